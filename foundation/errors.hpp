@@ -1,0 +1,14 @@
+// Run-time error numbers of the library. Storages, stored objects, files and the value
+// types keep these in their error words and in errno; host errno values are translated
+// to them at the platform boundary (platform/host_errors.hpp).
+#pragma once
+
+enum TRV_ERROR_NUMBER : int
+{
+    TRV_ENOENT = 2,  // missing
+    TRV_EACCES = 5,  // access refused
+    TRV_EBADF = 6,   // invalid object
+    TRV_ENOMEM = 8,  // out of memory
+    TRV_EINVAL = 19, // invalid data: not a storage file, a damaged table, a limit of a format
+    TRV_ERANGE = 34  // out of range
+};
