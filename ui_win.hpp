@@ -3,3 +3,6 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/root.hpp"
+#include "foundation/containers/list.hpp"
+#include "foundation/containers/rect.hpp"
+#include "kernel/event/event.hpp"
