@@ -318,6 +318,42 @@ TEST(DoubleByteMap, ReadMappingReadsAndChecksTheLeadRanges)
     }
 }
 
+// The tables' sources stand for stored objects, which must go before their storage.
+TEST(DoubleByteMap, TablesAreDestroyedBeforeTheStorageTheyReadFrom)
+{
+    struct STORAGE : TRV_ROOT
+    {
+        explicit STORAGE(std::vector<std::string> *events) : log(events) {}
+        ~STORAGE() override { log->push_back("storage"); }
+        std::vector<std::string> *log;
+    };
+    struct SOURCE : TRV_MEMORY_RANGE_SOURCE
+    {
+        SOURCE(std::vector<std::string> *events)
+            : TRV_MEMORY_RANGE_SOURCE(TRV_RANGE_TABLE::Encode({{0x41, 0x41}})), log(events)
+        {
+        }
+        ~SOURCE() override { log->push_back("object"); }
+        std::vector<std::string> *log;
+    };
+    auto tables = [](std::vector<std::string> *log) {
+        TRV_CODE_SET_TABLES t;
+        t.storage = std::make_unique<STORAGE>(log);
+        t.toHardware = TRV_RANGE_TABLE::Open(std::make_unique<SOURCE>(log), nullptr);
+        t.toUnicode = TRV_RANGE_TABLE::Open(std::make_unique<SOURCE>(log), nullptr);
+        return t;
+    };
+    const std::vector<std::string> expected = {"object", "object", "storage"};
+
+    std::vector<std::string> log;
+    delete new TRV_CHARACTER_MAP(u"IBM_932", tables(&log));
+    EXPECT_EQ(log, expected);
+
+    log.clear();
+    tables(&log); // a loader that gives up before building the map
+    EXPECT_EQ(log, expected);
+}
+
 // [Maps without range tables] ------------------------------------------------------------
 
 TEST(PlainMap, WithoutAnyTableBytesAreCharactersOfTheSameValue)
