@@ -16,25 +16,25 @@ TEST(CharClass, ClassTablesAtTheirEdges)
         TRV_ICHAR ch;
         bool expected;
     } cases[] = {
-        {IsAsciiChar, "ascii", 0x7F, true},          {IsAsciiChar, "ascii", 0x80, false},
-        {IsGraphicChar, "graphic", 0x20, false},     {IsGraphicChar, "graphic", 0x21, true},
-        {IsGraphicChar, "graphic", 0x7F, false},     {IsGraphicChar, "graphic", 0x9F, false},
-        {IsGraphicChar, "graphic", 0xA0, true},      {IsPrintableChar, "printable", 0x20, true},
-        {IsPrintableChar, "printable", 0x1F, false}, {IsPrintableChar, "printable", 0x7F, false},
+        {IsAsciiChar, "ascii", 0x7F, true},           {IsAsciiChar, "ascii", 0x80, false},
+        {IsGraphicChar, "graphic", 0x20, false},      {IsGraphicChar, "graphic", 0x21, true},
+        {IsGraphicChar, "graphic", 0x7F, false},      {IsGraphicChar, "graphic", 0x9F, false},
+        {IsGraphicChar, "graphic", 0xA0, true},       {IsPrintableChar, "printable", 0x20, true},
+        {IsPrintableChar, "printable", 0x1F, false},  {IsPrintableChar, "printable", 0x7F, false},
         {IsPrintableChar, "printable", 0xFFFF, true}, {IsHexDigitChar, "hex", u'f', true},
-        {IsHexDigitChar, "hex", u'G', false},        {IsHexDigitChar, "hex", 0xFF10, false},
-        {IsLatinLetter, "latin", 0xD7, false},       {IsLatinLetter, "latin", 0xF7, false},
-        {IsLatinLetter, "latin", 0xFF, true},        {IsLatinLetter, "latin", 0x100, false},
-        {IsLatinAlphaNumeric, "alnum", u'7', true},  {IsLatinAlphaNumeric, "alnum", u'_', false},
-        {IsControlChar, "control", 0x1F, true},      {IsControlChar, "control", 0x20, false},
-        {IsControlChar, "control", 0x200E, true},    {IsControlChar, "control", 0x206F, true},
-        {IsSpaceChar, "space", 0x200B, true},        {IsSpaceChar, "space", 0x200C, false},
-        {IsSpaceChar, "space", 0xFEFF, true},        {IsSpaceChar, "space", u'\t', false},
-        {IsPunctuationChar, "punct", u'#', false},   {IsPunctuationChar, "punct", u'%', true},
-        {IsPunctuationChar, "punct", 0xFF63, true},  {IsPunctuationChar, "punct", 0xFF64, false},
+        {IsHexDigitChar, "hex", u'G', false},         {IsHexDigitChar, "hex", 0xFF10, false},
+        {IsLatinLetter, "latin", 0xD7, false},        {IsLatinLetter, "latin", 0xF7, false},
+        {IsLatinLetter, "latin", 0xFF, true},         {IsLatinLetter, "latin", 0x100, false},
+        {IsLatinAlphaNumeric, "alnum", u'7', true},   {IsLatinAlphaNumeric, "alnum", u'_', false},
+        {IsControlChar, "control", 0x1F, true},       {IsControlChar, "control", 0x20, false},
+        {IsControlChar, "control", 0x200E, true},     {IsControlChar, "control", 0x206F, true},
+        {IsSpaceChar, "space", 0x200B, true},         {IsSpaceChar, "space", 0x200C, false},
+        {IsSpaceChar, "space", 0xFEFF, true},         {IsSpaceChar, "space", u'\t', false},
+        {IsPunctuationChar, "punct", u'#', false},    {IsPunctuationChar, "punct", u'%', true},
+        {IsPunctuationChar, "punct", 0xFF63, true},   {IsPunctuationChar, "punct", 0xFF64, false},
         {IsCombiningChar, "combining", 0x0345, true}, {IsCombiningChar, "combining", 0x0346, false},
         {IsCombiningChar, "combining", 0xFE23, true}, {IsDigitChar, "digit", 0x0669, true},
-        {IsDigitChar, "digit", 0x4E01, false},       {IsDigitChar, "digit", 0x842C, true},
+        {IsDigitChar, "digit", 0x4E01, false},        {IsDigitChar, "digit", 0x842C, true},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(c.test(c.ch), c.expected) << c.name << " U+" << std::hex << unsigned(c.ch);
@@ -47,9 +47,9 @@ TEST(CharClass, DigitValuesOfEveryScript)
         TRV_ICHAR ch;
         int value;
     } cases[] = {
-        {u'0', 0},     {u'9', 9},     {0x00B2, 2},   {0x00B9, 1},  {0x0661, 1},   {0x0BF2, 12},
-        {0x2182, 48},  {0x249B, 60},  {0x2793, 30},  {0x3289, 10}, {0x5343, 1000}, {0x842C, 10000},
-        {0xFF19, 9},   {u'a', -1},    {0x2071, -1},  {0x00B4, -1},
+        {u'0', 0},    {u'9', 9},    {0x00B2, 2},  {0x00B9, 1},  {0x0661, 1},    {0x0BF2, 12},
+        {0x2182, 48}, {0x249B, 60}, {0x2793, 30}, {0x3289, 10}, {0x5343, 1000}, {0x842C, 10000},
+        {0xFF19, 9},  {u'a', -1},   {0x2071, -1}, {0x00B4, -1},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(DigitValue(c.ch), c.value) << "U+" << std::hex << unsigned(c.ch);

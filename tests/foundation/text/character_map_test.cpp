@@ -52,8 +52,8 @@ TEST_F(StartupMap, CharactersConvertToTheirBytes)
         TRV_ICHAR ch;
         const char *bytes;
     } cases[] = {
-        {u'A', "\x41"},    {0x00C7, "\x80"}, {0x263A, "\x01"}, {0x2302, "\x7F"},
-        {0x00A0, "\xFF"},  {0x4E00, "\x7F"}, {0x0080, "\x7F"}, {0x0014, "\x7F"},
+        {u'A', "\x41"},   {0x00C7, "\x80"}, {0x263A, "\x01"}, {0x2302, "\x7F"},
+        {0x00A0, "\xFF"}, {0x4E00, "\x7F"}, {0x0080, "\x7F"}, {0x0014, "\x7F"},
     };
     for (const CASE &c : cases)
         EXPECT_STREQ(map.ToHardwareChar(c.ch), c.bytes) << std::hex << unsigned(c.ch);
@@ -65,8 +65,7 @@ TEST_F(StartupMap, EveryByteRoundTrips)
 {
     for (int byte = 0; byte < 256; ++byte)
     {
-        if (byte == 0x14 || byte == 0x15)
-            continue;
+        if (byte == 0x14 || byte == 0x15) continue;
         const char bytes[2] = {static_cast<char>(byte), 0};
         const TRV_ICHAR ch = map.ToUnicodeChar(bytes);
         EXPECT_EQ(static_cast<std::uint8_t>(map.ToHardwareChar(ch)[0]), byte) << std::hex << byte;
@@ -85,7 +84,8 @@ TEST_F(StartupMap, HardwareIntoStopsBeforeMaxBytes)
     EXPECT_EQ(std::string(buffer, 3), std::string("ab\0", 3));
 
     EXPECT_EQ(map.ToHardwareInto(buffer, u"\u00C7a", -1), 2);
-    EXPECT_STREQ(buffer, "\x80" "a");
+    EXPECT_STREQ(buffer, "\x80"
+                         "a");
 }
 
 TEST_F(StartupMap, TextConvertersUseTheBufferAllocateOrStayInTheStaticBuffer)
@@ -143,8 +143,8 @@ TEST_F(StartupMap, UnicodeIntoTerminatesOnlyWhenRoomRemains)
 std::unique_ptr<TRV_RANGE_TABLE> Table(const std::map<std::uint16_t, std::uint16_t> &values)
 {
     int error = 0;
-    auto table =
-        TRV_RANGE_TABLE::Open(std::make_unique<TRV_MEMORY_RANGE_SOURCE>(TRV_RANGE_TABLE::Encode(values)), &error);
+    auto table = TRV_RANGE_TABLE::Open(
+        std::make_unique<TRV_MEMORY_RANGE_SOURCE>(TRV_RANGE_TABLE::Encode(values)), &error);
     EXPECT_EQ(error, 0);
     return table;
 }
@@ -153,10 +153,11 @@ std::unique_ptr<TRV_RANGE_TABLE> Table(const std::map<std::uint16_t, std::uint16
 // 0x81-0x9F and 0xE0-0xEF, and a yen sign at 0x5C.
 TRV_CODE_SET_TABLES DoubleByteTables(bool withBackslash)
 {
-    std::map<std::uint16_t, std::uint16_t> toUnicode = {{0x41, u'A'}, {0x42, u'B'}, {0x5C, 0x00A5}, {0x889F, 0x4E9C}};
-    std::map<std::uint16_t, std::uint16_t> toHardware = {{u'A', 0x41}, {u'B', 0x42}, {0x00A5, 0x5C}, {0x4E9C, 0x889F}};
-    if (withBackslash)
-        toHardware[u'\\'] = 0x5C;
+    std::map<std::uint16_t, std::uint16_t> toUnicode = {
+        {0x41, u'A'}, {0x42, u'B'}, {0x5C, 0x00A5}, {0x889F, 0x4E9C}};
+    std::map<std::uint16_t, std::uint16_t> toHardware = {
+        {u'A', 0x41}, {u'B', 0x42}, {0x00A5, 0x5C}, {0x4E9C, 0x889F}};
+    if (withBackslash) toHardware[u'\\'] = 0x5C;
     TRV_CODE_SET_TABLES tables;
     tables.toUnicode = Table(toUnicode);
     tables.toHardware = Table(toHardware);
@@ -177,11 +178,16 @@ TEST(DoubleByteMap, LeadAndTrailFormOneCharacter)
     EXPECT_STREQ(map.ToHardwareChar(0x4E9C), "\x88\x9F");
 
     TRV_ICHAR wide[8];
-    EXPECT_EQ(map.ToUnicodeInto(wide, "A\x88\x9F" "B", -1), 3);
+    EXPECT_EQ(map.ToUnicodeInto(wide,
+                                "A\x88\x9F"
+                                "B",
+                                -1),
+              3);
     EXPECT_EQ(u16string(wide), u"A\u4E9CB");
     char narrow[8];
     EXPECT_EQ(map.ToHardwareInto(narrow, u"A\u4E9CB", -1), 4);
-    EXPECT_STREQ(narrow, "A\x88\x9F" "B");
+    EXPECT_STREQ(narrow, "A\x88\x9F"
+                         "B");
 }
 
 TEST(DoubleByteMap, UnmappedCharactersAreSpacesBothWays)
@@ -240,11 +246,8 @@ TEST(DoubleByteMap, BackslashStaysItsByteWhereTheCodeSetShowsItAsCurrency)
         const char16_t *name;
         const char *backslash;
     } cases[] = {
-        {u"IBM_932", "\x5C"},
-        {u"IBM_942", "\x5C"},
-        {u"IBM_949", "\x5C"},
-        {u"IBM_437", " "},
-        {u"IBM_9320", " "},
+        {u"IBM_932", "\x5C"}, {u"IBM_942", "\x5C"}, {u"IBM_949", "\x5C"},
+        {u"IBM_437", " "},    {u"IBM_9320", " "},
     };
     for (const CASE &c : cases)
     {
@@ -336,7 +339,8 @@ TEST(DoubleByteMap, TablesAreDestroyedBeforeTheStorageTheyReadFrom)
         ~SOURCE() override { log->push_back("object"); }
         std::vector<std::string> *log;
     };
-    auto tables = [](std::vector<std::string> *log) {
+    auto tables = [](std::vector<std::string> *log)
+    {
         TRV_CODE_SET_TABLES t;
         t.storage = std::make_unique<STORAGE>(log);
         t.toHardware = TRV_RANGE_TABLE::Open(std::make_unique<SOURCE>(log), nullptr);

@@ -14,10 +14,13 @@ namespace
 using BYTES = std::vector<std::uint8_t>;
 
 // A stored table written by hand: the header, the ranges and their values.
-BYTES Table(const std::vector<std::pair<std::uint16_t, std::uint16_t>> &ranges, const std::vector<std::uint16_t> &values)
+BYTES Table(const std::vector<std::pair<std::uint16_t, std::uint16_t>> &ranges,
+            const std::vector<std::uint16_t> &values)
 {
-    BYTES out = {0, 0, static_cast<std::uint8_t>(ranges.size()), static_cast<std::uint8_t>(ranges.size() >> 8)};
-    auto put = [&out](std::uint16_t v) {
+    BYTES out = {0, 0, static_cast<std::uint8_t>(ranges.size()),
+                 static_cast<std::uint8_t>(ranges.size() >> 8)};
+    auto put = [&out](std::uint16_t v)
+    {
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
@@ -56,8 +59,7 @@ public:
     std::uint32_t Size() override { return memory.Size(); }
     int Read(std::uint32_t position, void *buffer, std::uint32_t size) override
     {
-        if (++reads > from)
-            return TRV_EACCES;
+        if (++reads > from) return TRV_EACCES;
         return memory.Read(position, buffer, size);
     }
 
@@ -95,8 +97,10 @@ TEST(RangeTable, LookupFindsEveryCodeOfEveryRangeAndDefaultsBetweenThem)
 TEST(RangeTable, ValuesAreReadRangeByRangeOnFirstUse)
 {
     int reads = 0;
-    auto table = TRV_RANGE_TABLE::Open(
-        std::make_unique<COUNTING_SOURCE>(Table({{0x41, 0x42}, {0x8140, 0x8142}}, {1, 2, 10, 11, 12}), &reads), nullptr);
+    auto table =
+        TRV_RANGE_TABLE::Open(std::make_unique<COUNTING_SOURCE>(
+                                  Table({{0x41, 0x42}, {0x8140, 0x8142}}, {1, 2, 10, 11, 12}), &reads),
+                              nullptr);
     ASSERT_TRUE(table);
     const int afterHeader = reads;
     EXPECT_EQ(table->Lookup(0x8141), 11);

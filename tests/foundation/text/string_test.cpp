@@ -106,8 +106,8 @@ TEST(TextSearch, FindTextRestartsAfterAFalseStart)
         const char16_t *pattern;
         int position; // -1: not found
     } cases[] = {
-        {u"aXab", u"ab", 2}, {u"aab", u"ab", 1}, {u"abc", u"", 0},   {u"abc", u"abcd", -1},
-        {u"abc", u"c", 2},   {u"", u"a", -1},    {u"", u"", 0},      {u"ababac", u"abac", 2},
+        {u"aXab", u"ab", 2}, {u"aab", u"ab", 1}, {u"abc", u"", 0}, {u"abc", u"abcd", -1},
+        {u"abc", u"c", 2},   {u"", u"a", -1},    {u"", u"", 0},    {u"ababac", u"abac", 2},
     };
     for (const CASE &c : cases)
     {
@@ -205,7 +205,8 @@ TEST(TextCompare, ExactAndCaseFreeComparisonsOrderTexts)
     };
     for (const CASE &c : cases)
     {
-        const auto trace = testing::PrintToString(u16string(c.a)) + " vs " + testing::PrintToString(u16string(c.b));
+        const auto trace =
+            testing::PrintToString(u16string(c.a)) + " vs " + testing::PrintToString(u16string(c.b));
         EXPECT_EQ(Sign(CompareText(c.a, c.b)), c.exact) << trace;
         EXPECT_EQ(Sign(CompareNoCase(c.a, c.b)), c.noCase) << trace;
     }
@@ -301,11 +302,11 @@ TEST(TextHotKeys, StripHotKeyMarksKeepsHotKeysAndDoubledMarks)
         const char16_t *text;
         const char16_t *stripped;
     } cases[] = {
-        {u"&File", u"File"},         {u"Save && Exit", u"Save & Exit"},
-        {u"E&xit", u"Exit"},         {u"~~x", u"~x"},
-        {u"~Open", u"Open"},         {u"a&", u"a"},
-        {u"&&&x", u"&x"},            {u"&~x", u"~x"},
-        {u"", u""},                  {u"plain", u"plain"},
+        {u"&File", u"File"}, {u"Save && Exit", u"Save & Exit"},
+        {u"E&xit", u"Exit"}, {u"~~x", u"~x"},
+        {u"~Open", u"Open"}, {u"a&", u"a"},
+        {u"&&&x", u"&x"},    {u"&~x", u"~x"},
+        {u"", u""},          {u"plain", u"plain"},
     };
     for (const CASE &c : cases)
     {
@@ -401,12 +402,9 @@ TEST(TextNumbers, TextToLongReadsSignsPrefixesAndDigitsOfEveryScript)
 TEST(TextNumbers, TextToULongClampsAndNegatesInTwosComplement)
 {
     const PARSE_CASE cases[] = {
-        {u"4294967295", 10, 0xFFFFFFFF, 10, false},
-        {u"4294967296", 10, 0xFFFFFFFF, 10, true},
-        {u"-1", 10, 0xFFFFFFFF, 2, false},
-        {u"-4294967295", 10, 1, 11, false},
-        {u"-4294967296", 10, 0xFFFFFFFF, 11, true},
-        {u"0xFFFF", 16, 0xFFFF, 6, false},
+        {u"4294967295", 10, 0xFFFFFFFF, 10, false}, {u"4294967296", 10, 0xFFFFFFFF, 10, true},
+        {u"-1", 10, 0xFFFFFFFF, 2, false},          {u"-4294967295", 10, 1, 11, false},
+        {u"-4294967296", 10, 0xFFFFFFFF, 11, true}, {u"0xFFFF", 16, 0xFFFF, 6, false},
         {u"0x10000", 0, 0x10000, 7, false},
     };
     for (const PARSE_CASE &c : cases)
