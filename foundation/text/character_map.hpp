@@ -99,9 +99,11 @@ public:
     // converted a zero byte follows. Returns the bytes written, without the zero.
     int ToHardwareInto(char *buffer, const TRV_ICHAR *text, int maxBytes) const;
     // Converts code-page characters into buffer until a zero byte, byteCount bytes (below
-    // 0: up to the zero byte) or count characters (below 0: the bytes' length), advancing
-    // by each character's size. A terminator follows when the bytes ended before count
-    // characters were written. Returns the characters written, without the terminator.
+    // 0: up to the zero byte) or count characters, advancing by each character's size. A
+    // terminator follows when the bytes ended before count characters were written. count
+    // below 0 means the bytes' length: the buffer holds that many characters and the
+    // terminator, which then always follows. Returns the characters written, without the
+    // terminator.
     int ToUnicodeInto(TRV_ICHAR *buffer, const char *bytes, int count, int byteCount = -1) const;
     // The code-page form of text (null gives null) in buffer, which holds capacity bytes
     // (below 0: assumed 2 x length + 1), else in a new buffer of 2 x length + 1 bytes when
@@ -137,10 +139,22 @@ public:
     int error = 0;
     TRV_ICHAR name[NAME_SIZE] = {};
 
+    // A character of table256 with the first byte that shows it.
+    struct REVERSE_ENTRY
+    {
+        std::uint16_t character;
+        std::uint8_t byte;
+    };
+
 private:
     void SetName(const TRV_ICHAR *codeSetName);
+    // The code-page value of ch: a byte, or lead byte x 256 + trail byte.
+    unsigned HardwareValue(TRV_ICHAR ch) const;
     bool NameIsBackslashCurrency() const;
     TRV_ICHAR Unmapped() const;
+
+    // table256 sorted by character, so that ToHardwareChar needs no walk over 256 entries.
+    std::vector<REVERSE_ENTRY> reverse;
 };
 
 // Installs a new built-in map ("IBM_850", code page 850 with the display characters of the
