@@ -68,6 +68,7 @@ TEST(FormatText, IntegersAndTheirFlags)
         {u"%+ d", 5, u"+5"}, // '+' overrides ' '
         {u"%-4d|", 5, u"5   |"},
         {u"%-04d|", 5, u"5   |"},
+        {u"%0-4d|", 5, u"5   |"}, // flags in any order, and the argument is still taken
         {u"%5.3d", 7, u"  007"},
         {u"%05.3d", 7, u"  007"}, // a precision turns the '0' flag off
         {u"%.0d", 0, u""},
@@ -87,6 +88,8 @@ TEST(FormatText, IntegersAndTheirFlags)
         {u"%5y|", 0, u"    y|"}, // an unknown conversion is written as itself, with the width
         {u"%y %d", 5, u"y 5"},   // and leaves no argument out for the directives after it
         {u"%hd", 12, u"12"},
+        {u"ab%", 0, u"ab"},
+        {u"ab%-", 0, u"ab"}, // the format ends inside a directive
     };
     for (const INT_CASE &c : cases)
     {
