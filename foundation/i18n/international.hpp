@@ -142,6 +142,9 @@ protected:
 
     private:
         bool Take(void *buffer, int count);
+        // Pre: at the header of a stored string. Checks it against maxLength (-1: no
+        // limit) and the bytes left, and leaves the position at the header.
+        bool CheckText(int maxLength);
 
         TRV_STORED_OBJECT_VIEW *object;
         bool damaged = false;
