@@ -130,25 +130,25 @@ std::int16_t TRV_DECORATION::ReadData(TRV_STORED_OBJECT_VIEW *object)
 
 std::int16_t TRV_DECORATION::WriteData(TRV_STORED_OBJECT *object)
 {
-    bool shortWrite = object->WriteInt16(textCount) != 2;
-    for (int i = 0; i < textCount && !shortWrite; ++i)
+    RECORD_WRITER writer(object);
+    writer.Int16(textCount);
+    for (int i = 0; i < textCount && !writer.Failed(); ++i)
     {
-        const TRV_LANGUAGE_ENTRY &entry = texts[i];
-        shortWrite = object->WriteInt16(entry.numberId) != 2 ||
-                     object->WriteText(entry.stringId) != 2 + 2 * TextLength(entry.stringId) ||
-                     object->WriteText(entry.text) != 2 + 2 * TextLength(entry.text);
+        writer.Int16(texts[i].numberId);
+        writer.FixedText(texts[i].stringId, TRV_STRING_ID_SIZE - 1);
+        writer.Text(texts[i].text);
     }
-    shortWrite = shortWrite || object->WriteInt16(bitmapCount) != 2;
-    for (int i = 0; i < bitmapCount && !shortWrite; ++i)
+    writer.Int16(bitmapCount);
+    for (int i = 0; i < bitmapCount && !writer.Failed(); ++i)
     {
-        const TRV_BITMAP_ENTRY &entry = bitmaps[i];
-        const int bytes = BitmapBytes(entry.bitmap);
-        shortWrite = object->WriteInt16(entry.numberId) != 2 ||
-                     object->WriteText(entry.stringId) != 2 + 2 * TextLength(entry.stringId) ||
-                     object->WriteUInt16(entry.bitmap[0]) != 2 || object->WriteUInt16(entry.bitmap[1]) != 2 ||
-                     (bytes > 0 && object->WriteBytes(entry.bitmap + 2, 1, bytes) != bytes);
+        const std::uint8_t *bitmap = bitmaps[i].bitmap;
+        writer.Int16(bitmaps[i].numberId);
+        writer.FixedText(bitmaps[i].stringId, TRV_STRING_ID_SIZE - 1);
+        writer.UInt16(bitmap[0]);
+        writer.UInt16(bitmap[1]);
+        writer.Bytes(bitmap + 2, BitmapBytes(bitmap));
     }
-    error = WriteResult(object, shortWrite);
+    error = writer.Result();
     return error;
 }
 

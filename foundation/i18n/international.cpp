@@ -3,7 +3,7 @@
 // Sections:
 //   statics and names
 //   TRV_INTERNATIONAL: the base operations, reading and writing "i18n.dat"
-//   RECORD_READER: damage-checked reads of a record
+//   RECORD_READER, RECORD_WRITER: checked reads and writes of a record
 //   TRV_INTERNATIONAL_MANAGER
 #include "foundation/i18n/international.hpp"
 
@@ -16,6 +16,9 @@ namespace
 {
 
 const TRV_ICHAR ROOT_DIRECTORY[] = u"~TRV_INTERNATIONAL";
+
+// The longest fixed text field of the records (the string ids).
+constexpr int TRV_I18N_FIELD_MAXIMUM = 31;
 
 TRV_INTERNATIONAL *AsInternational(UI_LIST_NODE *node)
 {
@@ -200,13 +203,6 @@ std::int16_t TRV_INTERNATIONAL::WriteToI18nFile(TRV_STORAGE *storage, TRV_STORED
     return error != 0 ? error : result;
 }
 
-std::int16_t TRV_INTERNATIONAL::WriteResult(TRV_STORED_OBJECT *object, bool shortWrite)
-{
-    if (object->error != 0)
-        return object->error;
-    return shortWrite ? TRV_EACCES : 0;
-}
-
 // ---------------------------------------------------------------------------------------
 // RECORD_READER
 // ---------------------------------------------------------------------------------------
@@ -332,6 +328,76 @@ std::int16_t TRV_INTERNATIONAL::RECORD_READER::Result() const
     if (object->error != 0)
         return object->error;
     return damaged ? static_cast<std::int16_t>(TRV_EINVAL) : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// RECORD_WRITER
+// ---------------------------------------------------------------------------------------
+
+TRV_INTERNATIONAL::RECORD_WRITER::RECORD_WRITER(TRV_STORED_OBJECT *object) : object(object)
+{
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::Check(int written, int expected)
+{
+    if (written != expected)
+        shortWrite = true;
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::Int16(std::int16_t value)
+{
+    if (!Failed())
+        Check(object->WriteInt16(value), 2);
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::UInt16(std::uint16_t value)
+{
+    if (!Failed())
+        Check(object->WriteUInt16(value), 2);
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::Int32(std::int32_t value)
+{
+    if (!Failed())
+        Check(object->WriteInt32(value), 4);
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::UInt32(std::uint32_t value)
+{
+    if (!Failed())
+        Check(object->WriteUInt32(value), 4);
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::Bytes(const void *bytes, int count)
+{
+    if (!Failed() && count > 0)
+        Check(object->WriteBytes(bytes, 1, count), count);
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::Text(const TRV_ICHAR *text)
+{
+    if (!Failed())
+        Check(object->WriteText(text), 2 + 2 * TextLength(text));
+}
+
+void TRV_INTERNATIONAL::RECORD_WRITER::FixedText(const TRV_ICHAR *text, int maxLength)
+{
+    // A field filled to its last character has no terminator: never read past it.
+    TRV_ICHAR bounded[TRV_I18N_FIELD_MAXIMUM + 1] = {};
+    int length = 0;
+    while (text && length < maxLength && length < TRV_I18N_FIELD_MAXIMUM && text[length])
+    {
+        bounded[length] = text[length];
+        ++length;
+    }
+    Text(bounded);
+}
+
+std::int16_t TRV_INTERNATIONAL::RECORD_WRITER::Result() const
+{
+    if (object->error != 0)
+        return object->error;
+    return shortWrite ? static_cast<std::int16_t>(TRV_EACCES) : 0;
 }
 
 // ---------------------------------------------------------------------------------------

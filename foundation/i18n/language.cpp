@@ -163,15 +163,15 @@ std::int16_t TRV_LANGUAGE::ReadEntries(TRV_STORED_OBJECT_VIEW *object, bool empt
 
 std::int16_t TRV_LANGUAGE::WriteEntries(TRV_STORED_OBJECT *object)
 {
-    bool shortWrite = object->WriteInt16(count) != 2;
-    for (int i = 0; i < count && !shortWrite && object->error == 0; ++i)
+    RECORD_WRITER writer(object);
+    writer.Int16(count);
+    for (int i = 0; i < count && !writer.Failed(); ++i)
     {
-        const TRV_LANGUAGE_ENTRY &entry = entries[i];
-        shortWrite = object->WriteInt16(entry.numberId) != 2 ||
-                     object->WriteText(entry.stringId) != 2 + 2 * TextLength(entry.stringId) ||
-                     object->WriteText(entry.text) != 2 + 2 * TextLength(entry.text);
+        writer.Int16(entries[i].numberId);
+        writer.FixedText(entries[i].stringId, TRV_STRING_ID_SIZE - 1);
+        writer.Text(entries[i].text);
     }
-    error = WriteResult(object, shortWrite);
+    error = writer.Result();
     return error;
 }
 
