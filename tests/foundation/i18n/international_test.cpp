@@ -132,6 +132,20 @@ TEST_F(MANAGER_TEST, WithoutTheFileEverythingFallsBack)
     manager.ChangeDefault(u"de");
     EXPECT_EQ(std::u16string(manager.defaultName), u"en");
     EXPECT_EQ(Text(builtinA, 1), u"Open");
+
+    // The start-up keeps a view of a file it could not open, in its error state.
+    TRV_STORAGE_VIEW missing(Path16("none.dat").c_str());
+    ASSERT_NE(missing.error, 0);
+    TRV_INTERNATIONAL::i18nStorage = &missing;
+    EXPECT_EQ(manager.Obtain(CLASS_A, u"de"), builtinA);
+    TRV_LANGUAGE reader;
+    reader.className = CLASS_A;
+    CopyText(reader.name, u"de");
+    reader.ReadFromI18nFile();
+    EXPECT_EQ(reader.error, TRV_ENOENT);
+    manager.ChangeDefault(u"de");
+    EXPECT_EQ(std::u16string(manager.defaultName), u"en");
+    TRV_INTERNATIONAL::i18nStorage = nullptr;
 }
 
 TEST_F(MANAGER_TEST, ReleaseNeverDeletesDefaultsOrStrangers)
