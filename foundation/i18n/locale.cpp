@@ -19,9 +19,9 @@ constexpr std::int32_t MINIMUM_ERA_BYTES = 2 + 2 + 4 + 4 + 2 + 2;
 
 // The eight text fields of the record, in stored order.
 const TRV_ICHAR *TRV_LOCALE_DATA::*const TEXT_FIELDS[] = {
-    &TRV_LOCALE_DATA::openParen,      &TRV_LOCALE_DATA::closeParen,    &TRV_LOCALE_DATA::timeFormat,
-    &TRV_LOCALE_DATA::dateFormat,     &TRV_LOCALE_DATA::dateTimeFormat, &TRV_LOCALE_DATA::clock12Format,
-    &TRV_LOCALE_DATA::digitChars,     &TRV_LOCALE_DATA::altDigitChars,
+    &TRV_LOCALE_DATA::openParen,  &TRV_LOCALE_DATA::closeParen,     &TRV_LOCALE_DATA::timeFormat,
+    &TRV_LOCALE_DATA::dateFormat, &TRV_LOCALE_DATA::dateTimeFormat, &TRV_LOCALE_DATA::clock12Format,
+    &TRV_LOCALE_DATA::digitChars, &TRV_LOCALE_DATA::altDigitChars,
 };
 static_assert(sizeof(TEXT_FIELDS) / sizeof(TEXT_FIELDS[0]) == 8);
 
@@ -29,7 +29,7 @@ void FreeTexts(TRV_LOCALE_DATA &data)
 {
     for (auto field : TEXT_FIELDS)
     {
-        delete[] (data.*field);
+        delete[](data.*field);
         data.*field = nullptr;
     }
 }
@@ -163,8 +163,7 @@ void TRV_LOCALE::TakeData(TRV_INTERNATIONAL *other)
 
 void TRV_LOCALE::FreeData()
 {
-    if (!ownsData)
-        return;
+    if (!ownsData) return;
     FreeTexts(data);
     delete[] data.eraList;
     data = {};
@@ -187,8 +186,7 @@ TRV_INTERNATIONAL *TRV_LOCALE_MANAGER::CreateObject()
 
 TRV_LOCALE *TRV_LOCALE_MANAGER::AddBuiltin(const TRV_ICHAR *name, const TRV_LOCALE_DATA &data)
 {
-    if (!ready || !TRV_INTERNATIONAL::IsUsableName(name))
-        return nullptr;
+    if (!ready || !TRV_INTERNATIONAL::IsUsableName(name)) return nullptr;
     auto *locale = new TRV_LOCALE;
     CopyText(locale->name, name);
     locale->data = data;
@@ -211,8 +209,7 @@ TRV_LOCALE *TRV_LOCALE_MANAGER::ObtainLocale(const TRV_ICHAR *name)
 {
     TRV_LOCALE_MANAGER &manager = Instance();
     TRV_INTERNATIONAL *first = manager.FirstObject();
-    if (!first)
-        return nullptr;
+    if (!first) return nullptr;
     return static_cast<TRV_LOCALE *>(manager.Obtain(first->className, name));
 }
 

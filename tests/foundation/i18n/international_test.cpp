@@ -105,12 +105,10 @@ TEST_F(MANAGER_TEST, MissingDataGivesTheClassDefault)
         const TRV_ICHAR *className;
         const TRV_ICHAR *name;
     } cases[] = {
-        {CLASS_A, u"fr"},           // a language the file lacks
-        {CLASS_B, u"de"},           // a language the file has, but not for this class
-        {CLASS_A, u".."},           // names that would walk elsewhere in the file
-        {CLASS_A, u"de~TEST_A"},
-        {CLASS_A, u""},
-        {CLASS_A, u"a_name_longer_than_its_field"},
+        {CLASS_A, u"fr"}, // a language the file lacks
+        {CLASS_B, u"de"}, // a language the file has, but not for this class
+        {CLASS_A, u".."}, // names that would walk elsewhere in the file
+        {CLASS_A, u"de~TEST_A"}, {CLASS_A, u""}, {CLASS_A, u"a_name_longer_than_its_field"},
     };
     for (const CASE &c : cases)
     {
@@ -278,7 +276,7 @@ TEST(InternationalNames, UsableNames)
         int usable;
     } cases[] = {
         {u"en", 1}, {u"de_CH", 1}, {u"elevenchars", 1}, {u"twelve_chars", 0}, {u"", 0},
-        {u".", 0},  {u"..", 0},    {u"~x", 0},         {u"a~b", 0},          {nullptr, 0},
+        {u".", 0},  {u"..", 0},    {u"~x", 0},          {u"a~b", 0},          {nullptr, 0},
     };
     for (const CASE &c : cases)
     {

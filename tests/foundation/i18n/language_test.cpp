@@ -77,7 +77,8 @@ TEST(Language, FindText)
         {7, 0, u"(null)"}, // absent without
     };
     for (const CASE &c : cases)
-        EXPECT_EQ(Text(table.FindText(c.numberId, c.useDefault)), c.expected) << c.numberId << " " << c.useDefault;
+        EXPECT_EQ(Text(table.FindText(c.numberId, c.useDefault)), c.expected)
+            << c.numberId << " " << c.useDefault;
 }
 
 TEST(Language, SwapEntries)
@@ -167,13 +168,8 @@ TEST(LanguageManager, TranslatedFormatsMustFitTheBuiltinOnes)
     // the compiled-in "en" text of the same message gives that "en" text instead.
     static const TRV_ICHAR className[] = u"TEST_FORMAT";
     static const TRV_BUILTIN_MESSAGE table[] = {
-        {"", -1, ""},
-        {"The number %s is invalid.", 1, ""},
-        {"%d of %d", 2, ""},
-        {"%s and %s", 3, ""},
-        {"Plain", 4, ""},
-        {"Only in English", 5, ""},
-        {nullptr, 0, ""},
+        {"", -1, ""},     {"The number %s is invalid.", 1, ""}, {"%d of %d", 2, ""}, {"%s and %s", 3, ""},
+        {"Plain", 4, ""}, {"Only in English", 5, ""},           {nullptr, 0, ""},
     };
     TRV_LANGUAGE_MANAGER::Instance().AddBuiltin(className, table);
     TRV_LANGUAGE translated;
@@ -186,11 +182,11 @@ TEST(LanguageManager, TranslatedFormatsMustFitTheBuiltinOnes)
         std::u16string expected;
     } cases[] = {
         {1, u"Die Zahl %s ist ung\u00FCltig."}, // fits
-        {2, u"%2%d von %1%d"},                 // reordered, same kinds
-        {3, u"%s and %s"},                     // names an argument the message does not have
-        {4, u"Plain"},                         // more directives than arguments
-        {5, u"Only in English"},               // not translated
-        {9, u"(null)"},                        // absent in both
+        {2, u"%2%d von %1%d"},                  // reordered, same kinds
+        {3, u"%s and %s"},                      // names an argument the message does not have
+        {4, u"Plain"},                          // more directives than arguments
+        {5, u"Only in English"},                // not translated
+        {9, u"(null)"},                         // absent in both
     };
     for (const CASE &c : cases)
         EXPECT_EQ(Text(translated.FindFormat(c.numberId)), c.expected) << c.numberId;
@@ -390,7 +386,8 @@ TEST_F(I18N_FILE_TEST, DamagedRecordsFailAndLeaveTheTable)
 
 TEST_F(I18N_FILE_TEST, NarrowStoredTextsRead)
 {
-    Plant(TRV_LANGUAGE::TYPE_NAME, u"de", CLASS_A, RECORD().I16(1).I16(4).NarrowText("ID").NarrowText("Gr\xFC\xDF"));
+    Plant(TRV_LANGUAGE::TYPE_NAME, u"de", CLASS_A,
+          RECORD().I16(1).I16(4).NarrowText("ID").NarrowText("Gr\xFC\xDF"));
     Open();
     TRV_LANGUAGE language;
     language.className = CLASS_A;

@@ -272,8 +272,8 @@ TEST_F(LOCALE_FILE_TEST, DamagedRecordsFailEmptyAndFallBack)
         const TRV_ICHAR *name;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {u"ERAS", withHugeEraCount}, {u"POINT", withLongPoint}, {u"ERANAME", withLongEraName},
-        {u"CUT", cut},               {u"CUTERA", cutInAnEra},
+        {u"ERAS", withHugeEraCount}, {u"POINT", withLongPoint}, {u"ERANAME", withLongEraName}, {u"CUT", cut},
+        {u"CUTERA", cutInAnEra},
     };
     for (const CASE &c : cases)
         Plant(TRV_LOCALE::CLASS_NAME, c.name, TRV_LOCALE::CLASS_NAME, RECORD().Raw(c.bytes));
