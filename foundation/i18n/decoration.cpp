@@ -21,8 +21,7 @@ constexpr std::uint16_t MAXIMUM_BITMAP_SIDE = 255;
 
 void FreeTexts(const TRV_LANGUAGE_ENTRY *texts, int count)
 {
-    if (!texts)
-        return;
+    if (!texts) return;
     for (int i = 0; i < count; ++i)
         delete[] texts[i].text;
     delete[] texts;
@@ -30,8 +29,7 @@ void FreeTexts(const TRV_LANGUAGE_ENTRY *texts, int count)
 
 void FreeBitmaps(const TRV_BITMAP_ENTRY *bitmaps, int count)
 {
-    if (!bitmaps)
-        return;
+    if (!bitmaps) return;
     for (int i = 0; i < count; ++i)
         delete[] bitmaps[i].bitmap;
     delete[] bitmaps;
@@ -61,20 +59,16 @@ TRV_DECORATION::~TRV_DECORATION()
 const TRV_ICHAR *TRV_DECORATION::FindText(std::int16_t numberId, int useDefault) const
 {
     for (int i = 0; i < textCount; ++i)
-        if (texts[i].numberId == numberId)
-            return texts[i].text;
-    if (useDefault && textCount > 0)
-        return texts[0].text;
+        if (texts[i].numberId == numberId) return texts[i].text;
+    if (useDefault && textCount > 0) return texts[0].text;
     return nullptr;
 }
 
 const std::uint8_t *TRV_DECORATION::FindBitmap(std::int16_t numberId, int useDefault) const
 {
     for (int i = 0; i < bitmapCount; ++i)
-        if (bitmaps[i].numberId == numberId)
-            return bitmaps[i].bitmap;
-    if (useDefault && bitmapCount > 0)
-        return bitmaps[0].bitmap;
+        if (bitmaps[i].numberId == numberId) return bitmaps[i].bitmap;
+    if (useDefault && bitmapCount > 0) return bitmaps[0].bitmap;
     return nullptr;
 }
 
@@ -103,8 +97,7 @@ std::int16_t TRV_DECORATION::ReadData(TRV_STORED_OBJECT_VIEW *object)
         if (width > MAXIMUM_BITMAP_SIDE || height > MAXIMUM_BITMAP_SIDE ||
             static_cast<std::uint32_t>(bytes) > reader.Remaining())
             reader.MarkDamaged();
-        if (reader.Failed())
-            break;
+        if (reader.Failed()) break;
         auto *record = new std::uint8_t[bytes + 2];
         record[0] = static_cast<std::uint8_t>(width);
         record[1] = static_cast<std::uint8_t>(height);
@@ -130,25 +123,25 @@ std::int16_t TRV_DECORATION::ReadData(TRV_STORED_OBJECT_VIEW *object)
 
 std::int16_t TRV_DECORATION::WriteData(TRV_STORED_OBJECT *object)
 {
-    bool shortWrite = object->WriteInt16(textCount) != 2;
-    for (int i = 0; i < textCount && !shortWrite; ++i)
+    RECORD_WRITER writer(object);
+    writer.Int16(textCount);
+    for (int i = 0; i < textCount && !writer.Failed(); ++i)
     {
-        const TRV_LANGUAGE_ENTRY &entry = texts[i];
-        shortWrite = object->WriteInt16(entry.numberId) != 2 ||
-                     object->WriteText(entry.stringId) != 2 + 2 * TextLength(entry.stringId) ||
-                     object->WriteText(entry.text) != 2 + 2 * TextLength(entry.text);
+        writer.Int16(texts[i].numberId);
+        writer.FixedText(texts[i].stringId, TRV_STRING_ID_SIZE - 1);
+        writer.Text(texts[i].text);
     }
-    shortWrite = shortWrite || object->WriteInt16(bitmapCount) != 2;
-    for (int i = 0; i < bitmapCount && !shortWrite; ++i)
+    writer.Int16(bitmapCount);
+    for (int i = 0; i < bitmapCount && !writer.Failed(); ++i)
     {
-        const TRV_BITMAP_ENTRY &entry = bitmaps[i];
-        const int bytes = BitmapBytes(entry.bitmap);
-        shortWrite = object->WriteInt16(entry.numberId) != 2 ||
-                     object->WriteText(entry.stringId) != 2 + 2 * TextLength(entry.stringId) ||
-                     object->WriteUInt16(entry.bitmap[0]) != 2 || object->WriteUInt16(entry.bitmap[1]) != 2 ||
-                     (bytes > 0 && object->WriteBytes(entry.bitmap + 2, 1, bytes) != bytes);
+        const std::uint8_t *bitmap = bitmaps[i].bitmap;
+        writer.Int16(bitmaps[i].numberId);
+        writer.FixedText(bitmaps[i].stringId, TRV_STRING_ID_SIZE - 1);
+        writer.UInt16(bitmap[0]);
+        writer.UInt16(bitmap[1]);
+        writer.Bytes(bitmap + 2, BitmapBytes(bitmap));
     }
-    error = WriteResult(object, shortWrite);
+    error = writer.Result();
     return error;
 }
 
@@ -163,8 +156,7 @@ void TRV_DECORATION::TakeData(TRV_INTERNATIONAL *other)
 
 void TRV_DECORATION::FreeData()
 {
-    if (!ownsData)
-        return;
+    if (!ownsData) return;
     FreeTexts(texts, textCount);
     FreeBitmaps(bitmaps, bitmapCount);
     texts = nullptr;
@@ -188,13 +180,12 @@ TRV_INTERNATIONAL *TRV_DECORATION_MANAGER::CreateObject()
     return new TRV_DECORATION;
 }
 
-TRV_DECORATION *TRV_DECORATION_MANAGER::AddBuiltin(const TRV_ICHAR *className, const TRV_LANGUAGE_ENTRY *textTable,
+TRV_DECORATION *TRV_DECORATION_MANAGER::AddBuiltin(const TRV_ICHAR *className,
+                                                   const TRV_LANGUAGE_ENTRY *textTable,
                                                    const TRV_BITMAP_ENTRY *bitmapTable)
 {
-    if (!ready || !className)
-        return nullptr;
-    if (!defaultName[0])
-        CopyText(defaultName, COMPILED_IN_NAME);
+    if (!ready || !className) return nullptr;
+    if (!defaultName[0]) CopyText(defaultName, COMPILED_IN_NAME);
     if (CompareText(defaultName, COMPILED_IN_NAME) != 0)
         return static_cast<TRV_DECORATION *>(Obtain(className, defaultName));
 

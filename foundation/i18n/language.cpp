@@ -55,8 +55,7 @@ TRV_LANGUAGE *WidenTable(const TRV_ICHAR *className, const TRV_BUILTIN_MESSAGE *
 
 void FreeEntries(TRV_LANGUAGE_ENTRY *entries, int count)
 {
-    if (!entries)
-        return;
+    if (!entries) return;
     for (int i = 0; i < count; ++i)
         delete[] entries[i].text;
     delete[] entries;
@@ -87,24 +86,19 @@ TRV_LANGUAGE::~TRV_LANGUAGE()
 const TRV_ICHAR *TRV_LANGUAGE::FindText(std::int16_t numberId, int useDefault) const
 {
     for (int i = 0; i < count; ++i)
-        if (entries[i].numberId == numberId)
-            return entries[i].text;
-    if (useDefault && count > 0)
-        return entries[0].text;
+        if (entries[i].numberId == numberId) return entries[i].text;
+    if (useDefault && count > 0) return entries[0].text;
     return nullptr;
 }
 
 const TRV_ICHAR *TRV_LANGUAGE::FindFormat(std::int16_t numberId, int useDefault) const
 {
     const TRV_ICHAR *text = FindText(numberId, useDefault);
-    if (!className || CompareText(name, ENGLISH) == 0)
-        return text;
+    if (!className || CompareText(name, ENGLISH) == 0) return text;
     const TRV_LANGUAGE *builtin = TRV_LANGUAGE_MANAGER::Instance().FindBuiltin(className);
-    if (!builtin || builtin == this)
-        return text;
+    if (!builtin || builtin == this) return text;
     const TRV_ICHAR *english = builtin->FindText(numberId, useDefault);
-    if (!english)
-        return text;
+    if (!english) return text;
     return CheckTranslatedFormat(text, english);
 }
 
@@ -124,8 +118,7 @@ void TRV_LANGUAGE::TakeData(TRV_INTERNATIONAL *other)
 
 void TRV_LANGUAGE::FreeData()
 {
-    if (!ownsData)
-        return;
+    if (!ownsData) return;
     FreeEntries(entries, count);
     entries = nullptr;
     count = 0;
@@ -163,15 +156,15 @@ std::int16_t TRV_LANGUAGE::ReadEntries(TRV_STORED_OBJECT_VIEW *object, bool empt
 
 std::int16_t TRV_LANGUAGE::WriteEntries(TRV_STORED_OBJECT *object)
 {
-    bool shortWrite = object->WriteInt16(count) != 2;
-    for (int i = 0; i < count && !shortWrite && object->error == 0; ++i)
+    RECORD_WRITER writer(object);
+    writer.Int16(count);
+    for (int i = 0; i < count && !writer.Failed(); ++i)
     {
-        const TRV_LANGUAGE_ENTRY &entry = entries[i];
-        shortWrite = object->WriteInt16(entry.numberId) != 2 ||
-                     object->WriteText(entry.stringId) != 2 + 2 * TextLength(entry.stringId) ||
-                     object->WriteText(entry.text) != 2 + 2 * TextLength(entry.text);
+        writer.Int16(entries[i].numberId);
+        writer.FixedText(entries[i].stringId, TRV_STRING_ID_SIZE - 1);
+        writer.Text(entries[i].text);
     }
-    error = WriteResult(object, shortWrite);
+    error = writer.Result();
     return error;
 }
 
@@ -215,8 +208,7 @@ RESOURCE_NAME SplitResourceName(const TRV_ICHAR *name)
 std::int16_t TRV_LANGUAGE::ReadMessageTable(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage,
                                             TRV_STORED_OBJECT_VIEW *object)
 {
-    if (object)
-        return ReadEntries(object, false);
+    if (object) return ReadEntries(object, false);
     if (!name)
     {
         error = TRV_EINVAL;
@@ -247,10 +239,10 @@ std::int16_t TRV_LANGUAGE::ReadMessageTable(const TRV_ICHAR *name, TRV_STORAGE_V
     return error;
 }
 
-std::int16_t TRV_LANGUAGE::WriteMessageTable(const TRV_ICHAR *name, TRV_STORAGE *storage, TRV_STORED_OBJECT *object)
+std::int16_t TRV_LANGUAGE::WriteMessageTable(const TRV_ICHAR *name, TRV_STORAGE *storage,
+                                             TRV_STORED_OBJECT *object)
 {
-    if (object)
-        return WriteEntries(object);
+    if (object) return WriteEntries(object);
     if (!name)
     {
         error = TRV_EINVAL;
@@ -273,8 +265,7 @@ std::int16_t TRV_LANGUAGE::WriteMessageTable(const TRV_ICHAR *name, TRV_STORAGE 
     const bool inPath = !parts.objectPath.empty() && storage->ChangeDirectory(parts.objectPath.c_str()) == 0;
     if (!inPath && storage->ChangeDirectory(MESSAGE_DIRECTORY) != 0)
     {
-        if (storage->error == 0)
-            storage->MakeDirectory(MESSAGE_DIRECTORY);
+        if (storage->error == 0) storage->MakeDirectory(MESSAGE_DIRECTORY);
         if (storage->ChangeDirectory(MESSAGE_DIRECTORY) != 0)
             error = storage->error != 0 ? storage->error : static_cast<std::int16_t>(TRV_EACCES);
     }
@@ -284,8 +275,7 @@ std::int16_t TRV_LANGUAGE::WriteMessageTable(const TRV_ICHAR *name, TRV_STORAGE 
         error = table->error != 0 ? table->error : WriteEntries(table);
         delete table;
         // Closing writes the object's inode back; its failure lands in the storage.
-        if (error == 0 && storage->error != 0)
-            error = storage->error;
+        if (error == 0 && storage->error != 0) error = storage->error;
     }
     if (opened)
     {
@@ -314,10 +304,8 @@ TRV_INTERNATIONAL *TRV_LANGUAGE_MANAGER::CreateObject()
 
 TRV_LANGUAGE *TRV_LANGUAGE_MANAGER::AddBuiltin(const TRV_ICHAR *className, const TRV_BUILTIN_MESSAGE *table)
 {
-    if (!ready || !className || !table)
-        return nullptr;
-    if (!defaultName[0])
-        CopyText(defaultName, ENGLISH);
+    if (!ready || !className || !table) return nullptr;
+    if (!defaultName[0]) CopyText(defaultName, ENGLISH);
 
     TRV_LANGUAGE *language = WidenTable(className, table);
     language->isDefault = 1;
@@ -328,8 +316,7 @@ TRV_LANGUAGE *TRV_LANGUAGE_MANAGER::AddBuiltin(const TRV_ICHAR *className, const
     {
         // Registering is no use of the object: the count Obtain gave is taken back.
         TRV_INTERNATIONAL *found = Obtain(className, defaultName);
-        if (found)
-            --found->useCount;
+        if (found) --found->useCount;
         if (found && found != language)
         {
             language->isDefault = 0;
@@ -341,13 +328,11 @@ TRV_LANGUAGE *TRV_LANGUAGE_MANAGER::AddBuiltin(const TRV_ICHAR *className, const
 
 const TRV_LANGUAGE *TRV_LANGUAGE_MANAGER::FindBuiltin(const TRV_ICHAR *className) const
 {
-    if (!className)
-        return nullptr;
+    if (!className) return nullptr;
     for (UI_LIST_NODE *node = builtinTexts.first; node; node = node->next)
     {
         const auto *language = static_cast<const TRV_LANGUAGE *>(node);
-        if (CompareText(language->className, className) == 0)
-            return language;
+        if (CompareText(language->className, className) == 0) return language;
     }
     return nullptr;
 }

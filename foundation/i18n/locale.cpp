@@ -19,9 +19,9 @@ constexpr std::int32_t MINIMUM_ERA_BYTES = 2 + 2 + 4 + 4 + 2 + 2;
 
 // The eight text fields of the record, in stored order.
 const TRV_ICHAR *TRV_LOCALE_DATA::*const TEXT_FIELDS[] = {
-    &TRV_LOCALE_DATA::openParen,      &TRV_LOCALE_DATA::closeParen,    &TRV_LOCALE_DATA::timeFormat,
-    &TRV_LOCALE_DATA::dateFormat,     &TRV_LOCALE_DATA::dateTimeFormat, &TRV_LOCALE_DATA::clock12Format,
-    &TRV_LOCALE_DATA::digitChars,     &TRV_LOCALE_DATA::altDigitChars,
+    &TRV_LOCALE_DATA::openParen,  &TRV_LOCALE_DATA::closeParen,     &TRV_LOCALE_DATA::timeFormat,
+    &TRV_LOCALE_DATA::dateFormat, &TRV_LOCALE_DATA::dateTimeFormat, &TRV_LOCALE_DATA::clock12Format,
+    &TRV_LOCALE_DATA::digitChars, &TRV_LOCALE_DATA::altDigitChars,
 };
 static_assert(sizeof(TEXT_FIELDS) / sizeof(TEXT_FIELDS[0]) == 8);
 
@@ -29,35 +29,10 @@ void FreeTexts(TRV_LOCALE_DATA &data)
 {
     for (auto field : TEXT_FIELDS)
     {
-        delete[] (data.*field);
+        delete[](data.*field);
         data.*field = nullptr;
     }
 }
-
-// Writes the fields of a record and remembers whether any of them was refused.
-class RECORD_WRITER
-{
-public:
-    explicit RECORD_WRITER(TRV_STORED_OBJECT *object) : object(object) {}
-
-    void Int16(std::int16_t value) { Check(object->WriteInt16(value), 2); }
-    void UInt16(std::uint16_t value) { Check(object->WriteUInt16(value), 2); }
-    void Int32(std::int32_t value) { Check(object->WriteInt32(value), 4); }
-    void UInt32(std::uint32_t value) { Check(object->WriteUInt32(value), 4); }
-    void Bytes(const std::uint8_t *bytes, int count) { Check(object->WriteBytes(bytes, 1, count), count); }
-    void Text(const TRV_ICHAR *text) { Check(object->WriteText(text), 2 + 2 * TextLength(text)); }
-    bool ShortWrite() const { return shortWrite; }
-
-private:
-    void Check(int written, int expected)
-    {
-        if (written != expected)
-            shortWrite = true;
-    }
-
-    TRV_STORED_OBJECT *object;
-    bool shortWrite = false;
-};
 
 } // namespace
 
@@ -139,45 +114,45 @@ std::int16_t TRV_LOCALE::ReadData(TRV_STORED_OBJECT_VIEW *object)
 std::int16_t TRV_LOCALE::WriteData(TRV_STORED_OBJECT *object)
 {
     RECORD_WRITER writer(object);
-    writer.Text(data.numberPoint);
-    writer.Text(data.moneyPoint);
-    writer.Text(data.numberGroupMark);
-    writer.Text(data.moneyGroupMark);
-    writer.Text(data.moneySymbol);
+    writer.FixedText(data.numberPoint, TRV_LOCALE_MARK_SIZE - 1);
+    writer.FixedText(data.moneyPoint, TRV_LOCALE_MARK_SIZE - 1);
+    writer.FixedText(data.numberGroupMark, TRV_LOCALE_MARK_SIZE - 1);
+    writer.FixedText(data.moneyGroupMark, TRV_LOCALE_MARK_SIZE - 1);
+    writer.FixedText(data.moneySymbol, TRV_LOCALE_SYMBOL_SIZE - 1);
     writer.Bytes(data.numberGroupSizes, TRV_LOCALE_GROUP_SIZES);
     writer.Bytes(data.moneyGroupSizes, TRV_LOCALE_GROUP_SIZES);
-    writer.Text(data.isoMoneySymbol);
+    writer.FixedText(data.isoMoneySymbol, TRV_LOCALE_ISO_SYMBOL_SIZE - 1);
     writer.Int16(data.moneyFirstIfPlus);
     writer.Int16(data.moneyFirstIfMinus);
     writer.Int16(data.moneyDecimals);
     writer.Int16(data.isoMoneyDecimals);
-    writer.Text(data.plusSign);
+    writer.FixedText(data.plusSign, TRV_LOCALE_MARK_SIZE - 1);
     writer.Int16(data.plusSignPlace);
     writer.Int16(data.plusSpacing);
-    writer.Text(data.minusSign);
+    writer.FixedText(data.minusSign, TRV_LOCALE_MARK_SIZE - 1);
     writer.Int16(data.minusSignPlace);
     writer.Int16(data.minusSpacing);
     for (auto field : TEXT_FIELDS)
         writer.Text(data.*field);
-    writer.Text(data.timeMark);
-    writer.Text(data.dateMark);
+    writer.FixedText(data.timeMark, TRV_LOCALE_MARK_SIZE - 1);
+    writer.FixedText(data.dateMark, TRV_LOCALE_MARK_SIZE - 1);
     writer.Int16(data.dateDefaults);
     writer.Int16(data.timeDefaults);
     writer.UInt32(data.lastJulianDay);
     writer.UInt16(data.reformGap);
     const std::uint16_t eras = data.eraList ? data.eraCount : 0;
     writer.UInt16(eras);
-    for (int i = 0; i < eras; ++i)
+    for (int i = 0; i < eras && !writer.Failed(); ++i)
     {
         const TRV_ERA &era = data.eraList[i];
         writer.Int16(era.countsUp);
         writer.Int16(era.firstYear);
         writer.Int32(era.startDay);
         writer.Int32(era.endDay);
-        writer.Text(era.name);
-        writer.Text(era.yearFormat);
+        writer.FixedText(era.name, TRV_ERA_NAME_SIZE - 1);
+        writer.FixedText(era.yearFormat, TRV_ERA_YEAR_FORMAT_SIZE - 1);
     }
-    error = WriteResult(object, writer.ShortWrite());
+    error = writer.Result();
     return error;
 }
 
@@ -188,8 +163,7 @@ void TRV_LOCALE::TakeData(TRV_INTERNATIONAL *other)
 
 void TRV_LOCALE::FreeData()
 {
-    if (!ownsData)
-        return;
+    if (!ownsData) return;
     FreeTexts(data);
     delete[] data.eraList;
     data = {};
@@ -212,8 +186,7 @@ TRV_INTERNATIONAL *TRV_LOCALE_MANAGER::CreateObject()
 
 TRV_LOCALE *TRV_LOCALE_MANAGER::AddBuiltin(const TRV_ICHAR *name, const TRV_LOCALE_DATA &data)
 {
-    if (!ready || !TRV_INTERNATIONAL::IsUsableName(name))
-        return nullptr;
+    if (!ready || !TRV_INTERNATIONAL::IsUsableName(name)) return nullptr;
     auto *locale = new TRV_LOCALE;
     CopyText(locale->name, name);
     locale->data = data;
@@ -236,8 +209,7 @@ TRV_LOCALE *TRV_LOCALE_MANAGER::ObtainLocale(const TRV_ICHAR *name)
 {
     TRV_LOCALE_MANAGER &manager = Instance();
     TRV_INTERNATIONAL *first = manager.FirstObject();
-    if (!first)
-        return nullptr;
+    if (!first) return nullptr;
     return static_cast<TRV_LOCALE *>(manager.Obtain(first->className, name));
 }
 

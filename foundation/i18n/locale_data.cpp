@@ -2,8 +2,18 @@
 #include "foundation/i18n/locale.hpp"
 
 const TRV_ERA TRV_US_ERAS[2] = {
-    {.countsUp = 1, .firstYear = 1, .startDay = 1721424, .endDay = -1, .name = u"AD", .yearFormat = u"%EC %Ey"},
-    {.countsUp = 0, .firstYear = 4713, .startDay = 0, .endDay = 1721423, .name = u"BC", .yearFormat = u"%Ey %EC"},
+    {.countsUp = 1,
+     .firstYear = 1,
+     .startDay = 1721424,
+     .endDay = -1,
+     .name = u"AD",
+     .yearFormat = u"%EC %Ey"},
+    {.countsUp = 0,
+     .firstYear = 4713,
+     .startDay = 0,
+     .endDay = 1721423,
+     .name = u"BC",
+     .yearFormat = u"%Ey %EC"},
 };
 
 const TRV_LOCALE_DATA TRV_US_LOCALE_DATA = {

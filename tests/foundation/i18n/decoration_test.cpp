@@ -132,8 +132,7 @@ TEST_F(DECORATION_FILE_TEST, WrittenAndReadBack)
 
 TEST_F(DECORATION_FILE_TEST, AnotherDefaultNameRegistersNothing)
 {
-    Plant(TRV_DECORATION::TYPE_NAME, u"XX", CLASS_NAME,
-          RECORD().I16(1).I16(1).Text(u"").Text(u"<x>").I16(0));
+    Plant(TRV_DECORATION::TYPE_NAME, u"XX", CLASS_NAME, RECORD().I16(1).I16(1).Text(u"").Text(u"<x>").I16(0));
     Open();
     TRV_DECORATION_MANAGER manager;
     CopyText(manager.defaultName, u"XX");
@@ -157,8 +156,10 @@ TEST_F(DECORATION_FILE_TEST, DamagedRecordsFail)
     } cases[] = {
         {u"NEGATIVE_TEXTS", RECORD().I16(-2)},
         {u"NEGATIVE_BITMAPS", RECORD().I16(0).I16(-1)},
-        {u"WIDE", RECORD().I16(0).I16(1).I16(1).Text(u"").U16(256).U16(1).Raw(std::vector<std::uint8_t>(256, 1))},
-        {u"TALL", RECORD().I16(0).I16(1).I16(1).Text(u"").U16(1).U16(300).Raw(std::vector<std::uint8_t>(300, 1))},
+        {u"WIDE",
+         RECORD().I16(0).I16(1).I16(1).Text(u"").U16(256).U16(1).Raw(std::vector<std::uint8_t>(256, 1))},
+        {u"TALL",
+         RECORD().I16(0).I16(1).I16(1).Text(u"").U16(1).U16(300).Raw(std::vector<std::uint8_t>(300, 1))},
         {u"BEYOND", RECORD().I16(0).I16(1).I16(1).Text(u"").U16(16).U16(16).Raw({1, 2, 3})},
         {u"LONG_ID", RECORD().I16(1).I16(1).Text(longId).Text(u"x").I16(0)},
         {u"CUT", RECORD().I16(1).I16(1).Text(u"").Text(u"x")}, // the bitmap count is missing

@@ -105,12 +105,10 @@ TEST_F(MANAGER_TEST, MissingDataGivesTheClassDefault)
         const TRV_ICHAR *className;
         const TRV_ICHAR *name;
     } cases[] = {
-        {CLASS_A, u"fr"},           // a language the file lacks
-        {CLASS_B, u"de"},           // a language the file has, but not for this class
-        {CLASS_A, u".."},           // names that would walk elsewhere in the file
-        {CLASS_A, u"de~TEST_A"},
-        {CLASS_A, u""},
-        {CLASS_A, u"a_name_longer_than_its_field"},
+        {CLASS_A, u"fr"}, // a language the file lacks
+        {CLASS_B, u"de"}, // a language the file has, but not for this class
+        {CLASS_A, u".."}, // names that would walk elsewhere in the file
+        {CLASS_A, u"de~TEST_A"}, {CLASS_A, u""}, {CLASS_A, u"a_name_longer_than_its_field"},
     };
     for (const CASE &c : cases)
     {
@@ -132,6 +130,20 @@ TEST_F(MANAGER_TEST, WithoutTheFileEverythingFallsBack)
     manager.ChangeDefault(u"de");
     EXPECT_EQ(std::u16string(manager.defaultName), u"en");
     EXPECT_EQ(Text(builtinA, 1), u"Open");
+
+    // The start-up keeps a view of a file it could not open, in its error state.
+    TRV_STORAGE_VIEW missing(Path16("none.dat").c_str());
+    ASSERT_NE(missing.error, 0);
+    TRV_INTERNATIONAL::i18nStorage = &missing;
+    EXPECT_EQ(manager.Obtain(CLASS_A, u"de"), builtinA);
+    TRV_LANGUAGE reader;
+    reader.className = CLASS_A;
+    CopyText(reader.name, u"de");
+    reader.ReadFromI18nFile();
+    EXPECT_EQ(reader.error, TRV_ENOENT);
+    manager.ChangeDefault(u"de");
+    EXPECT_EQ(std::u16string(manager.defaultName), u"en");
+    TRV_INTERNATIONAL::i18nStorage = nullptr;
 }
 
 TEST_F(MANAGER_TEST, ReleaseNeverDeletesDefaultsOrStrangers)
@@ -264,7 +276,7 @@ TEST(InternationalNames, UsableNames)
         int usable;
     } cases[] = {
         {u"en", 1}, {u"de_CH", 1}, {u"elevenchars", 1}, {u"twelve_chars", 0}, {u"", 0},
-        {u".", 0},  {u"..", 0},    {u"~x", 0},         {u"a~b", 0},          {nullptr, 0},
+        {u".", 0},  {u"..", 0},    {u"~x", 0},          {u"a~b", 0},          {nullptr, 0},
     };
     for (const CASE &c : cases)
     {

@@ -77,7 +77,8 @@ TEST(Language, FindText)
         {7, 0, u"(null)"}, // absent without
     };
     for (const CASE &c : cases)
-        EXPECT_EQ(Text(table.FindText(c.numberId, c.useDefault)), c.expected) << c.numberId << " " << c.useDefault;
+        EXPECT_EQ(Text(table.FindText(c.numberId, c.useDefault)), c.expected)
+            << c.numberId << " " << c.useDefault;
 }
 
 TEST(Language, SwapEntries)
@@ -159,6 +160,44 @@ TEST_F(I18N_FILE_TEST, EmptyTextsOfTheFileAreEmptyNotNull)
     ASSERT_EQ(language.error, 0);
     ASSERT_NE(language.FindText(1), nullptr);
     EXPECT_EQ(Text(language.FindText(1)), u"");
+}
+
+TEST(LanguageManager, TranslatedFormatsMustFitTheBuiltinOnes)
+{
+    // Translations are used as formats: one whose directives do not fit the arguments of
+    // the compiled-in "en" text of the same message gives that "en" text instead.
+    static const TRV_ICHAR className[] = u"TEST_FORMAT";
+    static const TRV_BUILTIN_MESSAGE table[] = {
+        {"", -1, ""},     {"The number %s is invalid.", 1, ""}, {"%d of %d", 2, ""}, {"%s and %s", 3, ""},
+        {"Plain", 4, ""}, {"Only in English", 5, ""},           {nullptr, 0, ""},
+    };
+    TRV_LANGUAGE_MANAGER::Instance().AddBuiltin(className, table);
+    TRV_LANGUAGE translated;
+    translated.className = className;
+    CopyText(translated.name, u"de");
+    Fill(translated, {u"Die Zahl %s ist ung\u00FCltig.", u"%2%d von %1%d", u"%1%s und %3%s", u"%s"});
+    struct CASE
+    {
+        std::int16_t numberId;
+        std::u16string expected;
+    } cases[] = {
+        {1, u"Die Zahl %s ist ung\u00FCltig."}, // fits
+        {2, u"%2%d von %1%d"},                  // reordered, same kinds
+        {3, u"%s and %s"},                      // names an argument the message does not have
+        {4, u"Plain"},                          // more directives than arguments
+        {5, u"Only in English"},                // not translated
+        {9, u"(null)"},                         // absent in both
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(Text(translated.FindFormat(c.numberId)), c.expected) << c.numberId;
+    // Absent with useDefault: the fall-backs are checked the same way (this translation's
+    // first entry takes an argument that the empty "en" fall-back has not).
+    EXPECT_EQ(Text(translated.FindFormat(9, 1)), u"");
+
+    // Tables without a compiled-in counterpart answer as FindText.
+    TRV_LANGUAGE messages;
+    Fill(messages, {u"%n%s%s"});
+    EXPECT_EQ(Text(messages.FindFormat(1)), u"%n%s%s");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -347,7 +386,8 @@ TEST_F(I18N_FILE_TEST, DamagedRecordsFailAndLeaveTheTable)
 
 TEST_F(I18N_FILE_TEST, NarrowStoredTextsRead)
 {
-    Plant(TRV_LANGUAGE::TYPE_NAME, u"de", CLASS_A, RECORD().I16(1).I16(4).NarrowText("ID").NarrowText("Gr\xFC\xDF"));
+    Plant(TRV_LANGUAGE::TYPE_NAME, u"de", CLASS_A,
+          RECORD().I16(1).I16(4).NarrowText("ID").NarrowText("Gr\xFC\xDF"));
     Open();
     TRV_LANGUAGE language;
     language.className = CLASS_A;

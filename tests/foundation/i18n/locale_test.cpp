@@ -176,6 +176,33 @@ TEST_F(LOCALE_FILE_TEST, UsLocaleReadsBackEqualErasIncluded)
     ExpectSameLocale(read.data, TRV_US_LOCALE_DATA);
 }
 
+TEST_F(LOCALE_FILE_TEST, FullFixedFieldsAreWrittenWithinTheirLimit)
+{
+    // Fields filled to their last character have no terminator; what is written must
+    // still be a record that reads back.
+    TRV_LOCALE_DATA full = TRV_US_LOCALE_DATA;
+    for (TRV_ICHAR &c : full.numberPoint)
+        c = u',';
+    for (TRV_ICHAR &c : full.moneySymbol)
+        c = u'E';
+    TRV_ERA era = TRV_US_ERAS[0];
+    for (TRV_ICHAR &c : era.name)
+        c = u'N';
+    full.eraCount = 1;
+    full.eraList = &era;
+    PlantLocale(u"FULL", full);
+    Open();
+    TRV_LOCALE read;
+    CopyText(read.name, u"FULL");
+    read.ReadFromI18nFile();
+    ASSERT_EQ(read.error, 0);
+    EXPECT_EQ(Text(read.data.numberPoint), u",,,");
+    EXPECT_EQ(Text(read.data.moneyPoint), u".");
+    EXPECT_EQ(Text(read.data.moneySymbol), u"EEEEEEE");
+    ASSERT_EQ(read.data.eraCount, 1);
+    EXPECT_EQ(Text(read.data.eraList[0].name), u"NNNNN");
+}
+
 TEST_F(LOCALE_FILE_TEST, TakeDataSharesAndOnlyTheOwnerFrees)
 {
     PlantLocale(u"DE", TRV_US_LOCALE_DATA);
@@ -245,8 +272,8 @@ TEST_F(LOCALE_FILE_TEST, DamagedRecordsFailEmptyAndFallBack)
         const TRV_ICHAR *name;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {u"ERAS", withHugeEraCount}, {u"POINT", withLongPoint}, {u"ERANAME", withLongEraName},
-        {u"CUT", cut},               {u"CUTERA", cutInAnEra},
+        {u"ERAS", withHugeEraCount}, {u"POINT", withLongPoint}, {u"ERANAME", withLongEraName}, {u"CUT", cut},
+        {u"CUTERA", cutInAnEra},
     };
     for (const CASE &c : cases)
         Plant(TRV_LOCALE::CLASS_NAME, c.name, TRV_LOCALE::CLASS_NAME, RECORD().Raw(c.bytes));
