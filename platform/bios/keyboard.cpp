@@ -149,13 +149,20 @@ void CheckKey(REGISTERS &registers, bool extended)
 void ReadKey(REGISTERS &registers, bool extended)
 {
     VIRTUAL_PC &pc = Pc();
-    pc.PollInput();
+    bool polled = false;
     for (;;)
     {
         if (!extended)
             DropNonStandard();
         if (!Empty())
             break;
+        if (!polled)
+        {
+            // Keys already in the buffer are read without asking the host.
+            pc.PollInput();
+            polled = true;
+            continue;
+        }
         if (!pc.Host())
         {
             registers.ax = 0;

@@ -179,6 +179,7 @@ void HEADLESS_HOST::Delay(unsigned milliseconds) { clock.Advance(milliseconds); 
 
 void HEADLESS_HOST::Poll(INPUT_SINK &sink)
 {
+    bool delivered = false;
     while (!script.empty())
     {
         STEP &step = script.front();
@@ -186,9 +187,11 @@ void HEADLESS_HOST::Poll(INPUT_SINK &sink)
             return;
         if (step.kind == STEP::PAUSE)
         {
-            script.pop_front();
+            if (!delivered)
+                script.pop_front(); // this is the poll that finds nothing new
             return;
         }
+        delivered = true;
         const HOST_INPUT input = step.input;
         script.pop_front();
         sink.Post(input);

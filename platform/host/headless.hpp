@@ -4,7 +4,8 @@
 // - Key, Type, Shift, Mouse, MouseToCell and Break steps are input. One poll hands over
 //   every input step up to the next barrier; a Shift step is a barrier after itself, so
 //   that the program sees each change of the shift keys on its own.
-// - Pause() is a barrier: the poll that reaches it hands over nothing more.
+// - Pause() is one poll that finds nothing new: a poll stops before it, and the poll
+//   after that (or a wait) passes it.
 // - Advance(ms) is time: it is passed only while the program waits for input, moving the
 //   host's TEST_CLOCK forward (by at most the wait's timeout; the rest stays for the next
 //   wait). A poll never passes it.
