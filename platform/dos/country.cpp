@@ -79,10 +79,11 @@ public:
         const char *value = locale ? nl_langinfo_l(item, locale) : nullptr;
         return value ? value : "";
     }
+    // A number item is one char (0 included), CHAR_MAX when the locale leaves it open.
     int Number(nl_item item) const
     {
-        const std::string value = Text(item);
-        const int n = value.empty() ? CHAR_MAX : static_cast<signed char>(value[0]);
+        const char *value = locale ? nl_langinfo_l(item, locale) : nullptr;
+        const int n = value ? static_cast<signed char>(value[0]) : CHAR_MAX;
         return n == CHAR_MAX ? -1 : n;
     }
 
