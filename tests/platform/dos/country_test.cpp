@@ -16,6 +16,10 @@
 #include <string>
 #include <unistd.h>
 
+// The C library's newlocale keeps its copy of LOCPATH when it loads a locale from there
+// (only tests set LOCPATH); the leak checker is told to pass over that one allocation.
+extern "C" const char *__lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+
 namespace
 {
 
