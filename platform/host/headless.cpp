@@ -1,6 +1,7 @@
 #include "platform/host/headless.hpp"
 
 #include "platform/bios/keys.hpp"
+#include "platform/host/break_signal.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +180,12 @@ void HEADLESS_HOST::Delay(unsigned milliseconds) { clock.Advance(milliseconds); 
 
 void HEADLESS_HOST::Poll(INPUT_SINK &sink)
 {
+    if (TakeBreakSignal())
+    {
+        HOST_INPUT input;
+        input.kind = HOST_INPUT::BREAK;
+        sink.Post(input);
+    }
     bool delivered = false;
     while (!script.empty())
     {

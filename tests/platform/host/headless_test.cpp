@@ -92,3 +92,30 @@ TEST(Headless, TheClockIsTheHostsOnlyWhileItLives)
 }
 
 } // namespace
+
+#include "platform/host/break_signal.hpp"
+
+#include <csignal>
+#include <poll.h>
+
+namespace
+{
+
+TEST(BreakSignal, SigintWakesTheWaitAndArrivesAsTheBreakKey)
+{
+    HEADLESS_MACHINE machine;
+    ASSERT_TRUE(platform::InstallBreakSignal());
+    EXPECT_FALSE(platform::TakeBreakSignal());
+    std::raise(SIGINT);
+    pollfd wait{platform::BreakSignalDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&wait, 1, 0), 1); // a host's wait would wake up
+    EXPECT_TRUE(KeyWaiting());
+    EXPECT_EQ(ReadKey(), 0x0000);
+    EXPECT_EQ(platform::Pc().Byte(platform::BIOS_DATA_SEGMENT, 0x71), 0x80);
+    EXPECT_FALSE(platform::TakeBreakSignal());
+    EXPECT_EQ(poll(&wait, 1, 0), 0); // taken: the pipe is empty
+    platform::RemoveBreakSignal();
+    EXPECT_EQ(platform::BreakSignalDescriptor(), -1);
+}
+
+} // namespace
