@@ -2,6 +2,7 @@
 
 #include "platform/bios/bios.hpp"
 #include "platform/pc/extender.hpp"
+#include "platform/pc/pc.hpp"
 
 #include <cstring>
 
@@ -460,6 +461,8 @@ void ReadKey(std::uint16_t &hardwareCode, std::uint16_t &shiftState, std::uint16
     if (keyboardFunctionBase == 16 && (registers.AH() & 0x08) && character != 0)
         shiftState &= static_cast<std::uint16_t>(~0x08);
 }
+
+void WaitForInput(std::int32_t milliseconds) { platform::Pc().WaitForInput(milliseconds); }
 
 // [SECTION] Printer
 

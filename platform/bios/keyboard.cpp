@@ -244,6 +244,8 @@ bool KeyboardBreak()
     return true;
 }
 
+bool KeyboardHasKey() { return !Empty(); }
+
 void KeyboardShiftState(std::uint16_t shift)
 {
     liveShift = shift;

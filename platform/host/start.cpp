@@ -24,6 +24,7 @@ public:
         platform::MouseReport(buttons, dx, dy, shift);
     }
     bool Break() override { return KeyboardBreak(); }
+    bool KeyWaiting() override { return KeyboardHasKey(); }
 };
 
 HOST_INPUT_HARDWARE inputHardware;

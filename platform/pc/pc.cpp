@@ -288,7 +288,7 @@ void VIRTUAL_PC::WaitForInput(int timeoutMilliseconds)
     if (!host)
         return;
     host->Present();
-    if (pending.empty())
+    if (pending.empty() && !(hardware && hardware->KeyWaiting()))
         host->WaitForInput(timeoutMilliseconds);
     PollInput();
 }

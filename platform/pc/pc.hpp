@@ -71,6 +71,8 @@ public:
                              std::uint16_t shift) = 0;
     // False when the BIOS buffer is full; the PC offers the break again later.
     virtual bool Break() = 0;
+    // Whether a key waits in the BIOS buffer.
+    virtual bool KeyWaiting() = 0;
 
     virtual ~INPUT_HARDWARE() = default;
 };
@@ -152,7 +154,8 @@ public:
     HOST *Host() const { return host; }
     // Shows the screen, takes what the host has and hands on what the BIOS can hold.
     void PollInput();
-    // Waits for input when none is pending (the host blocks; nothing spins).
+    // Waits for input unless some is pending or a key waits in the BIOS buffer (the
+    // host blocks; nothing spins).
     void WaitForInput(int timeoutMilliseconds);
     bool InputPending() const { return !pending.empty(); }
 

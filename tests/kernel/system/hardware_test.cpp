@@ -416,6 +416,23 @@ TEST_F(Hardware, ALeadAndTrailByteAreOneKeyUnderCodePage932)
     EXPECT_EQ(key.character, 0x81);
 }
 
+TEST_F(Hardware, TheIdleWaitPassesTimeOnlyUntilInputComes)
+{
+    InstallKeyboard();
+    machine.host.Advance(300).Key(0x1C0D);
+    const std::uint64_t start = platform::Clock().MonotonicMilliseconds();
+    std::uint16_t shift = 0;
+    EXPECT_EQ(KeyWaiting(shift), 0);
+    WaitForInput(100); // nothing yet: the full timeout passes
+    EXPECT_EQ(platform::Clock().MonotonicMilliseconds() - start, 100u);
+    WaitForInput(1000); // the key comes after the rest of the 300
+    EXPECT_EQ(platform::Clock().MonotonicMilliseconds() - start, 300u);
+    EXPECT_EQ(KeyWaiting(shift), 1);
+    WaitForInput(1000); // input is waiting: no time passes
+    EXPECT_EQ(platform::Clock().MonotonicMilliseconds() - start, 300u);
+    EXPECT_EQ(Read().hardwareCode, 0x1C0D);
+}
+
 // [SECTION] Break keys
 
 EVENT_TYPE breakType = ACT_QUIT;
