@@ -29,10 +29,8 @@ void OnInterrupt(int)
 
 bool InstallBreakSignal()
 {
-    if (installed)
-        return true;
-    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
+    if (installed) return true;
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -51,8 +49,7 @@ bool InstallBreakSignal()
 
 void RemoveBreakSignal()
 {
-    if (!installed)
-        return;
+    if (!installed) return;
     sigaction(SIGINT, &previousAction, nullptr);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
@@ -61,12 +58,14 @@ void RemoveBreakSignal()
     installed = false;
 }
 
-int BreakSignalDescriptor() { return installed ? pipeEnds[0] : -1; }
+int BreakSignalDescriptor()
+{
+    return installed ? pipeEnds[0] : -1;
+}
 
 bool TakeBreakSignal()
 {
-    if (!installed || !signalled)
-        return false;
+    if (!installed || !signalled) return false;
     signalled = 0;
     char drain[64];
     while (read(pipeEnds[0], drain, sizeof(drain)) > 0)

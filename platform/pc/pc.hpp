@@ -32,7 +32,7 @@ namespace platform
 // [SECTION] Addresses of the image
 constexpr std::uint32_t IMAGE_SIZE = 0x110000; // 1 MiB and the area above it
 constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x0040;
-constexpr std::uint16_t PASS_UP_SEGMENT = 0x0050; // pass-up stubs of the extender
+constexpr std::uint16_t PASS_UP_SEGMENT = 0x0050;  // pass-up stubs of the extender
 constexpr std::uint16_t DOS_DATA_SEGMENT = 0x0090; // DOS's own tables
 constexpr std::uint16_t REAL_ARENA_FIRST = 0x1000; // real-mode memory for DOSALLOCREALSEG
 constexpr std::uint16_t REAL_ARENA_END = 0xA000;

@@ -21,8 +21,8 @@ protected:
     void TearDown() override
     {
         for (const platform::UNEXPECTED_CALL &call : Pc().Unexpected())
-            ADD_FAILURE() << "unexpected call: kind " << int(call.kind) << " number " << std::hex << call.number
-                          << " AX " << call.ax;
+            ADD_FAILURE() << "unexpected call: kind " << int(call.kind) << " number " << std::hex
+                          << call.number << " AX " << call.ax;
     }
 
     HEADLESS_MACHINE machine;
@@ -54,7 +54,8 @@ TEST_F(Hardware, TextSizesComeFromTheBiosDataArea)
         int hostColumns, hostLines;
         std::int16_t lines, columns;
     };
-    static const CASE cases[] = {{1, 80, 25, 25, 40}, {0, 80, 25, 25, 40}, {3, 132, 43, 43, 132}, {7, 80, 25, 25, 80}};
+    static const CASE cases[] = {
+        {1, 80, 25, 25, 40}, {0, 80, 25, 25, 40}, {3, 132, 43, 43, 132}, {7, 80, 25, 25, 80}};
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.mode);
@@ -142,8 +143,10 @@ TEST_F(Hardware, BiosCursorShapesByModeAndShape)
         std::int16_t shape;
         int start, end;
     };
-    static const CASE cases[] = {{3, CURSOR_INSERT, 0, 7},     {3, CURSOR_OVERSTRIKE, 6, 7},
-                                 {7, CURSOR_INSERT, 0, 12},    {7, CURSOR_OVERSTRIKE, 11, 12}};
+    static const CASE cases[] = {{3, CURSOR_INSERT, 0, 7},
+                                 {3, CURSOR_OVERSTRIKE, 6, 7},
+                                 {7, CURSOR_INSERT, 0, 12},
+                                 {7, CURSOR_OVERSTRIKE, 11, 12}};
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.mode * 10000 + c.shape);
@@ -186,7 +189,10 @@ TEST_F(Hardware, CodePageAndLeadBytes)
     EXPECT_EQ(DosLeadByteTable(), table); // fetched once
 }
 
-void RefusingDos(platform::REGISTERS &registers) { registers.SetCarry(true); }
+void RefusingDos(platform::REGISTERS &registers)
+{
+    registers.SetCarry(true);
+}
 
 TEST_F(Hardware, ADosThatRefusesTheCodePageGives437)
 {
@@ -206,7 +212,10 @@ TEST_F(Hardware, TheWarningBeep)
     EXPECT_EQ(machine.host.Beeps()[0].duration, 100u);
 }
 
-TEST_F(Hardware, PrinterWriteDoesNotWaitForAPrinterThatIsNotThere) { PrinterWrite('x'); }
+TEST_F(Hardware, PrinterWriteDoesNotWaitForAPrinterThatIsNotThere)
+{
+    PrinterWrite('x');
+}
 
 // [SECTION] Mouse driver
 
@@ -221,8 +230,7 @@ int consumePerCall = 0; // mickeys the feeder takes from each total
 void RecordingFeeder(std::uint16_t raw, std::int16_t &dx, std::int16_t &dy)
 {
     fed.push_back(FED{raw, dx, dy});
-    if (consumePerCall && dx >= consumePerCall)
-        dx = static_cast<std::int16_t>(dx - consumePerCall);
+    if (consumePerCall && dx >= consumePerCall) dx = static_cast<std::int16_t>(dx - consumePerCall);
 }
 
 void Poll()
@@ -316,8 +324,7 @@ TEST_F(Hardware, ResettingTheDriverRemovesTheHandler)
 
 void Os2Version(platform::REGISTERS &registers)
 {
-    if (registers.ax == 0x3306)
-        registers.bx = 20; // OS/2 2.0 answers 20
+    if (registers.ax == 0x3306) registers.bx = 20; // OS/2 2.0 answers 20
 }
 
 TEST_F(Hardware, ADosVersionOfTwentyIsOs2)
@@ -367,13 +374,13 @@ TEST_F(Hardware, KeysWithTheirShiftStates)
         KEY expected;
     };
     const CASE cases[] = {
-        {0x48E0, 0, {0x48E0, 0, 0xE0}},                                         // grey Up
-        {0x4800, SHIFT_NUM_LOCK, {0x4800, 0x20, 0x00}},                         // keypad Up
-        {0x0F00, SHIFT_LEFT | SHIFT_CTRL, {0x0F00, 0x06, 0x00}},                // Ctrl+Shift+Tab
-        {0x2100, SHIFT_ALT | SHIFT_LEFT_ALT_DOWN, {0x2100, 0x08, 0x00}},        // Alt+F keeps Alt
-        {0x1040, SHIFT_ALT | SHIFT_RIGHT_ALT_DOWN, {0x1040, 0x00, 0x40}},       // AltGr+Q types '@'
-        {0x2E03, SHIFT_CTRL, {0x2E03, 0x04, 0x03}},                             // Ctrl-C
-        {0x8600, 0, {0x8600, 0, 0}},                                            // F12
+        {0x48E0, 0, {0x48E0, 0, 0xE0}},                                   // grey Up
+        {0x4800, SHIFT_NUM_LOCK, {0x4800, 0x20, 0x00}},                   // keypad Up
+        {0x0F00, SHIFT_LEFT | SHIFT_CTRL, {0x0F00, 0x06, 0x00}},          // Ctrl+Shift+Tab
+        {0x2100, SHIFT_ALT | SHIFT_LEFT_ALT_DOWN, {0x2100, 0x08, 0x00}},  // Alt+F keeps Alt
+        {0x1040, SHIFT_ALT | SHIFT_RIGHT_ALT_DOWN, {0x1040, 0x00, 0x40}}, // AltGr+Q types '@'
+        {0x2E03, SHIFT_CTRL, {0x2E03, 0x04, 0x03}},                       // Ctrl-C
+        {0x8600, 0, {0x8600, 0, 0}},                                      // F12
     };
     for (const CASE &c : cases)
         machine.host.Key(c.code, c.shift);

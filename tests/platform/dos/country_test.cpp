@@ -18,7 +18,10 @@
 
 // The C library's newlocale keeps its copy of LOCPATH when it loads a locale from there
 // (only tests set LOCPATH); the leak checker is told to pass over that one allocation.
-extern "C" const char *__lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\nleak:__argz_create_sep\n";
+}
 
 namespace
 {
@@ -43,8 +46,8 @@ const EXPECTED expectedIn437[] = {
     {"C", 1, 0, "/", ":", 1, ".", "", "", 0, 2, ","},
     {"en_US", 1, 0, "/", ":", 0, ".", ",", "$", 0, 2, ","},
     {"de_DE", 49, 1, ".", ":", 1, ",", ".", "EUR", 3, 2, ";"}, // no euro sign in 437
-    {"fr_CH", 41, 1, ".", ":", 1, ".", "'", "CHF", 2, 2, ","},  // U+2019 becomes '
-    {"ja_JP", 81, 2, "-", ":", 1, ".", ",", "JPY", 0, 0, ","},  // kanji separators fall back
+    {"fr_CH", 41, 1, ".", ":", 1, ".", "'", "CHF", 2, 2, ","}, // U+2019 becomes '
+    {"ja_JP", 81, 2, "-", ":", 1, ".", ",", "JPY", 0, 0, ","}, // kanji separators fall back
 };
 
 void ExpectRecord(const COUNTRY_INFO &info, const EXPECTED &e)
@@ -72,8 +75,7 @@ protected:
     {
         for (const char *name : localeVariables)
         {
-            if (const char *value = std::getenv(name))
-                saved[name] = value;
+            if (const char *value = std::getenv(name)) saved[name] = value;
             unsetenv(name);
         }
     }
@@ -86,8 +88,7 @@ protected:
             if (const auto found = saved.find(name); found != saved.end())
                 setenv(name, found->second.c_str(), 1);
         }
-        if (!directory.empty())
-            std::filesystem::remove_all(directory);
+        if (!directory.empty()) std::filesystem::remove_all(directory);
     }
 
     // Compiles the locale into this case's directory (made on first use) and puts the
@@ -97,8 +98,7 @@ protected:
         if (directory.empty())
         {
             std::string pattern = (std::filesystem::temp_directory_path() / "torv-locales-XXXXXX").string();
-            if (!mkdtemp(pattern.data()))
-                return {};
+            if (!mkdtemp(pattern.data())) return {};
             directory = pattern;
         }
         const std::string full = name + ".UTF-8";
@@ -106,8 +106,7 @@ protected:
             "localedef -c -i " + name + " -f UTF-8 '" + directory + "/" + full + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         (void)status; // localedef warns with a non-zero status; the directory tells
-        if (!std::filesystem::exists(directory + "/" + full + "/LC_TIME"))
-            return {};
+        if (!std::filesystem::exists(directory + "/" + full + "/LC_TIME")) return {};
         setenv("LOCPATH", directory.c_str(), 1);
         return full;
     }
@@ -167,8 +166,8 @@ TEST(Country, TheRecordLayout)
     info.timeFormat = 1;
     std::uint8_t record[platform::COUNTRY_RECORD_SIZE];
     platform::WriteCountryRecord(info, record);
-    const std::uint8_t expected[24] = {1, 0, 'A', 'B', 'C', 'D', 0, '.', 0, ',', 0, '.', 0, ':', 0, 3, 2, 1,
-                                       0x00, 0xE4, 0x00, 0xF0, ';', 0};
+    const std::uint8_t expected[24] = {1, 0,   'A', 'B', 'C', 'D', 0,    '.',  0,    ',',  0,   '.',
+                                       0, ':', 0,   3,   2,   1,   0x00, 0xE4, 0x00, 0xF0, ';', 0};
     for (std::size_t i = 0; i < sizeof(expected); ++i)
     {
         SCOPED_TRACE(i);
@@ -185,7 +184,7 @@ TEST(Country, TerritoriesGiveDosCountryCodes)
         const char *territory;
         std::uint16_t code;
     };
-    static const CASE cases[] = {{"US", 1}, {"CA", 2},   {"DE", 49}, {"CH", 41}, {"JP", 81},
+    static const CASE cases[] = {{"US", 1},   {"CA", 2},   {"DE", 49}, {"CH", 41}, {"JP", 81},
                                  {"TW", 886}, {"SA", 785}, {"", 1},    {"XX", 1}};
     for (const CASE &c : cases)
         EXPECT_EQ(platform::CountryCodeOfTerritory(c.territory), c.code) << c.territory;
@@ -226,7 +225,8 @@ TEST_P(HostLocale, CountryInformationThroughDos)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, HostLocale, ::testing::ValuesIn(expectedIn437),
-                         [](const ::testing::TestParamInfo<EXPECTED> &info) { return std::string(info.param.locale); });
+                         [](const ::testing::TestParamInfo<EXPECTED> &info)
+                         { return std::string(info.param.locale); });
 
 TEST_F(LocaleEnvironment, EachCategoryFollowsItsOwnVariable)
 {
@@ -237,8 +237,8 @@ TEST_F(LocaleEnvironment, EachCategoryFollowsItsOwnVariable)
     setenv("LANG", us.c_str(), 1);
     setenv("LC_TIME", germany.c_str(), 1);
     COUNTRY_INFO info = platform::CountryFromLocale(platform::ReadHostLocale(), 437);
-    EXPECT_EQ(info.countryCode, 1);    // LC_MONETARY from LANG
-    EXPECT_EQ(info.dateFormat, 1);     // LC_TIME German
+    EXPECT_EQ(info.countryCode, 1); // LC_MONETARY from LANG
+    EXPECT_EQ(info.dateFormat, 1);  // LC_TIME German
     EXPECT_EQ(info.timeFormat, 1);
     EXPECT_EQ(info.decimalSeparator, ".");
 

@@ -18,7 +18,8 @@ namespace
 using platform::Pc;
 using platform::REGISTERS;
 
-REGISTERS Dos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0, void *pointer = nullptr)
+REGISTERS Dos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0,
+              void *pointer = nullptr)
 {
     REGISTERS r;
     r.ax = ax;
@@ -190,11 +191,13 @@ TEST_F(DosFiles, FindFirstAndNextFollowDosRulesAndAttributes)
     Touch(".hidden.dat");
     std::filesystem::create_directory("sub");
     Touch("locked.dat");
-    std::filesystem::permissions("locked.dat", std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+    std::filesystem::permissions("locked.dat", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
 
     using FOUND = std::vector<std::pair<std::string, int>>;
     const bool root = geteuid() == 0; // root can write anything: no read-only files then
-    EXPECT_EQ(Find("*.dat", 0), (FOUND{{"A.DAT", 0x20}, {"b.dat", 0x20}, {"locked.dat", root ? 0x20 : 0x21}}));
+    EXPECT_EQ(Find("*.dat", 0),
+              (FOUND{{"A.DAT", 0x20}, {"b.dat", 0x20}, {"locked.dat", root ? 0x20 : 0x21}}));
     EXPECT_EQ(Find("*.dat", 0x02).size(), 4u); // with the hidden one
     EXPECT_EQ(Find("*", 0x10), (FOUND{{".", 0x10}, {"..", 0x10}, {"Makefile", 0x20}, {"sub", 0x10}}));
     EXPECT_EQ(Find("sub/*.*", 0).size(), 0u);

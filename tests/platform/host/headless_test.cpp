@@ -7,8 +7,14 @@
 namespace
 {
 
-bool KeyWaiting() { return !Call(0x16, 0x1100).Zero(); }
-std::uint16_t ReadKey() { return Call(0x16, 0x1000).ax; }
+bool KeyWaiting()
+{
+    return !Call(0x16, 0x1100).Zero();
+}
+std::uint16_t ReadKey()
+{
+    return Call(0x16, 0x1000).ax;
+}
 
 TEST(Headless, APollTakesTheInputUpToTheNextBarrier)
 {
@@ -46,10 +52,12 @@ TEST(Headless, AWaitOnAnEmptyScriptFailsInsteadOfBlocking)
 {
     HEADLESS_MACHINE machine;
     int exhausted = 0;
-    machine.host.OnExhausted([&] {
-        ++exhausted;
-        throw std::runtime_error("script exhausted");
-    });
+    machine.host.OnExhausted(
+        [&]
+        {
+            ++exhausted;
+            throw std::runtime_error("script exhausted");
+        });
     machine.host.Key(0x1E61);
     EXPECT_EQ(ReadKey(), 0x1E61);
     EXPECT_THROW(ReadKey(), std::runtime_error);
