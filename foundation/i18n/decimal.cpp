@@ -4,22 +4,36 @@
 //   [Ring]              the shared temporaries of an expression
 //   [Construction]      constructors, assignment, the long conversions
 //   [Operations]        + - * / ++ -- Compare and the rounding functions
+//   [Parse]             text to value
+//   [Export]            value to text
 #include "foundation/i18n/decimal.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/i18n/locale.hpp"
+#include "foundation/text/string.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 // [Locale uses] -------------------------------------------------------------------------
 
 namespace
 {
 
-TRV_LOCALE *ObtainDefaultLocale() { return nullptr; }
-TRV_LOCALE *AcquireLocale(TRV_LOCALE *locale) { return locale; }
-void ReleaseLocale(TRV_LOCALE *) {}
+TRV_LOCALE *ObtainDefaultLocale() { return TRV_LOCALE_MANAGER::ObtainLocale(nullptr); }
+
+TRV_LOCALE *AcquireLocale(TRV_LOCALE *locale)
+{
+    return static_cast<TRV_LOCALE *>(TRV_LOCALE_MANAGER::Instance().Acquire(locale));
+}
+
+void ReleaseLocale(TRV_LOCALE *locale)
+{
+    if (locale)
+        TRV_LOCALE_MANAGER::Instance().Release(locale);
+}
 
 } // namespace
 
@@ -375,6 +389,13 @@ TRV_DECIMAL::TRV_DECIMAL(std::int32_t value)
     SetLong(value);
 }
 
+TRV_DECIMAL::TRV_DECIMAL(const TRV_ICHAR *text, const TRV_ICHAR *point, const TRV_ICHAR *minusSign)
+{
+    AddInstance();
+    locale = ObtainDefaultLocale();
+    Parse(text, point, minusSign);
+}
+
 TRV_DECIMAL::TRV_DECIMAL(const TRV_DECIMAL &other) : TRV_ROOT(), sign(other.sign)
 {
     AddInstance();
@@ -519,4 +540,223 @@ TRV_DECIMAL &TRV_DECIMAL::Unary(UNARY operation, int decimals) const
         break;
     }
     return StoreTemporary(value.sign, value.words);
+}
+
+// [Parse] -------------------------------------------------------------------------------
+
+namespace
+{
+
+bool IsAsciiDigit(TRV_ICHAR c) { return c >= '0' && c <= '9'; }
+
+// Whether text begins with mark. An empty (or missing) mark begins nowhere: an empty
+// minus sign would make every value negative, an empty point would end the integer part
+// at its first character.
+bool BeginsWith(const TRV_ICHAR *text, const TRV_ICHAR *mark)
+{
+    const int length = mark ? TextLength(mark) : 0;
+    return length > 0 && CompareTextN(text, mark, length) == 0;
+}
+
+bool Contains(const TRV_ICHAR *text, const TRV_ICHAR *mark)
+{
+    for (; *text; ++text)
+        if (BeginsWith(text, mark))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::int16_t TRV_DECIMAL::Parse(const TRV_ICHAR *text, const TRV_ICHAR *point, const TRV_ICHAR *minusSign)
+{
+    Clear();
+    if (!text)
+    {
+        sign = -1;
+        return 0;
+    }
+    if (!locale)
+        locale = ObtainDefaultLocale();
+    if (!locale)
+        return 1;
+    const TRV_LOCALE_DATA &data = locale->data;
+    const TRV_ICHAR *moneyPoint = point;
+    const TRV_ICHAR *numberPoint = point;
+    if (!point)
+    {
+        moneyPoint = data.moneyPoint[0] ? data.moneyPoint : data.numberPoint;
+        numberPoint = data.numberPoint;
+    }
+    const TRV_ICHAR *minus = minusSign ? minusSign : data.minusSign;
+
+    if (text[0] == '(' || Contains(text, minus))
+        sign = 1;
+
+    int integerDigits = 0;
+    for (const TRV_ICHAR *at = text; *at && !BeginsWith(at, moneyPoint) && !BeginsWith(at, numberPoint); ++at)
+        if (IsAsciiDigit(*at))
+            ++integerDigits;
+    if (integerDigits > 30)
+    {
+        sign = 0;
+        return 2;
+    }
+
+    // The first digit's place: counted in digits from the top of the 40, word by word.
+    int position = 4 * INTEGER_WORDS - integerDigits;
+    for (const TRV_ICHAR *at = text; *at && position < 4 * WORDS; ++at)
+    {
+        if (!IsAsciiDigit(*at))
+            continue;
+        digits[position / 4] = static_cast<std::uint16_t>(digits[position / 4] +
+                                                          (*at - '0') * POWERS_OF_TEN[3 - position % 4]);
+        ++position;
+    }
+    if (sign == 1 && IsZeroWords(digits))
+        sign = 0;
+    return 0;
+}
+
+// [Export] ------------------------------------------------------------------------------
+
+namespace
+{
+
+using TEXT = std::basic_string<TRV_ICHAR>;
+
+void AddText(TEXT &out, const TRV_ICHAR *piece)
+{
+    if (piece)
+        out += piece;
+}
+
+// The integer digits, with the group mark between groups counted from the units.
+TEXT IntegerDigits(const std::uint16_t *words, bool grouping, const TRV_ICHAR *mark, const std::uint8_t *sizes)
+{
+    TEXT plain;
+    for (int i = 0; i < TRV_DECIMAL::INTEGER_WORDS; ++i)
+        for (int d = 3; d >= 0; --d)
+            plain += static_cast<TRV_ICHAR>('0' + words[i] / POWERS_OF_TEN[d] % 10);
+    const std::size_t first = plain.find_first_not_of(u'0');
+    plain = first == TEXT::npos ? TEXT(1, u'0') : plain.substr(first);
+    if (!grouping || sizes[0] == 0 || !mark || !mark[0])
+        return plain;
+
+    TEXT grouped;
+    int size = sizes[0], next = 1, inGroup = 0;
+    for (std::size_t i = plain.size(); i-- > 0;)
+    {
+        if (inGroup == size)
+        {
+            grouped.insert(0, mark);
+            inGroup = 0;
+            // A 0 byte repeats the previous size for the rest of the number.
+            if (next < TRV_LOCALE_GROUP_SIZES && sizes[next] != 0)
+                size = sizes[next++];
+            else
+                next = TRV_LOCALE_GROUP_SIZES;
+        }
+        grouped.insert(grouped.begin(), plain[i]);
+        ++inGroup;
+    }
+    return grouped;
+}
+
+} // namespace
+
+int TRV_DECIMAL::Export(TRV_ICHAR *text, int maxLength, std::uint16_t numberFlags, const TRV_ICHAR *point,
+                        const TRV_ICHAR *signText)
+{
+    if (!text || maxLength < 1)
+    {
+        errno = TRV_ERANGE;
+        return 0;
+    }
+    text[0] = 0;
+    if (sign < 0)
+        return 0;
+    if (!locale)
+        locale = ObtainDefaultLocale();
+    if (!locale)
+        return 0;
+    const TRV_LOCALE_DATA &data = locale->data;
+    const bool negative = sign == 1;
+    int decimals = (numberFlags >> 8) - 1;
+
+    const TRV_ICHAR *symbol = nullptr;
+    bool symbolFirst = false, blank = false;
+    const TRV_ICHAR *groupMark = data.numberGroupMark;
+    const std::uint8_t *groupSizes = data.numberGroupSizes;
+    if (numberFlags & NMF_CURRENCY)
+    {
+        point = point ? point : data.moneyPoint;
+        groupMark = data.moneyGroupMark;
+        groupSizes = data.moneyGroupSizes;
+        symbol = data.moneySymbol[0] ? data.moneySymbol : nullptr;
+        symbolFirst = (negative ? data.moneyFirstIfMinus : data.moneyFirstIfPlus) == 1;
+        blank = symbol && (negative ? data.minusSpacing : data.plusSpacing) == 1;
+        if (decimals < 0)
+            decimals = data.moneyDecimals < 0 ? 0 : data.moneyDecimals;
+    }
+    else
+    {
+        point = point ? point : data.numberPoint;
+        if (decimals < 0)
+            decimals = DECIMALS;
+    }
+
+    const TRV_ICHAR *signPiece = negative ? (signText ? signText : data.minusSign) : data.plusSign;
+    int place = negative ? data.minusSignPlace : data.plusSignPlace;
+    if (negative && (numberFlags & NMF_PARENTHESES))
+        place = 0;
+    if (place < 0 || place > 4)
+    {
+        errno = TRV_EINVAL;
+        place = -1;
+    }
+    auto signAt = [&](int where, TEXT &out) {
+        if (place == where && where != 0)
+            AddText(out, signPiece);
+    };
+
+    TEXT out;
+    if (place == 0 && negative)
+        AddText(out, data.openParen);
+    signAt(1, out);
+    if (symbol && symbolFirst)
+    {
+        AddText(out, symbol);
+        if (blank)
+            out += u' ';
+    }
+    signAt(3, out);
+    out += IntegerDigits(digits, (numberFlags & NMF_GROUPING) != 0, groupMark, groupSizes);
+    if (decimals > 0)
+    {
+        AddText(out, point);
+        for (int i = 0; i < decimals; ++i)
+            out += static_cast<TRV_ICHAR>(
+                i < DECIMALS ? '0' + digits[INTEGER_WORDS + i / 4] / POWERS_OF_TEN[3 - i % 4] % 10 : '0');
+    }
+    signAt(4, out);
+    if (symbol && !symbolFirst)
+    {
+        if (blank)
+            out += u' ';
+        AddText(out, symbol);
+    }
+    if (numberFlags & NMF_PERCENT)
+        out += u'%';
+    signAt(2, out);
+    if (place == 0 && negative)
+        AddText(out, data.closeParen);
+
+    if (out.size() + 1 > static_cast<std::size_t>(maxLength))
+    {
+        errno = TRV_ERANGE;
+        return 0;
+    }
+    std::memcpy(text, out.c_str(), (out.size() + 1) * sizeof(TRV_ICHAR));
+    return static_cast<int>(out.size());
 }

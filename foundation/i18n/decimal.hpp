@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/root.hpp"
+#include "foundation/text/ichar.hpp"
 
 #include <cstdint>
 
@@ -37,6 +38,9 @@ public:
 
     TRV_DECIMAL();
     TRV_DECIMAL(std::int32_t value);
+    // Parse of the text (see Parse).
+    explicit TRV_DECIMAL(const TRV_ICHAR *text, const TRV_ICHAR *point = nullptr,
+                         const TRV_ICHAR *minusSign = nullptr);
     TRV_DECIMAL(const TRV_DECIMAL &other);
     ~TRV_DECIMAL() override;
 
@@ -79,6 +83,22 @@ public:
     void SetLong(std::int32_t value);
     // The lowest 8 integer digits, negated for a negative value.
     void ExportLong(std::int32_t *out) const;
+
+    // Reads the value from text: 0 ok, 1 no locale, 2 more than 30 integer digits (the
+    // value is then 0). A null text gives the empty value. A given point serves as both
+    // separators, else the locale's money and number points; the minus text is the given
+    // one or the locale's. The value is negative when the text begins with '(' or holds
+    // the minus text; only '0'-'9' are digits, everything else is skipped, and decimals
+    // past the eighth are ignored. An empty separator or minus text matches nowhere.
+    std::int16_t Parse(const TRV_ICHAR *text, const TRV_ICHAR *point = nullptr,
+                       const TRV_ICHAR *minusSign = nullptr);
+    // Writes the value by numberFlags in the locale's conventions (a given point and sign
+    // text replace the locale's) into text, which holds maxLength characters with the
+    // terminator. The number of characters written. A text that would not fit leaves an
+    // empty text and sets errno to TRV_ERANGE; the empty value, or no locale, gives an
+    // empty text. A sign place above 4 sets TRV_EINVAL and writes no sign.
+    int Export(TRV_ICHAR *text, int maxLength, std::uint16_t numberFlags, const TRV_ICHAR *point = nullptr,
+               const TRV_ICHAR *signText = nullptr);
 
     void Clear();
     static void CopyValue(TRV_DECIMAL &destination, const TRV_DECIMAL &source);
