@@ -1,0 +1,550 @@
+// [SECTION] Host names
+// [SECTION] Open files
+// [SECTION] Names
+// [SECTION] Directories
+// [SECTION] Environment
+#include "foundation/storage/system_calls.hpp"
+
+#include "foundation/errors.hpp"
+#include "platform/host_errors.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Turns the host's errno into the library's number and gives the failure result.
+int Fail()
+{
+    errno = platform::LibraryErrno(errno);
+    return -1;
+}
+
+int FailWith(int libraryErrno)
+{
+    errno = libraryErrno;
+    return -1;
+}
+
+std::u16string_view View(const TRV_ICHAR *text)
+{
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+// Copies text with its terminator into buffer of capacity characters; null and an empty
+// buffer when it does not fit.
+TRV_ICHAR *CopyOut(TRV_ICHAR *buffer, int capacity, std::u16string_view text)
+{
+    if (capacity <= 0 || text.size() >= static_cast<std::size_t>(capacity))
+    {
+        if (capacity > 0)
+            buffer[0] = 0;
+        errno = TRV_ERANGE;
+        return nullptr;
+    }
+    text.copy(buffer, text.size());
+    buffer[text.size()] = 0;
+    return buffer;
+}
+
+TRV_ICHAR *NewCopy(std::u16string_view text, std::size_t size)
+{
+    auto *copy = new TRV_ICHAR[size];
+    text.copy(copy, text.size());
+    copy[text.size()] = 0;
+    return copy;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when it is not one (a stray
+// continuation byte, an overlong form, an encoded surrogate, beyond U+10FFFF, cut short).
+std::size_t SequenceLength(std::string_view bytes, std::size_t i)
+{
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    if (b0 < 0x80)
+        return 1;
+    else if (b0 >= 0xC2 && b0 <= 0xDF)
+        length = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+    {
+        length = 3;
+        if (b0 == 0xE0)
+            low = 0xA0;
+        else if (b0 == 0xED)
+            high = 0x9F;
+    }
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+    {
+        length = 4;
+        if (b0 == 0xF0)
+            low = 0x90;
+        else if (b0 == 0xF4)
+            high = 0x8F;
+    }
+    else
+        return 0;
+    if (i + length > bytes.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+    {
+        const auto b = static_cast<unsigned char>(bytes[i + k]);
+        if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+// The host form of a path for a host call; false (errno set) for a null path.
+bool HostPath(const TRV_ICHAR *path, std::string &out)
+{
+    if (!path)
+    {
+        errno = TRV_ENOENT;
+        return false;
+    }
+    out = NarrowPath(path);
+    return true;
+}
+
+} // namespace
+
+// [SECTION] Host names
+
+std::string NarrowPath(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        {
+            AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        }
+        else if (c >= 0xDC80 && c <= 0xDCFF)
+            out += static_cast<char>(c - 0xDC00); // a host byte kept from WidenPath
+        else if (IsHighSurrogate(c) || IsLowSurrogate(c))
+            AppendUtf8(out, 0xFFFD);
+        else
+            AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::u16string WidenPath(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size())
+    {
+        const std::size_t length = SequenceLength(bytes, i);
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        if (length == 0)
+        {
+            out += static_cast<char16_t>(0xDC00 + b0);
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? b0 : b0 & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        if (c >= 0x10000)
+        {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+        else
+            out += static_cast<char16_t>(c);
+        i += length;
+    }
+    return out;
+}
+
+char *NarrowCopy(const TRV_ICHAR *text)
+{
+    if (!text)
+        return nullptr;
+    const std::string bytes = NarrowPath(text);
+    auto *copy = new char[bytes.size() + 1];
+    std::memcpy(copy, bytes.c_str(), bytes.size() + 1);
+    return copy;
+}
+
+TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes)
+{
+    if (!bytes)
+        return nullptr;
+    const std::u16string text = WidenPath(bytes);
+    if (!buffer)
+        return NewCopy(text, text.size() + 1);
+    return CopyOut(buffer, capacity, text);
+}
+
+// [SECTION] Open files
+
+int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    int flags = O_CLOEXEC;
+    switch (openFlags & 0x3)
+    {
+    case TRV_O_WRONLY:
+        flags |= O_WRONLY;
+        break;
+    case TRV_O_RDWR:
+        flags |= O_RDWR;
+        break;
+    default:
+        flags |= O_RDONLY;
+        break;
+    }
+    if (openFlags & TRV_O_APPEND)
+        flags |= O_APPEND;
+    if (openFlags & TRV_O_CREAT)
+        flags |= O_CREAT;
+    if (openFlags & TRV_O_TRUNC)
+        flags |= O_TRUNC;
+    if (openFlags & TRV_O_EXCL)
+        flags |= O_EXCL | O_NOFOLLOW;
+    mode_t mode = 0;
+    if (permission & TRV_S_PRIVATE)
+        mode = S_IRUSR | S_IWUSR;
+    else
+    {
+        mode = S_IRUSR | S_IRGRP | S_IROTH;
+        if (permission & TRV_S_IWRITE)
+            mode |= S_IWUSR | S_IWGRP | S_IWOTH;
+    }
+    int handle;
+    do
+        handle = ::open(host.c_str(), flags, mode);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return Fail();
+    struct stat status;
+    if (::fstat(handle, &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        ::close(handle);
+        return FailWith(TRV_EACCES);
+    }
+    return handle;
+}
+
+int OsClose(int handle)
+{
+    // The descriptor is released even when close reports an error, so no retry.
+    if (::close(handle) != 0 && errno != EINTR)
+        return Fail();
+    return 0;
+}
+
+std::int64_t OsRead(int handle, void *buffer, std::int64_t count)
+{
+    if (count < 0)
+        return FailWith(TRV_EINVAL);
+    auto *bytes = static_cast<char *>(buffer);
+    std::int64_t done = 0;
+    while (done < count)
+    {
+        const ssize_t n = ::read(handle, bytes + done, static_cast<std::size_t>(count - done));
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            const int result = Fail();
+            return done > 0 ? done : result;
+        }
+        if (n == 0)
+        {
+            errno = TRV_EINVAL; // the end of the file: no host error to report
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count)
+{
+    if (count < 0)
+        return FailWith(TRV_EINVAL);
+    const auto *bytes = static_cast<const char *>(buffer);
+    std::int64_t done = 0;
+    while (done < count)
+    {
+        const ssize_t n = ::write(handle, bytes + done, static_cast<std::size_t>(count - done));
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            const int result = Fail();
+            return done > 0 ? done : result;
+        }
+        if (n == 0)
+        {
+            errno = TRV_EINVAL;
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+std::int64_t OsSeek(int handle, std::int64_t offset, int origin)
+{
+    int whence;
+    switch (origin)
+    {
+    case TRV_SEEK_SET:
+        whence = SEEK_SET;
+        break;
+    case TRV_SEEK_CUR:
+        whence = SEEK_CUR;
+        break;
+    case TRV_SEEK_END:
+        whence = SEEK_END;
+        break;
+    default:
+        return FailWith(TRV_EINVAL);
+    }
+    const off_t position = ::lseek(handle, static_cast<off_t>(offset), whence);
+    if (position < 0)
+        return Fail();
+    return position;
+}
+
+// [SECTION] Names
+
+int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)
+{
+    std::string from, to;
+    if (!HostPath(oldPath, from) || !HostPath(newPath, to))
+        return -1;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Fail();
+    return 0;
+}
+
+int OsDelete(const TRV_ICHAR *path)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    if (::unlink(host.c_str()) != 0)
+        return Fail();
+    return 0;
+}
+
+int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    struct stat status;
+    if (::stat(host.c_str(), &status) != 0)
+        return Fail();
+    if (record)
+    {
+        record->attributes = 0;
+        if (S_ISDIR(status.st_mode))
+            record->attributes |= TRV_FA_DIRECTORY;
+        if (::access(host.c_str(), W_OK) != 0)
+            record->attributes |= TRV_FA_READ_ONLY;
+        record->size = status.st_size;
+        record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
+    }
+    return 0;
+}
+
+// [SECTION] Directories
+
+int OsChangeDirectory(const TRV_ICHAR *path)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    if (::chdir(host.c_str()) != 0)
+        return Fail();
+    return 0;
+}
+
+bool OsCurrentDirectory(std::u16string &directory)
+{
+    std::string buffer(256, '\0');
+    while (!::getcwd(buffer.data(), buffer.size()))
+    {
+        if (errno != ERANGE)
+        {
+            Fail();
+            return false;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    directory = WidenPath(buffer.c_str());
+    return true;
+}
+
+TRV_ICHAR *OsCurrentDirectory(TRV_ICHAR *buffer, int size)
+{
+    std::u16string directory;
+    const bool known = OsCurrentDirectory(directory);
+    if (known && size > 0 && directory.size() < static_cast<std::size_t>(size))
+        return buffer ? CopyOut(buffer, size, directory) : NewCopy(directory, static_cast<std::size_t>(size));
+    if (buffer && size > 0)
+        buffer[0] = 0;
+    if (known)
+        errno = TRV_ERANGE;
+    return nullptr;
+}
+
+bool OsProgramPath(std::u16string &path)
+{
+    std::string buffer(256, '\0');
+    for (;;)
+    {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+        {
+            Fail();
+            return false;
+        }
+        if (static_cast<std::size_t>(n) < buffer.size())
+        {
+            buffer.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        buffer.resize(buffer.size() * 2); // possibly cut short: ask again with more room
+    }
+    path = WidenPath(buffer);
+    return true;
+}
+
+// [SECTION] Environment
+
+bool OsGetEnvironment(std::u16string_view name, std::u16string &value)
+{
+    const std::string host = NarrowPath(name);
+    const char *bytes = std::getenv(host.c_str());
+    if (!bytes)
+    {
+        errno = TRV_ENOENT;
+        return false;
+    }
+    value = WidenPath(bytes);
+    return true;
+}
+
+const TRV_ICHAR *OsGetEnvironment(const TRV_ICHAR *name)
+{
+    static std::u16string value;
+    if (!OsGetEnvironment(View(name), value))
+        return nullptr;
+    return value.c_str();
+}
+
+namespace
+{
+
+TRV_TEMP_NAME_SOURCE tempNameSource = nullptr;
+
+std::u16string RandomTempName()
+{
+    static const char16_t digits[] = u"0123456789abcdef";
+    std::uint64_t bits;
+    try
+    {
+        std::random_device device;
+        bits = (std::uint64_t(device()) << 32) ^ device();
+    }
+    catch (...)
+    {
+        // No entropy source: still never the same name twice in this process, and exclusive
+        // creation keeps another process's file safe from us.
+        static std::uint64_t counter = 0;
+        bits = (std::uint64_t(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    }
+    std::u16string name = u"trv";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        name += digits[(bits >> shift) & 0xF];
+    name += u".tmp";
+    return name;
+}
+
+} // namespace
+
+std::u16string OsTempName() { return tempNameSource ? tempNameSource() : RandomTempName(); }
+
+void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source) { tempNameSource = source; }
+
+TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
+{
+    static TRV_ICHAR own[TRV_TEMP_NAME_SIZE];
+    if (!buffer)
+    {
+        buffer = own;
+        capacity = TRV_TEMP_NAME_SIZE;
+    }
+    return CopyOut(buffer, capacity, OsTempName());
+}
+
+int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
+{
+    std::u16string prefix(directory);
+    if (!prefix.empty() && prefix.back() != u'/')
+        prefix += u'/';
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::u16string candidate = prefix + OsTempName();
+        const std::string host = NarrowPath(candidate);
+        int handle;
+        do
+            handle = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        while (handle < 0 && errno == EINTR);
+        if (handle >= 0)
+        {
+            path = candidate;
+            return handle;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return Fail();
+}

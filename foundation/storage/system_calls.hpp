@@ -1,0 +1,147 @@
+// The library's calls into the host's file system and environment. Every path and
+// environment text crosses here: 16-bit text on the library's side, UTF-8 bytes on the
+// host's. A failed call returns -1 (or null) and leaves the library's error number
+// (foundation/errors.hpp) in errno, never a host one.
+//
+// [SECTION] Host names    NarrowPath, WidenPath, NarrowCopy, WidenInto
+// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek
+// [SECTION] Names         OsRename, OsDelete, OsFindFirst
+// [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
+// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary
+#pragma once
+
+#include "foundation/text/ichar.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Open flags of OsOpen. Only the access mode is a number (0, 1, 2); the rest are bits.
+enum TRV_OPEN_FLAG : int
+{
+    TRV_O_RDONLY = 0x0000,
+    TRV_O_WRONLY = 0x0001,
+    TRV_O_RDWR = 0x0002,
+    TRV_O_APPEND = 0x0008,
+    TRV_O_CREAT = 0x0100,
+    TRV_O_TRUNC = 0x0200,
+    // Fails when the name exists, also as a symbolic link: a link is never followed.
+    TRV_O_EXCL = 0x0400,
+    // The host keeps line ends as they are, so text and binary files read the same.
+    TRV_O_TEXT = 0x4000,
+    TRV_O_BINARY = 0x8000
+};
+
+// Permission of a file that OsOpen creates (the host's umask still applies).
+enum TRV_PERMISSION : int
+{
+    TRV_S_IWRITE = 0x0080,
+    TRV_S_IREAD = 0x0100,
+    // Readable and writable by the owner alone: working copies and temporary files.
+    TRV_S_PRIVATE = 0x8000
+};
+
+// Positions for OsSeek.
+enum TRV_SEEK_ORIGIN : int
+{
+    TRV_SEEK_SET = 0,
+    TRV_SEEK_CUR = 1,
+    TRV_SEEK_END = 2
+};
+
+enum TRV_FILE_ATTRIBUTE : std::uint8_t
+{
+    TRV_FA_READ_ONLY = 0x01, // this process may not write it
+    TRV_FA_DIRECTORY = 0x10
+};
+
+// What OsFindFirst reports of an existing path.
+struct TRV_FILE_STATUS
+{
+    std::uint8_t attributes = 0; // TRV_FA_ bits
+    std::int64_t size = 0;
+    std::uint32_t modifyTime = 0; // seconds since 1970-01-01 00:00 UTC
+};
+
+// [SECTION] Host names
+//
+// Host names are UTF-8. A byte that is not part of valid UTF-8 (a name written in some
+// older single-byte encoding) becomes the lone low surrogate U+DC00 + byte, and turns back
+// into the same byte, so every host name survives the trip through 16-bit text.
+
+std::string NarrowPath(std::u16string_view text);
+std::u16string WidenPath(std::string_view bytes);
+
+// A new host copy of text, freed by the caller with delete[]; null for a null text.
+char *NarrowCopy(const TRV_ICHAR *text);
+
+// The 16-bit form of host bytes into buffer, which holds capacity characters with the
+// terminator; into a new buffer (freed with delete[]) when buffer is null. Null when bytes
+// is null or the text does not fit (buffer then holds an empty text).
+TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes);
+
+// [SECTION] Open files
+//
+// Handles are small non-negative numbers, -1 for none. They are not inherited by programs
+// the process may start.
+
+// The handle of the opened file, or -1. A directory is not a file: opening one fails with
+// TRV_EACCES.
+int OsOpen(const TRV_ICHAR *path, int openFlags, int permission);
+int OsClose(int handle);
+// Bytes moved, or -1. A count short of the one asked for comes only at the end of the file
+// or from a failed write; errno then holds the reason (TRV_EINVAL when the host gave none).
+std::int64_t OsRead(int handle, void *buffer, std::int64_t count);
+std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count);
+// The new position from the file's start, or -1.
+std::int64_t OsSeek(int handle, std::int64_t offset, int origin);
+
+// [SECTION] Names
+
+// Renames a file or directory; an existing file of the new name is replaced in one step.
+// 0 or -1.
+int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath);
+// Deletes a file (not a directory). 0 or -1.
+int OsDelete(const TRV_ICHAR *path);
+// 0 when path exists, following symbolic links, with its status in record when given;
+// -1 otherwise.
+int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record);
+
+// [SECTION] Directories
+
+int OsChangeDirectory(const TRV_ICHAR *path);
+// The current directory into buffer of size characters (terminator included), or into a
+// new buffer of size characters when buffer is null (freed with delete[]). Null when it
+// cannot be read or does not fit (errno TRV_ERANGE).
+TRV_ICHAR *OsCurrentDirectory(TRV_ICHAR *buffer, int size);
+// The same without a limit on the length.
+bool OsCurrentDirectory(std::u16string &directory);
+// The executable's real location (every link resolved), whatever name started it.
+bool OsProgramPath(std::u16string &path);
+
+// [SECTION] Environment
+
+// The variable's value in a buffer of this module, valid until the next call; null when
+// the variable is not set.
+const TRV_ICHAR *OsGetEnvironment(const TRV_ICHAR *name);
+bool OsGetEnvironment(std::u16string_view name, std::u16string &value);
+
+// A fresh temporary file name without a directory: "trv", 16 random hexadecimal digits and
+// ".tmp". It cannot be guessed, but it is not reserved: only an exclusive create
+// (TRV_O_EXCL, as MakeTempPath does) makes it the caller's.
+inline constexpr int TRV_TEMP_NAME_SIZE = 24; // characters, terminator included
+std::u16string OsTempName();
+// The same into buffer (capacity characters, terminator included), or into a buffer of
+// this module, valid until the next call, when buffer is null. Null when it does not fit.
+TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity);
+
+// Creates a new, empty file of a fresh temporary name in directory (read-write, for the
+// owner alone) and gives its handle, with its path in path. The create is exclusive: a
+// name that is taken, even by a dangling link, is never opened, truncated or followed;
+// another name is tried instead, up to 100 names. -1 when the file cannot be made.
+int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
+
+// Tests only: replaces the source of OsTempName's names (null brings back the random one),
+// so that a test can make a name collide.
+using TRV_TEMP_NAME_SOURCE = std::u16string (*)();
+void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source);
