@@ -3,6 +3,7 @@
 #include "foundation/i18n/day_number.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 #include "platform/clock.hpp"
 
@@ -65,7 +66,8 @@ void TRV_CALENDAR_DATE::Export(TRV_ICHAR *text, int maxLength, std::uint16_t dat
     {
         if (data.dateDefaults == -1)
         {
-            Format(text, maxLength, data.dateFormat);
+            if (Format(text, maxLength, data.dateFormat) == 0)
+                text[0] = 0;
             return;
         }
         flags |= static_cast<std::uint16_t>(data.dateDefaults);
@@ -113,7 +115,9 @@ void TRV_CALENDAR_DATE::Export(TRV_ICHAR *text, int maxLength, std::uint16_t dat
     for (const TRV_ICHAR *piece : order)
         format.Add(piece);
 
-    Format(text, maxLength, format.text);
+    // A date cut short would read as another date: it is all or nothing.
+    if (Format(text, maxLength, format.text) == 0)
+        text[0] = 0;
     if (flags & DATEF_UPPER)
         UpperCaseText(text);
 }
@@ -199,7 +203,7 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
     {
         if (IsDigitChar(*at))
         {
-            TRV_ICHAR *end = nullptr;
+            const TRV_ICHAR *end = nullptr;
             const unsigned long number = TextToULong(at, &end, 10);
             if (number > 32767)
                 return DATE_INVALID;

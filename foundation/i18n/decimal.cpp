@@ -10,6 +10,7 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 
 #include <cerrno>

@@ -3,6 +3,7 @@
 #include "foundation/i18n/day_number.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 
 namespace
@@ -67,7 +68,8 @@ void TRV_TIME::Export(TRV_ICHAR *text, int maxLength, std::uint16_t timeFlags)
     {
         if (data.timeDefaults == -1)
         {
-            Format(text, maxLength, data.timeFormat);
+            if (Format(text, maxLength, data.timeFormat) == 0)
+                text[0] = 0;
             return;
         }
         flags |= static_cast<std::uint16_t>(data.timeDefaults);
@@ -92,7 +94,8 @@ void TRV_TIME::Export(TRV_ICHAR *text, int maxLength, std::uint16_t timeFlags)
         else
         {
             // The locale's defaults name no clock: its own time format, as it is.
-            Format(text, maxLength, data.timeFormat);
+            if (Format(text, maxLength, data.timeFormat) == 0)
+                text[0] = 0;
             return;
         }
     }
@@ -105,7 +108,8 @@ void TRV_TIME::Export(TRV_ICHAR *text, int maxLength, std::uint16_t timeFlags)
     if (twelveHour)
         format.AddPart(u" ", u"%p");
 
-    Format(text, maxLength, format.text);
+    if (Format(text, maxLength, format.text) == 0)
+        text[0] = 0;
     if (flags & TIMEF_UPPER)
         UpperCaseText(text);
     else if (flags & TIMEF_LOWER)

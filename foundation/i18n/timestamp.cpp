@@ -9,6 +9,7 @@
 #include "foundation/i18n/day_number.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 #include "platform/clock.hpp"
 
@@ -560,7 +561,7 @@ struct WRITER
 
 void AppendNumber(WRITER &out, std::int32_t value, int minDigits)
 {
-    TRV_ICHAR digits[80];
+    TRV_ICHAR digits[FORMAT_INTEGER_SIZE];
     FormatInteger(value, digits, 10, minDigits);
     out.Append(digits);
 }
@@ -894,7 +895,7 @@ struct READER
     // bits, so that 65537 is not taken for day 1.
     bool Number(const TRV_ICHAR *&text, std::int32_t low, std::int32_t high, std::int32_t *out)
     {
-        TRV_ICHAR *end = nullptr;
+        const TRV_ICHAR *end = nullptr;
         const std::int32_t number = TextToLong(text, &end, 10);
         if (number < low || number > high)
             return false;

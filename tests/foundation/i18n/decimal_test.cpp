@@ -5,6 +5,8 @@
 
 #include "foundation/errors.hpp"
 
+#include "value_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -103,7 +105,9 @@ TEST_P(DECIMAL_ARITHMETIC, GivesTheExactResult)
     EXPECT_EQ(Text(result), c.expected) << c.a << ' ' << c.operation << ' ' << c.b;
     // A zero result is never negative.
     if (result.IsZero())
+    {
         EXPECT_EQ(result.sign, 0);
+    }
 }
 
 const BINARY_CASE ARITHMETIC_CASES[] = {
@@ -254,7 +258,9 @@ TEST_P(DECIMAL_ROUNDING, CutsAtTheAskedDigit)
     EXPECT_EQ(Text(result), c.expected) << function << '(' << c.value << ", " << c.decimals << ')';
     EXPECT_EQ(errno, c.error) << function << '(' << c.value << ", " << c.decimals << ')';
     if (result.IsZero())
+    {
         EXPECT_EQ(result.sign, 0);
+    }
 }
 
 
@@ -363,6 +369,260 @@ TEST(DecimalRing, ACopyEndsTheExpressionAndOutlivesTheRingSlot)
     TRV_DECIMAL mixed;
     mixed = a + b * a - TRV_DECIMAL(1);
     EXPECT_EQ(Text(mixed), "7");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Text: parsing and exporting by locale
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+using value_fixture::Narrow;
+using value_fixture::UseLocale;
+
+class DecimalText : public value_fixture::VALUE_TEST
+{
+};
+
+struct EXPORT_CASE
+{
+    const TRV_ICHAR *locale;
+    std::string value;
+    std::uint16_t flags;
+    std::u16string expected;
+};
+
+TEST_F(DecimalText, ExportFollowsTheLocaleAndTheFlags)
+{
+    const std::uint16_t MONEY = NMF_CURRENCY | NMF_GROUPING;
+    const EXPORT_CASE cases[] = {
+        {u"US", "-1234.5", MONEY | NMF_DECIMALS(2), u"-$1,234.50"},
+        {u"US", "-1234.5", MONEY | NMF_PARENTHESES | NMF_DECIMALS(2), u"($1,234.50)"},
+        {u"US", "1234.5", NMF_CURRENCY, u"$1234.50"}, // the locale's money decimals
+        {u"US", "12.5", 0x0900, u"12.50000000"},
+        {u"US", "12.99", 0x0100, u"12"}, // decimals are cut, not rounded
+        {u"US", "0", 0, u"0.00000000"},
+        {u"US", "12.5", NMF_PERCENT | NMF_DECIMALS(1), u"12.5%"},
+        {u"US", "1.5", NMF_DECIMALS(10), u"1.5000000000"},
+        {u"US", "123", NMF_GROUPING | NMF_DECIMALS(0), u"123"},
+        {u"US", "1234", NMF_GROUPING | NMF_DECIMALS(0), u"1,234"},
+        {u"US", "12345678901234567890", NMF_GROUPING | NMF_DECIMALS(0), u"12,345,678,901,234,567,890"},
+        {u"US", "0.5", NMF_GROUPING | NMF_DECIMALS(1), u"0.5"},
+        {u"DE", "-1234.5", MONEY | NMF_DECIMALS(2), u"-1.234,50 DM"},
+        {u"DE", "1234567.5", NMF_GROUPING | NMF_DECIMALS(2), u"1.234.567,50"},
+        {u"IN", "-1234567.25", MONEY | NMF_DECIMALS(2), u"Rs 12,34,567.25-"},
+        {u"IN", "123456789", NMF_GROUPING | NMF_DECIMALS(0), u"12,34,56,789"},
+        {u"twb", "-1234.5", 0x0900, u"-1234.50000000"},
+        {u"twb", "1234.5", MONEY | NMF_DECIMALS(2), u"1234.50"},
+    };
+    for (const EXPORT_CASE &c : cases)
+    {
+        TRV_DECIMAL value;
+        UseLocale(value, c.locale);
+        Set(value, c.value);
+        TRV_ICHAR text[65];
+        errno = 0;
+        const int length = value.Export(text, 65, c.flags);
+        EXPECT_EQ(std::u16string(text), c.expected) << Narrow(c.locale) << ' ' << c.value;
+        EXPECT_EQ(length, static_cast<int>(c.expected.size()));
+        EXPECT_EQ(errno, 0);
+    }
+}
+
+TEST_F(DecimalText, EverySignPlaceOfTheLocale)
+{
+    const struct
+    {
+        int place;
+        bool symbolFirst;
+        std::u16string expected;
+        int error;
+    } cases[] = {
+        {0, true, u"($ 1234.50)", 0},  {1, true, u"-$ 1234.50", 0},  {3, true, u"$ -1234.50", 0},
+        {2, false, u"1234.50 $-", 0},  {4, false, u"1234.50- $", 0}, {1, false, u"-1234.50 $", 0},
+        {7, true, u"$ 1234.50", TRV_EINVAL},
+    };
+    TRV_LOCALE custom;
+    custom.data = TRV_US_LOCALE_DATA;
+    custom.data.minusSpacing = 1;
+    for (const auto &c : cases)
+    {
+        custom.data.minusSignPlace = static_cast<std::int16_t>(c.place);
+        custom.data.moneyFirstIfMinus = c.symbolFirst ? 1 : 0;
+        TRV_DECIMAL value;
+        TRV_LOCALE *own = value.locale;
+        value.locale = &custom;
+        Set(value, "-1234.5");
+        TRV_ICHAR text[65];
+        errno = 0;
+        value.Export(text, 65, NMF_CURRENCY | NMF_DECIMALS(2));
+        EXPECT_EQ(std::u16string(text), c.expected) << "place " << c.place;
+        EXPECT_EQ(errno, c.error) << "place " << c.place;
+        value.locale = own;
+    }
+}
+
+TEST_F(DecimalText, AGivenPointAndSignTextReplaceTheLocales)
+{
+    TRV_DECIMAL value;
+    Set(value, "-1234.5");
+    TRV_ICHAR text[65];
+    value.Export(text, 65, NMF_DECIMALS(2), u"#", u"neg ");
+    EXPECT_EQ(std::u16string(text), u"neg 1234#50");
+    // Non-negative values keep the locale's plus sign (empty in "US").
+    Set(value, "1234.5");
+    value.Export(text, 65, NMF_DECIMALS(2), u"#", u"neg ");
+    EXPECT_EQ(std::u16string(text), u"1234#50");
+}
+
+TEST_F(DecimalText, ExportWritesOnlyWithinItsCapacity)
+{
+    TRV_DECIMAL value;
+    Set(value, "-1234.5");
+    const std::uint16_t flags = NMF_CURRENCY | NMF_GROUPING | NMF_DECIMALS(2); // "-$1,234.50", 10
+    TRV_ICHAR text[16];
+    for (TRV_ICHAR &c : text)
+        c = u'*';
+    errno = 0;
+    EXPECT_EQ(value.Export(text, 11, flags), 10);
+    EXPECT_EQ(std::u16string(text), u"-$1,234.50");
+    EXPECT_EQ(errno, 0);
+
+    for (TRV_ICHAR &c : text)
+        c = u'*';
+    EXPECT_EQ(value.Export(text, 10, flags), 0);
+    EXPECT_EQ(errno, TRV_ERANGE);
+    EXPECT_EQ(text[0], 0);
+    for (int i = 1; i < 16; ++i)
+        EXPECT_EQ(text[i], u'*') << i;
+
+    // The largest value in its widest form fits the fields' 64 characters.
+    Set(value, "-" + MAX);
+    TRV_ICHAR field[65];
+    errno = 0;
+    EXPECT_GT(value.Export(field, 65, NMF_CURRENCY | NMF_GROUPING | NMF_PARENTHESES | NMF_PERCENT | 0x0900), 0);
+    EXPECT_EQ(errno, 0);
+    // The empty value exports as an empty text.
+    value.sign = -1;
+    EXPECT_EQ(value.Export(field, 65, 0), 0);
+    EXPECT_EQ(field[0], 0);
+}
+
+struct PARSE_CASE
+{
+    const TRV_ICHAR *locale;
+    const TRV_ICHAR *text;
+    const TRV_ICHAR *point;
+    const TRV_ICHAR *minus;
+    std::string expected;
+    int result;
+};
+
+TEST_F(DecimalText, ParseReadsDigitsSignsAndSeparators)
+{
+    const PARSE_CASE cases[] = {
+        {u"US", u"(1,234.5)", nullptr, nullptr, "-1234.5", 0},
+        {u"US", u"12a34", nullptr, nullptr, "1234", 0},
+        {u"US", u"-$1,234.50", nullptr, nullptr, "-1234.5", 0},
+        {u"US", u"1,234.56789012345", nullptr, nullptr, "1234.56789012", 0},
+        {u"US", u"123456789012345678901234567890.5", nullptr, nullptr, "123456789012345678901234567890.5", 0},
+        {u"US", u"1234567890123456789012345678901", nullptr, nullptr, "0", 2},
+        {u"US", u"-1234567890123456789012345678901", nullptr, nullptr, "0", 2},
+        {u"US", u"-0", nullptr, nullptr, "0", 0},
+        {u"US", u"(0.00)", nullptr, nullptr, "0", 0},
+        {u"US", u"", nullptr, nullptr, "0", 0},
+        {u"US", u".5", nullptr, nullptr, "0.5", 0},
+        {u"US", u"12#5", u"#", nullptr, "12.5", 0},
+        {u"US", u"neg 5", nullptr, u"neg", "-5", 0},
+        {u"US", u"-5", nullptr, u"neg", "5", 0},
+        {u"DE", u"-1.234,50 DM", nullptr, nullptr, "-1234.5", 0},
+        {u"DE", u"1.234,5", nullptr, nullptr, "1234.5", 0},
+        {u"twb", u"-1234.50000000", nullptr, nullptr, "-1234.5", 0},
+        // An empty given point is no separator at all.
+        {u"US", u"12.5", u"", nullptr, "125", 0},
+        {u"US", u"-5", nullptr, u"", "5", 0},
+    };
+    for (const PARSE_CASE &c : cases)
+    {
+        TRV_DECIMAL value;
+        UseLocale(value, c.locale);
+        EXPECT_EQ(value.Parse(c.text, c.point, c.minus), c.result) << Narrow(c.text);
+        EXPECT_EQ(Text(value), c.expected) << Narrow(c.text);
+        if (value.IsZero())
+        {
+            EXPECT_EQ(value.sign, 0) << Narrow(c.text);
+        }
+    }
+    TRV_DECIMAL value(u"12.5");
+    EXPECT_EQ(Text(value), "12.5");
+    EXPECT_EQ(value.Parse(nullptr), 0);
+    EXPECT_TRUE(value.IsEmpty());
+}
+
+TEST_F(DecimalText, EmptyLocaleMarksMatchNowhere)
+{
+    // A locale read from a file may hold empty marks: an empty minus sign must not make
+    // every value negative, and empty points must not end the integer part at once.
+    TRV_LOCALE custom;
+    custom.data = TRV_US_LOCALE_DATA;
+    custom.data.minusSign[0] = 0;
+    custom.data.numberPoint[0] = 0;
+    custom.data.moneyPoint[0] = 0;
+    TRV_DECIMAL value;
+    TRV_LOCALE *own = value.locale;
+    value.locale = &custom;
+    EXPECT_EQ(value.Parse(u"125"), 0);
+    EXPECT_EQ(Text(value), "125");
+    EXPECT_EQ(value.Parse(u"(7)"), 0);
+    EXPECT_EQ(Text(value), "-7");
+    value.locale = own;
+}
+
+TEST_F(DecimalText, ValuesRoundTripThroughEveryLocale)
+{
+    const std::string values[] = {"0", "-1234.5", "98765432109876543210.12345678", "-0.00000001",
+                                  "999999999999999999999999999999.99999999", "1000000"};
+    const std::uint16_t flags[] = {0x0900, NMF_GROUPING | 0x0900, NMF_CURRENCY | NMF_GROUPING | 0x0900,
+                                   NMF_CURRENCY | NMF_PARENTHESES | 0x0900, NMF_PERCENT | 0x0900};
+    const TRV_ICHAR *locales[] = {u"US", u"DE", u"IN", u"twb"};
+    for (const TRV_ICHAR *locale : locales)
+        for (std::uint16_t flag : flags)
+        {
+            // The neutral locale has no parentheses: it is never asked for them.
+            if (std::u16string(locale) == u"twb" && (flag & NMF_PARENTHESES))
+                continue;
+            for (const std::string &text : values)
+            {
+                TRV_DECIMAL value, back;
+                UseLocale(value, locale);
+                UseLocale(back, locale);
+                Set(value, text);
+                TRV_ICHAR exported[65];
+                ASSERT_GT(value.Export(exported, 65, flag), 0);
+                EXPECT_EQ(back.Parse(exported), 0) << Narrow(exported);
+                EXPECT_EQ(Text(back), text) << Narrow(locale) << ' ' << Narrow(exported);
+            }
+        }
+}
+
+TEST_F(DecimalText, ACopySharesTheLocale)
+{
+    TRV_DECIMAL value;
+    UseLocale(value, u"DE");
+    const std::int16_t uses = value.locale->useCount;
+    {
+        TRV_DECIMAL copy(value);
+        EXPECT_EQ(copy.locale, value.locale);
+        EXPECT_EQ(value.locale->useCount, uses + 1);
+        // Assignment copies the value and keeps the destination's locale.
+        TRV_DECIMAL other;
+        other = value;
+        EXPECT_NE(other.locale, value.locale);
+    }
+    EXPECT_EQ(value.locale->useCount, uses);
 }
 
 } // namespace
