@@ -5,6 +5,7 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/system_calls.hpp"
+#include "foundation/text/character_map.hpp"
 
 #include <cerrno>
 
@@ -40,7 +41,7 @@ TRV_ICHAR *CopyOut(TRV_ICHAR *buffer, int capacity, std::u16string_view text)
 
 // [SECTION] Names
 
-TRV_ICHAR TRV_PATH_NAMES::PathSeparator() { return u'/'; }
+TRV_ICHAR TRV_PATH_NAMES::PathSeparator() { return TRV_CHARACTER_MAP::Global()->separator; }
 
 std::u16string TRV_PATH_NAMES::JoinPath(std::u16string_view directory, std::u16string_view name)
 {
