@@ -180,7 +180,9 @@ TEST_F(CalendarDate, DatesRoundTripThroughTheirTextForms)
             for (const auto &d : dates)
             {
                 // Two-digit years read back in the clock's century.
-                if ((flag & (DATEF_SHORT_YEAR | DATEF_SHORT_MONTH)) && d.year < 2000)
+                const bool twoDigitYear =
+                    (flag & DATEF_SHORT_YEAR) || ((flag & DATEF_MILITARY) && (flag & DATEF_SHORT_MONTH));
+                if (twoDigitYear && d.year < 2000)
                     continue;
                 TRV_CALENDAR_DATE date(d.year, d.month, d.day), back(1990, 1, 1);
                 UseLocale(date, locale);

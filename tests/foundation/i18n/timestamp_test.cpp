@@ -262,10 +262,12 @@ TEST_F(Timestamp, FormatNeverWritesPastItsLength)
     EXPECT_EQ(text[0], 0);
 
     const TRV_ICHAR *formats[] = {u"%B %d, %Y", u"%m/%d/%y", nullptr};
-    EXPECT_EQ(value.FormatFirst(text, 16, formats), 15);
-    EXPECT_EQ(value.FormatFirst(text, 12, formats), 8);
-    EXPECT_EQ(std::u16string(text), u"12/05/94");
-    EXPECT_EQ(value.FormatFirst(text, 4, formats), 0);
+    TRV_ICHAR wide[32];
+    EXPECT_EQ(value.FormatFirst(wide, 18, formats), 17);
+    EXPECT_EQ(std::u16string(wide), u"December 05, 1994");
+    EXPECT_EQ(value.FormatFirst(wide, 12, formats), 8);
+    EXPECT_EQ(std::u16string(wide), u"12/05/94");
+    EXPECT_EQ(value.FormatFirst(wide, 4, formats), 0);
 }
 
 TEST_F(Timestamp, LocaleFormatsThatNameThemselvesEnd)
