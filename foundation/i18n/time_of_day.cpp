@@ -215,9 +215,11 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
         }
         if (shown[part])
             values[part] = number;
-        if (flags & TIMEF_NO_SEPARATOR)
+        // Without separators the export still writes the number point before the
+        // hundredths, so that one is read past; the others are not there.
+        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_SECOND)
             continue;
-        if (*at == ':')
+        if (*at == ':' && !(flags & TIMEF_NO_SEPARATOR))
             ++at;
         else
             for (const TRV_ICHAR *mark = expected[part]; mark && *mark && *at == *mark; ++mark)

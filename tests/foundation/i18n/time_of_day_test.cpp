@@ -131,6 +131,10 @@ TEST_F(TimeOfDay, ParseReadsPartsSeparatorsAndWords)
         {u"at 13h", H24, TIME_INVALID, -1, 0, 0, 0},
         {u"1305", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 13, 5, 0, 0},
         {u"130507", H24 | TIMEF_NO_SEPARATOR | TIMEF_SECONDS, TIME_OK, 13, 5, 7, 0},
+        // The export writes the number point before the hundredths even without
+        // separators; reading it back keeps them.
+        {u"130507.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_SECONDS | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 7, 250},
+        {u"13:05", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 13, 0, 0, 0},
         {u"05:07", H24 | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 5, 7, 0},
         {u"07", H24 | TIMEF_NO_HOURS | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 0, 0, 7, 0},
         {u"  7:05", 0, TIME_OK, 7, 5, 0, 0},
