@@ -7,6 +7,9 @@
 #include "foundation/text/string.hpp"
 #include "platform/clock.hpp"
 
+#include <initializer_list>
+#include <string>
+
 namespace
 {
 
@@ -15,59 +18,86 @@ constexpr std::uint16_t ORDER_BITS = DATEF_MDY | DATEF_DMY | DATEF_YMD;
 // The military form is day, month name, year; it keeps only these flags of the caller.
 std::uint16_t ReduceMilitary(std::uint16_t flags)
 {
-    if (!(flags & DATEF_MILITARY))
-        return flags;
+    if (!(flags & DATEF_MILITARY)) return flags;
     flags &= DATEF_MILITARY | DATEF_UPPER | DATEF_SHORT_YEAR | DATEF_SHORT_MONTH | DATEF_ZERO_FILL |
              DATEF_EMPTY_TODAY;
     flags |= DATEF_MONTH_NAME;
-    if (flags & (DATEF_SHORT_YEAR | DATEF_SHORT_MONTH))
-        flags |= DATEF_SHORT_YEAR | DATEF_SHORT_MONTH;
+    if (flags & (DATEF_SHORT_YEAR | DATEF_SHORT_MONTH)) flags |= DATEF_SHORT_YEAR | DATEF_SHORT_MONTH;
     return flags;
 }
 
-// A format text assembled from pieces; every piece is short, so the buffer cannot fill.
+// A format text assembled from pieces (a locale's own format among them, of any length).
 struct FORMAT_BUFFER
 {
-    TRV_ICHAR text[64] = {};
-    int length = 0;
+    std::u16string text;
 
     void Add(const TRV_ICHAR *piece)
     {
-        for (; piece && *piece && length < 63; ++piece)
-            text[length++] = *piece;
-        text[length] = 0;
+        if (piece) text += piece;
     }
 };
 
+// How many months the run of letters at text names, the last of them in month: a run
+// that begins a full name (so any prefix of it), or a text that begins with a short
+// name or an abbreviation. Blank entries of a translation name nothing.
+int MatchMonthName(const TRV_LANGUAGE *names, const TRV_ICHAR *text, int runLength, int *month)
+{
+    auto entry = [names](int numberId)
+    { return names ? names->FindText(static_cast<std::int16_t>(numberId), 0) : nullptr; };
+    auto begins = [text](const TRV_ICHAR *name)
+    {
+        const int length = name ? TextLength(name) : 0;
+        return length > 0 && CompareNoCaseN(text, name, length) == 0;
+    };
+    int matches = 0;
+    for (int j = 1; j <= 12; ++j)
+    {
+        const TRV_ICHAR *full = entry(j);
+        const bool prefix = full && *full && CompareNoCaseN(text, full, runLength) == 0;
+        if (prefix || begins(entry(12 + j)) || begins(entry(24 + j)))
+        {
+            *month = j;
+            ++matches;
+        }
+    }
+    return matches;
+}
+
 } // namespace
 
-TRV_CALENDAR_DATE::TRV_CALENDAR_DATE() { milliseconds = 0; }
+TRV_CALENDAR_DATE::TRV_CALENDAR_DATE()
+{
+    milliseconds = 0;
+}
 
 TRV_CALENDAR_DATE::TRV_CALENDAR_DATE(int year, int month, int day)
 {
-    SetParts(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(day),
-             0, 0, 0, 0);
+    SetParts(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+             static_cast<std::int16_t>(day), 0, 0, 0, 0);
 }
 
-TRV_CALENDAR_DATE::TRV_CALENDAR_DATE(const TRV_ICHAR *text, std::uint16_t dateFlags) { Parse(text, dateFlags); }
+TRV_CALENDAR_DATE::TRV_CALENDAR_DATE(const TRV_ICHAR *text, std::uint16_t dateFlags)
+{
+    Parse(text, dateFlags);
+}
 
-TRV_CALENDAR_DATE::TRV_CALENDAR_DATE(std::uint16_t packed) { AssignPacked(packed); }
+TRV_CALENDAR_DATE::TRV_CALENDAR_DATE(std::uint16_t packed)
+{
+    AssignPacked(packed);
+}
 
 void TRV_CALENDAR_DATE::Export(TRV_ICHAR *text, int maxLength, std::uint16_t dateFlags)
 {
-    if (!text || maxLength < 1)
-        return;
+    if (!text || maxLength < 1) return;
     text[0] = 0;
-    if (IsEmpty() || !EnsureLocale())
-        return;
+    if (IsEmpty() || !EnsureLocale()) return;
     const TRV_LOCALE_DATA &data = locale->data;
     std::uint16_t flags = dateFlags;
     if (!(flags & ORDER_BITS))
     {
         if (data.dateDefaults == -1)
         {
-            if (Format(text, maxLength, data.dateFormat) == 0)
-                text[0] = 0;
+            if (Format(text, maxLength, data.dateFormat) == 0) text[0] = 0;
             return;
         }
         flags |= static_cast<std::uint16_t>(data.dateDefaults);
@@ -103,23 +133,21 @@ void TRV_CALENDAR_DATE::Export(TRV_ICHAR *text, int maxLength, std::uint16_t dat
         format.Add(u"%a ");
     else if (flags & DATEF_WEEKDAY)
         format.Add(u"%A ");
-    const TRV_ICHAR *order[5] = {};
     if (flags & DATEF_YMD)
-        order[0] = year, order[1] = first, order[2] = month, order[3] = middle, order[4] = day;
+        for (const TRV_ICHAR *piece : {year, first, month, middle, day})
+            format.Add(piece);
     else if (flags & (DATEF_DMY | DATEF_MILITARY))
-        order[0] = day, order[1] = middle, order[2] = month, order[3] = last, order[4] = year;
+        for (const TRV_ICHAR *piece : {day, middle, month, last, year})
+            format.Add(piece);
     else if (flags & DATEF_MDY)
-        order[0] = month, order[1] = middle, order[2] = day, order[3] = last, order[4] = year;
+        for (const TRV_ICHAR *piece : {month, middle, day, last, year})
+            format.Add(piece);
     else
-        order[0] = data.dateFormat;
-    for (const TRV_ICHAR *piece : order)
-        format.Add(piece);
+        format.Add(data.dateFormat);
 
     // A date cut short would read as another date: it is all or nothing.
-    if (Format(text, maxLength, format.text) == 0)
-        text[0] = 0;
-    if (flags & DATEF_UPPER)
-        UpperCaseText(text);
+    if (Format(text, maxLength, format.text.c_str()) == 0) text[0] = 0;
+    if (flags & DATEF_UPPER) UpperCaseText(text);
 }
 
 void TRV_CALENDAR_DATE::ExportPacked(std::uint16_t *out) const
@@ -163,8 +191,7 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
         }
         return DATE_OK;
     }
-    if (!EnsureLocale())
-        return DATE_INVALID;
+    if (!EnsureLocale()) return DATE_INVALID;
     const TRV_LOCALE_DATA &data = locale->data;
     std::uint16_t flags = dateFlags;
     if (!(flags & ORDER_BITS))
@@ -178,8 +205,7 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
     if (!(flags & (ORDER_BITS | DATEF_MILITARY)))
     {
         // The locale's own date format decides.
-        if (!ParseFormat(text, data.dateFormat))
-            return DATE_INVALID;
+        if (!ParseFormat(text, data.dateFormat)) return DATE_INVALID;
         milliseconds = 0;
         return DATE_OK;
     }
@@ -190,11 +216,15 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
     // Where each part goes: day first unless the order says otherwise.
     int yearAt = 2, monthAt = 1, dayAt = 0;
     if (flags & DATEF_YMD)
-        yearAt = 0, dayAt = 2;
-    else if (flags & (DATEF_DMY | DATEF_MILITARY))
-        ;
-    else if (flags & DATEF_MDY)
-        monthAt = 0, dayAt = 1;
+    {
+        yearAt = 0;
+        dayAt = 2;
+    }
+    else if ((flags & DATEF_MDY) && !(flags & (DATEF_DMY | DATEF_MILITARY)))
+    {
+        monthAt = 0;
+        dayAt = 1;
+    }
 
     long parts[3] = {};
     int count = 0, monthNamesRead = 0;
@@ -205,8 +235,7 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
         {
             const TRV_ICHAR *end = nullptr;
             const unsigned long number = TextToULong(at, &end, 10);
-            if (number > 32767)
-                return DATE_INVALID;
+            if (number > 32767) return DATE_INVALID;
             parts[count++] = static_cast<long>(number);
             at = end > at ? end : at + 1;
         }
@@ -215,25 +244,8 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
             int runLength = 0;
             while (IsLatinLetter(at[runLength]))
                 ++runLength;
-            int month = 0, matches = 0;
-            for (int j = 1; j <= 12; ++j)
-            {
-                const TRV_ICHAR *full = monthNames ? monthNames->FindText(static_cast<std::int16_t>(j), 0) : nullptr;
-                const bool prefix = full && *full && CompareNoCaseN(at, full, runLength) == 0;
-                const TRV_ICHAR *shortName =
-                    monthNames ? monthNames->FindText(static_cast<std::int16_t>(12 + j), 0) : nullptr;
-                const TRV_ICHAR *abbreviation =
-                    monthNames ? monthNames->FindText(static_cast<std::int16_t>(24 + j), 0) : nullptr;
-                auto begins = [at](const TRV_ICHAR *name) {
-                    const int length = name ? TextLength(name) : 0;
-                    return length > 0 && CompareNoCaseN(at, name, length) == 0;
-                };
-                if (prefix || begins(shortName) || begins(abbreviation))
-                {
-                    month = j;
-                    ++matches;
-                }
-            }
+            int month = 0;
+            const int matches = MatchMonthName(monthNames, at, runLength, &month);
             if (matches > 1)
             {
                 julianDay = 0;
@@ -256,20 +268,16 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
         else
             ++at;
     }
-    if (count != 3 || monthNamesRead > 1)
-        return DATE_INVALID;
+    if (count != 3 || monthNamesRead > 1) return DATE_INVALID;
 
     long year = parts[yearAt];
     const long month = parts[monthAt];
     const long day = parts[dayAt];
-    if (year < 100)
-        year += centuryBase;
-    if (month < 1 || month > 12)
-        return DATE_INVALID;
+    if (year < 100) year += centuryBase;
+    if (month < 1 || month > 12) return DATE_INVALID;
     SetParts(static_cast<std::int16_t>(year), 1, 1, 0, 0, 0, 0);
-    if (day < 1 || day > DaysInMonth(static_cast<int>(month)))
-        return DATE_INVALID;
-    SetParts(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(day), 0,
-             0, 0, 0);
+    if (day < 1 || day > DaysInMonth(static_cast<int>(month))) return DATE_INVALID;
+    SetParts(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+             static_cast<std::int16_t>(day), 0, 0, 0, 0);
     return DATE_OK;
 }

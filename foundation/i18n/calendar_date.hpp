@@ -8,20 +8,20 @@
 #include <cstdint>
 
 // Date flags (dateFlags).
-constexpr std::uint16_t DATEF_MDY = 0x0001;            // order month, day, year
-constexpr std::uint16_t DATEF_DMY = 0x0002;            // order day, month, year
-constexpr std::uint16_t DATEF_YMD = 0x0004;            // order year, month, day
-constexpr std::uint16_t DATEF_MILITARY = 0x0008;       // day, month name, year with blanks
-constexpr std::uint16_t DATEF_DASH = 0x0010;           // "-" between the parts
-constexpr std::uint16_t DATEF_SLASH = 0x0020;          // "/" between the parts
-constexpr std::uint16_t DATEF_MONTH_NAME = 0x0040;     // full month name
-constexpr std::uint16_t DATEF_WEEKDAY = 0x0080;        // full weekday name in front
-constexpr std::uint16_t DATEF_UPPER = 0x0100;          // exported text in upper case
-constexpr std::uint16_t DATEF_SHORT_YEAR = 0x0200;     // two-digit year
-constexpr std::uint16_t DATEF_SHORT_MONTH = 0x0400;    // short month name
-constexpr std::uint16_t DATEF_SHORT_WEEKDAY = 0x0800;  // short weekday name in front
-constexpr std::uint16_t DATEF_ZERO_FILL = 0x1000;      // day and month with leading zeros
-constexpr std::uint16_t DATEF_EMPTY_TODAY = 0x4000;    // an empty text parses as today
+constexpr std::uint16_t DATEF_MDY = 0x0001;           // order month, day, year
+constexpr std::uint16_t DATEF_DMY = 0x0002;           // order day, month, year
+constexpr std::uint16_t DATEF_YMD = 0x0004;           // order year, month, day
+constexpr std::uint16_t DATEF_MILITARY = 0x0008;      // day, month name, year with blanks
+constexpr std::uint16_t DATEF_DASH = 0x0010;          // "-" between the parts
+constexpr std::uint16_t DATEF_SLASH = 0x0020;         // "/" between the parts
+constexpr std::uint16_t DATEF_MONTH_NAME = 0x0040;    // full month name
+constexpr std::uint16_t DATEF_WEEKDAY = 0x0080;       // full weekday name in front
+constexpr std::uint16_t DATEF_UPPER = 0x0100;         // exported text in upper case
+constexpr std::uint16_t DATEF_SHORT_YEAR = 0x0200;    // two-digit year
+constexpr std::uint16_t DATEF_SHORT_MONTH = 0x0400;   // short month name
+constexpr std::uint16_t DATEF_SHORT_WEEKDAY = 0x0800; // short weekday name in front
+constexpr std::uint16_t DATEF_ZERO_FILL = 0x1000;     // day and month with leading zeros
+constexpr std::uint16_t DATEF_EMPTY_TODAY = 0x4000;   // an empty text parses as today
 
 // Results of TRV_CALENDAR_DATE::Parse.
 constexpr std::int16_t DATE_OK = 0;

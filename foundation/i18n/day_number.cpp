@@ -28,8 +28,7 @@ std::int32_t DayNumberOfDate(int year, int month, int day, const TRV_CALENDAR_RE
 {
     std::int64_t y = year;
     std::int64_t m = month;
-    if (y < 0)
-        ++y; // there is no year 0: 1 BC is the astronomical year 0
+    if (y < 0) ++y; // there is no year 0: 1 BC is the astronomical year 0
     if (m <= 2)
     {
         m += 12;
@@ -61,8 +60,7 @@ TRV_DATE_PARTS DateOfDayNumber(std::int32_t dayNumber, const TRV_CALENDAR_REFORM
     parts.day = static_cast<int>(b - e - (306001 * f) / 10000);
     parts.month = static_cast<int>(f <= 13 ? f - 1 : f - 13);
     std::int64_t year = parts.month > 2 ? c - 4716 : c - 4715;
-    if (year <= 0)
-        --year;
+    if (year <= 0) --year;
     parts.year = static_cast<int>(year);
     return parts;
 }
@@ -77,17 +75,14 @@ bool IsLeapYearUnder(int year, const TRV_CALENDAR_REFORM &reform)
     const std::int64_t astronomical = year < 0 ? static_cast<std::int64_t>(year) + 1 : year;
     // February 29 reckoned in the Julian calendar (as month 14 of the year before).
     const bool julian = JulianReckoning(astronomical - 1, 14, 29) < FirstGregorianReckoning(reform);
-    if (julian)
-        return astronomical % 4 == 0;
+    if (julian) return astronomical % 4 == 0;
     return astronomical % 400 == 0 || (astronomical % 4 == 0 && astronomical % 100 != 0);
 }
 
 int DaysInMonthUnder(int year, int month, const TRV_CALENDAR_REFORM &reform)
 {
-    if (month < 1 || month > 12)
-        return 0;
-    if (month == 2 && IsLeapYearUnder(year, reform))
-        return 29;
+    if (month < 1 || month > 12) return 0;
+    if (month == 2 && IsLeapYearUnder(year, reform)) return 29;
     return MONTH_DAYS[month - 1];
 }
 
@@ -112,10 +107,7 @@ std::uint16_t PackDosTime(int hour, int minute, int second)
 
 void UnpackDosTime(std::uint16_t packed, int *hour, int *minute, int *second)
 {
-    if (hour)
-        *hour = packed >> 11;
-    if (minute)
-        *minute = (packed >> 5) & 0x3F;
-    if (second)
-        *second = 2 * (packed & 0x1F);
+    if (hour) *hour = packed >> 11;
+    if (minute) *minute = (packed >> 5) & 0x3F;
+    if (second) *second = 2 * (packed & 0x1F);
 }

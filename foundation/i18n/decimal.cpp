@@ -23,7 +23,10 @@
 namespace
 {
 
-TRV_LOCALE *ObtainDefaultLocale() { return TRV_LOCALE_MANAGER::ObtainLocale(nullptr); }
+TRV_LOCALE *ObtainDefaultLocale()
+{
+    return TRV_LOCALE_MANAGER::ObtainLocale(nullptr);
+}
 
 TRV_LOCALE *AcquireLocale(TRV_LOCALE *locale)
 {
@@ -32,8 +35,7 @@ TRV_LOCALE *AcquireLocale(TRV_LOCALE *locale)
 
 void ReleaseLocale(TRV_LOCALE *locale)
 {
-    if (locale)
-        TRV_LOCALE_MANAGER::Instance().Release(locale);
+    if (locale) TRV_LOCALE_MANAGER::Instance().Release(locale);
 }
 
 } // namespace
@@ -73,15 +75,13 @@ VALUE EmptyValue()
 bool IsZeroWords(const std::uint16_t *words)
 {
     for (int i = 0; i < WORDS; ++i)
-        if (words[i] != 0)
-            return false;
+        if (words[i] != 0) return false;
     return true;
 }
 
 void FixNegativeZero(VALUE &value)
 {
-    if (value.sign == 1 && IsZeroWords(value.words))
-        value.sign = 0;
+    if (value.sign == 1 && IsZeroWords(value.words)) value.sign = 0;
 }
 
 // From the last word to the first: word + carry (+ the other's word); returns the carry
@@ -120,8 +120,7 @@ void ComplementDigits(std::uint16_t *words)
 VALUE AddMagnitudes(const VALUE &a, const VALUE &b)
 {
     VALUE result = a;
-    if (AddDigits(result.words, b.words, 0))
-        errno = TRV_ERANGE;
+    if (AddDigits(result.words, b.words, 0)) errno = TRV_ERANGE;
     return result;
 }
 
@@ -129,8 +128,7 @@ VALUE AddMagnitudes(const VALUE &a, const VALUE &b)
 VALUE SubtractMagnitudes(const VALUE &a, const VALUE &b)
 {
     VALUE result;
-    if (std::memcmp(a.words, b.words, sizeof a.words) == 0)
-        return result;
+    if (std::memcmp(a.words, b.words, sizeof a.words) == 0) return result;
     result = b;
     result.sign = a.sign;
     ComplementDigits(result.words);
@@ -145,8 +143,7 @@ VALUE SubtractMagnitudes(const VALUE &a, const VALUE &b)
 
 VALUE AddValues(const VALUE &a, const VALUE &b, bool subtract)
 {
-    if (a.sign < 0 || b.sign < 0)
-        return EmptyValue();
+    if (a.sign < 0 || b.sign < 0) return EmptyValue();
     const bool addMagnitudes = (a.sign == b.sign) != subtract;
     VALUE result = addMagnitudes ? AddMagnitudes(a, b) : SubtractMagnitudes(a, b);
     FixNegativeZero(result);
@@ -157,8 +154,7 @@ VALUE AddValues(const VALUE &a, const VALUE &b, bool subtract)
 // decimals; 8 decimals are kept, rounded half up on the ninth.
 VALUE MultiplyValues(const VALUE &a, const VALUE &b)
 {
-    if (a.sign < 0 || b.sign < 0)
-        return EmptyValue();
+    if (a.sign < 0 || b.sign < 0) return EmptyValue();
     constexpr int PRODUCT_WORDS = 2 * WORDS;
     std::uint64_t columns[PRODUCT_WORDS] = {};
     for (int i = 0; i < WORDS; ++i)
@@ -178,10 +174,8 @@ VALUE MultiplyValues(const VALUE &a, const VALUE &b)
         overflow = overflow || columns[k] != 0;
     for (int i = 0; i < WORDS; ++i)
         result.words[i] = static_cast<std::uint16_t>(columns[i + 8]);
-    if (columns[18] / 1000 >= 5 && AddUnitAt(result.words, WORDS - 1, 1))
-        overflow = true;
-    if (overflow)
-        errno = TRV_ERANGE;
+    if (columns[18] / 1000 >= 5 && AddUnitAt(result.words, WORDS - 1, 1)) overflow = true;
+    if (overflow) errno = TRV_ERANGE;
     result.sign = static_cast<std::int16_t>(a.sign != b.sign ? 1 : 0);
     FixNegativeZero(result);
     return result;
@@ -191,8 +185,7 @@ VALUE MultiplyValues(const VALUE &a, const VALUE &b)
 // ninth decimal) rounds the eighth half up, as the product does.
 VALUE DivideValues(const VALUE &a, const VALUE &b)
 {
-    if (a.sign < 0 || b.sign < 0)
-        return EmptyValue();
+    if (a.sign < 0 || b.sign < 0) return EmptyValue();
     if (IsZeroWords(b.words))
     {
         errno = TRV_ERANGE;
@@ -210,8 +203,7 @@ VALUE DivideValues(const VALUE &a, const VALUE &b)
     for (int n = 0; n < DIVIDEND_DIGITS; ++n)
     {
         unsigned digit = 0;
-        if (n < 4 * WORDS)
-            digit = a.words[n / 4] / POWERS_OF_TEN[3 - n % 4] % 10;
+        if (n < 4 * WORDS) digit = a.words[n / 4] / POWERS_OF_TEN[3 - n % 4] % 10;
         for (int i = 0; i < LONG_WORDS; ++i)
         {
             unsigned scaled = remainder[i] * 10 + digit;
@@ -224,8 +216,7 @@ VALUE DivideValues(const VALUE &a, const VALUE &b)
             int i = LONG_WORDS - 1;
             while (i > 0 && remainder[i] == divisor[i])
                 --i;
-            if (remainder[i] < divisor[i])
-                break;
+            if (remainder[i] < divisor[i]) break;
             unsigned borrow = 0;
             for (int k = 0; k < LONG_WORDS; ++k)
             {
@@ -250,10 +241,8 @@ VALUE DivideValues(const VALUE &a, const VALUE &b)
         result.words[position / 4] =
             static_cast<std::uint16_t>(result.words[position / 4] * 10 + quotient[n]);
     }
-    if (quotient[SCALED_DIGITS] >= 5 && AddUnitAt(result.words, WORDS - 1, 1))
-        overflow = true;
-    if (overflow)
-        errno = TRV_ERANGE;
+    if (quotient[SCALED_DIGITS] >= 5 && AddUnitAt(result.words, WORDS - 1, 1)) overflow = true;
+    if (overflow) errno = TRV_ERANGE;
     result.sign = static_cast<std::int16_t>(a.sign != b.sign ? 1 : 0);
     FixNegativeZero(result);
     return result;
@@ -263,17 +252,14 @@ VALUE DivideValues(const VALUE &a, const VALUE &b)
 // with round, the cut part decides whether the last kept digit goes up by one.
 VALUE CutDigits(VALUE value, int decimals, bool round)
 {
-    if (value.sign < 0)
-        return value;
+    if (value.sign < 0) return value;
     const long long cut = 8LL - decimals;
-    if (cut <= 0)
-        return value;
+    if (cut <= 0) return value;
     if (cut >= 4 * WORDS)
     {
         // Everything is cut; half of the next power is only reached when exactly the 40
         // digits are cut, and that carry cannot be kept.
-        if (round && cut == 4 * WORDS && value.words[0] >= BASE / 2)
-            errno = TRV_ERANGE;
+        if (round && cut == 4 * WORDS && value.words[0] >= BASE / 2) errno = TRV_ERANGE;
         std::memset(value.words, 0, sizeof value.words);
         FixNegativeZero(value);
         return value;
@@ -283,8 +269,7 @@ VALUE CutDigits(VALUE value, int decimals, bool round)
     const int r = d % 4;
     const unsigned power = POWERS_OF_TEN[r];
     bool up = false;
-    if (round)
-        up = r > 0 ? value.words[w] % power >= power / 2 : value.words[w + 1] >= BASE / 2;
+    if (round) up = r > 0 ? value.words[w] % power >= power / 2 : value.words[w + 1] >= BASE / 2;
     for (int i = w + 1; i < WORDS; ++i)
         value.words[i] = 0;
     value.words[w] = static_cast<std::uint16_t>(value.words[w] - value.words[w] % power);
@@ -298,8 +283,7 @@ VALUE CutDigits(VALUE value, int decimals, bool round)
 // (0 for ceil, 1 for floor).
 VALUE FloorOrCeil(VALUE value, int roundSign)
 {
-    if (value.sign < 0)
-        return value;
+    if (value.sign < 0) return value;
     const bool fraction = value.words[8] != 0 || value.words[9] != 0;
     value.words[8] = 0;
     value.words[9] = 0;
@@ -328,8 +312,7 @@ alignas(TRV_DECIMAL) unsigned char ringStorage[(TRV_DECIMAL::TEMPORARY_COUNT + 1
 
 void TRV_DECIMAL::AddInstance()
 {
-    if (ringGuard)
-        return;
+    if (ringGuard) return;
     ringGuard = true;
     if (liveCount == 0)
     {
@@ -343,8 +326,7 @@ void TRV_DECIMAL::AddInstance()
 
 void TRV_DECIMAL::RemoveInstance()
 {
-    if (ringGuard)
-        return;
+    if (ringGuard) return;
     ringGuard = true;
     if (--liveCount == 0)
     {
@@ -457,7 +439,10 @@ void TRV_DECIMAL::CopyValue(TRV_DECIMAL &destination, const TRV_DECIMAL &source)
     std::memmove(destination.digits, source.digits, sizeof destination.digits);
 }
 
-bool TRV_DECIMAL::IsZero() const { return sign >= 0 && IsZeroWords(digits); }
+bool TRV_DECIMAL::IsZero() const
+{
+    return sign >= 0 && IsZeroWords(digits);
+}
 
 // [Operations] --------------------------------------------------------------------------
 
@@ -501,12 +486,10 @@ int TRV_DECIMAL::Compare(const TRV_DECIMAL &other, int ifGreater, int ifLess, in
 {
     if (sign < 0 || other.sign < 0)
     {
-        if (sign == other.sign)
-            return ifEqual;
+        if (sign == other.sign) return ifEqual;
         return sign < 0 ? ifLess : ifGreater;
     }
-    if (sign != other.sign)
-        return sign < other.sign ? ifGreater : ifLess;
+    if (sign != other.sign) return sign < other.sign ? ifGreater : ifLess;
     for (int i = 0; i < WORDS; ++i)
     {
         if (digits[i] != other.digits[i])
@@ -524,8 +507,7 @@ TRV_DECIMAL &TRV_DECIMAL::Unary(UNARY operation, int decimals) const
     switch (operation)
     {
     case UNARY_ABS:
-        if (value.sign > 0)
-            value.sign = 0;
+        if (value.sign > 0) value.sign = 0;
         break;
     case UNARY_CEIL:
         value = FloorOrCeil(value, 0);
@@ -548,7 +530,10 @@ TRV_DECIMAL &TRV_DECIMAL::Unary(UNARY operation, int decimals) const
 namespace
 {
 
-bool IsAsciiDigit(TRV_ICHAR c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(TRV_ICHAR c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Whether text begins with mark. An empty (or missing) mark begins nowhere: an empty
 // minus sign would make every value negative, an empty point would end the integer part
@@ -562,8 +547,7 @@ bool BeginsWith(const TRV_ICHAR *text, const TRV_ICHAR *mark)
 bool Contains(const TRV_ICHAR *text, const TRV_ICHAR *mark)
 {
     for (; *text; ++text)
-        if (BeginsWith(text, mark))
-            return true;
+        if (BeginsWith(text, mark)) return true;
     return false;
 }
 
@@ -577,10 +561,8 @@ std::int16_t TRV_DECIMAL::Parse(const TRV_ICHAR *text, const TRV_ICHAR *point, c
         sign = -1;
         return 0;
     }
-    if (!locale)
-        locale = ObtainDefaultLocale();
-    if (!locale)
-        return 1;
+    if (!locale) locale = ObtainDefaultLocale();
+    if (!locale) return 1;
     const TRV_LOCALE_DATA &data = locale->data;
     const TRV_ICHAR *moneyPoint = point;
     const TRV_ICHAR *numberPoint = point;
@@ -591,13 +573,11 @@ std::int16_t TRV_DECIMAL::Parse(const TRV_ICHAR *text, const TRV_ICHAR *point, c
     }
     const TRV_ICHAR *minus = minusSign ? minusSign : data.minusSign;
 
-    if (text[0] == '(' || Contains(text, minus))
-        sign = 1;
+    if (text[0] == '(' || Contains(text, minus)) sign = 1;
 
     int integerDigits = 0;
     for (const TRV_ICHAR *at = text; *at && !BeginsWith(at, moneyPoint) && !BeginsWith(at, numberPoint); ++at)
-        if (IsAsciiDigit(*at))
-            ++integerDigits;
+        if (IsAsciiDigit(*at)) ++integerDigits;
     if (integerDigits > 30)
     {
         sign = 0;
@@ -608,14 +588,12 @@ std::int16_t TRV_DECIMAL::Parse(const TRV_ICHAR *text, const TRV_ICHAR *point, c
     int position = 4 * INTEGER_WORDS - integerDigits;
     for (const TRV_ICHAR *at = text; *at && position < 4 * WORDS; ++at)
     {
-        if (!IsAsciiDigit(*at))
-            continue;
-        digits[position / 4] = static_cast<std::uint16_t>(digits[position / 4] +
-                                                          (*at - '0') * POWERS_OF_TEN[3 - position % 4]);
+        if (!IsAsciiDigit(*at)) continue;
+        digits[position / 4] =
+            static_cast<std::uint16_t>(digits[position / 4] + (*at - '0') * POWERS_OF_TEN[3 - position % 4]);
         ++position;
     }
-    if (sign == 1 && IsZeroWords(digits))
-        sign = 0;
+    if (sign == 1 && IsZeroWords(digits)) sign = 0;
     return 0;
 }
 
@@ -628,12 +606,12 @@ using TEXT = std::basic_string<TRV_ICHAR>;
 
 void AddText(TEXT &out, const TRV_ICHAR *piece)
 {
-    if (piece)
-        out += piece;
+    if (piece) out += piece;
 }
 
 // The integer digits, with the group mark between groups counted from the units.
-TEXT IntegerDigits(const std::uint16_t *words, bool grouping, const TRV_ICHAR *mark, const std::uint8_t *sizes)
+TEXT IntegerDigits(const std::uint16_t *words, bool grouping, const TRV_ICHAR *mark,
+                   const std::uint8_t *sizes)
 {
     TEXT plain;
     for (int i = 0; i < TRV_DECIMAL::INTEGER_WORDS; ++i)
@@ -641,8 +619,7 @@ TEXT IntegerDigits(const std::uint16_t *words, bool grouping, const TRV_ICHAR *m
             plain += static_cast<TRV_ICHAR>('0' + words[i] / POWERS_OF_TEN[d] % 10);
     const std::size_t first = plain.find_first_not_of(u'0');
     plain = first == TEXT::npos ? TEXT(1, u'0') : plain.substr(first);
-    if (!grouping || sizes[0] == 0 || !mark || !mark[0])
-        return plain;
+    if (!grouping || sizes[0] == 0 || !mark || !mark[0]) return plain;
 
     TEXT grouped;
     int size = sizes[0], next = 1, inGroup = 0;
@@ -675,12 +652,9 @@ int TRV_DECIMAL::Export(TRV_ICHAR *text, int maxLength, std::uint16_t numberFlag
         return 0;
     }
     text[0] = 0;
-    if (sign < 0)
-        return 0;
-    if (!locale)
-        locale = ObtainDefaultLocale();
-    if (!locale)
-        return 0;
+    if (sign < 0) return 0;
+    if (!locale) locale = ObtainDefaultLocale();
+    if (!locale) return 0;
     const TRV_LOCALE_DATA &data = locale->data;
     const bool negative = sign == 1;
     int decimals = (numberFlags >> 8) - 1;
@@ -697,39 +671,34 @@ int TRV_DECIMAL::Export(TRV_ICHAR *text, int maxLength, std::uint16_t numberFlag
         symbol = data.moneySymbol[0] ? data.moneySymbol : nullptr;
         symbolFirst = (negative ? data.moneyFirstIfMinus : data.moneyFirstIfPlus) == 1;
         blank = symbol && (negative ? data.minusSpacing : data.plusSpacing) == 1;
-        if (decimals < 0)
-            decimals = data.moneyDecimals < 0 ? 0 : data.moneyDecimals;
+        if (decimals < 0) decimals = data.moneyDecimals < 0 ? 0 : data.moneyDecimals;
     }
     else
     {
         point = point ? point : data.numberPoint;
-        if (decimals < 0)
-            decimals = DECIMALS;
+        if (decimals < 0) decimals = DECIMALS;
     }
 
     const TRV_ICHAR *signPiece = negative ? (signText ? signText : data.minusSign) : data.plusSign;
     int place = negative ? data.minusSignPlace : data.plusSignPlace;
-    if (negative && (numberFlags & NMF_PARENTHESES))
-        place = 0;
+    if (negative && (numberFlags & NMF_PARENTHESES)) place = 0;
     if (place < 0 || place > 4)
     {
         errno = TRV_EINVAL;
         place = -1;
     }
-    auto signAt = [&](int where, TEXT &out) {
-        if (place == where && where != 0)
-            AddText(out, signPiece);
+    auto signAt = [&](int where, TEXT &out)
+    {
+        if (place == where && where != 0) AddText(out, signPiece);
     };
 
     TEXT out;
-    if (place == 0 && negative)
-        AddText(out, data.openParen);
+    if (place == 0 && negative) AddText(out, data.openParen);
     signAt(1, out);
     if (symbol && symbolFirst)
     {
         AddText(out, symbol);
-        if (blank)
-            out += u' ';
+        if (blank) out += u' ';
     }
     signAt(3, out);
     out += IntegerDigits(digits, (numberFlags & NMF_GROUPING) != 0, groupMark, groupSizes);
@@ -743,15 +712,12 @@ int TRV_DECIMAL::Export(TRV_ICHAR *text, int maxLength, std::uint16_t numberFlag
     signAt(4, out);
     if (symbol && !symbolFirst)
     {
-        if (blank)
-            out += u' ';
+        if (blank) out += u' ';
         AddText(out, symbol);
     }
-    if (numberFlags & NMF_PERCENT)
-        out += u'%';
+    if (numberFlags & NMF_PERCENT) out += u'%';
     signAt(2, out);
-    if (place == 0 && negative)
-        AddText(out, data.closeParen);
+    if (place == 0 && negative) AddText(out, data.closeParen);
 
     if (out.size() + 1 > static_cast<std::size_t>(maxLength))
     {

@@ -6,6 +6,8 @@
 #include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 
+#include <string>
+
 namespace
 {
 
@@ -21,29 +23,29 @@ enum PART
     PART_HUNDREDTHS
 };
 
+// A format text assembled from pieces.
 struct FORMAT_BUFFER
 {
-    TRV_ICHAR text[64] = {};
-    int length = 0;
+    std::u16string text;
 
     void Add(const TRV_ICHAR *piece)
     {
-        for (; piece && *piece && length < 63; ++piece)
-            text[length++] = *piece;
-        text[length] = 0;
+        if (piece) text += piece;
     }
     // A part, after its joiner when another part came before it.
     void AddPart(const TRV_ICHAR *joiner, const TRV_ICHAR *piece)
     {
-        if (length > 0)
-            Add(joiner);
+        if (!text.empty()) Add(joiner);
         Add(piece);
     }
 };
 
 } // namespace
 
-TRV_TIME::TRV_TIME() { julianDay = 1; }
+TRV_TIME::TRV_TIME()
+{
+    julianDay = 1;
+}
 
 TRV_TIME::TRV_TIME(int hour, int minute, int second, int hundredths)
 {
@@ -51,25 +53,28 @@ TRV_TIME::TRV_TIME(int hour, int minute, int second, int hundredths)
              static_cast<std::int16_t>(second), static_cast<std::int16_t>(hundredths * 10));
 }
 
-TRV_TIME::TRV_TIME(const TRV_ICHAR *text, std::uint16_t timeFlags) { Parse(text, timeFlags); }
+TRV_TIME::TRV_TIME(const TRV_ICHAR *text, std::uint16_t timeFlags)
+{
+    Parse(text, timeFlags);
+}
 
-TRV_TIME::TRV_TIME(std::uint16_t packed) { AssignPacked(packed); }
+TRV_TIME::TRV_TIME(std::uint16_t packed)
+{
+    AssignPacked(packed);
+}
 
 void TRV_TIME::Export(TRV_ICHAR *text, int maxLength, std::uint16_t timeFlags)
 {
-    if (!text || maxLength < 1)
-        return;
+    if (!text || maxLength < 1) return;
     text[0] = 0;
-    if (IsEmpty() || !EnsureLocale())
-        return;
+    if (IsEmpty() || !EnsureLocale()) return;
     const TRV_LOCALE_DATA &data = locale->data;
     std::uint16_t flags = timeFlags;
     if (!(flags & CLOCK_BITS))
     {
         if (data.timeDefaults == -1)
         {
-            if (Format(text, maxLength, data.timeFormat) == 0)
-                text[0] = 0;
+            if (Format(text, maxLength, data.timeFormat) == 0) text[0] = 0;
             return;
         }
         flags |= static_cast<std::uint16_t>(data.timeDefaults);
@@ -94,22 +99,16 @@ void TRV_TIME::Export(TRV_ICHAR *text, int maxLength, std::uint16_t timeFlags)
         else
         {
             // The locale's defaults name no clock: its own time format, as it is.
-            if (Format(text, maxLength, data.timeFormat) == 0)
-                text[0] = 0;
+            if (Format(text, maxLength, data.timeFormat) == 0) text[0] = 0;
             return;
         }
     }
-    if (!(flags & TIMEF_NO_MINUTES))
-        format.AddPart(separator, u"%M");
-    if (flags & TIMEF_SECONDS)
-        format.AddPart(separator, u"%S");
-    if (flags & TIMEF_HUNDREDTHS)
-        format.AddPart(data.numberPoint, u"%k");
-    if (twelveHour)
-        format.AddPart(u" ", u"%p");
+    if (!(flags & TIMEF_NO_MINUTES)) format.AddPart(separator, u"%M");
+    if (flags & TIMEF_SECONDS) format.AddPart(separator, u"%S");
+    if (flags & TIMEF_HUNDREDTHS) format.AddPart(data.numberPoint, u"%k");
+    if (twelveHour) format.AddPart(u" ", u"%p");
 
-    if (Format(text, maxLength, format.text) == 0)
-        text[0] = 0;
+    if (Format(text, maxLength, format.text.c_str()) == 0) text[0] = 0;
     if (flags & TIMEF_UPPER)
         UpperCaseText(text);
     else if (flags & TIMEF_LOWER)
@@ -168,16 +167,14 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
         }
         return TIME_OK;
     }
-    if (!EnsureLocale())
-        return TIME_INVALID;
+    if (!EnsureLocale()) return TIME_INVALID;
     const TRV_LOCALE_DATA &data = locale->data;
     std::uint16_t flags = timeFlags;
     if (!(flags & CLOCK_BITS))
     {
         if (data.timeDefaults == -1)
         {
-            if (!ParseFormat(text, data.timeFormat))
-                return TIME_INVALID;
+            if (!ParseFormat(text, data.timeFormat)) return TIME_INVALID;
             julianDay = 1;
             return TIME_OK;
         }
@@ -188,37 +185,31 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
     // What follows each part: the time mark after the hour and the minute, the number
     // point after the second.
     const TRV_ICHAR *expected[4] = {data.timeMark, data.timeMark, data.numberPoint, u""};
-    const bool shown[4] = {!(flags & TIMEF_NO_HOURS), !(flags & TIMEF_NO_MINUTES), (flags & TIMEF_SECONDS) != 0,
-                           (flags & TIMEF_HUNDREDTHS) != 0};
+    const bool shown[4] = {!(flags & TIMEF_NO_HOURS), !(flags & TIMEF_NO_MINUTES),
+                           (flags & TIMEF_SECONDS) != 0, (flags & TIMEF_HUNDREDTHS) != 0};
 
     const TRV_ICHAR *at = text;
     while (*at && !IsDigitChar(*at))
         ++at;
-    if (*at == 0)
-        return TIME_INVALID;
+    if (*at == 0) return TIME_INVALID;
 
     int part = PART_HOUR;
-    if (flags & TIMEF_NO_HOURS)
-        part = (flags & TIMEF_NO_MINUTES) ? PART_SECOND : PART_MINUTE;
+    if (flags & TIMEF_NO_HOURS) part = (flags & TIMEF_NO_MINUTES) ? PART_SECOND : PART_MINUTE;
     for (; part <= PART_HUNDREDTHS && IsDigitChar(*at); ++part)
     {
         int number = 0;
         for (int digits = 0; IsDigitChar(*at); ++digits)
         {
-            if ((flags & TIMEF_NO_SEPARATOR) && digits == 2)
-                break;
+            if ((flags & TIMEF_NO_SEPARATOR) && digits == 2) break;
             number = number * 10 + (*at - '0');
             ++at;
             // Checked digit by digit, so that a long run cannot overflow.
-            if (number < 0 || number > PART_LIMITS[part])
-                return TIME_INVALID;
+            if (number < 0 || number > PART_LIMITS[part]) return TIME_INVALID;
         }
-        if (shown[part])
-            values[part] = number;
+        if (shown[part]) values[part] = number;
         // Without separators the export still writes the number point before the
         // hundredths, so that one is read past; the others are not there.
-        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_SECOND)
-            continue;
+        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_SECOND) continue;
         if (*at == ':' && !(flags & TIMEF_NO_SEPARATOR))
             ++at;
         else
@@ -230,24 +221,22 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
         ++at;
     if (*at)
     {
-        auto isWord = [this, at](int word) {
-            const TRV_ICHAR *text = timeWords ? timeWords->FindText(static_cast<std::int16_t>(word), 0) : nullptr;
+        auto isWord = [this, at](int word)
+        {
+            const TRV_ICHAR *text =
+                timeWords ? timeWords->FindText(static_cast<std::int16_t>(word), 0) : nullptr;
             return text && *text && CompareNoCaseN(at, text, 1) == 0;
         };
         int &hour = values[PART_HOUR];
         if (isWord(2))
         {
-            if (hour > 12)
-                return TIME_INVALID;
-            if (hour < 12)
-                hour += 12;
+            if (hour > 12) return TIME_INVALID;
+            if (hour < 12) hour += 12;
         }
         else if (isWord(1))
         {
-            if (hour > 12)
-                return TIME_INVALID;
-            if (hour == 12)
-                hour = 0;
+            if (hour > 12) return TIME_INVALID;
+            if (hour == 12) hour = 0;
         }
         else
             return TIME_INVALID;

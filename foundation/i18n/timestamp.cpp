@@ -27,26 +27,24 @@ const TRV_ICHAR TIME_CLASS[] = u"TRV_TIME";
 // Day entry 1 + weekday is the full name, 8 + weekday the three letters, 15 + weekday
 // the abbreviation with a period (weekday 0 is Sunday).
 const TRV_BUILTIN_MESSAGE DAY_NAMES[] = {
-    {"", -1, ""},        {"Sunday", 1, ""},  {"Monday", 2, ""},   {"Tuesday", 3, ""}, {"Wednesday", 4, ""},
-    {"Thursday", 5, ""}, {"Friday", 6, ""},  {"Saturday", 7, ""}, {"Sun", 8, ""},     {"Mon", 9, ""},
-    {"Tue", 10, ""},     {"Wed", 11, ""},    {"Thu", 12, ""},     {"Fri", 13, ""},    {"Sat", 14, ""},
-    {"Sun.", 15, ""},    {"Mon.", 16, ""},   {"Tues.", 17, ""},   {"Wed.", 18, ""},   {"Thurs.", 19, ""},
-    {"Fri.", 20, ""},    {"Sat.", 21, ""},   {nullptr, 0, ""},
+    {"", -1, ""},        {"Sunday", 1, ""}, {"Monday", 2, ""},   {"Tuesday", 3, ""}, {"Wednesday", 4, ""},
+    {"Thursday", 5, ""}, {"Friday", 6, ""}, {"Saturday", 7, ""}, {"Sun", 8, ""},     {"Mon", 9, ""},
+    {"Tue", 10, ""},     {"Wed", 11, ""},   {"Thu", 12, ""},     {"Fri", 13, ""},    {"Sat", 14, ""},
+    {"Sun.", 15, ""},    {"Mon.", 16, ""},  {"Tues.", 17, ""},   {"Wed.", 18, ""},   {"Thurs.", 19, ""},
+    {"Fri.", 20, ""},    {"Sat.", 21, ""},  {nullptr, 0, ""},
 };
 static_assert(sizeof DAY_NAMES / sizeof DAY_NAMES[0] == 1 + 3 * 7 + 1);
 
 // Month entry m is the full name, 12 + m the three letters, 24 + m the abbreviation.
 const TRV_BUILTIN_MESSAGE MONTH_NAMES[] = {
-    {"", -1, ""},         {"January", 1, ""},   {"February", 2, ""}, {"March", 3, ""},
-    {"April", 4, ""},     {"May", 5, ""},       {"June", 6, ""},     {"July", 7, ""},
-    {"August", 8, ""},    {"September", 9, ""}, {"October", 10, ""}, {"November", 11, ""},
-    {"December", 12, ""}, {"Jan", 13, ""},      {"Feb", 14, ""},     {"Mar", 15, ""},
-    {"Apr", 16, ""},      {"May", 17, ""},      {"Jun", 18, ""},     {"Jul", 19, ""},
-    {"Aug", 20, ""},      {"Sep", 21, ""},      {"Oct", 22, ""},     {"Nov", 23, ""},
-    {"Dec", 24, ""},      {"Jan.", 25, ""},     {"Feb.", 26, ""},    {"Mar.", 27, ""},
-    {"Apr.", 28, ""},     {"May", 29, ""},      {"June", 30, ""},    {"July", 31, ""},
-    {"Aug.", 32, ""},     {"Sept.", 33, ""},    {"Oct.", 34, ""},    {"Nov.", 35, ""},
-    {"Dec.", 36, ""},     {nullptr, 0, ""},
+    {"", -1, ""},        {"January", 1, ""},   {"February", 2, ""},  {"March", 3, ""},  {"April", 4, ""},
+    {"May", 5, ""},      {"June", 6, ""},      {"July", 7, ""},      {"August", 8, ""}, {"September", 9, ""},
+    {"October", 10, ""}, {"November", 11, ""}, {"December", 12, ""}, {"Jan", 13, ""},   {"Feb", 14, ""},
+    {"Mar", 15, ""},     {"Apr", 16, ""},      {"May", 17, ""},      {"Jun", 18, ""},   {"Jul", 19, ""},
+    {"Aug", 20, ""},     {"Sep", 21, ""},      {"Oct", 22, ""},      {"Nov", 23, ""},   {"Dec", 24, ""},
+    {"Jan.", 25, ""},    {"Feb.", 26, ""},     {"Mar.", 27, ""},     {"Apr.", 28, ""},  {"May", 29, ""},
+    {"June", 30, ""},    {"July", 31, ""},     {"Aug.", 32, ""},     {"Sept.", 33, ""}, {"Oct.", 34, ""},
+    {"Nov.", 35, ""},    {"Dec.", 36, ""},     {nullptr, 0, ""},
 };
 static_assert(sizeof MONTH_NAMES / sizeof MONTH_NAMES[0] == 1 + 3 * 12 + 1);
 
@@ -78,8 +76,7 @@ const TRV_ICHAR *Entry(const TRV_LANGUAGE *table, int numberId)
 int MatchName(const TRV_ICHAR *text, const TRV_ICHAR *name)
 {
     const int length = name ? TextLength(name) : 0;
-    if (length == 0 || CompareNoCaseN(text, name, length) != 0)
-        return 0;
+    if (length == 0 || CompareNoCaseN(text, name, length) != 0) return 0;
     return length;
 }
 
@@ -104,8 +101,7 @@ int TRV_TIMESTAMP::ObtainNameTables(const TRV_ICHAR *language)
     dayNames = days;
     monthNames = months;
     timeWords = words;
-    if (!dayNames)
-        tablesRegistered = false; // the manager was not ready: register on the next call
+    if (!dayNames) tablesRegistered = false; // the manager was not ready: register on the next call
     return dayNames != nullptr;
 }
 
@@ -134,8 +130,7 @@ bool TRV_TIMESTAMP::EnsureLocale()
     if (!locale)
     {
         locale = TRV_LOCALE_MANAGER::ObtainLocale(nullptr);
-        if (locale && !dayNames)
-            ObtainNameTables(nullptr);
+        if (locale && !dayNames) ObtainNameTables(nullptr);
     }
     return locale != nullptr;
 }
@@ -165,7 +160,10 @@ TRV_TIMESTAMP::TRV_TIMESTAMP(const TRV_ICHAR *text)
     ParseFormat(text, nullptr);
 }
 
-TRV_TIMESTAMP::~TRV_TIMESTAMP() { ReleaseInternationals(); }
+TRV_TIMESTAMP::~TRV_TIMESTAMP()
+{
+    ReleaseInternationals();
+}
 
 TRV_TIMESTAMP &TRV_TIMESTAMP::Assign(const TRV_TIMESTAMP &other)
 {
@@ -204,10 +202,8 @@ TRV_CALENDAR_REFORM ReformOf(const TRV_LOCALE *locale)
 
 std::int32_t Saturate(std::int64_t value)
 {
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
 
@@ -240,45 +236,35 @@ void TRV_TIMESTAMP::SetParts(std::int16_t year, std::int16_t month, std::int16_t
                              std::int16_t minute, std::int16_t second, std::int16_t millisecond)
 {
     std::int64_t dayNumber = day;
-    if (year != 0 || month != 0)
-        dayNumber = DayNumberOfDate(year, month, day, ReformOf(locale));
+    if (year != 0 || month != 0) dayNumber = DayNumberOfDate(year, month, day, ReformOf(locale));
     // In 64 bits: 16-bit hours reach beyond a 32-bit count of milliseconds.
-    const std::int64_t time = ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
+    const std::int64_t time =
+        ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
     std::int64_t days = 0;
     std::int32_t rest = 0;
     SplitDays(time, &days, &rest);
     julianDay = static_cast<std::int32_t>(dayNumber + days);
     milliseconds = rest;
-    if (julianDay == 0 && milliseconds == 0)
-        milliseconds = -1;
+    if (julianDay == 0 && milliseconds == 0) milliseconds = -1;
 }
 
 void TRV_TIMESTAMP::SplitDate(int *year, int *month, int *day, int *weekday) const
 {
     TRV_DATE_PARTS parts{0, 0, 0};
-    if (!IsEmpty())
-        parts = DateOfDayNumber(julianDay, ReformOf(locale));
-    if (year)
-        *year = parts.year;
-    if (month)
-        *month = parts.month;
-    if (day)
-        *day = parts.day;
-    if (weekday)
-        *weekday = DayOfWeek();
+    if (!IsEmpty()) parts = DateOfDayNumber(julianDay, ReformOf(locale));
+    if (year) *year = parts.year;
+    if (month) *month = parts.month;
+    if (day) *day = parts.day;
+    if (weekday) *weekday = DayOfWeek();
 }
 
 void TRV_TIMESTAMP::SplitTime(int *hour, int *minute, int *second, int *millisecond) const
 {
     const std::int32_t t = milliseconds < 0 ? 0 : milliseconds;
-    if (hour)
-        *hour = t / 3600000;
-    if (minute)
-        *minute = t % 3600000 / 60000;
-    if (second)
-        *second = t % 60000 / 1000;
-    if (millisecond)
-        *millisecond = t % 1000;
+    if (hour) *hour = t / 3600000;
+    if (minute) *minute = t % 3600000 / 60000;
+    if (second) *second = t % 60000 / 1000;
+    if (millisecond) *millisecond = t % 1000;
 }
 
 void TRV_TIMESTAMP::Split(int *year, int *month, int *day, int *hour, int *minute, int *second,
@@ -288,7 +274,10 @@ void TRV_TIMESTAMP::Split(int *year, int *month, int *day, int *hour, int *minut
     SplitTime(hour, minute, second, millisecond);
 }
 
-int TRV_TIMESTAMP::DayOfWeek() const { return WeekdayOfDayNumber(julianDay); }
+int TRV_TIMESTAMP::DayOfWeek() const
+{
+    return WeekdayOfDayNumber(julianDay);
+}
 
 int TRV_TIMESTAMP::IsLeapYear() const
 {
@@ -301,8 +290,7 @@ int TRV_TIMESTAMP::DaysInMonth(int month) const
 {
     int year = 0, ownMonth = 0;
     SplitDate(&year, &ownMonth, nullptr);
-    if (month == 0)
-        month = ownMonth;
+    if (month == 0) month = ownMonth;
     return DaysInMonthUnder(year, month, ReformOf(locale));
 }
 
@@ -311,7 +299,8 @@ void TRV_TIMESTAMP::Normalize()
     std::int64_t days = 0;
     std::int32_t rest = 0;
     SplitDays(milliseconds, &days, &rest);
-    julianDay = static_cast<std::int32_t>(static_cast<std::uint32_t>(julianDay) + static_cast<std::uint32_t>(days));
+    julianDay =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(julianDay) + static_cast<std::uint32_t>(days));
     milliseconds = rest;
 }
 
@@ -352,8 +341,7 @@ bool TRV_TIMESTAMP::operator<(const TRV_TIMESTAMP &other) const
 {
     const auto day = static_cast<std::uint32_t>(julianDay);
     const auto otherDay = static_cast<std::uint32_t>(other.julianDay);
-    if (day != otherDay)
-        return day < otherDay;
+    if (day != otherDay) return day < otherDay;
     return milliseconds < other.milliseconds;
 }
 
@@ -404,17 +392,17 @@ const TRV_ICHAR *NestedFormat(const TRV_LOCALE *locale, int nested)
 
 enum PIECE
 {
-    PIECE_CHARACTER,   // argument: the character
-    PIECE_DAY_NAME,    // argument: entry of weekday 0
-    PIECE_MONTH_NAME,  // argument: entry offset before month 1
-    PIECE_NUMBER,      // argument: a NUMBER, with a minimum digit count
-    PIECE_NESTED,      // argument: a NESTED format
-    PIECE_TIME_WORD,   // a.m. or p.m. by the hour
-    PIECE_ZONE,        // the zone name
-    PIECE_ERA_NAME,    // %EC
-    PIECE_ERA_FORMAT,  // %EY
-    PIECE_ERA_YEAR,    // %Ey
-    PIECE_TOTAL        // argument: a TOTAL, in 64 bits
+    PIECE_CHARACTER,  // argument: the character
+    PIECE_DAY_NAME,   // argument: entry of weekday 0
+    PIECE_MONTH_NAME, // argument: entry offset before month 1
+    PIECE_NUMBER,     // argument: a NUMBER, with a minimum digit count
+    PIECE_NESTED,     // argument: a NESTED format
+    PIECE_TIME_WORD,  // a.m. or p.m. by the hour
+    PIECE_ZONE,       // the zone name
+    PIECE_ERA_NAME,   // %EC
+    PIECE_ERA_FORMAT, // %EY
+    PIECE_ERA_YEAR,   // %Ey
+    PIECE_TOTAL       // argument: a TOTAL, in 64 bits
 };
 
 enum NUMBER
@@ -517,8 +505,7 @@ template <std::size_t N>
 const FORMAT_DIRECTIVE *FindDirective(const FORMAT_DIRECTIVE (&table)[N], TRV_ICHAR letter)
 {
     for (const FORMAT_DIRECTIVE &directive : table)
-        if (directive.letter == letter)
-            return &directive;
+        if (directive.letter == letter) return &directive;
     return nullptr;
 }
 
@@ -543,8 +530,7 @@ struct WRITER
 
     void Append(const TRV_ICHAR *piece, int length)
     {
-        if (failed || length == 0)
-            return;
+        if (failed || length == 0) return;
         if (remaining - length < 1)
         {
             failed = true;
@@ -573,14 +559,14 @@ void AppendTotal(WRITER &out, std::int64_t value)
     int at = 23;
     digits[at] = 0;
     const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     do
     {
         digits[--at] = static_cast<TRV_ICHAR>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (negative)
-        digits[--at] = '-';
+    if (negative) digits[--at] = '-';
     out.Append(digits + at);
 }
 
@@ -652,8 +638,7 @@ struct FORMATTER
 
     void Walk(const TRV_ICHAR *format, int depth)
     {
-        if (!format || depth > MAX_NESTING)
-            return;
+        if (!format || depth > MAX_NESTING) return;
         while (*format && !out.failed)
         {
             if (*format != '%')
@@ -663,22 +648,19 @@ struct FORMATTER
                 continue;
             }
             ++format;
-            if (*format == 0)
-                return;
+            if (*format == 0) return;
             const FORMAT_DIRECTIVE *directive = nullptr;
             if (*format == 'E' || *format == 'L' || *format == 'l')
             {
                 const TRV_ICHAR kind = *format++;
-                if (*format == 0)
-                    return;
+                if (*format == 0) return;
                 directive = kind == 'E' ? FindDirective(ERA_DIRECTIVES, *format)
                                         : FindDirective(TOTAL_DIRECTIVES, *format);
             }
             else
                 directive = FindDirective(FORMAT_DIRECTIVES, *format);
             ++format;
-            if (directive)
-                Write(*directive, depth);
+            if (directive) Write(*directive, depth);
         }
     }
 
@@ -739,16 +721,15 @@ struct FORMATTER
 
 int TRV_TIMESTAMP::Format(TRV_ICHAR *text, int maxLength, const TRV_ICHAR *format)
 {
-    if (!text || maxLength < 1)
-        return 0;
+    if (!text || maxLength < 1) return 0;
     text[0] = 0;
     // Without a locale nothing can be written, and the text stays empty: that is no
     // success.
-    if (IsEmpty() || !EnsureLocale())
-        return 0;
+    if (IsEmpty() || !EnsureLocale()) return 0;
 
     FORMAT_PARTS parts{};
-    Split(&parts.year, &parts.month, &parts.day, &parts.hour, &parts.minute, &parts.second, &parts.millisecond);
+    Split(&parts.year, &parts.month, &parts.day, &parts.hour, &parts.minute, &parts.second,
+          &parts.millisecond);
     parts.weekday = DayOfWeek();
     parts.julianDay = julianDay;
     parts.milliseconds = milliseconds;
@@ -775,8 +756,7 @@ int TRV_TIMESTAMP::Format(TRV_ICHAR *text, int maxLength, const TRV_ICHAR *forma
     WRITER out{text, maxLength, false};
     FORMATTER formatter{locale, dayNames, monthNames, timeWords, parts, out};
     formatter.Walk(format, 0);
-    if (out.failed)
-        return 0;
+    if (out.failed) return 0;
     return maxLength - out.remaining;
 }
 
@@ -785,8 +765,7 @@ int TRV_TIMESTAMP::FormatFirst(TRV_ICHAR *text, int maxLength, const TRV_ICHAR *
     for (; formats && *formats; ++formats)
     {
         const int written = Format(text, maxLength, *formats);
-        if (written != 0)
-            return written;
+        if (written != 0) return written;
     }
     return 0;
 }
@@ -865,8 +844,7 @@ const PARSE_DIRECTIVE PARSE_DIRECTIVES[] = {
 const PARSE_DIRECTIVE *FindParseDirective(TRV_ICHAR letter)
 {
     for (const PARSE_DIRECTIVE &directive : PARSE_DIRECTIVES)
-        if (directive.letter == letter)
-            return &directive;
+        if (directive.letter == letter) return &directive;
     return nullptr;
 }
 
@@ -897,8 +875,7 @@ struct READER
     {
         const TRV_ICHAR *end = nullptr;
         const std::int32_t number = TextToLong(text, &end, 10);
-        if (number < low || number > high)
-            return false;
+        if (number < low || number > high) return false;
         text = end;
         *out = number;
         return true;
@@ -913,8 +890,7 @@ struct READER
         for (int i = 1; i <= count; ++i)
         {
             int matched = MatchName(text, Entry(table, first + i));
-            if (matched == 0)
-                matched = MatchName(text, Entry(table, second + i));
+            if (matched == 0) matched = MatchName(text, Entry(table, second + i));
             if (matched != 0)
             {
                 ++matches;
@@ -922,8 +898,7 @@ struct READER
                 *item = i;
             }
         }
-        if (matches != 1)
-            return false;
+        if (matches != 1) return false;
         text += length;
         return true;
     }
@@ -931,10 +906,8 @@ struct READER
     // Reads text by format; the position after the text read, or null.
     const TRV_ICHAR *Walk(const TRV_ICHAR *text, const TRV_ICHAR *format, int depth)
     {
-        if (depth > MAX_NESTING)
-            return nullptr;
-        if (!format)
-            return text;
+        if (depth > MAX_NESTING) return nullptr;
+        if (!format) return text;
         while (*format)
         {
             if (IsSpaceChar(*format))
@@ -945,19 +918,16 @@ struct READER
             }
             if (*format != '%')
             {
-                if (*text != *format)
-                    return nullptr;
+                if (*text != *format) return nullptr;
                 ++text;
                 ++format;
                 continue;
             }
             ++format;
-            if (*format == 0)
-                return nullptr;
+            if (*format == 0) return nullptr;
             const PARSE_DIRECTIVE *directive = FindParseDirective(*format);
             ++format;
-            if (directive && !(text = Read(text, *directive, depth)))
-                return nullptr;
+            if (directive && !(text = Read(text, *directive, depth))) return nullptr;
         }
         return text;
     }
@@ -973,23 +943,19 @@ struct READER
         case READ_WEEKDAY:
             return Name(text, value.dayNames, 7, DAY_ABBREVIATED - 1, DAY_FULL - 1, &item) ? text : nullptr;
         case READ_MONTH_NAME:
-            if (!Name(text, value.monthNames, 12, MONTH_ABBREVIATED, MONTH_FULL, &item))
-                return nullptr;
+            if (!Name(text, value.monthNames, 12, MONTH_ABBREVIATED, MONTH_FULL, &item)) return nullptr;
             fields.month = item;
             return text;
         case READ_NUMBER:
-            if (!Number(text, directive.low, directive.high, &number))
-                return nullptr;
+            if (!Number(text, directive.low, directive.high, &number)) return nullptr;
             Store(directive.argument, number);
             return text;
         case READ_CENTURY:
-            if (!Number(text, directive.low, directive.high, &number))
-                return nullptr;
+            if (!Number(text, directive.low, directive.high, &number)) return nullptr;
             fields.year = number * 100;
             return text;
         case READ_YEAR_2:
-            if (!Number(text, directive.low, directive.high, &number))
-                return nullptr;
+            if (!Number(text, directive.low, directive.high, &number)) return nullptr;
             value.centuryBase = static_cast<std::int16_t>(fields.year - fields.year % 100);
             fields.year = value.centuryBase + number;
             return text;
@@ -1067,10 +1033,8 @@ const TRV_ICHAR *TRV_TIMESTAMP::ParseFormat(const TRV_ICHAR *text, const TRV_ICH
         milliseconds = -1;
         return text;
     }
-    if (!EnsureLocale())
-        return text;
-    if (!format)
-        format = locale->data.dateTimeFormat;
+    if (!EnsureLocale()) return text;
+    if (!format) format = locale->data.dateTimeFormat;
 
     PARSED fields{};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -1079,8 +1043,7 @@ const TRV_ICHAR *TRV_TIMESTAMP::ParseFormat(const TRV_ICHAR *text, const TRV_ICH
 
     READER reader{*this, fields};
     const TRV_ICHAR *end = reader.Walk(text, format, 0);
-    if (!end)
-        return nullptr;
+    if (!end) return nullptr;
     if (fields.timeWord == WORD_PM && fields.hour < 12)
         fields.hour += 12;
     else if (fields.timeWord == WORD_AM && fields.hour == 12)

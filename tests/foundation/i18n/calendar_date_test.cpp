@@ -23,7 +23,8 @@ protected:
         date.Export(text, maxLength, flags);
         return text;
     }
-    static void ExpectDate(const TRV_CALENDAR_DATE &date, int year, int month, int day, const std::string &what)
+    static void ExpectDate(const TRV_CALENDAR_DATE &date, int year, int month, int day,
+                           const std::string &what)
     {
         int y = 0, m = 0, d = 0;
         date.SplitDate(&y, &m, &d);
@@ -182,8 +183,7 @@ TEST_F(CalendarDate, DatesRoundTripThroughTheirTextForms)
                 // Two-digit years read back in the clock's century.
                 const bool twoDigitYear =
                     (flag & DATEF_SHORT_YEAR) || ((flag & DATEF_MILITARY) && (flag & DATEF_SHORT_MONTH));
-                if (twoDigitYear && d.year < 2000)
-                    continue;
+                if (twoDigitYear && d.year < 2000) continue;
                 TRV_CALENDAR_DATE date(d.year, d.month, d.day), back(1990, 1, 1);
                 UseLocale(date, locale);
                 UseLocale(back, locale);

@@ -18,18 +18,12 @@ struct DAY_CASE
 TEST(DayNumber, DatesAndDayNumbersRoundTripAcrossTheReform)
 {
     const DAY_CASE cases[] = {
-        {1582, 10, 15, 2299161}, // the first Gregorian day
-        {1582, 10, 4, 2299160},  // the last Julian day
-        {-4713, 1, 1, 0},
-        {-4713, 1, 2, 1},
-        {-1, 1, 1, 1721058},  // 1 BC
-        {1, 1, 1, 1721424},   // AD 1
-        {-44, 3, 15, 1705426},
-        {1900, 3, 1, 2415080},
-        {1970, 1, 1, 2440588},
-        {1994, 12, 5, 2449692},
-        {2000, 2, 29, 2451604},
-        {2026, 7, 1, 2461223},
+        {1582, 10, 15, 2299161},                                              // the first Gregorian day
+        {1582, 10, 4, 2299160},                                               // the last Julian day
+        {-4713, 1, 1, 0},        {-4713, 1, 2, 1},       {-1, 1, 1, 1721058}, // 1 BC
+        {1, 1, 1, 1721424},                                                   // AD 1
+        {-44, 3, 15, 1705426},   {1900, 3, 1, 2415080},  {1970, 1, 1, 2440588},
+        {1994, 12, 5, 2449692},  {2000, 2, 29, 2451604}, {2026, 7, 1, 2461223},
     };
     for (const DAY_CASE &c : cases)
     {
@@ -79,7 +73,7 @@ TEST(DayNumber, LeapYearsFollowTheCalendarInForce)
         int year;
         bool leap;
     } cases[] = {{1900, false}, {2000, true}, {1996, true}, {2023, false}, {1500, true},
-                 {1582, false}, {1600, true}, {-1, true},    {-5, true},    {-2, false}};
+                 {1582, false}, {1600, true}, {-1, true},   {-5, true},    {-2, false}};
     for (const auto &c : cases)
         EXPECT_EQ(IsLeapYearUnder(c.year, BUILTIN), c.leap) << c.year;
     // February 29 of a Julian leap year exists and splits back.

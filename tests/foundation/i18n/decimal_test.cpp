@@ -33,7 +33,8 @@ void Set(TRV_DECIMAL &value, const std::string &text)
     const std::size_t point = text.find('.');
     const std::string whole = text.substr(at, point == std::string::npos ? std::string::npos : point - at);
     const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    std::string all = std::string(32 - whole.size(), '0') + whole + fraction + std::string(8 - fraction.size(), '0');
+    std::string all =
+        std::string(32 - whole.size(), '0') + whole + fraction + std::string(8 - fraction.size(), '0');
     for (int i = 0; i < TRV_DECIMAL::WORDS; ++i)
         value.digits[i] = static_cast<std::uint16_t>(std::stoi(all.substr(4 * i, 4)));
 }
@@ -41,8 +42,7 @@ void Set(TRV_DECIMAL &value, const std::string &text)
 // The shortest plain text of a value: "-2.25", "0", "<empty>".
 std::string Text(const TRV_DECIMAL &value)
 {
-    if (value.sign < 0)
-        return "<empty>";
+    if (value.sign < 0) return "<empty>";
     std::string all;
     for (std::uint16_t word : value.digits)
     {
@@ -52,8 +52,7 @@ std::string Text(const TRV_DECIMAL &value)
     std::string whole = all.substr(0, 32);
     std::string fraction = all.substr(32);
     whole.erase(0, whole.find_first_not_of('0'));
-    if (whole.empty())
-        whole = "0";
+    if (whole.empty()) whole = "0";
     fraction.erase(fraction.find_last_not_of('0') + 1);
     return (value.sign == 1 ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
 }
@@ -263,7 +262,6 @@ TEST_P(DECIMAL_ROUNDING, CutsAtTheAskedDigit)
     }
 }
 
-
 const ROUNDING_CASE ROUNDING_CASES[] = {
     {"ceil", "5.00000001", 0, "6", 0},
     {"floor", "-5.00000001", 0, "-6", 0},
@@ -441,8 +439,8 @@ TEST_F(DecimalText, EverySignPlaceOfTheLocale)
         std::u16string expected;
         int error;
     } cases[] = {
-        {0, true, u"($ 1234.50)", 0},  {1, true, u"-$ 1234.50", 0},  {3, true, u"$ -1234.50", 0},
-        {2, false, u"1234.50 $-", 0},  {4, false, u"1234.50- $", 0}, {1, false, u"-1234.50 $", 0},
+        {0, true, u"($ 1234.50)", 0},        {1, true, u"-$ 1234.50", 0},  {3, true, u"$ -1234.50", 0},
+        {2, false, u"1234.50 $-", 0},        {4, false, u"1234.50- $", 0}, {1, false, u"-1234.50 $", 0},
         {7, true, u"$ 1234.50", TRV_EINVAL},
     };
     TRV_LOCALE custom;
@@ -503,7 +501,8 @@ TEST_F(DecimalText, ExportWritesOnlyWithinItsCapacity)
     Set(value, "-" + MAX);
     TRV_ICHAR field[65];
     errno = 0;
-    EXPECT_GT(value.Export(field, 65, NMF_CURRENCY | NMF_GROUPING | NMF_PARENTHESES | NMF_PERCENT | 0x0900), 0);
+    EXPECT_GT(value.Export(field, 65, NMF_CURRENCY | NMF_GROUPING | NMF_PARENTHESES | NMF_PERCENT | 0x0900),
+              0);
     EXPECT_EQ(errno, 0);
     // The empty value exports as an empty text.
     value.sign = -1;
@@ -583,8 +582,12 @@ TEST_F(DecimalText, EmptyLocaleMarksMatchNowhere)
 
 TEST_F(DecimalText, ValuesRoundTripThroughEveryLocale)
 {
-    const std::string values[] = {"0", "-1234.5", "98765432109876543210.12345678", "-0.00000001",
-                                  "999999999999999999999999999999.99999999", "1000000"};
+    const std::string values[] = {"0",
+                                  "-1234.5",
+                                  "98765432109876543210.12345678",
+                                  "-0.00000001",
+                                  "999999999999999999999999999999.99999999",
+                                  "1000000"};
     const std::uint16_t flags[] = {0x0900, NMF_GROUPING | 0x0900, NMF_CURRENCY | NMF_GROUPING | 0x0900,
                                    NMF_CURRENCY | NMF_PARENTHESES | 0x0900, NMF_PERCENT | 0x0900};
     const TRV_ICHAR *locales[] = {u"US", u"DE", u"IN", u"twb"};
@@ -592,8 +595,7 @@ TEST_F(DecimalText, ValuesRoundTripThroughEveryLocale)
         for (std::uint16_t flag : flags)
         {
             // The neutral locale has no parentheses: it is never asked for them.
-            if (std::u16string(locale) == u"twb" && (flag & NMF_PARENTHESES))
-                continue;
+            if (std::u16string(locale) == u"twb" && (flag & NMF_PARENTHESES)) continue;
             for (const std::string &text : values)
             {
                 TRV_DECIMAL value, back;

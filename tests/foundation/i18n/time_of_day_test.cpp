@@ -176,7 +176,8 @@ TEST_F(TimeOfDay, MidnightIsARealTime)
 TEST_F(TimeOfDay, AssignRangeTestsEveryPart)
 {
     TRV_TIME time(8, 9, 10, 11);
-    const int bad[][4] = {{24, 0, 0, 0}, {-1, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 100}, {0, 0, 0, -1}};
+    const int bad[][4] = {{24, 0, 0, 0}, {-1, 0, 0, 0},  {0, 60, 0, 0},
+                          {0, 0, 60, 0}, {0, 0, 0, 100}, {0, 0, 0, -1}};
     for (const auto &b : bad)
     {
         EXPECT_EQ(time.Assign(b[0], b[1], b[2], b[3]), TIME_INVALID);

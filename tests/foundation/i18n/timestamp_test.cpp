@@ -344,7 +344,7 @@ TEST_F(Timestamp, ParseFormatTestsTheWholeNumber)
     {
         const TRV_ICHAR *text;
         const TRV_ICHAR *format;
-    } cases[] = {{u"65537", u"%d"}, {u"65548", u"%m"}, {u"67530", u"%Y"}, {u"4294967297", u"%H"},
+    } cases[] = {{u"65537", u"%d"},       {u"65548", u"%m"},       {u"67530", u"%Y"}, {u"4294967297", u"%H"},
                  {u"-4294967295", u"%M"}, {u"99999999999", u"%S"}, {u"328", u"%C"}};
     for (const auto &c : cases)
     {
@@ -384,8 +384,11 @@ TEST_F(Timestamp, DatesAndTimesRoundTripInEveryLocale)
     const struct
     {
         int year, month, day, hour, minute, second;
-    } values[] = {{1994, 12, 5, 13, 5, 7}, {2000, 2, 29, 0, 0, 0}, {1999, 12, 31, 23, 59, 59},
-                  {2026, 7, 1, 12, 0, 0}, {1582, 10, 15, 1, 2, 3}};
+    } values[] = {{1994, 12, 5, 13, 5, 7},
+                  {2000, 2, 29, 0, 0, 0},
+                  {1999, 12, 31, 23, 59, 59},
+                  {2026, 7, 1, 12, 0, 0},
+                  {1582, 10, 15, 1, 2, 3}};
     const TRV_ICHAR *formats[] = {u"%Y-%m-%d %H:%M:%S", u"%d %B %Y %I:%M:%S %p", u"%a %b %d %Y %T", nullptr};
     for (const TRV_ICHAR *locale : locales)
         for (const auto &v : values)
@@ -422,8 +425,8 @@ TEST_F(Timestamp, BlankTranslatedNamesMatchNothing)
     TRV_LANGUAGE months;
     TRV_LANGUAGE_ENTRY entries[37];
     static std::u16string names[37];
-    const char *english[] = {"January", "February", "March", "April", "May", "", "July", "August",
-                             "September", "October", "November", "December"};
+    const char *english[] = {"January", "February", "March",     "April",   "May",      "",
+                             "July",    "August",   "September", "October", "November", "December"};
     for (int i = 0; i < 37; ++i)
     {
         names[i].clear();

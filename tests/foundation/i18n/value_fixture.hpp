@@ -13,7 +13,10 @@
 namespace value_fixture
 {
 
-inline std::u16string Text(const TRV_ICHAR *text) { return text ? std::u16string(text) : std::u16string(); }
+inline std::u16string Text(const TRV_ICHAR *text)
+{
+    return text ? std::u16string(text) : std::u16string();
+}
 
 inline std::string Narrow(const std::u16string &text)
 {
@@ -77,7 +80,8 @@ inline TRV_LOCALE_DATA BritishData()
 // The locales every value-type test can name: "US" (the default), "twb", "DE", "IN", "GB".
 inline void RegisterLocales()
 {
-    static const bool done = [] {
+    static const bool done = []
+    {
         TRV_LOCALE_MANAGER::RegisterDefaultLocales();
         static const TRV_LOCALE_DATA german = GermanData();
         static const TRV_LOCALE_DATA indian = IndianData();
