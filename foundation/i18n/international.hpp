@@ -142,14 +142,42 @@ protected:
 
     private:
         bool Take(void *buffer, int count);
+        // Pre: at the header of a stored string. Checks it against maxLength (-1: no
+        // limit) and the bytes left, and leaves the position at the header.
+        bool CheckText(int maxLength);
 
         TRV_STORED_OBJECT_VIEW *object;
         bool damaged = false;
     };
 
-    // The outcome of a record writer: 0, the stored object's error, or 5 when the object
-    // refused bytes without an error of its own.
-    static std::int16_t WriteResult(TRV_STORED_OBJECT *object, bool shortWrite);
+    // Writes the typed fields of a record and notes a field that the object refused or
+    // cut short, so that a refused write never passes for success.
+    class RECORD_WRITER
+    {
+    public:
+        explicit RECORD_WRITER(TRV_STORED_OBJECT *object);
+
+        void Int16(std::int16_t value);
+        void UInt16(std::uint16_t value);
+        void Int32(std::int32_t value);
+        void UInt32(std::uint32_t value);
+        void Bytes(const void *bytes, int count);
+        // A stored string of the text (null: empty).
+        void Text(const TRV_ICHAR *text);
+        // A stored string of at most maxLength characters of a fixed field, so that what
+        // is written always fits the field it is read back into.
+        void FixedText(const TRV_ICHAR *text, int maxLength);
+
+        // 0, the stored object's error, or 5 when it refused bytes without an error.
+        std::int16_t Result() const;
+        bool Failed() const { return Result() != 0; }
+
+    private:
+        void Check(int written, int expected);
+
+        TRV_STORED_OBJECT *object;
+        bool shortWrite = false;
+    };
 };
 
 // ---------------------------------------------------------------------------------------

@@ -122,12 +122,18 @@ public:
     // "en" object; null while the manager is not ready.
     TRV_LANGUAGE *AddBuiltin(const TRV_ICHAR *className, const TRV_BUILTIN_MESSAGE *table);
 
-    // The compiled-in "en" table of className, or null when the class registered none.
-    TRV_LANGUAGE *FindBuiltin(const TRV_ICHAR *className) const;
+    // The compiled-in "en" texts of className, or null when the class registered none.
+    // They are kept apart from the listed objects, so a change of the default language
+    // (which gives the default objects other data) leaves them as registered.
+    const TRV_LANGUAGE *FindBuiltin(const TRV_ICHAR *className) const;
 
     // The program's language manager: its default name starts empty and becomes "en" at
     // the first AddBuiltin.
     static TRV_LANGUAGE_MANAGER &Instance();
     // Obtain on the program's manager, typed.
     static TRV_LANGUAGE *ObtainLanguage(const TRV_ICHAR *className, const TRV_ICHAR *name = nullptr);
+
+private:
+    // A copy of every compiled-in table, as registered; owned.
+    UI_LINKED_LIST builtinTexts;
 };

@@ -23,12 +23,12 @@
 // ---------------------------------------------------------------------------------------
 
 // Sizes of the fixed text fields (characters plus the terminator).
-constexpr int TRV_LOCALE_MARK_SIZE = 4;        // separators and sign texts: 3 characters
-constexpr int TRV_LOCALE_SYMBOL_SIZE = 8;      // moneySymbol: 7 characters
-constexpr int TRV_LOCALE_ISO_SYMBOL_SIZE = 5;  // isoMoneySymbol: 4 characters
-constexpr int TRV_LOCALE_GROUP_SIZES = 10;     // digit-group sizes, nearest the point first
-constexpr int TRV_ERA_NAME_SIZE = 6;           // era name: 5 characters
-constexpr int TRV_ERA_YEAR_FORMAT_SIZE = 8;    // era year format: 7 characters
+constexpr int TRV_LOCALE_MARK_SIZE = 4;       // separators and sign texts: 3 characters
+constexpr int TRV_LOCALE_SYMBOL_SIZE = 8;     // moneySymbol: 7 characters
+constexpr int TRV_LOCALE_ISO_SYMBOL_SIZE = 5; // isoMoneySymbol: 4 characters
+constexpr int TRV_LOCALE_GROUP_SIZES = 10;    // digit-group sizes, nearest the point first
+constexpr int TRV_ERA_NAME_SIZE = 6;          // era name: 5 characters
+constexpr int TRV_ERA_YEAR_FORMAT_SIZE = 8;   // era year format: 7 characters
 
 struct TRV_ERA
 {
@@ -36,9 +36,9 @@ struct TRV_ERA
     // startDay - year).
     std::int16_t countsUp;
     std::int16_t firstYear;
-    std::int32_t startDay; // julian day number
-    std::int32_t endDay;   // julian day number; -1 (0xFFFFFFFF unsigned) for an open end
-    TRV_ICHAR name[TRV_ERA_NAME_SIZE];             // directive %EC
+    std::int32_t startDay;             // julian day number
+    std::int32_t endDay;               // julian day number; -1 (0xFFFFFFFF unsigned) for an open end
+    TRV_ICHAR name[TRV_ERA_NAME_SIZE]; // directive %EC
     TRV_ICHAR yearFormat[TRV_ERA_YEAR_FORMAT_SIZE]; // directive %EY
 };
 
@@ -56,8 +56,8 @@ struct TRV_LOCALE_DATA
     std::uint8_t numberGroupSizes[TRV_LOCALE_GROUP_SIZES];
     std::uint8_t moneyGroupSizes[TRV_LOCALE_GROUP_SIZES];
     TRV_ICHAR isoMoneySymbol[TRV_LOCALE_ISO_SYMBOL_SIZE]; // international currency symbol
-    std::int16_t moneyFirstIfPlus;  // 1: symbol before a non-negative amount
-    std::int16_t moneyFirstIfMinus; // 1: symbol before a negative amount
+    std::int16_t moneyFirstIfPlus;                        // 1: symbol before a non-negative amount
+    std::int16_t moneyFirstIfMinus;                       // 1: symbol before a negative amount
     std::int16_t moneyDecimals;
     std::int16_t isoMoneyDecimals;
     TRV_ICHAR plusSign[TRV_LOCALE_MARK_SIZE];

@@ -9,6 +9,7 @@
 #include "foundation/errors.hpp"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -298,4 +299,24 @@ int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
     bytes.insert(bytes.end(), fixed, fixed + 6);
     AppendStoredText(bytes, record.name, BoundedLength(record.name, TRV_MAX_NAME_LENGTH));
     return TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 1);
+}
+
+int TRV_STORED_OBJECT_VIEW::FindEntry(const TRV_ICHAR *entryName)
+{
+    if (!entryName)
+        return 0;
+    const std::u16string_view wanted(entryName);
+    TRV_DIRECTORY_RECORD record;
+    position = 0;
+    for (;;)
+    {
+        const std::uint32_t start = position;
+        if (ReadDirEntry(record) <= 0)
+            return 0;
+        if (wanted == record.name)
+        {
+            position = start;
+            return 1;
+        }
+    }
 }
