@@ -21,3 +21,7 @@
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/i18n/decoration.hpp"
+#include "foundation/i18n/decimal.hpp"
+#include "foundation/i18n/timestamp.hpp"
+#include "foundation/i18n/calendar_date.hpp"
+#include "foundation/i18n/time_of_day.hpp"
