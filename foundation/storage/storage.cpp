@@ -25,6 +25,11 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const TRV_ICHAR *name)
 {
     flags = TRV_OPEN_READ_ONLY;
     SplitFileName(name);
+    if (fileName.empty())
+    {
+        error = TRV_EINVAL; // no name given
+        return;
+    }
     LocateFile();
     int result = 0;
     file = OpenHostStorageFile(FilePath(), false, result);
@@ -172,6 +177,12 @@ int TRV_STORAGE_VIEW::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &recor
         return -1;
     }
     record = TRV_INODE_RECORD::Decode(bytes);
+    if (record.size > TRV_OBJECT_SIZE_LIMIT)
+    {
+        // No object is that long: a damaged record, whose size must not be believed.
+        error = TRV_EINVAL;
+        return -1;
+    }
     return 0;
 }
 

@@ -26,6 +26,11 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     if (flags & TRV_OPEN_MEMORY)
         flags |= TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
     SplitFileName(name);
+    if (fileName.empty() && !IsMemory())
+    {
+        error = TRV_EINVAL; // no name given
+        return;
+    }
     if (flags & TRV_OPEN_CREATE)
         MakeDirectoryAbsolute();
     else if (!IsMemory())

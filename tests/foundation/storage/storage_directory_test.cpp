@@ -180,6 +180,22 @@ TEST_F(StorageDirectories, ListingsOfMoreThan64KiBLoseNothing)
     EXPECT_EQ(LinkCount(u"target"), 1 + links);
 }
 
+TEST_F(StorageDirectories, DamagedDirectorySizeListsNothing)
+{
+    std::uint32_t inode = 0;
+    {
+        TRV_STORED_OBJECT_VIEW c(&storage, u"~C");
+        inode = c.ObjectStats()->inode;
+    }
+    TRV_INODE_RECORD record;
+    ASSERT_EQ(storage.TransferInode(inode, record, 0), 0);
+    record.size = 0xC0000000; // 3 GiB: no directory is that long
+    ASSERT_EQ(storage.TransferInode(inode, record, 1), 0);
+    EXPECT_EQ(storage.OpenDirectory(u"~C"), nullptr);
+    EXPECT_EQ(storage.error, 0) << "the failure stays with the object";
+    EXPECT_EQ(storage.ChangeDirectory(u"~C"), -1);
+}
+
 TEST_F(StorageDirectories, MissingDirectoryOnTheWayNeverMeansTheCurrentOne)
 {
     ASSERT_EQ(storage.ChangeDirectory(u"~A"), 0);

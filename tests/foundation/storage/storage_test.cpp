@@ -193,6 +193,7 @@ TEST_F(Storage, DamagedContentFailsTheReadsNotTheProgram)
         {"inode beyond the format", {{recordOfX, {0xFE, 0xFF}}}, "<error 19>"},
         {"inode without inode block", {{recordOfX, {20, 0}}}, "<error 19>"},
         {"inode free", {{inodeOfX + 60, {0, 0}}}, "<error 2>"},
+        {"size beyond the largest object", {{inodeOfX, {0xFF, 0xFF, 0xFF, 0x7F}}}, "<error 19>"},
     };
     for (const CASE &c : cases)
     {
@@ -215,6 +216,13 @@ TEST_F(Storage, MissingFilesFailWithError2)
     EXPECT_EQ(storage.error, TRV_ENOENT);
     TRV_STORAGE inMissingDirectory(Path16("no/dir.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
     EXPECT_EQ(inMissingDirectory.error, TRV_ENOENT);
+    for (const TRV_ICHAR *none : {static_cast<const TRV_ICHAR *>(nullptr), u"", u"dir/"})
+    {
+        TRV_STORAGE_VIEW noName(none);
+        EXPECT_EQ(noName.error, TRV_EINVAL) << "no name given";
+        TRV_STORAGE noNameToo(none, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        EXPECT_EQ(noNameToo.error, TRV_EINVAL);
+    }
 }
 
 TEST_F(Storage, NameMayCarryAnObjectPathThatOpeningIgnores)
