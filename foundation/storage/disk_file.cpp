@@ -234,7 +234,10 @@ std::int32_t TRV_DISK_FILE::Size()
 
 std::int32_t TRV_DISK_FILE::Position() { return static_cast<std::int32_t>(OsSeek(handle, 0, TRV_SEEK_CUR)); }
 
-int TRV_DISK_FILE::MoveTo(std::int32_t offset, int origin) { return OsSeek(handle, offset, origin) < 0 ? -1 : 0; }
+int TRV_DISK_FILE::MoveTo(std::int32_t offset, int origin)
+{
+    return OsSeek(handle, offset, origin) < 0 ? -1 : 0;
+}
 
 int TRV_DISK_FILE::RenameFile(const TRV_ICHAR *newName)
 {

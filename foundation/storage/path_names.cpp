@@ -65,7 +65,8 @@ TRV_ICHAR *TRV_PATH_NAMES::JoinPath(TRV_ICHAR *result, int capacity, const TRV_I
 {
     // Built apart first: directory, name or extension may lie in result.
     const std::u16string joined =
-        extension ? JoinPath(View(directory), View(name), View(extension)) : JoinPath(View(directory), View(name));
+        extension ? JoinPath(View(directory), View(name), View(extension))
+                  : JoinPath(View(directory), View(name));
     return CopyOut(result, capacity, joined);
 }
 
@@ -208,7 +209,8 @@ std::int16_t TRV_PATH_NAMES::IsUsableName(const TRV_ICHAR *fileName, int forWrit
 {
     if (!fileName)
         return 0;
-    int handle = OsOpen(fileName, TRV_O_RDWR | TRV_O_CREAT | TRV_O_EXCL | TRV_O_BINARY, TRV_S_IREAD | TRV_S_IWRITE);
+    int handle =
+        OsOpen(fileName, TRV_O_RDWR | TRV_O_CREAT | TRV_O_EXCL | TRV_O_BINARY, TRV_S_IREAD | TRV_S_IWRITE);
     if (handle >= 0)
     {
         OsClose(handle);

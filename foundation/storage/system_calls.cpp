@@ -536,7 +536,8 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
         const std::string host = NarrowPath(candidate);
         int handle;
         do
-            handle = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            handle = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
         while (handle < 0 && errno == EINTR);
         if (handle >= 0)
         {

@@ -80,8 +80,7 @@ int DoubleByteRoom(std::size_t length)
 bool SameName(const TRV_ICHAR *name, const char *ascii)
 {
     for (; *name && *ascii; ++name, ++ascii)
-        if (*name != static_cast<unsigned char>(*ascii))
-            return false;
+        if (*name != static_cast<unsigned char>(*ascii)) return false;
     return *name == 0 && *ascii == 0;
 }
 
@@ -100,7 +99,8 @@ std::vector<REVERSE_ENTRY> BuildReverse(const std::uint16_t *table256)
         entries.push_back({table256[i], static_cast<std::uint8_t>(i)});
     // Stable: among equal characters the first byte stays first.
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const REVERSE_ENTRY &a, const REVERSE_ENTRY &b) { return a.character < b.character; });
+                     [](const REVERSE_ENTRY &a, const REVERSE_ENTRY &b)
+                     { return a.character < b.character; });
     return entries;
 }
 
@@ -134,8 +134,7 @@ TRV_CHARACTER_MAP::TRV_CHARACTER_MAP(const TRV_ICHAR *codeSetName, const std::ui
     : table256(table), ownsTables(owns)
 {
     SetName(codeSetName);
-    if (table256)
-        reverse = BuildReverse(table256);
+    if (table256) reverse = BuildReverse(table256);
 }
 
 TRV_CHARACTER_MAP::TRV_CHARACTER_MAP(const TRV_ICHAR *codeSetName, TRV_CODE_SET_TABLES tables)
@@ -163,31 +162,24 @@ TRV_CHARACTER_MAP::TRV_CHARACTER_MAP(const TRV_ICHAR *codeSetName, TRV_CODE_SET_
 
 TRV_CHARACTER_MAP::~TRV_CHARACTER_MAP()
 {
-    if (ownsTables)
-        delete[] table256;
+    if (ownsTables) delete[] table256;
     // The range tables go before the storage they read from (member order).
 }
 
 int TRV_CHARACTER_MAP::ReadMapping(TRV_RANGE_SOURCE &source, TRV_CODE_SET_TABLES &tables)
 {
     std::uint8_t header[2];
-    if (source.Size() < sizeof header)
-        return TRV_EINVAL;
-    if (const int failure = source.Read(0, header, sizeof header))
-        return failure;
+    if (source.Size() < sizeof header) return TRV_EINVAL;
+    if (const int failure = source.Read(0, header, sizeof header)) return failure;
     int count = static_cast<std::int16_t>(header[0] | header[1] << 8);
-    if (count < 0)
-        count = 1;
-    if (count > TRV_MAX_LEAD_RANGES || 2u + 2u * count > source.Size())
-        return TRV_EINVAL;
+    if (count < 0) count = 1;
+    if (count > TRV_MAX_LEAD_RANGES || 2u + 2u * count > source.Size()) return TRV_EINVAL;
     std::uint8_t bytes[2 * TRV_MAX_LEAD_RANGES];
     if (count)
-        if (const int failure = source.Read(2, bytes, 2u * count))
-            return failure;
+        if (const int failure = source.Read(2, bytes, 2u * count)) return failure;
     for (int i = 0; i < count; ++i)
     {
-        if (bytes[2 * i] > bytes[2 * i + 1])
-            return TRV_EINVAL;
+        if (bytes[2 * i] > bytes[2 * i + 1]) return TRV_EINVAL;
         tables.leadRanges[i] = {bytes[2 * i], bytes[2 * i + 1]};
     }
     tables.leadRangeCount = count;
@@ -216,8 +208,7 @@ TRV_ICHAR TRV_CHARACTER_MAP::Unmapped() const
 bool TRV_CHARACTER_MAP::IsLeadByte(std::uint8_t byte) const
 {
     for (int i = 0; i < leadRangeCount; ++i)
-        if (byte >= leadRanges[i].first && byte <= leadRanges[i].last)
-            return true;
+        if (byte >= leadRanges[i].first && byte <= leadRanges[i].last) return true;
     return false;
 }
 
@@ -225,8 +216,7 @@ unsigned TRV_CHARACTER_MAP::HardwareValue(TRV_ICHAR ch) const
 {
     if (!toHardware && !toHardware2)
     {
-        if (table256)
-            return ReverseLookup(reverse, ch);
+        if (table256) return ReverseLookup(reverse, ch);
         // No table at all: the characters below 256 are their own bytes. The low byte of
         // a larger character would alias an unrelated one (U+0141 as 'A') or end the text
         // (U+0100 as 0), so those take the replacement byte.
@@ -235,14 +225,11 @@ unsigned TRV_CHARACTER_MAP::HardwareValue(TRV_ICHAR ch) const
     if (toHardware2)
     {
         const unsigned value = toHardware2->Lookup(ch);
-        if (value != toHardware2->defaultValue)
-            return value;
+        if (value != toHardware2->defaultValue) return value;
     }
-    if (!toHardware)
-        return TABLE256_UNMAPPED;
+    if (!toHardware) return TABLE256_UNMAPPED;
     const unsigned value = toHardware->Lookup(ch);
-    if (value == toHardware->defaultValue && ch == u'\\' && NameIsBackslashCurrency())
-        return 0x5C;
+    if (value == toHardware->defaultValue && ch == u'\\' && NameIsBackslashCurrency()) return 0x5C;
     return value;
 }
 
@@ -271,11 +258,9 @@ int TRV_CHARACTER_MAP::HardwareCharSize(const char *bytes) const
 
 int TRV_CHARACTER_MAP::HardwareCharSize(const char *bytes, int available) const
 {
-    if (!toUnicode || !IsLeadByte(static_cast<std::uint8_t>(bytes[0])))
-        return 1;
+    if (!toUnicode || !IsLeadByte(static_cast<std::uint8_t>(bytes[0]))) return 1;
     // Pre: the lead byte has been read. The trail byte is looked at only when it exists.
-    if ((available >= 0 && available < 2) || bytes[1] == 0)
-        return 1;
+    if ((available >= 0 && available < 2) || bytes[1] == 0) return 1;
     return 2;
 }
 
@@ -287,8 +272,7 @@ TRV_ICHAR TRV_CHARACTER_MAP::ToUnicodeChar(const char *bytes) const
 TRV_ICHAR TRV_CHARACTER_MAP::ToUnicodeChar(const char *bytes, int available) const
 {
     const auto first = static_cast<std::uint8_t>(bytes[0]);
-    if (!toUnicode && !toUnicode2)
-        return table256 ? table256[first] : first;
+    if (!toUnicode && !toUnicode2) return table256 ? table256[first] : first;
     const int size = HardwareCharSize(bytes, available);
     if (size == 1 && toUnicode && IsLeadByte(first))
         return Unmapped(); // a lead byte whose trail byte is missing
@@ -297,11 +281,9 @@ TRV_ICHAR TRV_CHARACTER_MAP::ToUnicodeChar(const char *bytes, int available) con
     if (toUnicode)
     {
         const std::uint16_t value = toUnicode->Lookup(code);
-        if (value != toUnicode->defaultValue)
-            return value;
+        if (value != toUnicode->defaultValue) return value;
     }
-    if (toUnicode2)
-        return toUnicode2->Lookup(code);
+    if (toUnicode2) return toUnicode2->Lookup(code);
     return Unmapped();
 }
 
@@ -309,21 +291,17 @@ TRV_ICHAR TRV_CHARACTER_MAP::ToUnicodeChar(const char *bytes, int available) con
 
 int TRV_CHARACTER_MAP::ToHardwareInto(char *buffer, const TRV_ICHAR *text, int maxBytes) const
 {
-    if (maxBytes < 0)
-        maxBytes = DoubleByteRoom(Length(text));
+    if (maxBytes < 0) maxBytes = DoubleByteRoom(Length(text));
     int i = 0;
     for (; *text; ++text)
     {
         const unsigned value = HardwareValue(*text);
         const int size = value >= 256 ? 2 : 1;
-        if (i + size >= maxBytes)
-            return i; // no room for this character and a terminator: no terminator
-        if (size == 2)
-            buffer[i++] = static_cast<char>(value >> 8);
+        if (i + size >= maxBytes) return i; // no room for this character and a terminator: no terminator
+        if (size == 2) buffer[i++] = static_cast<char>(value >> 8);
         buffer[i++] = static_cast<char>(value & 0xFF);
     }
-    if (i < maxBytes)
-        buffer[i] = 0;
+    if (i < maxBytes) buffer[i] = 0;
     return i;
 }
 
@@ -349,11 +327,11 @@ int TRV_CHARACTER_MAP::ToUnicodeInto(TRV_ICHAR *buffer, const char *bytes, int c
     return n;
 }
 
-char *TRV_CHARACTER_MAP::ToHardwareText(const TRV_ICHAR *text, char *buffer, bool allocate, int capacity) const
+char *TRV_CHARACTER_MAP::ToHardwareText(const TRV_ICHAR *text, char *buffer, bool allocate,
+                                        int capacity) const
 {
     static char staticBuffer[STATIC_TEXT_SIZE];
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     int room;
     if (buffer)
         room = capacity >= 0 ? capacity : DoubleByteRoom(Length(text));
@@ -361,25 +339,23 @@ char *TRV_CHARACTER_MAP::ToHardwareText(const TRV_ICHAR *text, char *buffer, boo
     {
         room = DoubleByteRoom(Length(text));
         buffer = new (std::nothrow) char[static_cast<std::size_t>(room)];
-        if (!buffer)
-            return nullptr;
+        if (!buffer) return nullptr;
     }
     else
     {
         buffer = staticBuffer;
         room = STATIC_TEXT_SIZE;
     }
-    if (room <= 0)
-        return buffer;
+    if (room <= 0) return buffer;
     buffer[ToHardwareInto(buffer, text, room)] = 0; // terminated also when cut
     return buffer;
 }
 
-TRV_ICHAR *TRV_CHARACTER_MAP::ToUnicodeText(const char *bytes, TRV_ICHAR *buffer, bool allocate, int capacity) const
+TRV_ICHAR *TRV_CHARACTER_MAP::ToUnicodeText(const char *bytes, TRV_ICHAR *buffer, bool allocate,
+                                            int capacity) const
 {
     static TRV_ICHAR staticBuffer[STATIC_TEXT_SIZE];
-    if (!bytes)
-        return nullptr;
+    if (!bytes) return nullptr;
     const std::size_t length = std::strlen(bytes);
     const int lengthRoom = length + 1 > static_cast<std::size_t>(std::numeric_limits<int>::max())
                                ? std::numeric_limits<int>::max()
@@ -391,16 +367,14 @@ TRV_ICHAR *TRV_CHARACTER_MAP::ToUnicodeText(const char *bytes, TRV_ICHAR *buffer
     {
         room = lengthRoom;
         buffer = new (std::nothrow) TRV_ICHAR[static_cast<std::size_t>(room)];
-        if (!buffer)
-            return nullptr;
+        if (!buffer) return nullptr;
     }
     else
     {
         buffer = staticBuffer;
         room = STATIC_TEXT_SIZE;
     }
-    if (room <= 0)
-        return buffer;
+    if (room <= 0) return buffer;
     buffer[ToUnicodeInto(buffer, bytes, room - 1)] = 0;
     return buffer;
 }
@@ -414,8 +388,7 @@ TRV_CHARACTER_MAP *globalMap = nullptr;
 
 TRV_CHARACTER_MAP *TRV_CHARACTER_MAP::Global()
 {
-    if (!globalMap)
-        globalMap = new TRV_CHARACTER_MAP(u"IBM_850", STARTUP_TABLE_850, 0);
+    if (!globalMap) globalMap = new TRV_CHARACTER_MAP(u"IBM_850", STARTUP_TABLE_850, 0);
     return globalMap;
 }
 

@@ -42,13 +42,13 @@ constexpr int TRV_MAX_LEAD_RANGES = 20;
 // international data file).
 struct TRV_CODE_SET_TABLES
 {
+    std::unique_ptr<TRV_ROOT> storage; // first: destroyed after the tables reading from it
     std::unique_ptr<TRV_RANGE_TABLE> toHardware;
     std::unique_ptr<TRV_RANGE_TABLE> toUnicode;
     std::unique_ptr<TRV_RANGE_TABLE> toHardware2; // secondary code set, consulted first
     std::unique_ptr<TRV_RANGE_TABLE> toUnicode2;  // secondary code set, consulted last
     int leadRangeCount = 0;
     TRV_LEAD_RANGE leadRanges[TRV_MAX_LEAD_RANGES] = {};
-    std::unique_ptr<TRV_ROOT> storage;
     int error = 0; // a loading error to keep in the map (the map is then of no use)
 };
 

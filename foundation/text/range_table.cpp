@@ -28,10 +28,8 @@ std::uint32_t TRV_MEMORY_RANGE_SOURCE::Size()
 
 int TRV_MEMORY_RANGE_SOURCE::Read(std::uint32_t position, void *buffer, std::uint32_t size)
 {
-    if (position > data.size() || size > data.size() - position)
-        return TRV_EINVAL;
-    if (size)
-        std::memcpy(buffer, data.data() + position, size);
+    if (position > data.size() || size > data.size() - position) return TRV_EINVAL;
+    if (size) std::memcpy(buffer, data.data() + position, size);
     return 0;
 }
 
@@ -42,14 +40,11 @@ std::unique_ptr<TRV_RANGE_TABLE> TRV_RANGE_TABLE::Open(std::unique_ptr<TRV_RANGE
     int dummy;
     int &result = error ? *error : dummy;
     result = TRV_EINVAL;
-    if (!source)
-        return nullptr;
+    if (!source) return nullptr;
     const std::uint64_t size = source->Size();
     std::uint8_t header[4];
-    if (size < sizeof header)
-        return nullptr;
-    if ((result = source->Read(0, header, sizeof header)) != 0)
-        return nullptr;
+    if (size < sizeof header) return nullptr;
+    if ((result = source->Read(0, header, sizeof header)) != 0) return nullptr;
     const std::uint16_t count = ReadU16(header + 2);
     // Every size check is made in 64 bits against the table's real size before anything
     // is allocated or read, so a damaged count can neither overrun nor exhaust memory.
@@ -140,8 +135,7 @@ bool TRV_RANGE_TABLE::LoadValues(RANGE &range)
 
 std::uint16_t TRV_RANGE_TABLE::Lookup(std::uint16_t code)
 {
-    if (count == 0 || code < ranges[0].first || code > ranges[count - 1].last)
-        return defaultValue;
+    if (count == 0 || code < ranges[0].first || code > ranges[count - 1].last) return defaultValue;
     int lo = 0;
     int hi = count - 1;
     while (lo <= hi && code >= ranges[lo].first && code <= ranges[hi].last)
@@ -155,8 +149,7 @@ std::uint16_t TRV_RANGE_TABLE::Lookup(std::uint16_t code)
             if (code <= ranges[mid].last)
             {
                 RANGE &range = ranges[mid];
-                if (!range.values && !LoadValues(range))
-                    return defaultValue;
+                if (!range.values && !LoadValues(range)) return defaultValue;
                 return range.values[code - range.first];
             }
         }

@@ -48,7 +48,7 @@ public:
     {
         std::uint16_t first;
         std::uint16_t last;
-        std::uint32_t dataPosition;           // where the range's values start
+        std::uint32_t dataPosition;              // where the range's values start
         std::unique_ptr<std::uint16_t[]> values; // null until first used
     };
 

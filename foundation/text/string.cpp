@@ -31,8 +31,7 @@ std::size_t Length(const TRV_ICHAR *text)
 std::int16_t Difference(int a, int b)
 {
     const int d = a - b;
-    if (d > std::numeric_limits<std::int16_t>::max())
-        return std::numeric_limits<std::int16_t>::max();
+    if (d > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
     if (d < -std::numeric_limits<std::int16_t>::max())
         return static_cast<std::int16_t>(-std::numeric_limits<std::int16_t>::max());
     return static_cast<std::int16_t>(d);
@@ -41,8 +40,7 @@ std::int16_t Difference(int a, int b)
 bool InSet(TRV_ICHAR ch, const TRV_ICHAR *set)
 {
     for (; *set; ++set)
-        if (*set == ch)
-            return true;
+        if (*set == ch) return true;
     return false;
 }
 
@@ -68,12 +66,10 @@ int TextLength(const TRV_ICHAR *text)
 
 TRV_ICHAR *DuplicateText(const TRV_ICHAR *text)
 {
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     const std::size_t n = Length(text) + 1;
     auto *copy = new (std::nothrow) TRV_ICHAR[n];
-    if (copy)
-        std::memcpy(copy, text, n * sizeof(TRV_ICHAR));
+    if (copy) std::memcpy(copy, text, n * sizeof(TRV_ICHAR));
     return copy;
 }
 
@@ -96,8 +92,7 @@ TRV_ICHAR *CopyTextN(TRV_ICHAR *destination, const TRV_ICHAR *source, int count)
 
 TRV_ICHAR *CopyTextWithin(TRV_ICHAR *destination, const TRV_ICHAR *source, int capacity)
 {
-    if (capacity <= 0)
-        return destination;
+    if (capacity <= 0) return destination;
     int i = 0;
     for (; i < capacity - 1 && source[i]; ++i)
         destination[i] = source[i];
@@ -123,8 +118,7 @@ TRV_ICHAR *AppendTextN(TRV_ICHAR *destination, const TRV_ICHAR *source, int coun
 
 TRV_ICHAR *AppendTextWithin(TRV_ICHAR *destination, const TRV_ICHAR *source, int capacity)
 {
-    if (capacity <= 0)
-        return destination;
+    if (capacity <= 0) return destination;
     int length = 0;
     while (length < capacity - 1 && destination[length])
         ++length;
@@ -134,14 +128,12 @@ TRV_ICHAR *AppendTextWithin(TRV_ICHAR *destination, const TRV_ICHAR *source, int
 
 TRV_ICHAR *WidenText(const char *text, TRV_ICHAR *buffer)
 {
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     const std::size_t n = std::strlen(text) + 1;
     if (!buffer)
     {
         buffer = new (std::nothrow) TRV_ICHAR[n];
-        if (!buffer)
-            return nullptr;
+        if (!buffer) return nullptr;
     }
     for (std::size_t i = 0; i < n; ++i)
         buffer[i] = static_cast<unsigned char>(text[i]);
@@ -154,10 +146,8 @@ const TRV_ICHAR *FindChar(const TRV_ICHAR *text, TRV_ICHAR ch)
 {
     for (;; ++text)
     {
-        if (*text == ch)
-            return text;
-        if (!*text)
-            return nullptr;
+        if (*text == ch) return text;
+        if (!*text) return nullptr;
     }
 }
 
@@ -165,24 +155,20 @@ const TRV_ICHAR *FindLastChar(const TRV_ICHAR *text, TRV_ICHAR ch)
 {
     for (const TRV_ICHAR *p = text + Length(text);; --p)
     {
-        if (*p == ch)
-            return p;
-        if (p == text)
-            return nullptr;
+        if (*p == ch) return p;
+        if (p == text) return nullptr;
     }
 }
 
 const TRV_ICHAR *FindText(const TRV_ICHAR *text, const TRV_ICHAR *pattern)
 {
-    if (!*pattern)
-        return text;
+    if (!*pattern) return text;
     for (; *text; ++text)
     {
         std::size_t i = 0;
         while (pattern[i] && text[i] == pattern[i])
             ++i;
-        if (!pattern[i])
-            return text;
+        if (!pattern[i]) return text;
     }
     return nullptr;
 }
@@ -190,8 +176,7 @@ const TRV_ICHAR *FindText(const TRV_ICHAR *text, const TRV_ICHAR *pattern)
 const TRV_ICHAR *FindAnyChar(const TRV_ICHAR *text, const TRV_ICHAR *set)
 {
     for (; *text; ++text)
-        if (InSet(*text, set))
-            return text;
+        if (InSet(*text, set)) return text;
     return nullptr;
 }
 
@@ -213,8 +198,7 @@ int SpanExcludingLast(const TRV_ICHAR *text, const TRV_ICHAR *set)
         {
             if (text[i] == *set)
             {
-                if (i < smallest)
-                    smallest = i;
+                if (i < smallest) smallest = i;
                 break;
             }
         }
@@ -225,10 +209,8 @@ int SpanExcludingLast(const TRV_ICHAR *text, const TRV_ICHAR *set)
 TRV_ICHAR *TokenizeText(TRV_ICHAR *text, const TRV_ICHAR *delimiters)
 {
     static TRV_ICHAR *cursor = nullptr;
-    if (text)
-        cursor = text;
-    if (!cursor || !*cursor)
-        return nullptr;
+    if (text) cursor = text;
+    if (!cursor || !*cursor) return nullptr;
     TRV_ICHAR *token = cursor;
     TRV_ICHAR *stop = cursor + SpanExcluding(cursor, delimiters);
     if (*stop)
@@ -243,35 +225,30 @@ TRV_ICHAR *TokenizeText(TRV_ICHAR *text, const TRV_ICHAR *delimiters)
 
 void ReplaceChar(TRV_ICHAR *text, TRV_ICHAR from, TRV_ICHAR to)
 {
-    if (!text)
-        return;
+    if (!text) return;
     for (; *text; ++text)
-        if (*text == from)
-            *text = to;
+        if (*text == from) *text = to;
 }
 
 void RemoveChar(TRV_ICHAR *text, TRV_ICHAR ch)
 {
     TRV_ICHAR *out = text;
     for (; *text; ++text)
-        if (*text != ch)
-            *out++ = *text;
+        if (*text != ch) *out++ = *text;
     *out = 0;
 }
 
 TRV_ICHAR *UpperCaseText(TRV_ICHAR *text)
 {
     for (TRV_ICHAR *p = text; *p; ++p)
-        if (IsLowerChar(*p))
-            *p = ToUpperChar(*p);
+        if (IsLowerChar(*p)) *p = ToUpperChar(*p);
     return text;
 }
 
 TRV_ICHAR *LowerCaseText(TRV_ICHAR *text)
 {
     for (TRV_ICHAR *p = text; *p; ++p)
-        if (IsUpperChar(*p))
-            *p = ToLowerChar(*p);
+        if (IsUpperChar(*p)) *p = ToLowerChar(*p);
     return text;
 }
 
@@ -288,8 +265,7 @@ std::int16_t CompareTextN(const TRV_ICHAR *a, const TRV_ICHAR *b, int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        if (a[i] != b[i] || !a[i])
-            return Difference(a[i], b[i]);
+        if (a[i] != b[i] || !a[i]) return Difference(a[i], b[i]);
     }
     return 0;
 }
@@ -300,8 +276,7 @@ std::int16_t CompareNoCase(const TRV_ICHAR *a, const TRV_ICHAR *b)
     {
         const TRV_ICHAR x = FoldCase(*a);
         const TRV_ICHAR y = FoldCase(*b);
-        if (x != y || !x)
-            return Difference(x, y);
+        if (x != y || !x) return Difference(x, y);
     }
 }
 
@@ -311,8 +286,7 @@ std::int16_t CompareNoCaseN(const TRV_ICHAR *a, const TRV_ICHAR *b, int count)
     {
         const TRV_ICHAR x = FoldCase(a[i]);
         const TRV_ICHAR y = FoldCase(b[i]);
-        if (x != y || !x)
-            return Difference(x, y);
+        if (x != y || !x) return Difference(x, y);
     }
     return 0;
 }
@@ -345,8 +319,7 @@ std::int16_t TransformForCollation(TRV_ICHAR *destination, const TRV_ICHAR *sour
     char *bytes = HardwareCopy(source);
     if (!bytes)
     {
-        if (size > 0)
-            destination[0] = 0;
+        if (size > 0) destination[0] = 0;
         return 0;
     }
     const std::size_t length = std::strlen(bytes);
@@ -376,8 +349,7 @@ std::int16_t WildcardCompare(const TRV_ICHAR *text, const TRV_ICHAR *pattern)
         {
             while (*pattern == u'*')
                 ++pattern;
-            if (!*pattern)
-                return 0;
+            if (!*pattern) return 0;
             starPattern = pattern;
             starText = text;
             continue;
@@ -388,8 +360,7 @@ std::int16_t WildcardCompare(const TRV_ICHAR *text, const TRV_ICHAR *pattern)
             ++text;
             continue;
         }
-        if (!starPattern)
-            return Difference(*text, *pattern);
+        if (!starPattern) return Difference(*text, *pattern);
         text = ++starText;
         pattern = starPattern;
     }
@@ -414,8 +385,7 @@ TRV_ICHAR *StripHotKeyMarks(TRV_ICHAR *text)
                 continue;
             }
             ++in; // a single mark: the hot key after it stays
-            if (!*in)
-                break;
+            if (!*in) break;
         }
         *out++ = *in++;
     }
@@ -445,15 +415,13 @@ NUMBER ReadNumber(const TRV_ICHAR *text, const TRV_ICHAR **end, int base, bool i
     while (IsSpaceChar(*p))
         ++p;
     bool negative = false;
-    if (*p == u'+' || *p == u'-')
-        negative = *p++ == u'-';
+    if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
     if ((base == 0 || base == 16) && p[0] == u'0' && (p[1] == u'x' || p[1] == u'X'))
     {
         p += 2;
         base = 16;
     }
-    if (base == 0)
-        base = *p == u'0' ? 8 : 10;
+    if (base == 0) base = *p == u'0' ? 8 : 10;
 
     const std::uint32_t limit = !isSigned ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     std::uint32_t value = 0;
@@ -485,8 +453,7 @@ NUMBER ReadNumber(const TRV_ICHAR *text, const TRV_ICHAR **end, int base, bool i
                 digit = IsUpperChar(*p) ? *p - 55 : *p - 87;
             else
                 break;
-            if (digit >= base)
-                break;
+            if (digit >= base) break;
             anyDigit = true;
             const auto d = static_cast<std::uint32_t>(digit);
             if (overflow || value > cutoff || (value == cutoff && d > cutDigit))
@@ -495,8 +462,7 @@ NUMBER ReadNumber(const TRV_ICHAR *text, const TRV_ICHAR **end, int base, bool i
                 value = value * ubase + d;
         }
     }
-    if (end)
-        *end = anyDigit ? p : text;
+    if (end) *end = anyDigit ? p : text;
     if (overflow)
     {
         errno = TRV_ERANGE;
@@ -509,10 +475,8 @@ NUMBER ReadNumber(const TRV_ICHAR *text, const TRV_ICHAR **end, int base, bool i
 
 TRV_ICHAR *FormatInteger(std::int32_t value, TRV_ICHAR *buffer, int base, int minDigits)
 {
-    if (base < 2 || base > 16)
-        base = 10;
-    if (minDigits > MAX_FORMAT_DIGITS)
-        minDigits = MAX_FORMAT_DIGITS;
+    if (base < 2 || base > 16) base = 10;
+    if (minDigits > MAX_FORMAT_DIGITS) minDigits = MAX_FORMAT_DIGITS;
     TRV_ICHAR *out = buffer;
     // Through unsigned arithmetic: the magnitude of -2^31 does not fit in 32 signed bits.
     std::uint32_t magnitude = static_cast<std::uint32_t>(value);

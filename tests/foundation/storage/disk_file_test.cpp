@@ -209,7 +209,8 @@ TEST_F(DiskFile, CountsFromTheFileNeverWritePastTheCapacity)
         EXPECT_EQ(file->ReadNarrowText(narrow.text, c.count, 8), c.narrowRead) << c.label;
         EXPECT_STREQ(narrow.text, "qqqqqqq") << c.label;
         EXPECT_EQ(std::string(narrow.guard, 4), "####") << c.label;
-        EXPECT_EQ(file->Position(), (c.count < 0 ? 2 : 0) + c.narrowRead) << c.label << ": the text is passed over";
+        EXPECT_EQ(file->Position(), (c.count < 0 ? 2 : 0) + c.narrowRead)
+            << c.label << ": the text is passed over";
     }
 }
 

@@ -143,7 +143,8 @@ TEST(PathBuffers, ResultMayBeTheDirectoryItselfAndReachHostLengths)
 TEST(PathBuffers, SplitNameFillsWhatFitsAndSkipsNullOutputs)
 {
     TRV_ICHAR directory[4], fileName[16], objectName[16], objectPath[2];
-    EXPECT_EQ(P::SplitName(u"dir/file.ext~dir~object", directory, 4, fileName, 16, objectName, 16, objectPath, 2),
+    EXPECT_EQ(P::SplitName(u"dir/file.ext~dir~object", directory, 4, fileName, 16, objectName, 16,
+                           objectPath, 2),
               -1);
     EXPECT_EQ(std::u16string(directory), u"dir");
     EXPECT_EQ(std::u16string(fileName), u"file.ext");

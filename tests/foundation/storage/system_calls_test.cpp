@@ -179,7 +179,8 @@ TEST_F(SystemCalls, CreatedFilesGetThePermissionAskedFor)
     using P = fs::perms;
     const CASE cases[] = {
         {"readable", TRV_S_IREAD, P::owner_read | P::group_read | P::others_read},
-        {"writable", TRV_S_IREAD | TRV_S_IWRITE, P::owner_read | P::owner_write | P::group_read | P::others_read},
+        {"writable", TRV_S_IREAD | TRV_S_IWRITE,
+         P::owner_read | P::owner_write | P::group_read | P::others_read},
         {"private", TRV_S_PRIVATE, P::owner_read | P::owner_write},
     };
     for (const auto &c : cases)
