@@ -149,7 +149,8 @@ protected:
     // The file position of the record of inode, or 0xFFFFFFFF with error 19. Missing
     // inode blocks and index areas are made only when allocate is set (new inodes).
     std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false);
-    std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate, std::uint32_t firstInode);
+    std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate,
+                                  std::uint32_t firstInode);
 
     // The block cache. A locked block stays in memory until released.
     std::uint8_t *LockBlock(std::uint16_t block);
@@ -240,9 +241,10 @@ protected:
     // Removes the record of recordSize bytes at recordPosition of directoryObject (the
     // later records move down) and drops one link of inode, whose current record the
     // caller read and checked; the inode is freed with its last link. 0 or -1.
-    int RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition, std::uint32_t recordSize,
-                     std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
-    int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition, std::uint32_t recordSize);
+    int RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
+                     std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
+    int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
+                  std::uint32_t recordSize);
     int CommitFile(int backupCount);
     void SetCommitError(int code);
 
@@ -277,4 +279,5 @@ private:
 
 // Parses one directory record at bytes (at most length bytes): the bytes it takes, or 0
 // when the record is cut short or its name is longer than TRV_MAX_NAME_LENGTH.
-std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length, TRV_DIRECTORY_RECORD &record);
+std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length,
+                                   TRV_DIRECTORY_RECORD &record);

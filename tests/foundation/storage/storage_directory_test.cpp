@@ -28,8 +28,7 @@ protected:
     std::u16string Current()
     {
         TRV_ICHAR buffer[200];
-        if (storage.CurrentDirectory(buffer, 200) != 0)
-            return u"<failed>";
+        if (storage.CurrentDirectory(buffer, 200) != 0) return u"<failed>";
         return buffer;
     }
 
@@ -52,20 +51,13 @@ TEST_F(StorageDirectories, ChangeDirectoryFollowsEveryFormOfPath)
         const TRV_ICHAR *current;
     };
     const CASE cases[] = {
-        {u"~A~B", u"~", 0, u"~"},
-        {u"~", u"A", 0, u"~A"},
-        {u"~", u"A~B", 0, u"~A~B"},
-        {u"~A~B", u"~~A", 0, u"~A"},
-        {u"~", u"A~", 0, u"~A"},
-        {u"~A", u"B~", 0, u"~A~B"},
-        {u"~A~B", u"..", 0, u"~A"},
-        {u"~A~B", u"~A~B~..~..", 0, u"~"},
-        {u"~A", u".", 0, u"~A"},
-        {u"~A", u"obj", -1, u"~A"},
-        {u"~A", u"~A~obj", -1, u"~A"},
-        {u"~A", u"NOPE", -1, u"~A"},
-        {u"~A", u"~NOPE~B", -1, u"~A"},
-        {u"~A", u"", -1, u"~A"},
+        {u"~A~B", u"~", 0, u"~"},       {u"~", u"A", 0, u"~A"},
+        {u"~", u"A~B", 0, u"~A~B"},     {u"~A~B", u"~~A", 0, u"~A"},
+        {u"~", u"A~", 0, u"~A"},        {u"~A", u"B~", 0, u"~A~B"},
+        {u"~A~B", u"..", 0, u"~A"},     {u"~A~B", u"~A~B~..~..", 0, u"~"},
+        {u"~A", u".", 0, u"~A"},        {u"~A", u"obj", -1, u"~A"},
+        {u"~A", u"~A~obj", -1, u"~A"},  {u"~A", u"NOPE", -1, u"~A"},
+        {u"~A", u"~NOPE~B", -1, u"~A"}, {u"~A", u"", -1, u"~A"},
     };
     for (const CASE &c : cases)
     {
@@ -301,7 +293,7 @@ TEST_F(StorageDirectories, RenameMovesTheEntryToTheEnd)
         int error;
     };
     const CASE refused[] = {
-        {u"later", u"renamed", TRV_EACCES}, {u"none", u"x", TRV_ENOENT}, {u"..", u"up", TRV_EACCES},
+        {u"later", u"renamed", TRV_EACCES}, {u"none", u"x", TRV_ENOENT},    {u"..", u"up", TRV_EACCES},
         {u".", u"self", TRV_EACCES},        {u"later", u"a~b", TRV_EINVAL}, {u"later", u"", TRV_EINVAL},
     };
     for (const CASE &c : refused)

@@ -199,7 +199,8 @@ TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
         ASSERT_TRUE(WriteObject(storage, u"v", version));
         ASSERT_EQ(storage.Commit(3), 0);
     }
-    auto version = [&](const std::string &name) {
+    auto version = [&](const std::string &name)
+    {
         TRV_STORAGE_VIEW view(Path16(name).c_str());
         return view.error ? "<missing>" : ReadObject(view, u"v");
     };
@@ -222,7 +223,8 @@ TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
     EXPECT_EQ(version("doc.bk2"), "2");
     EXPECT_EQ(version("doc.bk3"), "1");
     EXPECT_FALSE(fs::exists(Path("doc.bk4")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4) << "no file left over";
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4)
+        << "no file left over";
 }
 
 TEST_F(StorageWrite, BackupsKeepTheDirectoryAndTheNameCase)
