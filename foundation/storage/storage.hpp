@@ -109,15 +109,21 @@ public:
     // 0, or the library's error number.
     virtual int WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count);
 
-    // Directories and lookup.
+    // Directories and lookup. Paths are '~'-separated: a leading '~' starts at the root,
+    // anything else at the current directory; "." and ".." are in every directory.
     int ChangeDirectory(const TRV_ICHAR *path);
     int CurrentDirectory(TRV_ICHAR *buffer, int size);
     TRV_DIRECTORY_LISTING *OpenDirectory(const TRV_ICHAR *name);
+    // Searches of the current directory, in record order, by wildcard pattern ('*', '?',
+    // case kept) or by object id: one search at a time per storage. A name comes back
+    // whole in a buffer of the storage, valid until the next search step; null at the end.
     const TRV_ICHAR *FindFirstName(const TRV_ICHAR *pattern);
     const TRV_ICHAR *FindNextName();
     const TRV_ICHAR *FindFirstById(std::uint16_t objectId);
     const TRV_ICHAR *FindNextById();
+    // The file's statistics in a record shared by all storages.
     TRV_STORAGE_STATS *StorageStats();
+    // 306 for files of format 3.x, 405 for 4.x.
     std::int16_t FormatVersion() const { return header.FormatVersion(); }
 
     // The file's path: its directory (absolute once opened) and its name, as split from
@@ -202,6 +208,9 @@ class TRV_STORAGE : public TRV_STORAGE_VIEW
 public:
     TRV_STORAGE();
     // Opens or creates name (flags: the TRV_OPEN_ bits above). Check error afterwards.
+    // Changes go to a working copy beside the file; a file to be changed is taken where
+    // it is named, never from the search path. A memory storage keeps the whole file as
+    // an image in memory, with the limits of a file and no others.
     TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t flags);
     ~TRV_STORAGE() override;
 
