@@ -112,6 +112,17 @@ TEST_F(StorageDirectories, NameSearchReturnsEntriesInAppendOrder)
     EXPECT_EQ(storage.FindNextName(), nullptr) << "and stays at the end";
 }
 
+TEST_F(StorageDirectories, EachStorageKeepsItsOwnSearch)
+{
+    OPEN_STORAGE other(u"other", TRV_OPEN_MEMORY);
+    ASSERT_TRUE(WriteObject(other, u"only-here", ""));
+    EXPECT_EQ(storage.FindFirstName(u"*"), std::u16string(u"."));
+    EXPECT_EQ(other.FindFirstName(u"only*"), std::u16string(u"only-here"));
+    EXPECT_EQ(storage.FindNextName(), std::u16string(u".."));
+    EXPECT_EQ(storage.FindNextName(), std::u16string(u"A"));
+    EXPECT_EQ(other.FindNextName(), nullptr);
+}
+
 TEST_F(StorageDirectories, IdSearchFindsObjectsByTheirStoredId)
 {
     ASSERT_EQ(storage.ChangeDirectory(u"~C"), 0);

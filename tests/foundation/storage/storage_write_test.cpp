@@ -396,3 +396,36 @@ TEST_F(StorageWrite, ModifiedFilesAreStampedAtTheirCommit)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StorageWrite, DamagedFreeInodeListNeverHandsOutAnInodeInUse)
+{
+    MakeFile("d.dat", {{u"x", "precious"}});
+    std::vector<std::uint8_t> bytes = FileBytes("d.dat");
+    PutU16(bytes.data() + TRV_HEADER_FREE_INODE_LOW, 1); // inode 1 is x's
+    PlantBytes("d.dat", bytes);
+    TRV_STORAGE storage(Path16("d.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    TRV_STORED_OBJECT made(&storage, u"y", 0, CREATE);
+    EXPECT_EQ(made.error, TRV_EINVAL);
+    EXPECT_EQ(ReadObject(storage, u"x"), "precious");
+}
+
+TEST_F(StorageWrite, TemporaryCopyOfAFileReadsItAndNeverWritesIt)
+{
+    MakeFile("t.dat", {{u"x", "original"}});
+    const std::vector<std::uint8_t> before = FileBytes("t.dat");
+    {
+        TRV_STORAGE storage(Path16("t.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_TEMPORARY);
+        ASSERT_EQ(storage.error, 0);
+        EXPECT_EQ(ReadObject(storage, u"x"), "original");
+        ASSERT_TRUE(WriteObject(storage, u"x", "changed"));
+        EXPECT_EQ(storage.Commit(1), 0);
+    }
+    EXPECT_EQ(FileBytes("t.dat"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+} // namespace
