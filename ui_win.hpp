@@ -25,3 +25,5 @@
 #include "foundation/i18n/timestamp.hpp"
 #include "foundation/i18n/calendar_date.hpp"
 #include "foundation/i18n/time_of_day.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
