@@ -1,0 +1,280 @@
+// Resource storages: one file holding a tree of named objects. TRV_STORAGE_VIEW reads a
+// file; TRV_STORAGE changes one through a working copy and publishes it with Commit.
+// The objects inside are read and written through stored_object.hpp.
+//
+// Sections:
+//   [1] Open flags, records and statistics
+//   [2] TRV_STORAGE_VIEW      (storage.cpp, storage_cache.cpp, storage_directory.cpp)
+//   [3] TRV_STORAGE           (storage_write.cpp, storage_entries.cpp, storage_commit.cpp)
+//   [4] TRV_DIRECTORY_LISTING (storage_directory.cpp)
+#pragma once
+
+#include "foundation/root.hpp"
+#include "foundation/storage/path_names.hpp"
+#include "foundation/storage/storage_file.hpp"
+#include "foundation/storage/storage_format.hpp"
+#include "foundation/text/ichar.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TRV_STORED_OBJECT_VIEW;
+class TRV_STORED_OBJECT;
+
+// [1] Open flags, records and statistics --------------------------------------------------
+
+// Open flags of storages; objects use the same bits (read, write, create, open or create).
+constexpr std::uint16_t TRV_OPEN_READ_ONLY = 0x01;
+constexpr std::uint16_t TRV_OPEN_READ_WRITE = 0x02;
+constexpr std::uint16_t TRV_OPEN_CREATE = 0x04;
+constexpr std::uint16_t TRV_OPEN_OR_CREATE = 0x08;
+constexpr std::uint16_t TRV_OPEN_TEMPORARY = 0x10;
+constexpr std::uint16_t TRV_OPEN_MEMORY = 0x20;
+
+// One inode in use by open objects. Every object on the inode shares the entry, so they
+// all see one size and one block map.
+struct TRV_OPEN_INODE
+{
+    std::int16_t users = 0;   // objects attached; 0 = free entry
+    std::int16_t changed = 0; // object bytes were written: modifyTime is stamped at the end
+    std::uint32_t inode = 0;
+    TRV_INODE_RECORD record;
+    std::uint16_t wordA = 0; // from the directory record the inode was opened through
+    std::uint16_t wordB = 0;
+    // The record differs from the file's copy; written back when the last user leaves.
+    bool recordChanged = false;
+};
+
+struct TRV_CACHE_ENTRY
+{
+    std::uint16_t slot = 0;  // index of its 256-byte buffer
+    std::uint16_t block = 0; // block held, 0 = none
+    std::uint8_t dirty = 0;
+    std::uint8_t locked = 0;
+};
+
+struct TRV_STORAGE_STATS
+{
+    std::uint32_t size = 0;
+    std::uint32_t createTime = 0;
+    std::uint32_t modifyTime = 0;
+    std::uint16_t count = 0;
+    std::uint16_t wordA = 0;
+    std::uint16_t wordB = 0;
+    std::uint32_t inode = 0;
+};
+
+// A directory record in memory (the bytes on disk: storage_format.hpp).
+struct TRV_DIRECTORY_RECORD
+{
+    std::uint32_t inode = 0;
+    std::uint16_t objectId = 0;
+    std::uint16_t wordA = 0;
+    std::uint16_t wordB = 0;
+    TRV_ICHAR name[TRV_MAX_NAME_LENGTH + 1] = {};
+};
+
+class TRV_DIRECTORY_LISTING;
+
+// [2] TRV_STORAGE_VIEW --------------------------------------------------------------------
+
+// The path operations (JoinPath, SplitName, ...) come from TRV_PATH_NAMES.
+class TRV_STORAGE_VIEW : public TRV_ROOT, public TRV_PATH_NAMES
+{
+    friend class TRV_STORED_OBJECT_VIEW;
+    friend class TRV_STORED_OBJECT;
+
+public:
+    // Opens name read-only, looking for it along the search path; an object path after
+    // the first '~' is ignored. Check error afterwards.
+    explicit TRV_STORAGE_VIEW(const TRV_ICHAR *name);
+    // A view over a copy of the bytes of a storage file, with no file on disk.
+    TRV_STORAGE_VIEW(const std::uint8_t *bytes, std::size_t length);
+    ~TRV_STORAGE_VIEW() override;
+    TRV_STORAGE_VIEW(const TRV_STORAGE_VIEW &) = delete;
+    TRV_STORAGE_VIEW &operator=(const TRV_STORAGE_VIEW &) = delete;
+
+    // The last error (foundation/errors.hpp); while it is set every operation fails at
+    // once. Callers read it and may reset it.
+    std::int16_t error = 0;
+
+    // Slots replaced by TRV_STORAGE. In a view they never change the file.
+    virtual std::uint16_t AllocateBlock();
+    virtual std::uint16_t AllocateInodeBlock(std::uint32_t firstInode);
+    virtual TRV_STORED_OBJECT_VIEW *CreateObject();
+    // direction 0 reads the 64-byte record of inode, 1 writes it: 0 or -1.
+    virtual int TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction);
+    // 0, or the library's error number.
+    virtual int WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count);
+
+    // Directories and lookup.
+    int ChangeDirectory(const TRV_ICHAR *path);
+    int CurrentDirectory(TRV_ICHAR *buffer, int size);
+    TRV_DIRECTORY_LISTING *OpenDirectory(const TRV_ICHAR *name);
+    const TRV_ICHAR *FindFirstName(const TRV_ICHAR *pattern);
+    const TRV_ICHAR *FindNextName();
+    const TRV_ICHAR *FindFirstById(std::uint16_t objectId);
+    const TRV_ICHAR *FindNextById();
+    TRV_STORAGE_STATS *StorageStats();
+    std::int16_t FormatVersion() const { return header.FormatVersion(); }
+
+    // The file's path: its directory (absolute once opened) and its name, as split from
+    // the name given.
+    const std::u16string &Directory() const { return directory; }
+    const std::u16string &FileName() const { return fileName; }
+    std::uint16_t Flags() const { return flags; }
+
+    // Number of block buffers of the cache of storages opened from now on.
+    static int cacheSetting;
+
+protected:
+    // Everything empty, no file: the start of every constructor.
+    TRV_STORAGE_VIEW();
+
+    // Opening steps shared with TRV_STORAGE.
+    void SplitFileName(const TRV_ICHAR *name);
+    void MakeDirectoryAbsolute();
+    // Looks for the file as named, then under each directory of the search path; the
+    // directory it was found in (or the one named) becomes directory, made absolute.
+    bool LocateFile();
+    bool ReadHeader();
+    void BuildTables();
+    bool OpenRootDirectory();
+    std::u16string FilePath() const;
+    bool IsWritable() const { return (flags & TRV_OPEN_READ_WRITE) != 0; }
+
+    int ReadRaw(std::uint32_t position, void *buffer, std::uint32_t count);
+    // The file position of the record of inode, or 0xFFFFFFFF with error 19. Missing
+    // inode blocks and index areas are made only when allocate is set (new inodes).
+    std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false);
+    std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate, std::uint32_t firstInode);
+
+    // The block cache. A locked block stays in memory until released.
+    std::uint8_t *LockBlock(std::uint16_t block);
+    void ReleaseBlock(const std::uint8_t *buffer, bool dirty);
+    bool IsBlockInMemory(std::uint16_t block) const;
+    int FlushCache();
+
+    // The open-inode table.
+    int FindOpenInode(std::uint32_t inode) const;
+    int NewOpenInodeSlot();
+    // The current record of inode: its open entry's, else the file's. 0 or -1.
+    int ReadInodeRecord(std::uint32_t inode, TRV_INODE_RECORD &record);
+    // Writes record to the file and into the open entry of the inode when there is one.
+    int WriteInodeRecord(std::uint32_t inode, const TRV_INODE_RECORD &record);
+
+    // Paths inside the storage.
+    TRV_STORED_OBJECT_VIEW *WalkPath(const TRV_ICHAR *path, bool stopBeforeLast);
+    bool ResolvePath(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW *&directory, std::u16string &leaf);
+    // A new object of slot 3 on inode, taking its record from the open entry or the file.
+    TRV_STORED_OBJECT_VIEW *OpenInodeObject(std::uint32_t inode, std::uint16_t objectFlags,
+                                            const TRV_DIRECTORY_RECORD *record);
+    void DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject);
+    const TRV_ICHAR *FindNext(bool byName);
+
+    std::int16_t openInodeCount = 0;
+    std::vector<TRV_OPEN_INODE> openInodes;
+    TRV_STORED_OBJECT_VIEW *currentDirectory = nullptr;
+    std::unique_ptr<TRV_STORAGE_FILE> file;
+    std::u16string directory;
+    std::u16string fileName;
+    std::uint16_t modified = 0;
+    std::uint16_t flags = TRV_OPEN_READ_ONLY;
+    TRV_STORAGE_HEADER header;
+    std::int16_t cacheCount = 0;
+    std::vector<TRV_CACHE_ENTRY> cacheTable;
+    std::vector<std::uint8_t> cacheBuffers;
+
+    // The name and id searches of this storage: one at a time.
+    std::uint32_t searchPosition = 0;
+    std::u16string searchPattern;
+    std::uint16_t searchId = 0;
+    TRV_ICHAR foundName[TRV_MAX_NAME_LENGTH + 1] = {};
+};
+
+// [3] TRV_STORAGE -------------------------------------------------------------------------
+
+class TRV_STORAGE : public TRV_STORAGE_VIEW
+{
+public:
+    TRV_STORAGE();
+    // Opens or creates name (flags: the TRV_OPEN_ bits above). Check error afterwards.
+    TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t flags);
+    ~TRV_STORAGE() override;
+
+    std::uint16_t AllocateBlock() override;
+    std::uint16_t AllocateInodeBlock(std::uint32_t firstInode) override;
+    TRV_STORED_OBJECT_VIEW *CreateObject() override;
+    int TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction) override;
+    int WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count) override;
+
+    // Publishing: 0 or -1. backupCount is the number of numbered backups kept (0 to 9).
+    int Commit(int backupCount);
+    int CommitAs(const TRV_ICHAR *name, int backupCount);
+    int WriteBack();
+
+    // Directories and entries: 0 or -1.
+    int MakeDirectory(const TRV_ICHAR *path);
+    int RemoveDirectory(const TRV_ICHAR *path);
+    int DeleteEntry(const TRV_ICHAR *path);
+    int RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName);
+    int LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPath);
+
+    // A new inode (0 is also the root's number: check error).
+    std::uint32_t AllocateInode();
+    void FreeBlock(std::uint16_t block);
+    // Frees every data and index block of record and clears their numbers: 0, or 1
+    // when a block could not be loaded.
+    int FreeObjectBlocks(TRV_INODE_RECORD &record);
+
+    const std::u16string &TempName() const { return tempName; }
+
+protected:
+    friend class TRV_STORED_OBJECT;
+
+    bool AllocateInode(std::uint32_t &inode);
+    bool IsTemporary() const { return (flags & TRV_OPEN_TEMPORARY) != 0; }
+    bool IsMemory() const { return (flags & TRV_OPEN_MEMORY) != 0; }
+    // Removes the record of recordSize bytes at recordPosition of directoryObject (the
+    // later records move down) and drops one link of inode, whose current record the
+    // caller read and checked; the inode is freed with its last link. 0 or -1.
+    int RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition, std::uint32_t recordSize,
+                     std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
+    int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition, std::uint32_t recordSize);
+    int CommitFile(int backupCount);
+    void SetCommitError(int code);
+
+    std::u16string tempName;
+    std::uint16_t backupPending = 0;
+    // The error was left by a failed commit: the next Commit or CommitAs may try again.
+    bool commitFailed = false;
+};
+
+// [4] TRV_DIRECTORY_LISTING ---------------------------------------------------------------
+
+// The records of one directory, read at once. Owns the directory object it was made from.
+class TRV_DIRECTORY_LISTING
+{
+public:
+    explicit TRV_DIRECTORY_LISTING(TRV_STORED_OBJECT_VIEW *directoryObject);
+    virtual ~TRV_DIRECTORY_LISTING();
+    TRV_DIRECTORY_LISTING(const TRV_DIRECTORY_LISTING &) = delete;
+    TRV_DIRECTORY_LISTING &operator=(const TRV_DIRECTORY_LISTING &) = delete;
+
+    // The next record, or null at the end (also at a damaged record).
+    TRV_DIRECTORY_RECORD *NextEntry();
+    void Rewind();
+
+    TRV_DIRECTORY_RECORD current;
+
+private:
+    std::vector<std::uint8_t> buffer;
+    std::uint32_t readPosition = 0;
+    TRV_STORED_OBJECT_VIEW *directoryObject;
+};
+
+// Parses one directory record at bytes (at most length bytes): the bytes it takes, or 0
+// when the record is cut short or its name is longer than TRV_MAX_NAME_LENGTH.
+std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length, TRV_DIRECTORY_RECORD &record);

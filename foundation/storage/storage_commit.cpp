@@ -1,0 +1,210 @@
+// TRV_STORAGE: publishing the working copy. The new state is written in full beside the
+// target under a fresh name; only then are the numbered backups rotated (".bk1" the
+// newest) and the new file renamed into place. Any failure undoes what was done, so the
+// file and its backups stay as they were and the commit can be tried again.
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/system_calls.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+bool Exists(const std::u16string &path)
+{
+    TRV_FILE_STATUS status;
+    return OsFindFirst(path.c_str(), &status) == 0;
+}
+
+// Renames done so far, undone in reverse order when a later step fails.
+class RENAME_LOG
+{
+public:
+    bool Rename(const std::u16string &from, const std::u16string &to)
+    {
+        if (OsRename(from.c_str(), to.c_str()) != 0)
+            return false;
+        done.emplace_back(from, to);
+        return true;
+    }
+    void Undo()
+    {
+        for (auto step = done.rbegin(); step != done.rend(); ++step)
+            OsRename(step->second.c_str(), step->first.c_str());
+        done.clear();
+    }
+
+private:
+    std::vector<std::pair<std::u16string, std::u16string>> done;
+};
+
+int LastError()
+{
+    return errno > 0 ? errno : TRV_EINVAL;
+}
+
+} // namespace
+
+void TRV_STORAGE::SetCommitError(int code)
+{
+    error = static_cast<std::int16_t>(code ? code : TRV_EINVAL);
+    commitFailed = true;
+}
+
+int TRV_STORAGE::CommitFile(int backupCount)
+{
+    const int count = std::clamp(backupCount, 0, 9);
+    const std::u16string target = FilePath();
+
+    // 1. The whole new state, beside the target.
+    std::u16string fresh;
+    int result = 0;
+    std::unique_ptr<TRV_STORAGE_FILE> next = CreatePublicStorageFile(directory, fresh, result);
+    if (!next)
+        return result;
+    result = CopyStorageFile(*file, *next);
+    if (!result)
+        result = next->Flush();
+    next.reset();
+    if (result)
+    {
+        OsDelete(fresh.c_str());
+        return result;
+    }
+
+    // 2. The backups, rotated once: the oldest is moved aside and dropped only at the end.
+    RENAME_LOG log;
+    std::u16string dropped;
+    if (backupPending && count > 0)
+    {
+        std::vector<std::u16string> backup(static_cast<std::size_t>(count) + 1);
+        bool ownBackup = false;
+        for (int digit = 1; digit <= count; digit++)
+        {
+            backup[static_cast<std::size_t>(digit)] =
+                JoinPath(directory, fileName, std::u16string(u".bk") + static_cast<char16_t>(u'0' + digit));
+            ownBackup = ownBackup || backup[static_cast<std::size_t>(digit)] == target;
+        }
+        // A file whose own name is one of its backup names keeps no backups.
+        if (!ownBackup)
+        {
+            bool rotated = true;
+            const std::u16string &oldest = backup[static_cast<std::size_t>(count)];
+            if (Exists(oldest))
+            {
+                dropped = JoinPath(directory, OsTempName());
+                rotated = log.Rename(oldest, dropped);
+                if (!rotated)
+                    dropped.clear();
+            }
+            for (int digit = count - 1; rotated && digit >= 1; digit--)
+                if (Exists(backup[static_cast<std::size_t>(digit)]))
+                    rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
+                                         backup[static_cast<std::size_t>(digit) + 1]);
+            if (rotated && Exists(target))
+                rotated = log.Rename(target, backup[1]);
+            if (!rotated)
+            {
+                result = LastError();
+                log.Undo();
+                OsDelete(fresh.c_str());
+                return result;
+            }
+        }
+    }
+
+    // 3. The new state takes the target's name in one step.
+    if (OsRename(fresh.c_str(), target.c_str()) != 0)
+    {
+        result = LastError();
+        log.Undo();
+        OsDelete(fresh.c_str());
+        return result;
+    }
+    if (!dropped.empty())
+        OsDelete(dropped.c_str());
+    return 0;
+}
+
+int TRV_STORAGE::Commit(int backupCount)
+{
+    if (error)
+    {
+        // Only a failed commit's own error lets a commit through: it is the retry.
+        if (!commitFailed)
+            return -1;
+        error = 0;
+    }
+    commitFailed = false;
+    if (IsTemporary())
+        return 0;
+    if (!IsWritable())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (modified)
+        header.SetModifyTime(StampCurrentTime(this, nullptr));
+    if (WriteBack() != 0)
+    {
+        commitFailed = true;
+        return -1;
+    }
+    if (int result = CommitFile(backupCount))
+    {
+        SetCommitError(result);
+        return -1;
+    }
+    backupPending = 0;
+    return 0;
+}
+
+int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
+{
+    if (error)
+    {
+        if (!commitFailed)
+            return -1;
+        error = 0;
+    }
+    commitFailed = false;
+    if (!IsWritable())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (!name)
+    {
+        error = TRV_EINVAL;
+        return -1;
+    }
+    if (modified)
+        header.SetModifyTime(StampCurrentTime(this, nullptr));
+    if (WriteBack() != 0)
+    {
+        commitFailed = !IsTemporary();
+        return -1;
+    }
+    // The working copy stays where it is; only the target changes, and changes back when
+    // the commit fails.
+    std::u16string oldDirectory = directory;
+    std::u16string oldFileName = fileName;
+    const std::uint16_t oldPending = backupPending;
+    SplitFileName(name);
+    MakeDirectoryAbsolute();
+    backupPending = 1;
+    const int result = Commit(backupCount);
+    if (result != 0)
+    {
+        directory = std::move(oldDirectory);
+        fileName = std::move(oldFileName);
+        backupPending = oldPending;
+    }
+    return result;
+}

@@ -1,0 +1,326 @@
+// Directories of a storage: walking '~' paths, the current directory, name and id
+// searches, and directory listings.
+//
+// Sections:
+//   [1] Paths
+//   [2] The current directory
+//   [3] Searches
+//   [4] Listings and record parsing
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+
+#include <cstring>
+#include <string_view>
+
+// [1] Paths -------------------------------------------------------------------------------
+
+void TRV_STORAGE_VIEW::DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject)
+{
+    if (directoryObject != currentDirectory)
+        delete directoryObject;
+}
+
+TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool stopBeforeLast)
+{
+    if (!path || !*path || !currentDirectory)
+        return nullptr;
+    std::u16string walk(path);
+    if (stopBeforeLast)
+    {
+        const std::size_t cut = walk.rfind(u'~');
+        if (cut == std::u16string::npos)
+            return nullptr; // the current directory
+        walk.resize(cut == 0 ? 1 : cut);
+    }
+    TRV_STORED_OBJECT_VIEW *at = currentDirectory;
+    std::size_t start = 0;
+    for (;;)
+    {
+        std::size_t end = walk.find(u'~', start);
+        if (end == std::u16string::npos)
+            end = walk.size();
+        const std::u16string component = walk.substr(start, end - start);
+        if (component.empty())
+        {
+            // A trailing '~' is ignored; an empty component elsewhere restarts at the root.
+            if (end == walk.size() && start > 0)
+                break;
+            TRV_OPEN_INODE *entry = at->OpenInodeEntry();
+            if (!entry || entry->inode != TRV_ROOT_INODE)
+            {
+                TRV_STORED_OBJECT_VIEW *root = OpenInodeObject(TRV_ROOT_INODE, at->flags, nullptr);
+                DropDirectory(at);
+                if (!root)
+                    return nullptr;
+                at = root;
+            }
+        }
+        else
+        {
+            TRV_DIRECTORY_RECORD record;
+            if (!at->FindEntry(component.c_str()) || at->ReadDirEntry(record) <= 0)
+            {
+                DropDirectory(at);
+                return nullptr;
+            }
+            TRV_STORED_OBJECT_VIEW *next = OpenInodeObject(record.inode, at->flags, &record);
+            DropDirectory(at);
+            if (!next)
+                return nullptr;
+            at = next;
+            TRV_OPEN_INODE *entry = at->OpenInodeEntry();
+            if (!entry || !entry->record.IsDirectory())
+            {
+                DropDirectory(at);
+                return nullptr;
+            }
+        }
+        if (end == walk.size())
+            break;
+        start = end + 1;
+    }
+    return at;
+}
+
+bool TRV_STORAGE_VIEW::ResolvePath(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW *&directoryObject,
+                                   std::u16string &leaf)
+{
+    directoryObject = nullptr;
+    if (!path)
+        return false;
+    const std::u16string_view text(path);
+    const std::size_t cut = text.rfind(u'~');
+    if (cut == std::u16string_view::npos)
+    {
+        // Only a path without '~' means the current directory.
+        directoryObject = currentDirectory;
+        leaf = text.empty() ? u"." : std::u16string(text);
+        return directoryObject != nullptr;
+    }
+    // A missing directory on the way fails: the leaf is never looked for elsewhere.
+    directoryObject = WalkPath(path, true);
+    if (!directoryObject)
+        return false;
+    leaf = std::u16string(text.substr(cut + 1));
+    if (leaf.empty())
+        leaf = u".";
+    return true;
+}
+
+int TRV_STORAGE_VIEW::ChangeDirectory(const TRV_ICHAR *path)
+{
+    if (error)
+        return -1;
+    TRV_STORED_OBJECT_VIEW *target = WalkPath(path, false);
+    if (!target)
+        return -1;
+    if (target != currentDirectory)
+    {
+        delete currentDirectory;
+        currentDirectory = target;
+    }
+    return 0;
+}
+
+// [2] The current directory ---------------------------------------------------------------
+
+int TRV_STORAGE_VIEW::CurrentDirectory(TRV_ICHAR *buffer, int size)
+{
+    if (error)
+        return -1;
+    TRV_OPEN_INODE *entry = currentDirectory ? currentDirectory->OpenInodeEntry() : nullptr;
+    if (!entry)
+    {
+        error = TRV_EINVAL;
+        return -1;
+    }
+    if (!buffer || size < 2)
+    {
+        error = TRV_ERANGE;
+        return -1;
+    }
+    std::u16string built;
+    std::uint32_t inode = entry->inode;
+    // Each step climbs to the parent and finds the record naming the directory below it.
+    for (std::uint32_t steps = 0; inode != TRV_ROOT_INODE; steps++)
+    {
+        TRV_STORED_OBJECT_VIEW *at = OpenInodeObject(inode, TRV_OPEN_READ_ONLY, nullptr);
+        TRV_DIRECTORY_RECORD record;
+        const bool hasParent = at && at->FindEntry(u"..") && at->ReadDirEntry(record) > 0;
+        delete at;
+        const std::uint32_t parent = record.inode;
+        if (!hasParent || parent == inode || steps >= TRV_INODE_LIMIT)
+        {
+            error = TRV_EINVAL;
+            return -1;
+        }
+        TRV_STORED_OBJECT_VIEW *up = OpenInodeObject(parent, TRV_OPEN_READ_ONLY, nullptr);
+        bool found = false;
+        if (up)
+        {
+            up->position = 0;
+            while (up->ReadDirEntry(record) > 0)
+                if (record.inode == inode)
+                {
+                    found = true;
+                    break;
+                }
+        }
+        delete up;
+        if (!found)
+        {
+            error = TRV_EINVAL;
+            return -1;
+        }
+        built.insert(0, record.name);
+        built.insert(0, 1, u'~');
+        if (built.size() + 1 > static_cast<std::size_t>(size))
+        {
+            error = TRV_ERANGE;
+            return -1;
+        }
+        inode = parent;
+    }
+    if (built.empty())
+        built = u"~";
+    std::memcpy(buffer, built.c_str(), (built.size() + 1) * sizeof(TRV_ICHAR));
+    return 0;
+}
+
+// [3] Searches ----------------------------------------------------------------------------
+
+const TRV_ICHAR *TRV_STORAGE_VIEW::FindFirstName(const TRV_ICHAR *pattern)
+{
+    searchPosition = 0;
+    searchPattern = pattern ? pattern : u"*";
+    return FindNext(true);
+}
+
+const TRV_ICHAR *TRV_STORAGE_VIEW::FindNextName()
+{
+    return FindNext(true);
+}
+
+const TRV_ICHAR *TRV_STORAGE_VIEW::FindFirstById(std::uint16_t objectId)
+{
+    searchPosition = 0;
+    searchId = objectId;
+    return FindNext(false);
+}
+
+const TRV_ICHAR *TRV_STORAGE_VIEW::FindNextById()
+{
+    return FindNext(false);
+}
+
+const TRV_ICHAR *TRV_STORAGE_VIEW::FindNext(bool byName)
+{
+    if (error || !currentDirectory)
+        return nullptr;
+    TRV_STORED_OBJECT_VIEW *directoryObject = currentDirectory;
+    directoryObject->position = searchPosition;
+    TRV_DIRECTORY_RECORD record;
+    while (directoryObject->ReadDirEntry(record) > 0)
+    {
+        const bool match = byName ? WildcardCompare(record.name, searchPattern.c_str()) == 0
+                                  : record.objectId == searchId;
+        if (match)
+        {
+            searchPosition = directoryObject->position;
+            std::memcpy(foundName, record.name, sizeof foundName);
+            return foundName;
+        }
+    }
+    searchPosition = directoryObject->position;
+    return nullptr;
+}
+
+// [4] Listings and record parsing ---------------------------------------------------------
+
+TRV_DIRECTORY_LISTING *TRV_STORAGE_VIEW::OpenDirectory(const TRV_ICHAR *name)
+{
+    if (error)
+        return nullptr;
+    auto *object = new TRV_STORED_OBJECT_VIEW(this, name);
+    TRV_OPEN_INODE *entry = object->error ? nullptr : object->OpenInodeEntry();
+    if (!entry || !entry->record.IsDirectory())
+    {
+        delete object;
+        return nullptr;
+    }
+    return new TRV_DIRECTORY_LISTING(object);
+}
+
+TRV_DIRECTORY_LISTING::TRV_DIRECTORY_LISTING(TRV_STORED_OBJECT_VIEW *object) : directoryObject(object)
+{
+    Rewind();
+}
+
+TRV_DIRECTORY_LISTING::~TRV_DIRECTORY_LISTING()
+{
+    delete directoryObject;
+}
+
+void TRV_DIRECTORY_LISTING::Rewind()
+{
+    buffer.clear();
+    readPosition = 0;
+    TRV_OPEN_INODE *entry = directoryObject ? directoryObject->OpenInodeEntry() : nullptr;
+    if (!entry)
+        return;
+    // The whole directory, however large: a u16 count would drop records past 64 KiB.
+    buffer.resize(entry->record.size);
+    directoryObject->position = 0;
+    const int moved = directoryObject->TransferBytes(buffer.data(), static_cast<std::uint32_t>(buffer.size()), 0);
+    buffer.resize(moved > 0 ? static_cast<std::size_t>(moved) : 0);
+}
+
+TRV_DIRECTORY_RECORD *TRV_DIRECTORY_LISTING::NextEntry()
+{
+    if (readPosition >= buffer.size())
+        return nullptr;
+    const std::uint32_t used = ParseDirectoryRecord(buffer.data() + readPosition,
+                                                    static_cast<std::uint32_t>(buffer.size() - readPosition), current);
+    if (used == 0)
+    {
+        readPosition = static_cast<std::uint32_t>(buffer.size());
+        return nullptr;
+    }
+    readPosition += used;
+    return &current;
+}
+
+std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length, TRV_DIRECTORY_RECORD &record)
+{
+    std::uint32_t at = 0;
+    auto need = [&](std::uint32_t count) { return length - at >= count; };
+    if (!need(2))
+        return 0;
+    record.inode = GetU16(bytes);
+    at = 2;
+    if (record.inode == TRV_LONG_INODE_MARKER)
+    {
+        if (!need(4))
+            return 0;
+        record.inode = GetU32(bytes + at);
+        at += 4;
+    }
+    if (!need(8))
+        return 0;
+    record.objectId = GetU16(bytes + at);
+    record.wordA = GetU16(bytes + at + 2);
+    record.wordB = GetU16(bytes + at + 4);
+    const std::uint16_t textHeader = GetU16(bytes + at + 6);
+    at += 8;
+    const std::uint32_t count = textHeader & TRV_TEXT_LENGTH_MASK;
+    const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
+    if (count > TRV_MAX_NAME_LENGTH || !need(count * width))
+        return 0;
+    for (std::uint32_t i = 0; i < count; i++)
+        record.name[i] = width == 2 ? GetU16(bytes + at + 2 * i) : bytes[at + i];
+    record.name[count] = 0;
+    return at + count * width;
+}

@@ -1,0 +1,400 @@
+// TRV_STORAGE: making and removing directories, deleting, renaming and linking entries.
+// Paths are resolved as for reading; a name on the way that is missing fails with error
+// 2 and never falls back to the current directory.
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/stored_object.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace
+{
+
+bool IsDotName(std::u16string_view name)
+{
+    return name == u"." || name == u"..";
+}
+
+// A name a new record may carry: readers refuse longer names, and one holding '~' could
+// never be reached by a path.
+bool IsStorableName(std::u16string_view name)
+{
+    return !name.empty() && name.size() <= TRV_MAX_NAME_LENGTH && name.find(u'~') == std::u16string_view::npos;
+}
+
+void SetName(TRV_DIRECTORY_RECORD &record, std::u16string_view name)
+{
+    const std::size_t length = std::min<std::size_t>(name.size(), TRV_MAX_NAME_LENGTH);
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), record.name);
+    record.name[length] = 0;
+}
+
+// Where the records of a directory object end.
+std::uint32_t DirectoryEnd(TRV_STORED_OBJECT_VIEW *directoryObject)
+{
+    TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
+    return entry ? entry->record.size : 0;
+}
+
+} // namespace
+
+int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
+                           std::uint32_t recordSize)
+{
+    const std::uint32_t end = DirectoryEnd(directoryObject);
+    if (recordPosition + recordSize > end)
+    {
+        error = TRV_EINVAL;
+        return -1;
+    }
+    std::uint8_t piece[TRV_BLOCK_SIZE];
+    for (std::uint32_t from = recordPosition + recordSize; from < end;)
+    {
+        const std::uint32_t count = std::min<std::uint32_t>(TRV_BLOCK_SIZE, end - from);
+        directoryObject->position = from;
+        if (directoryObject->TransferBytes(piece, count, 0) != static_cast<int>(count))
+            return -1;
+        directoryObject->position = from - recordSize;
+        if (directoryObject->TransferBytes(piece, count, 1) != static_cast<int>(count))
+            return -1;
+        from += count;
+    }
+    TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
+    if (!entry)
+        return -1;
+    entry->record.size = end - recordSize;
+    entry->recordChanged = true;
+    modified = 1;
+    directoryObject->position = entry->record.size;
+    return 0;
+}
+
+int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
+                              std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord)
+{
+    if (CutRecord(directoryObject, recordPosition, recordSize) != 0)
+        return -1;
+    inodeRecord.linkCount--;
+    if (inodeRecord.linkCount != 0)
+        return TransferInode(inode, inodeRecord, 1);
+    if (FreeObjectBlocks(inodeRecord) != 0)
+        return -1;
+    inodeRecord.SetNextFree(header.FreeInode());
+    header.SetFreeInode(inode);
+    return TransferInode(inode, inodeRecord, 1);
+}
+
+int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
+{
+    if (error || !IsWritable() || !path)
+        return -1;
+    const bool makingRoot = !currentDirectory && std::u16string_view(path) == u"~";
+    TRV_STORED_OBJECT_VIEW *parent = nullptr;
+    std::u16string leaf;
+    if (!makingRoot)
+    {
+        if (!ResolvePath(path, parent, leaf))
+        {
+            if (!error)
+                error = TRV_ENOENT;
+            return -1;
+        }
+        if (parent->FindEntry(leaf.c_str()) || !IsStorableName(leaf))
+        {
+            DropDirectory(parent);
+            return -1;
+        }
+    }
+    std::uint32_t inode = 0;
+    if (!AllocateInode(inode))
+    {
+        DropDirectory(parent);
+        return -1;
+    }
+    const std::uint32_t now = StampCurrentTime(this, nullptr);
+    TRV_INODE_RECORD record;
+    record.createTime = now;
+    record.modifyTime = now;
+    record.linkCount = 1;
+    header.SetModifyTime(now);
+    modified = 0;
+    TRV_DIRECTORY_RECORD own;
+    own.inode = inode;
+    TRV_STORED_OBJECT_VIEW *made = CreateObject();
+    if (!made || TransferInode(inode, record, 1) != 0)
+    {
+        delete made;
+        DropDirectory(parent);
+        if (!error)
+            error = TRV_ENOMEM;
+        return -1;
+    }
+    made->flags = TRV_OPEN_READ_WRITE;
+    made->AttachInode(this, own, record, 0);
+    if (made->error)
+    {
+        error = made->error;
+        delete made;
+        DropDirectory(parent);
+        return -1;
+    }
+    if (!currentDirectory)
+        currentDirectory = made;
+
+    TRV_DIRECTORY_RECORD dot;
+    dot.inode = inode;
+    SetName(dot, u".");
+    bool written = made->WriteDirEntry(dot) > 0;
+    TRV_DIRECTORY_RECORD dotDot;
+    dotDot.inode = TRV_ROOT_INODE;
+    SetName(dotDot, u"..");
+    if (parent && written)
+    {
+        TRV_DIRECTORY_RECORD inParent;
+        inParent.inode = inode;
+        SetName(inParent, leaf);
+        parent->position = DirectoryEnd(parent);
+        written = parent->WriteDirEntry(inParent) > 0;
+        TRV_OPEN_INODE *parentEntry = parent->OpenInodeEntry();
+        if (written && parentEntry)
+        {
+            parentEntry->record.linkCount++;
+            parentEntry->recordChanged = true;
+            dotDot.inode = parentEntry->inode;
+        }
+    }
+    if (TRV_OPEN_INODE *entry = made->OpenInodeEntry())
+    {
+        entry->record.linkCount = static_cast<std::uint16_t>((entry->record.linkCount + 1) | TRV_LINK_DIRECTORY);
+        entry->recordChanged = true;
+    }
+    if (written)
+        written = made->WriteDirEntry(dotDot) > 0;
+    if (made != currentDirectory)
+        delete made; // writes its inode back
+    DropDirectory(parent);
+    if (!written)
+    {
+        if (!error)
+            error = TRV_EINVAL;
+        return -1;
+    }
+    return 0;
+}
+
+int TRV_STORAGE::DeleteEntry(const TRV_ICHAR *path)
+{
+    if (error)
+        return -1;
+    if (!IsWritable())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    TRV_STORED_OBJECT_VIEW *directoryObject = nullptr;
+    std::u16string leaf;
+    if (!ResolvePath(path, directoryObject, leaf) || !directoryObject->FindEntry(leaf.c_str()))
+    {
+        if (directoryObject)
+            DropDirectory(directoryObject);
+        if (!error)
+            error = TRV_ENOENT;
+        return -1;
+    }
+    const std::uint32_t recordPosition = directoryObject->position;
+    TRV_DIRECTORY_RECORD record;
+    TRV_INODE_RECORD inodeRecord;
+    int result = -1;
+    if (directoryObject->ReadDirEntry(record) <= 0)
+        error = TRV_EINVAL;
+    else if (FindOpenInode(record.inode) >= 0)
+        result = -1; // in use by an open object: refused, error stays 0
+    else if (TransferInode(record.inode, inodeRecord, 0) != 0)
+        result = -1;
+    else if (inodeRecord.IsDirectory())
+        error = TRV_EACCES;
+    else if (inodeRecord.linkCount == 0)
+        error = TRV_EINVAL;
+    else
+        result = RemoveRecord(directoryObject, recordPosition, directoryObject->position - recordPosition,
+                              record.inode, inodeRecord);
+    DropDirectory(directoryObject);
+    return result;
+}
+
+int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
+{
+    if (error)
+        return -1;
+    if (!IsWritable())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    TRV_STORED_OBJECT_VIEW *parent = nullptr;
+    std::u16string leaf;
+    if (!ResolvePath(path, parent, leaf) || !parent->FindEntry(leaf.c_str()))
+    {
+        if (parent)
+            DropDirectory(parent);
+        if (!error)
+            error = TRV_ENOENT;
+        return -1;
+    }
+    if (IsDotName(leaf))
+    {
+        // "." and ".." are part of their directory; removing one breaks the tree.
+        DropDirectory(parent);
+        error = TRV_EACCES;
+        return -1;
+    }
+    const std::uint32_t recordPosition = parent->position;
+    TRV_DIRECTORY_RECORD record;
+    TRV_INODE_RECORD inodeRecord;
+    bool removable = parent->ReadDirEntry(record) > 0 && FindOpenInode(record.inode) < 0 &&
+                     TransferInode(record.inode, inodeRecord, 0) == 0 &&
+                     inodeRecord.linkCount == TRV_LINK_NEW_DIRECTORY;
+    const std::uint32_t recordSize = parent->position - recordPosition;
+    if (removable)
+    {
+        // Only an empty directory goes: entries left in it would be lost for good.
+        TRV_STORED_OBJECT_VIEW *inside = OpenInodeObject(record.inode, TRV_OPEN_READ_ONLY, nullptr);
+        TRV_DIRECTORY_RECORD entry;
+        removable = inside != nullptr;
+        while (removable && inside->ReadDirEntry(entry) > 0)
+            if (!IsDotName(entry.name))
+                removable = false;
+        delete inside;
+    }
+    int result = -1;
+    if (removable)
+    {
+        inodeRecord.linkCount = 1;
+        result = RemoveRecord(parent, recordPosition, recordSize, record.inode, inodeRecord);
+        TRV_OPEN_INODE *parentEntry = parent->OpenInodeEntry();
+        if (result == 0 && parentEntry)
+        {
+            parentEntry->record.linkCount--;
+            parentEntry->recordChanged = true;
+        }
+    }
+    DropDirectory(parent);
+    return result;
+}
+
+int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
+{
+    if (error)
+        return -1;
+    if (!IsWritable())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (!oldName || !newName || !IsStorableName(newName) || !currentDirectory)
+    {
+        error = TRV_EINVAL;
+        return -1;
+    }
+    TRV_STORED_OBJECT_VIEW *directoryObject = currentDirectory;
+    if (directoryObject->FindEntry(newName) || IsDotName(oldName))
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (!directoryObject->FindEntry(oldName))
+    {
+        error = TRV_ENOENT;
+        return -1;
+    }
+    const std::uint32_t recordPosition = directoryObject->position;
+    TRV_DIRECTORY_RECORD record;
+    if (directoryObject->ReadDirEntry(record) <= 0)
+    {
+        error = TRV_EINVAL;
+        return -1;
+    }
+    if (FindOpenInode(record.inode) >= 0)
+        return -1;
+    if (CutRecord(directoryObject, recordPosition, directoryObject->position - recordPosition) != 0)
+        return -1;
+    SetName(record, newName);
+    if (directoryObject->WriteDirEntry(record) <= 0)
+    {
+        if (!error)
+            error = TRV_EINVAL;
+        return -1;
+    }
+    return 0;
+}
+
+int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPath)
+{
+    if (error)
+        return -1;
+    if (!IsWritable())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    TRV_STORED_OBJECT_VIEW *from = nullptr;
+    std::u16string leaf;
+    TRV_DIRECTORY_RECORD record;
+    if (!ResolvePath(existingPath, from, leaf) || !from->FindEntry(leaf.c_str()) || from->ReadDirEntry(record) <= 0)
+    {
+        if (from)
+            DropDirectory(from);
+        if (!error)
+            error = TRV_ENOENT;
+        return -1;
+    }
+    DropDirectory(from);
+    TRV_INODE_RECORD inodeRecord;
+    if (ReadInodeRecord(record.inode, inodeRecord) != 0)
+        return -1;
+    if (inodeRecord.IsDirectory())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (inodeRecord.linkCount >= TRV_LINK_DIRECTORY - 1)
+    {
+        error = TRV_EINVAL; // one more link would read as a directory
+        return -1;
+    }
+    TRV_STORED_OBJECT_VIEW *to = nullptr;
+    if (!ResolvePath(newPath, to, leaf))
+    {
+        if (!error)
+            error = TRV_ENOENT;
+        return -1;
+    }
+    if (to->FindEntry(leaf.c_str()))
+    {
+        DropDirectory(to);
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (!IsStorableName(leaf))
+    {
+        DropDirectory(to);
+        error = TRV_EINVAL;
+        return -1;
+    }
+    SetName(record, leaf);
+    to->position = DirectoryEnd(to);
+    const bool written = to->WriteDirEntry(record) > 0;
+    DropDirectory(to);
+    if (!written)
+    {
+        if (!error)
+            error = TRV_EINVAL;
+        return -1;
+    }
+    inodeRecord.linkCount++;
+    // Through the open entry too, if the object is open: its copy of the record is the one
+    // written back when it closes.
+    return WriteInodeRecord(record.inode, inodeRecord);
+}

@@ -1,0 +1,375 @@
+// TRV_STORAGE: opening for change, the slots that write, block and inode allocation,
+// and writing the working copy back.
+//
+// Sections:
+//   [1] Construction and destruction
+//   [2] Slots
+//   [3] Blocks
+//   [4] Inodes
+//   [5] WriteBack
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
+
+#include <cstring>
+#include <new>
+
+// [1] Construction and destruction --------------------------------------------------------
+
+TRV_STORAGE::TRV_STORAGE() = default;
+
+TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
+{
+    flags = openFlags;
+    if (flags & TRV_OPEN_MEMORY)
+        flags |= TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
+    SplitFileName(name);
+    if (flags & TRV_OPEN_CREATE)
+        MakeDirectoryAbsolute();
+    else if (!IsMemory())
+    {
+        bool found = false;
+        if (flags & (TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE))
+        {
+            // A file to be changed is taken only where it was named: one found along the
+            // search path would be changed, and backed up, in someone else's directory.
+            MakeDirectoryAbsolute();
+            found = HostFileExists(FilePath());
+        }
+        else
+            found = LocateFile();
+        if (flags & TRV_OPEN_OR_CREATE)
+        {
+            flags |= TRV_OPEN_READ_WRITE;
+            if (!found)
+                flags |= TRV_OPEN_CREATE;
+        }
+    }
+
+    int result = 0;
+    if (IsMemory())
+        file = std::make_unique<TRV_MEMORY_STORAGE_FILE>();
+    else if (IsWritable())
+        file = CreatePrivateStorageFile(directory, tempName, result);
+    else
+        file = OpenHostStorageFile(FilePath(), false, result);
+    if (!file)
+    {
+        error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
+        return;
+    }
+
+    if (flags & TRV_OPEN_CREATE)
+    {
+        header.MakeNew(StampCurrentTime(this, nullptr));
+        // Every storage gets its header block, temporary and memory ones too: block 0 is
+        // "none" in every block number, so nothing else may ever land there.
+        if (int written = WriteRaw(0, header.bytes, TRV_BLOCK_SIZE))
+        {
+            error = static_cast<std::int16_t>(written);
+            return;
+        }
+    }
+    else
+    {
+        if (IsWritable())
+        {
+            int opened = 0;
+            std::unique_ptr<TRV_STORAGE_FILE> real = OpenHostStorageFile(FilePath(), false, opened);
+            if (!real)
+            {
+                error = static_cast<std::int16_t>(opened ? opened : TRV_EINVAL);
+                return;
+            }
+            if (int copied = CopyStorageFile(*real, *file))
+            {
+                error = static_cast<std::int16_t>(copied);
+                return;
+            }
+        }
+        if (!ReadHeader())
+            return;
+    }
+
+    BuildTables();
+    if (flags & TRV_OPEN_CREATE)
+    {
+        if (MakeDirectory(u"~") != 0 || !currentDirectory)
+        {
+            if (!error)
+                error = TRV_EINVAL;
+            return;
+        }
+    }
+    else if (!OpenRootDirectory())
+        return;
+    backupPending = 1;
+}
+
+TRV_STORAGE::~TRV_STORAGE()
+{
+    // Uncommitted changes go with the working copy.
+    delete currentDirectory;
+    currentDirectory = nullptr;
+    file.reset();
+    if (!tempName.empty())
+        OsDelete(tempName.c_str());
+}
+
+// [2] Slots -------------------------------------------------------------------------------
+
+TRV_STORED_OBJECT_VIEW *TRV_STORAGE::CreateObject()
+{
+    return new (std::nothrow) TRV_STORED_OBJECT();
+}
+
+int TRV_STORAGE::WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count)
+{
+    if (!file)
+        return TRV_EBADF;
+    if (!IsWritable())
+        return TRV_EACCES;
+    return file->Write(position, buffer, count);
+}
+
+int TRV_STORAGE::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction)
+{
+    if (direction == 0)
+        return TRV_STORAGE_VIEW::TransferInode(inode, record, 0);
+    const std::uint32_t at = InodePosition(inode);
+    if (at == 0xFFFFFFFF)
+        return -1;
+    std::uint8_t bytes[TRV_INODE_SIZE];
+    record.Encode(bytes);
+    if (int result = WriteRaw(at, bytes, TRV_INODE_SIZE))
+    {
+        error = static_cast<std::int16_t>(result);
+        return -1;
+    }
+    return 0;
+}
+
+// [3] Blocks ------------------------------------------------------------------------------
+
+std::uint16_t TRV_STORAGE::AllocateBlock()
+{
+    if (!IsWritable() || !file)
+        return 0;
+    const std::uint16_t head = header.FreeBlockHead();
+    if (head)
+    {
+        std::uint8_t *list = LockBlock(head);
+        if (!list)
+            return 0;
+        for (std::uint32_t word = 0; word < TRV_FREE_LIST_SLOTS; word++)
+            if (const std::uint16_t block = GetU16(list + 2 * word))
+            {
+                PutU16(list + 2 * word, 0);
+                ReleaseBlock(list, true);
+                return block;
+            }
+        // An empty list block is handed out itself. Its link is cleared first: every block
+        // handed out reads as zero bytes, and an index block made from it must not name
+        // a block of the list.
+        const std::uint16_t next = GetU16(list + 2 * TRV_FREE_LIST_NEXT);
+        PutU16(list + 2 * TRV_FREE_LIST_NEXT, 0);
+        ReleaseBlock(list, true);
+        header.SetFreeBlockHead(next);
+        return head;
+    }
+    const std::uint64_t block = (file->Length() + TRV_BLOCK_SIZE - 1) / TRV_BLOCK_SIZE;
+    if (block == 0 || block > TRV_LAST_BLOCK)
+    {
+        // Block numbers are u16: one more would wrap to the header.
+        error = TRV_EINVAL;
+        return 0;
+    }
+    static const std::uint8_t zeros[TRV_BLOCK_SIZE] = {};
+    if (int result = WriteRaw(BlockPosition(static_cast<std::uint32_t>(block)), zeros, TRV_BLOCK_SIZE))
+    {
+        error = static_cast<std::int16_t>(result);
+        return 0;
+    }
+    return static_cast<std::uint16_t>(block);
+}
+
+void TRV_STORAGE::FreeBlock(std::uint16_t block)
+{
+    if (!block || !IsWritable())
+        return;
+    std::uint8_t *freed = LockBlock(block);
+    if (!freed)
+        return;
+    std::memset(freed, 0, TRV_BLOCK_SIZE);
+    const std::uint16_t head = header.FreeBlockHead();
+    if (!head || head == block)
+    {
+        ReleaseBlock(freed, true);
+        header.SetFreeBlockHead(block);
+        return;
+    }
+    std::uint8_t *list = LockBlock(head);
+    if (!list)
+    {
+        ReleaseBlock(freed, true);
+        return;
+    }
+    for (std::uint32_t word = 0; word < TRV_FREE_LIST_SLOTS; word++)
+        if (!GetU16(list + 2 * word))
+        {
+            PutU16(list + 2 * word, block);
+            ReleaseBlock(list, true);
+            ReleaseBlock(freed, true);
+            return;
+        }
+    // The head list block is full: the freed block becomes the new head.
+    ReleaseBlock(list, false);
+    PutU16(freed + 2 * TRV_FREE_LIST_NEXT, head);
+    ReleaseBlock(freed, true);
+    header.SetFreeBlockHead(block);
+}
+
+int TRV_STORAGE::FreeObjectBlocks(TRV_INODE_RECORD &record)
+{
+    int failed = 0;
+    // Copies the numbers of an index block before its block is freed (and zeroed).
+    auto numbers = [&](std::uint16_t block, std::uint16_t (&out)[TRV_NUMBERS_PER_BLOCK]) {
+        std::memset(out, 0, sizeof out);
+        std::uint8_t *bytes = LockBlock(block);
+        if (!bytes)
+        {
+            failed = 1;
+            return;
+        }
+        for (std::uint32_t i = 0; i < TRV_NUMBERS_PER_BLOCK; i++)
+            out[i] = GetU16(bytes + 2 * i);
+        ReleaseBlock(bytes, false);
+    };
+    for (std::uint16_t &block : record.direct)
+    {
+        FreeBlock(block);
+        block = 0;
+    }
+    std::uint16_t list[TRV_NUMBERS_PER_BLOCK];
+    if (record.single)
+    {
+        numbers(record.single, list);
+        for (std::uint16_t block : list)
+            FreeBlock(block);
+        FreeBlock(record.single);
+        record.single = 0;
+    }
+    if (record.doubleIndirect)
+    {
+        std::uint16_t outer[TRV_NUMBERS_PER_BLOCK];
+        numbers(record.doubleIndirect, outer);
+        for (std::uint16_t middle : outer)
+        {
+            if (!middle)
+                continue;
+            numbers(middle, list);
+            for (std::uint16_t block : list)
+                FreeBlock(block);
+            FreeBlock(middle);
+        }
+        FreeBlock(record.doubleIndirect);
+        record.doubleIndirect = 0;
+    }
+    return failed || error ? 1 : 0;
+}
+
+// [4] Inodes ------------------------------------------------------------------------------
+
+std::uint16_t TRV_STORAGE::AllocateInodeBlock(std::uint32_t firstInode)
+{
+    if (!IsWritable() || !file)
+        return 0;
+    std::uint8_t area[TRV_AREA_SIZE] = {};
+    if (firstInode != TRV_INDEX_AREA)
+        for (std::uint32_t i = 0; i < TRV_INODES_PER_BLOCK; i++)
+        {
+            // The last names the first inode of the next inode block, which does not exist
+            // yet: the free list grows by itself one inode block at a time.
+            TRV_INODE_RECORD record;
+            record.SetNextFree(firstInode + i + 1);
+            record.Encode(area + i * TRV_INODE_SIZE);
+        }
+    const std::uint64_t block = (file->Length() + TRV_BLOCK_SIZE - 1) / TRV_BLOCK_SIZE;
+    if (block == 0 || block + TRV_AREA_BLOCKS - 1 > TRV_LAST_BLOCK)
+    {
+        error = TRV_EINVAL;
+        return 0;
+    }
+    if (int result = WriteRaw(BlockPosition(static_cast<std::uint32_t>(block)), area, TRV_AREA_SIZE))
+    {
+        error = static_cast<std::int16_t>(result);
+        return 0;
+    }
+    if (firstInode != 0 && firstInode != TRV_INDEX_AREA)
+        header.SetFreeInode(firstInode);
+    return static_cast<std::uint16_t>(block);
+}
+
+bool TRV_STORAGE::AllocateInode(std::uint32_t &inode)
+{
+    if (error || !IsWritable())
+        return false;
+    const std::uint32_t head = header.FreeInode();
+    if (head >= TRV_INODE_LIMIT)
+    {
+        error = TRV_EINVAL; // every inode the format has is in use
+        return false;
+    }
+    if (InodePosition(head, true) == 0xFFFFFFFF)
+        return false;
+    TRV_INODE_RECORD record;
+    if (TransferInode(head, record, 0) != 0)
+        return false;
+    if (record.linkCount != 0 || FindOpenInode(head) >= 0)
+    {
+        // A damaged free list names an inode in use: taking it would overwrite an object.
+        error = TRV_EINVAL;
+        return false;
+    }
+    header.SetFreeInode(record.NextFree());
+    inode = head;
+    return true;
+}
+
+std::uint32_t TRV_STORAGE::AllocateInode()
+{
+    std::uint32_t inode = 0;
+    return AllocateInode(inode) ? inode : 0;
+}
+
+// [5] WriteBack ---------------------------------------------------------------------------
+
+int TRV_STORAGE::WriteBack()
+{
+    if (error)
+        return -1;
+    if (!IsWritable() || IsTemporary() || !file)
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
+    if (FlushCache() != 0)
+        return -1;
+    if (int result = WriteRaw(0, header.bytes, TRV_BLOCK_SIZE))
+    {
+        error = static_cast<std::int16_t>(result);
+        return -1;
+    }
+    for (TRV_OPEN_INODE &entry : openInodes)
+    {
+        if (entry.users <= 0)
+            continue;
+        TRV_INODE_RECORD record = entry.record;
+        if (TransferInode(entry.inode, record, 1) != 0)
+            return -1;
+        entry.recordChanged = false;
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+// One named object of a resource storage, opened as a byte stream with a position.
+// TRV_STORED_OBJECT_VIEW reads; TRV_STORED_OBJECT also writes and can create. Persistent
+// classes write their records field by field with the typed writes and read them back in
+// the same order; directories are stored objects too.
+//
+// Sections:
+//   [1] TRV_STORED_OBJECT_VIEW (stored_object.cpp: opening, byte mover, block map;
+//                               stored_object_io.cpp: typed reads, texts, records)
+//   [2] TRV_STORED_OBJECT      (stored_object.cpp: creating, times;
+//                               stored_object_io.cpp: typed writes)
+#pragma once
+
+#include "foundation/root.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/text/ichar.hpp"
+
+#include <cstdint>
+#include <string>
+
+// [1] TRV_STORED_OBJECT_VIEW --------------------------------------------------------------
+
+class TRV_STORED_OBJECT_VIEW : public TRV_ROOT
+{
+    friend class TRV_STORAGE_VIEW;
+    friend class TRV_STORAGE;
+
+public:
+    // Not attached to any storage: the directory objects of a storage start so.
+    TRV_STORED_OBJECT_VIEW();
+    // Opens the object at path (a '~' path) for reading; objectId is not looked at (the
+    // stored id is taken). Check error afterwards.
+    TRV_STORED_OBJECT_VIEW(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path, std::uint16_t objectId = 0);
+    ~TRV_STORED_OBJECT_VIEW() override;
+    TRV_STORED_OBJECT_VIEW(const TRV_STORED_OBJECT_VIEW &) = delete;
+    TRV_STORED_OBJECT_VIEW &operator=(const TRV_STORED_OBJECT_VIEW &) = delete;
+
+    // Every typed read and write moves its bytes little-endian at position and advances
+    // it. The result is the number of bytes moved (fewer at the end of the object, 0
+    // after it; a read that moves nothing leaves the variable as it was), or -1 when the
+    // object has an error, no valid entry, or a write is asked without the write flag.
+    virtual int ReadInt16(std::int16_t &value);
+    virtual int ReadUInt16(std::uint16_t &value);
+    virtual int ReadInt32(std::int32_t &value);
+    virtual int ReadUInt32(std::uint32_t &value);
+    virtual int ReadInt8(std::int8_t &value);
+    virtual int ReadUInt8(std::uint8_t &value);
+    virtual int ReadBytes(void *buffer, int size, int count);
+    // A stored string into buffer (room for maxLength characters and the terminator):
+    // the bytes read, or -1 when the text is longer than maxLength (the position is then
+    // back before it, so ReadNewText can take it).
+    virtual int ReadText(TRV_ICHAR *buffer, int maxLength);
+    // A stored string into a new buffer (delete[] by the caller); an empty text gives null.
+    virtual int ReadNewText(TRV_ICHAR *&text);
+    // In a view these refuse (-1) and change nothing.
+    virtual int WriteBytes(const void *buffer, int size, int count);
+    virtual int WriteDirEntry(const TRV_DIRECTORY_RECORD &record);
+
+    // The object's statistics in a record shared by all objects, or null without entry.
+    TRV_STORAGE_STATS *ObjectStats();
+    // Directory objects: finds the record named name from the start (1, position left at
+    // the record) or not (0); reads the record at position (its bytes, 0 at the end, -1
+    // for a damaged record).
+    int FindEntry(const TRV_ICHAR *name);
+    int ReadDirEntry(TRV_DIRECTORY_RECORD &record);
+
+    // The byte mover beneath every read and write (direction 0 read, 1 write).
+    int TransferBytes(void *buffer, std::uint32_t count, int direction);
+    // The file block of logical block, allocated when missing; 0 with error 19 past the
+    // largest object or when no block can be had.
+    std::uint16_t MapBlock(std::uint32_t logicalBlock);
+    void AttachInode(TRV_STORAGE_VIEW *storage, const TRV_DIRECTORY_RECORD &record,
+                     const TRV_INODE_RECORD &inodeRecord, int reset);
+    TRV_OPEN_INODE *OpenInodeEntry();
+
+    std::int16_t error = 0;
+    std::uint16_t objectId = 0;
+    std::u16string name; // the last component of the path it was opened by
+    TRV_STORAGE_VIEW *storage = nullptr;
+    std::int16_t openIndex = -1;
+    std::uint32_t position = 0xFFFFFFFF;
+    std::uint16_t flags = TRV_OPEN_READ_ONLY;
+
+    static constexpr int MAP_SIZE = 20;
+
+protected:
+    // The file block of logical block; without allocate, 0 for a block never written
+    // (failed tells a block that could not be read from one never written).
+    std::uint16_t LookupBlock(std::uint32_t logicalBlock, bool allocate, bool &failed);
+    std::uint16_t IndexEntry(std::uint16_t &indexBlock, std::uint32_t word, bool allocate, bool &failed);
+    void OpenForReading(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path);
+    bool AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJECT_VIEW *directoryObject);
+    void Detach();
+    // ReadText without the virtual call, for ReadNewText.
+    int ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLength);
+    // Moves the storage's error (19 when it has none) into the object.
+    void TakeStorageError(TRV_STORAGE_VIEW *from);
+
+    std::uint16_t logicalMap[MAP_SIZE] = {};
+    std::uint16_t physicalMap[MAP_SIZE] = {};
+};
+
+// [2] TRV_STORED_OBJECT -------------------------------------------------------------------
+
+class TRV_STORED_OBJECT : public TRV_STORED_OBJECT_VIEW
+{
+public:
+    TRV_STORED_OBJECT() = default;
+    // Opens or creates the object at path. flags: TRV_OPEN_CREATE (an existing object of
+    // that name is replaced by a new, empty one) and TRV_OPEN_OR_CREATE (a missing one is
+    // made) with TRV_OPEN_READ_WRITE; in a storage not open read-write every object is
+    // read-only. objectId is recorded for a new object.
+    TRV_STORED_OBJECT(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path, std::uint16_t objectId,
+                      std::uint16_t flags);
+
+    int WriteBytes(const void *buffer, int size, int count) override;
+    int WriteDirEntry(const TRV_DIRECTORY_RECORD &record) override;
+    virtual int WriteInt16(std::int16_t value);
+    virtual int WriteUInt16(std::uint16_t value);
+    virtual int WriteInt32(std::int32_t value);
+    virtual int WriteUInt32(std::uint32_t value);
+    virtual int WriteInt8(std::int8_t value);
+    virtual int WriteUInt8(std::uint8_t value);
+    // A stored string in 16-bit form; a null text is the empty text. Texts of more than
+    // 32,767 characters do not fit the format: -1 with error 19.
+    virtual int WriteText(const TRV_ICHAR *text);
+
+    // Set the object's times and stamp the storage's modifyTime with now; neither is
+    // stamped again when the object closes or the storage commits. 0.
+    int SetCreateTime(std::uint32_t time);
+    int SetModifyTime(std::uint32_t time);
+    int TouchModifyTime();
+
+private:
+    int SetTime(bool create, std::uint32_t time);
+    void OpenOrCreate(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path, std::uint16_t objectId);
+};

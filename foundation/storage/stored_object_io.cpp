@@ -1,0 +1,322 @@
+// Stored objects: the typed reads and writes, stored strings and directory records.
+//
+// Sections:
+//   [1] Numbers and bytes
+//   [2] Stored strings
+//   [3] Directory records
+#include "foundation/storage/stored_object.hpp"
+
+#include "foundation/errors.hpp"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+
+// Reads a little-endian number over value's own bytes, so that a short read changes
+// only the bytes it moved and a read that moves nothing leaves value as it was.
+template <typename T> int ReadNumber(TRV_STORED_OBJECT_VIEW &object, T &value)
+{
+    std::uint8_t bytes[sizeof(T)];
+    auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    for (std::size_t i = 0; i < sizeof(T); i++)
+        bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    const int moved = object.TransferBytes(bytes, sizeof(T), 0);
+    if (moved > 0)
+    {
+        bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); i++)
+            bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+    }
+    return moved;
+}
+
+template <typename T> int WriteNumber(TRV_STORED_OBJECT_VIEW &object, T value)
+{
+    std::uint8_t bytes[sizeof(T)];
+    const auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    for (std::size_t i = 0; i < sizeof(T); i++)
+        bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return object.TransferBytes(bytes, sizeof(T), 1);
+}
+
+std::uint32_t ByteCount(int size, int count)
+{
+    if (size <= 0 || count <= 0)
+        return 0;
+    const std::uint64_t total = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(count);
+    return static_cast<std::uint32_t>(total > 0x7FFFFFFF ? 0x7FFFFFFF : total);
+}
+
+// The stored-string bytes of text (at most length characters, 16-bit form) after prefix.
+void AppendStoredText(std::vector<std::uint8_t> &out, const TRV_ICHAR *text, std::size_t length)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 2 + 2 * length);
+    PutU16(out.data() + at, static_cast<std::uint16_t>(length | TRV_TEXT_WIDE));
+    for (std::size_t i = 0; i < length; i++)
+        PutU16(out.data() + at + 2 + 2 * i, text[i]);
+}
+
+std::size_t BoundedLength(const TRV_ICHAR *text, std::size_t limit)
+{
+    std::size_t n = 0;
+    while (n < limit && text[n])
+        n++;
+    return n;
+}
+
+} // namespace
+
+// [1] Numbers and bytes -------------------------------------------------------------------
+
+int TRV_STORED_OBJECT_VIEW::ReadInt16(std::int16_t &value)
+{
+    return ReadNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadUInt16(std::uint16_t &value)
+{
+    return ReadNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadInt32(std::int32_t &value)
+{
+    return ReadNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadUInt32(std::uint32_t &value)
+{
+    return ReadNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadInt8(std::int8_t &value)
+{
+    return ReadNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadUInt8(std::uint8_t &value)
+{
+    return ReadNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadBytes(void *buffer, int size, int count)
+{
+    return TransferBytes(buffer, ByteCount(size, count), 0);
+}
+
+int TRV_STORED_OBJECT_VIEW::WriteBytes(const void *, int, int)
+{
+    return -1;
+}
+
+int TRV_STORED_OBJECT_VIEW::WriteDirEntry(const TRV_DIRECTORY_RECORD &)
+{
+    return -1;
+}
+
+int TRV_STORED_OBJECT::WriteBytes(const void *buffer, int size, int count)
+{
+    return TransferBytes(const_cast<void *>(buffer), ByteCount(size, count), 1);
+}
+
+int TRV_STORED_OBJECT::WriteInt16(std::int16_t value)
+{
+    return WriteNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT::WriteUInt16(std::uint16_t value)
+{
+    return WriteNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT::WriteInt32(std::int32_t value)
+{
+    return WriteNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT::WriteUInt32(std::uint32_t value)
+{
+    return WriteNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT::WriteInt8(std::int8_t value)
+{
+    return WriteNumber(*this, value);
+}
+
+int TRV_STORED_OBJECT::WriteUInt8(std::uint8_t value)
+{
+    return WriteNumber(*this, value);
+}
+
+// [2] Stored strings ----------------------------------------------------------------------
+
+int TRV_STORED_OBJECT_VIEW::ReadText(TRV_ICHAR *buffer, int maxLength)
+{
+    return ReadTextInto(buffer, maxLength);
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLength)
+{
+    if (error)
+        return -1;
+    if (buffer)
+        buffer[0] = 0;
+    const std::uint32_t start = position;
+    std::uint8_t head[2];
+    const int got = TransferBytes(head, 2, 0);
+    if (got < 2)
+        return got;
+    const std::uint16_t textHeader = GetU16(head);
+    const std::uint32_t length = textHeader & TRV_TEXT_LENGTH_MASK;
+    const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
+    if (!buffer || static_cast<std::int64_t>(length) > maxLength)
+    {
+        position = start; // the caller can take the text with ReadNewText
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes(length * width);
+    const int moved = TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
+    if (moved < 0)
+        return -1;
+    const std::uint32_t characters = static_cast<std::uint32_t>(moved) / width;
+    for (std::uint32_t i = 0; i < characters; i++)
+        buffer[i] = width == 2 ? GetU16(bytes.data() + 2 * i) : bytes[i];
+    buffer[characters] = 0;
+    return 2 + moved;
+}
+
+int TRV_STORED_OBJECT_VIEW::ReadNewText(TRV_ICHAR *&text)
+{
+    text = nullptr;
+    if (error)
+        return -1;
+    const std::uint32_t start = position;
+    std::uint8_t head[2];
+    const int got = TransferBytes(head, 2, 0);
+    if (got < 2)
+        return got;
+    const std::uint32_t length = GetU16(head) & TRV_TEXT_LENGTH_MASK;
+    if (length == 0)
+        return got;
+    position = start;
+    text = new TRV_ICHAR[length + 1];
+    const int result = ReadTextInto(text, length);
+    if (result < 0)
+    {
+        delete[] text;
+        text = nullptr;
+    }
+    return result;
+}
+
+int TRV_STORED_OBJECT::WriteText(const TRV_ICHAR *text)
+{
+    if (error || !(flags & TRV_OPEN_READ_WRITE))
+        return -1;
+    const std::size_t length = text ? std::char_traits<TRV_ICHAR>::length(text) : 0;
+    if (length > TRV_TEXT_LENGTH_MASK)
+    {
+        // The count has 15 bits: a longer text would be stored as a wrong one.
+        error = TRV_EINVAL;
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    AppendStoredText(bytes, text, length);
+    return TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 1);
+}
+
+// [3] Directory records -------------------------------------------------------------------
+
+int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
+{
+    if (error)
+        return -1;
+    // Straight through the byte mover: delta objects count their typed reads, and a
+    // directory record is not a value of theirs.
+    std::uint8_t bytes[8];
+    int got = TransferBytes(bytes, 2, 0);
+    if (got == 0)
+        return 0;
+    if (got != 2)
+        return -1;
+    std::uint32_t total = 2;
+    record.inode = GetU16(bytes);
+    if (record.inode == TRV_LONG_INODE_MARKER)
+    {
+        if (TransferBytes(bytes, 4, 0) != 4)
+            return -1;
+        record.inode = GetU32(bytes);
+        total += 4;
+    }
+    if (TransferBytes(bytes, 8, 0) != 8)
+        return -1;
+    record.objectId = GetU16(bytes);
+    record.wordA = GetU16(bytes + 2);
+    record.wordB = GetU16(bytes + 4);
+    const std::uint16_t textHeader = GetU16(bytes + 6);
+    const std::uint32_t length = textHeader & TRV_TEXT_LENGTH_MASK;
+    const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
+    total += 8;
+    if (length > TRV_MAX_NAME_LENGTH)
+        return -1;
+    std::uint8_t text[2 * TRV_MAX_NAME_LENGTH];
+    const std::uint32_t count = length * width;
+    if (count && TransferBytes(text, count, 0) != static_cast<int>(count))
+        return -1;
+    for (std::uint32_t i = 0; i < length; i++)
+        record.name[i] = width == 2 ? GetU16(text + 2 * i) : text[i];
+    record.name[length] = 0;
+    return static_cast<int>(total + count);
+}
+
+int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
+{
+    if (error || !(flags & TRV_OPEN_READ_WRITE))
+        return -1;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(16 + 2 * TRV_MAX_NAME_LENGTH);
+    std::uint8_t fixed[6];
+    if (record.inode < TRV_LONG_INODE_MARKER)
+    {
+        PutU16(fixed, static_cast<std::uint16_t>(record.inode));
+        bytes.insert(bytes.end(), fixed, fixed + 2);
+    }
+    else
+    {
+        PutU16(fixed, TRV_LONG_INODE_MARKER);
+        PutU32(fixed + 2, record.inode);
+        bytes.insert(bytes.end(), fixed, fixed + 6);
+    }
+    PutU16(fixed, record.objectId);
+    PutU16(fixed + 2, record.wordA);
+    PutU16(fixed + 4, record.wordB);
+    bytes.insert(bytes.end(), fixed, fixed + 6);
+    AppendStoredText(bytes, record.name, BoundedLength(record.name, TRV_MAX_NAME_LENGTH));
+    return TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 1);
+}
+
+int TRV_STORED_OBJECT_VIEW::FindEntry(const TRV_ICHAR *entryName)
+{
+    if (!entryName)
+        return 0;
+    const std::u16string_view wanted(entryName);
+    TRV_DIRECTORY_RECORD record;
+    position = 0;
+    for (;;)
+    {
+        const std::uint32_t start = position;
+        if (ReadDirEntry(record) <= 0)
+            return 0;
+        if (wanted == record.name)
+        {
+            position = start;
+            return 1;
+        }
+    }
+}
