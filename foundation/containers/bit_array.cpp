@@ -32,9 +32,8 @@ TRV_BIT_ARRAY::TRV_BIT_ARRAY(TRV_STORED_OBJECT_VIEW &stored)
     }
     // The count is at most 65,535, so the buffer stays small whatever the file says.
     std::vector<std::uint8_t> loaded(static_cast<std::size_t>(head[0] | head[1] << 8), 0);
-    if (!loaded.empty() &&
-        object->TransferBytes(loaded.data(), static_cast<std::uint32_t>(loaded.size()), 0) !=
-            static_cast<int>(loaded.size()))
+    if (!loaded.empty() && object->TransferBytes(loaded.data(), static_cast<std::uint32_t>(loaded.size()),
+                                                 0) != static_cast<int>(loaded.size()))
     {
         error = object->error ? object->error : static_cast<std::int16_t>(TRV_EINVAL);
         return;

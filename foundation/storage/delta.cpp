@@ -99,7 +99,8 @@ int TRV_DELTA_WRITER::WriteValue(T value, int (TRV_STORED_OBJECT_VIEW::*baseRead
 
 int TRV_DELTA_WRITER::WriteInt16(std::int16_t value)
 {
-    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt16, [&] { return TRV_STORED_OBJECT::WriteInt16(value); });
+    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt16,
+                      [&] { return TRV_STORED_OBJECT::WriteInt16(value); });
 }
 
 int TRV_DELTA_WRITER::WriteUInt16(std::uint16_t value)
@@ -110,7 +111,8 @@ int TRV_DELTA_WRITER::WriteUInt16(std::uint16_t value)
 
 int TRV_DELTA_WRITER::WriteInt32(std::int32_t value)
 {
-    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt32, [&] { return TRV_STORED_OBJECT::WriteInt32(value); });
+    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt32,
+                      [&] { return TRV_STORED_OBJECT::WriteInt32(value); });
 }
 
 int TRV_DELTA_WRITER::WriteUInt32(std::uint32_t value)
@@ -123,12 +125,14 @@ int TRV_DELTA_WRITER::WriteUInt32(std::uint32_t value)
 // that is the same comparison.
 int TRV_DELTA_WRITER::WriteInt8(std::int8_t value)
 {
-    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadUInt8, [&] { return TRV_STORED_OBJECT::WriteInt8(value); });
+    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadUInt8,
+                      [&] { return TRV_STORED_OBJECT::WriteInt8(value); });
 }
 
 int TRV_DELTA_WRITER::WriteUInt8(std::uint8_t value)
 {
-    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt8, [&] { return TRV_STORED_OBJECT::WriteUInt8(value); });
+    return WriteValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt8,
+                      [&] { return TRV_STORED_OBJECT::WriteUInt8(value); });
 }
 
 int TRV_DELTA_WRITER::WriteBytes(const void *buffer, int size, int count)
@@ -236,7 +240,8 @@ int TRV_DELTA_READER::ReadUInt32(std::uint32_t &value)
 
 int TRV_DELTA_READER::ReadInt8(std::int8_t &value)
 {
-    return ReadValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt8, [&] { return TRV_STORED_OBJECT_VIEW::ReadInt8(value); });
+    return ReadValue(value, &TRV_STORED_OBJECT_VIEW::ReadInt8,
+                     [&] { return TRV_STORED_OBJECT_VIEW::ReadInt8(value); });
 }
 
 int TRV_DELTA_READER::ReadUInt8(std::uint8_t &value)

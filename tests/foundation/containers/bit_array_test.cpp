@@ -31,7 +31,8 @@ protected:
     void Plant(const BYTES &bytes)
     {
         TRV_STORED_OBJECT object(&storage, u"bits", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        ASSERT_EQ(object.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+        ASSERT_EQ(object.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size())),
+                  static_cast<int>(bytes.size()));
     }
 
     BYTES Content()
@@ -55,9 +56,15 @@ TEST_F(BitArrayStored, StoredFormsOfBuiltArrays)
     } cases[] = {
         {"empty", [](TRV_BIT_ARRAY &) {}, {0x00, 0x00}},
         {"bit 9 grows to two bytes", [](TRV_BIT_ARRAY &a) { a.SetBit(9); }, {0x02, 0x00, 0x00, 0x02}},
-        {"bits 0 and 7 share the first byte", [](TRV_BIT_ARRAY &a) { a.SetBit(0), a.SetBit(7); }, {0x01, 0x00, 0x81}},
-        {"clearing past the end lengthens", [](TRV_BIT_ARRAY &a) { a.ClearBit(16); }, {0x03, 0x00, 0x00, 0x00, 0x00}},
-        {"clearing a set bit", [](TRV_BIT_ARRAY &a) { a.SetBit(3), a.SetBit(4), a.ClearBit(3); }, {0x01, 0x00, 0x10}},
+        {"bits 0 and 7 share the first byte",
+         [](TRV_BIT_ARRAY &a) { a.SetBit(0), a.SetBit(7); },
+         {0x01, 0x00, 0x81}},
+        {"clearing past the end lengthens",
+         [](TRV_BIT_ARRAY &a) { a.ClearBit(16); },
+         {0x03, 0x00, 0x00, 0x00, 0x00}},
+        {"clearing a set bit",
+         [](TRV_BIT_ARRAY &a) { a.SetBit(3), a.SetBit(4), a.ClearBit(3); },
+         {0x01, 0x00, 0x10}},
     };
     for (const CASE &c : cases)
     {
@@ -78,8 +85,8 @@ TEST(BitArray, TestBitGivesTheBitsValueOrTheValueIfOutside)
     array.SetBit(8);
     EXPECT_EQ(array.TestBit(7, 0), 128); // the bit's value, not 1
     EXPECT_EQ(array.TestBit(8, 0), 1);
-    EXPECT_EQ(array.TestBit(9, 5), 0);   // inside the buffer: clear
-    EXPECT_EQ(array.TestBit(16, 5), 5);  // beyond it
+    EXPECT_EQ(array.TestBit(9, 5), 0);  // inside the buffer: clear
+    EXPECT_EQ(array.TestBit(16, 5), 5); // beyond it
     EXPECT_EQ(array.TestBit(65535, -1), -1);
 }
 

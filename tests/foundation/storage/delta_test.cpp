@@ -208,8 +208,8 @@ TEST_F(Delta, WriteResultsAreTheWritesOrTheBaseReads)
 {
     TRV_STORED_OBJECT_VIEW base(&storage, u"base");
     TRV_DELTA_WRITER writer(&base, &storage, u"delta", 0, CREATE);
-    EXPECT_EQ(writer.WriteInt16(-2), 2);      // same: the base read's 2
-    EXPECT_EQ(writer.WriteUInt16(1), 2);      // stored
+    EXPECT_EQ(writer.WriteInt16(-2), 2); // same: the base read's 2
+    EXPECT_EQ(writer.WriteUInt16(1), 2); // stored
     EXPECT_EQ(writer.WriteInt32(-70000), 4);
     EXPECT_EQ(writer.WriteUInt32(1), 4);
     EXPECT_EQ(writer.WriteInt8(-5), 1);
