@@ -9,22 +9,17 @@
 
 int TRV_MEMORY_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
-    if (position > image.size() || image.size() - position < count)
-        return TRV_EINVAL;
-    if (count)
-        std::memcpy(buffer, image.data() + position, count);
+    if (position > image.size() || image.size() - position < count) return TRV_EINVAL;
+    if (count) std::memcpy(buffer, image.data() + position, count);
     return 0;
 }
 
 int TRV_MEMORY_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     // Positions are u32 in the format; anything beyond is a fault of the caller.
-    if (position + count > 0xFFFFFFFFull)
-        return TRV_EINVAL;
-    if (image.size() < position + count)
-        image.resize(position + count, 0);
-    if (count)
-        std::memcpy(image.data() + position, buffer, count);
+    if (position + count > 0xFFFFFFFFull) return TRV_EINVAL;
+    if (image.size() < position + count) image.resize(position + count, 0);
+    if (count) std::memcpy(image.data() + position, buffer, count);
     return 0;
 }
 
@@ -34,11 +29,10 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
     const std::uint64_t length = from.Length();
     for (std::uint64_t at = 0; at < length; at += sizeof piece)
     {
-        const auto count = static_cast<std::uint32_t>(length - at < sizeof piece ? length - at : sizeof piece);
-        if (int result = from.Read(at, piece, count))
-            return result;
-        if (int result = to.Write(at, piece, count))
-            return result;
+        const auto count =
+            static_cast<std::uint32_t>(length - at < sizeof piece ? length - at : sizeof piece);
+        if (int result = from.Read(at, piece, count)) return result;
+        if (int result = to.Write(at, piece, count)) return result;
     }
     return 0;
 }
@@ -47,8 +41,7 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 
 TRV_HOST_STORAGE_FILE::~TRV_HOST_STORAGE_FILE()
 {
-    if (handle >= 0)
-        OsClose(handle);
+    if (handle >= 0) OsClose(handle);
 }
 
 namespace
@@ -67,22 +60,18 @@ int ShortTransferError()
 int TRV_HOST_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
     errno = 0;
-    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0)
-        return ShortTransferError();
+    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0) return ShortTransferError();
     errno = 0;
-    if (OsRead(handle, buffer, count) != static_cast<std::int64_t>(count))
-        return ShortTransferError();
+    if (OsRead(handle, buffer, count) != static_cast<std::int64_t>(count)) return ShortTransferError();
     return 0;
 }
 
 int TRV_HOST_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     errno = 0;
-    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0)
-        return ShortTransferError();
+    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0) return ShortTransferError();
     errno = 0;
-    if (OsWrite(handle, buffer, count) != static_cast<std::int64_t>(count))
-        return ShortTransferError();
+    if (OsWrite(handle, buffer, count) != static_cast<std::int64_t>(count)) return ShortTransferError();
     return 0;
 }
 
@@ -110,8 +99,8 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
     return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }
 
-std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory, std::u16string &path,
-                                                           int &result)
+std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
+                                                           std::u16string &path, int &result)
 {
     std::u16string made = directory;
     int handle = -1;
@@ -126,8 +115,8 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string 
     return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }
 
-std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory, std::u16string &path,
-                                                          int &result)
+std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
+                                                          std::u16string &path, int &result)
 {
     // Exclusive, under names that cannot be guessed: never an existing file or a link.
     for (int attempt = 0; attempt < 100; attempt++)
