@@ -143,15 +143,6 @@ public:
     void Walk(const u16string &directory, int depth)
     {
         if (depth > MAX_DEPTH || storage.error) return;
-        // A listing takes the directory's size at its word and allocates it whole: a
-        // damaged size of up to 4 GiB would exhaust the machine's memory (see
-        // DISABLED_AListingOfADirectoryLargerThanAnyObjectFails), so such directories
-        // are only searched, not listed.
-        {
-            TRV_STORED_OBJECT_VIEW object(&storage, directory.c_str());
-            const TRV_STORAGE_STATS *stats = object.error ? nullptr : object.ObjectStats();
-            if (!stats || stats->size > TRV_OBJECT_SIZE_LIMIT) return;
-        }
         TRV_DIRECTORY_LISTING *listing = storage.OpenDirectory(directory.c_str());
         if (!listing) return;
         std::vector<TRV_DIRECTORY_RECORD> records;
@@ -400,9 +391,10 @@ TEST_F(StorageFuzz, MutatedUnicodeDataLoadsOrFails)
 }
 
 // The largest object the format can hold is 4,232,448 bytes; a directory whose inode
-// claims more is damaged. Today the listing allocates and fills the claimed size (4 GiB
-// here) and the name search returns the zero bytes past the real records as empty names.
-TEST_F(StorageFuzz, DISABLED_AListingOfADirectoryLargerThanAnyObjectFails)
+// claims more is damaged. Listing one once allocated and filled the claimed size (4 GiB
+// here), which ran the machine out of memory, and the name search returned the zero
+// bytes past the real records as empty names.
+TEST_F(StorageFuzz, AListingOfADirectoryLargerThanAnyObjectFails)
 {
     BYTES bytes = SeedStorage();
     for (int i = 0; i < 4; ++i)
