@@ -421,6 +421,8 @@ TEST_F(StorageFuzz, MutatedFilesOpenedForChangeFailOrCommit)
 {
     const BYTES seed = SeedStorage();
     MUTATOR mutator(Seed(1112));
+    int opened = 0;
+    int committed = 0;
     for (int i = 0; i < Rounds(150); ++i)
     {
         const BYTES bytes = mutator.Mutate(seed);
@@ -440,10 +442,14 @@ TEST_F(StorageFuzz, MutatedFilesOpenedForChangeFailOrCommit)
             storage.RenameEntry(u"~BIG", u"~HUGE");
             storage.error = 0;
             WriteObject(storage, u"~UIW_WINDOW~SUB~MIDDLE", std::string(300, 'x'));
-            storage.Commit(1);
+            ++opened;
+            if (storage.Commit(1) == 0) ++committed;
         }
         ExerciseView(FileBytes("damaged.dat"));
     }
+    // Both ways are taken: damaged files that still open, and changes that commit.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(committed, 0);
 }
 
 } // namespace
