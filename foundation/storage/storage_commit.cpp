@@ -66,6 +66,9 @@ int TRV_STORAGE::CommitFile(int backupCount)
     int result = 0;
     std::unique_ptr<TRV_STORAGE_FILE> next = CreatePublicStorageFile(directory, fresh, result);
     if (!next) return result;
+    // A file that is replaced keeps its permissions.
+    if (const int permissions = OsPermissions(target.c_str()); permissions >= 0)
+        OsSetPermissions(fresh.c_str(), permissions);
     result = CopyStorageFile(*file, *next);
     if (!result) result = next->Flush();
     next.reset();
@@ -123,6 +126,8 @@ int TRV_STORAGE::CommitFile(int backupCount)
         return result;
     }
     if (!dropped.empty()) OsDelete(dropped.c_str());
+    // The renames reach the disk too, so a crash cannot bring back the old state.
+    OsFlushDirectory(directory.c_str());
     return 0;
 }
 

@@ -83,7 +83,8 @@ std::uint64_t TRV_HOST_STORAGE_FILE::Length()
 
 int TRV_HOST_STORAGE_FILE::Flush()
 {
-    return 0;
+    errno = 0;
+    return OsFlush(handle) == 0 ? 0 : ShortTransferError();
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result)
@@ -119,24 +120,17 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &
                                                           std::u16string &path, int &result)
 {
     // Exclusive, under names that cannot be guessed: never an existing file or a link.
-    for (int attempt = 0; attempt < 100; attempt++)
+    errno = 0;
+    const int handle = OsCreateTemporary(directory, path);
+    if (handle < 0)
     {
-        const std::u16string candidate = TRV_PATH_NAMES::JoinPath(directory, OsTempName());
-        errno = 0;
-        const int handle = OsOpen(candidate.c_str(), TRV_O_RDWR | TRV_O_CREAT | TRV_O_EXCL | TRV_O_BINARY,
-                                  TRV_S_IREAD | TRV_S_IWRITE);
-        if (handle >= 0)
-        {
-            path = candidate;
-            result = 0;
-            return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
-        }
         result = ShortTransferError();
-        TRV_FILE_STATUS status;
-        if (OsFindFirst(candidate.c_str(), &status) != 0)
-            return nullptr; // not a collision: the directory refuses
+        return nullptr;
     }
-    return nullptr;
+    // Made for the owner alone; the file it becomes is an ordinary new file.
+    OsSetPermissions(path.c_str(), OsNewFilePermissions());
+    result = 0;
+    return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }
 
 bool HostFileExists(const std::u16string &path)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -225,6 +227,23 @@ TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
     EXPECT_FALSE(fs::exists(Path("doc.bk4")));
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4)
         << "no file left over";
+}
+
+TEST_F(StorageWrite, CommittedFilesKeepTheirPermissionsAndNewOnesFollowTheUmask)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    fs::permissions(Path("doc.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+        ASSERT_EQ(storage.Commit(1), 0);
+        ASSERT_EQ(storage.CommitAs(Path16("copy.dat").c_str(), 0), 0);
+    }
+    EXPECT_EQ(fs::status(Path("doc.dat")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<int>(fs::status(Path("copy.dat")).permissions()), static_cast<int>(0666 & ~mask));
 }
 
 TEST_F(StorageWrite, BackupsKeepTheDirectoryAndTheNameCase)

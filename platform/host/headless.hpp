@@ -1,0 +1,133 @@
+// The headless host: the virtual PC's monitor, keyboard, mouse and speaker for tests.
+//
+// Input is a script of steps, played in order as the program polls:
+// - Key, Type, Shift, Mouse, MouseToCell and Break steps are input. One poll hands over
+//   every input step up to the next barrier; a Shift step is a barrier after itself, so
+//   that the program sees each change of the shift keys on its own.
+// - Pause() is one poll that finds nothing new: a poll stops before it, and the poll
+//   after that (or a wait) passes it.
+// - Advance(ms) is time: it is passed only while the program waits for input, moving the
+//   host's TEST_CLOCK forward (by at most the wait's timeout; the rest stays for the next
+//   wait). A poll never passes it.
+// - While InstallBreakSignal (platform/host/break_signal.hpp) is in force, a SIGINT is
+//   posted as the break key at the next poll, as the terminal host does.
+// - A wait that finds the script empty is a failure of the test: the program would
+//   block for ever. The host calls its exhausted handler (the default prints a message
+//   and aborts; a test may install one that throws to end the program's loop).
+//
+// Output is recorded: the text cells as the host was told of them (ModeChanged and
+// CellsChanged, which read video memory), every cursor change, every change of the mouse
+// driver's pointer, and the beeps with their start and length in clock time.
+//
+// The host owns a TEST_CLOCK and installs it as the program clock while it lives.
+#pragma once
+
+#include "platform/clock.hpp"
+#include "platform/host/host.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform
+{
+
+class HEADLESS_HOST : public HOST
+{
+public:
+    struct BEEP
+    {
+        unsigned frequency;
+        std::uint64_t start;    // monotonic milliseconds
+        std::uint64_t duration; // milliseconds
+    };
+
+    explicit HEADLESS_HOST(int columns = 80, int lines = 25);
+    ~HEADLESS_HOST() override;
+    HEADLESS_HOST(const HEADLESS_HOST &) = delete;
+    HEADLESS_HOST &operator=(const HEADLESS_HOST &) = delete;
+
+    TEST_CLOCK &Clock() { return clock; }
+    // The size the next text mode 2, 3 or 7 gets.
+    void SetTextSize(int columns, int lines) { size = TEXT_SIZE{columns, lines}; }
+
+    // [SECTION] The script
+    HEADLESS_HOST &Key(std::uint16_t code, std::uint16_t shift = 0);
+    // The keystrokes of ASCII text on the US layout (upper case and shifted symbols with
+    // left Shift).
+    HEADLESS_HOST &Type(std::string_view text);
+    HEADLESS_HOST &Shift(std::uint16_t shift);
+    HEADLESS_HOST &Mouse(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::uint16_t shift = 0);
+    // A report that moves the pointer to a text cell: the mickeys from the last cell
+    // reported this way (at first the centre of the screen), 8 per cell, 16 per column
+    // on a 40-column mode.
+    HEADLESS_HOST &MouseToCell(int column, int line, std::uint16_t buttons, std::uint16_t shift = 0);
+    HEADLESS_HOST &Break();
+    HEADLESS_HOST &Pause();
+    HEADLESS_HOST &Advance(std::uint64_t milliseconds);
+    std::size_t StepsLeft() const { return script.size(); }
+    void OnExhausted(std::function<void()> handler) { exhausted = std::move(handler); }
+
+    // [SECTION] What was shown
+    int Mode() const { return display.mode; }
+    int Columns() const { return display.columns; }
+    int Lines() const { return display.lines; }
+    bool Blink() const { return display.blink; }
+    std::uint8_t Character(int column, int line) const;
+    std::uint8_t Attribute(int column, int line) const;
+    // The character bytes of a row.
+    std::string Row(int line) const;
+    const std::vector<CURSOR_VIEW> &CursorChanges() const { return cursorChanges; }
+    CURSOR_VIEW Cursor() const { return cursorChanges.empty() ? CURSOR_VIEW{} : cursorChanges.back(); }
+    const std::vector<POINTER_VIEW> &PointerChanges() const { return pointerChanges; }
+    const std::vector<BEEP> &Beeps() const { return beeps; }
+    // The cell ranges reported since the last ClearChanges: {first cell, count}.
+    const std::vector<std::pair<int, int>> &CellChanges() const { return cellChanges; }
+    int ModeChanges() const { return modeChanges; }
+    void ClearChanges();
+
+    // [SECTION] HOST
+    TEXT_SIZE TextSize() override { return size; }
+    void ModeChanged(const DISPLAY_VIEW &view) override;
+    void CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count) override;
+    void CursorChanged(const CURSOR_VIEW &cursor) override;
+    void PointerChanged(const POINTER_VIEW &pointer) override;
+    void SpeakerTone(unsigned frequency) override;
+    void Delay(unsigned milliseconds) override;
+    void Poll(INPUT_SINK &sink) override;
+    void WaitForInput(int timeoutMilliseconds) override;
+
+private:
+    struct STEP
+    {
+        enum KIND : std::uint8_t
+        {
+            INPUT,
+            PAUSE,
+            ADVANCE
+        } kind;
+        HOST_INPUT input;
+        std::uint64_t milliseconds;
+    };
+
+    HEADLESS_HOST &Add(const HOST_INPUT &input);
+
+    TEST_CLOCK clock;
+    TEXT_SIZE size;
+    std::deque<STEP> script;
+    std::function<void()> exhausted;
+    DISPLAY_VIEW display;
+    std::vector<std::uint8_t> shown;
+    std::vector<CURSOR_VIEW> cursorChanges;
+    std::vector<POINTER_VIEW> pointerChanges;
+    std::vector<BEEP> beeps;
+    std::vector<std::pair<int, int>> cellChanges;
+    int modeChanges = 0;
+    int lastCellColumn = -1, lastCellLine = -1;
+    unsigned sounding = 0;
+};
+
+} // namespace platform

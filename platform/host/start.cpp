@@ -1,0 +1,67 @@
+#include "platform/host/start.hpp"
+
+#include "platform/bios/bios.hpp"
+#include "platform/bios/keyboard.hpp"
+#include "platform/bios/video.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/host/headless.hpp"
+#include "platform/mouse/mouse.hpp"
+#include "platform/pc/pc.hpp"
+
+namespace platform
+{
+
+namespace
+{
+
+class HOST_INPUT_HARDWARE : public INPUT_HARDWARE
+{
+public:
+    bool Keystroke(std::uint16_t code, std::uint16_t shift) override
+    {
+        return KeyboardKeystroke(code, shift);
+    }
+    void ShiftState(std::uint16_t shift) override { KeyboardShiftState(shift); }
+    void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::uint16_t shift) override
+    {
+        platform::MouseReport(buttons, dx, dy, shift);
+    }
+    bool Break() override { return KeyboardBreak(); }
+    bool KeyWaiting() override { return KeyboardHasKey(); }
+};
+
+HOST_INPUT_HARDWARE inputHardware;
+
+} // namespace
+
+void StartMachine(HOST &host)
+{
+    VIRTUAL_PC &pc = Pc();
+    pc.Reset();
+    pc.Attach(&host, &inputHardware);
+    ResetBios();
+    ResetKeyboard();
+    ResetDos();
+    ResetVideo();
+    ResetMouse();
+}
+
+void StopMachine()
+{
+    Pc().Attach(nullptr, nullptr);
+}
+
+std::unique_ptr<HOST> CreateHost(HOST_KIND kind)
+{
+    switch (kind)
+    {
+    case HOST_HEADLESS:
+        return std::make_unique<HEADLESS_HOST>();
+    case HOST_TERMINAL:
+    case HOST_WINDOW:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace platform
