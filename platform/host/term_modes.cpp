@@ -134,6 +134,8 @@ void OnFatal(int signal)
     std::raise(signal);
 }
 
+void InstallStopHandler();
+
 void OnStop(int)
 {
     const int savedErrno = errno;
@@ -143,21 +145,25 @@ void OnStop(int)
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     sigaction(SIGTSTP, &standard, nullptr);
-    std::raise(SIGTSTP); // stops once this handler returns
+    // Stop right here: the process comes back from raise when it is continued, or at once
+    // when the stop is discarded (an orphaned process group does not stop). Either way
+    // the modes are to be entered again.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);
+    InstallStopHandler();
+    Note(TERMINAL_SIGNAL_CONTINUE);
     errno = savedErrno;
 }
-
-void InstallStopHandler();
 
 void OnNoted(int signal)
 {
     if (signal == SIGINT)
         Note(TERMINAL_SIGNAL_INTERRUPT);
     else if (signal == SIGCONT)
-    {
-        InstallStopHandler(); // for the next stop
-        Note(TERMINAL_SIGNAL_CONTINUE);
-    }
+        Note(TERMINAL_SIGNAL_CONTINUE); // also after a stop that was not ours
     else if (signal == SIGWINCH)
         Note(TERMINAL_SIGNAL_RESIZE);
 }

@@ -135,6 +135,8 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
 {
     if (signalPipe[0] < 0)
         return;
+    // A resume may be noted twice (by the stop and by SIGCONT): each is acted on once.
+    bool resumed = false, resized = false;
     char codes[64];
     ssize_t count;
     while ((count = ::read(signalPipe[0], codes, sizeof codes)) > 0)
@@ -146,18 +148,17 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
                 input.kind = HOST_INPUT::BREAK;
                 sink.Post(input);
             }
-            else if (codes[i] == TERMINAL_SIGNAL_CONTINUE)
-            {
-                ReenterTerminalModes();
-                screen.Invalidate();
-            }
-            else if (codes[i] == TERMINAL_SIGNAL_RESIZE)
-            {
-                int columns, lines;
-                if (TerminalSize(columns, lines))
-                    screen.SetTerminalSize(columns, lines);
-            }
+            resumed |= codes[i] == TERMINAL_SIGNAL_CONTINUE;
+            resized |= codes[i] == TERMINAL_SIGNAL_RESIZE;
         }
+    if (resumed)
+    {
+        ReenterTerminalModes();
+        screen.Invalidate();
+    }
+    int columns, lines;
+    if (resized && TerminalSize(columns, lines))
+        screen.SetTerminalSize(columns, lines);
 }
 
 void TERMINAL_HOST::ReadAvailable()

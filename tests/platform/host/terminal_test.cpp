@@ -100,6 +100,22 @@ protected:
         return recorder.inputs;
     }
 
+    // waitpid with a bound of a few seconds, so that a child that never stops or ends
+    // fails the test instead of hanging it.
+    static bool Await(pid_t child, int options, int &status)
+    {
+        for (int round = 0; round < 500; ++round)
+        {
+            const pid_t done = ::waitpid(child, &status, options | WNOHANG);
+            if (done == child)
+                return true;
+            if (done < 0)
+                return false;
+            ::usleep(10000);
+        }
+        return false;
+    }
+
     int master = -1;
     int terminal = -1;
     termios original = {};
@@ -170,7 +186,8 @@ TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
         ::_exit(3); // not reached
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!Await(child, 0, status))
+        ::kill(child, SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(Restored());
     const std::string sent = Sent();
@@ -186,6 +203,9 @@ TEST_F(PseudoTerminal, SuspendAndResume)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
+        // A process group of its own, whose parent is outside it: a group without one
+        // (orphaned) would not stop at all.
+        ::setpgid(0, 0);
         // Runs until it is sent 'q', then ends normally.
         const int code = [this] {
             TERMINAL_HOST host(terminal, false);
@@ -214,8 +234,10 @@ TEST_F(PseudoTerminal, SuspendAndResume)
 
     ASSERT_EQ(::kill(child, SIGTSTP), 0);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    const bool stopped = Await(child, WUNTRACED, status) && WIFSTOPPED(status);
+    if (!stopped)
+        ::kill(child, SIGKILL);
+    ASSERT_TRUE(stopped);
     EXPECT_TRUE(Restored()) << "stopped with the terminal's own settings";
     EXPECT_NE(Sent().find(platform::TerminalModesOff()), std::string::npos);
 
@@ -226,7 +248,8 @@ TEST_F(PseudoTerminal, SuspendAndResume)
     EXPECT_TRUE(Raw());
 
     Type("q");
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!Await(child, 0, status))
+        ::kill(child, SIGKILL);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(Restored());
 }
