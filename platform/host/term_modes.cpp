@@ -40,8 +40,7 @@ char modesOff[256];
 
 void BuildModeStrings()
 {
-    if (modesOn[0])
-        return;
+    if (modesOn[0]) return;
     for (const MODE &mode : modes)
         std::strcat(modesOn, mode.on);
     constexpr int count = sizeof(modes) / sizeof(modes[0]);
@@ -73,10 +72,8 @@ void WriteAll(const char *text)
     while (left > 0)
     {
         const ssize_t done = ::write(terminalFd, text, left);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return;
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;
         text += done;
         left -= static_cast<std::size_t>(done);
     }
@@ -129,8 +126,7 @@ void OnFatal(int signal)
     // The handler found at entry (or the default) takes the signal: it is blocked until
     // this returns, and a fault simply happens again.
     for (int i = 0; i < FATAL_COUNT; ++i)
-        if (fatalSignals[i] == signal)
-            sigaction(signal, &savedFatal[i], nullptr);
+        if (fatalSignals[i] == signal) sigaction(signal, &savedFatal[i], nullptr);
     std::raise(signal);
 }
 
@@ -139,8 +135,7 @@ void InstallStopHandler();
 void OnStop(int)
 {
     const int savedErrno = errno;
-    if (active)
-        LeaveNow();
+    if (active) LeaveNow();
     struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -179,8 +174,7 @@ void InstallStopHandler()
 
 void LeaveAtExit()
 {
-    if (active)
-        LeaveTerminalModes();
+    if (active) LeaveTerminalModes();
 }
 
 } // namespace
@@ -201,8 +195,7 @@ const char *TerminalModesOff()
 
 bool EnterTerminalModes(int fd, int signalFd)
 {
-    if (active || !isatty(fd) || tcgetattr(fd, &saved) != 0)
-        return false;
+    if (active || !isatty(fd) || tcgetattr(fd, &saved) != 0) return false;
     BuildModeStrings();
     terminalFd = fd;
     pipeFd = signalFd;
@@ -237,14 +230,12 @@ bool EnterTerminalModes(int fd, int signalFd)
 
 void ReenterTerminalModes()
 {
-    if (active)
-        EnterNow();
+    if (active) EnterNow();
 }
 
 void LeaveTerminalModes()
 {
-    if (!active)
-        return;
+    if (!active) return;
     active = 0;
     LeaveNow();
     for (int i = 0; i < FATAL_COUNT; ++i)

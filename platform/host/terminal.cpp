@@ -23,11 +23,9 @@ namespace platform
 std::unique_ptr<TERMINAL_HOST> TERMINAL_HOST::Open()
 {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     auto host = std::make_unique<TERMINAL_HOST>(fd, true);
-    if (!host->ready())
-        return nullptr;
+    if (!host->ready()) return nullptr;
     return host;
 }
 
@@ -39,28 +37,23 @@ TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(own
         return;
     }
     int columns, lines;
-    if (TerminalSize(columns, lines))
-        startSize = TEXT_SIZE{columns, lines};
+    if (TerminalSize(columns, lines)) startSize = TEXT_SIZE{columns, lines};
     screen.SetTerminalSize(startSize.columns, startSize.lines);
     entered = EnterTerminalModes(fd, signalPipe[1]);
 }
 
 TERMINAL_HOST::~TERMINAL_HOST()
 {
-    if (entered)
-        LeaveTerminalModes();
+    if (entered) LeaveTerminalModes();
     for (int end : signalPipe)
-        if (end >= 0)
-            ::close(end);
-    if (ownsFd && fd >= 0)
-        ::close(fd);
+        if (end >= 0) ::close(end);
+    if (ownsFd && fd >= 0) ::close(fd);
 }
 
 bool TERMINAL_HOST::TerminalSize(int &columns, int &lines) const
 {
     winsize size = {};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
-        return false;
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
     columns = size.ws_col;
     lines = size.ws_row;
     return true;
@@ -71,8 +64,7 @@ bool TERMINAL_HOST::TerminalSize(int &columns, int &lines) const
 void TERMINAL_HOST::ModeChanged(const DISPLAY_VIEW &view)
 {
     screen.SetMode(view);
-    if (view.textMode)
-        decoder.SetScreen(view.columns, view.lines);
+    if (view.textMode) decoder.SetScreen(view.columns, view.lines);
 }
 
 void TERMINAL_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count)
@@ -82,19 +74,23 @@ void TERMINAL_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int co
     screen.SetCells(view, firstCell, count);
 }
 
-void TERMINAL_HOST::CursorChanged(const CURSOR_VIEW &cursor) { screen.SetCursor(cursor); }
+void TERMINAL_HOST::CursorChanged(const CURSOR_VIEW &cursor)
+{
+    screen.SetCursor(cursor);
+}
 
-void TERMINAL_HOST::PointerChanged(const POINTER_VIEW &pointer) { screen.SetPointer(pointer); }
+void TERMINAL_HOST::PointerChanged(const POINTER_VIEW &pointer)
+{
+    screen.SetPointer(pointer);
+}
 
 void TERMINAL_HOST::Present()
 {
-    if (!entered)
-        return;
+    if (!entered) return;
     screen.SetCodePage(DosActiveCodePage());
     output.clear();
     screen.Flush(output);
-    if (!output.empty())
-        Write(output);
+    if (!output.empty()) Write(output);
 }
 
 void TERMINAL_HOST::Write(const std::string &bytes)
@@ -104,10 +100,8 @@ void TERMINAL_HOST::Write(const std::string &bytes)
     while (left > 0)
     {
         const ssize_t done = ::write(fd, data, left);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return; // the terminal has gone; nothing to show it on
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return; // the terminal has gone; nothing to show it on
         data += done;
         left -= static_cast<std::size_t>(done);
     }
@@ -117,13 +111,13 @@ void TERMINAL_HOST::Write(const std::string &bytes)
 
 void TERMINAL_HOST::SpeakerTone(unsigned frequency)
 {
-    if (frequency != 0 && entered)
-        Write("\a");
+    if (frequency != 0 && entered) Write("\a");
 }
 
 void TERMINAL_HOST::Delay(unsigned milliseconds)
 {
-    timespec left = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec left = {static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>(milliseconds % 1000) * 1000000L};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR)
     {
     }
@@ -133,8 +127,7 @@ void TERMINAL_HOST::Delay(unsigned milliseconds)
 
 void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
 {
-    if (signalPipe[0] < 0)
-        return;
+    if (signalPipe[0] < 0) return;
     // A resume may be noted twice (by the stop and by SIGCONT): each is acted on once.
     bool resumed = false, resized = false;
     char codes[64];
@@ -157,8 +150,7 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
         screen.Invalidate();
     }
     int columns, lines;
-    if (resized && TerminalSize(columns, lines))
-        screen.SetTerminalSize(columns, lines);
+    if (resized && TerminalSize(columns, lines)) screen.SetTerminalSize(columns, lines);
 }
 
 void TERMINAL_HOST::ReadAvailable()
@@ -167,10 +159,8 @@ void TERMINAL_HOST::ReadAvailable()
     for (;;)
     {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return; // nothing more now (the terminal never makes a read wait)
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return; // nothing more now (the terminal never makes a read wait)
         pending.append(buffer, static_cast<std::size_t>(count));
         lastBytesAt = Clock().MonotonicMilliseconds();
     }
@@ -178,16 +168,15 @@ void TERMINAL_HOST::ReadAvailable()
 
 void TERMINAL_HOST::Poll(INPUT_SINK &sink)
 {
-    if (!entered)
-        return;
+    if (!entered) return;
     TakeSignals(sink);
     ReadAvailable();
-    if (pending.empty())
-        return;
+    if (pending.empty()) return;
     decoder.SetCodePage(DosActiveCodePage());
     // A sequence cut short is taken for what it is once no more bytes have come for a
     // while.
-    const bool final = Clock().MonotonicMilliseconds() - lastBytesAt >= static_cast<std::uint64_t>(ESCAPE_TIMEOUT);
+    const bool final =
+        Clock().MonotonicMilliseconds() - lastBytesAt >= static_cast<std::uint64_t>(ESCAPE_TIMEOUT);
     std::vector<HOST_INPUT> inputs;
     pending.erase(0, decoder.Decode(pending, final, inputs));
     for (const HOST_INPUT &input : inputs)
@@ -198,8 +187,7 @@ void TERMINAL_HOST::WaitForInput(int timeoutMilliseconds)
 {
     if (!entered)
     {
-        if (timeoutMilliseconds > 0)
-            Delay(static_cast<unsigned>(timeoutMilliseconds));
+        if (timeoutMilliseconds > 0) Delay(static_cast<unsigned>(timeoutMilliseconds));
         return;
     }
     int timeout = timeoutMilliseconds;

@@ -63,8 +63,8 @@ private:
     TEXT_SIZE startSize;
     TERMINAL_SCREEN screen;
     TERMINAL_INPUT_DECODER decoder;
-    std::string pending;              // input bytes not decoded yet
-    std::uint64_t lastBytesAt = 0;    // monotonic milliseconds of the last read that got bytes
+    std::string pending;           // input bytes not decoded yet
+    std::uint64_t lastBytesAt = 0; // monotonic milliseconds of the last read that got bytes
     std::string output;
 };
 

@@ -52,10 +52,8 @@ protected:
     }
     void TearDown() override
     {
-        if (terminal >= 0)
-            ::close(terminal);
-        if (master >= 0)
-            ::close(master);
+        if (terminal >= 0) ::close(terminal);
+        if (master >= 0) ::close(master);
     }
 
     // What the host sent, waiting up to a second for the first bytes.
@@ -68,14 +66,16 @@ protected:
         {
             char buffer[4096];
             const ssize_t count = ::read(master, buffer, sizeof buffer);
-            if (count <= 0)
-                break;
+            if (count <= 0) break;
             bytes.append(buffer, static_cast<std::size_t>(count));
             timeout = 50; // the rest follows at once
         }
         return bytes;
     }
-    void Type(const std::string &bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Type(const std::string &bytes)
+    {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     bool Raw()
     {
         termios now = {};
@@ -86,7 +86,8 @@ protected:
     {
         termios now = {};
         ::tcgetattr(terminal, &now);
-        return now.c_lflag == original.c_lflag && now.c_iflag == original.c_iflag && now.c_oflag == original.c_oflag;
+        return now.c_lflag == original.c_lflag && now.c_iflag == original.c_iflag &&
+               now.c_oflag == original.c_oflag;
     }
     // Polls until something arrives (the host waits in between), at most a few seconds.
     std::vector<HOST_INPUT> Received(TERMINAL_HOST &host)
@@ -107,10 +108,8 @@ protected:
         for (int round = 0; round < 500; ++round)
         {
             const pid_t done = ::waitpid(child, &status, options | WNOHANG);
-            if (done == child)
-                return true;
-            if (done < 0)
-                return false;
+            if (done == child) return true;
+            if (done < 0) return false;
             ::usleep(10000);
         }
         return false;
@@ -186,8 +185,7 @@ TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
         ::_exit(3); // not reached
     }
     int status = 0;
-    if (!Await(child, 0, status))
-        ::kill(child, SIGKILL);
+    if (!Await(child, 0, status)) ::kill(child, SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(Restored());
     const std::string sent = Sent();
@@ -207,7 +205,8 @@ TEST_F(PseudoTerminal, SuspendAndResume)
         // (orphaned) would not stop at all.
         ::setpgid(0, 0);
         // Runs until it is sent 'q', then ends normally.
-        const int code = [this] {
+        const int code = [this]
+        {
             TERMINAL_HOST host(terminal, false);
             platform::StartMachine(host);
             platform::Pc().PollInput();
@@ -235,8 +234,7 @@ TEST_F(PseudoTerminal, SuspendAndResume)
     ASSERT_EQ(::kill(child, SIGTSTP), 0);
     int status = 0;
     const bool stopped = Await(child, WUNTRACED, status) && WIFSTOPPED(status);
-    if (!stopped)
-        ::kill(child, SIGKILL);
+    if (!stopped) ::kill(child, SIGKILL);
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(Restored()) << "stopped with the terminal's own settings";
     EXPECT_NE(Sent().find(platform::TerminalModesOff()), std::string::npos);
@@ -248,8 +246,7 @@ TEST_F(PseudoTerminal, SuspendAndResume)
     EXPECT_TRUE(Raw());
 
     Type("q");
-    if (!Await(child, 0, status))
-        ::kill(child, SIGKILL);
+    if (!Await(child, 0, status)) ::kill(child, SIGKILL);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(Restored());
 }

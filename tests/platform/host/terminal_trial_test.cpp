@@ -46,15 +46,17 @@ void Feeder(std::uint16_t raw, std::int16_t &dx, std::int16_t &dy)
     motions.push_back(MOTION{raw, pointerColumn, pointerLine});
 }
 
-std::u16string Wide(const std::string &text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Wide(const std::string &text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 TEST(TerminalTrial, ShowsAFrameAndTheInputItReceives)
 {
     if (!std::getenv("TORV_TERMINAL_TRIAL"))
         GTEST_SKIP() << "set TORV_TERMINAL_TRIAL=1 to run the trial in this terminal";
     std::unique_ptr<platform::HOST> host = platform::CreateHost(platform::HOST_TERMINAL);
-    if (!host)
-        GTEST_SKIP() << "no terminal";
+    if (!host) GTEST_SKIP() << "no terminal";
     platform::StartMachine(*host);
     ResetHardwareLayer();
     {
@@ -73,34 +75,38 @@ TEST(TerminalTrial, ShowsAFrameAndTheInputItReceives)
         const auto bottom = static_cast<std::int16_t>(std::min<int>(lines - 3, 18));
         const int logLines = bottom - top - 4;
         std::deque<std::string> log;
-        auto draw = [&] {
+        auto draw = [&]
+        {
             screen.BeginUpdate(1, UI_RECT{0, 0, static_cast<std::int16_t>(columns - 1),
                                           static_cast<std::int16_t>(lines - 1)});
             screen.DrawRectangle(1, left, top, right, bottom, &windowColours, 0, true, false, nullptr);
             screen.DrawRectangle(1, left, top, right, bottom, &windowColours, 2, false, false, nullptr);
-            screen.DrawRectangle(1, static_cast<std::int16_t>(left + 1), top, static_cast<std::int16_t>(right + 1),
-                                 static_cast<std::int16_t>(bottom + 1), nullptr, 0, false, false, nullptr);
-            screen.DrawText(1, static_cast<std::int16_t>(left + 2), top, u" &Terminal trial ", &titleColours, -1,
-                            true, false, nullptr, 0);
+            screen.DrawRectangle(1, static_cast<std::int16_t>(left + 1), top,
+                                 static_cast<std::int16_t>(right + 1), static_cast<std::int16_t>(bottom + 1),
+                                 nullptr, 0, false, false, nullptr);
+            screen.DrawText(1, static_cast<std::int16_t>(left + 2), top, u" &Terminal trial ", &titleColours,
+                            -1, true, false, nullptr, 0);
             screen.DrawText(1, static_cast<std::int16_t>(left + 2), static_cast<std::int16_t>(top + 1),
-                            u"Keys and mouse reports, newest first. Ctrl-C ends.", &windowColours, -1, false, false,
-                            nullptr, 0);
+                            u"Keys and mouse reports, newest first. Ctrl-C ends.", &windowColours, -1, false,
+                            false, nullptr, 0);
             screen.DrawLine(1, static_cast<std::int16_t>(left + 1), static_cast<std::int16_t>(top + 2),
                             static_cast<std::int16_t>(right - 1), static_cast<std::int16_t>(top + 2),
                             &windowColours, 1, false, nullptr);
-            const UI_RECT inside = {static_cast<std::int16_t>(left + 1), top, static_cast<std::int16_t>(right - 1),
-                                    bottom};
+            const UI_RECT inside = {static_cast<std::int16_t>(left + 1), top,
+                                    static_cast<std::int16_t>(right - 1), bottom};
             for (int k = 0; k < static_cast<int>(log.size()); ++k)
             {
                 const std::u16string text = Wide(log[static_cast<std::size_t>(k)]);
-                screen.DrawText(1, static_cast<std::int16_t>(left + 2), static_cast<std::int16_t>(top + 3 + k),
-                                text.c_str(), &windowColours, -1, true, false, &inside, FONT_HOT_KEYS_AS_TEXT);
+                screen.DrawText(1, static_cast<std::int16_t>(left + 2),
+                                static_cast<std::int16_t>(top + 3 + k), text.c_str(), &windowColours, -1,
+                                true, false, &inside, FONT_HOT_KEYS_AS_TEXT);
             }
             screen.EndUpdate(1);
             screen.MovePointerImage(POINTER_IMAGE_MOUSE, static_cast<std::int16_t>(pointerColumn),
                                     static_cast<std::int16_t>(pointerLine));
         };
-        auto add = [&](const std::string &line) {
+        auto add = [&](const std::string &line)
+        {
             log.push_front(line + std::string(60, ' '));
             while (static_cast<int>(log.size()) > logLines)
                 log.pop_back();
