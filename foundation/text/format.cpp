@@ -4,6 +4,7 @@
 // translations - reals.
 #include "foundation/text/format.hpp"
 
+#include "foundation/i18n/locale.hpp"
 #include "foundation/text/directive.hpp"
 
 #include <charconv>
@@ -316,7 +317,9 @@ int FormatLocaleDigits(std::uint32_t value, const TRV_ICHAR *digitChars, TRV_ICH
 
 TRV_FORMAT_DIGITS DefaultFormatDigits()
 {
-    return TRV_FORMAT_DIGITS{};
+    const TRV_LOCALE *locale = TRV_LOCALE_MANAGER::defaultLocale;
+    if (!locale) return TRV_FORMAT_DIGITS{};
+    return TRV_FORMAT_DIGITS{locale->data.digitChars, locale->data.altDigitChars};
 }
 
 // ---------------------------------------------------------------------------------------

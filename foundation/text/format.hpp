@@ -115,7 +115,8 @@ struct TRV_FORMAT_DIGITS
     const TRV_ICHAR *altDigitChars = nullptr;
 };
 
-// The default locale's digit strings (plain digits before a default locale exists).
+// The digit strings of the default locale (TRV_LOCALE_MANAGER::defaultLocale), read at each
+// call; plain digits before a default locale exists.
 TRV_FORMAT_DIGITS DefaultFormatDigits();
 
 enum TRV_FORMAT_OPTION : unsigned

@@ -16,6 +16,7 @@
 //   %s and %[set]:   TRV_ICHAR * followed by an int, the destination's capacity in
 //                    characters with the terminator. A field that does not fit is not
 //                    stored: the destination becomes empty and the scan ends there.
+//                    Numbered, they take two numbers: "%3%s" reads pointer 3, capacity 4.
 //   %n:              int16_t *, or int32_t * with 'l' (and no 'h'); not counted as stored
 // 'l' means exactly 32 bits here (int32_t, not long), so that no store can run past
 // its destination. A field without an acceptable character, a mismatch, the end of the

@@ -2,6 +2,7 @@
 
 #include "platform/bios/bios.hpp"
 #include "platform/pc/extender.hpp"
+#include "platform/pc/pc.hpp"
 
 #include <cstring>
 
@@ -45,8 +46,8 @@ struct MOUSE_HANDLER_STATE
     bool busy = false;
     std::uint16_t lastRaw = 0;
     std::uint16_t previousButtons = 0;
-    std::uint16_t lastX = 0, lastY = 0;    // the driver's counters at the last call
-    std::int16_t totalX = 0, totalY = 0;   // running motion totals
+    std::uint16_t lastX = 0, lastY = 0;  // the driver's counters at the last call
+    std::int16_t totalX = 0, totalY = 0; // running motion totals
 };
 
 MOUSE_HANDLER_STATE mouseState;
@@ -54,34 +55,37 @@ MOUSE_HANDLER_STATE mouseState;
 std::uint8_t BiosDataByte(std::uint16_t offset)
 {
     std::uint8_t *data = nullptr;
-    if (platform::DOSMAPREALSEG(BIOS_DATA_SEGMENT, 0x100, data) != 0)
-        return 0;
+    if (platform::DOSMAPREALSEG(BIOS_DATA_SEGMENT, 0x100, data) != 0) return 0;
     return data[offset];
 }
 
 void SetBiosDataByte(std::uint16_t offset, std::uint8_t value)
 {
     std::uint8_t *data = nullptr;
-    if (platform::DOSMAPREALSEG(BIOS_DATA_SEGMENT, 0x100, data) == 0)
-        data[offset] = value;
+    if (platform::DOSMAPREALSEG(BIOS_DATA_SEGMENT, 0x100, data) == 0) data[offset] = value;
 }
 
 std::uint16_t BiosDataWord(std::uint16_t offset)
 {
-    return static_cast<std::uint16_t>(BiosDataByte(offset) | BiosDataByte(static_cast<std::uint16_t>(offset + 1)) << 8);
+    return static_cast<std::uint16_t>(BiosDataByte(offset) |
+                                      BiosDataByte(static_cast<std::uint16_t>(offset + 1)) << 8);
 }
 
-void Video(REGISTERS &registers) { platform::Interrupt(0x10, registers); }
+void Video(REGISTERS &registers)
+{
+    platform::Interrupt(0x10, registers);
+}
 
-std::uint16_t UnderlineShape(std::int16_t mode) { return mode == 7 ? 0x0B0C : 0x0607; }
+std::uint16_t UnderlineShape(std::int16_t mode)
+{
+    return mode == 7 ? 0x0B0C : 0x0607;
+}
 
 bool IsLeadByte(std::uint8_t byte)
 {
-    if (!leadByteTable)
-        return false;
+    if (!leadByteTable) return false;
     for (const std::uint8_t *range = leadByteTable; range[1] != 0; range += 2)
-        if (byte >= range[0] && byte <= range[1])
-            return true;
+        if (byte >= range[0] && byte <= range[1]) return true;
     return false;
 }
 
@@ -134,8 +138,7 @@ void SetupTextScreen(std::int16_t &mode, std::int16_t &lines, std::int16_t &colu
     mode = videoMode;
 
     lines = static_cast<std::int16_t>(BiosDataByte(0x84) + 1);
-    if (lines <= 1)
-        lines = 25;
+    if (lines <= 1) lines = 25;
     columns = BiosDataByte(0x4A);
     textLines = lines;
     textColumns = columns;
@@ -149,8 +152,9 @@ void SetupTextScreen(std::int16_t &mode, std::int16_t &lines, std::int16_t &colu
     videoOffset = registers.di;
     std::uint8_t *mapped = nullptr;
     const auto size = static_cast<std::uint32_t>(lines * columns * 2);
-    videoBuffer = platform::DOSMAPREALSEG(videoSegment, videoOffset + size, mapped) == 0 ? mapped + videoOffset
-                                                                                          : nullptr;
+    videoBuffer = platform::DOSMAPREALSEG(videoSegment, videoOffset + size, mapped) == 0
+                      ? mapped + videoOffset
+                      : nullptr;
 
     HideBiosCursor();
 
@@ -166,8 +170,7 @@ void SetupTextScreen(std::int16_t &mode, std::int16_t &lines, std::int16_t &colu
 
 void RestoreTextScreen()
 {
-    if (startVideoMode == -1)
-        return; // the screen was never set up
+    if (startVideoMode == -1) return; // the screen was never set up
     REGISTERS registers;
     registers.ax = 0x1003;
     registers.SetBL(1);
@@ -190,16 +193,13 @@ void RestoreTextScreen()
 void RefreshTextRows(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                      const std::uint16_t *cells)
 {
-    if (!videoBuffer || !cells)
-        return;
+    if (!videoBuffer || !cells) return;
     const int firstColumn = left < 0 ? 0 : left;
     const int lastColumn = right >= textColumns ? textColumns - 1 : right;
-    if (firstColumn > lastColumn)
-        return;
+    if (firstColumn > lastColumn) return;
     for (int row = top; row <= bottom; ++row)
     {
-        if (row < 0 || row >= textLines)
-            continue;
+        if (row < 0 || row >= textLines) continue;
         const std::uint16_t *source = cells + (row - top) * textColumns + (firstColumn - left);
         const int at = (row * textColumns + firstColumn) * 2;
         const int count = lastColumn - firstColumn + 1;
@@ -255,8 +255,7 @@ std::int16_t DosCodePage()
     REGISTERS registers;
     registers.ax = 0x6601;
     platform::DosRealIntr(0x21, registers);
-    if (registers.Carry())
-        return 437;
+    if (registers.Carry()) return 437;
     const auto codePage = static_cast<std::int16_t>(registers.bx);
     if (codePage == 932)
     {
@@ -271,14 +270,12 @@ std::int16_t DosCodePage()
 
 const std::uint8_t *DosLeadByteTable()
 {
-    if (leadByteTableFetched)
-        return leadByteTable;
+    if (leadByteTableFetched) return leadByteTable;
     leadByteTableFetched = true;
     REGISTERS registers;
     registers.ax = 0x6300;
     platform::DosRealIntr(0x21, registers);
-    if (registers.Carry())
-        return leadByteTable;
+    if (registers.Carry()) return leadByteTable;
     std::uint8_t *mapped = nullptr;
     if (platform::DOSMAPREALSEG(registers.ds, static_cast<std::uint32_t>(registers.si) + 8, mapped) == 0)
         leadByteTable = mapped + registers.si;
@@ -301,8 +298,7 @@ std::int16_t InstallMouseDriver()
     REGISTERS registers;
     registers.ax = 0x0000;
     platform::Interrupt(0x33, registers);
-    if (registers.ax != 0xFFFF)
-        return 0;
+    if (registers.ax != 0xFFFF) return 0;
 
     registers = REGISTERS{};
     registers.ax = 0x1600;
@@ -317,8 +313,7 @@ std::int16_t InstallMouseDriver()
     if (windowsEnhanced || underOS2)
     {
         platform::PROTECTED_ROUTINE saved = nullptr;
-        if (platform::DOSGETSAVEDPROTVEC(0x33, saved) == 0)
-            platform::DOSSETPROTVEC(0x33, saved, nullptr);
+        if (platform::DOSGETSAVEDPROTVEC(0x33, saved) == 0) platform::DOSSETPROTVEC(0x33, saved, nullptr);
     }
 
     mouseState = MOUSE_HANDLER_STATE{};
@@ -340,20 +335,21 @@ void ResetMouseDriver()
 
 void MouseDriverHandler(REGISTERS &registers)
 {
-    if (mouseState.busy)
-        return;
+    if (mouseState.busy) return;
     mouseState.busy = true;
     const std::uint16_t buttons = registers.bx;
     const auto changed = static_cast<std::uint16_t>(mouseState.previousButtons ^ buttons);
-    const auto raw = static_cast<std::uint16_t>((((changed << 4) | buttons) << 8) | (BiosDataByte(0x17) & 0x0F));
+    const auto raw =
+        static_cast<std::uint16_t>((((changed << 4) | buttons) << 8) | (BiosDataByte(0x17) & 0x0F));
     mouseState.lastRaw = raw;
     mouseState.previousButtons = buttons;
-    mouseState.totalX = static_cast<std::int16_t>(mouseState.totalX + static_cast<std::int16_t>(registers.si - mouseState.lastX));
-    mouseState.totalY = static_cast<std::int16_t>(mouseState.totalY + static_cast<std::int16_t>(registers.di - mouseState.lastY));
+    mouseState.totalX = static_cast<std::int16_t>(mouseState.totalX +
+                                                  static_cast<std::int16_t>(registers.si - mouseState.lastX));
+    mouseState.totalY = static_cast<std::int16_t>(mouseState.totalY +
+                                                  static_cast<std::int16_t>(registers.di - mouseState.lastY));
     mouseState.lastX = registers.si;
     mouseState.lastY = registers.di;
-    if (mouseFeeder)
-        mouseFeeder(raw, mouseState.totalX, mouseState.totalY);
+    if (mouseFeeder) mouseFeeder(raw, mouseState.totalX, mouseState.totalY);
     mouseState.busy = false;
 }
 
@@ -396,8 +392,7 @@ const std::uint8_t *InstallKeyboard()
 
 void RestoreBreakVectors()
 {
-    if (!breakVectorsSaved)
-        return;
+    if (!breakVectorsSaved) return;
     platform::DOSSETREALPROTVEC(0x1B, savedProtected1B, savedReal1B, nullptr, nullptr);
     platform::DOSSETREALPROTVEC(0x23, savedProtected23, savedReal23, nullptr, nullptr);
     breakVectorsSaved = false;
@@ -409,27 +404,37 @@ namespace
 void BreakKey()
 {
     const EVENT_TYPE type = breakEventTypeSource ? *breakEventTypeSource : ACT_QUIT;
-    if (type == 0)
-        breakRequested = true;
+    if (type == 0) breakRequested = true;
 }
 
 } // namespace
 
-void CtrlBreakHandler(REGISTERS &) { BreakKey(); }
+void CtrlBreakHandler(REGISTERS &)
+{
+    BreakKey();
+}
 
-void CtrlCHandler(REGISTERS &) { BreakKey(); }
+void CtrlCHandler(REGISTERS &)
+{
+    BreakKey();
+}
 
-bool BreakRequested() { return breakRequested; }
+bool BreakRequested()
+{
+    return breakRequested;
+}
 
-void ClearBreakRequest() { breakRequested = false; }
+void ClearBreakRequest()
+{
+    breakRequested = false;
+}
 
 std::int16_t KeyWaiting(std::uint16_t &shiftState)
 {
     REGISTERS registers;
     registers.SetAH(static_cast<std::uint8_t>(keyboardFunctionBase + 1));
     platform::Interrupt(0x16, registers);
-    if (!registers.Zero())
-        return 1;
+    if (!registers.Zero()) return 1;
     registers = REGISTERS{};
     registers.SetAH(static_cast<std::uint8_t>(keyboardFunctionBase + 2));
     platform::Interrupt(0x16, registers);
@@ -459,6 +464,11 @@ void ReadKey(std::uint16_t &hardwareCode, std::uint16_t &shiftState, std::uint16
     shiftState = registers.AL();
     if (keyboardFunctionBase == 16 && (registers.AH() & 0x08) && character != 0)
         shiftState &= static_cast<std::uint16_t>(~0x08);
+}
+
+void WaitForInput(std::int32_t milliseconds)
+{
+    platform::Pc().WaitForInput(milliseconds);
 }
 
 // [SECTION] Printer

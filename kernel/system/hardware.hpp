@@ -3,7 +3,7 @@
 // virtual PC's interrupts and the extender's calls (platform/pc/extender.hpp).
 //
 // Sections: statics; text screen; code page and lead bytes; speaker; mouse driver;
-// keyboard and break keys; printer.
+// keyboard, break keys and the idle wait; printer.
 //
 // The break keys never end the program from the interrupt: with a break event type of 0
 // the handlers only note the break (BreakRequested), and the main loop ends the program
@@ -90,6 +90,10 @@ std::int16_t KeyWaiting(std::uint16_t &shiftState);
 // Reads one key: the BIOS code, the shift flags right after it and the character (a
 // double-byte character as lead << 8 | trail, with hardwareCode 0xFFFF).
 void ReadKey(std::uint16_t &hardwareCode, std::uint16_t &shiftState, std::uint16_t &character);
+
+// Waits until input may have arrived or that many milliseconds have passed (negative:
+// no limit): the idle wait of a poll loop that found nothing, so that nothing spins.
+void WaitForInput(std::int32_t milliseconds);
 
 // [SECTION] Printer
 // Writes one byte to the first printer once it is not busy; gives up when it reports

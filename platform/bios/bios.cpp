@@ -23,8 +23,7 @@ public:
 
     bool In(std::uint16_t port, std::uint8_t &value) override
     {
-        if (port != 0x61)
-            return false;
+        if (port != 0x61) return false;
         value = port61;
         return true;
     }
@@ -35,8 +34,7 @@ public:
         {
         case 0x43:
             // Channel 2, low byte then high byte: the divisor follows.
-            if ((value & 0xC0) == 0x80)
-                lowByteNext = true;
+            if ((value & 0xC0) == 0x80) lowByteNext = true;
             return true;
         case 0x42:
             if (lowByteNext)
@@ -63,13 +61,10 @@ private:
     void Update()
     {
         unsigned frequency = 0;
-        if ((port61 & 3) == 3)
-            frequency = TIMER_HZ / (divisor == 0 ? 0x10000u : divisor);
-        if (frequency == sounding)
-            return;
+        if ((port61 & 3) == 3) frequency = TIMER_HZ / (divisor == 0 ? 0x10000u : divisor);
+        if (frequency == sounding) return;
         sounding = frequency;
-        if (HOST *host = Pc().Host())
-            host->SpeakerTone(frequency);
+        if (HOST *host = Pc().Host()) host->SpeakerTone(frequency);
     }
 
     std::uint16_t divisor = 0;
@@ -81,7 +76,10 @@ private:
 SPEAKER_PORTS speakerPorts;
 
 // [SECTION] Interrupts
-void EquipmentInterrupt(REGISTERS &registers) { registers.ax = Pc().Word(BIOS_DATA_SEGMENT, BDA_EQUIPMENT); }
+void EquipmentInterrupt(REGISTERS &registers)
+{
+    registers.ax = Pc().Word(BIOS_DATA_SEGMENT, BDA_EQUIPMENT);
+}
 
 // No printer is attached: every port answers "not busy" with an I/O error, and nothing
 // is printed.
@@ -122,25 +120,24 @@ void ResetBios()
 
 void Sound(unsigned frequency)
 {
-    if (frequency == 0)
-        frequency = 1;
+    if (frequency == 0) frequency = 1;
     unsigned divisor = TIMER_HZ / frequency;
-    if (divisor > 0xFFFF)
-        divisor = 0xFFFF;
-    if (divisor == 0)
-        divisor = 1;
+    if (divisor > 0xFFFF) divisor = 0xFFFF;
+    if (divisor == 0) divisor = 1;
     PortOut(0x43, 0xB6);
     PortOut(0x42, static_cast<std::uint8_t>(divisor & 0xFF));
     PortOut(0x42, static_cast<std::uint8_t>(divisor >> 8));
     PortOut(0x61, static_cast<std::uint8_t>(PortIn(0x61) | 3));
 }
 
-void NoSound() { PortOut(0x61, static_cast<std::uint8_t>(PortIn(0x61) & ~3)); }
+void NoSound()
+{
+    PortOut(0x61, static_cast<std::uint8_t>(PortIn(0x61) & ~3));
+}
 
 void Delay(unsigned milliseconds)
 {
-    if (HOST *host = Pc().Host())
-        host->Delay(milliseconds);
+    if (HOST *host = Pc().Host()) host->Delay(milliseconds);
 }
 
 } // namespace platform

@@ -26,23 +26,37 @@ std::uint16_t Next(std::uint16_t offset)
     return offset >= BUFFER_END ? BUFFER_START : offset;
 }
 
-std::uint16_t Head() { return Pc().Word(BIOS_DATA_SEGMENT, BDA_KEY_HEAD); }
-std::uint16_t Tail() { return Pc().Word(BIOS_DATA_SEGMENT, BDA_KEY_TAIL); }
-bool Empty() { return Head() == Tail(); }
-int Slot(std::uint16_t offset) { return (offset - BUFFER_START) / 2; }
+std::uint16_t Head()
+{
+    return Pc().Word(BIOS_DATA_SEGMENT, BDA_KEY_HEAD);
+}
+std::uint16_t Tail()
+{
+    return Pc().Word(BIOS_DATA_SEGMENT, BDA_KEY_TAIL);
+}
+bool Empty()
+{
+    return Head() == Tail();
+}
+int Slot(std::uint16_t offset)
+{
+    return (offset - BUFFER_START) / 2;
+}
 
 bool Store(std::uint16_t code, std::uint16_t shift)
 {
     const std::uint16_t tail = Tail();
-    if (Next(tail) == Head())
-        return false;
+    if (Next(tail) == Head()) return false;
     Pc().SetWord(BIOS_DATA_SEGMENT, tail, code);
     slotShift[Slot(tail)] = shift;
     Pc().SetWord(BIOS_DATA_SEGMENT, BDA_KEY_TAIL, Next(tail));
     return true;
 }
 
-std::uint16_t Peek() { return Pc().Word(BIOS_DATA_SEGMENT, Head()); }
+std::uint16_t Peek()
+{
+    return Pc().Word(BIOS_DATA_SEGMENT, Head());
+}
 
 // [SECTION] Shift flags
 // The flags live where the BIOS keeps them: the low byte at 0040:0017; of the high byte
@@ -53,24 +67,16 @@ void WriteShift(std::uint16_t shift)
     VIRTUAL_PC &pc = Pc();
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS, static_cast<std::uint8_t>(shift & 0xFF));
     std::uint8_t held = 0;
-    if (shift & SHIFT_LEFT_CTRL_DOWN)
-        held |= 0x01;
-    if (shift & SHIFT_LEFT_ALT_DOWN)
-        held |= 0x02;
-    if (shift & SHIFT_SYSREQ_DOWN)
-        held |= 0x04;
-    if (shift & SHIFT_SCROLL_DOWN)
-        held |= 0x10;
-    if (shift & SHIFT_NUM_DOWN)
-        held |= 0x20;
-    if (shift & SHIFT_CAPS_DOWN)
-        held |= 0x40;
+    if (shift & SHIFT_LEFT_CTRL_DOWN) held |= 0x01;
+    if (shift & SHIFT_LEFT_ALT_DOWN) held |= 0x02;
+    if (shift & SHIFT_SYSREQ_DOWN) held |= 0x04;
+    if (shift & SHIFT_SCROLL_DOWN) held |= 0x10;
+    if (shift & SHIFT_NUM_DOWN) held |= 0x20;
+    if (shift & SHIFT_CAPS_DOWN) held |= 0x40;
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS_2, held);
     std::uint8_t status = 0x10; // enhanced keyboard
-    if (shift & SHIFT_RIGHT_CTRL_DOWN)
-        status |= 0x04;
-    if (shift & SHIFT_RIGHT_ALT_DOWN)
-        status |= 0x08;
+    if (shift & SHIFT_RIGHT_CTRL_DOWN) status |= 0x04;
+    if (shift & SHIFT_RIGHT_ALT_DOWN) status |= 0x08;
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_KEYBOARD_STATUS, status);
 }
 
@@ -80,9 +86,8 @@ std::uint16_t ReadExtendedShift()
     const std::uint8_t held = pc.Byte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS_2);
     const std::uint8_t status = pc.Byte(BIOS_DATA_SEGMENT, BDA_KEYBOARD_STATUS);
     std::uint8_t high = static_cast<std::uint8_t>(held & 0x73); // left Ctrl, left Alt, locks held
-    high = static_cast<std::uint8_t>(high | (status & 0x0C));    // right Ctrl and Alt
-    if (held & 0x04)
-        high |= 0x80; // SysReq
+    high = static_cast<std::uint8_t>(high | (status & 0x0C));   // right Ctrl and Alt
+    if (held & 0x04) high |= 0x80;                              // SysReq
     return static_cast<std::uint16_t>(high << 8 | pc.Byte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS));
 }
 
@@ -98,18 +103,15 @@ bool StandardForm(std::uint16_t &code)
         scan = character == '/' ? 0x35 : 0x1C; // keypad Enter and /
     else if (character == 0xE0 && scan != 0)
         character = 0;
-    if (scan > 0x84 && (character == 0 || character == 0xF0))
-        return false;
-    if (character == 0xF0 && scan != 0)
-        return false;
+    if (scan > 0x84 && (character == 0 || character == 0xF0)) return false;
+    if (character == 0xF0 && scan != 0) return false;
     code = static_cast<std::uint16_t>(scan << 8 | character);
     return true;
 }
 
 std::uint16_t ExtendedForm(std::uint16_t code)
 {
-    if ((code & 0xFF) == 0xF0 && (code >> 8) != 0)
-        return static_cast<std::uint16_t>(code & 0xFF00);
+    if ((code & 0xFF) == 0xF0 && (code >> 8) != 0) return static_cast<std::uint16_t>(code & 0xFF00);
     return code;
 }
 
@@ -119,8 +121,7 @@ void DropNonStandard()
     while (!Empty())
     {
         std::uint16_t code = Peek();
-        if (StandardForm(code))
-            return;
+        if (StandardForm(code)) return;
         Pc().SetWord(BIOS_DATA_SEGMENT, BDA_KEY_HEAD, Next(Head()));
     }
 }
@@ -129,8 +130,7 @@ void DropNonStandard()
 void CheckKey(REGISTERS &registers, bool extended)
 {
     Pc().PollInput();
-    if (!extended)
-        DropNonStandard();
+    if (!extended) DropNonStandard();
     if (Empty())
     {
         WriteShift(liveShift);
@@ -152,10 +152,8 @@ void ReadKey(REGISTERS &registers, bool extended)
     bool polled = false;
     for (;;)
     {
-        if (!extended)
-            DropNonStandard();
-        if (!Empty())
-            break;
+        if (!extended) DropNonStandard();
+        if (!Empty()) break;
         if (!polled)
         {
             // Keys already in the buffer are read without asking the host.
@@ -227,28 +225,29 @@ void ResetKeyboard()
 
 bool KeyboardKeystroke(std::uint16_t code, std::uint16_t shift)
 {
-    if (!Store(code, shift))
-        return false;
-    if (code == KEYSTROKE_CTRL_C)
-        Pc().Raise(0x23);
+    if (!Store(code, shift)) return false;
+    if (code == KEYSTROKE_CTRL_C) Pc().Raise(0x23);
     return true;
 }
 
 bool KeyboardBreak()
 {
-    if (!Store(KEYSTROKE_CTRL_BREAK, static_cast<std::uint16_t>(liveShift | SHIFT_CTRL)))
-        return false;
+    if (!Store(KEYSTROKE_CTRL_BREAK, static_cast<std::uint16_t>(liveShift | SHIFT_CTRL))) return false;
     VIRTUAL_PC &pc = Pc();
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_BREAK_FLAG, 0x80);
     pc.Raise(0x1B);
     return true;
 }
 
+bool KeyboardHasKey()
+{
+    return !Empty();
+}
+
 void KeyboardShiftState(std::uint16_t shift)
 {
     liveShift = shift;
-    if (Empty())
-        WriteShift(shift);
+    if (Empty()) WriteShift(shift);
 }
 
 } // namespace platform

@@ -29,5 +29,7 @@ void ResetKeyboard();
 bool KeyboardKeystroke(std::uint16_t code, std::uint16_t shift);
 bool KeyboardBreak();
 void KeyboardShiftState(std::uint16_t shift);
+// Whether a key waits in the buffer.
+bool KeyboardHasKey();
 
 } // namespace platform

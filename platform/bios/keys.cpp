@@ -13,6 +13,7 @@ struct KEY_CODES
     std::uint16_t normal, shifted, ctrl, alt;
 };
 
+// clang-format off
 const KEY_CODES keyCodes[] = {
     {0x011B, 0x011B, 0x011B, 0x0100}, // Esc
     {0x0E08, 0x0E08, 0x0E7F, 0x0E00}, // Backspace
@@ -57,6 +58,7 @@ const KEY_CODES keyCodes[] = {
     {0x4A2D, 0x4A2D, 0x8E00, 0x4A00},
     {0x4E2B, 0x4E2B, 0x9000, 0x4E00},
 };
+// clang-format on
 static_assert(sizeof(keyCodes) / sizeof(keyCodes[0]) == KEY_COUNT);
 
 // The typewriter keys of the US layout: the scan code of each character from 20h to
@@ -67,6 +69,7 @@ struct CHARACTER_KEY
     std::uint8_t ctrl;
 };
 
+// clang-format off
 const CHARACTER_KEY characterKeys[0x7F - 0x20] = {
     {0x39, 0x20}, {0x02, 0}, {0x28, 0}, {0x04, 0}, {0x05, 0}, {0x06, 0}, {0x08, 0}, {0x28, 0}, // space ! " # $ % & '
     {0x0A, 0}, {0x0B, 0}, {0x09, 0}, {0x0D, 0}, {0x33, 0}, {0x0C, 0x1F}, {0x34, 0}, {0x35, 0}, // ( ) * + , - . /
@@ -81,6 +84,7 @@ const CHARACTER_KEY characterKeys[0x7F - 0x20] = {
     {0x19, 16}, {0x10, 17}, {0x13, 18}, {0x1F, 19}, {0x14, 20}, {0x16, 21}, {0x2F, 22}, {0x11, 23}, // p-w
     {0x2D, 24}, {0x15, 25}, {0x2C, 26}, {0x1A, 0x1B}, {0x2B, 0x1C}, {0x1B, 0x1D}, {0x29, 0},   // x y z { | } ~
 };
+// clang-format on
 
 constexpr std::uint16_t ANY_SHIFT = SHIFT_LEFT | SHIFT_RIGHT;
 
@@ -93,36 +97,28 @@ std::uint16_t Code(std::uint8_t scan, std::uint8_t character)
 
 std::uint16_t BiosKeystroke(KEY key, std::uint16_t shift)
 {
-    if (key >= KEY_COUNT)
-        return 0;
+    if (key >= KEY_COUNT) return 0;
     const KEY_CODES &codes = keyCodes[key];
-    if (shift & SHIFT_ALT)
-        return codes.alt;
-    if (shift & SHIFT_CTRL)
-        return codes.ctrl;
-    if (shift & ANY_SHIFT)
-        return codes.shifted;
+    if (shift & SHIFT_ALT) return codes.alt;
+    if (shift & SHIFT_CTRL) return codes.ctrl;
+    if (shift & ANY_SHIFT) return codes.shifted;
     return codes.normal;
 }
 
 std::uint16_t BiosKeystrokeForCharacter(std::uint8_t character, std::uint16_t shift)
 {
-    if (character >= 0x80)
-        return (shift & (SHIFT_ALT | SHIFT_CTRL)) ? 0 : character;
-    if (character < 0x20 || character == 0x7F)
-        return 0;
+    if (character >= 0x80) return (shift & (SHIFT_ALT | SHIFT_CTRL)) ? 0 : character;
+    if (character < 0x20 || character == 0x7F) return 0;
     const CHARACTER_KEY &key = characterKeys[character - 0x20];
     if (shift & SHIFT_ALT)
     {
         // Alt with the top row gives its own scan codes 78h-83h.
-        if (key.scan >= 0x02 && key.scan <= 0x0D)
-            return Code(static_cast<std::uint8_t>(key.scan + 0x76), 0);
+        if (key.scan >= 0x02 && key.scan <= 0x0D) return Code(static_cast<std::uint8_t>(key.scan + 0x76), 0);
         return key.scan == 0x39 ? Code(0x39, 0x20) : Code(key.scan, 0);
     }
     if (shift & SHIFT_CTRL)
     {
-        if (character == '2' || character == '@')
-            return Code(0x03, 0); // Ctrl-2 types the character 0
+        if (character == '2' || character == '@') return Code(0x03, 0); // Ctrl-2 types the character 0
         return key.ctrl ? Code(key.scan, key.ctrl) : 0;
     }
     return Code(key.scan, character);

@@ -18,21 +18,43 @@ VIDEO_EXTENSION *extension = nullptr;
 bool extensionMode = false; // the extension's mode is set
 bool blinkEnabled = true;
 
-std::uint8_t Mode() { return Pc().Byte(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE); }
-bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
-bool IsMonochromeMode(std::uint8_t mode) { return mode == 7; }
-int Columns() { return Pc().Word(BIOS_DATA_SEGMENT, BDA_COLUMNS); }
-int Lines() { return Pc().Byte(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_ONE) + 1; }
-std::uint16_t TextSegment() { return IsMonochromeMode(Mode()) ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT; }
-std::uint16_t PageStart() { return Pc().Word(BIOS_DATA_SEGMENT, BDA_PAGE_START); }
-std::uint8_t ActivePage() { return Pc().Byte(BIOS_DATA_SEGMENT, BDA_ACTIVE_PAGE); }
+std::uint8_t Mode()
+{
+    return Pc().Byte(BIOS_DATA_SEGMENT, BDA_VIDEO_MODE);
+}
+bool IsTextMode(std::uint8_t mode)
+{
+    return mode <= 3 || mode == 7;
+}
+bool IsMonochromeMode(std::uint8_t mode)
+{
+    return mode == 7;
+}
+int Columns()
+{
+    return Pc().Word(BIOS_DATA_SEGMENT, BDA_COLUMNS);
+}
+int Lines()
+{
+    return Pc().Byte(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_ONE) + 1;
+}
+std::uint16_t TextSegment()
+{
+    return IsMonochromeMode(Mode()) ? MONO_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
+}
+std::uint16_t PageStart()
+{
+    return Pc().Word(BIOS_DATA_SEGMENT, BDA_PAGE_START);
+}
+std::uint8_t ActivePage()
+{
+    return Pc().Byte(BIOS_DATA_SEGMENT, BDA_ACTIVE_PAGE);
+}
 
 void TellCells(int first, int count)
 {
-    if (count <= 0)
-        return;
-    if (HOST *host = Pc().Host())
-        host->CellsChanged(CurrentDisplay(), first, count);
+    if (count <= 0) return;
+    if (HOST *host = Pc().Host()) host->CellsChanged(CurrentDisplay(), first, count);
 }
 
 void TellMode()
@@ -46,8 +68,7 @@ void TellMode()
 
 void TellCursor()
 {
-    if (HOST *host = Pc().Host())
-        host->CursorChanged(CurrentCursor());
+    if (HOST *host = Pc().Host()) host->CursorChanged(CurrentCursor());
 }
 
 // [SECTION] Mode set
@@ -70,8 +91,7 @@ void SetTextMode(const TEXT_MODE &entry, bool clear)
     if (entry.columns == 0)
     {
         TEXT_SIZE size;
-        if (HOST *host = pc.Host())
-            size = host->TextSize();
+        if (HOST *host = pc.Host()) size = host->TextSize();
         columns = std::clamp(size.columns, 1, 255);
         lines = std::clamp(size.lines, 1, 255);
     }
@@ -91,7 +111,9 @@ void SetTextMode(const TEXT_MODE &entry, bool clear)
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_ONE, static_cast<std::uint8_t>(lines - 1));
     pc.SetWord(BIOS_DATA_SEGMENT, BDA_CHARACTER_HEIGHT, 16);
     std::uint16_t equipment = pc.Word(BIOS_DATA_SEGMENT, BDA_EQUIPMENT);
-    equipment = static_cast<std::uint16_t>((equipment & ~0x0030) | (mono ? 0x0030 : entry.columns == 40 ? 0x0010 : 0x0020));
+    equipment = static_cast<std::uint16_t>((equipment & ~0x0030) | (mono                  ? 0x0030
+                                                                    : entry.columns == 40 ? 0x0010
+                                                                                          : 0x0020));
     pc.SetWord(BIOS_DATA_SEGMENT, BDA_EQUIPMENT, equipment);
     blinkEnabled = true;
     if (clear)
@@ -103,8 +125,7 @@ void SetTextMode(const TEXT_MODE &entry, bool clear)
             memory[i + 1] = 0x07;
         }
     }
-    if (extensionMode && extension)
-        extension->TextModeSet();
+    if (extensionMode && extension) extension->TextModeSet();
     extensionMode = false;
     TellMode();
 }
@@ -119,18 +140,15 @@ void SetMode(REGISTERS &registers)
             SetTextMode(entry, clear);
             return;
         }
-    if (extension && extension->SetMode(mode, clear))
-        extensionMode = true;
+    if (extension && extension->SetMode(mode, clear)) extensionMode = true;
 }
 
 // [SECTION] Cursor
 void SetCursorPosition(std::uint8_t page, std::uint16_t position)
 {
-    if (page > 7)
-        return;
+    if (page > 7) return;
     Pc().SetWord(BIOS_DATA_SEGMENT, static_cast<std::uint16_t>(BDA_CURSOR_POSITIONS + 2 * page), position);
-    if (page == ActivePage())
-        TellCursor();
+    if (page == ActivePage()) TellCursor();
 }
 
 // [SECTION] Scrolling
@@ -142,12 +160,11 @@ void Scroll(bool up, int count, std::uint8_t attribute, int top, int left, int b
     const int lines = Lines();
     right = std::min(right, columns - 1);
     bottom = std::min(bottom, lines - 1);
-    if (left > right || top > bottom)
-        return;
+    if (left > right || top > bottom) return;
     const int height = bottom - top + 1;
-    if (count <= 0 || count > height)
-        count = height;
-    std::uint8_t *page = Pc().Address(TextSegment(), PageStart(), static_cast<std::uint32_t>(columns * lines * 2));
+    if (count <= 0 || count > height) count = height;
+    std::uint8_t *page =
+        Pc().Address(TextSegment(), PageStart(), static_cast<std::uint32_t>(columns * lines * 2));
     auto cell = [&](int line, int column) { return page + 2 * (line * columns + column); };
     const int width = right - left + 1;
     for (int k = 0; k < height; ++k)
@@ -196,21 +213,17 @@ void Update(REGISTERS &registers)
     const std::uint32_t at = LinearAddress(registers.es, registers.di);
     const std::uint32_t page = LinearAddress(TextSegment(), PageStart());
     const int cells = Columns() * Lines();
-    if (at < page || (at - page) % 2 != 0)
-        return;
+    if (at < page || (at - page) % 2 != 0) return;
     const int first = static_cast<int>((at - page) / 2);
-    if (first >= cells)
-        return;
+    if (first >= cells) return;
     TellCells(first, std::min<int>(registers.cx, cells - first));
 }
 
 void SetBlink(bool on)
 {
-    if (on == blinkEnabled)
-        return;
+    if (on == blinkEnabled) return;
     blinkEnabled = on;
-    if (HOST *host = Pc().Host())
-        host->ModeChanged(CurrentDisplay());
+    if (HOST *host = Pc().Host()) host->ModeChanged(CurrentDisplay());
 }
 
 bool TextFunction(REGISTERS &registers)
@@ -244,13 +257,11 @@ bool TextFunction(REGISTERS &registers)
         registers.SetBH(ActivePage());
         return true;
     case 0x10:
-        if (registers.AL() != 0x03)
-            return false;
+        if (registers.AL() != 0x03) return false;
         SetBlink(registers.BL() != 0);
         return true;
     case 0x11:
-        if (registers.AL() != 0x30)
-            return false;
+        if (registers.AL() != 0x30) return false;
         FontInformation(registers);
         return true;
     case 0xFE:
@@ -265,12 +276,9 @@ bool TextFunction(REGISTERS &registers)
 
 void VideoInterrupt(REGISTERS &registers)
 {
-    if (extensionMode && extension && registers.AH() != 0x00 && extension->Interrupt(registers))
-        return;
-    if (TextFunction(registers))
-        return;
-    if (extension && extension->Interrupt(registers))
-        return;
+    if (extensionMode && extension && registers.AH() != 0x00 && extension->Interrupt(registers)) return;
+    if (TextFunction(registers)) return;
+    if (extension && extension->Interrupt(registers)) return;
     Pc().Unsupported(0x10, registers);
 }
 
@@ -306,7 +314,10 @@ void ResetVideo()
     SetTextMode(textModes[3], true);
 }
 
-void SetVideoExtension(VIDEO_EXTENSION *newExtension) { extension = newExtension; }
+void SetVideoExtension(VIDEO_EXTENSION *newExtension)
+{
+    extension = newExtension;
+}
 
 DISPLAY_VIEW CurrentDisplay()
 {
@@ -318,7 +329,8 @@ DISPLAY_VIEW CurrentDisplay()
     view.blink = blinkEnabled;
     view.columns = Columns();
     view.lines = Lines();
-    view.cells = view.textMode ? Pc().Address(TextSegment(), PageStart(), static_cast<std::uint32_t>(view.columns * view.lines * 2))
+    view.cells = view.textMode ? Pc().Address(TextSegment(), PageStart(),
+                                              static_cast<std::uint32_t>(view.columns * view.lines * 2))
                                : nullptr;
     return view;
 }

@@ -9,14 +9,16 @@ namespace platform
 namespace
 {
 
-std::string IconvName(int codePage) { return "CP" + std::to_string(codePage); }
+std::string IconvName(int codePage)
+{
+    return "CP" + std::to_string(codePage);
+}
 
 bool Convert(std::string_view input, const std::string &from, const std::string &to, std::string &output)
 {
     output.clear();
     iconv_t converter = iconv_open(to.c_str(), from.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return false;
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
     std::string result;
     char buffer[256];
     char *in = const_cast<char *>(input.data());
@@ -38,13 +40,11 @@ bool Convert(std::string_view input, const std::string &from, const std::string 
     {
         char *out = buffer;
         std::size_t outLeft = sizeof(buffer);
-        if (iconv(converter, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1))
-            ok = false;
+        if (iconv(converter, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) ok = false;
         result.append(buffer, static_cast<std::size_t>(out - buffer));
     }
     iconv_close(converter);
-    if (ok)
-        output = std::move(result);
+    if (ok) output = std::move(result);
     return ok;
 }
 
@@ -52,11 +52,9 @@ bool Convert(std::string_view input, const std::string &from, const std::string 
 
 bool IsKnownCodePage(int codePage)
 {
-    if (codePage <= 0 || codePage > 65535)
-        return false;
+    if (codePage <= 0 || codePage > 65535) return false;
     iconv_t converter = iconv_open(IconvName(codePage).c_str(), "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return false;
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
     iconv_close(converter);
     return true;
 }

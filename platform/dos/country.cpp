@@ -27,29 +27,26 @@ struct TERRITORY_CODE
 // DOS's country codes; where DOS gave a region one code (Latin America, the Arab
 // countries) the region's code.
 const TERRITORY_CODE territoryCodes[] = {
-    {"US", 1},   {"CA", 2},   {"AR", 3},   {"RU", 7},   {"ZA", 27},  {"GR", 30}, {"NL", 31},
-    {"BE", 32},  {"FR", 33},  {"ES", 34},  {"HU", 36},  {"YU", 38},  {"RS", 38}, {"HR", 38},
-    {"SI", 38},  {"IT", 39},  {"CH", 41},  {"CZ", 42},  {"SK", 42},  {"AT", 43}, {"GB", 44},
-    {"DK", 45},  {"SE", 46},  {"NO", 47},  {"PL", 48},  {"DE", 49},  {"MX", 52}, {"BR", 55},
-    {"AU", 61},  {"NZ", 64},  {"JP", 81},  {"KR", 82},  {"CN", 86},  {"TR", 90}, {"IN", 91},
-    {"PT", 351}, {"LU", 352}, {"IE", 353}, {"IS", 354}, {"FI", 358}, {"SA", 785}, {"TW", 886},
-    {"IL", 972},
+    {"US", 1},   {"CA", 2},   {"AR", 3},   {"RU", 7},   {"ZA", 27},  {"GR", 30},  {"NL", 31},  {"BE", 32},
+    {"FR", 33},  {"ES", 34},  {"HU", 36},  {"YU", 38},  {"RS", 38},  {"HR", 38},  {"SI", 38},  {"IT", 39},
+    {"CH", 41},  {"CZ", 42},  {"SK", 42},  {"AT", 43},  {"GB", 44},  {"DK", 45},  {"SE", 46},  {"NO", 47},
+    {"PL", 48},  {"DE", 49},  {"MX", 52},  {"BR", 55},  {"AU", 61},  {"NZ", 64},  {"JP", 81},  {"KR", 82},
+    {"CN", 86},  {"TR", 90},  {"IN", 91},  {"PT", 351}, {"LU", 352}, {"IE", 353}, {"IS", 354}, {"FI", 358},
+    {"SA", 785}, {"TW", 886}, {"IL", 972},
 };
 
 // [SECTION] Reading the host locale
 std::string CategoryName(const char *variable)
 {
     for (const char *name : {"LC_ALL", variable, "LANG"})
-        if (const char *value = std::getenv(name); value && *value)
-            return value;
+        if (const char *value = std::getenv(name); value && *value) return value;
     return "C";
 }
 
 std::string TerritoryOf(const std::string &name)
 {
     const std::size_t underscore = name.find('_');
-    if (underscore == std::string::npos)
-        return {};
+    if (underscore == std::string::npos) return {};
     const std::size_t end = name.find_first_of(".@", underscore);
     return name.substr(underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1);
 }
@@ -68,8 +65,7 @@ public:
     }
     ~HOST_LOCALE()
     {
-        if (locale)
-            freelocale(locale);
+        if (locale) freelocale(locale);
     }
     HOST_LOCALE(const HOST_LOCALE &) = delete;
     HOST_LOCALE &operator=(const HOST_LOCALE &) = delete;
@@ -79,10 +75,11 @@ public:
         const char *value = locale ? nl_langinfo_l(item, locale) : nullptr;
         return value ? value : "";
     }
+    // A number item is one char (0 included), CHAR_MAX when the locale leaves it open.
     int Number(nl_item item) const
     {
-        const std::string value = Text(item);
-        const int n = value.empty() ? CHAR_MAX : static_cast<signed char>(value[0]);
+        const char *value = locale ? nl_langinfo_l(item, locale) : nullptr;
+        const int n = value ? static_cast<signed char>(value[0]) : CHAR_MAX;
         return n == CHAR_MAX ? -1 : n;
     }
 
@@ -100,7 +97,8 @@ std::string Expand(const std::string &format)
     {
         char directive;
         const char *text;
-    } composites[] = {{'D', "%m/%d/%y"}, {'F', "%Y-%m-%d"}, {'T', "%H:%M:%S"}, {'R', "%H:%M"}, {'r', "%I:%M:%S %p"}};
+    } composites[] = {
+        {'D', "%m/%d/%y"}, {'F', "%Y-%m-%d"}, {'T', "%H:%M:%S"}, {'R', "%H:%M"}, {'r', "%I:%M:%S %p"}};
     std::string result;
     for (std::size_t i = 0; i < format.size(); ++i)
     {
@@ -114,8 +112,7 @@ std::string Expand(const std::string &format)
                     result += composite.text;
                     expanded = true;
                 }
-            if (!expanded)
-                result.append(format, i, 2);
+            if (!expanded) result.append(format, i, 2);
             ++i;
             continue;
         }
@@ -166,11 +163,9 @@ FIELDS ScanFields(const std::string &format, char (*field)(char))
     FIELDS fields;
     for (std::size_t i = 0; i < format.size(); ++i)
     {
-        if (format[i] != '%' || i + 1 >= format.size())
-            continue;
+        if (format[i] != '%' || i + 1 >= format.size()) continue;
         std::size_t d = i + 1;
-        if ((format[d] == 'E' || format[d] == 'O') && d + 1 < format.size())
-            ++d;
+        if ((format[d] == 'E' || format[d] == 'O') && d + 1 < format.size()) ++d;
         const char f = field(format[d]);
         if (f && fields.order.find(f) == std::string::npos)
         {
@@ -178,7 +173,8 @@ FIELDS ScanFields(const std::string &format, char (*field)(char))
             if (fields.order.size() == 1 && d + 1 < format.size())
             {
                 const std::size_t next = format.find('%', d + 1);
-                fields.separator = format.substr(d + 1, next == std::string::npos ? std::string::npos : next - d - 1);
+                fields.separator =
+                    format.substr(d + 1, next == std::string::npos ? std::string::npos : next - d - 1);
             }
         }
         i = d;
@@ -214,11 +210,9 @@ std::string SeparatorOf(const std::string &between, const char *fallback)
 // their plain look-alikes, anything else to `fallback`.
 std::string SeparatorInCodePage(const std::string &utf8, int codePage, const std::string &fallback)
 {
-    if (utf8.empty())
-        return {};
+    if (utf8.empty()) return {};
     std::string bytes;
-    if (ToCodePage(utf8, codePage, bytes) && bytes.size() == 1)
-        return bytes;
+    if (ToCodePage(utf8, codePage, bytes) && bytes.size() == 1) return bytes;
     static const struct
     {
         const char *utf8;
@@ -226,20 +220,19 @@ std::string SeparatorInCodePage(const std::string &utf8, int codePage, const std
     } lookAlikes[] = {{"\u00A0", " "}, {"\u202F", " "}, {"\u2009", " "}, {"\u2007", " "},
                       {"\u2019", "'"}, {"\u2018", "'"}, {"\u02BC", "'"}};
     for (const auto &look : lookAlikes)
-        if (utf8 == look.utf8)
-            return look.plain;
+        if (utf8 == look.utf8) return look.plain;
     return fallback;
 }
 
 std::string CurrencyInCodePage(const HOST_LOCALE_FACTS &facts, int codePage)
 {
     std::string bytes;
-    if (!facts.currencySymbol.empty() && ToCodePage(facts.currencySymbol, codePage, bytes) && bytes.size() <= 4)
+    if (!facts.currencySymbol.empty() && ToCodePage(facts.currencySymbol, codePage, bytes) &&
+        bytes.size() <= 4)
         return bytes;
     std::string code;
     for (char c : facts.internationalSymbol)
-        if (c >= 'A' && c <= 'Z' && code.size() < 3)
-            code += c;
+        if (c >= 'A' && c <= 'Z' && code.size() < 3) code += c;
     return code;
 }
 
@@ -248,8 +241,7 @@ std::string CurrencyInCodePage(const HOST_LOCALE_FACTS &facts, int codePage)
 std::uint16_t CountryCodeOfTerritory(std::string_view territory)
 {
     for (const TERRITORY_CODE &entry : territoryCodes)
-        if (territory == entry.territory)
-            return entry.code;
+        if (territory == entry.territory) return entry.code;
     return 1;
 }
 
@@ -291,26 +283,23 @@ COUNTRY_INFO CountryFromLocale(const HOST_LOCALE_FACTS &facts, int codePage)
     info.timeSeparator = SeparatorOf(ScanFields(time, TimeField).separator, ":");
 
     info.decimalSeparator = SeparatorInCodePage(facts.decimalPoint, codePage, ".");
-    if (info.decimalSeparator.empty())
-        info.decimalSeparator = ".";
+    if (info.decimalSeparator.empty()) info.decimalSeparator = ".";
     info.thousandsSeparator = SeparatorInCodePage(facts.thousandsSeparator, codePage, "");
     info.listSeparator = info.decimalSeparator == "," ? ";" : ",";
 
     info.currencySymbol = CurrencyInCodePage(facts, codePage);
-    info.currencyFormat = static_cast<std::uint8_t>((facts.symbolPrecedes == 0 ? 1 : 0) |
-                                                    (facts.separatedBySpace > 0 ? 2 : 0));
-    info.currencyDecimals = static_cast<std::uint8_t>(facts.fractionDigits >= 0 && facts.fractionDigits <= 9
-                                                          ? facts.fractionDigits
-                                                          : 2);
+    info.currencyFormat =
+        static_cast<std::uint8_t>((facts.symbolPrecedes == 0 ? 1 : 0) | (facts.separatedBySpace > 0 ? 2 : 0));
+    info.currencyDecimals = static_cast<std::uint8_t>(
+        facts.fractionDigits >= 0 && facts.fractionDigits <= 9 ? facts.fractionDigits : 2);
     return info;
 }
 
 void WriteCountryRecord(const COUNTRY_INFO &info, std::uint8_t *record)
 {
     std::memset(record, 0, COUNTRY_RECORD_SIZE);
-    auto text = [record](std::size_t offset, const std::string &value, std::size_t room) {
-        std::memcpy(record + offset, value.data(), std::min(value.size(), room - 1));
-    };
+    auto text = [record](std::size_t offset, const std::string &value, std::size_t room)
+    { std::memcpy(record + offset, value.data(), std::min(value.size(), room - 1)); };
     record[0] = static_cast<std::uint8_t>(info.dateFormat & 0xFF);
     record[1] = static_cast<std::uint8_t>(info.dateFormat >> 8);
     text(2, info.currencySymbol, 5);

@@ -39,7 +39,10 @@ void Fail(REGISTERS &registers, std::uint16_t error)
     registers.SetCarry(true);
 }
 
-void Succeed(REGISTERS &registers) { registers.SetCarry(false); }
+void Succeed(REGISTERS &registers)
+{
+    registers.SetCarry(false);
+}
 
 // [SECTION] Small functions
 void CountryInformation(REGISTERS &registers)
@@ -72,13 +75,11 @@ void Ioctl(REGISTERS &registers)
     switch (registers.AL())
     {
     case 0x08:
-        if (!IsHostDrive(registers.BL()))
-            return Fail(registers, 0x0F);
+        if (!IsHostDrive(registers.BL())) return Fail(registers, 0x0F);
         registers.ax = 1; // fixed
         return Succeed(registers);
     case 0x09:
-        if (!IsHostDrive(registers.BL()))
-            return Fail(registers, 0x0F);
+        if (!IsHostDrive(registers.BL())) return Fail(registers, 0x0F);
         registers.dx = 0; // local
         return Succeed(registers);
     default:
@@ -88,8 +89,7 @@ void Ioctl(REGISTERS &registers)
 
 void DosInterrupt(REGISTERS &registers)
 {
-    if (DosFileFunction(registers))
-        return;
+    if (DosFileFunction(registers)) return;
     switch (registers.AH())
     {
     case 0x0E:
@@ -154,7 +154,10 @@ void MultiplexInterrupt(REGISTERS &registers)
 void BreakInterrupt(REGISTERS &) {}
 
 // Never raised by this DOS; the answer is "fail the call".
-void CriticalErrorInterrupt(REGISTERS &registers) { registers.SetAL(3); }
+void CriticalErrorInterrupt(REGISTERS &registers)
+{
+    registers.SetAL(3);
+}
 
 } // namespace
 
@@ -180,13 +183,15 @@ void ResetDos()
 
 bool SetDosCodePage(int codePage)
 {
-    if (!IsKnownCodePage(codePage))
-        return false;
+    if (!IsKnownCodePage(codePage)) return false;
     activeCodePage = codePage;
     WriteLeadByteTable();
     return true;
 }
 
-int DosActiveCodePage() { return activeCodePage; }
+int DosActiveCodePage()
+{
+    return activeCodePage;
+}
 
 } // namespace platform

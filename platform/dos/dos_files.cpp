@@ -53,15 +53,17 @@ void FailErrno(REGISTERS &registers, int error, bool directory = false)
         Fail(registers, static_cast<std::uint16_t>(LibraryErrno(error)));
 }
 
-void Succeed(REGISTERS &registers) { registers.SetCarry(false); }
+void Succeed(REGISTERS &registers)
+{
+    registers.SetCarry(false);
+}
 
 // The zero-terminated code-page text at the call's buffer, as a host (UTF-8) path.
 bool HostPath(REGISTERS &registers, std::uint16_t segment, std::uint16_t offset, std::string &path)
 {
     const std::uint8_t *text = registers.pointer ? static_cast<const std::uint8_t *>(registers.pointer)
                                                  : Pc().Address(segment, offset);
-    if (!text)
-        return false;
+    if (!text) return false;
     std::uint32_t available = MAX_PATH_BYTES;
     if (!registers.pointer)
     {
@@ -70,10 +72,10 @@ bool HostPath(REGISTERS &registers, std::uint16_t segment, std::uint16_t offset,
         available = std::min<std::uint32_t>(available, IMAGE_SIZE - linear);
     }
     const auto *end = static_cast<const std::uint8_t *>(std::memchr(text, 0, available));
-    if (!end || end == text)
-        return false;
-    return FromCodePage(std::string_view(reinterpret_cast<const char *>(text), static_cast<std::size_t>(end - text)),
-                        DosActiveCodePage(), path);
+    if (!end || end == text) return false;
+    return FromCodePage(
+        std::string_view(reinterpret_cast<const char *>(text), static_cast<std::size_t>(end - text)),
+        DosActiveCodePage(), path);
 }
 
 // [SECTION] Handles
@@ -83,22 +85,18 @@ std::vector<int> descriptors(HANDLE_COUNT, -1); // -1: free
 
 int Descriptor(std::uint16_t handle)
 {
-    if (handle < FIRST_HANDLE || handle >= FIRST_HANDLE + HANDLE_COUNT)
-        return -1;
+    if (handle < FIRST_HANDLE || handle >= FIRST_HANDLE + HANDLE_COUNT) return -1;
     return descriptors[handle - FIRST_HANDLE];
 }
 
 void OpenFile(REGISTERS &registers, int flags, mode_t mode)
 {
     std::string path;
-    if (!HostPath(registers, registers.ds, registers.dx, path))
-        return Fail(registers, DOS_NOT_FOUND);
+    if (!HostPath(registers, registers.ds, registers.dx, path)) return Fail(registers, DOS_NOT_FOUND);
     const auto slot = std::find(descriptors.begin(), descriptors.end(), -1);
-    if (slot == descriptors.end())
-        return Fail(registers, DOS_NO_HANDLES);
+    if (slot == descriptors.end()) return Fail(registers, DOS_NO_HANDLES);
     const int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd < 0)
-        return FailErrno(registers, errno);
+    if (fd < 0) return FailErrno(registers, errno);
     struct stat status;
     if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
     {
@@ -114,8 +112,7 @@ void Open(REGISTERS &registers)
 {
     static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR};
     const int mode = registers.AL() & 0x07;
-    if (mode > 2)
-        return Fail(registers, DOS_BAD_ACCESS_CODE);
+    if (mode > 2) return Fail(registers, DOS_BAD_ACCESS_CODE);
     OpenFile(registers, access[mode], 0);
 }
 
@@ -127,8 +124,7 @@ void Create(REGISTERS &registers)
 void Close(REGISTERS &registers)
 {
     const int fd = Descriptor(registers.bx);
-    if (fd < 0)
-        return Fail(registers, DOS_INVALID_HANDLE);
+    if (fd < 0) return Fail(registers, DOS_INVALID_HANDLE);
     close(fd);
     descriptors[registers.bx - FIRST_HANDLE] = -1;
     Succeed(registers);
@@ -137,35 +133,29 @@ void Close(REGISTERS &registers)
 void Transfer(REGISTERS &registers, bool write)
 {
     const int fd = Descriptor(registers.bx);
-    if (fd < 0)
-        return Fail(registers, DOS_INVALID_HANDLE);
+    if (fd < 0) return Fail(registers, DOS_INVALID_HANDLE);
     if (write && registers.cx == 0)
     {
         // Writing nothing cuts the file at the current position.
         const off_t here = lseek(fd, 0, SEEK_CUR);
-        if (here < 0 || ftruncate(fd, here) != 0)
-            return FailErrno(registers, errno);
+        if (here < 0 || ftruncate(fd, here) != 0) return FailErrno(registers, errno);
         registers.ax = 0;
         return Succeed(registers);
     }
     std::uint8_t *buffer = DosBuffer(registers, registers.ds, registers.dx, registers.cx);
-    if (!buffer)
-        return Fail(registers, DOS_ACCESS_DENIED);
+    if (!buffer) return Fail(registers, DOS_ACCESS_DENIED);
     std::size_t done = 0;
     while (done < registers.cx)
     {
         const ssize_t n = write ? ::write(fd, buffer + done, registers.cx - done)
                                 : ::read(fd, buffer + done, registers.cx - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0)
         {
-            if (done == 0)
-                return FailErrno(registers, errno);
+            if (done == 0) return FailErrno(registers, errno);
             break;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     registers.ax = static_cast<std::uint16_t>(done);
@@ -175,16 +165,15 @@ void Transfer(REGISTERS &registers, bool write)
 void Seek(REGISTERS &registers)
 {
     const int fd = Descriptor(registers.bx);
-    if (fd < 0)
-        return Fail(registers, DOS_INVALID_HANDLE);
+    if (fd < 0) return Fail(registers, DOS_INVALID_HANDLE);
     static const int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (registers.AL() > 2)
-        return Fail(registers, 1);
-    const auto offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(registers.cx) << 16 | registers.dx);
-    const off_t position = lseek(fd, registers.AL() == 0 ? static_cast<off_t>(static_cast<std::uint32_t>(offset)) : offset,
-                                 origins[registers.AL()]);
-    if (position < 0)
-        return FailErrno(registers, errno);
+    if (registers.AL() > 2) return Fail(registers, 1);
+    const auto offset =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(registers.cx) << 16 | registers.dx);
+    const off_t position =
+        lseek(fd, registers.AL() == 0 ? static_cast<off_t>(static_cast<std::uint32_t>(offset)) : offset,
+              origins[registers.AL()]);
+    if (position < 0) return FailErrno(registers, errno);
     const auto clipped = static_cast<std::uint32_t>(std::min<off_t>(position, 0xFFFFFFFF));
     registers.dx = static_cast<std::uint16_t>(clipped >> 16);
     registers.ax = static_cast<std::uint16_t>(clipped & 0xFFFF);
@@ -194,13 +183,11 @@ void Seek(REGISTERS &registers)
 void Delete(REGISTERS &registers)
 {
     std::string path;
-    if (!HostPath(registers, registers.ds, registers.dx, path))
-        return Fail(registers, DOS_NOT_FOUND);
+    if (!HostPath(registers, registers.ds, registers.dx, path)) return Fail(registers, DOS_NOT_FOUND);
     struct stat status;
     if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         return Fail(registers, DOS_ACCESS_DENIED);
-    if (unlink(path.c_str()) != 0)
-        return FailErrno(registers, errno);
+    if (unlink(path.c_str()) != 0) return FailErrno(registers, errno);
     Succeed(registers);
 }
 
@@ -208,10 +195,8 @@ void Delete(REGISTERS &registers)
 void ChangeDirectory(REGISTERS &registers)
 {
     std::string path;
-    if (!HostPath(registers, registers.ds, registers.dx, path))
-        return Fail(registers, DOS_PATH_NOT_FOUND);
-    if (chdir(path.c_str()) != 0)
-        return FailErrno(registers, errno, true);
+    if (!HostPath(registers, registers.ds, registers.dx, path)) return Fail(registers, DOS_PATH_NOT_FOUND);
+    if (chdir(path.c_str()) != 0) return FailErrno(registers, errno, true);
     Succeed(registers);
 }
 
@@ -222,8 +207,7 @@ void CurrentDirectory(REGISTERS &registers)
     constexpr std::uint32_t room = 64;
     std::uint8_t *buffer = DosBuffer(registers, registers.ds, registers.si, room);
     char cwd[PATH_MAX];
-    if (!buffer || !getcwd(cwd, sizeof(cwd)))
-        return Fail(registers, DOS_PATH_NOT_FOUND);
+    if (!buffer || !getcwd(cwd, sizeof(cwd))) return Fail(registers, DOS_PATH_NOT_FOUND);
     std::string bytes;
     if (!ToCodePage(cwd[0] == '/' ? cwd + 1 : cwd, DosActiveCodePage(), bytes) || bytes.size() + 1 > room)
         return Fail(registers, DOS_PATH_NOT_FOUND);
@@ -261,8 +245,7 @@ REAL_POINTER transferAddress = MakeRealPointer(DEFAULT_TRANSFER_SEGMENT, 0);
 
 std::uint8_t *TransferArea()
 {
-    if (transferPointer)
-        return static_cast<std::uint8_t *>(transferPointer);
+    if (transferPointer) return static_cast<std::uint8_t *>(transferPointer);
     return Pc().Address(RealSegment(transferAddress), RealOffset(transferAddress), DOS_FIND_RECORD_SIZE);
 }
 
@@ -276,19 +259,16 @@ bool Describe(const std::string &directory, const std::string &name, FOUND &foun
 {
     const std::string path = directory + "/" + name;
     struct stat status;
-    if (stat(path.c_str(), &status) != 0)
-        return false;
-    if (!ToCodePage(name, DosActiveCodePage(), found.name) || found.name.size() > 255)
-        return false;
+    if (stat(path.c_str(), &status) != 0) return false;
+    if (!ToCodePage(name, DosActiveCodePage(), found.name) || found.name.size() > 255) return false;
     if (S_ISDIR(status.st_mode))
         found.attribute = ATTRIBUTE_DIRECTORY;
     else if (S_ISREG(status.st_mode))
-        found.attribute = static_cast<std::uint8_t>(ATTRIBUTE_ARCHIVE |
-                                                    (access(path.c_str(), W_OK) != 0 ? ATTRIBUTE_READ_ONLY : 0));
+        found.attribute = static_cast<std::uint8_t>(
+            ATTRIBUTE_ARCHIVE | (access(path.c_str(), W_OK) != 0 ? ATTRIBUTE_READ_ONLY : 0));
     else
         found.attribute = ATTRIBUTE_SYSTEM;
-    if (name[0] == '.' && name != "." && name != "..")
-        found.attribute |= ATTRIBUTE_HIDDEN;
+    if (name[0] == '.' && name != "." && name != "..") found.attribute |= ATTRIBUTE_HIDDEN;
     std::tm local{};
     const std::time_t modified = status.st_mtime;
     localtime_r(&modified, &local);
@@ -332,16 +312,14 @@ void FindNextEntry(REGISTERS &registers, std::size_t slot)
 void FindFirst(REGISTERS &registers)
 {
     std::string path;
-    if (!HostPath(registers, registers.ds, registers.dx, path))
-        return Fail(registers, DOS_PATH_NOT_FOUND);
+    if (!HostPath(registers, registers.ds, registers.dx, path)) return Fail(registers, DOS_PATH_NOT_FOUND);
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string(".")
-                                  : slash == 0                ? std::string("/")
-                                                              : path.substr(0, slash);
+                                  : slash == 0               ? std::string("/")
+                                                             : path.substr(0, slash);
     const std::string pattern = slash == std::string::npos ? path : path.substr(slash + 1);
     DIR *listing = opendir(directory.c_str());
-    if (!listing)
-        return Fail(registers, DOS_PATH_NOT_FOUND);
+    if (!listing) return Fail(registers, DOS_PATH_NOT_FOUND);
     char resolved[PATH_MAX];
     const bool root = realpath(directory.c_str(), resolved) && std::strcmp(resolved, "/") == 0;
     const std::uint8_t wanted = registers.CL() & (ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM | ATTRIBUTE_DIRECTORY);
@@ -349,10 +327,8 @@ void FindFirst(REGISTERS &registers)
     while (const dirent *entry = readdir(listing))
     {
         const std::string name = entry->d_name;
-        if (root && (name == "." || name == ".."))
-            continue; // the root has no parent entries
-        if (DosWildcardMatch(pattern, name))
-            names.push_back(name);
+        if (root && (name == "." || name == "..")) continue; // the root has no parent entries
+        if (DosWildcardMatch(pattern, name)) names.push_back(name);
     }
     closedir(listing);
     std::sort(names.begin(), names.end());
@@ -364,8 +340,7 @@ void FindFirst(REGISTERS &registers)
             (found.attribute & (ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM | ATTRIBUTE_DIRECTORY) & ~wanted) == 0)
             search.entries.push_back(std::move(found));
     }
-    if (search.entries.empty())
-        return Fail(registers, DOS_NO_MORE_FILES);
+    if (search.entries.empty()) return Fail(registers, DOS_NO_MORE_FILES);
     const std::size_t slot = nextSlot;
     nextSlot = (nextSlot + 1) % SEARCH_COUNT;
     search.cookie = ++lastCookie == 0 ? ++lastCookie : lastCookie;
@@ -376,8 +351,7 @@ void FindFirst(REGISTERS &registers)
 void FindNext(REGISTERS &registers)
 {
     const std::uint8_t *record = TransferArea();
-    if (!record)
-        return Fail(registers, DOS_NO_MORE_FILES);
+    if (!record) return Fail(registers, DOS_NO_MORE_FILES);
     const std::size_t slot = record[FIND_SEARCH + 1];
     std::uint32_t cookie = 0;
     std::memcpy(&cookie, record + FIND_SEARCH + 2, sizeof(cookie));
@@ -403,8 +377,7 @@ void GetTransferArea(REGISTERS &registers)
 
 std::uint8_t *DosBuffer(REGISTERS &registers, std::uint16_t segment, std::uint16_t offset, std::uint32_t size)
 {
-    if (registers.pointer)
-        return static_cast<std::uint8_t *>(registers.pointer);
+    if (registers.pointer) return static_cast<std::uint8_t *>(registers.pointer);
     return Pc().Address(segment, offset, size == 0 ? 1 : size);
 }
 
@@ -412,8 +385,7 @@ void ResetDosFiles()
 {
     for (int &fd : descriptors)
     {
-        if (fd >= 0)
-            close(fd);
+        if (fd >= 0) close(fd);
         fd = -1;
     }
     for (SEARCH &search : searches)
@@ -427,20 +399,47 @@ bool DosFileFunction(REGISTERS &registers)
 {
     switch (registers.AH())
     {
-    case 0x1A: SetTransferArea(registers); return true;
-    case 0x2F: GetTransferArea(registers); return true;
-    case 0x3B: ChangeDirectory(registers); return true;
-    case 0x3C: Create(registers); return true;
-    case 0x3D: Open(registers); return true;
-    case 0x3E: Close(registers); return true;
-    case 0x3F: Transfer(registers, false); return true;
-    case 0x40: Transfer(registers, true); return true;
-    case 0x41: Delete(registers); return true;
-    case 0x42: Seek(registers); return true;
-    case 0x47: CurrentDirectory(registers); return true;
-    case 0x4E: FindFirst(registers); return true;
-    case 0x4F: FindNext(registers); return true;
-    default: return false;
+    case 0x1A:
+        SetTransferArea(registers);
+        return true;
+    case 0x2F:
+        GetTransferArea(registers);
+        return true;
+    case 0x3B:
+        ChangeDirectory(registers);
+        return true;
+    case 0x3C:
+        Create(registers);
+        return true;
+    case 0x3D:
+        Open(registers);
+        return true;
+    case 0x3E:
+        Close(registers);
+        return true;
+    case 0x3F:
+        Transfer(registers, false);
+        return true;
+    case 0x40:
+        Transfer(registers, true);
+        return true;
+    case 0x41:
+        Delete(registers);
+        return true;
+    case 0x42:
+        Seek(registers);
+        return true;
+    case 0x47:
+        CurrentDirectory(registers);
+        return true;
+    case 0x4E:
+        FindFirst(registers);
+        return true;
+    case 0x4F:
+        FindNext(registers);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -10,7 +10,8 @@ namespace platform
 
 // The buffer a call names: REGISTERS::pointer when set, else segment:offset in the
 // image; null when `size` bytes there would leave the image.
-std::uint8_t *DosBuffer(REGISTERS &registers, std::uint16_t segment, std::uint16_t offset, std::uint32_t size);
+std::uint8_t *DosBuffer(REGISTERS &registers, std::uint16_t segment, std::uint16_t offset,
+                        std::uint32_t size);
 
 // Closes every handle and forgets every search.
 void ResetDosFiles();

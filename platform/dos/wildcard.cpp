@@ -6,7 +6,10 @@ namespace platform
 namespace
 {
 
-char Folded(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Folded(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void Split(std::string_view text, std::string_view &name, std::string_view &extension)
 {
@@ -26,16 +29,13 @@ bool PartMatch(std::string_view pattern, std::string_view text)
     std::size_t j = 0;
     for (char p : pattern)
     {
-        if (p == '*')
-            return true;
+        if (p == '*') return true;
         if (p == '?')
         {
-            if (j < text.size())
-                ++j;
+            if (j < text.size()) ++j;
             continue;
         }
-        if (j >= text.size() || Folded(p) != Folded(text[j]))
-            return false;
+        if (j >= text.size() || Folded(p) != Folded(text[j])) return false;
         ++j;
     }
     return j == text.size();

@@ -1,6 +1,7 @@
 #include "platform/host/headless.hpp"
 
 #include "platform/bios/keys.hpp"
+#include "platform/host/break_signal.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +12,17 @@ namespace platform
 HEADLESS_HOST::HEADLESS_HOST(int columns, int lines) : clock(1'700'000'000), size{columns, lines}
 {
     SetClock(&clock);
-    exhausted = [] {
+    exhausted = []
+    {
         std::fprintf(stderr, "headless host: the program waits for input and the script is exhausted\n");
         std::abort();
     };
 }
 
-HEADLESS_HOST::~HEADLESS_HOST() { SetClock(nullptr); }
+HEADLESS_HOST::~HEADLESS_HOST()
+{
+    SetClock(nullptr);
+}
 
 // [SECTION] The script
 
@@ -41,7 +46,9 @@ HEADLESS_HOST &HEADLESS_HOST::Type(std::string_view text)
     for (char c : text)
     {
         const auto byte = static_cast<std::uint8_t>(c);
-        const bool shifted = (byte >= 'A' && byte <= 'Z') || (byte < 0x80 && std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos);
+        const bool shifted =
+            (byte >= 'A' && byte <= 'Z') ||
+            (byte < 0x80 && std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos);
         const std::uint16_t shift = shifted ? SHIFT_LEFT : 0;
         if (c == '\n' || c == '\r')
             Key(BiosKeystroke(KEY_ENTER, 0), 0);
@@ -61,7 +68,8 @@ HEADLESS_HOST &HEADLESS_HOST::Shift(std::uint16_t shift)
     return Add(input);
 }
 
-HEADLESS_HOST &HEADLESS_HOST::Mouse(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::uint16_t shift)
+HEADLESS_HOST &HEADLESS_HOST::Mouse(std::uint16_t buttons, std::int16_t dx, std::int16_t dy,
+                                    std::uint16_t shift)
 {
     HOST_INPUT input;
     input.kind = HOST_INPUT::MOUSE;
@@ -145,13 +153,13 @@ void HEADLESS_HOST::ModeChanged(const DISPLAY_VIEW &view)
 {
     display = view;
     ++modeChanges;
-    shown.assign(view.cells ? view.cells : nullptr, view.cells ? view.cells + 2 * view.columns * view.lines : nullptr);
+    shown.assign(view.cells ? view.cells : nullptr,
+                 view.cells ? view.cells + 2 * view.columns * view.lines : nullptr);
 }
 
 void HEADLESS_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count)
 {
-    if (view.columns != display.columns || view.lines != display.lines || !view.cells)
-        ModeChanged(view);
+    if (view.columns != display.columns || view.lines != display.lines || !view.cells) ModeChanged(view);
     cellChanges.emplace_back(firstCell, count);
     const int cells = view.columns * view.lines;
     for (int i = firstCell; i < firstCell + count && i < cells; ++i)
@@ -161,42 +169,52 @@ void HEADLESS_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int co
     }
 }
 
-void HEADLESS_HOST::CursorChanged(const CURSOR_VIEW &cursor) { cursorChanges.push_back(cursor); }
+void HEADLESS_HOST::CursorChanged(const CURSOR_VIEW &cursor)
+{
+    cursorChanges.push_back(cursor);
+}
 
-void HEADLESS_HOST::PointerChanged(const POINTER_VIEW &pointer) { pointerChanges.push_back(pointer); }
+void HEADLESS_HOST::PointerChanged(const POINTER_VIEW &pointer)
+{
+    pointerChanges.push_back(pointer);
+}
 
 void HEADLESS_HOST::SpeakerTone(unsigned frequency)
 {
     const std::uint64_t now = clock.MonotonicMilliseconds();
-    if (sounding && !beeps.empty())
-        beeps.back().duration = now - beeps.back().start;
+    if (sounding && !beeps.empty()) beeps.back().duration = now - beeps.back().start;
     sounding = frequency;
-    if (frequency)
-        beeps.push_back(BEEP{frequency, now, 0});
+    if (frequency) beeps.push_back(BEEP{frequency, now, 0});
 }
 
-void HEADLESS_HOST::Delay(unsigned milliseconds) { clock.Advance(milliseconds); }
+void HEADLESS_HOST::Delay(unsigned milliseconds)
+{
+    clock.Advance(milliseconds);
+}
 
 void HEADLESS_HOST::Poll(INPUT_SINK &sink)
 {
+    if (TakeBreakSignal())
+    {
+        HOST_INPUT input;
+        input.kind = HOST_INPUT::BREAK;
+        sink.Post(input);
+    }
     bool delivered = false;
     while (!script.empty())
     {
         STEP &step = script.front();
-        if (step.kind == STEP::ADVANCE)
-            return;
+        if (step.kind == STEP::ADVANCE) return;
         if (step.kind == STEP::PAUSE)
         {
-            if (!delivered)
-                script.pop_front(); // this is the poll that finds nothing new
+            if (!delivered) script.pop_front(); // this is the poll that finds nothing new
             return;
         }
         delivered = true;
         const HOST_INPUT input = step.input;
         script.pop_front();
         sink.Post(input);
-        if (input.kind == HOST_INPUT::SHIFT_STATE)
-            return;
+        if (input.kind == HOST_INPUT::SHIFT_STATE) return;
     }
 }
 
@@ -213,15 +231,13 @@ void HEADLESS_HOST::WaitForInput(int timeoutMilliseconds)
         script.pop_front();
         return;
     }
-    if (step.kind != STEP::ADVANCE)
-        return; // input is there
+    if (step.kind != STEP::ADVANCE) return; // input is there
     std::uint64_t passed = step.milliseconds;
     if (timeoutMilliseconds >= 0 && passed > static_cast<std::uint64_t>(timeoutMilliseconds))
         passed = static_cast<std::uint64_t>(timeoutMilliseconds);
     clock.Advance(passed);
     step.milliseconds -= passed;
-    if (step.milliseconds == 0)
-        script.pop_front();
+    if (step.milliseconds == 0) script.pop_front();
 }
 
 } // namespace platform

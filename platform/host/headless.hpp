@@ -9,6 +9,8 @@
 // - Advance(ms) is time: it is passed only while the program waits for input, moving the
 //   host's TEST_CLOCK forward (by at most the wait's timeout; the rest stays for the next
 //   wait). A poll never passes it.
+// - While InstallBreakSignal (platform/host/break_signal.hpp) is in force, a SIGINT is
+//   posted as the break key at the next poll, as the terminal host does.
 // - A wait that finds the script empty is a failure of the test: the program would
 //   block for ever. The host calls its exhausted handler (the default prints a message
 //   and aborts; a test may install one that throws to end the program's loop).

@@ -22,6 +22,18 @@
 //   may draw at once or collect the changes until Present.
 // - Delay(ms) for the run-time delay (the warning beep); SpeakerTone(hz) switches the
 //   speaker (0: off).
+//
+// What a host needs besides this header:
+// - Text cells: the character byte is in the active DOS code page (DosActiveCodePage,
+//   platform/dos/dos.hpp; FromCodePage in platform/dos/code_page.hpp gives its UTF-8);
+//   the attribute's low nibble is the foreground colour, bits 4-6 the background, bit 7
+//   a bright background (blink false) or blinking (blink true); monochrome modes use the
+//   MDA attributes.
+// - Keys: platform/bios/keys.hpp makes BIOS keystrokes from named keys and typed
+//   characters with the shift flags; characters beyond ASCII go through ToCodePage.
+// - SIGINT: platform/host/break_signal.hpp.
+// - The machine is assembled and the host attached by StartMachine
+//   (platform/host/start.hpp), which is also the one place that creates hosts.
 #pragma once
 
 #include <cstdint>

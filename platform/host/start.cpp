@@ -18,13 +18,17 @@ namespace
 class HOST_INPUT_HARDWARE : public INPUT_HARDWARE
 {
 public:
-    bool Keystroke(std::uint16_t code, std::uint16_t shift) override { return KeyboardKeystroke(code, shift); }
+    bool Keystroke(std::uint16_t code, std::uint16_t shift) override
+    {
+        return KeyboardKeystroke(code, shift);
+    }
     void ShiftState(std::uint16_t shift) override { KeyboardShiftState(shift); }
     void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::uint16_t shift) override
     {
         platform::MouseReport(buttons, dx, dy, shift);
     }
     bool Break() override { return KeyboardBreak(); }
+    bool KeyWaiting() override { return KeyboardHasKey(); }
 };
 
 HOST_INPUT_HARDWARE inputHardware;
@@ -43,7 +47,10 @@ void StartMachine(HOST &host)
     ResetMouse();
 }
 
-void StopMachine() { Pc().Attach(nullptr, nullptr); }
+void StopMachine()
+{
+    Pc().Attach(nullptr, nullptr);
+}
 
 std::unique_ptr<HOST> CreateHost(HOST_KIND kind)
 {

@@ -21,7 +21,7 @@ struct MOUSE_STATE
     std::uint16_t buttons = 0;
     int x = 0, y = 0;
     int minX = 0, maxX = 639, minY = 0, maxY = 199;
-    int shownLevel = -1; // the pointer shows at 0
+    int shownLevel = -1;                    // the pointer shows at 0
     std::uint16_t mickeyX = 0, mickeyY = 0; // running counters
     std::int16_t motionX = 0, motionY = 0;  // since the last 000Bh
     int ratioX = 8, ratioY = 8;             // mickeys per 8 pixels
@@ -51,8 +51,7 @@ void ScreenRanges()
 
 void TellPointer()
 {
-    if (HOST *host = Pc().Host())
-        host->PointerChanged(POINTER_VIEW{mouse.shownLevel >= 0, mouse.x, mouse.y});
+    if (HOST *host = Pc().Host()) host->PointerChanged(POINTER_VIEW{mouse.shownLevel >= 0, mouse.x, mouse.y});
 }
 
 void MoveTo(int x, int y)
@@ -60,8 +59,7 @@ void MoveTo(int x, int y)
     const int oldX = mouse.x, oldY = mouse.y;
     mouse.x = std::clamp(x, mouse.minX, mouse.maxX);
     mouse.y = std::clamp(y, mouse.minY, mouse.maxY);
-    if (mouse.shownLevel >= 0 && (mouse.x != oldX || mouse.y != oldY))
-        TellPointer();
+    if (mouse.shownLevel >= 0 && (mouse.x != oldX || mouse.y != oldY)) TellPointer();
 }
 
 void Reset()
@@ -84,10 +82,8 @@ std::uint16_t Events(std::uint16_t before, std::uint16_t after, bool moved)
     } buttons[] = {{1, 0x02, 0x04}, {2, 0x08, 0x10}, {4, 0x20, 0x40}};
     for (const auto &b : buttons)
     {
-        if (!(before & b.button) && (after & b.button))
-            events |= b.pressed;
-        if ((before & b.button) && !(after & b.button))
-            events |= b.released;
+        if (!(before & b.button) && (after & b.button)) events |= b.pressed;
+        if ((before & b.button) && !(after & b.button)) events |= b.released;
     }
     return events;
 }
@@ -105,8 +101,7 @@ void MouseInterrupt(REGISTERS &registers)
 {
     if (!mouse.present)
     {
-        if (registers.ax == 0x0000)
-            return; // AX stays 0: no driver
+        if (registers.ax == 0x0000) return; // AX stays 0: no driver
         Pc().Unsupported(0x33, registers);
         return;
     }
@@ -120,12 +115,10 @@ void MouseInterrupt(REGISTERS &registers)
         registers.bx = 3;
         break;
     case 0x0001:
-        if (mouse.shownLevel < 0 && ++mouse.shownLevel == 0)
-            TellPointer();
+        if (mouse.shownLevel < 0 && ++mouse.shownLevel == 0) TellPointer();
         break;
     case 0x0002:
-        if (mouse.shownLevel-- == 0)
-            TellPointer();
+        if (mouse.shownLevel-- == 0) TellPointer();
         break;
     case 0x0003:
         registers.bx = mouse.buttons;
@@ -138,8 +131,10 @@ void MouseInterrupt(REGISTERS &registers)
     case 0x0007:
     case 0x0008:
     {
-        const int low = std::min<int>(static_cast<std::int16_t>(registers.cx), static_cast<std::int16_t>(registers.dx));
-        const int high = std::max<int>(static_cast<std::int16_t>(registers.cx), static_cast<std::int16_t>(registers.dx));
+        const int low =
+            std::min<int>(static_cast<std::int16_t>(registers.cx), static_cast<std::int16_t>(registers.dx));
+        const int high =
+            std::max<int>(static_cast<std::int16_t>(registers.cx), static_cast<std::int16_t>(registers.dx));
         (registers.ax == 0x0007 ? mouse.minX : mouse.minY) = low;
         (registers.ax == 0x0007 ? mouse.maxX : mouse.maxY) = high;
         MoveTo(mouse.x, mouse.y);
@@ -173,12 +168,14 @@ void ResetMouse(bool present)
     Pc().SetBuiltIn(0x33, MouseInterrupt);
 }
 
-void SetMousePresent(bool present) { mouse.present = present; }
+void SetMousePresent(bool present)
+{
+    mouse.present = present;
+}
 
 void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::uint16_t shift)
 {
-    if (!mouse.present)
-        return;
+    if (!mouse.present) return;
     const std::uint16_t before = mouse.buttons;
     mouse.buttons = buttons & 7;
     mouse.mickeyX = static_cast<std::uint16_t>(mouse.mickeyX + dx);
@@ -188,8 +185,7 @@ void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::u
     MoveTo(mouse.x + Pixels(dx, mouse.remainderX, mouse.ratioX),
            mouse.y + Pixels(dy, mouse.remainderY, mouse.ratioY));
     const std::uint16_t events = Events(before, mouse.buttons, dx != 0 || dy != 0);
-    if (!mouse.handler || !(events & mouse.handlerMask))
-        return;
+    if (!mouse.handler || !(events & mouse.handlerMask)) return;
     REGISTERS registers;
     registers.ax = events & mouse.handlerMask;
     registers.bx = mouse.buttons;
@@ -199,7 +195,8 @@ void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::u
     registers.di = mouse.mickeyY;
     VIRTUAL_PC &pc = Pc();
     const std::uint8_t flags = pc.Byte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS);
-    pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS, static_cast<std::uint8_t>((flags & 0xF0) | (shift & 0x0F)));
+    pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS,
+               static_cast<std::uint8_t>((flags & 0xF0) | (shift & 0x0F)));
     mouse.handler(registers);
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS, flags);
 }

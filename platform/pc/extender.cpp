@@ -5,7 +5,10 @@
 namespace platform
 {
 
-void Interrupt(std::uint8_t number, REGISTERS &registers) { Pc().Interrupt(number, registers); }
+void Interrupt(std::uint8_t number, REGISTERS &registers)
+{
+    Pc().Interrupt(number, registers);
+}
 
 int DosRealIntr(std::uint8_t number, REGISTERS &registers)
 {
@@ -22,8 +25,7 @@ int DosRealFarCall(REAL_POINTER address, REGISTERS &registers)
 int DOSMAPREALSEG(std::uint16_t segment, std::uint32_t size, std::uint8_t *&pointer)
 {
     std::uint8_t *p = Pc().Address(segment, 0, size == 0 ? 1 : size);
-    if (!p)
-        return EXTENDER_BAD_ADDRESS;
+    if (!p) return EXTENDER_BAD_ADDRESS;
     pointer = p;
     return EXTENDER_OK;
 }
@@ -31,8 +33,7 @@ int DOSMAPREALSEG(std::uint16_t segment, std::uint32_t size, std::uint8_t *&poin
 int DOSALLOCREALSEG(std::uint32_t size, std::uint16_t &segment, std::uint8_t *&pointer)
 {
     std::uint16_t found = 0;
-    if (!Pc().AllocateReal(size, found))
-        return EXTENDER_NO_MEMORY;
+    if (!Pc().AllocateReal(size, found)) return EXTENDER_NO_MEMORY;
     segment = found;
     pointer = Pc().Address(found, 0);
     return EXTENDER_OK;
@@ -50,8 +51,7 @@ int DOSFREESEG(std::uint8_t *pointer)
 int DOSREALTOPROT(REAL_POINTER address, std::uint8_t *&pointer)
 {
     std::uint8_t *p = Pc().Address(RealSegment(address), RealOffset(address));
-    if (!p)
-        return EXTENDER_BAD_ADDRESS;
+    if (!p) return EXTENDER_BAD_ADDRESS;
     pointer = p;
     return EXTENDER_OK;
 }
@@ -59,14 +59,12 @@ int DOSREALTOPROT(REAL_POINTER address, std::uint8_t *&pointer)
 int DOSGETSEGDESC(const void *pointer, SEGMENT_DESCRIPTOR &descriptor)
 {
     std::uint32_t linear = 0;
-    if (!Pc().LinearOf(pointer, linear))
-        return EXTENDER_BAD_ADDRESS;
+    if (!Pc().LinearOf(pointer, linear)) return EXTENDER_BAD_ADDRESS;
     std::uint32_t size = 0x10000;
     if (linear % 16 == 0 && linear / 16 <= 0xFFFF)
         if (const std::uint32_t block = Pc().RealBlockSize(static_cast<std::uint16_t>(linear / 16)))
             size = block;
-    if (size > IMAGE_SIZE - linear)
-        size = IMAGE_SIZE - linear;
+    if (size > IMAGE_SIZE - linear) size = IMAGE_SIZE - linear;
     descriptor.base = linear;
     descriptor.limit = size - 1;
     return EXTENDER_OK;
@@ -86,8 +84,7 @@ int DOSGETPROTVEC(std::uint8_t number, PROTECTED_ROUTINE &handler)
 
 int DOSSETPROTVEC(std::uint8_t number, PROTECTED_ROUTINE handler, PROTECTED_ROUTINE *previous)
 {
-    if (previous)
-        *previous = Pc().ProtectedVector(number);
+    if (previous) *previous = Pc().ProtectedVector(number);
     Pc().SetProtectedVector(number, handler);
     return EXTENDER_OK;
 }
@@ -101,10 +98,8 @@ int DOSGETREALVEC(std::uint8_t number, REAL_POINTER &handler)
 int DOSSETREALPROTVEC(std::uint8_t number, PROTECTED_ROUTINE protectedHandler, REAL_POINTER realHandler,
                       PROTECTED_ROUTINE *previousProtected, REAL_POINTER *previousReal)
 {
-    if (previousProtected)
-        *previousProtected = Pc().ProtectedVector(number);
-    if (previousReal)
-        *previousReal = Pc().RealVector(number);
+    if (previousProtected) *previousProtected = Pc().ProtectedVector(number);
+    if (previousReal) *previousReal = Pc().RealVector(number);
     Pc().SetProtectedVector(number, protectedHandler);
     Pc().SetRealVector(number, realHandler);
     return EXTENDER_OK;
@@ -125,14 +120,19 @@ int DOSGETSAVEDPROTVEC(std::uint8_t number, PROTECTED_ROUTINE &handler)
 
 int EFI_INSTCRITERR(PROTECTED_ROUTINE handler, PROTECTED_ROUTINE *previous)
 {
-    if (previous)
-        *previous = Pc().criticalErrorHandler;
+    if (previous) *previous = Pc().criticalErrorHandler;
     Pc().criticalErrorHandler = handler;
     return EXTENDER_OK;
 }
 
-std::uint8_t PortIn(std::uint16_t port) { return Pc().In(port); }
+std::uint8_t PortIn(std::uint16_t port)
+{
+    return Pc().In(port);
+}
 
-void PortOut(std::uint16_t port, std::uint8_t value) { Pc().Out(port, value); }
+void PortOut(std::uint16_t port, std::uint8_t value)
+{
+    Pc().Out(port, value);
+}
 
 } // namespace platform

@@ -13,7 +13,10 @@ constexpr std::uint8_t IRET = 0xCF;
 
 } // namespace
 
-VIRTUAL_PC::VIRTUAL_PC() : image(IMAGE_SIZE, 0) { Reset(); }
+VIRTUAL_PC::VIRTUAL_PC() : image(IMAGE_SIZE, 0)
+{
+    Reset();
+}
 
 void VIRTUAL_PC::Reset()
 {
@@ -47,8 +50,7 @@ void VIRTUAL_PC::Reset()
 
 std::uint8_t *VIRTUAL_PC::Linear(std::uint32_t linear, std::uint32_t size)
 {
-    if (linear > IMAGE_SIZE || size > IMAGE_SIZE - linear)
-        return nullptr;
+    if (linear > IMAGE_SIZE || size > IMAGE_SIZE - linear) return nullptr;
     return image.data() + linear;
 }
 
@@ -99,19 +101,20 @@ bool VIRTUAL_PC::AllocateReal(std::uint32_t bytes, std::uint16_t &segment)
     std::uint32_t candidate = REAL_ARENA_FIRST;
     for (const auto &[start, length] : realBlocks)
     {
-        if (start >= candidate && start - candidate >= paragraphs)
-            break;
+        if (start >= candidate && start - candidate >= paragraphs) break;
         candidate = std::max<std::uint32_t>(candidate, start + length);
     }
-    if (candidate + paragraphs > REAL_ARENA_END)
-        return false;
+    if (candidate + paragraphs > REAL_ARENA_END) return false;
     segment = static_cast<std::uint16_t>(candidate);
     realBlocks[segment] = paragraphs;
     std::memset(image.data() + LinearAddress(segment, 0), 0, paragraphs * 16);
     return true;
 }
 
-bool VIRTUAL_PC::FreeReal(std::uint16_t segment) { return realBlocks.erase(segment) == 1; }
+bool VIRTUAL_PC::FreeReal(std::uint16_t segment)
+{
+    return realBlocks.erase(segment) == 1;
+}
 
 std::uint32_t VIRTUAL_PC::RealBlockSize(std::uint16_t segment) const
 {
@@ -131,7 +134,10 @@ REAL_POINTER VIRTUAL_PC::PassUpAddress(std::uint8_t number)
     return MakeRealPointer(PASS_UP_SEGMENT, static_cast<std::uint16_t>(4 * number));
 }
 
-void VIRTUAL_PC::SetBuiltIn(std::uint8_t number, BUILT_IN_HANDLER handler) { builtIn[number] = handler; }
+void VIRTUAL_PC::SetBuiltIn(std::uint8_t number, BUILT_IN_HANDLER handler)
+{
+    builtIn[number] = handler;
+}
 
 void VIRTUAL_PC::Interrupt(std::uint8_t number, REGISTERS &registers)
 {
@@ -183,7 +189,10 @@ void VIRTUAL_PC::Unsupported(std::uint8_t number, REGISTERS &registers)
     Count(UNEXPECTED_CALL::FUNCTION, number, registers.ax);
 }
 
-PROTECTED_ROUTINE VIRTUAL_PC::ProtectedVector(std::uint8_t number) const { return protectedVectors[number]; }
+PROTECTED_ROUTINE VIRTUAL_PC::ProtectedVector(std::uint8_t number) const
+{
+    return protectedVectors[number];
+}
 
 void VIRTUAL_PC::SetProtectedVector(std::uint8_t number, PROTECTED_ROUTINE routine)
 {
@@ -192,7 +201,10 @@ void VIRTUAL_PC::SetProtectedVector(std::uint8_t number, PROTECTED_ROUTINE routi
 
 // The PC starts with no protected-mode handler on any vector; that is what the
 // extender saved.
-PROTECTED_ROUTINE VIRTUAL_PC::SavedProtectedVector(std::uint8_t) const { return nullptr; }
+PROTECTED_ROUTINE VIRTUAL_PC::SavedProtectedVector(std::uint8_t) const
+{
+    return nullptr;
+}
 
 REAL_POINTER VIRTUAL_PC::RealVector(std::uint8_t number) const
 {
@@ -244,8 +256,7 @@ std::uint8_t VIRTUAL_PC::In(std::uint16_t port)
 {
     std::uint8_t value = 0xFF;
     for (auto device = portDevices.rbegin(); device != portDevices.rend(); ++device)
-        if ((*device)->In(port, value))
-            return value;
+        if ((*device)->In(port, value)) return value;
     Count(UNEXPECTED_CALL::PORT_IN, port, 0);
     return 0xFF;
 }
@@ -253,8 +264,7 @@ std::uint8_t VIRTUAL_PC::In(std::uint16_t port)
 void VIRTUAL_PC::Out(std::uint16_t port, std::uint8_t value)
 {
     for (auto device = portDevices.rbegin(); device != portDevices.rend(); ++device)
-        if ((*device)->Out(port, value))
-            return;
+        if ((*device)->Out(port, value)) return;
     Count(UNEXPECTED_CALL::PORT_OUT, port, value);
 }
 
@@ -272,12 +282,14 @@ void VIRTUAL_PC::Attach(HOST *newHost, INPUT_HARDWARE *newHardware)
     pending.clear();
 }
 
-void VIRTUAL_PC::Post(const HOST_INPUT &input) { pending.push_back(input); }
+void VIRTUAL_PC::Post(const HOST_INPUT &input)
+{
+    pending.push_back(input);
+}
 
 void VIRTUAL_PC::PollInput()
 {
-    if (!host)
-        return;
+    if (!host) return;
     host->Present();
     host->Poll(*this);
     Deliver();
@@ -285,11 +297,9 @@ void VIRTUAL_PC::PollInput()
 
 void VIRTUAL_PC::WaitForInput(int timeoutMilliseconds)
 {
-    if (!host)
-        return;
+    if (!host) return;
     host->Present();
-    if (pending.empty())
-        host->WaitForInput(timeoutMilliseconds);
+    if (pending.empty() && !(hardware && hardware->KeyWaiting())) host->WaitForInput(timeoutMilliseconds);
     PollInput();
 }
 
@@ -299,8 +309,7 @@ void VIRTUAL_PC::Deliver()
 {
     // A handler that the delivery runs (a break handler, the mouse call-back) may poll
     // again; the outer delivery goes on with the rest.
-    if (delivering)
-        return;
+    if (delivering) return;
     delivering = true;
     while (!pending.empty() && hardware)
     {

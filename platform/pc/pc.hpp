@@ -32,7 +32,7 @@ namespace platform
 // [SECTION] Addresses of the image
 constexpr std::uint32_t IMAGE_SIZE = 0x110000; // 1 MiB and the area above it
 constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x0040;
-constexpr std::uint16_t PASS_UP_SEGMENT = 0x0050; // pass-up stubs of the extender
+constexpr std::uint16_t PASS_UP_SEGMENT = 0x0050;  // pass-up stubs of the extender
 constexpr std::uint16_t DOS_DATA_SEGMENT = 0x0090; // DOS's own tables
 constexpr std::uint16_t REAL_ARENA_FIRST = 0x1000; // real-mode memory for DOSALLOCREALSEG
 constexpr std::uint16_t REAL_ARENA_END = 0xA000;
@@ -71,6 +71,8 @@ public:
                              std::uint16_t shift) = 0;
     // False when the BIOS buffer is full; the PC offers the break again later.
     virtual bool Break() = 0;
+    // Whether a key waits in the BIOS buffer.
+    virtual bool KeyWaiting() = 0;
 
     virtual ~INPUT_HARDWARE() = default;
 };
@@ -152,7 +154,8 @@ public:
     HOST *Host() const { return host; }
     // Shows the screen, takes what the host has and hands on what the BIOS can hold.
     void PollInput();
-    // Waits for input when none is pending (the host blocks; nothing spins).
+    // Waits for input unless some is pending or a key waits in the BIOS buffer (the
+    // host blocks; nothing spins).
     void WaitForInput(int timeoutMilliseconds);
     bool InputPending() const { return !pending.empty(); }
 

@@ -62,10 +62,7 @@ struct REGISTERS
 private:
     static std::uint8_t Low(std::uint16_t r) { return static_cast<std::uint8_t>(r & 0xFF); }
     static std::uint8_t High(std::uint16_t r) { return static_cast<std::uint8_t>(r >> 8); }
-    static void SetLow(std::uint16_t &r, std::uint8_t v)
-    {
-        r = static_cast<std::uint16_t>((r & 0xFF00) | v);
-    }
+    static void SetLow(std::uint16_t &r, std::uint8_t v) { r = static_cast<std::uint16_t>((r & 0xFF00) | v); }
     static void SetHigh(std::uint16_t &r, std::uint8_t v)
     {
         r = static_cast<std::uint16_t>((r & 0x00FF) | (v << 8));
@@ -83,8 +80,14 @@ constexpr REAL_POINTER MakeRealPointer(std::uint16_t segment, std::uint16_t offs
 {
     return (static_cast<REAL_POINTER>(segment) << 16) | offset;
 }
-constexpr std::uint16_t RealSegment(REAL_POINTER p) { return static_cast<std::uint16_t>(p >> 16); }
-constexpr std::uint16_t RealOffset(REAL_POINTER p) { return static_cast<std::uint16_t>(p & 0xFFFF); }
+constexpr std::uint16_t RealSegment(REAL_POINTER p)
+{
+    return static_cast<std::uint16_t>(p >> 16);
+}
+constexpr std::uint16_t RealOffset(REAL_POINTER p)
+{
+    return static_cast<std::uint16_t>(p & 0xFFFF);
+}
 constexpr std::uint32_t LinearAddress(std::uint16_t segment, std::uint16_t offset)
 {
     return (static_cast<std::uint32_t>(segment) << 4) + offset;

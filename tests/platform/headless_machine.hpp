@@ -21,8 +21,8 @@ struct HEADLESS_MACHINE
 };
 
 // One protected-mode interrupt call with AX..DX set.
-inline platform::REGISTERS Call(std::uint8_t number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                                std::uint16_t dx = 0)
+inline platform::REGISTERS Call(std::uint8_t number, std::uint16_t ax, std::uint16_t bx = 0,
+                                std::uint16_t cx = 0, std::uint16_t dx = 0)
 {
     platform::REGISTERS registers;
     registers.ax = ax;

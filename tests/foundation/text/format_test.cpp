@@ -1,5 +1,7 @@
 #include "foundation/text/format.hpp"
 
+#include "foundation/i18n/locale.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -323,6 +325,31 @@ TEST(FormatText, MissingOrShortDigitStringsFallBack)
         EXPECT_TEXT(FormatWithDigits(digits, u"%ad", 56), u"56");
     }
     EXPECT_EQ(Format(u"%d", 1234), u"1234");
+}
+
+// Installs a default locale with the given digit strings for the life of the fixture.
+class DEFAULT_LOCALE_DIGITS : public testing::Test
+{
+protected:
+    void Use(const TRV_ICHAR *digits, const TRV_ICHAR *altDigits)
+    {
+        locale.data.digitChars = digits;
+        locale.data.altDigitChars = altDigits;
+        TRV_LOCALE_MANAGER::defaultLocale = &locale;
+    }
+    void TearDown() override { TRV_LOCALE_MANAGER::defaultLocale = saved; }
+
+    TRV_LOCALE locale;
+    TRV_LOCALE *saved = TRV_LOCALE_MANAGER::defaultLocale;
+};
+
+TEST_F(DEFAULT_LOCALE_DIGITS, FormatTextWritesDecimalsWithTheDefaultLocale)
+{
+    Use(u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", u"0123456789\u5341");
+    EXPECT_TEXT(Format(u"%d|%u|%x|%ad", 2024, 7, 26, 12), u"\u0662\u0660\u0662\u0664|\u0667|1a|1\u53412");
+    // A locale stored without digits (read back as null) or with too few keeps plain ones.
+    Use(nullptr, u"01");
+    EXPECT_TEXT(Format(u"%d %ad", 42, 42), u"42 42");
 }
 
 struct TRANSLATION_CASE

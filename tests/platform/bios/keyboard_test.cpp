@@ -11,9 +11,15 @@ using platform::BIOS_DATA_SEGMENT;
 using platform::Pc;
 using platform::REGISTERS;
 
-std::uint16_t ReadKey(std::uint8_t function = 0x10) { return Call(0x16, static_cast<std::uint16_t>(function << 8)).ax; }
+std::uint16_t ReadKey(std::uint8_t function = 0x10)
+{
+    return Call(0x16, static_cast<std::uint16_t>(function << 8)).ax;
+}
 
-bool KeyWaiting(std::uint8_t function = 0x11) { return !Call(0x16, static_cast<std::uint16_t>(function << 8)).Zero(); }
+bool KeyWaiting(std::uint8_t function = 0x11)
+{
+    return !Call(0x16, static_cast<std::uint16_t>(function << 8)).Zero();
+}
 
 TEST(Keyboard, TypedAheadKeysArriveInOrderEvenPastTheBufferSize)
 {
@@ -84,8 +90,8 @@ TEST(Keyboard, EachKeyCarriesTheShiftFlagsItWasTypedWith)
     struct CASE
     {
         std::uint16_t code;
-        std::uint8_t flags;      // 0040:0017
-        std::uint8_t extended;   // AH of AH=12h
+        std::uint8_t flags;    // 0040:0017
+        std::uint8_t extended; // AH of AH=12h
     };
     static const CASE expected[] = {{0x0F00, 0x02, 0x00}, {0x1071, 0x08, 0x08}, {0x1011, 0x04, 0x01}};
     for (const CASE &c : expected)
@@ -115,8 +121,14 @@ TEST(Keyboard, ShiftChangesAloneAreSeenOneAtATime)
 }
 
 int ctrlBreaks = 0, ctrlCs = 0;
-void CountBreak(REGISTERS &) { ++ctrlBreaks; }
-void CountCtrlC(REGISTERS &) { ++ctrlCs; }
+void CountBreak(REGISTERS &)
+{
+    ++ctrlBreaks;
+}
+void CountCtrlC(REGISTERS &)
+{
+    ++ctrlCs;
+}
 
 TEST(Keyboard, BreakKeysAreStoredAndRaiseTheirInterrupts)
 {
@@ -170,11 +182,20 @@ TEST(Keys, NamedKeysWithShiftKeys)
         std::uint16_t shift, code;
     };
     static const CASE cases[] = {
-        {KEY_F1, 0, 0x3B00},          {KEY_F1, SHIFT_LEFT, 0x5400},   {KEY_F10, SHIFT_CTRL, 0x6700},
-        {KEY_F12, SHIFT_ALT, 0x8C00}, {KEY_TAB, SHIFT_RIGHT, 0x0F00}, {KEY_TAB, SHIFT_CTRL, 0x9400},
-        {KEY_UP, 0, 0x48E0},          {KEYPAD_UP, 0, 0x4800},         {KEY_UP, SHIFT_ALT, 0x9800},
-        {KEY_DELETE, SHIFT_CTRL, 0x93E0}, {KEYPAD_ENTER, 0, 0xE00D}, {KEY_ENTER, SHIFT_CTRL, 0x1C0A},
-        {KEY_BACKSPACE, SHIFT_CTRL, 0x0E7F}, {KEY_ESCAPE, SHIFT_ALT, 0x0100},
+        {KEY_F1, 0, 0x3B00},
+        {KEY_F1, SHIFT_LEFT, 0x5400},
+        {KEY_F10, SHIFT_CTRL, 0x6700},
+        {KEY_F12, SHIFT_ALT, 0x8C00},
+        {KEY_TAB, SHIFT_RIGHT, 0x0F00},
+        {KEY_TAB, SHIFT_CTRL, 0x9400},
+        {KEY_UP, 0, 0x48E0},
+        {KEYPAD_UP, 0, 0x4800},
+        {KEY_UP, SHIFT_ALT, 0x9800},
+        {KEY_DELETE, SHIFT_CTRL, 0x93E0},
+        {KEYPAD_ENTER, 0, 0xE00D},
+        {KEY_ENTER, SHIFT_CTRL, 0x1C0A},
+        {KEY_BACKSPACE, SHIFT_CTRL, 0x0E7F},
+        {KEY_ESCAPE, SHIFT_ALT, 0x0100},
         {KEY_PAGE_DOWN, SHIFT_CTRL | SHIFT_LEFT, 0x76E0}, // Ctrl wins over Shift
         {KEYPAD_HOME, SHIFT_ALT, 0},                      // Alt+keypad composes, no key
     };
@@ -194,9 +215,10 @@ TEST(Keys, CharactersOnTheUsLayout)
         std::uint16_t shift, code;
     };
     static const CASE cases[] = {
-        {'a', 0, 0x1E61},          {'A', SHIFT_LEFT, 0x1E41}, {'c', SHIFT_CTRL, 0x2E03}, {'f', SHIFT_ALT, 0x2100},
-        {'1', SHIFT_ALT, 0x7800},  {'=', SHIFT_ALT, 0x8300},  {'2', SHIFT_CTRL, 0x0300}, {'[', SHIFT_CTRL, 0x1A1B},
-        {'!', SHIFT_LEFT, 0x0221}, {' ', 0, 0x3920},          {'~', SHIFT_LEFT, 0x297E}, {'1', SHIFT_CTRL, 0},
+        {'a', 0, 0x1E61},          {'A', SHIFT_LEFT, 0x1E41}, {'c', SHIFT_CTRL, 0x2E03},
+        {'f', SHIFT_ALT, 0x2100},  {'1', SHIFT_ALT, 0x7800},  {'=', SHIFT_ALT, 0x8300},
+        {'2', SHIFT_CTRL, 0x0300}, {'[', SHIFT_CTRL, 0x1A1B}, {'!', SHIFT_LEFT, 0x0221},
+        {' ', 0, 0x3920},          {'~', SHIFT_LEFT, 0x297E}, {'1', SHIFT_CTRL, 0},
     };
     for (const CASE &c : cases)
     {

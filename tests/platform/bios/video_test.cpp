@@ -34,8 +34,8 @@ TEST(Video, TextModesSetTheirSizeBufferAndCursor)
         bool monochrome;
     };
     static const CASE cases[] = {
-        {0, 40, 25, 0xB800, 0x3D4, 0x0607, true},  {1, 40, 25, 0xB800, 0x3D4, 0x0607, false},
-        {2, 80, 25, 0xB800, 0x3D4, 0x0607, true},  {3, 80, 25, 0xB800, 0x3D4, 0x0607, false},
+        {0, 40, 25, 0xB800, 0x3D4, 0x0607, true}, {1, 40, 25, 0xB800, 0x3D4, 0x0607, false},
+        {2, 80, 25, 0xB800, 0x3D4, 0x0607, true}, {3, 80, 25, 0xB800, 0x3D4, 0x0607, false},
         {7, 80, 25, 0xB000, 0x3B4, 0x0B0C, true},
     };
     for (const CASE &c : cases)
@@ -164,8 +164,7 @@ TEST(Video, GraphicsModesNeedTheExtension)
         int modes = 0, calls = 0, textModes = 0;
         bool SetMode(std::uint8_t mode, bool) override
         {
-            if (mode != 0x12)
-                return false;
+            if (mode != 0x12) return false;
             ++modes;
             Pc().SetByte(BIOS_DATA_SEGMENT, platform::BDA_VIDEO_MODE, mode);
             return true;

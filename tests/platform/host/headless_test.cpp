@@ -7,8 +7,14 @@
 namespace
 {
 
-bool KeyWaiting() { return !Call(0x16, 0x1100).Zero(); }
-std::uint16_t ReadKey() { return Call(0x16, 0x1000).ax; }
+bool KeyWaiting()
+{
+    return !Call(0x16, 0x1100).Zero();
+}
+std::uint16_t ReadKey()
+{
+    return Call(0x16, 0x1000).ax;
+}
 
 TEST(Headless, APollTakesTheInputUpToTheNextBarrier)
 {
@@ -46,10 +52,12 @@ TEST(Headless, AWaitOnAnEmptyScriptFailsInsteadOfBlocking)
 {
     HEADLESS_MACHINE machine;
     int exhausted = 0;
-    machine.host.OnExhausted([&] {
-        ++exhausted;
-        throw std::runtime_error("script exhausted");
-    });
+    machine.host.OnExhausted(
+        [&]
+        {
+            ++exhausted;
+            throw std::runtime_error("script exhausted");
+        });
     machine.host.Key(0x1E61);
     EXPECT_EQ(ReadKey(), 0x1E61);
     EXPECT_THROW(ReadKey(), std::runtime_error);
@@ -89,6 +97,33 @@ TEST(Headless, TheClockIsTheHostsOnlyWhileItLives)
         EXPECT_EQ(during, &host.Clock());
     }
     EXPECT_NE(&platform::Clock(), during);
+}
+
+} // namespace
+
+#include "platform/host/break_signal.hpp"
+
+#include <csignal>
+#include <poll.h>
+
+namespace
+{
+
+TEST(BreakSignal, SigintWakesTheWaitAndArrivesAsTheBreakKey)
+{
+    HEADLESS_MACHINE machine;
+    ASSERT_TRUE(platform::InstallBreakSignal());
+    EXPECT_FALSE(platform::TakeBreakSignal());
+    std::raise(SIGINT);
+    pollfd wait{platform::BreakSignalDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&wait, 1, 0), 1); // a host's wait would wake up
+    EXPECT_TRUE(KeyWaiting());
+    EXPECT_EQ(ReadKey(), 0x0000);
+    EXPECT_EQ(platform::Pc().Byte(platform::BIOS_DATA_SEGMENT, 0x71), 0x80);
+    EXPECT_FALSE(platform::TakeBreakSignal());
+    EXPECT_EQ(poll(&wait, 1, 0), 0); // taken: the pipe is empty
+    platform::RemoveBreakSignal();
+    EXPECT_EQ(platform::BreakSignalDescriptor(), -1);
 }
 
 } // namespace

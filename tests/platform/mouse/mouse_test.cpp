@@ -19,8 +19,9 @@ std::vector<HANDLER_CALL> calls;
 
 void RecordingHandler(REGISTERS &r)
 {
-    calls.push_back(HANDLER_CALL{r.ax, r.bx, r.cx, r.dx, r.si, r.di,
-                                 platform::Pc().Byte(platform::BIOS_DATA_SEGMENT, platform::BDA_SHIFT_FLAGS)});
+    calls.push_back(
+        HANDLER_CALL{r.ax, r.bx, r.cx, r.dx, r.si, r.di,
+                     platform::Pc().Byte(platform::BIOS_DATA_SEGMENT, platform::BDA_SHIFT_FLAGS)});
 }
 
 void InstallHandler(std::uint16_t mask)
@@ -34,7 +35,10 @@ void InstallHandler(std::uint16_t mask)
 }
 
 // Lets the program poll once, as the keyboard does.
-void Poll() { Call(0x16, 0x1100); }
+void Poll()
+{
+    Call(0x16, 0x1100);
+}
 
 TEST(Mouse, ResetFindsAThreeButtonMouseAtTheCentre)
 {
@@ -71,10 +75,10 @@ TEST(Mouse, TheHandlerIsCalledWhileTheProgramPolls)
         std::uint8_t shift;
     };
     static const EXPECTED expected[] = {
-        {0x01, 0, 336, 100, 16, 0, 0},           // motion
-        {0x03, 1, 336, 108, 16, 8, 4},           // motion and left pressed, with Ctrl
-        {0x04, 0, 336, 108, 16, 8, 0},           // left released
-        {0x09, 2, 332, 108, 12, 8, 0},           // motion and right pressed
+        {0x01, 0, 336, 100, 16, 0, 0}, // motion
+        {0x03, 1, 336, 108, 16, 8, 4}, // motion and left pressed, with Ctrl
+        {0x04, 0, 336, 108, 16, 8, 0}, // left released
+        {0x09, 2, 332, 108, 12, 8, 0}, // motion and right pressed
     };
     for (std::size_t i = 0; i < calls.size(); ++i)
     {

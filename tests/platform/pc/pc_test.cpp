@@ -83,7 +83,10 @@ void CountingHandler(REGISTERS &registers)
     registers.bx = 0x1234;
 }
 
-void AnsweringBuiltIn(REGISTERS &registers) { registers.ax = 0xBEEF; }
+void AnsweringBuiltIn(REGISTERS &registers)
+{
+    registers.ax = 0xBEEF;
+}
 
 TEST_F(PcTest, ProtectedCallsPassDownUnlessAVectorIsInstalled)
 {
@@ -140,7 +143,8 @@ TEST_F(PcTest, AbsentServicesAnswerWithCarryAndAreCounted)
     };
     static const CASE cases[] = {
         {"an interrupt nobody answers",
-         [] {
+         []
+         {
              REGISTERS r;
              r.ax = 0x4200;
              platform::Interrupt(0x61, r);
@@ -148,7 +152,8 @@ TEST_F(PcTest, AbsentServicesAnswerWithCarryAndAreCounted)
          },
          UNEXPECTED_CALL::INTERRUPT, 0x61},
         {"a vector pointing at real-mode code",
-         [] {
+         []
+         {
              Pc().SetRealVector(0x62, platform::MakeRealPointer(0x2000, 0x0010));
              REGISTERS r;
              platform::DosRealIntr(0x62, r);
@@ -156,18 +161,17 @@ TEST_F(PcTest, AbsentServicesAnswerWithCarryAndAreCounted)
          },
          UNEXPECTED_CALL::REAL_CODE, 0x62},
         {"a far call to code the PC cannot run",
-         [] {
+         []
+         {
              REGISTERS r;
              platform::DosRealFarCall(platform::MakeRealPointer(0xC000, 0x0100), r);
              EXPECT_TRUE(r.Carry());
          },
          UNEXPECTED_CALL::REAL_CODE, 0xC000},
-        {"a port nobody has",
-         [] { EXPECT_EQ(platform::PortIn(0x3CD), 0xFF); },
-         UNEXPECTED_CALL::PORT_IN, 0x3CD},
-        {"a write to a port nobody has",
-         [] { platform::PortOut(0x3C4, 0x06); },
-         UNEXPECTED_CALL::PORT_OUT, 0x3C4},
+        {"a port nobody has", [] { EXPECT_EQ(platform::PortIn(0x3CD), 0xFF); }, UNEXPECTED_CALL::PORT_IN,
+         0x3CD},
+        {"a write to a port nobody has", [] { platform::PortOut(0x3C4, 0x06); }, UNEXPECTED_CALL::PORT_OUT,
+         0x3C4},
     };
     for (const CASE &c : cases)
     {

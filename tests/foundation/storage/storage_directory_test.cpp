@@ -1,0 +1,349 @@
+// Directories and lookup: paths, the current directory, searches by name and id,
+// listings, and the directory operations with their link counts.
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "storage_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A storage in memory with ~A~B, ~A~obj and ~C.
+class StorageDirectories : public STORAGE_TEST
+{
+protected:
+    void SetUp() override
+    {
+        STORAGE_TEST::SetUp();
+        ASSERT_EQ(storage.error, 0);
+        ASSERT_EQ(storage.MakeDirectory(u"~A"), 0);
+        ASSERT_EQ(storage.MakeDirectory(u"~A~B"), 0);
+        ASSERT_EQ(storage.MakeDirectory(u"C"), 0);
+        ASSERT_TRUE(WriteObject(storage, u"~A~obj", "o"));
+    }
+
+    std::u16string Current()
+    {
+        TRV_ICHAR buffer[200];
+        if (storage.CurrentDirectory(buffer, 200) != 0) return u"<failed>";
+        return buffer;
+    }
+
+    std::uint16_t LinkCount(const std::u16string &path)
+    {
+        TRV_STORED_OBJECT_VIEW object(&storage, path.c_str());
+        return object.error ? 0 : object.ObjectStats()->count;
+    }
+
+    OPEN_STORAGE storage{u"dirs", TRV_OPEN_MEMORY};
+};
+
+TEST_F(StorageDirectories, ChangeDirectoryFollowsEveryFormOfPath)
+{
+    struct CASE
+    {
+        const TRV_ICHAR *start;
+        const TRV_ICHAR *path;
+        int result;
+        const TRV_ICHAR *current;
+    };
+    const CASE cases[] = {
+        {u"~A~B", u"~", 0, u"~"},       {u"~", u"A", 0, u"~A"},
+        {u"~", u"A~B", 0, u"~A~B"},     {u"~A~B", u"~~A", 0, u"~A"},
+        {u"~", u"A~", 0, u"~A"},        {u"~A", u"B~", 0, u"~A~B"},
+        {u"~A~B", u"..", 0, u"~A"},     {u"~A~B", u"~A~B~..~..", 0, u"~"},
+        {u"~A", u".", 0, u"~A"},        {u"~A", u"obj", -1, u"~A"},
+        {u"~A", u"~A~obj", -1, u"~A"},  {u"~A", u"NOPE", -1, u"~A"},
+        {u"~A", u"~NOPE~B", -1, u"~A"}, {u"~A", u"", -1, u"~A"},
+    };
+    for (const CASE &c : cases)
+    {
+        ASSERT_EQ(storage.ChangeDirectory(c.start), 0) << std::u16string(c.start).size();
+        EXPECT_EQ(storage.ChangeDirectory(c.path), c.result);
+        EXPECT_EQ(Current(), c.current);
+        EXPECT_EQ(storage.error, 0);
+    }
+}
+
+TEST_F(StorageDirectories, CurrentDirectoryNeedsRoomForTheWholePath)
+{
+    ASSERT_EQ(storage.ChangeDirectory(u"~A~B"), 0);
+    EXPECT_EQ(Current(), u"~A~B");
+    TRV_ICHAR small[4];
+    EXPECT_EQ(storage.CurrentDirectory(small, 4), -1);
+    EXPECT_EQ(storage.error, TRV_ERANGE);
+    storage.error = 0;
+    TRV_ICHAR exact[5];
+    EXPECT_EQ(storage.CurrentDirectory(exact, 5), 0);
+    EXPECT_EQ(std::u16string(exact), u"~A~B");
+    EXPECT_EQ(Current(), u"~A~B") << "the current directory stays";
+    ASSERT_EQ(storage.ChangeDirectory(u"~"), 0);
+    TRV_ICHAR one[1];
+    EXPECT_EQ(storage.CurrentDirectory(one, 1), -1);
+    storage.error = 0;
+    TRV_ICHAR two[2];
+    EXPECT_EQ(storage.CurrentDirectory(two, 2), 0);
+    EXPECT_EQ(std::u16string(two), u"~");
+}
+
+TEST_F(StorageDirectories, NameSearchReturnsEntriesInAppendOrder)
+{
+    ASSERT_TRUE(WriteObject(storage, u"file.dat", ""));
+    ASSERT_TRUE(WriteObject(storage, u"file.trv", ""));
+    struct CASE
+    {
+        const TRV_ICHAR *pattern;
+        std::vector<std::u16string> names;
+    };
+    const CASE cases[] = {
+        {u"*", {u".", u"..", u"A", u"C", u"file.dat", u"file.trv"}},
+        {u"*.dat", {u"file.dat"}},
+        {u"f?le.*", {u"file.dat", u"file.trv"}},
+        {u"?", {u".", u"A", u"C"}},
+        {u"a", {}},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(Names(storage, c.pattern), c.names) << std::u16string(c.pattern).size();
+    EXPECT_EQ(storage.FindFirstName(u"A"), std::u16string(u"A"));
+    EXPECT_EQ(storage.FindNextName(), nullptr);
+    EXPECT_EQ(storage.FindNextName(), nullptr) << "and stays at the end";
+}
+
+TEST_F(StorageDirectories, EachStorageKeepsItsOwnSearch)
+{
+    OPEN_STORAGE other(u"other", TRV_OPEN_MEMORY);
+    ASSERT_TRUE(WriteObject(other, u"only-here", ""));
+    EXPECT_EQ(storage.FindFirstName(u"*"), std::u16string(u"."));
+    EXPECT_EQ(other.FindFirstName(u"only*"), std::u16string(u"only-here"));
+    EXPECT_EQ(storage.FindNextName(), std::u16string(u".."));
+    EXPECT_EQ(storage.FindNextName(), std::u16string(u"A"));
+    EXPECT_EQ(other.FindNextName(), nullptr);
+}
+
+TEST_F(StorageDirectories, IdSearchFindsObjectsByTheirStoredId)
+{
+    ASSERT_EQ(storage.ChangeDirectory(u"~C"), 0);
+    ASSERT_TRUE(WriteObject(storage, u"text", "", 0));
+    ASSERT_TRUE(WriteObject(storage, u"icon", "", 4001));
+    ASSERT_TRUE(WriteObject(storage, u"first", "", 4000));
+    ASSERT_TRUE(WriteObject(storage, u"second", "", 4000));
+    EXPECT_EQ(storage.FindFirstById(4000), std::u16string(u"first"));
+    EXPECT_EQ(storage.FindNextById(), std::u16string(u"second"));
+    EXPECT_EQ(storage.FindNextById(), nullptr);
+    EXPECT_EQ(storage.FindFirstById(0), std::u16string(u".")) << "directories and dots have id 0";
+    storage.error = TRV_EINVAL;
+    EXPECT_EQ(storage.FindFirstById(4000), nullptr);
+    EXPECT_EQ(storage.FindFirstName(u"*"), nullptr);
+}
+
+TEST_F(StorageDirectories, ListingsGiveEveryRecordOfADirectoryOnly)
+{
+    EXPECT_EQ(storage.OpenDirectory(u"~A~obj"), nullptr);
+    EXPECT_EQ(storage.OpenDirectory(u"~NOPE"), nullptr);
+    TRV_DIRECTORY_LISTING *empty = storage.OpenDirectory(u"~A~B");
+    ASSERT_NE(empty, nullptr);
+    for (int pass = 0; pass < 2; pass++)
+    {
+        TRV_DIRECTORY_RECORD *record = empty->NextEntry();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(std::u16string(record->name), u".");
+        record = empty->NextEntry();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(std::u16string(record->name), u"..");
+        EXPECT_EQ(empty->NextEntry(), nullptr);
+        empty->Rewind();
+    }
+    delete empty;
+    EXPECT_EQ(storage.DeleteEntry(u"~A~obj"), 0) << "the listing is gone with its object";
+}
+
+TEST_F(StorageDirectories, ListingsOfMoreThan64KiBLoseNothing)
+{
+    ASSERT_EQ(storage.ChangeDirectory(u"~C"), 0);
+    ASSERT_TRUE(WriteObject(storage, u"target", "t"));
+    // Each link record takes 10 + 2 x 10 bytes: 2,300 of them fill some 69,000 bytes.
+    const int links = 2300;
+    for (int i = 0; i < links; i++)
+    {
+        std::u16string name = u"link";
+        for (int n = i, digits = 0; digits < 6; digits++, n /= 10)
+            name += static_cast<char16_t>(u'0' + n % 10);
+        ASSERT_EQ(storage.LinkEntry(u"target", name.c_str()), 0) << i;
+    }
+    TRV_DIRECTORY_LISTING *listing = storage.OpenDirectory(u"~C");
+    ASSERT_NE(listing, nullptr);
+    int count = 0;
+    while (listing->NextEntry())
+        count++;
+    delete listing;
+    EXPECT_EQ(count, 3 + links);
+    EXPECT_EQ(LinkCount(u"target"), 1 + links);
+}
+
+TEST_F(StorageDirectories, DamagedDirectorySizeListsNothing)
+{
+    std::uint32_t inode = 0;
+    {
+        TRV_STORED_OBJECT_VIEW c(&storage, u"~C");
+        inode = c.ObjectStats()->inode;
+    }
+    TRV_INODE_RECORD record;
+    ASSERT_EQ(storage.TransferInode(inode, record, 0), 0);
+    record.size = 0xC0000000; // 3 GiB: no directory is that long
+    ASSERT_EQ(storage.TransferInode(inode, record, 1), 0);
+    EXPECT_EQ(storage.OpenDirectory(u"~C"), nullptr);
+    EXPECT_EQ(storage.error, 0) << "the failure stays with the object";
+    EXPECT_EQ(storage.ChangeDirectory(u"~C"), -1);
+}
+
+TEST_F(StorageDirectories, MissingDirectoryOnTheWayNeverMeansTheCurrentOne)
+{
+    ASSERT_EQ(storage.ChangeDirectory(u"~A"), 0);
+    EXPECT_EQ(storage.DeleteEntry(u"~NOPE~obj"), -1);
+    EXPECT_EQ(storage.error, TRV_ENOENT);
+    storage.error = 0;
+    EXPECT_EQ(ReadObject(storage, u"obj"), "o") << "obj of the current directory is untouched";
+
+    TRV_STORED_OBJECT_VIEW view(&storage, u"~NOPE~obj");
+    EXPECT_EQ(view.error, TRV_ENOENT);
+    TRV_STORED_OBJECT made(&storage, u"~NOPE~new", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    EXPECT_EQ(made.error, TRV_ENOENT);
+    EXPECT_EQ(storage.MakeDirectory(u"~NOPE~D"), -1);
+    storage.error = 0;
+    EXPECT_EQ(storage.LinkEntry(u"obj", u"NOPE~x"), -1);
+    storage.error = 0;
+    EXPECT_EQ(storage.RemoveDirectory(u"~NOPE~B"), -1);
+    storage.error = 0;
+    EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", u"B", u"obj"}));
+    EXPECT_EQ(storage.error, 0);
+}
+
+TEST_F(StorageDirectories, DirectoryLinkCountsFollowTheirSubdirectories)
+{
+    EXPECT_EQ(LinkCount(u"~"), 0x8004) << "A and C";
+    EXPECT_EQ(LinkCount(u"~A"), 0x8003) << "B";
+    EXPECT_EQ(LinkCount(u"~A~B"), 0x8002);
+    EXPECT_EQ(storage.MakeDirectory(u"~A~B"), -1) << "exists";
+    EXPECT_EQ(storage.MakeDirectory(u"~A~obj"), -1) << "exists";
+    EXPECT_EQ(storage.error, 0);
+    ASSERT_EQ(storage.MakeDirectory(u"~A~D"), 0);
+    EXPECT_EQ(LinkCount(u"~A"), 0x8004);
+    ASSERT_EQ(storage.RemoveDirectory(u"~A~B"), 0);
+    EXPECT_EQ(LinkCount(u"~A"), 0x8003);
+    ASSERT_EQ(storage.ChangeDirectory(u"~A"), 0);
+    ASSERT_EQ(storage.RemoveDirectory(u"D"), 0) << "the parent is the open current directory";
+    EXPECT_EQ(LinkCount(u"."), 0x8002);
+    EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", u"obj"}));
+}
+
+TEST_F(StorageDirectories, RemoveDirectoryRefusesWhatWouldLoseEntries)
+{
+    ASSERT_TRUE(WriteObject(storage, u"~A~B~inside", "i"));
+    EXPECT_EQ(storage.RemoveDirectory(u"~A~B"), -1) << "not empty";
+    EXPECT_EQ(storage.RemoveDirectory(u"~A"), -1) << "has a subdirectory";
+    EXPECT_EQ(storage.RemoveDirectory(u"~A~obj"), -1) << "no directory";
+    EXPECT_EQ(storage.error, 0);
+    ASSERT_EQ(storage.ChangeDirectory(u"~C"), 0);
+    EXPECT_EQ(storage.RemoveDirectory(u"~C"), -1) << "the current directory";
+    EXPECT_EQ(storage.RemoveDirectory(u"~A~B~."), -1) << "a directory's own record";
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    storage.error = 0;
+    EXPECT_EQ(storage.DeleteEntry(u"~A~B"), -1) << "DeleteEntry takes no directory";
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    storage.error = 0;
+    EXPECT_EQ(ReadObject(storage, u"~A~B~inside"), "i");
+    EXPECT_EQ(LinkCount(u"~A~B"), 0x8002);
+}
+
+TEST_F(StorageDirectories, LinksShareOneObjectUntilTheLastGoes)
+{
+    ASSERT_EQ(storage.LinkEntry(u"~A~obj", u"~C~alias"), 0);
+    EXPECT_EQ(LinkCount(u"~A~obj"), 2);
+    EXPECT_EQ(ReadObject(storage, u"~C~alias"), "o");
+    {
+        TRV_STORED_OBJECT open(&storage, u"~A~obj", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        ASSERT_EQ(storage.LinkEntry(u"~A~obj", u"third"), 0) << "linking an open object";
+        EXPECT_EQ(open.ObjectStats()->count, 3) << "the open entry sees the new count";
+        EXPECT_EQ(storage.DeleteEntry(u"~C~alias"), -1) << "open under another name";
+        EXPECT_EQ(storage.error, 0);
+    }
+    EXPECT_EQ(LinkCount(u"third"), 3) << "and does not write the old count back";
+    EXPECT_EQ(storage.LinkEntry(u"~A", u"dirlink"), -1);
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    storage.error = 0;
+    EXPECT_EQ(storage.LinkEntry(u"third", u"~C~alias"), -1) << "exists";
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    storage.error = 0;
+    EXPECT_EQ(storage.LinkEntry(u"none", u"x"), -1);
+    EXPECT_EQ(storage.error, TRV_ENOENT);
+    storage.error = 0;
+    ASSERT_EQ(storage.DeleteEntry(u"~C~alias"), 0);
+    ASSERT_EQ(storage.DeleteEntry(u"third"), 0);
+    EXPECT_EQ(LinkCount(u"~A~obj"), 1);
+    EXPECT_EQ(ReadObject(storage, u"~A~obj"), "o");
+}
+
+TEST_F(StorageDirectories, RenameMovesTheEntryToTheEnd)
+{
+    ASSERT_EQ(storage.ChangeDirectory(u"~A"), 0);
+    ASSERT_TRUE(WriteObject(storage, u"later", "l"));
+    ASSERT_EQ(storage.RenameEntry(u"obj", u"renamed"), 0);
+    EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", u"B", u"later", u"renamed"}));
+    EXPECT_EQ(ReadObject(storage, u"renamed"), "o");
+    ASSERT_EQ(storage.RenameEntry(u"B", u"Bee"), 0) << "directories too";
+    ASSERT_EQ(storage.ChangeDirectory(u"Bee"), 0);
+    ASSERT_EQ(storage.ChangeDirectory(u".."), 0);
+
+    struct CASE
+    {
+        const TRV_ICHAR *from;
+        const TRV_ICHAR *to;
+        int error;
+    };
+    const CASE refused[] = {
+        {u"later", u"renamed", TRV_EACCES}, {u"none", u"x", TRV_ENOENT},    {u"..", u"up", TRV_EACCES},
+        {u".", u"self", TRV_EACCES},        {u"later", u"a~b", TRV_EINVAL}, {u"later", u"", TRV_EINVAL},
+    };
+    for (const CASE &c : refused)
+    {
+        EXPECT_EQ(storage.RenameEntry(c.from, c.to), -1);
+        EXPECT_EQ(storage.error, c.error);
+        storage.error = 0;
+    }
+    TRV_STORED_OBJECT_VIEW open(&storage, u"later");
+    EXPECT_EQ(storage.RenameEntry(u"later", u"other"), -1);
+    EXPECT_EQ(storage.error, 0) << "an open object is refused without an error";
+    EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", u"later", u"renamed", u"Bee"}));
+}
+
+TEST_F(StorageDirectories, DeleteEntryRefusesOpenAndMissingEntries)
+{
+    {
+        TRV_STORED_OBJECT_VIEW open(&storage, u"~A~obj");
+        EXPECT_EQ(storage.DeleteEntry(u"~A~obj"), -1);
+        EXPECT_EQ(storage.error, 0);
+    }
+    EXPECT_EQ(storage.DeleteEntry(u"~A~none"), -1);
+    EXPECT_EQ(storage.error, TRV_ENOENT);
+    EXPECT_EQ(storage.DeleteEntry(u"~A~obj"), -1) << "nothing works while error is set";
+    storage.error = 0;
+    EXPECT_EQ(storage.DeleteEntry(u"~A~obj"), 0);
+    EXPECT_EQ(ReadObject(storage, u"~A~obj"), "<error 2>");
+}
+
+TEST_F(StorageDirectories, NamesBeyondTheFormatAreRefused)
+{
+    const std::u16string longest(128, u'n');
+    EXPECT_TRUE(WriteObject(storage, longest, "fits"));
+    EXPECT_EQ(ReadObject(storage, longest), "fits");
+    TRV_STORED_OBJECT tooLong(&storage, (longest + u"n").c_str(), 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    EXPECT_EQ(tooLong.error, TRV_EINVAL);
+    EXPECT_EQ(storage.MakeDirectory((longest + u"n").c_str()), -1);
+    EXPECT_EQ(storage.FindFirstName((longest).c_str()), longest) << "the search returns the whole name";
+    EXPECT_EQ(Names(storage).back(), longest) << "the directory stays readable";
+}
+
+} // namespace

@@ -1,0 +1,450 @@
+// Writing: block and inode reuse, the free lists, write-back of inode records, commits
+// with numbered backups, and commits that fail.
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "storage_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <sys/resource.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+using StorageWrite = STORAGE_TEST;
+
+const std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+const std::uint16_t OPEN_OR_CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE;
+
+TEST_F(StorageWrite, DeletedObjectsGiveBackTheirInodeAndBlocks)
+{
+    OPEN_STORAGE storage(Path16("r.dat").c_str(), CREATE);
+    ASSERT_EQ(storage.error, 0);
+    ASSERT_TRUE(WriteObject(storage, u"first", std::string(6000, 'f'))); // 24 blocks: direct and single
+    ASSERT_TRUE(WriteObject(storage, u"keep", "k"));
+    std::uint32_t inode = 0;
+    {
+        TRV_STORED_OBJECT_VIEW first(&storage, u"first");
+        inode = first.ObjectStats()->inode;
+    }
+    const std::uint64_t length = storage.file->Length();
+    ASSERT_EQ(storage.DeleteEntry(u"first"), 0);
+    EXPECT_EQ(storage.header.FreeInode(), inode) << "the inode is the head of the free list";
+    EXPECT_NE(storage.header.FreeBlockHead(), 0);
+
+    TRV_STORED_OBJECT second(&storage, u"second", 0, CREATE);
+    ASSERT_EQ(second.error, 0);
+    EXPECT_EQ(second.ObjectStats()->inode, inode);
+    const std::string bytes(6000, 's');
+    ASSERT_EQ(second.WriteBytes(bytes.data(), 1, 6000), 6000);
+    EXPECT_EQ(storage.file->Length(), length) << "the blocks come from the free list";
+    second.position = 0;
+    std::string back(6000, '\0');
+    EXPECT_EQ(second.ReadBytes(back.data(), 1, 6000), 6000);
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(ReadObject(storage, u"keep"), "k");
+}
+
+TEST_F(StorageWrite, FreedBlocksChainIntoListBlocksAndComeBackZeroed)
+{
+    OPEN_STORAGE storage(u"m", TRV_OPEN_MEMORY);
+    ASSERT_EQ(storage.error, 0);
+    std::vector<std::uint16_t> blocks;
+    for (int i = 0; i < 200; i++)
+    {
+        blocks.push_back(storage.AllocateBlock());
+        std::uint8_t *bytes = storage.LockBlock(blocks.back());
+        ASSERT_NE(bytes, nullptr);
+        std::fill(bytes, bytes + 256, 0xEE);
+        storage.ReleaseBlock(bytes, true);
+    }
+    // The first freed block heads the list; 127 more fill it; the next heads a new list
+    // block that links to the first.
+    for (std::uint16_t block : blocks)
+        storage.FreeBlock(block);
+    EXPECT_EQ(storage.header.FreeBlockHead(), blocks[128]);
+    std::set<std::uint16_t> handedOut;
+    for (std::size_t i = 0; i < blocks.size(); i++)
+    {
+        const std::uint16_t block = storage.AllocateBlock();
+        ASSERT_NE(block, 0) << i;
+        EXPECT_TRUE(handedOut.insert(block).second) << "block " << block << " handed out twice";
+        const std::uint8_t *bytes = storage.LockBlock(block);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_TRUE(std::all_of(bytes, bytes + 256, [](std::uint8_t b) { return b == 0; }))
+            << "block " << block << " (list blocks too) reads as zeros";
+        storage.ReleaseBlock(bytes, false);
+    }
+    EXPECT_EQ(handedOut, std::set<std::uint16_t>(blocks.begin(), blocks.end()));
+    EXPECT_EQ(storage.header.FreeBlockHead(), 0);
+}
+
+TEST_F(StorageWrite, ObjectGrownFromAFormerListBlockKeepsItsBlocksApart)
+{
+    OPEN_STORAGE storage(u"m", TRV_OPEN_MEMORY);
+    // An object of 149 blocks frees 150 (with its single block): a full list block and a
+    // head list block of 21 numbers. The next such object takes those 21 for its direct
+    // blocks and the head list block itself as its single block, whose last word (logical
+    // block 148) held the link to the full list block.
+    ASSERT_TRUE(WriteObject(storage, u"big", std::string(149 * 256, 'b')));
+    ASSERT_EQ(storage.DeleteEntry(u"big"), 0);
+    std::string content;
+    for (int i = 0; i < 149 * 256; i++)
+        content += static_cast<char>('a' + (i / 256) % 26);
+    ASSERT_TRUE(WriteObject(storage, u"again", content));
+    ASSERT_TRUE(WriteObject(storage, u"more", std::string(40 * 256, 'm')));
+    EXPECT_EQ(ReadObject(storage, u"again"), content);
+    EXPECT_EQ(ReadObject(storage, u"more"), std::string(40 * 256, 'm'));
+}
+
+TEST_F(StorageWrite, InodesBeyondTheFirstInodeBlocksGetTheirTables)
+{
+    OPEN_STORAGE storage(u"m", TRV_OPEN_MEMORY);
+    ASSERT_EQ(storage.error, 0);
+    // Inode blocks 0 to 81 are named by the header; from inode 1,312 on by the tables.
+    for (int i = 1; i <= 1320; i++)
+    {
+        const std::uint32_t inode = storage.AllocateInode();
+        ASSERT_EQ(inode, static_cast<std::uint32_t>(i));
+    }
+    EXPECT_NE(storage.header.InodeTable1(), 0);
+    EXPECT_EQ(storage.header.InodeTable2(), 0);
+    const std::uint32_t at = storage.InodePosition(1312);
+    EXPECT_NE(at, 0xFFFFFFFFu);
+    EXPECT_EQ(at % 1024 % 256, 0u) << "the first record of an inode block";
+    EXPECT_EQ(storage.InodePosition(17696), 0xFFFFFFFFu);
+    EXPECT_EQ(storage.error, TRV_EINVAL);
+}
+
+TEST_F(StorageWrite, LastUserWritesTheRecordBackWhateverItsFlags)
+{
+    {
+        TRV_STORAGE storage(Path16("w.dat").c_str(), CREATE);
+        TRV_STORED_OBJECT_VIEW *reader = nullptr;
+        {
+            TRV_STORED_OBJECT writer(&storage, u"x", 0, CREATE);
+            reader = new TRV_STORED_OBJECT_VIEW(&storage, u"x");
+            ASSERT_EQ(reader->error, 0);
+            const std::string bytes(1000, 'w');
+            ASSERT_EQ(writer.WriteBytes(bytes.data(), 1, 1000), 1000);
+        }
+        delete reader; // the last user, read-only
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    TRV_STORAGE_VIEW view(Path16("w.dat").c_str());
+    EXPECT_EQ(ReadObject(view, u"x"), std::string(1000, 'w'));
+}
+
+// A storage whose inode writes can be made to fail.
+class FAILING_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    int TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction) override
+    {
+        if (direction == 1 && failInodeWrites)
+        {
+            error = TRV_EINVAL;
+            return -1;
+        }
+        return TRV_STORAGE::TransferInode(inode, record, direction);
+    }
+    bool failInodeWrites = false;
+};
+
+TEST_F(StorageWrite, FailedRecordWriteAtCloseStopsTheNextCommit)
+{
+    MakeFile("f.dat", {{u"x", "old"}});
+    const std::vector<std::uint8_t> before = FileBytes("f.dat");
+    FAILING_STORAGE storage(Path16("f.dat").c_str(), TRV_OPEN_READ_WRITE);
+    {
+        TRV_STORED_OBJECT object(&storage, u"x", 0, OPEN_OR_CREATE);
+        ASSERT_EQ(object.WriteBytes("new and longer", 1, 14), 14);
+        storage.failInodeWrites = true;
+    }
+    EXPECT_EQ(storage.error, TRV_EINVAL) << "the storage keeps the failure";
+    storage.failInodeWrites = false;
+    EXPECT_EQ(storage.Commit(0), -1);
+    EXPECT_EQ(FileBytes("f.dat"), before) << "no file without the object's record";
+}
+
+TEST_F(StorageWrite, WriteBackCompletesTheWorkingCopyOnly)
+{
+    MakeFile("b.dat", {{u"x", "old"}});
+    const std::vector<std::uint8_t> before = FileBytes("b.dat");
+    TRV_STORAGE storage(Path16("b.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"x", "new"));
+    ASSERT_EQ(storage.WriteBack(), 0);
+    EXPECT_EQ(FileBytes("b.dat"), before);
+    const std::string copy = Content(fs::path(storage.TempName()).filename().string());
+    TRV_STORAGE_VIEW working(reinterpret_cast<const std::uint8_t *>(copy.data()), copy.size());
+    EXPECT_EQ(ReadObject(working, u"x"), "new");
+}
+
+TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    for (const char *version : {"1", "2", "3"})
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(storage.error, 0);
+        ASSERT_TRUE(WriteObject(storage, u"v", version));
+        ASSERT_EQ(storage.Commit(3), 0);
+    }
+    auto version = [&](const std::string &name)
+    {
+        TRV_STORAGE_VIEW view(Path16(name).c_str());
+        return view.error ? "<missing>" : ReadObject(view, u"v");
+    };
+    EXPECT_EQ(version("doc.dat"), "3");
+    EXPECT_EQ(version("doc.bk1"), "2");
+    EXPECT_EQ(version("doc.bk2"), "1");
+    EXPECT_EQ(version("doc.bk3"), "0");
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "4"));
+        ASSERT_EQ(storage.Commit(3), 0);
+        EXPECT_EQ(version("doc.bk3"), "1") << "the oldest is dropped";
+        ASSERT_TRUE(WriteObject(storage, u"v", "5"));
+        ASSERT_EQ(storage.Commit(3), 0);
+        ASSERT_TRUE(WriteObject(storage, u"v", "6"));
+        ASSERT_EQ(storage.Commit(1), 0);
+    }
+    EXPECT_EQ(version("doc.dat"), "6");
+    EXPECT_EQ(version("doc.bk1"), "3") << "later commits of one opening rotate nothing";
+    EXPECT_EQ(version("doc.bk2"), "2");
+    EXPECT_EQ(version("doc.bk3"), "1");
+    EXPECT_FALSE(fs::exists(Path("doc.bk4")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4)
+        << "no file left over";
+}
+
+TEST_F(StorageWrite, CommittedFilesKeepTheirPermissionsAndNewOnesFollowTheUmask)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    fs::permissions(Path("doc.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+        ASSERT_EQ(storage.Commit(1), 0);
+        ASSERT_EQ(storage.CommitAs(Path16("copy.dat").c_str(), 0), 0);
+    }
+    EXPECT_EQ(fs::status(Path("doc.dat")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<int>(fs::status(Path("copy.dat")).permissions()), static_cast<int>(0666 & ~mask));
+}
+
+TEST_F(StorageWrite, BackupsKeepTheDirectoryAndTheNameCase)
+{
+    fs::create_directories(Path("my.dir"));
+    MakeFile("my.dir/Plain", {{u"v", "0"}});
+    TRV_STORAGE storage(Path16("my.dir/Plain").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+    ASSERT_EQ(storage.Commit(2), 0);
+    EXPECT_TRUE(fs::exists(Path("my.dir/Plain.bk1")));
+    EXPECT_FALSE(fs::exists(Path("my.bk1")));
+}
+
+TEST_F(StorageWrite, CommitAsWritesTheNewNameAndLeavesTheOldFile)
+{
+    MakeFile("old.dat", {{u"v", "0"}});
+    MakeFile("new.dat", {{u"v", "other"}});
+    const std::vector<std::uint8_t> oldBytes = FileBytes("old.dat");
+    TRV_STORAGE storage(Path16("old.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+    ASSERT_EQ(storage.CommitAs(Path16("new.dat").c_str(), 2), 0);
+    EXPECT_EQ(FileBytes("old.dat"), oldBytes);
+    EXPECT_FALSE(fs::exists(Path("old.bk1")));
+    {
+        TRV_STORAGE_VIEW now(Path16("new.dat").c_str());
+        EXPECT_EQ(ReadObject(now, u"v"), "1");
+        TRV_STORAGE_VIEW backup(Path16("new.bk1").c_str());
+        EXPECT_EQ(ReadObject(backup, u"v"), "other");
+    }
+    EXPECT_EQ(storage.FileName(), u"new.dat");
+    ASSERT_TRUE(WriteObject(storage, u"v", "2"));
+    ASSERT_EQ(storage.Commit(2), 0);
+    TRV_STORAGE_VIEW backup(Path16("new.bk1").c_str());
+    EXPECT_EQ(ReadObject(backup, u"v"), "other") << "the commit after CommitAs rotates nothing";
+}
+
+TEST_F(StorageWrite, FailedCommitAsChangesNothingAndCanBeRetried)
+{
+    MakeFile("a.dat", {{u"v", "0"}});
+    TRV_STORAGE storage(Path16("a.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+    EXPECT_EQ(storage.CommitAs(Path16("missing/b.dat").c_str(), 1), -1);
+    EXPECT_EQ(storage.error, TRV_ENOENT);
+    EXPECT_EQ(storage.FileName(), u"a.dat") << "the old name stays";
+    ASSERT_EQ(storage.CommitAs(Path16("b.dat").c_str(), 1), 0) << "the retry needs no reset";
+    EXPECT_EQ(storage.error, 0);
+    TRV_STORAGE_VIEW b(Path16("b.dat").c_str());
+    EXPECT_EQ(ReadObject(b, u"v"), "1");
+}
+
+// Limits the size of files this process writes, so that a write falls short as on a full
+// disk: the host reports no error for the short part.
+class FILE_SIZE_LIMIT
+{
+public:
+    explicit FILE_SIZE_LIMIT(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FILE_SIZE_LIMIT()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+private:
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+};
+
+TEST_F(StorageWrite, CommitFallingShortKeepsTheFileAndItsBackups)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+        ASSERT_EQ(storage.Commit(2), 0);
+    }
+    const std::vector<std::uint8_t> file = FileBytes("doc.dat");
+    const std::vector<std::uint8_t> backup = FileBytes("doc.bk1");
+    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"big", std::string(20000, 'b')));
+    ASSERT_EQ(storage.WriteBack(), 0);
+    {
+        FILE_SIZE_LIMIT limit(10000);
+        EXPECT_EQ(storage.Commit(2), -1);
+        EXPECT_NE(storage.error, 0);
+    }
+    EXPECT_EQ(FileBytes("doc.dat"), file);
+    EXPECT_EQ(FileBytes("doc.bk1"), backup);
+    EXPECT_FALSE(fs::exists(Path("doc.bk2")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3)
+        << "the file, its backup and the working copy";
+
+    ASSERT_EQ(storage.Commit(2), 0) << "the retry needs no reset";
+    TRV_STORAGE_VIEW now(Path16("doc.dat").c_str());
+    EXPECT_EQ(ReadObject(now, u"big"), std::string(20000, 'b'));
+    TRV_STORAGE_VIEW one(Path16("doc.bk1").c_str());
+    EXPECT_EQ(ReadObject(one, u"v"), "1");
+    TRV_STORAGE_VIEW two(Path16("doc.bk2").c_str());
+    EXPECT_EQ(ReadObject(two, u"v"), "0");
+}
+
+TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
+{
+    TRV_STORAGE storage(Path16("s.dat").c_str(), CREATE);
+    ASSERT_EQ(storage.error, 0);
+    {
+        FILE_SIZE_LIMIT limit(3000);
+        TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
+        const std::string bytes(4000, 'x');
+        EXPECT_EQ(object.WriteBytes(bytes.data(), 1, 4000), -1);
+    }
+    EXPECT_EQ(storage.error, TRV_EINVAL) << "a short write with no host error is error 19";
+    EXPECT_EQ(storage.Commit(0), -1);
+    EXPECT_FALSE(fs::exists(Path("s.dat")));
+}
+
+TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)
+{
+    MakeFile("c.dat", {{u"v", "old"}});
+    {
+        TRV_STORAGE storage(Path16("c.dat").c_str(), CREATE);
+        ASSERT_EQ(storage.error, 0);
+        EXPECT_EQ(ReadObject(storage, u"v"), "<error 2>");
+        TRV_STORAGE_VIEW still(Path16("c.dat").c_str());
+        EXPECT_EQ(ReadObject(still, u"v"), "old");
+        ASSERT_TRUE(WriteObject(storage, u"w", "new"));
+        ASSERT_EQ(storage.Commit(1), 0);
+    }
+    TRV_STORAGE_VIEW now(Path16("c.dat").c_str());
+    EXPECT_EQ(ReadObject(now, u"w"), "new");
+    TRV_STORAGE_VIEW backup(Path16("c.bk1").c_str());
+    EXPECT_EQ(ReadObject(backup, u"v"), "old");
+}
+
+TEST_F(StorageWrite, ModifiedFilesAreStampedAtTheirCommit)
+{
+    MakeFile("t.dat", {});
+    clock.Set(NOW + 500);
+    {
+        TRV_STORAGE storage(Path16("t.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    {
+        TRV_STORAGE_VIEW view(Path16("t.dat").c_str());
+        EXPECT_EQ(view.StorageStats()->modifyTime, NOW) << "nothing changed";
+    }
+    {
+        TRV_STORAGE storage(Path16("t.dat").c_str(), TRV_OPEN_READ_WRITE);
+        {
+            TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
+            clock.Set(NOW + 700);
+            ASSERT_EQ(object.WriteInt16(5), 2);
+            clock.Set(NOW + 800);
+        }
+        clock.Set(NOW + 900);
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    TRV_STORAGE_VIEW view(Path16("t.dat").c_str());
+    EXPECT_EQ(view.StorageStats()->modifyTime, NOW + 900);
+    TRV_STORED_OBJECT_VIEW x(&view, u"x");
+    EXPECT_EQ(x.ObjectStats()->createTime, NOW + 500);
+    EXPECT_EQ(x.ObjectStats()->modifyTime, NOW + 800) << "stamped when the writer closed";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(StorageWrite, DamagedFreeInodeListNeverHandsOutAnInodeInUse)
+{
+    MakeFile("d.dat", {{u"x", "precious"}});
+    std::vector<std::uint8_t> bytes = FileBytes("d.dat");
+    PutU16(bytes.data() + TRV_HEADER_FREE_INODE_LOW, 1); // inode 1 is x's
+    PlantBytes("d.dat", bytes);
+    TRV_STORAGE storage(Path16("d.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    TRV_STORED_OBJECT made(&storage, u"y", 0, CREATE);
+    EXPECT_EQ(made.error, TRV_EINVAL);
+    EXPECT_EQ(ReadObject(storage, u"x"), "precious");
+}
+
+TEST_F(StorageWrite, TemporaryCopyOfAFileReadsItAndNeverWritesIt)
+{
+    MakeFile("t.dat", {{u"x", "original"}});
+    const std::vector<std::uint8_t> before = FileBytes("t.dat");
+    {
+        TRV_STORAGE storage(Path16("t.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_TEMPORARY);
+        ASSERT_EQ(storage.error, 0);
+        EXPECT_EQ(ReadObject(storage, u"x"), "original");
+        ASSERT_TRUE(WriteObject(storage, u"x", "changed"));
+        EXPECT_EQ(storage.Commit(1), 0);
+    }
+    EXPECT_EQ(FileBytes("t.dat"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+} // namespace

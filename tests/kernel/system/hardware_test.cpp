@@ -1,0 +1,528 @@
+#include "kernel/system/hardware.hpp"
+#include "platform/bios/bios.hpp"
+#include "platform/bios/keys.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/mouse/mouse.hpp"
+#include "tests/platform/headless_machine.hpp"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+
+using platform::BIOS_DATA_SEGMENT;
+using platform::Pc;
+
+class Hardware : public ::testing::Test
+{
+protected:
+    void SetUp() override { ResetHardwareLayer(); }
+    void TearDown() override
+    {
+        for (const platform::UNEXPECTED_CALL &call : Pc().Unexpected())
+            ADD_FAILURE() << "unexpected call: kind " << int(call.kind) << " number " << std::hex
+                          << call.number << " AX " << call.ax;
+    }
+
+    HEADLESS_MACHINE machine;
+};
+
+// [SECTION] Text screen
+
+TEST_F(Hardware, SetupKeepsTheModeInUseAndTurnsBlinkingOff)
+{
+    std::int16_t mode = -1, lines = 0, columns = 0;
+    SetupTextScreen(mode, lines, columns);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(lines, 25);
+    EXPECT_EQ(columns, 80);
+    EXPECT_EQ(startVideoMode, 3);
+    EXPECT_FALSE(machine.host.Blink());
+    EXPECT_EQ(Pc().Byte(BIOS_DATA_SEGMENT, platform::BDA_MODE_CONTROL) & 0x20, 0);
+    const platform::CURSOR_VIEW cursor = machine.host.Cursor();
+    EXPECT_FALSE(cursor.visible);
+    EXPECT_EQ(cursor.line, 0);
+    EXPECT_EQ(cursor.column, 0);
+}
+
+TEST_F(Hardware, TextSizesComeFromTheBiosDataArea)
+{
+    struct CASE
+    {
+        std::int16_t mode;
+        int hostColumns, hostLines;
+        std::int16_t lines, columns;
+    };
+    static const CASE cases[] = {
+        {1, 80, 25, 25, 40}, {0, 80, 25, 25, 40}, {3, 132, 43, 43, 132}, {7, 80, 25, 25, 80}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        ResetHardwareLayer();
+        machine.host.SetTextSize(c.hostColumns, c.hostLines);
+        std::int16_t mode = c.mode, lines = 0, columns = 0;
+        SetupTextScreen(mode, lines, columns);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(columns, c.columns);
+    }
+}
+
+TEST_F(Hardware, ABiosThatLeavesTheRowsByteAtZeroGivesTwentyFiveLines)
+{
+    Pc().SetByte(BIOS_DATA_SEGMENT, platform::BDA_ROWS_MINUS_ONE, 0);
+    std::int16_t mode = -1, lines = 0, columns = 0;
+    SetupTextScreen(mode, lines, columns);
+    EXPECT_EQ(lines, 25);
+}
+
+TEST_F(Hardware, RestoreReturnsToTheFirstStartModeWithBlinkingAndTheUnderline)
+{
+    std::int16_t mode = -1, lines = 0, columns = 0;
+    SetupTextScreen(mode, lines, columns);
+    mode = 7;
+    SetupTextScreen(mode, lines, columns);
+    EXPECT_EQ(mode, 7);
+    mode = -1;
+    SetupTextScreen(mode, lines, columns);
+    EXPECT_EQ(mode, 3); // -1 means the start-up mode, found only once
+    EXPECT_EQ(startVideoMode, 3);
+
+    mode = 7;
+    SetupTextScreen(mode, lines, columns);
+    const std::uint16_t cell = 'X' | 0x4F << 8;
+    RefreshTextRows(0, 0, 0, 0, &cell);
+    RestoreTextScreen();
+    EXPECT_EQ(machine.host.Mode(), 3);
+    EXPECT_TRUE(machine.host.Blink());
+    const platform::CURSOR_VIEW cursor = machine.host.Cursor();
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.start, 6);
+    EXPECT_EQ(cursor.end, 7);
+    EXPECT_EQ(machine.host.Character(0, 0), ' ');
+    EXPECT_EQ(machine.host.Attribute(79, 24), 0x07);
+}
+
+TEST_F(Hardware, RefreshWritesEachRowAndReportsIt)
+{
+    std::int16_t mode = -1, lines = 0, columns = 0;
+    SetupTextScreen(mode, lines, columns);
+    std::vector<std::uint16_t> cells(80 * 25, ' ' | 0x07 << 8);
+    for (int row = 2; row <= 3; ++row)
+        for (int column = 5; column <= 9; ++column)
+            cells[row * 80 + column] = static_cast<std::uint16_t>(('a' + column - 5) | (0x10 + row) << 8);
+    machine.host.ClearChanges();
+    RefreshTextRows(5, 2, 9, 3, &cells[2 * 80 + 5]);
+    ASSERT_EQ(machine.host.CellChanges().size(), 2u);
+    EXPECT_EQ(machine.host.CellChanges()[0], std::make_pair(2 * 80 + 5, 5));
+    EXPECT_EQ(machine.host.CellChanges()[1], std::make_pair(3 * 80 + 5, 5));
+    EXPECT_EQ(machine.host.Row(2).substr(4, 7), " abcde ");
+    EXPECT_EQ(machine.host.Attribute(9, 3), 0x13);
+    // Video memory holds character then attribute.
+    EXPECT_EQ(Pc().Byte(0xB800, (3 * 80 + 9) * 2), 'e');
+    EXPECT_EQ(Pc().Byte(0xB800, (3 * 80 + 9) * 2 + 1), 0x13);
+}
+
+TEST_F(Hardware, RefreshWritesNothingOutsideTheScreen)
+{
+    std::int16_t mode = -1, lines = 0, columns = 0;
+    SetupTextScreen(mode, lines, columns);
+    std::vector<std::uint16_t> cells(80 * 30, 'Z' | 0x70 << 8);
+    const std::uint8_t after = Pc().Byte(0xB800, 80 * 25 * 2);
+    RefreshTextRows(-3, 23, 85, 27, &cells[0]);
+    EXPECT_EQ(machine.host.Row(24), std::string(80, 'Z'));
+    EXPECT_EQ(Pc().Byte(0xB800, 80 * 25 * 2), after);
+}
+
+TEST_F(Hardware, BiosCursorShapesByModeAndShape)
+{
+    struct CASE
+    {
+        std::int16_t mode;
+        std::int16_t shape;
+        int start, end;
+    };
+    static const CASE cases[] = {{3, CURSOR_INSERT, 0, 7},
+                                 {3, CURSOR_OVERSTRIKE, 6, 7},
+                                 {7, CURSOR_INSERT, 0, 12},
+                                 {7, CURSOR_OVERSTRIKE, 11, 12}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.mode * 10000 + c.shape);
+        std::int16_t mode = c.mode, lines = 0, columns = 0;
+        SetupTextScreen(mode, lines, columns);
+        ShowBiosCursor(10, 20, c.shape);
+        platform::CURSOR_VIEW cursor = machine.host.Cursor();
+        EXPECT_TRUE(cursor.visible);
+        EXPECT_EQ(cursor.line, 10);
+        EXPECT_EQ(cursor.column, 20);
+        EXPECT_EQ(cursor.start, c.start);
+        EXPECT_EQ(cursor.end, c.end);
+        HideBiosCursor();
+        cursor = machine.host.Cursor();
+        EXPECT_FALSE(cursor.visible);
+        EXPECT_EQ(cursor.line, 0);
+        EXPECT_EQ(cursor.column, 0);
+        EXPECT_EQ(Pc().Word(BIOS_DATA_SEGMENT, platform::BDA_CURSOR_SHAPE), c.mode == 7 ? 0x2B0C : 0x2607);
+    }
+}
+
+// [SECTION] Code page and lead bytes
+
+TEST_F(Hardware, CodePageAndLeadBytes)
+{
+    EXPECT_EQ(DosCodePage(), 437);
+    EXPECT_STREQ(defaultSecondaryCodeSet, "AT");
+    const std::uint8_t *table = DosLeadByteTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[1], 0); // empty: the first pair ends it
+
+    ResetHardwareLayer();
+    ASSERT_TRUE(platform::SetDosCodePage(932));
+    EXPECT_EQ(DosCodePage(), 932);
+    EXPECT_STREQ(defaultSecondaryCodeSet, "ATm"); // MS-DOS answers a non-zero BX
+    table = DosLeadByteTable();
+    const std::uint8_t expected[] = {0x81, 0x9F, 0xE0, 0xFC, 0x00, 0x00};
+    for (std::size_t i = 0; i < sizeof(expected); ++i)
+        EXPECT_EQ(table[i], expected[i]) << i;
+    EXPECT_EQ(DosLeadByteTable(), table); // fetched once
+}
+
+void RefusingDos(platform::REGISTERS &registers)
+{
+    registers.SetCarry(true);
+}
+
+TEST_F(Hardware, ADosThatRefusesTheCodePageGives437)
+{
+    Pc().SetBuiltIn(0x21, RefusingDos);
+    EXPECT_EQ(DosCodePage(), 437);
+    EXPECT_EQ(DosLeadByteTable(), nullptr);
+}
+
+// [SECTION] Speaker and printer
+
+TEST_F(Hardware, TheWarningBeep)
+{
+    machine.host.ClearChanges();
+    SpeakerTone();
+    ASSERT_EQ(machine.host.Beeps().size(), 1u);
+    EXPECT_EQ(machine.host.Beeps()[0].frequency, 200u);
+    EXPECT_EQ(machine.host.Beeps()[0].duration, 100u);
+}
+
+TEST_F(Hardware, PrinterWriteDoesNotWaitForAPrinterThatIsNotThere)
+{
+    PrinterWrite('x');
+}
+
+// [SECTION] Mouse driver
+
+struct FED
+{
+    std::uint16_t raw;
+    std::int16_t x, y;
+};
+std::vector<FED> fed;
+int consumePerCall = 0; // mickeys the feeder takes from each total
+
+void RecordingFeeder(std::uint16_t raw, std::int16_t &dx, std::int16_t &dy)
+{
+    fed.push_back(FED{raw, dx, dy});
+    if (consumePerCall && dx >= consumePerCall) dx = static_cast<std::int16_t>(dx - consumePerCall);
+}
+
+void Poll()
+{
+    std::uint16_t shift = 0;
+    KeyWaiting(shift);
+}
+
+TEST_F(Hardware, TheMouseHandlerFeedsRunningTotals)
+{
+    fed.clear();
+    consumePerCall = 0;
+    ASSERT_EQ(InstallMouseDriver(), 1);
+    mouseFeeder = RecordingFeeder;
+    machine.host.Mouse(0, 3, 0).Mouse(0, 5, -2);
+    Poll();
+    ASSERT_EQ(fed.size(), 2u);
+    EXPECT_EQ(fed[0].x, 3);
+    EXPECT_EQ(fed[1].x, 8); // 3 and then 8
+    EXPECT_EQ(fed[1].y, -2);
+
+    // What the feeder takes is gone from the totals.
+    fed.clear();
+    consumePerCall = 8;
+    machine.host.Mouse(0, 8, 0).Mouse(0, 4, 0);
+    Poll();
+    ASSERT_EQ(fed.size(), 2u);
+    EXPECT_EQ(fed[0].x, 16);
+    EXPECT_EQ(fed[1].x, 12);
+}
+
+TEST_F(Hardware, TheRawCodeHoldsButtonsChangesAndShiftKeys)
+{
+    fed.clear();
+    consumePerCall = 0;
+    ASSERT_EQ(InstallMouseDriver(), 1);
+    mouseFeeder = RecordingFeeder;
+    machine.host.Mouse(1, 0, 0, platform::SHIFT_LEFT)
+        .Mouse(1, 8, 0, platform::SHIFT_LEFT | platform::SHIFT_CTRL | platform::SHIFT_NUM_LOCK)
+        .Mouse(3, 0, 0)
+        .Mouse(0, 0, 0, platform::SHIFT_ALT);
+    Poll();
+    const std::uint16_t expected[] = {0x1102, 0x0106, 0x2300, 0x3008};
+    ASSERT_EQ(fed.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(fed[i].raw, expected[i]) << i;
+}
+
+void ReenteringFeeder(std::uint16_t raw, std::int16_t &dx, std::int16_t &dy)
+{
+    fed.push_back(FED{raw, dx, dy});
+    platform::REGISTERS again;
+    again.si = 100;
+    MouseDriverHandler(again); // as if the driver called in again: ignored
+}
+
+TEST_F(Hardware, TheHandlerDoesNotReenter)
+{
+    fed.clear();
+    ASSERT_EQ(InstallMouseDriver(), 1);
+    mouseFeeder = ReenteringFeeder;
+    machine.host.Mouse(0, 2, 0).Mouse(0, 2, 0);
+    Poll();
+    ASSERT_EQ(fed.size(), 2u);
+    EXPECT_EQ(fed[1].x, 4);
+}
+
+TEST_F(Hardware, WithoutAMouseNothingIsInstalled)
+{
+    platform::SetMousePresent(false);
+    fed.clear();
+    mouseFeeder = RecordingFeeder;
+    EXPECT_EQ(InstallMouseDriver(), 0);
+    platform::SetMousePresent(true);
+    machine.host.Mouse(1, 8, 8);
+    Poll();
+    EXPECT_TRUE(fed.empty());
+    EXPECT_EQ(underOS2, 0);
+}
+
+TEST_F(Hardware, ResettingTheDriverRemovesTheHandler)
+{
+    fed.clear();
+    ASSERT_EQ(InstallMouseDriver(), 1);
+    mouseFeeder = RecordingFeeder;
+    ResetMouseDriver();
+    machine.host.Mouse(1, 8, 8);
+    Poll();
+    EXPECT_TRUE(fed.empty());
+}
+
+void Os2Version(platform::REGISTERS &registers)
+{
+    if (registers.ax == 0x3306) registers.bx = 20; // OS/2 2.0 answers 20
+}
+
+TEST_F(Hardware, ADosVersionOfTwentyIsOs2)
+{
+    Pc().SetBuiltIn(0x21, Os2Version);
+    ASSERT_EQ(InstallMouseDriver(), 1);
+    EXPECT_EQ(underOS2, 1);
+}
+
+// [SECTION] Keyboard
+
+struct KEY
+{
+    std::uint16_t hardwareCode, shiftState, character;
+};
+
+KEY Read()
+{
+    KEY key{};
+    ReadKey(key.hardwareCode, key.shiftState, key.character);
+    return key;
+}
+
+TEST_F(Hardware, TheEnhancedKeyboardIsFound)
+{
+    EXPECT_EQ(InstallKeyboard(), DosLeadByteTable());
+    EXPECT_EQ(keyboardFunctionBase, 16);
+}
+
+TEST_F(Hardware, TheStoredKeyTestFindsTheEnhancedKeyboardWhenTheFlagsLookAbsent)
+{
+    machine.host.Shift(0x00FF); // every shift flag on: AX=12FFh comes back with AL FFh
+    machine.host.Key(0x1E61);
+    std::uint16_t shift = 0;
+    KeyWaiting(shift); // takes the shift state
+    InstallKeyboard();
+    EXPECT_EQ(keyboardFunctionBase, 16);
+}
+
+TEST_F(Hardware, KeysWithTheirShiftStates)
+{
+    InstallKeyboard();
+    using namespace platform;
+    struct CASE
+    {
+        std::uint16_t code, shift;
+        KEY expected;
+    };
+    const CASE cases[] = {
+        {0x48E0, 0, {0x48E0, 0, 0xE0}},                                   // grey Up
+        {0x4800, SHIFT_NUM_LOCK, {0x4800, 0x20, 0x00}},                   // keypad Up
+        {0x0F00, SHIFT_LEFT | SHIFT_CTRL, {0x0F00, 0x06, 0x00}},          // Ctrl+Shift+Tab
+        {0x2100, SHIFT_ALT | SHIFT_LEFT_ALT_DOWN, {0x2100, 0x08, 0x00}},  // Alt+F keeps Alt
+        {0x1040, SHIFT_ALT | SHIFT_RIGHT_ALT_DOWN, {0x1040, 0x00, 0x40}}, // AltGr+Q types '@'
+        {0x2E03, SHIFT_CTRL, {0x2E03, 0x04, 0x03}},                       // Ctrl-C
+        {0x8600, 0, {0x8600, 0, 0}},                                      // F12
+    };
+    for (const CASE &c : cases)
+        machine.host.Key(c.code, c.shift);
+    std::uint16_t shift = 0xFFFF;
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(KeyWaiting(shift), 1);
+        const KEY key = Read();
+        EXPECT_EQ(key.hardwareCode, c.expected.hardwareCode);
+        EXPECT_EQ(key.shiftState, c.expected.shiftState);
+        EXPECT_EQ(key.character, c.expected.character);
+    }
+    EXPECT_EQ(KeyWaiting(shift), 0);
+    EXPECT_EQ(shift, 0);
+}
+
+TEST_F(Hardware, KeyWaitingGivesTheShiftFlagsWhenNoKeyIs)
+{
+    InstallKeyboard();
+    machine.host.Shift(platform::SHIFT_ALT | platform::SHIFT_LEFT_ALT_DOWN).Shift(0);
+    std::uint16_t shift = 0;
+    EXPECT_EQ(KeyWaiting(shift), 0);
+    EXPECT_EQ(shift, platform::SHIFT_ALT);
+    EXPECT_EQ(KeyWaiting(shift), 0);
+    EXPECT_EQ(shift, 0);
+}
+
+TEST_F(Hardware, ALeadAndTrailByteAreOneKeyUnderCodePage932)
+{
+    ASSERT_TRUE(platform::SetDosCodePage(932));
+    InstallKeyboard();
+    machine.host.Key(0x0088).Key(0x009F).Key(0x1E61).Key(0x3081); // the last: lead byte value, scan code set
+    KEY key = Read();
+    EXPECT_EQ(key.hardwareCode, 0xFFFF);
+    EXPECT_EQ(key.character, 0x889F);
+    EXPECT_EQ(Read().hardwareCode, 0x1E61);
+    key = Read();
+    EXPECT_EQ(key.hardwareCode, 0x3081); // not from the BIOS's double-byte input
+    EXPECT_EQ(key.character, 0x81);
+}
+
+TEST_F(Hardware, TheIdleWaitPassesTimeOnlyUntilInputComes)
+{
+    InstallKeyboard();
+    machine.host.Advance(300).Key(0x1C0D);
+    const std::uint64_t start = platform::Clock().MonotonicMilliseconds();
+    std::uint16_t shift = 0;
+    EXPECT_EQ(KeyWaiting(shift), 0);
+    WaitForInput(100); // nothing yet: the full timeout passes
+    EXPECT_EQ(platform::Clock().MonotonicMilliseconds() - start, 100u);
+    WaitForInput(1000); // the key comes after the rest of the 300
+    EXPECT_EQ(platform::Clock().MonotonicMilliseconds() - start, 300u);
+    EXPECT_EQ(KeyWaiting(shift), 1);
+    WaitForInput(1000); // input is waiting: no time passes
+    EXPECT_EQ(platform::Clock().MonotonicMilliseconds() - start, 300u);
+    EXPECT_EQ(Read().hardwareCode, 0x1C0D);
+}
+
+// [SECTION] Break keys
+
+EVENT_TYPE breakType = ACT_QUIT;
+
+TEST_F(Hardware, BreakKeysAreIgnoredWhileTheyHaveAnEventType)
+{
+    breakType = ACT_QUIT;
+    breakEventTypeSource = &breakType;
+    InstallKeyboard();
+    machine.host.Break().Key(platform::KEYSTROKE_CTRL_C, platform::SHIFT_CTRL);
+    std::uint16_t shift = 0;
+    EXPECT_EQ(KeyWaiting(shift), 1);
+    EXPECT_FALSE(BreakRequested());
+    EXPECT_EQ(Read().hardwareCode, 0x0000); // both arrive as keys
+    EXPECT_EQ(Read().hardwareCode, 0x2E03);
+}
+
+TEST_F(Hardware, ABreakWithoutEventTypeEndsTheProgramInOrder)
+{
+    struct CASE
+    {
+        const char *what;
+        bool ctrlBreak;
+    };
+    static const CASE cases[] = {{"Ctrl-Break or SIGINT", true}, {"Ctrl-C", false}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetHardwareLayer();
+        breakType = 0;
+        breakEventTypeSource = &breakType;
+        std::int16_t mode = -1, lines = 0, columns = 0;
+        SetupTextScreen(mode, lines, columns);
+        ASSERT_EQ(InstallMouseDriver(), 1);
+        fed.clear();
+        consumePerCall = 0;
+        mouseFeeder = RecordingFeeder;
+        InstallKeyboard();
+        if (c.ctrlBreak)
+            machine.host.Break();
+        else
+            machine.host.Key(platform::KEYSTROKE_CTRL_C, platform::SHIFT_CTRL);
+        machine.host.Mouse(0, 8, 0);
+
+        std::uint16_t shift = 0;
+        KeyWaiting(shift);
+        // The handler only noted the break: the program still runs on its screen, with
+        // its mouse handler and its vectors.
+        ASSERT_TRUE(BreakRequested());
+        EXPECT_FALSE(machine.host.Blink());
+        EXPECT_EQ(fed.size(), 1u);
+        platform::PROTECTED_ROUTINE vector = nullptr;
+        platform::DOSGETPROTVEC(c.ctrlBreak ? 0x1B : 0x23, vector);
+        EXPECT_EQ(vector, c.ctrlBreak ? CtrlBreakHandler : CtrlCHandler);
+
+        // The program's shut-down, in order.
+        RestoreBreakVectors();
+        ResetMouseDriver();
+        RestoreTextScreen();
+        platform::REAL_POINTER real = 0;
+        for (std::uint8_t number : {0x1B, 0x23})
+        {
+            platform::DOSGETPROTVEC(number, vector);
+            platform::DOSGETREALVEC(number, real);
+            EXPECT_EQ(vector, nullptr);
+            EXPECT_EQ(real, platform::VIRTUAL_PC::BuiltInAddress(number));
+        }
+        EXPECT_TRUE(machine.host.Blink());
+        EXPECT_TRUE(machine.host.Cursor().visible);
+        machine.host.Mouse(0, 8, 0);
+        KeyWaiting(shift);
+        EXPECT_EQ(fed.size(), 1u);
+        while (KeyWaiting(shift))
+            Read();
+    }
+}
+
+TEST_F(Hardware, RestoringVectorsThatWereNeverSavedChangesNothing)
+{
+    RestoreBreakVectors();
+    platform::REAL_POINTER real = 0;
+    platform::DOSGETREALVEC(0x1B, real);
+    EXPECT_EQ(real, platform::VIRTUAL_PC::BuiltInAddress(0x1B));
+}
+
+} // namespace
