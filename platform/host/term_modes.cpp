@@ -57,7 +57,7 @@ int pipeFd = -1;
 termios saved;
 
 const int fatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-const int notedSignals[] = {SIGINT, SIGCONT, SIGWINCH};
+const int notedSignals[] = {SIGCONT, SIGWINCH};
 constexpr int FATAL_COUNT = sizeof(fatalSignals) / sizeof(fatalSignals[0]);
 constexpr int NOTED_COUNT = sizeof(notedSignals) / sizeof(notedSignals[0]);
 struct sigaction savedFatal[FATAL_COUNT];
@@ -155,9 +155,7 @@ void OnStop(int)
 
 void OnNoted(int signal)
 {
-    if (signal == SIGINT)
-        Note(TERMINAL_SIGNAL_INTERRUPT);
-    else if (signal == SIGCONT)
+    if (signal == SIGCONT)
         Note(TERMINAL_SIGNAL_CONTINUE); // also after a stop that was not ours
     else if (signal == SIGWINCH)
         Note(TERMINAL_SIGNAL_RESIZE);

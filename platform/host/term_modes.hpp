@@ -9,8 +9,9 @@
 // The signals: a fatal one (SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL) leaves the modes and then takes its default course; SIGTSTP leaves them before
 // the process stops. The handlers draw nothing: the others only write one byte to a pipe
-// that the host's wait sees (TERMINAL_SIGNAL_ codes): SIGINT, SIGCONT (the host enters
-// the modes again and redraws) and SIGWINCH. Leaving is also registered to run at exit.
+// that the host's wait sees (TERMINAL_SIGNAL_ codes): SIGCONT (the host enters the modes
+// again and redraws) and SIGWINCH. SIGINT is the break key's (break_signal.hpp). Leaving
+// is also registered to run at exit.
 //
 // One terminal at a time: the state is static, so that the handlers can reach it.
 #pragma once
@@ -19,7 +20,6 @@ namespace platform
 {
 
 // The bytes the signal pipe carries.
-constexpr char TERMINAL_SIGNAL_INTERRUPT = 'I';
 constexpr char TERMINAL_SIGNAL_CONTINUE = 'C';
 constexpr char TERMINAL_SIGNAL_RESIZE = 'W';
 

@@ -4,6 +4,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/host/break_signal.hpp"
 #include "platform/host/term_modes.hpp"
 
 #include <algorithm>
@@ -40,6 +41,9 @@ TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(own
     if (TerminalSize(columns, lines)) startSize = TEXT_SIZE{columns, lines};
     screen.SetTerminalSize(startSize.columns, startSize.lines);
     entered = EnterTerminalModes(fd, signalPipe[1]);
+    // Raw mode makes Ctrl-C a key; a SIGINT from outside is the break key as well.
+    if (entered && BreakSignalDescriptor() < 0)
+        ownsBreakSignal = InstallBreakSignal();
 }
 
 TERMINAL_HOST::~TERMINAL_HOST()
@@ -128,6 +132,12 @@ void TERMINAL_HOST::Delay(unsigned milliseconds)
 void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
 {
     if (signalPipe[0] < 0) return;
+    if (TakeBreakSignal())
+    {
+        HOST_INPUT input;
+        input.kind = HOST_INPUT::BREAK;
+        sink.Post(input);
+    }
     // A resume may be noted twice (by the stop and by SIGCONT): each is acted on once.
     bool resumed = false, resized = false;
     char codes[64];
@@ -135,12 +145,6 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
     while ((count = ::read(signalPipe[0], codes, sizeof codes)) > 0)
         for (ssize_t i = 0; i < count; ++i)
         {
-            if (codes[i] == TERMINAL_SIGNAL_INTERRUPT)
-            {
-                HOST_INPUT input;
-                input.kind = HOST_INPUT::BREAK;
-                sink.Post(input);
-            }
             resumed |= codes[i] == TERMINAL_SIGNAL_CONTINUE;
             resized |= codes[i] == TERMINAL_SIGNAL_RESIZE;
         }
@@ -199,8 +203,8 @@ void TERMINAL_HOST::WaitForInput(int timeoutMilliseconds)
                                   : ESCAPE_TIMEOUT - static_cast<int>(waited);
         timeout = timeout < 0 ? remaining : std::min(timeout, remaining);
     }
-    pollfd watched[2] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    ::poll(watched, 2, timeout); // a signal ends the wait as well
+    pollfd watched[3] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {BreakSignalDescriptor(), POLLIN, 0}};
+    ::poll(watched, watched[2].fd >= 0 ? 3 : 2, timeout); // a signal ends the wait as well
 }
 
 } // namespace platform

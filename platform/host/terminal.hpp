@@ -7,8 +7,8 @@
 // (term_input.hpp). A sequence cut short waits ESCAPE_TIMEOUT for the rest before its
 // bytes are taken alone (a lone ESC is the Escape key). WaitForInput sleeps in poll() on
 // the terminal and the signal pipe. The terminal's modes are restored on every way out
-// (term_modes.hpp); SIGINT becomes the break key, a resume or a resize redraws the
-// screen.
+// (term_modes.hpp); SIGINT becomes the break key (break_signal.hpp), a resume or a
+// resize redraws the screen.
 #pragma once
 
 #include "platform/host/host.hpp"
@@ -60,6 +60,7 @@ private:
     bool ownsFd;
     int signalPipe[2] = {-1, -1};
     bool entered = false;
+    bool ownsBreakSignal = false;
     TEXT_SIZE startSize;
     TERMINAL_SCREEN screen;
     TERMINAL_INPUT_DECODER decoder;

@@ -9,7 +9,6 @@
 #include "kernel/screen/text_screen.hpp"
 #include "kernel/system/hardware.hpp"
 #include "platform/host/start.hpp"
-#include "platform/pc/pc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +140,7 @@ TEST(TerminalTrial, ShowsAFrameAndTheInputItReceives)
             if (changed)
                 draw();
             else
-                platform::Pc().WaitForInput(-1);
+                WaitForInput(-1);
         }
         mouseFeeder = nullptr;
         ResetMouseDriver();
