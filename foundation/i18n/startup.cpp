@@ -27,15 +27,16 @@
 
 // [Tables] -------------------------------------------------------------------------------
 
-const TRV_COUNTRY_LOCALE TRV_COUNTRY_LOCALES[TRV_COUNTRY_LOCALE_COUNT] = {
+constexpr TRV_COUNTRY_LOCALE TRV_COUNTRY_LOCALES[TRV_COUNTRY_LOCALE_COUNT] = {
     {1, "US"},  {2, "CA"},   {3, "AR"},   {31, "NL"},  {32, "BE"},  {33, "FR"},  {34, "ES"},  {36, "HU"},
     {38, "YU"}, {39, "IT"},  {41, "CH"},  {42, "CZ"},  {44, "GB"},  {45, "DK"},  {46, "SE"},  {47, "NO"},
     {48, "PL"}, {49, "DE"},  {55, "BR"},  {61, "AU"},  {81, "JP"},  {82, "KR"},  {86, "CN"},  {88, "TW"},
     {90, "TR"}, {351, "PT"}, {354, "IS"}, {358, "FI"}, {785, "SA"}, {886, "TW"}, {972, "IL"},
 };
-static_assert(sizeof TRV_COUNTRY_LOCALES / sizeof TRV_COUNTRY_LOCALES[0] == TRV_COUNTRY_LOCALE_COUNT);
+// Every row filled: a missing one would be left empty by the declared size.
+static_assert(TRV_COUNTRY_LOCALES[TRV_COUNTRY_LOCALE_COUNT - 1].locale != nullptr);
 
-const TRV_COUNTRY_LANGUAGE TRV_COUNTRY_LANGUAGES[TRV_COUNTRY_LANGUAGE_COUNT] = {
+constexpr TRV_COUNTRY_LANGUAGE TRV_COUNTRY_LANGUAGES[TRV_COUNTRY_LANGUAGE_COUNT] = {
     {"AR", "es"}, {"AU", "en"}, {"BE", "fr"}, {"BR", "pt"}, {"CA", "fr"}, {"CH", "de"}, {"CN", "zh"},
     {"CY", "el"}, {"CZ", "cs"}, {"DE", "de"}, {"DK", "da"}, {"EE", "et"}, {"ES", "es"}, {"FI", "fi"},
     {"FO", "fo"}, {"FR", "fr"}, {"GB", "en"}, {"GR", "el"}, {"HU", "hu"}, {"IE", "ga"}, {"IL", "iw"},
@@ -44,14 +45,14 @@ const TRV_COUNTRY_LANGUAGE TRV_COUNTRY_LANGUAGES[TRV_COUNTRY_LANGUAGE_COUNT] = {
     {"RU", "ru"}, {"SA", "ar"}, {"SE", "sv"}, {"TH", "th"}, {"TR", "tr"}, {"TW", "zh"}, {"US", "en"},
     {"YU", "sh"},
 };
-static_assert(sizeof TRV_COUNTRY_LANGUAGES / sizeof TRV_COUNTRY_LANGUAGES[0] == TRV_COUNTRY_LANGUAGE_COUNT);
+static_assert(TRV_COUNTRY_LANGUAGES[TRV_COUNTRY_LANGUAGE_COUNT - 1].locale != nullptr);
 
 // Indexed by the DOS currency format: 0 symbol first, 1 symbol after, 2 symbol first with
 // a blank, 3 symbol after with a blank, 4 the symbol in place of the decimal point.
-const TRV_CURRENCY_PLACING TRV_CURRENCY_PLACINGS[TRV_CURRENCY_FORMAT_COUNT] = {
+constexpr TRV_CURRENCY_PLACING TRV_CURRENCY_PLACINGS[TRV_CURRENCY_FORMAT_COUNT] = {
     {0, 1}, {0, 0}, {1, 1}, {1, 0}, {0, 1},
 };
-static_assert(sizeof TRV_CURRENCY_PLACINGS / sizeof TRV_CURRENCY_PLACINGS[0] == TRV_CURRENCY_FORMAT_COUNT);
+static_assert(TRV_CURRENCY_PLACINGS[TRV_CURRENCY_FORMAT_COUNT - 1].moneyFirst == 1);
 
 const char *CountryCodeToLocale(std::int16_t code)
 {
