@@ -1,28 +1,11 @@
 #include "kernel/screen/screen.hpp"
 
 #include "foundation/i18n/international.hpp"
+#include "foundation/i18n/startup.hpp"
 #include "foundation/storage/startup_hooks.hpp"
 #include "foundation/text/string.hpp"
-#include "kernel/system/hardware.hpp"
 
 #include <algorithm>
-
-namespace
-{
-
-// The secondary code set of the character map: "AT" (or the form DosCodePage chose for
-// code page 932) unless a name was set before the screen came.
-void DefaultSecondaryCodeSet()
-{
-    TRV_ICHAR *name = TRV_INTERNATIONAL::secondaryCodeSetName;
-    if (name[0]) return;
-    int i = 0;
-    for (; defaultSecondaryCodeSet[i] && i < TRV_I18N_NAME_SIZE - 1; ++i)
-        name[i] = static_cast<unsigned char>(defaultSecondaryCodeSet[i]);
-    name[i] = 0;
-}
-
-} // namespace
 
 UI_SCREEN::UI_SCREEN(std::int16_t textModeValue, const TRV_ICHAR *systemNameText,
                      const TRV_ICHAR *displayKindText)
@@ -32,7 +15,7 @@ UI_SCREEN::UI_SCREEN(std::int16_t textModeValue, const TRV_ICHAR *systemNameText
     ScreenInitHook2();
     systemName = DuplicateText(systemNameText);
     displayKind = DuplicateText(displayKindText);
-    DefaultSecondaryCodeSet();
+    if (!TRV_INTERNATIONAL::secondaryCodeSetName[0]) SetDefaultSecondaryCodeSet();
 }
 
 UI_SCREEN::~UI_SCREEN()

@@ -42,8 +42,7 @@ TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(own
     screen.SetTerminalSize(startSize.columns, startSize.lines);
     entered = EnterTerminalModes(fd, signalPipe[1]);
     // Raw mode makes Ctrl-C a key; a SIGINT from outside is the break key as well.
-    if (entered && BreakSignalDescriptor() < 0)
-        ownsBreakSignal = InstallBreakSignal();
+    if (entered && BreakSignalDescriptor() < 0) ownsBreakSignal = InstallBreakSignal();
 }
 
 TERMINAL_HOST::~TERMINAL_HOST()

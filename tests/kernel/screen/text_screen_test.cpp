@@ -291,6 +291,24 @@ TEST_F(TextScreenTest, XorLineInvertsTheAttributeAndKeepsTheCharacter)
     EXPECT_EQ(Attribute(3, 0), 0x1F);
 }
 
+// The box characters are the code page's: when the international start-up (or anything
+// later) installs another character map, lines follow it.
+TEST_F(TextScreenTest, BoxCharactersFollowTheCharacterMapInUse)
+{
+    screen->DrawLine(1, 0, 0, 3, 0, &blueWhite, 1, false, nullptr);
+    EXPECT_EQ(Text(0, 0, 3), std::string(4, H));
+    auto *table = new std::uint16_t[256];
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = static_cast<std::uint16_t>(byte);
+    table[0x2D] = 0x2500;
+    delete TRV_CHARACTER_MAP::SetGlobal(new TRV_CHARACTER_MAP(u"TEST", table, 1));
+    screen->DrawLine(1, 0, 1, 3, 1, &blueWhite, 1, false, nullptr);
+    EXPECT_EQ(Text(1, 0, 3), "----");
+    InstallStartupCharacterMap();
+    screen->DrawLine(1, 0, 2, 3, 2, &blueWhite, 1, false, nullptr);
+    EXPECT_EQ(Text(2, 0, 3), std::string(4, H));
+}
+
 // [Rectangles] ---------------------------------------------------------------------------
 
 TEST_F(TextScreenTest, Frames)
