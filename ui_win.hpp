@@ -27,3 +27,6 @@
 #include "foundation/i18n/time_of_day.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/containers/bit_array.hpp"
+#include "foundation/storage/delta.hpp"
+#include "foundation/text/code_set_loader.hpp"

@@ -15,9 +15,9 @@ struct UI_COLOR_SET
     std::uint16_t pattern;         // graphics fill pattern (1 solid)
     std::uint16_t foreground;      // graphics display with 16 colours or more
     std::uint16_t background;
-    std::uint16_t monoForeground;  // 2-colour graphics display
+    std::uint16_t monoForeground; // 2-colour graphics display
     std::uint16_t monoBackground;
-    std::uint16_t cgaForeground;   // graphics display with fewer than 16 colours (0 to 3)
+    std::uint16_t cgaForeground; // graphics display with fewer than 16 colours (0 to 3)
     std::uint16_t cgaBackground;
 };
 

@@ -1,38 +1,21 @@
 #include "kernel/screen/screen.hpp"
 
 #include "foundation/i18n/international.hpp"
+#include "foundation/i18n/startup.hpp"
 #include "foundation/storage/startup_hooks.hpp"
 #include "foundation/text/string.hpp"
-#include "kernel/system/hardware.hpp"
 
 #include <algorithm>
 
-namespace
-{
-
-// The secondary code set of the character map: "AT" (or the form DosCodePage chose for
-// code page 932) unless a name was set before the screen came.
-void DefaultSecondaryCodeSet()
-{
-    TRV_ICHAR *name = TRV_INTERNATIONAL::secondaryCodeSetName;
-    if (name[0])
-        return;
-    int i = 0;
-    for (; defaultSecondaryCodeSet[i] && i < TRV_I18N_NAME_SIZE - 1; ++i)
-        name[i] = static_cast<unsigned char>(defaultSecondaryCodeSet[i]);
-    name[i] = 0;
-}
-
-} // namespace
-
-UI_SCREEN::UI_SCREEN(std::int16_t textModeValue, const TRV_ICHAR *systemNameText, const TRV_ICHAR *displayKindText)
+UI_SCREEN::UI_SCREEN(std::int16_t textModeValue, const TRV_ICHAR *systemNameText,
+                     const TRV_ICHAR *displayKindText)
     : textMode(textModeValue)
 {
     ScreenInitHook1();
     ScreenInitHook2();
     systemName = DuplicateText(systemNameText);
     displayKind = DuplicateText(displayKindText);
-    DefaultSecondaryCodeSet();
+    if (!TRV_INTERNATIONAL::secondaryCodeSetName[0]) SetDefaultSecondaryCodeSet();
 }
 
 UI_SCREEN::~UI_SCREEN()
@@ -49,7 +32,8 @@ UI_SCREEN::~UI_SCREEN()
 // [SECTION] Images and handles
 
 std::int16_t UI_SCREEN::DrawImage(std::int32_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                                  const std::uint8_t *, const UI_COLOR_SET *, const UI_RECT *, void **, void **)
+                                  const std::uint8_t *, const UI_COLOR_SET *, const UI_RECT *, void **,
+                                  void **)
 {
     return 0;
 }
@@ -66,10 +50,14 @@ std::int16_t UI_SCREEN::HandlesToImage(std::int32_t, void *, void *, std::int16_
     return 0;
 }
 
-std::int16_t UI_SCREEN::ReleaseImageHandles(std::int32_t, void **, void **) { return 0; }
+std::int16_t UI_SCREEN::ReleaseImageHandles(std::int32_t, void **, void **)
+{
+    return 0;
+}
 
 std::int16_t UI_SCREEN::DrawEllipse(std::int32_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                                    std::int16_t, std::int16_t, const UI_COLOR_SET *, bool, bool, const UI_RECT *)
+                                    std::int16_t, std::int16_t, const UI_COLOR_SET *, bool, bool,
+                                    const UI_RECT *)
 {
     return 0;
 }
@@ -85,7 +73,10 @@ std::int16_t UI_SCREEN::HandleToIcon(std::int32_t, void **, std::int16_t *, std:
     return 0;
 }
 
-std::int16_t UI_SCREEN::ReleaseIconHandle(std::int32_t, void **) { return 0; }
+std::int16_t UI_SCREEN::ReleaseIconHandle(std::int32_t, void **)
+{
+    return 0;
+}
 
 // [SECTION] Drawing
 
@@ -95,10 +86,13 @@ std::int16_t UI_SCREEN::DrawLine(std::int32_t, std::int16_t, std::int16_t, std::
     return 0;
 }
 
-std::int16_t UI_SCREEN::ColorOf(const UI_COLOR_SET *, bool) { return 0; }
+std::int16_t UI_SCREEN::ColorOf(const UI_COLOR_SET *, bool)
+{
+    return 0;
+}
 
-std::int16_t UI_SCREEN::DrawPolygon(std::int32_t, std::int16_t, const std::int16_t *, const UI_COLOR_SET *, bool,
-                                    bool, const UI_RECT *)
+std::int16_t UI_SCREEN::DrawPolygon(std::int32_t, std::int16_t, const std::int16_t *, const UI_COLOR_SET *,
+                                    bool, bool, const UI_RECT *)
 {
     return 0;
 }
@@ -119,29 +113,48 @@ std::int16_t UI_SCREEN::AssignScreenArea(std::int32_t, std::int16_t, std::int16_
     return 0;
 }
 
-std::int16_t UI_SCREEN::MoveBlock(const UI_RECT &, std::int16_t, std::int16_t, std::int32_t) { return 0; }
+std::int16_t UI_SCREEN::MoveBlock(const UI_RECT &, std::int16_t, std::int16_t, std::int32_t)
+{
+    return 0;
+}
 
-std::int16_t UI_SCREEN::DrawText(std::int32_t, std::int16_t, std::int16_t, const TRV_ICHAR *, const UI_COLOR_SET *,
-                                 std::int16_t, bool, bool, const UI_RECT *, std::uint16_t)
+std::int16_t UI_SCREEN::DrawText(std::int32_t, std::int16_t, std::int16_t, const TRV_ICHAR *,
+                                 const UI_COLOR_SET *, std::int16_t, bool, bool, const UI_RECT *,
+                                 std::uint16_t)
 {
     return 0;
 }
 
 // [SECTION] Measuring
 
-std::int16_t UI_SCREEN::MeasureTextHeight(const TRV_ICHAR *, std::int32_t, std::uint16_t) { return 1; }
+std::int16_t UI_SCREEN::MeasureTextHeight(const TRV_ICHAR *, std::int32_t, std::uint16_t)
+{
+    return 1;
+}
 
-std::int16_t UI_SCREEN::MeasureTextWidth(const TRV_ICHAR *, std::int32_t, std::uint16_t) { return 1; }
+std::int16_t UI_SCREEN::MeasureTextWidth(const TRV_ICHAR *, std::int32_t, std::uint16_t)
+{
+    return 1;
+}
 
 // [SECTION] Updates
 
-std::int16_t UI_SCREEN::BeginUpdate(std::int32_t, const UI_RECT &) { return 0; }
+std::int16_t UI_SCREEN::BeginUpdate(std::int32_t, const UI_RECT &)
+{
+    return 0;
+}
 
-std::int16_t UI_SCREEN::EndUpdate(std::int32_t) { return 0; }
+std::int16_t UI_SCREEN::EndUpdate(std::int32_t)
+{
+    return 0;
+}
 
 // [SECTION] Pointer images
 
-std::int16_t UI_SCREEN::MovePointerImage(std::int16_t, std::int16_t, std::int16_t) { return 1; }
+std::int16_t UI_SCREEN::MovePointerImage(std::int16_t, std::int16_t, std::int16_t)
+{
+    return 1;
+}
 
 std::int16_t UI_SCREEN::SetPointerImage(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
                                         const std::uint8_t *)

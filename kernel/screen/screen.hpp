@@ -63,9 +63,10 @@ public:
 
     // [SECTION] Images and handles (nothing in the base; the DOS displays make no handles)
     // pixels: width x height palette bytes, 255 transparent. The handles may be null.
-    virtual std::int16_t DrawImage(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t width,
-                                   std::int16_t height, const std::uint8_t *pixels, const UI_COLOR_SET *palette,
-                                   const UI_RECT *clip, void **colourHandle, void **monoHandle);
+    virtual std::int16_t DrawImage(std::int32_t screenId, std::int16_t left, std::int16_t top,
+                                   std::int16_t width, std::int16_t height, const std::uint8_t *pixels,
+                                   const UI_COLOR_SET *palette, const UI_RECT *clip, void **colourHandle,
+                                   void **monoHandle);
     virtual std::int16_t ImageToHandles(std::int32_t screenId, std::int16_t width, std::int16_t height,
                                         const std::uint8_t *pixels, const UI_COLOR_SET *palette,
                                         void **colourHandle, void **monoHandle);
@@ -74,8 +75,8 @@ public:
     virtual std::int16_t ReleaseImageHandles(std::int32_t screenId, void **colourHandle, void **monoHandle);
     virtual std::int16_t DrawEllipse(std::int32_t screenId, std::int16_t column, std::int16_t line,
                                      std::int16_t startAngle, std::int16_t endAngle, std::int16_t xRadius,
-                                     std::int16_t yRadius, const UI_COLOR_SET *palette, bool fill, bool xorDraw,
-                                     const UI_RECT *clip);
+                                     std::int16_t yRadius, const UI_COLOR_SET *palette, bool fill,
+                                     bool xorDraw, const UI_RECT *clip);
     // An icon's handle is two words (handle[0] and handle[1]): its colour and mono handles.
     virtual std::int16_t IconToHandle(std::int32_t screenId, std::int16_t width, std::int16_t height,
                                       const std::uint8_t *pixels, const UI_COLOR_SET *palette, void **handle);
@@ -90,14 +91,15 @@ public:
     // The hardware colour or text attribute of the palette; 0 in the base.
     virtual std::int16_t ColorOf(const UI_COLOR_SET *palette, bool isForeground);
     // points: pointCount pairs (column, line).
-    virtual std::int16_t DrawPolygon(std::int32_t screenId, std::int16_t pointCount, const std::int16_t *points,
-                                     const UI_COLOR_SET *palette, bool fill, bool xorDraw, const UI_RECT *clip);
+    virtual std::int16_t DrawPolygon(std::int32_t screenId, std::int16_t pointCount,
+                                     const std::int16_t *points, const UI_COLOR_SET *palette, bool fill,
+                                     bool xorDraw, const UI_RECT *clip);
     virtual std::int16_t DrawRectangle(std::int32_t screenId, std::int16_t left, std::int16_t top,
                                        std::int16_t right, std::int16_t bottom, const UI_COLOR_SET *palette,
                                        std::int16_t width, bool fill, bool xorDraw, const UI_RECT *clip);
     // Inverts the outlines of both rectangles: the rubber band of an interactive move.
-    virtual std::int16_t XorOutlineChange(const UI_RECT &oldArea, const UI_RECT &newArea, std::int32_t screenId,
-                                          const UI_RECT *clip);
+    virtual std::int16_t XorOutlineChange(const UI_RECT &oldArea, const UI_RECT &newArea,
+                                          std::int32_t screenId, const UI_RECT *clip);
     // Gives that area to the window; an area that covers the whole screen resets the list
     // to that one area.
     virtual std::int16_t AssignScreenArea(std::int32_t screenId, std::int16_t left, std::int16_t top,
@@ -107,8 +109,8 @@ public:
                                    std::int32_t screenId);
     // length -1: the whole text.
     virtual std::int16_t DrawText(std::int32_t screenId, std::int16_t column, std::int16_t line,
-                                  const TRV_ICHAR *text, const UI_COLOR_SET *palette, std::int16_t length, bool fill,
-                                  bool xorDraw, const UI_RECT *clip, std::uint16_t font);
+                                  const TRV_ICHAR *text, const UI_COLOR_SET *palette, std::int16_t length,
+                                  bool fill, bool xorDraw, const UI_RECT *clip, std::uint16_t font);
 
     // [SECTION] Measuring (1 in the base)
     virtual std::int16_t MeasureTextHeight(const TRV_ICHAR *text, std::int32_t screenId, std::uint16_t font);
@@ -128,10 +130,11 @@ public:
 
     // out = the rectangle limited to the screen and to clip (when given); nonzero when it
     // is not empty.
-    std::int16_t ClipToScreen(UI_RECT &out, const UI_RECT *clip, int left, int top, int right, int bottom) const;
+    std::int16_t ClipToScreen(UI_RECT &out, const UI_RECT *clip, int left, int top, int right,
+                              int bottom) const;
 
-    std::int16_t ready = 0;     // 0 makes the program fall back to the text display
-    std::int16_t textMode;      // 1: coordinates are cells; 0: pixels
+    std::int16_t ready = 0; // 0 makes the program fall back to the text display
+    std::int16_t textMode;  // 1: coordinates are cells; 0: pixels
     std::int16_t monochrome = 0;
     std::int16_t columns = 0;
     std::int16_t lines = 0;

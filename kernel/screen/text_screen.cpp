@@ -16,10 +16,16 @@ namespace
 {
 
 // The video modes of a monochrome adapter, or of a colour adapter with the colour off.
-bool IsMonochromeMode(int mode) { return mode == 0 || mode == 2 || mode == 5 || mode == 6 || mode == 7; }
+bool IsMonochromeMode(int mode)
+{
+    return mode == 0 || mode == 2 || mode == 5 || mode == 6 || mode == 7;
+}
 
 // Code pages whose DOS keeps the last line for itself.
-bool KeepsLastLine(int codePage) { return codePage == 932 || codePage == 942 || codePage == 949; }
+bool KeepsLastLine(int codePage)
+{
+    return codePage == 932 || codePage == 942 || codePage == 949;
+}
 
 void SetCodeSetName(int codePage)
 {
@@ -45,7 +51,8 @@ void SetCodeSetName(int codePage)
 
 // [SECTION] Construction
 
-UI_TEXT_SCREEN::UI_TEXT_SCREEN(std::int16_t videoModeWanted) : UI_SCREEN(1, u"DOS", u"TEXT"), mode(videoModeWanted)
+UI_TEXT_SCREEN::UI_TEXT_SCREEN(std::int16_t videoModeWanted)
+    : UI_SCREEN(1, u"DOS", u"TEXT"), mode(videoModeWanted)
 {
     const std::int16_t codePage = DosCodePage();
     SetCodeSetName(codePage);
@@ -57,21 +64,21 @@ UI_TEXT_SCREEN::UI_TEXT_SCREEN(std::int16_t videoModeWanted) : UI_SCREEN(1, u"DO
     cellWidth = cellHeight = 1;
     spaceAbove = spaceBelow = 0;
 
-    if (columns <= 0 || lines <= 0)
-        return;
-    cells = new (std::nothrow) std::uint16_t[static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines)];
-    if (!cells)
-        return;
-    const auto blank = static_cast<std::uint16_t>(HardwareByte(backgroundPalette->fill) |
-                                                  Attribute(backgroundPalette) << 8);
+    if (columns <= 0 || lines <= 0) return;
+    cells =
+        new (std::nothrow) std::uint16_t[static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines)];
+    if (!cells) return;
+    const auto blank =
+        static_cast<std::uint16_t>(HardwareByte(backgroundPalette->fill) | Attribute(backgroundPalette) << 8);
     std::fill_n(cells, columns * lines, blank);
-    RefreshTextRows(0, 0, static_cast<std::int16_t>(columns - 1), static_cast<std::int16_t>(lines - 1), cells);
+    RefreshTextRows(0, 0, static_cast<std::int16_t>(columns - 1), static_cast<std::int16_t>(lines - 1),
+                    cells);
 
-    InsertBefore(nullptr, new (std::nothrow) UI_RECT_NODE(SCREEN_ID_DESKTOP, 0, 0, static_cast<std::int16_t>(columns - 1),
-                                                          static_cast<std::int16_t>(lines - 1)));
+    InsertBefore(nullptr, new (std::nothrow)
+                              UI_RECT_NODE(SCREEN_ID_DESKTOP, 0, 0, static_cast<std::int16_t>(columns - 1),
+                                           static_cast<std::int16_t>(lines - 1)));
     ready = 1;
-    if (KeepsLastLine(codePage))
-        --lines;
+    if (KeepsLastLine(codePage)) --lines;
 }
 
 UI_TEXT_SCREEN::~UI_TEXT_SCREEN()
@@ -98,13 +105,13 @@ std::int16_t UI_TEXT_SCREEN::AssignScreenArea(std::int32_t screenId, std::int16_
     if (left <= 0 && top <= 0 && right >= columns - 1 && bottom >= lines - 1)
     {
         DeleteAll();
-        InsertBefore(nullptr, new (std::nothrow) UI_RECT_NODE(owner, 0, 0, static_cast<std::int16_t>(columns - 1),
-                                                              static_cast<std::int16_t>(lines - 1)));
+        InsertBefore(nullptr,
+                     new (std::nothrow) UI_RECT_NODE(owner, 0, 0, static_cast<std::int16_t>(columns - 1),
+                                                     static_cast<std::int16_t>(lines - 1)));
         return 1;
     }
     UI_RECT area;
-    if (right < left || bottom < top || !ClipToScreen(area, nullptr, left, top, right, bottom))
-        return 0;
+    if (right < left || bottom < top || !ClipToScreen(area, nullptr, left, top, right, bottom)) return 0;
     Exclude(owner, area, false);
     InsertBefore(nullptr, new (std::nothrow) UI_RECT_NODE(owner, area));
     return 1;
@@ -144,8 +151,7 @@ std::int16_t UI_TEXT_SCREEN::MoveBlock(const UI_RECT &area, std::int16_t newLeft
                 {
                     const int toColumn = column - area.left + newLeft;
                     const int toLine = line - area.top + newTop;
-                    if (OnScreen(toColumn, toLine))
-                        Cell(toColumn, toLine) = *in;
+                    if (OnScreen(toColumn, toLine)) Cell(toColumn, toLine) = *in;
                 }
         }
     }
@@ -179,10 +185,10 @@ std::int16_t UI_TEXT_SCREEN::BeginUpdate(std::int32_t, const UI_RECT &area)
     {
         updateArea.left = std::max<std::int16_t>(std::min(updateArea.left, area.left), 0);
         updateArea.top = std::max<std::int16_t>(std::min(updateArea.top, area.top), 0);
-        updateArea.right =
-            std::min<std::int16_t>(std::max(updateArea.right, area.right), static_cast<std::int16_t>(columns - 1));
-        updateArea.bottom =
-            std::min<std::int16_t>(std::max(updateArea.bottom, area.bottom), static_cast<std::int16_t>(lines - 1));
+        updateArea.right = std::min<std::int16_t>(std::max(updateArea.right, area.right),
+                                                  static_cast<std::int16_t>(columns - 1));
+        updateArea.bottom = std::min<std::int16_t>(std::max(updateArea.bottom, area.bottom),
+                                                   static_cast<std::int16_t>(lines - 1));
     }
     return 1;
 }
@@ -225,16 +231,14 @@ void UI_TEXT_SCREEN::ShowCharacterAt(int column, int line, bool inverted)
         char bytes[2] = {static_cast<char>(Cell(start, line) & 0xFF),
                          start + 1 < columns ? static_cast<char>(Cell(start + 1, line) & 0xFF) : '\0'};
         size = map->HardwareCharSize(bytes, start + 1 < columns ? 2 : 1);
-        if (column < start + size)
-            break;
+        if (column < start + size) break;
         start += size;
     }
     std::uint16_t shown[2];
     for (int k = 0; k < size; ++k)
     {
         shown[k] = Cell(start + k, line);
-        if (inverted)
-            shown[k] ^= 0xFF00;
+        if (inverted) shown[k] ^= 0xFF00;
     }
     RefreshTextRows(static_cast<std::int16_t>(start), static_cast<std::int16_t>(line),
                     static_cast<std::int16_t>(start + size - 1), static_cast<std::int16_t>(line), shown);
@@ -242,16 +246,13 @@ void UI_TEXT_SCREEN::ShowCharacterAt(int column, int line, bool inverted)
 
 std::int16_t UI_TEXT_SCREEN::MovePointerImage(std::int16_t image, std::int16_t column, std::int16_t line)
 {
-    if (image != POINTER_IMAGE_MOUSE || busy || !cells)
-        return 0;
+    if (image != POINTER_IMAGE_MOUSE || busy || !cells) return 0;
     busy = 1;
     UI_RECT &area = pointerImages[POINTER_IMAGE_MOUSE].area;
     const UI_RECT old = area;
     area = UI_RECT{column, line, column, line};
-    if (OnScreen(old.left, old.top))
-        ShowCharacterAt(old.left, old.top, false);
-    if (OnScreen(column, line))
-        ShowCharacterAt(column, line, true);
+    if (OnScreen(old.left, old.top)) ShowCharacterAt(old.left, old.top, false);
+    if (OnScreen(column, line)) ShowCharacterAt(column, line, true);
     busy = 0;
     return 1;
 }

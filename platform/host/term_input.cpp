@@ -28,16 +28,15 @@ struct MODIFIER_BIT
     int bit;
     std::uint16_t shift;
 };
-const MODIFIER_BIT modifierBits[] = {{1, WITH_SHIFT}, {2, WITH_ALT}, {4, WITH_CTRL}, {8, WITH_ALT} /* Meta */};
+const MODIFIER_BIT modifierBits[] = {
+    {1, WITH_SHIFT}, {2, WITH_ALT}, {4, WITH_CTRL}, {8, WITH_ALT} /* Meta */};
 
 std::uint16_t ModifierShift(int parameter)
 {
     std::uint16_t shift = 0;
-    if (parameter < 2)
-        return 0;
+    if (parameter < 2) return 0;
     for (const MODIFIER_BIT &m : modifierBits)
-        if ((parameter - 1) & m.bit)
-            shift |= m.shift;
+        if ((parameter - 1) & m.bit) shift |= m.shift;
     return shift;
 }
 
@@ -50,15 +49,24 @@ struct CONTROL_BYTE
     std::uint16_t shift;
 };
 
-constexpr CONTROL_BYTE Ctrl(char c) { return {false, KEY_COUNT, c, WITH_CTRL}; }
-constexpr CONTROL_BYTE Key(KEY key, std::uint16_t shift = 0) { return {true, key, 0, shift}; }
+constexpr CONTROL_BYTE Ctrl(char c)
+{
+    return {false, KEY_COUNT, c, WITH_CTRL};
+}
+constexpr CONTROL_BYTE Key(KEY key, std::uint16_t shift = 0)
+{
+    return {true, key, 0, shift};
+}
 
+// clang-format off
 const CONTROL_BYTE controlBytes[0x20] = {
-    Ctrl(' '), Ctrl('a'), Ctrl('b'), Ctrl('c'), Ctrl('d'), Ctrl('e'), Ctrl('f'), Ctrl('g'),
-    Key(KEY_BACKSPACE, WITH_CTRL), Key(KEY_TAB), Ctrl('j'), Ctrl('k'), Ctrl('l'), Key(KEY_ENTER), Ctrl('n'), Ctrl('o'),
-    Ctrl('p'), Ctrl('q'), Ctrl('r'), Ctrl('s'), Ctrl('t'), Ctrl('u'), Ctrl('v'), Ctrl('w'),
-    Ctrl('x'), Ctrl('y'), Ctrl('z'), Key(KEY_ESCAPE), Ctrl('\\'), Ctrl(']'), Ctrl('^'), Ctrl('_'),
+    /* 00h */ Ctrl(' '), Ctrl('a'), Ctrl('b'), Ctrl('c'), Ctrl('d'), Ctrl('e'), Ctrl('f'), Ctrl('g'),
+    /* 08h */ Key(KEY_BACKSPACE, WITH_CTRL), Key(KEY_TAB), Ctrl('j'), Ctrl('k'), Ctrl('l'), Key(KEY_ENTER),
+              Ctrl('n'), Ctrl('o'),
+    /* 10h */ Ctrl('p'), Ctrl('q'), Ctrl('r'), Ctrl('s'), Ctrl('t'), Ctrl('u'), Ctrl('v'), Ctrl('w'),
+    /* 18h */ Ctrl('x'), Ctrl('y'), Ctrl('z'), Key(KEY_ESCAPE), Ctrl('\\'), Ctrl(']'), Ctrl('^'), Ctrl('_'),
 };
+// clang-format on
 
 // The final byte of CSI 1;m X and SS3 X.
 struct FINAL_KEY
@@ -68,9 +76,9 @@ struct FINAL_KEY
     std::uint16_t shift;
 };
 const FINAL_KEY finalKeys[] = {
-    {'A', KEY_UP, 0},   {'B', KEY_DOWN, 0}, {'C', KEY_RIGHT, 0}, {'D', KEY_LEFT, 0},
-    {'E', KEYPAD_CENTRE, 0}, {'F', KEY_END, 0}, {'H', KEY_HOME, 0}, {'P', KEY_F1, 0},
-    {'Q', KEY_F2, 0},   {'R', KEY_F3, 0},   {'S', KEY_F4, 0},    {'Z', KEY_TAB, WITH_SHIFT},
+    {'A', KEY_UP, 0},        {'B', KEY_DOWN, 0}, {'C', KEY_RIGHT, 0}, {'D', KEY_LEFT, 0},
+    {'E', KEYPAD_CENTRE, 0}, {'F', KEY_END, 0},  {'H', KEY_HOME, 0},  {'P', KEY_F1, 0},
+    {'Q', KEY_F2, 0},        {'R', KEY_F3, 0},   {'S', KEY_F4, 0},    {'Z', KEY_TAB, WITH_SHIFT},
     {'M', KEYPAD_ENTER, 0}, // SS3 only: the keypad's Enter in application mode
 };
 
@@ -81,10 +89,10 @@ struct NUMBERED_KEY
     KEY key;
 };
 const NUMBERED_KEY numberedKeys[] = {
-    {1, KEY_HOME},  {2, KEY_INSERT}, {3, KEY_DELETE}, {4, KEY_END},  {5, KEY_PAGE_UP}, {6, KEY_PAGE_DOWN},
-    {7, KEY_HOME},  {8, KEY_END},    {11, KEY_F1},    {12, KEY_F2},  {13, KEY_F3},     {14, KEY_F4},
-    {15, KEY_F5},   {17, KEY_F6},    {18, KEY_F7},    {19, KEY_F8},  {20, KEY_F9},     {21, KEY_F10},
-    {23, KEY_F11},  {24, KEY_F12},
+    {1, KEY_HOME},      {2, KEY_INSERT}, {3, KEY_DELETE}, {4, KEY_END},  {5, KEY_PAGE_UP},
+    {6, KEY_PAGE_DOWN}, {7, KEY_HOME},   {8, KEY_END},    {11, KEY_F1},  {12, KEY_F2},
+    {13, KEY_F3},       {14, KEY_F4},    {15, KEY_F5},    {17, KEY_F6},  {18, KEY_F7},
+    {19, KEY_F8},       {20, KEY_F9},    {21, KEY_F10},   {23, KEY_F11}, {24, KEY_F12},
 };
 
 // The Linux console's CSI [ X.
@@ -114,8 +122,8 @@ constexpr int MAX_PARAMETERS = 8;
 // The shifted symbols of the US layout: typing one holds Shift.
 bool ShiftedOnUsLayout(char32_t c)
 {
-    return (c >= 'A' && c <= 'Z') || std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(c)) !=
-                                         std::string_view::npos;
+    return (c >= 'A' && c <= 'Z') ||
+           std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 std::string Utf8(char32_t c)
@@ -158,8 +166,7 @@ void PostKey(KEY key, std::uint16_t shift, std::vector<HOST_INPUT> &out)
     const std::uint16_t code = BiosKeystroke(key, shift);
     // Ctrl-Break is the only key whose keystroke is 0; a key that has no keystroke with
     // these shift keys gives nothing.
-    if (code != 0)
-        PostKeystroke(code, shift, out);
+    if (code != 0) PostKeystroke(code, shift, out);
 }
 
 } // namespace
@@ -178,8 +185,7 @@ public:
     std::uint8_t Peek() const { return static_cast<std::uint8_t>(data[position]); }
     bool Get(std::uint8_t &byte)
     {
-        if (AtEnd())
-            return false;
+        if (AtEnd()) return false;
         byte = static_cast<std::uint8_t>(data[position++]);
         return true;
     }
@@ -203,25 +209,22 @@ void TERMINAL_INPUT_DECODER::SetScreen(int screenColumns, int screenLines)
     pointerLine = std::min(pointerLine, lines - 1);
 }
 
-void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift, std::vector<HOST_INPUT> &out) const
+void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift,
+                                       std::vector<HOST_INPUT> &out) const
 {
     if (character < 0x80)
     {
-        if (!(shift & SHIFT_CTRL) && ShiftedOnUsLayout(character))
-            shift |= WITH_SHIFT;
+        if (!(shift & SHIFT_CTRL) && ShiftedOnUsLayout(character)) shift |= WITH_SHIFT;
         // A key that reports Shift with the unshifted letter types the capital.
-        if ((shift & SHIFT_LEFT) && character >= 'a' && character <= 'z')
-            character = character - 'a' + 'A';
+        if ((shift & SHIFT_LEFT) && character >= 'a' && character <= 'z') character = character - 'a' + 'A';
         const std::uint16_t code = BiosKeystrokeForCharacter(static_cast<std::uint8_t>(character), shift);
-        if (code != 0)
-            PostKeystroke(code, shift, out);
+        if (code != 0) PostKeystroke(code, shift, out);
         return;
     }
     if (shift & (SHIFT_CTRL | SHIFT_ALT))
         return; // the BIOS has no keystroke for Ctrl or Alt with a character of the code page
     std::string bytes;
-    if (!ToCodePage(Utf8(character), activeCodePage, bytes) || bytes.empty() || bytes.size() > 2)
-        return;
+    if (!ToCodePage(Utf8(character), activeCodePage, bytes) || bytes.empty() || bytes.size() > 2) return;
     for (char byte : bytes)
         PostKeystroke(static_cast<std::uint8_t>(byte), shift, out);
 }
@@ -248,8 +251,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeOne(READER &reader,
                                                                  bool final, std::vector<HOST_INPUT> &out)
 {
     const std::uint8_t byte = reader.Peek();
-    if (byte == 0x1B)
-        return DecodeEscape(reader, extraShift, final, out);
+    if (byte == 0x1B) return DecodeEscape(reader, extraShift, final, out);
     if (byte < 0x20 || byte == 0x7F)
     {
         std::uint8_t consumed;
@@ -263,8 +265,8 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeOne(READER &reader,
         if (control.isKey)
             PostKey(control.key, static_cast<std::uint16_t>(control.shift | extraShift), out);
         else
-            Character(static_cast<unsigned char>(control.character), static_cast<std::uint16_t>(control.shift | extraShift),
-                      out);
+            Character(static_cast<unsigned char>(control.character),
+                      static_cast<std::uint16_t>(control.shift | extraShift), out);
         return DONE;
     }
     return DecodeUtf8(reader, extraShift, final, out);
@@ -278,8 +280,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeEscape(READER &read
     reader.Get(byte); // ESC
     if (reader.AtEnd())
     {
-        if (!final)
-            return NEED_MORE;
+        if (!final) return NEED_MORE;
         PostKey(KEY_ESCAPE, extraShift, out);
         return DONE;
     }
@@ -287,9 +288,9 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeEscape(READER &read
     if (next == '[' || next == 'O')
     {
         reader.Get(byte);
-        const RESULT result = next == '[' ? DecodeCsi(reader, extraShift, out) : DecodeSs3(reader, extraShift, out);
-        if (result == DONE || !final)
-            return result;
+        const RESULT result =
+            next == '[' ? DecodeCsi(reader, extraShift, out) : DecodeSs3(reader, extraShift, out);
+        if (result == DONE || !final) return result;
         // Cut short for good: ESC was Alt with the bracket or the letter.
         reader.Seek(start + 1);
         return DecodeOne(reader, static_cast<std::uint16_t>(extraShift | WITH_ALT), final, out);
@@ -302,8 +303,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeEscape(READER &read
     }
     // ESC before a key: Alt with that key.
     const RESULT result = DecodeOne(reader, static_cast<std::uint16_t>(extraShift | WITH_ALT), final, out);
-    if (result == NEED_MORE)
-        reader.Seek(start);
+    if (result == NEED_MORE) reader.Seek(start);
     return result;
 }
 
@@ -312,8 +312,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
                                                                  std::vector<HOST_INPUT> &out)
 {
     std::uint8_t byte;
-    if (reader.AtEnd())
-        return NEED_MORE;
+    if (reader.AtEnd()) return NEED_MORE;
     const std::size_t start = reader.Position();
 
     // X10 mouse: ESC [ M and three bytes, each 32 more than its value.
@@ -321,8 +320,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
     {
         reader.Get(byte);
         std::uint8_t b, x, y;
-        if (!reader.Get(b) || !reader.Get(x) || !reader.Get(y))
-            return NEED_MORE;
+        if (!reader.Get(b) || !reader.Get(x) || !reader.Get(y)) return NEED_MORE;
         const int code = b - 32;
         Mouse(code, x - 32 - 1, y - 32 - 1, (code & 3) == 3 && !(code & MOUSE_MOTION), out);
         return DONE;
@@ -331,27 +329,22 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
     if (reader.Peek() == '[')
     {
         reader.Get(byte);
-        if (!reader.Get(byte))
-            return NEED_MORE;
+        if (!reader.Get(byte)) return NEED_MORE;
         for (const FINAL_KEY &k : consoleKeys)
-            if (k.final == byte)
-                PostKey(k.key, extraShift, out);
+            if (k.final == byte) PostKey(k.key, extraShift, out);
         return DONE;
     }
 
     // Parameter bytes, intermediate bytes, one final byte.
     const bool mouse = reader.Peek() == '<';
-    if (mouse)
-        reader.Get(byte);
+    if (mouse) reader.Get(byte);
     int parameters[MAX_PARAMETERS] = {};
     int count = 1;
     bool subParameter = false;
     for (;;)
     {
-        if (!reader.Get(byte))
-            return NEED_MORE;
-        if (reader.Position() - start > MAX_SEQUENCE)
-            return DONE; // dropped
+        if (!reader.Get(byte)) return NEED_MORE;
+        if (reader.Position() - start > MAX_SEQUENCE) return DONE; // dropped
         if (byte >= '0' && byte <= '9')
         {
             if (!subParameter && count <= MAX_PARAMETERS)
@@ -376,9 +369,8 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
         }
     }
     count = std::min(count, MAX_PARAMETERS);
-    auto parameter = [&](int index, int otherwise) {
-        return index < count && parameters[index] != 0 ? parameters[index] : otherwise;
-    };
+    auto parameter = [&](int index, int otherwise)
+    { return index < count && parameters[index] != 0 ? parameters[index] : otherwise; };
 
     if (mouse)
     {
@@ -399,20 +391,19 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
         if (number == MODIFY_OTHER_KEYS)
         {
             const int character = parameter(2, 0);
-            const std::uint16_t keyShift = static_cast<std::uint16_t>(ModifierShift(parameter(1, 1)) | extraShift);
+            const std::uint16_t keyShift =
+                static_cast<std::uint16_t>(ModifierShift(parameter(1, 1)) | extraShift);
             for (const NUMBERED_KEY &k : codePointKeys)
                 if (k.number == character)
                 {
                     PostKey(k.key, keyShift, out);
                     return DONE;
                 }
-            if (character >= 0x20)
-                Character(static_cast<char32_t>(character), keyShift, out);
+            if (character >= 0x20) Character(static_cast<char32_t>(character), keyShift, out);
             return DONE;
         }
         for (const NUMBERED_KEY &k : numberedKeys)
-            if (k.number == number)
-                PostKey(k.key, shift, out);
+            if (k.number == number) PostKey(k.key, shift, out);
         return DONE;
     }
     if (byte == 'u')
@@ -424,8 +415,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
                 PostKey(k.key, shift, out);
                 return DONE;
             }
-        if (character >= 0x20)
-            Character(static_cast<char32_t>(character), shift, out);
+        if (character >= 0x20) Character(static_cast<char32_t>(character), shift, out);
         return DONE;
     }
     for (const FINAL_KEY &k : finalKeys)
@@ -445,10 +435,8 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeSs3(READER &reader,
     int modifier = 0;
     for (;;)
     {
-        if (!reader.Get(byte))
-            return NEED_MORE;
-        if (byte < '0' || byte > '9')
-            break;
+        if (!reader.Get(byte)) return NEED_MORE;
+        if (byte < '0' || byte > '9') break;
         modifier = std::min(modifier * 10 + (byte - '0'), 255);
     }
     const std::uint16_t shift = static_cast<std::uint16_t>(ModifierShift(modifier) | extraShift);
@@ -463,15 +451,11 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeSs3(READER &reader,
 
 void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release, std::vector<HOST_INPUT> &out)
 {
-    if (code & (MOUSE_WHEEL | MOUSE_EXTRA))
-        return;
+    if (code & (MOUSE_WHEEL | MOUSE_EXTRA)) return;
     std::uint16_t shift = 0;
-    if (code & MOUSE_SHIFT)
-        shift |= WITH_SHIFT;
-    if (code & MOUSE_ALT)
-        shift |= WITH_ALT;
-    if (code & MOUSE_CTRL)
-        shift |= WITH_CTRL;
+    if (code & MOUSE_SHIFT) shift |= WITH_SHIFT;
+    if (code & MOUSE_ALT) shift |= WITH_ALT;
+    if (code & MOUSE_CTRL) shift |= WITH_CTRL;
     const std::uint16_t bit = mouseButtonBits[code & 3];
     const std::uint16_t before = buttons;
     if (release)
@@ -491,8 +475,7 @@ void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release,
     const int mickeysPerColumn = columns == 40 ? 16 : 8;
     const int dx = (column - pointerColumn) * mickeysPerColumn;
     const int dy = (line - pointerLine) * 8;
-    if (dx == 0 && dy == 0 && buttons == before && (code & MOUSE_MOTION))
-        return; // motion within the cell
+    if (dx == 0 && dy == 0 && buttons == before && (code & MOUSE_MOTION)) return; // motion within the cell
     pointerColumn = column;
     pointerLine = line;
     HOST_INPUT input;
@@ -538,8 +521,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeUtf8(READER &reader
         std::uint8_t byte;
         if (!reader.Get(byte))
         {
-            if (final)
-                return DONE; // a character cut short: dropped
+            if (final) return DONE; // a character cut short: dropped
             return NEED_MORE;
         }
         if ((byte & 0xC0) != 0x80)
@@ -551,8 +533,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeUtf8(READER &reader
     }
     const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
     const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-    if (!overlong && !surrogate && character <= 0x10FFFF)
-        Character(character, extraShift, out);
+    if (!overlong && !surrogate && character <= 0x10FFFF) Character(character, extraShift, out);
     return DONE;
 }
 
@@ -570,8 +551,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodePaste(READER &reade
             pasting = false;
             return DONE;
         }
-        if (reader.IsPrefixOfRest(END) && !final)
-            return NEED_MORE;
+        if (reader.IsPrefixOfRest(END) && !final) return NEED_MORE;
         std::uint8_t skipped;
         reader.Get(skipped); // an escape inside pasted text is not a key
         return DONE;
@@ -582,10 +562,8 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodePaste(READER &reade
     {
         std::uint8_t skipped;
         reader.Get(skipped);
-        if (byte == '\r')
-            pasteAfterReturn = true;
-        if (byte == '\r' || !afterReturn)
-            PostKey(KEY_ENTER, 0, out);
+        if (byte == '\r') pasteAfterReturn = true;
+        if (byte == '\r' || !afterReturn) PostKey(KEY_ENTER, 0, out);
         return DONE;
     }
     if (byte == '\t')

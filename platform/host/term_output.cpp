@@ -43,11 +43,9 @@ std::string Utf8(char16_t c)
 // A converted character the terminal can show: no control characters (C0, DEL, C1).
 bool Printable(const std::string &utf8)
 {
-    if (utf8.empty())
-        return false;
+    if (utf8.empty()) return false;
     const auto first = static_cast<unsigned char>(utf8[0]);
-    if (first < 0x20 || first == 0x7F)
-        return false;
+    if (first < 0x20 || first == 0x7F) return false;
     if (first == 0xC2 && utf8.size() >= 2 && static_cast<unsigned char>(utf8[1]) < 0xA0)
         return false; // U+0080 to U+009F
     return true;
@@ -56,10 +54,19 @@ bool Printable(const std::string &utf8)
 // DOS colour numbers (blue is 1, red 4) as ANSI ones (red is 1, blue 4).
 const int ansiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value)
+{
+    return std::to_string(value);
+}
 
-int ForegroundCode(int colour) { return colour < 8 ? 30 + ansiColours[colour] : 90 + ansiColours[colour - 8]; }
-int BackgroundCode(int colour) { return colour < 8 ? 40 + ansiColours[colour] : 100 + ansiColours[colour - 8]; }
+int ForegroundCode(int colour)
+{
+    return colour < 8 ? 30 + ansiColours[colour] : 90 + ansiColours[colour - 8];
+}
+int BackgroundCode(int colour)
+{
+    return colour < 8 ? 40 + ansiColours[colour] : 100 + ansiColours[colour - 8];
+}
 
 // The terminal cursor shapes (DECSCUSR): blinking, as the hardware cursor blinks.
 constexpr int SHAPE_BLOCK = 1;
@@ -91,8 +98,7 @@ CODE_PAGE_GLYPHS::CODE_PAGE_GLYPHS(int page) : codePage(page)
 bool CODE_PAGE_GLYPHS::IsLeadByte(std::uint8_t byte) const
 {
     for (const auto &[first, last] : leadRanges)
-        if (byte >= first && byte <= last)
-            return true;
+        if (byte >= first && byte <= last) return true;
     return false;
 }
 
@@ -100,12 +106,10 @@ const std::string &CODE_PAGE_GLYPHS::Pair(std::uint8_t lead, std::uint8_t trail)
 {
     const auto key = static_cast<std::uint16_t>(lead << 8 | trail);
     auto found = pairs.find(key);
-    if (found != pairs.end())
-        return found->second;
+    if (found != pairs.end()) return found->second;
     std::string glyph;
     const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    if (!FromCodePage(std::string(bytes, 2), codePage, glyph) || !Printable(glyph))
-        glyph.clear();
+    if (!FromCodePage(std::string(bytes, 2), codePage, glyph) || !Printable(glyph)) glyph.clear();
     return pairs.emplace(key, glyph).first->second;
 }
 
@@ -118,8 +122,7 @@ void TERMINAL_SCREEN::SetMode(const DISPLAY_VIEW &view)
     textMode = view.textMode;
     monochrome = view.monochrome;
     blink = view.blink;
-    if (!textMode)
-        return; // the terminal shows text modes only; it keeps the last text
+    if (!textMode) return; // the terminal shows text modes only; it keeps the last text
     columns = std::max(0, view.columns);
     lines = std::max(0, view.lines);
     const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines);
@@ -132,8 +135,7 @@ void TERMINAL_SCREEN::SetMode(const DISPLAY_VIEW &view)
 
 void TERMINAL_SCREEN::SetCells(const DISPLAY_VIEW &view, int firstCell, int count)
 {
-    if (!view.textMode || !view.cells)
-        return;
+    if (!view.textMode || !view.cells) return;
     if (view.columns != columns || view.lines != lines || view.monochrome != monochrome)
     {
         SetMode(view);
@@ -149,20 +151,22 @@ void TERMINAL_SCREEN::SetCells(const DISPLAY_VIEW &view, int firstCell, int coun
     for (int i = std::max(0, firstCell); i < last; ++i)
     {
         const auto value = static_cast<std::uint16_t>(view.cells[2 * i] | view.cells[2 * i + 1] << 8);
-        if (cells[static_cast<std::size_t>(i)] == value)
-            continue;
+        if (cells[static_cast<std::size_t>(i)] == value) continue;
         cells[static_cast<std::size_t>(i)] = value;
         MarkDirty(i % columns, i / columns);
     }
 }
 
-void TERMINAL_SCREEN::SetCursor(const CURSOR_VIEW &view) { cursor = view; }
+void TERMINAL_SCREEN::SetCursor(const CURSOR_VIEW &view)
+{
+    cursor = view;
+}
 
 void TERMINAL_SCREEN::SetPointer(const POINTER_VIEW &view)
 {
-    auto mark = [this](const POINTER_VIEW &p) {
-        if (p.shown)
-            MarkDirty(PointerColumn(p), p.y / 8);
+    auto mark = [this](const POINTER_VIEW &p)
+    {
+        if (p.shown) MarkDirty(PointerColumn(p), p.y / 8);
     };
     mark(pointer);
     pointer = view;
@@ -171,8 +175,7 @@ void TERMINAL_SCREEN::SetPointer(const POINTER_VIEW &view)
 
 void TERMINAL_SCREEN::SetCodePage(int codePage)
 {
-    if (codePage == glyphs.CodePage())
-        return;
+    if (codePage == glyphs.CodePage()) return;
     glyphs = CODE_PAGE_GLYPHS(codePage);
     MarkAllDirty();
     std::fill(sent.begin(), sent.end(), -1);
@@ -199,14 +202,16 @@ void TERMINAL_SCREEN::Invalidate()
 
 void TERMINAL_SCREEN::MarkDirty(int column, int line)
 {
-    if (column < 0 || line < 0 || column >= columns || line >= lines)
-        return;
+    if (column < 0 || line < 0 || column >= columns || line >= lines) return;
     auto &[first, last] = dirty[static_cast<std::size_t>(line)];
     first = std::min(first, column);
     last = std::max(last, column);
 }
 
-void TERMINAL_SCREEN::MarkAllDirty() { dirty.assign(static_cast<std::size_t>(lines), {0, columns - 1}); }
+void TERMINAL_SCREEN::MarkAllDirty()
+{
+    dirty.assign(static_cast<std::size_t>(lines), {0, columns - 1});
+}
 
 std::uint16_t TERMINAL_SCREEN::Wanted(int column, int line) const
 {
@@ -222,12 +227,10 @@ TERMINAL_SCREEN::PEN TERMINAL_SCREEN::PenOf(std::uint8_t attribute) const
 {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & (blink ? 0x07 : 0x0F);
-    if (!monochrome)
-        return PEN{foreground, background, false};
+    if (!monochrome) return PEN{foreground, background, false};
     // The monochrome adapter: 00h, 08h, 80h and 88h hide the character, x7h shows it
     // reversed, 01h underlines it; bit 3 is bright.
-    if ((attribute & 0x77) == 0)
-        return PEN{0, 0, false};
+    if ((attribute & 0x77) == 0) return PEN{0, 0, false};
     if ((attribute & 0x77) == 0x70)
         return PEN{(attribute & 0x08) ? 8 : 0, (!blink && (attribute & 0x80)) ? 15 : 7, false};
     return PEN{(attribute & 0x08) ? 15 : 7, 0, (attribute & 0x07) == 0x01};
@@ -236,12 +239,11 @@ TERMINAL_SCREEN::PEN TERMINAL_SCREEN::PenOf(std::uint8_t attribute) const
 void TERMINAL_SCREEN::SetPen(std::uint8_t attribute, std::string &out)
 {
     const PEN wanted = PenOf(attribute);
-    if (penKnown && wanted == pen)
-        return;
+    if (penKnown && wanted == pen) return;
     std::string codes;
-    auto add = [&codes](int code) {
-        if (!codes.empty())
-            codes += ';';
+    auto add = [&codes](int code)
+    {
+        if (!codes.empty()) codes += ';';
         codes += Number(code);
     };
     if (!penKnown)
@@ -249,17 +251,13 @@ void TERMINAL_SCREEN::SetPen(std::uint8_t attribute, std::string &out)
         add(0);
         add(ForegroundCode(wanted.foreground));
         add(BackgroundCode(wanted.background));
-        if (wanted.underline)
-            add(4);
+        if (wanted.underline) add(4);
     }
     else
     {
-        if (wanted.foreground != pen.foreground)
-            add(ForegroundCode(wanted.foreground));
-        if (wanted.background != pen.background)
-            add(BackgroundCode(wanted.background));
-        if (wanted.underline != pen.underline)
-            add(wanted.underline ? 4 : 24);
+        if (wanted.foreground != pen.foreground) add(ForegroundCode(wanted.foreground));
+        if (wanted.background != pen.background) add(BackgroundCode(wanted.background));
+        if (wanted.underline != pen.underline) add(wanted.underline ? 4 : 24);
     }
     out += "\x1B[" + codes + "m";
     pen = wanted;
@@ -268,8 +266,7 @@ void TERMINAL_SCREEN::SetPen(std::uint8_t attribute, std::string &out)
 
 void TERMINAL_SCREEN::MoveTo(int column, int line, std::string &out)
 {
-    if (column == atColumn && line == atLine)
-        return;
+    if (column == atColumn && line == atLine) return;
     out += "\x1B[" + Number(line + 1) + ";" + Number(column + 1) + "H";
     atColumn = column;
     atLine = line;
@@ -295,8 +292,7 @@ void TERMINAL_SCREEN::Flush(std::string &out)
         const int from = first, to = std::min(last, shownColumns - 1);
         first = columns;
         last = -1;
-        if (line >= shownLines || from > to)
-            continue;
+        if (line >= shownLines || from > to) continue;
         if (glyphs.HasLeadBytes())
             FlushDoubleByteRow(line, from, to, drawn);
         else
@@ -305,8 +301,7 @@ void TERMINAL_SCREEN::Flush(std::string &out)
     if (!drawn.empty())
     {
         // The cursor stays out of sight while cells are drawn.
-        if (cursorVisible != 0)
-            out += "\x1B[?25l";
+        if (cursorVisible != 0) out += "\x1B[?25l";
         cursorVisible = 0;
         out += drawn;
     }
@@ -324,8 +319,7 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
     {
         const std::size_t i = static_cast<std::size_t>(line * columns + column);
         const std::uint16_t value = Wanted(column, line);
-        if (sent[i] == value)
-            continue;
+        if (sent[i] == value) continue;
         MoveTo(column, line, out);
         SetPen(static_cast<std::uint8_t>(value >> 8), out);
         out += glyphs.Single(static_cast<std::uint8_t>(value & 0xFF));
@@ -346,12 +340,10 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
     for (int column = from; column <= to; ++column)
         if (sent[row + static_cast<std::size_t>(column)] != Wanted(column, line))
         {
-            if (low < 0)
-                low = column;
+            if (low < 0) low = column;
             high = column;
         }
-    if (low < 0)
-        return;
+    if (low < 0) return;
     // The characters of the wanted row: start and width of each cell's character.
     std::vector<std::uint8_t> width(static_cast<std::size_t>(columns), 1);
     std::vector<int> startOf(static_cast<std::size_t>(columns));
@@ -362,8 +354,7 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
         if (glyphs.IsLeadByte(lead) && column + 1 < columns)
         {
             const auto trail = static_cast<std::uint8_t>(Wanted(column + 1, line) & 0xFF);
-            if (trail != 0 && !glyphs.Pair(lead, trail).empty())
-                size = 2;
+            if (trail != 0 && !glyphs.Pair(lead, trail).empty()) size = 2;
         }
         width[static_cast<std::size_t>(column)] = static_cast<std::uint8_t>(size);
         for (int k = 0; k < size; ++k)
@@ -373,16 +364,15 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
     low = startOf[static_cast<std::size_t>(low)];
     if (low > 0 && sentWidth[row + static_cast<std::size_t>(low)] == 0)
         low = startOf[static_cast<std::size_t>(low - 1)];
-    high = startOf[static_cast<std::size_t>(high)] + width[static_cast<std::size_t>(startOf[static_cast<std::size_t>(high)])] - 1;
-    if (high + 1 < columns && sentWidth[row + static_cast<std::size_t>(high + 1)] == 0)
-        ++high;
+    high = startOf[static_cast<std::size_t>(high)] +
+           width[static_cast<std::size_t>(startOf[static_cast<std::size_t>(high)])] - 1;
+    if (high + 1 < columns && sentWidth[row + static_cast<std::size_t>(high + 1)] == 0) ++high;
     high = std::min(high, std::min(columns, terminalColumns) - 1);
 
     for (int column = low; column <= high;)
     {
         const int size = width[static_cast<std::size_t>(column)];
-        if (column + size - 1 > high)
-            break;
+        if (column + size - 1 > high) break;
         const std::uint16_t value = Wanted(column, line);
         const auto lead = static_cast<std::uint8_t>(value & 0xFF);
         MoveTo(column, line, out);
@@ -421,8 +411,7 @@ void TERMINAL_SCREEN::FlushCursor(std::string &out)
                       cursor.line < std::min(lines, terminalLines);
     if (!show)
     {
-        if (cursorVisible != 0)
-            out += "\x1B[?25l";
+        if (cursorVisible != 0) out += "\x1B[?25l";
         cursorVisible = 0;
         return;
     }
@@ -435,8 +424,7 @@ void TERMINAL_SCREEN::FlushCursor(std::string &out)
         cursorShape = shape;
     }
     MoveTo(cursor.column, cursor.line, out);
-    if (cursorVisible != 1)
-        out += "\x1B[?25h";
+    if (cursorVisible != 1) out += "\x1B[?25h";
     cursorVisible = 1;
 }
 

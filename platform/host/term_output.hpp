@@ -94,14 +94,14 @@ private:
     int columns = 0, lines = 0;
     bool monochrome = false, blink = false, textMode = true;
     int terminalColumns = 1 << 15, terminalLines = 1 << 15;
-    std::vector<std::uint16_t> cells;  // byte | attribute << 8
-    std::vector<std::int32_t> sent;    // what the terminal shows; -1 unknown
-    std::vector<std::uint8_t> sentWidth; // per cell: 1 or 2 when a character starts there, 0 inside one
+    std::vector<std::uint16_t> cells;       // byte | attribute << 8
+    std::vector<std::int32_t> sent;         // what the terminal shows; -1 unknown
+    std::vector<std::uint8_t> sentWidth;    // per cell: 1 or 2 when a character starts there, 0 inside one
     std::vector<std::pair<int, int>> dirty; // per row: first and last column; first > last: clean
     CODE_PAGE_GLYPHS glyphs;
     CURSOR_VIEW cursor;
     POINTER_VIEW pointer;
-    bool clear = true;         // clear the terminal before the next flush's cells
+    bool clear = true; // clear the terminal before the next flush's cells
     bool beep = false;
     bool penKnown = false;
     PEN pen = {};

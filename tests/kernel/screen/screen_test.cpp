@@ -22,8 +22,8 @@ struct PLAIN_SCREEN : UI_SCREEN
 
 std::string Describe(const UI_RECT &r)
 {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
+           ", " + std::to_string(r.bottom) + ")";
 }
 
 TEST(ScreenClip, LimitsToTheScreenAndTheClip)
@@ -49,7 +49,8 @@ TEST(ScreenClip, LimitsToTheScreenAndTheClip)
     for (const CASE &c : cases)
     {
         UI_RECT out;
-        const bool visible = screen.ClipToScreen(out, c.clip, c.area.left, c.area.top, c.area.right, c.area.bottom);
+        const bool visible =
+            screen.ClipToScreen(out, c.clip, c.area.left, c.area.top, c.area.right, c.area.bottom);
         EXPECT_EQ(visible, c.visible) << Describe(c.area);
         if (c.visible)
         {

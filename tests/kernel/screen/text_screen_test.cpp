@@ -53,7 +53,10 @@ protected:
 
     platform::HEADLESS_HOST &host() { return machine->host; }
     std::uint16_t Cell(int column, int line) const { return screen->cells[line * screen->columns + column]; }
-    std::uint8_t Attribute(int column, int line) const { return static_cast<std::uint8_t>(Cell(column, line) >> 8); }
+    std::uint8_t Attribute(int column, int line) const
+    {
+        return static_cast<std::uint8_t>(Cell(column, line) >> 8);
+    }
     // The character bytes of the cells from..to of a line.
     std::string Text(int line, int from, int to) const
     {
@@ -119,10 +122,8 @@ TEST_F(TextScreenTest, SizeModeAndCodePageFollowTheMachine)
         int columns, lines, monochrome;
         std::u16string codeSet;
     } cases[] = {
-        {132, 43, 437, -1, 132, 43, 0, u"IBM_437"},
-        {80, 25, 850, -1, 80, 25, 0, u"IBM_850"},
-        {80, 25, 437, 7, 80, 25, 1, u"IBM_437"},
-        {80, 25, 437, 1, 40, 25, 0, u"IBM_437"},
+        {132, 43, 437, -1, 132, 43, 0, u"IBM_437"}, {80, 25, 850, -1, 80, 25, 0, u"IBM_850"},
+        {80, 25, 437, 7, 80, 25, 1, u"IBM_437"},    {80, 25, 437, 1, 40, 25, 0, u"IBM_437"},
         {80, 25, 932, -1, 80, 24, 0, u"IBM_932"}, // DOS keeps the last line
     };
     for (const CASE &c : cases)
@@ -217,7 +218,8 @@ TEST_F(TextScreenTest, DrawingReachesOnlyTheCallersAreas)
 
 TEST_F(TextScreenTest, AssigningAreas)
 {
-    auto areas = [this] {
+    auto areas = [this]
+    {
         std::vector<std::pair<std::uint32_t, UI_RECT>> list;
         for (UI_LIST_NODE *e = screen->first; e; e = e->next)
         {
@@ -263,8 +265,8 @@ TEST_F(TextScreenTest, LineCharacters)
     const UI_COLOR_SET dotted = {'.', 0x1F, 0x0F, 1, 15, 1, 1, 0, 1, 0};
     for (const CASE &c : cases)
     {
-        EXPECT_EQ(screen->DrawLine(1, c.c1, c.l1, c.c2, c.l2, c.width == 0 ? &dotted : &blueWhite, c.width, false,
-                                   nullptr),
+        EXPECT_EQ(screen->DrawLine(1, c.c1, c.l1, c.c2, c.l2, c.width == 0 ? &dotted : &blueWhite, c.width,
+                                   false, nullptr),
                   1);
         std::string got;
         for (int k = 0; k < c.length; ++k)
@@ -289,6 +291,24 @@ TEST_F(TextScreenTest, XorLineInvertsTheAttributeAndKeepsTheCharacter)
     EXPECT_EQ(Attribute(3, 0), 0x1F);
 }
 
+// The box characters are the code page's: when the international start-up (or anything
+// later) installs another character map, lines follow it.
+TEST_F(TextScreenTest, BoxCharactersFollowTheCharacterMapInUse)
+{
+    screen->DrawLine(1, 0, 0, 3, 0, &blueWhite, 1, false, nullptr);
+    EXPECT_EQ(Text(0, 0, 3), std::string(4, H));
+    auto *table = new std::uint16_t[256];
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = static_cast<std::uint16_t>(byte);
+    table[0x2D] = 0x2500;
+    delete TRV_CHARACTER_MAP::SetGlobal(new TRV_CHARACTER_MAP(u"TEST", table, 1));
+    screen->DrawLine(1, 0, 1, 3, 1, &blueWhite, 1, false, nullptr);
+    EXPECT_EQ(Text(1, 0, 3), "----");
+    InstallStartupCharacterMap();
+    screen->DrawLine(1, 0, 2, 3, 2, &blueWhite, 1, false, nullptr);
+    EXPECT_EQ(Text(2, 0, 3), std::string(4, H));
+}
+
 // [Rectangles] ---------------------------------------------------------------------------
 
 TEST_F(TextScreenTest, Frames)
@@ -309,8 +329,8 @@ TEST_F(TextScreenTest, Frames)
     {
         TearDown();
         Start();
-        EXPECT_EQ(screen->DrawRectangle(1, c.left, c.top, c.right, c.bottom, &blueWhite, c.width, false, false,
-                                        nullptr),
+        EXPECT_EQ(screen->DrawRectangle(1, c.left, c.top, c.right, c.bottom, &blueWhite, c.width, false,
+                                        false, nullptr),
                   1);
         for (std::size_t k = 0; k < c.rows.size(); ++k)
         {
@@ -351,14 +371,16 @@ TEST_F(TextScreenTest, XorFrameInvertsEachOutlineCellOnce)
     {
         TearDown();
         Start();
-        EXPECT_EQ(screen->DrawRectangle(1, c.left, c.top, c.right, c.bottom, xorPalette, -1, false, true, nullptr),
-                  1);
+        EXPECT_EQ(
+            screen->DrawRectangle(1, c.left, c.top, c.right, c.bottom, xorPalette, -1, false, true, nullptr),
+            1);
         for (int line = 0; line < 10; ++line)
             for (int column = 0; column < 10; ++column)
             {
-                const bool inside = column >= c.left && column <= c.right && line >= c.top && line <= c.bottom;
-                const bool outline = inside && (column == c.left || column == c.right || line == c.top ||
-                                                line == c.bottom);
+                const bool inside =
+                    column >= c.left && column <= c.right && line >= c.top && line <= c.bottom;
+                const bool outline =
+                    inside && (column == c.left || column == c.right || line == c.top || line == c.bottom);
                 ASSERT_EQ(Cell(column, line), outline ? 0x6F20 : 0x9020) << column << "," << line;
             }
         // A second identical call removes it.
@@ -444,9 +466,9 @@ TEST_F(TextScreenTest, MoveBlockOverlappingAndAtTheEdges)
         std::int16_t newLeft, newTop;
         std::string row; // the first 80 cells of line 1 afterwards
     } cases[] = {
-        {{0, 1, 7, 1}, 2, 1, "ABABCDEFGH  "}, // overlapping, to the right
-        {{2, 1, 9, 1}, 0, 1, "CDEFGHIJIJ"},                       // overlapping, to the left
-        {{-3, 1, 4, 1}, 10, 1, "ABCDEFGHIJ   ABCDE"},             // the source starts off the screen
+        {{0, 1, 7, 1}, 2, 1, "ABABCDEFGH  "},         // overlapping, to the right
+        {{2, 1, 9, 1}, 0, 1, "CDEFGHIJIJ"},           // overlapping, to the left
+        {{-3, 1, 4, 1}, 10, 1, "ABCDEFGHIJ   ABCDE"}, // the source starts off the screen
     };
     for (const CASE &c : cases)
     {
@@ -479,10 +501,8 @@ TEST_F(TextScreenTest, HotKeyMarksAndControlCharacters)
         std::uint16_t font;
         std::string shown;
     } cases[] = {
-        {u"a&bc", 0, "abc"},
-        {u"a&bc", FONT_HOT_KEYS_AS_TEXT, "a&bc"},
-        {u"a&&b", 0, "a&b"},
-        {u"~Open", 0, "Open"},
+        {u"a&bc", 0, "abc"},         {u"a&bc", FONT_HOT_KEYS_AS_TEXT, "a&bc"},
+        {u"a&&b", 0, "a&b"},         {u"~Open", 0, "Open"},
         {u"a\tb\r\nc", 0, "a b  c"},
     };
     for (const CASE &c : cases)
@@ -490,7 +510,8 @@ TEST_F(TextScreenTest, HotKeyMarksAndControlCharacters)
         TearDown();
         Start();
         EXPECT_EQ(screen->DrawText(1, 0, 0, c.text.c_str(), &blueWhite, -1, true, false, nullptr, c.font), 1);
-        EXPECT_EQ(Text(0, 0, static_cast<int>(c.shown.size())), c.shown + " ") << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(Text(0, 0, static_cast<int>(c.shown.size())), c.shown + " ")
+            << std::string(c.text.begin(), c.text.end());
         EXPECT_EQ(screen->MeasureTextWidth(c.text.c_str(), 1, c.font), static_cast<int>(c.shown.size()));
     }
 }
@@ -604,8 +625,8 @@ class DoubleByteScreenTest : public TextScreenTest
 protected:
     static std::unique_ptr<TRV_RANGE_TABLE> Table(const std::map<std::uint16_t, std::uint16_t> &values)
     {
-        return TRV_RANGE_TABLE::Open(std::make_unique<TRV_MEMORY_RANGE_SOURCE>(TRV_RANGE_TABLE::Encode(values)),
-                                     nullptr);
+        return TRV_RANGE_TABLE::Open(
+            std::make_unique<TRV_MEMORY_RANGE_SOURCE>(TRV_RANGE_TABLE::Encode(values)), nullptr);
     }
     void SetUp() override
     {
@@ -628,7 +649,8 @@ TEST_F(DoubleByteScreenTest, ADoubleByteCharacterTakesTwoCells)
 {
     EXPECT_EQ(screen->MeasureTextWidth(u"A\u4E9CB", 1, 0), 4);
     EXPECT_EQ(screen->DrawText(1, 2, 1, u"A\u4E9CB", &blueWhite, -1, true, false, nullptr, 0), 1);
-    EXPECT_EQ(Text(1, 2, 5), "A\x88\x9F" "B");
+    EXPECT_EQ(Text(1, 2, 5), "A\x88\x9F"
+                             "B");
 }
 
 TEST_F(DoubleByteScreenTest, PointerInvertsTheWholeCharacter)

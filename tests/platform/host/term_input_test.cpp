@@ -25,10 +25,14 @@ struct EXPECTED
     std::int16_t dx, dy;
 };
 
-EXPECTED Key(std::uint16_t code, std::uint16_t shift = 0) { return {HOST_INPUT::KEYSTROKE, code, shift, 0, 0, 0}; }
+EXPECTED Key(std::uint16_t code, std::uint16_t shift = 0)
+{
+    return {HOST_INPUT::KEYSTROKE, code, shift, 0, 0, 0};
+}
 EXPECTED Mouse(std::uint16_t buttons, int dx, int dy, std::uint16_t shift = 0)
 {
-    return {HOST_INPUT::MOUSE, 0, shift, buttons, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)};
+    return {
+        HOST_INPUT::MOUSE, 0, shift, buttons, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)};
 }
 
 std::string Printable(const std::string &raw)
@@ -103,7 +107,10 @@ void Check(const std::vector<CASE> &cases, int columns = 80, int lines = 25, int
     }
 }
 
-std::string Bytes(const char *text, std::size_t size) { return std::string(text, size); }
+std::string Bytes(const char *text, std::size_t size)
+{
+    return std::string(text, size);
+}
 
 TEST(TerminalInput, CharactersAndControlBytes)
 {
@@ -131,49 +138,44 @@ TEST(TerminalInput, EscapeAndAlt)
 {
     Check({
         {"\x1B", {Key(0x011B)}},
-        {"\x1B" "f", {Key(0x2100, ALT)}},
-        {"\x1B" "F", {Key(0x2100, ALT | SHIFT)}},
-        {"\x1B" "1", {Key(0x7800, ALT)}},
-        {"\x1B" "-", {Key(0x8200, ALT)}},
+        {"\x1B"
+         "f",
+         {Key(0x2100, ALT)}},
+        {"\x1B"
+         "F",
+         {Key(0x2100, ALT | SHIFT)}},
+        {"\x1B"
+         "1",
+         {Key(0x7800, ALT)}},
+        {"\x1B"
+         "-",
+         {Key(0x8200, ALT)}},
         {"\x1B ", {Key(0x3920, ALT)}},
         {"\x1B\x7F", {Key(0x0E00, ALT)}},
         {"\x1B\r", {Key(0x1C00, ALT)}},
         {"\x1B\x03", {Key(0x2E00, CTRL | ALT)}},
         {"\x1B\x1B", {Key(0x0100, ALT)}},
         {"\x1B\x1B[B", {Key(0xA000, ALT)}}, // Alt+Down sent as ESC and the key
-        {"\x1B[", {Key(0x1A00, ALT)}},       // cut short for good: Alt+[
+        {"\x1B[", {Key(0x1A00, ALT)}},      // cut short for good: Alt+[
     });
 }
 
 TEST(TerminalInput, CursorAndEditingKeys)
 {
     Check({
-        {"\x1B[A", {Key(0x48E0)}},
-        {"\x1BOA", {Key(0x48E0)}},
-        {"\x1B[B", {Key(0x50E0)}},
-        {"\x1B[C", {Key(0x4DE0)}},
-        {"\x1B[D", {Key(0x4BE0)}},
-        {"\x1B[1;2A", {Key(0x48E0, SHIFT)}},
-        {"\x1B[1;5D", {Key(0x73E0, CTRL)}},
-        {"\x1B[1;6D", {Key(0x73E0, CTRL | SHIFT)}},
-        {"\x1B[1;3C", {Key(0x9D00, ALT)}},
-        {"\x1BO5C", {Key(0x74E0, CTRL)}},
-        {"\x1B[H", {Key(0x47E0)}},
-        {"\x1B[F", {Key(0x4FE0)}},
-        {"\x1BOH", {Key(0x47E0)}},
-        {"\x1B[1~", {Key(0x47E0)}},
-        {"\x1B[4~", {Key(0x4FE0)}},
-        {"\x1B[7~", {Key(0x47E0)}},
-        {"\x1B[1;5H", {Key(0x77E0, CTRL)}},
-        {"\x1B[5~", {Key(0x49E0)}},
-        {"\x1B[6~", {Key(0x51E0)}},
-        {"\x1B[5;5~", {Key(0x84E0, CTRL)}},
-        {"\x1B[2~", {Key(0x52E0)}},
-        {"\x1B[3~", {Key(0x53E0)}},
-        {"\x1B[3;2~", {Key(0x53E0, SHIFT)}},
-        {"\x1B[2;5~", {Key(0x92E0, CTRL)}},
-        {"\x1B[3;5~", {Key(0x93E0, CTRL)}},
-        {"\x1B[Z", {Key(0x0F00, SHIFT)}},
+        {"\x1B[A", {Key(0x48E0)}},           {"\x1BOA", {Key(0x48E0)}},
+        {"\x1B[B", {Key(0x50E0)}},           {"\x1B[C", {Key(0x4DE0)}},
+        {"\x1B[D", {Key(0x4BE0)}},           {"\x1B[1;2A", {Key(0x48E0, SHIFT)}},
+        {"\x1B[1;5D", {Key(0x73E0, CTRL)}},  {"\x1B[1;6D", {Key(0x73E0, CTRL | SHIFT)}},
+        {"\x1B[1;3C", {Key(0x9D00, ALT)}},   {"\x1BO5C", {Key(0x74E0, CTRL)}},
+        {"\x1B[H", {Key(0x47E0)}},           {"\x1B[F", {Key(0x4FE0)}},
+        {"\x1BOH", {Key(0x47E0)}},           {"\x1B[1~", {Key(0x47E0)}},
+        {"\x1B[4~", {Key(0x4FE0)}},          {"\x1B[7~", {Key(0x47E0)}},
+        {"\x1B[1;5H", {Key(0x77E0, CTRL)}},  {"\x1B[5~", {Key(0x49E0)}},
+        {"\x1B[6~", {Key(0x51E0)}},          {"\x1B[5;5~", {Key(0x84E0, CTRL)}},
+        {"\x1B[2~", {Key(0x52E0)}},          {"\x1B[3~", {Key(0x53E0)}},
+        {"\x1B[3;2~", {Key(0x53E0, SHIFT)}}, {"\x1B[2;5~", {Key(0x92E0, CTRL)}},
+        {"\x1B[3;5~", {Key(0x93E0, CTRL)}},  {"\x1B[Z", {Key(0x0F00, SHIFT)}},
         {"\x1BOM", {Key(0xE00D)}},
     });
 }
@@ -181,26 +183,16 @@ TEST(TerminalInput, CursorAndEditingKeys)
 TEST(TerminalInput, FunctionKeys)
 {
     Check({
-        {"\x1BOP", {Key(0x3B00)}},
-        {"\x1BOQ", {Key(0x3C00)}},
-        {"\x1BOR", {Key(0x3D00)}},
-        {"\x1BOS", {Key(0x3E00)}},
-        {"\x1B[11~", {Key(0x3B00)}},
-        {"\x1B[15~", {Key(0x3F00)}},
-        {"\x1B[17~", {Key(0x4000)}},
-        {"\x1B[18~", {Key(0x4100)}},
-        {"\x1B[19~", {Key(0x4200)}},
-        {"\x1B[20~", {Key(0x4300)}},
-        {"\x1B[21~", {Key(0x4400)}},
-        {"\x1B[23~", {Key(0x8500)}},
-        {"\x1B[24~", {Key(0x8600)}},
-        {"\x1B[1;2P", {Key(0x5400, SHIFT)}},
-        {"\x1B[1;5S", {Key(0x6100, CTRL)}},
-        {"\x1B[1;3S", {Key(0x6B00, ALT)}}, // Alt+F4
-        {"\x1B[15;3~", {Key(0x6C00, ALT)}},
-        {"\x1B[21;2~", {Key(0x5D00, SHIFT)}},
-        {"\x1B[24;5~", {Key(0x8A00, CTRL)}},
-        {"\x1B[[A", {Key(0x3B00)}},
+        {"\x1BOP", {Key(0x3B00)}},           {"\x1BOQ", {Key(0x3C00)}},
+        {"\x1BOR", {Key(0x3D00)}},           {"\x1BOS", {Key(0x3E00)}},
+        {"\x1B[11~", {Key(0x3B00)}},         {"\x1B[15~", {Key(0x3F00)}},
+        {"\x1B[17~", {Key(0x4000)}},         {"\x1B[18~", {Key(0x4100)}},
+        {"\x1B[19~", {Key(0x4200)}},         {"\x1B[20~", {Key(0x4300)}},
+        {"\x1B[21~", {Key(0x4400)}},         {"\x1B[23~", {Key(0x8500)}},
+        {"\x1B[24~", {Key(0x8600)}},         {"\x1B[1;2P", {Key(0x5400, SHIFT)}},
+        {"\x1B[1;5S", {Key(0x6100, CTRL)}},  {"\x1B[1;3S", {Key(0x6B00, ALT)}}, // Alt+F4
+        {"\x1B[15;3~", {Key(0x6C00, ALT)}},  {"\x1B[21;2~", {Key(0x5D00, SHIFT)}},
+        {"\x1B[24;5~", {Key(0x8A00, CTRL)}}, {"\x1B[[A", {Key(0x3B00)}},
         {"\x1B[[E", {Key(0x3F00)}},
     });
 }
@@ -228,10 +220,14 @@ TEST(TerminalInput, CharactersOfTheCodePage)
         {"\xE2\x94\x80", {Key(0x00C4)}}, // a box-drawing line is a character of 437 too
         {"\xE2\x82\xAC", {}},            // the euro sign is not in 437
         {"\x1B\xC3\xA9", {}},            // no keystroke for Alt with it
-        {"\xFF" "a", {Key(0x1E61)}},     // not UTF-8: dropped
-        {"\xC3", {}},                    // cut short for good
-        {"\xC3" "a", {Key(0x1E61)}},
-        {"\xE0\x80\x80", {}},            // overlong
+        {"\xFF"
+         "a",
+         {Key(0x1E61)}}, // not UTF-8: dropped
+        {"\xC3", {}},    // cut short for good
+        {"\xC3"
+         "a",
+         {Key(0x1E61)}},
+        {"\xE0\x80\x80", {}}, // overlong
     });
     Check({{"\xE2\x82\xAC", {Key(0x00D5)}}}, 80, 25, 858);
     // A double-byte character comes as its lead and trail bytes.
@@ -254,7 +250,8 @@ TEST(TerminalInput, UnknownSequencesAreDropped)
 TEST(TerminalInput, BracketedPaste)
 {
     Check({
-        {"\x1B[200~Ab\r\n\tc\x1B[201~", {Key(0x1E41, SHIFT), Key(0x3062), Key(0x1C0D), Key(0x0F09), Key(0x2E63)}},
+        {"\x1B[200~Ab\r\n\tc\x1B[201~",
+         {Key(0x1E41, SHIFT), Key(0x3062), Key(0x1C0D), Key(0x0F09), Key(0x2E63)}},
         {"\x1B[200~a\nb\x1B[201~", {Key(0x1E61), Key(0x1C0D), Key(0x3062)}},
         {"\x1B[200~\x1B[A\x03\x1B[201~\x1B[A", {Key(0x1A5B), Key(0x1E41, SHIFT), Key(0x48E0)}},
     });
@@ -274,8 +271,8 @@ TEST(TerminalInput, MouseReports)
         {"\x1B[<4;41;13M", {Mouse(1, 0, 0, SHIFT)}},
         {"\x1B[<8;41;13M", {Mouse(1, 0, 0, ALT)}},
         {"\x1B[<35;42;13M", {Mouse(0, 8, 0)}},
-        {"\x1B[<35;41;13M", {}},                 // motion within the cell
-        {"\x1B[<64;41;13M\x1B[<65;41;13M", {}},  // the wheel
+        {"\x1B[<35;41;13M", {}},                  // motion within the cell
+        {"\x1B[<64;41;13M\x1B[<65;41;13M", {}},   // the wheel
         {"\x1B[<0;200;99M", {Mouse(1, 312, 96)}}, // limited to the screen
         {"\x1B[M +,", {Mouse(1, -240, -8)}},      // X10: left press at (10, 11)
         {"\x1B[M +,\x1B[M#+,", {Mouse(1, -240, -8), Mouse(0, 0, 0)}},
@@ -310,8 +307,10 @@ TEST(TerminalInput, SequencesSplitAcrossReads)
         const std::size_t used = decoder.Decode(c.first, false, out);
         EXPECT_EQ(used, c.firstUsed) << Printable(c.first);
         const std::string rest = c.first.substr(used) + c.second;
-        EXPECT_EQ(decoder.Decode(rest, false, out), rest.size()) << Printable(c.first) << " + " << Printable(c.second);
-        EXPECT_EQ(Describe(Seen(out)), Describe(c.expected)) << Printable(c.first) << " + " << Printable(c.second);
+        EXPECT_EQ(decoder.Decode(rest, false, out), rest.size())
+            << Printable(c.first) << " + " << Printable(c.second);
+        EXPECT_EQ(Describe(Seen(out)), Describe(c.expected))
+            << Printable(c.first) << " + " << Printable(c.second);
     }
 }
 

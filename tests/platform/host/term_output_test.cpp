@@ -136,7 +136,8 @@ TEST(TerminalOutput, OnlyChangedCellsAreSent)
          "\x1B[3;1H\x1B[97;44ma\x1B[93mb\x1B[41mc"},
         {"the same value again", {{3, 3, " ", 0x07}}, ""},
         {"changed and changed back", {{3, 3, "x", 0x07}, {3, 3, " ", 0x07}}, ""},
-        {"box drawing and control bytes", {{0, 0, "\xC4\xB3\x01\x7F", 0x07}},
+        {"box drawing and control bytes",
+         {{0, 0, "\xC4\xB3\x01\x7F", 0x07}},
          "\x1B[1;1H\xE2\x94\x80\xE2\x94\x82\xE2\x98\xBA\xE2\x8C\x82"},
         {"code-page letters", {{0, 0, "\x82\x9C", 0x07}}, "\x1B[1;1H\xC3\xA9\xC2\xA3"},
         {"the last column", {{9, 0, "z", 0x07}, {0, 1, "y", 0x07}}, "\x1B[1;10Hz\x1B[2;1Hy"},
@@ -158,15 +159,10 @@ TEST(TerminalOutput, ColoursOfTheAttributes)
         bool blink, monochrome;
         std::string pen;
     } cases[] = {
-        {0x1F, false, false, "97;44"},
-        {0x9F, false, false, "97;104"}, // the top bit: a bright background
-        {0x9F, true, false, "97;44"},   // blinking is not shown
-        {0x70, false, false, "30;47"},
-        {0x6E, false, false, "93;43"},
-        {0x07, false, true, "37;40"},
-        {0x0F, false, true, "97;40"},
-        {0x70, false, true, "30;47"},
-        {0x01, false, true, "37;40;4"},
+        {0x1F, false, false, "97;44"}, {0x9F, false, false, "97;104"}, // the top bit: a bright background
+        {0x9F, true, false, "97;44"},                                  // blinking is not shown
+        {0x70, false, false, "30;47"}, {0x6E, false, false, "93;43"},  {0x07, false, true, "37;40"},
+        {0x0F, false, true, "97;40"},  {0x70, false, true, "30;47"},   {0x01, false, true, "37;40;4"},
         {0x00, false, true, "30;40"},
     };
     for (const CASE &c : cases)
@@ -265,7 +261,10 @@ TEST(TerminalOutput, BeepAndCodePageChange)
 TEST(TerminalOutput, DoubleByteCharactersTakeTwoCells)
 {
     FIXTURE f(10, 2, 932);
-    f.Put(2, 0, "A\x88\x9F" "B", 0x07);
+    f.Put(2, 0,
+          "A\x88\x9F"
+          "B",
+          0x07);
     // The pair is written over two blanked cells; the letter after it is placed anew.
     EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[1;3HA  \x1B[1;4H\xE4\xBA\x9C\x1B[1;6HB"));
     // Changing the trail byte's cell alone rewrites the whole character.
@@ -376,7 +375,8 @@ TEST(TerminalOutput, AnySequenceOfChangesEndsAsThePicture)
     const std::uint8_t attributes[] = {0x07, 0x1F, 0x70, 0x4E, 0x9A};
     const char letters[] = "abcdefghij";
     std::uint32_t seed = 12345;
-    auto next = [&seed](std::uint32_t range) {
+    auto next = [&seed](std::uint32_t range)
+    {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % range;
     };
@@ -401,7 +401,8 @@ TEST(TerminalOutput, AnySequenceOfChangesEndsAsThePicture)
                 const MODEL_TERMINAL::CELL &cell = terminal.grid[line * 12 + column];
                 ASSERT_EQ(cell.glyph, std::string(1, static_cast<char>(byte)))
                     << "round " << round << " at " << column << "," << line;
-                ASSERT_EQ(cell.pen, Expected(attribute)) << "round " << round << " at " << column << "," << line;
+                ASSERT_EQ(cell.pen, Expected(attribute))
+                    << "round " << round << " at " << column << "," << line;
             }
     }
     // Changes only: far less than redrawing the 60 cells every round would send.
