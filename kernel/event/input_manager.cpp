@@ -5,6 +5,7 @@
 
 #include "kernel/event/input_manager.hpp"
 
+#include "foundation/i18n/startup.hpp"
 #include "foundation/storage/startup_hooks.hpp"
 #include "kernel/system/hardware.hpp"
 
@@ -48,10 +49,12 @@ UI_INPUT_MANAGER::UI_INPUT_MANAGER(UI_SCREEN *screenValue, std::int16_t queueSiz
     InputInitHook();
     globalScreen = screen;
     globalInputManager = this;
+    StartInternational();
 }
 
 UI_INPUT_MANAGER::~UI_INPUT_MANAGER()
 {
+    CloseInternationalData();
     if (globalInputManager == this)
         globalInputManager = nullptr;
     if (globalScreen == screen)

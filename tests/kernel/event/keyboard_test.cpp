@@ -1,0 +1,201 @@
+#include "tests/kernel/event/input_fixture.hpp"
+
+#include "kernel/screen/text_screen.hpp"
+#include "platform/bios/keys.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace
+{
+
+using platform::BiosKeystroke;
+using platform::BiosKeystrokeForCharacter;
+using platform::SHIFT_ALT;
+using platform::SHIFT_CTRL;
+using platform::SHIFT_LEFT;
+using platform::SHIFT_RIGHT;
+
+class Keyboard : public INPUT_TEST
+{
+protected:
+    Keyboard() { manager.AddDevice(keyboard); }
+
+    // One poll and the event it gave, if any.
+    std::optional<UI_EVENT> Poll()
+    {
+        UI_EVENT event;
+        if (manager.FetchEvent(event, FETCH_NO_WAIT) != 0)
+            return std::nullopt;
+        return event;
+    }
+    std::vector<UI_EVENT> PollAll(int polls)
+    {
+        std::vector<UI_EVENT> events;
+        for (int i = 0; i < polls; ++i)
+            if (std::optional<UI_EVENT> event = Poll())
+                events.push_back(*event);
+        return events;
+    }
+
+    UI_TEXT_SCREEN screen{-1};
+    UI_INPUT_MANAGER manager{&screen, DEFAULT_QUEUE_SIZE};
+    UI_KEYBOARD_DEVICE *keyboard = new UI_KEYBOARD_DEVICE(DEV_ON);
+};
+
+TEST_F(Keyboard, EachPollReadsOneKey)
+{
+    machine.host.Type("ab");
+    std::optional<UI_EVENT> first = Poll();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->eventType, DEV_KEYBOARD);
+    EXPECT_EQ(first->hardwareCode, 0x1E61);
+    EXPECT_EQ(first->detail.keyInfo.character, u'a');
+    // The second key is still in the BIOS buffer, not in the queue.
+    EXPECT_TRUE(DrainQueue(manager).empty());
+    std::optional<UI_EVENT> second = Poll();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->hardwareCode, 0x3062);
+    EXPECT_EQ(second->detail.keyInfo.character, u'b');
+}
+
+TEST_F(Keyboard, ShiftAndCtrlAreModifiersAndAltStaysInTheShiftState)
+{
+    struct CASE
+    {
+        const char *name;
+        std::uint16_t code;
+        std::uint16_t shift;
+        std::uint16_t modifiers;
+        int character; // -1: not looked at
+    };
+    const CASE cases[] = {
+        {"Tab", BiosKeystroke(platform::KEY_TAB, 0), 0, 0, u'\t'},
+        {"Shift+Tab (left)", BiosKeystroke(platform::KEY_TAB, SHIFT_LEFT), SHIFT_LEFT, MODIFIER_SHIFT, 0},
+        {"Shift+Tab (right)", BiosKeystroke(platform::KEY_TAB, SHIFT_RIGHT), SHIFT_RIGHT, MODIFIER_SHIFT, 0},
+        {"Ctrl+Shift+Tab", BiosKeystroke(platform::KEY_TAB, SHIFT_CTRL | SHIFT_LEFT), SHIFT_CTRL | SHIFT_LEFT,
+         MODIFIER_SHIFT | MODIFIER_CTRL, 0},
+        {"Ctrl+Right", BiosKeystroke(platform::KEY_RIGHT, SHIFT_CTRL), SHIFT_CTRL, MODIFIER_CTRL, -1},
+        {"A", BiosKeystrokeForCharacter('A', SHIFT_LEFT), SHIFT_LEFT, MODIFIER_SHIFT, u'A'},
+        {"Alt+F", BiosKeystrokeForCharacter('f', SHIFT_ALT), SHIFT_ALT, 0, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        machine.host.Key(c.code, c.shift);
+        std::optional<UI_EVENT> event = Poll();
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->eventType, DEV_KEYBOARD);
+        EXPECT_EQ(event->hardwareCode, c.code);
+        EXPECT_EQ(event->modifierFlags, c.modifiers);
+        EXPECT_EQ(event->detail.keyInfo.shiftState & 0x0F, c.shift);
+        if (c.character >= 0)
+        {
+            EXPECT_EQ(event->detail.keyInfo.character, c.character);
+        }
+    }
+}
+
+TEST_F(Keyboard, AltAloneIsTheMenuKeyAndAltWithAKeyIsNot)
+{
+    // Pressed and released alone: one menu key.
+    machine.host.Shift(SHIFT_ALT).Shift(0);
+    std::vector<UI_EVENT> events = PollAll(4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].eventType, SYS_MENU_KEY);
+    EXPECT_EQ(events[0].detail.keyInfo.character, 0);
+    EXPECT_EQ(UI_KEYBOARD_DEVICE::altState, UI_KEYBOARD_DEVICE::ALT_IDLE);
+
+    // Alt+F: the key only.
+    const std::uint16_t altF = BiosKeystrokeForCharacter('f', SHIFT_ALT);
+    machine.host.Shift(SHIFT_ALT).Key(altF, SHIFT_ALT).Shift(0);
+    events = PollAll(4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].eventType, DEV_KEYBOARD);
+    EXPECT_EQ(events[0].hardwareCode, altF);
+
+    // Held down: nothing yet.
+    machine.host.Shift(SHIFT_ALT);
+    EXPECT_TRUE(PollAll(3).empty());
+    EXPECT_EQ(UI_KEYBOARD_DEVICE::altState, UI_KEYBOARD_DEVICE::ALT_ALONE);
+}
+
+TEST_F(Keyboard, TheBreakKeysComeBeforeEverythingQueued)
+{
+    machine.host.Type("abc");
+    for (int i = 0; i < 3; ++i)
+        keyboard->CheckInput();
+    machine.host.Key(platform::KEYSTROKE_CTRL_C, SHIFT_CTRL);
+    keyboard->CheckInput();
+    machine.host.Break();
+    keyboard->CheckInput();
+
+    const std::vector<UI_EVENT> events = DrainQueue(manager);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].eventType, ACT_QUIT);
+    EXPECT_EQ(events[0].hardwareCode, platform::KEYSTROKE_CTRL_BREAK);
+    EXPECT_EQ(events[1].eventType, ACT_QUIT);
+    EXPECT_EQ(events[1].hardwareCode, platform::KEYSTROKE_CTRL_C);
+    EXPECT_EQ(events[1].modifierFlags, MODIFIER_CTRL);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(events[2 + i].eventType, DEV_KEYBOARD);
+        EXPECT_EQ(events[2 + i].detail.keyInfo.character, u'a' + i);
+    }
+}
+
+TEST_F(Keyboard, TheBreakEventTypeIsTheKeyboards)
+{
+    UI_KEYBOARD_DEVICE::breakEventType = 0;
+    machine.host.Key(platform::KEYSTROKE_CTRL_C, SHIFT_CTRL);
+    std::optional<UI_EVENT> event = Poll();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->eventType, 0);
+    EXPECT_EQ(event->hardwareCode, platform::KEYSTROKE_CTRL_C);
+    // The handlers saw the same type: the program is to end in order.
+    EXPECT_TRUE(BreakRequested());
+}
+
+TEST_F(Keyboard, AKeyboardThatIsOffConsumesKeysAndQueuesNothing)
+{
+    EXPECT_EQ(manager.ChangeDeviceState(DEV_KEYBOARD, DEV_OFF), DEV_OFF);
+    machine.host.Type("x")
+        .Key(platform::KEYSTROKE_CTRL_C, SHIFT_CTRL)
+        .Pause()
+        .Break()
+        .Pause()
+        .Shift(SHIFT_ALT)
+        .Shift(0);
+    EXPECT_TRUE(PollAll(8).empty());
+    EXPECT_EQ(machine.host.StepsLeft(), 0u);
+
+    EXPECT_EQ(manager.ChangeDeviceState(DEV_KEYBOARD, DEV_ON), DEV_ON);
+    machine.host.Type("y");
+    std::optional<UI_EVENT> event = Poll();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->detail.keyInfo.character, u'y');
+}
+
+TEST_F(Keyboard, EveryMessageIsAnsweredWithTheState)
+{
+    const EVENT_TYPE messages[] = {SYS_SETUP, SYS_DETACH, DEV_QUERY, CURSOR_INSERT};
+    for (EVENT_TYPE message : messages)
+        EXPECT_EQ(keyboard->Control(UI_EVENT(message, 0)), DEV_ON) << message;
+    EXPECT_EQ(keyboard->Control(UI_EVENT(DEV_OFF, 0)), DEV_OFF);
+    for (EVENT_TYPE message : messages)
+        EXPECT_EQ(keyboard->Control(UI_EVENT(message, 0)), DEV_OFF) << message;
+}
+
+TEST(KeyboardWithoutManager, KeysAreDroppedWhenThereIsNoInputManager)
+{
+    ResetHardwareLayer();
+    ResetInputStatics();
+    HEADLESS_MACHINE machine;
+    UI_KEYBOARD_DEVICE keyboard(DEV_ON);
+    machine.host.Type("a");
+    keyboard.CheckInput();
+    std::uint16_t shift = 0;
+    EXPECT_EQ(KeyWaiting(shift), 0); // read and dropped
+}
+
+} // namespace
