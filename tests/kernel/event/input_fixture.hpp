@@ -99,6 +99,7 @@ public:
         bool set; // SetPointerImage; MovePointerImage otherwise
         std::int16_t image, column, line, width, height;
         std::vector<std::uint8_t> pixels;
+        bool guarded; // the drawing guard was set during the call
     };
 
     RECORDING_GRAPHIC_SCREEN(std::int16_t width = 640, std::int16_t height = 480) : UI_SCREEN(0, u"DOS", u"GFX")
@@ -110,7 +111,7 @@ public:
 
     std::int16_t MovePointerImage(std::int16_t image, std::int16_t column, std::int16_t line) override
     {
-        calls.push_back(CALL{false, image, column, line, 0, 0, {}});
+        calls.push_back(CALL{false, image, column, line, 0, 0, {}, UI_INPUT_DEVICE::drawingGuard != 0});
         return Answer();
     }
     std::int16_t SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line, std::int16_t width,
@@ -120,7 +121,7 @@ public:
         std::vector<std::uint8_t> copy;
         if (pixels && width > 0 && height > 0)
             copy.assign(pixels, pixels + width * height);
-        calls.push_back(CALL{true, image, column, line, width, height, copy});
+        calls.push_back(CALL{true, image, column, line, width, height, copy, UI_INPUT_DEVICE::drawingGuard != 0});
         return Answer();
     }
     std::int16_t MeasureTextHeight(const TRV_ICHAR *, std::int32_t, std::uint16_t) override { return textHeight; }
