@@ -41,8 +41,7 @@ UI_CURSOR_DEVICE::UI_CURSOR_DEVICE(EVENT_TYPE stateValue, EVENT_TYPE shapeValue)
 void UI_CURSOR_DEVICE::Draw()
 {
     UI_SCREEN *screen = globalScreen;
-    if (!screen)
-        return;
+    if (!screen) return;
     drawingGuard = 1;
     if (screen->textMode)
     {
@@ -56,7 +55,8 @@ void UI_CURSOR_DEVICE::Draw()
         offsetX = offsetY = 0;
         const auto height = static_cast<std::int16_t>(
             std::min<int>(screen->MeasureTextHeight(nullptr, 1, 1) + 1, MAXIMUM_BAR_HEIGHT));
-        cursorShown = screen->SetPointerImage(POINTER_IMAGE_CURSOR, column, line, BarWidth(shape), height, BAR_PIXELS);
+        cursorShown =
+            screen->SetPointerImage(POINTER_IMAGE_CURSOR, column, line, BarWidth(shape), height, BAR_PIXELS);
     }
     else
         cursorShown = screen->MovePointerImage(POINTER_IMAGE_CURSOR, screen->columns, screen->lines);
@@ -85,8 +85,7 @@ EVENT_TYPE UI_CURSOR_DEVICE::Control(const UI_EVENT &message)
     case DEV_MOVE_TO:
         column = message.detail.point.column;
         line = message.detail.point.line;
-        if (state == DEV_HIDDEN)
-            state = DEV_ON;
+        if (state == DEV_HIDDEN) state = DEV_ON;
         break;
     case SYS_DETACH:
         state = DEV_HIDDEN;
@@ -97,8 +96,7 @@ EVENT_TYPE UI_CURSOR_DEVICE::Control(const UI_EVENT &message)
     default:
         break;
     }
-    if (shape != oldShape || state != oldState || column != oldColumn || line != oldLine)
-        Draw();
+    if (shape != oldShape || state != oldState || column != oldColumn || line != oldLine) Draw();
     return type;
 }
 
@@ -106,8 +104,7 @@ void UI_CURSOR_DEVICE::CheckInput()
 {
     BLINK_TIMES &times = BlinkTimes();
     UI_SCREEN *screen = globalScreen;
-    if (!ready || state == DEV_OFF || !screen || screen->textMode)
-        return;
+    if (!ready || state == DEV_OFF || !screen || screen->textMode) return;
     times.now.SetToNow();
     const std::int32_t elapsed = times.now - times.lastToggle;
     // A clock set back would otherwise stop the blink until it caught up again.
@@ -122,8 +119,9 @@ void UI_CURSOR_DEVICE::CheckInput()
         }
         else
         {
-            cursorShown = screen->MovePointerImage(POINTER_IMAGE_CURSOR, static_cast<std::int16_t>(column + offsetX),
-                                                   static_cast<std::int16_t>(line + offsetY));
+            cursorShown =
+                screen->MovePointerImage(POINTER_IMAGE_CURSOR, static_cast<std::int16_t>(column + offsetX),
+                                         static_cast<std::int16_t>(line + offsetY));
             state = DEV_ON;
         }
         drawingGuard = 0;

@@ -55,10 +55,8 @@ UI_INPUT_MANAGER::UI_INPUT_MANAGER(UI_SCREEN *screenValue, std::int16_t queueSiz
 UI_INPUT_MANAGER::~UI_INPUT_MANAGER()
 {
     CloseInternationalData();
-    if (globalInputManager == this)
-        globalInputManager = nullptr;
-    if (globalScreen == screen)
-        globalScreen = nullptr;
+    if (globalInputManager == this) globalInputManager = nullptr;
+    if (globalScreen == screen) globalScreen = nullptr;
     // The queue goes with the members and the devices with the list, in that order.
 }
 
@@ -77,20 +75,17 @@ void UI_INPUT_MANAGER::PollDevices()
 
 std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
 {
-    if (++fetchDepth == 1)
-        fetchFlags = flags;
+    if (++fetchDepth == 1) fetchFlags = flags;
     bool poll = !(flags & FETCH_NO_POLL);
     std::int16_t result;
     for (;;)
     {
-        if (poll)
-            PollDevices();
+        if (poll) PollDevices();
         auto *node = static_cast<UI_QUEUED_EVENT *>((flags & FETCH_FROM_BACK) ? queue.last : queue.first);
         if (node)
         {
             event = node->event;
-            if (!(flags & FETCH_KEEP))
-                queue.ReturnToPool(node);
+            if (!(flags & FETCH_KEEP)) queue.ReturnToPool(node);
             result = 0;
             break;
         }
@@ -105,8 +100,7 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
         WaitForInput(IDLE_WAIT_MILLISECONDS);
         poll = true;
     }
-    if (--fetchDepth == 0)
-        fetchFlags = 0;
+    if (--fetchDepth == 0) fetchFlags = 0;
     return result;
 }
 
@@ -114,8 +108,7 @@ UI_EVENT *UI_INPUT_MANAGER::PostEvent(const UI_EVENT &event, std::int16_t placem
 {
     auto *node = static_cast<UI_QUEUED_EVENT *>(
         queue.TakeSpareBefore(placement == POST_AT_BACK ? nullptr : queue.first));
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     node->event = event;
     return &node->event;
 }
@@ -132,19 +125,16 @@ UI_INPUT_DEVICE *UI_INPUT_MANAGER::FirstDevice(EVENT_TYPE deviceType) const
 
 EVENT_TYPE UI_INPUT_MANAGER::AddDevice(UI_INPUT_DEVICE *device)
 {
-    if (!device)
-        return 0;
+    if (!device) return 0;
     const std::int16_t position = PositionOf(device);
-    if (position >= 0)
-        return position;
+    if (position >= 0) return position;
     InsertSorted(device);
     return device->Control(UI_EVENT(SYS_SETUP, 0));
 }
 
 void UI_INPUT_MANAGER::RemoveDevice(UI_INPUT_DEVICE *device)
 {
-    if (!device || PositionOf(device) < 0)
-        return;
+    if (!device || PositionOf(device) < 0) return;
     device->Control(UI_EVENT(SYS_DETACH, 0));
     Unlink(device);
 }
@@ -152,8 +142,7 @@ void UI_INPUT_MANAGER::RemoveDevice(UI_INPUT_DEVICE *device)
 EVENT_TYPE UI_INPUT_MANAGER::MoveDevice(EVENT_TYPE deviceType, std::int16_t column, std::int16_t line)
 {
     UI_INPUT_DEVICE *device = FirstDevice(deviceType);
-    if (!device)
-        return DEV_MOVE_TO;
+    if (!device) return DEV_MOVE_TO;
     return device->Control(UI_EVENT(DEV_MOVE_TO, 0, UI_POINT{column, line}));
 }
 
@@ -163,8 +152,7 @@ EVENT_TYPE UI_INPUT_MANAGER::ChangeDeviceState(EVENT_TYPE deviceType, EVENT_TYPE
     for (UI_LIST_NODE *node = first; node; node = node->next)
     {
         auto *device = static_cast<UI_INPUT_DEVICE *>(node);
-        if (device->deviceKind != deviceType)
-            continue;
+        if (device->deviceKind != deviceType) continue;
         device->Control(UI_EVENT(message, 0));
         answer = device->Control(UI_EVENT(DEV_QUERY, 0));
     }
@@ -206,8 +194,7 @@ EVENT_TYPE UI_INPUT_MANAGER::ControlDevices(const UI_EVENT &event, EVENT_TYPE de
     for (UI_LIST_NODE *node = first; node; node = node->next)
     {
         auto *device = static_cast<UI_INPUT_DEVICE *>(node);
-        if (deviceType == DEV_ALL || device->deviceKind == deviceType)
-            result = device->Control(event);
+        if (deviceType == DEV_ALL || device->deviceKind == deviceType) result = device->Control(event);
     }
     return result;
 }

@@ -35,22 +35,19 @@ UI_KEYBOARD_DEVICE::~UI_KEYBOARD_DEVICE()
 
 EVENT_TYPE UI_KEYBOARD_DEVICE::Control(const UI_EVENT &message)
 {
-    if (message.eventType == DEV_ON || message.eventType == DEV_OFF)
-        state = message.eventType;
+    if (message.eventType == DEV_ON || message.eventType == DEV_OFF) state = message.eventType;
     return state;
 }
 
 void UI_KEYBOARD_DEVICE::CheckInput()
 {
-    if (!ready)
-        return;
+    if (!ready) return;
     std::uint16_t shiftState = 0;
     if (!KeyWaiting(shiftState))
     {
         if (shiftState & ALT_KEY)
         {
-            if (altState == ALT_IDLE)
-                altState = ALT_ALONE;
+            if (altState == ALT_IDLE) altState = ALT_ALONE;
             return;
         }
         if (altState == ALT_ALONE && state != DEV_OFF && globalInputManager)
@@ -59,26 +56,21 @@ void UI_KEYBOARD_DEVICE::CheckInput()
         return;
     }
 
-    if (altState == ALT_ALONE)
-        altState = ALT_WITH_KEY;
+    if (altState == ALT_ALONE) altState = ALT_WITH_KEY;
     std::uint16_t hardwareCode = 0, raw = 0;
     ReadKey(hardwareCode, shiftState, raw);
     UI_EVENT event(DEV_KEYBOARD, hardwareCode);
-    if (shiftState & SHIFT_KEYS)
-        event.modifierFlags |= MODIFIER_SHIFT;
-    if (shiftState & CTRL_KEY)
-        event.modifierFlags |= MODIFIER_CTRL;
+    if (shiftState & SHIFT_KEYS) event.modifierFlags |= MODIFIER_SHIFT;
+    if (shiftState & CTRL_KEY) event.modifierFlags |= MODIFIER_CTRL;
 
     // Lead byte then trail byte; a single byte on its own.
     char bytes[2];
     int count = 0;
-    if (hardwareCode == DOUBLE_BYTE_CODE)
-        bytes[count++] = static_cast<char>(raw >> 8);
+    if (hardwareCode == DOUBLE_BYTE_CODE) bytes[count++] = static_cast<char>(raw >> 8);
     bytes[count++] = static_cast<char>(raw & 0xFF);
     event.detail.keyInfo = UI_KEY_INFO{shiftState, TRV_CHARACTER_MAP::Global()->ToUnicodeChar(bytes, count)};
 
-    if (state == DEV_OFF || !globalInputManager)
-        return;
+    if (state == DEV_OFF || !globalInputManager) return;
     if (hardwareCode == CTRL_C_CODE || hardwareCode == CTRL_BREAK_CODE)
     {
         event.eventType = breakEventType;

@@ -51,8 +51,7 @@ std::int16_t ClampTo(int value, int limit)
 UI_MOUSE_DEVICE::UI_MOUSE_DEVICE(EVENT_TYPE stateValue, EVENT_TYPE imageValue)
     : UI_INPUT_DEVICE(DEV_MOUSE, stateValue), image(imageValue)
 {
-    if (!InstallMouseDriver())
-        return;
+    if (!InstallMouseDriver()) return;
     if (!imagesRegistered)
     {
         TRV_DECORATION_MANAGER::Instance().AddBuiltin(MOUSE_CLASS_NAME, nullptr, builtinImages);
@@ -76,10 +75,8 @@ UI_MOUSE_DEVICE::~UI_MOUSE_DEVICE()
         ResetMouseDriver();
         ready = 0;
     }
-    if (mouseDevice == this)
-        mouseDevice = nullptr;
-    if (decoration)
-        TRV_DECORATION_MANAGER::Instance().Release(decoration);
+    if (mouseDevice == this) mouseDevice = nullptr;
+    if (decoration) TRV_DECORATION_MANAGER::Instance().Release(decoration);
 }
 
 // [SECTION] The call-back
@@ -94,11 +91,9 @@ void UI_MOUSE_DEVICE::MouseMotionFeeder(std::uint16_t raw, std::int16_t &dxMicke
     const auto dy = static_cast<std::int16_t>(dyMickeys / mickeysPerLine);
     const std::int16_t next = NextSlot(ringHead);
     // A full ring: the totals keep the motion for the next report.
-    if (next == ringTail)
-        return;
+    if (next == ringTail) return;
     // Nothing new: the totals keep accumulating.
-    if (raw == lastRaw && dx == 0 && dy == 0)
-        return;
+    if (raw == lastRaw && dx == 0 && dy == 0) return;
     dxMickeys = static_cast<std::int16_t>(dxMickeys % mickeysPerColumn);
     dyMickeys = static_cast<std::int16_t>(dyMickeys % mickeysPerLine);
 
@@ -107,8 +102,7 @@ void UI_MOUSE_DEVICE::MouseMotionFeeder(std::uint16_t raw, std::int16_t &dxMicke
         // Plain motion moves the pointer at once. When the move is skipped (the cursor
         // is being drawn) the motion, already taken from the totals, goes to the newest
         // entry instead, so the next poll picks it up.
-        if (!underOS2 && raw == 0 && (dx || dy) && MovePointerNow(dx, dy))
-            return;
+        if (!underOS2 && raw == 0 && (dx || dy) && MovePointerNow(dx, dy)) return;
         MOTION &newest = ring[ringHead];
         newest.dx = static_cast<std::int16_t>(newest.dx + dx);
         newest.dy = static_cast<std::int16_t>(newest.dy + dy);
@@ -124,8 +118,7 @@ bool UI_MOUSE_DEVICE::MovePointerNow(std::int16_t dx, std::int16_t dy)
     UI_MOUSE_DEVICE *device = mouseDevice;
     UI_SCREEN *screen = globalScreen;
     // A hidden pointer is not drawn; its motion waits in the ring like any other.
-    if (drawingGuard || !device || !screen || device->state == DEV_HIDDEN)
-        return false;
+    if (drawingGuard || !device || !screen || device->state == DEV_HIDDEN) return false;
     drawingGuard = 1;
     device->column = ClampTo(device->column + dx, screen->columns);
     device->line = ClampTo(device->line + dy, screen->lines);
@@ -140,16 +133,14 @@ bool UI_MOUSE_DEVICE::MovePointerNow(std::int16_t dx, std::int16_t dy)
 
 std::int16_t UI_MOUSE_DEVICE::MoveImage()
 {
-    if (!globalScreen)
-        return 0;
+    if (!globalScreen) return 0;
     return globalScreen->MovePointerImage(POINTER_IMAGE_MOUSE, static_cast<std::int16_t>(column - hotX),
                                           static_cast<std::int16_t>(line - hotY));
 }
 
 void UI_MOUSE_DEVICE::CheckInput()
 {
-    if (!ready)
-        return;
+    if (!ready) return;
     if (state != DEV_OFF && ringHead != ringTail)
     {
         UI_EVENT event(DEV_MOUSE, 0);
@@ -167,11 +158,9 @@ void UI_MOUSE_DEVICE::CheckInput()
                 line = ClampTo(line, globalScreen->lines);
             }
             event.detail.point = UI_POINT{column, line};
-            if (globalInputManager)
-                globalInputManager->PostEvent(event, POST_AT_BACK);
+            if (globalInputManager) globalInputManager->PostEvent(event, POST_AT_BACK);
         }
-        if (state != DEV_HIDDEN)
-            imageShown = MoveImage();
+        if (state != DEV_HIDDEN) imageShown = MoveImage();
         return;
     }
     if (!imageShown)
@@ -181,8 +170,7 @@ void UI_MOUSE_DEVICE::CheckInput()
         const EVENT_TYPE remembered = image;
         image = 0;
         Control(UI_EVENT(remembered, 0));
-        if (image == 0)
-            image = remembered;
+        if (image == 0) image = remembered;
         imageShown = 1;
     }
 }
@@ -191,8 +179,7 @@ void UI_MOUSE_DEVICE::CheckInput()
 
 EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
 {
-    if (!ready)
-        return DEV_OFF;
+    if (!ready) return DEV_OFF;
     UI_SCREEN *screen = globalScreen;
     EVENT_TYPE oldImage = image;
     EVENT_TYPE oldState = state;
@@ -214,8 +201,7 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
             return state == DEV_OFF ? DEV_OFF : image;
         case DEV_HIDDEN:
         case SYS_DETACH:
-            if (screen)
-                screen->MovePointerImage(POINTER_IMAGE_MOUSE, screen->columns, screen->lines);
+            if (screen) screen->MovePointerImage(POINTER_IMAGE_MOUSE, screen->columns, screen->lines);
             state = DEV_HIDDEN;
             break;
         case DEV_ON:
@@ -255,10 +241,8 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
             return type;
         }
 
-    if (image == oldImage && state == oldState && column == oldColumn && line == oldLine)
-        return type;
-    if ((column != oldColumn || line != oldLine) && state != DEV_HIDDEN)
-        imageShown = MoveImage();
+    if (image == oldImage && state == oldState && column == oldColumn && line == oldLine) return type;
+    if ((column != oldColumn || line != oldLine) && state != DEV_HIDDEN) imageShown = MoveImage();
     if (image != oldImage && screen)
     {
         if (screen->textMode)
@@ -272,9 +256,9 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
             {
                 hotX = bitmap.hotX;
                 hotY = bitmap.hotY;
-                imageShown = screen->SetPointerImage(POINTER_IMAGE_MOUSE, static_cast<std::int16_t>(column - hotX),
-                                                     static_cast<std::int16_t>(line - hotY), bitmap.width,
-                                                     bitmap.height, bitmap.pixels);
+                imageShown = screen->SetPointerImage(
+                    POINTER_IMAGE_MOUSE, static_cast<std::int16_t>(column - hotX),
+                    static_cast<std::int16_t>(line - hotY), bitmap.width, bitmap.height, bitmap.pixels);
             }
         }
     }

@@ -17,7 +17,8 @@ constexpr std::uint8_t BLACK = 0;
 constexpr std::uint8_t WHITE = 15;
 
 template <int WIDTH, int HEIGHT, std::size_t LENGTH>
-constexpr std::array<std::uint8_t, 4 + WIDTH * HEIGHT> MakeImage(int hotX, int hotY, const char (&art)[LENGTH])
+constexpr std::array<std::uint8_t, 4 + WIDTH * HEIGHT> MakeImage(int hotX, int hotY,
+                                                                 const char (&art)[LENGTH])
 {
     static_assert(LENGTH == WIDTH * HEIGHT + 1, "the drawing must have width x height pixels");
     std::array<std::uint8_t, 4 + WIDTH * HEIGHT> record{};
@@ -355,8 +356,7 @@ static_assert(std::size(UI_MOUSE_DEVICE::builtinImages) == 14 + 1,
 
 bool UI_MOUSE_DEVICE::PointerBitmap(const std::uint8_t *record, POINTER_BITMAP &out)
 {
-    if (!record)
-        return false;
+    if (!record) return false;
     // A built-in record is as long as its header says; any other came from a decoration
     // record (width, height, colour bytes) and is exactly that long.
     bool builtIn = false;
@@ -365,12 +365,11 @@ bool UI_MOUSE_DEVICE::PointerBitmap(const std::uint8_t *record, POINTER_BITMAP &
     if (!builtIn)
     {
         const int available = 2 + record[0] * record[1];
-        if (available < 4 || 4 + record[2] * record[3] > available)
-            return false;
+        if (available < 4 || 4 + record[2] * record[3] > available) return false;
     }
     const int width = record[2];
     const int height = record[3];
-    out = POINTER_BITMAP{record[0], record[1], static_cast<std::int16_t>(width), static_cast<std::int16_t>(height),
-                         record + 4};
+    out = POINTER_BITMAP{record[0], record[1], static_cast<std::int16_t>(width),
+                         static_cast<std::int16_t>(height), record + 4};
     return true;
 }

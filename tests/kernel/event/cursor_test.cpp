@@ -70,8 +70,8 @@ TEST_F(TextCursor, ACursorOffTheScreenIsHiddenUntilItComesBack)
         std::int16_t column, line;
         bool visible;
     };
-    const CASE cases[] = {{10, 5, true}, {80, 5, false}, {79, 24, true}, {-1, 0, false},
-                          {0, 25, false}, {3, 4, true}};
+    const CASE cases[] = {{10, 5, true},  {80, 5, false}, {79, 24, true},
+                          {-1, 0, false}, {0, 25, false}, {3, 4, true}};
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.line);

@@ -46,7 +46,8 @@ protected:
         ResetHardwareLayer();
         ResetInternationalStartup();
         ResetInputStatics();
-        machine.host.OnExhausted([] { throw std::runtime_error("the program waits for input the script lacks"); });
+        machine.host.OnExhausted(
+            [] { throw std::runtime_error("the program waits for input the script lacks"); });
     }
 
     HEADLESS_MACHINE machine;
@@ -63,22 +64,19 @@ public:
     }
     ~RECORDING_DEVICE() override
     {
-        if (deleted)
-            deleted->push_back(id);
+        if (deleted) deleted->push_back(id);
     }
 
     EVENT_TYPE Control(const UI_EVENT &message) override
     {
         messages.push_back(message);
-        if (message.eventType == DEV_QUERY)
-            return queryAnswer;
+        if (message.eventType == DEV_QUERY) return queryAnswer;
         return answer ? answer : message.eventType;
     }
     void CheckInput() override
     {
         ++polls;
-        if (onPoll)
-            onPoll();
+        if (onPoll) onPoll();
     }
 
     int id;
@@ -102,7 +100,8 @@ public:
         bool guarded; // the drawing guard was set during the call
     };
 
-    RECORDING_GRAPHIC_SCREEN(std::int16_t width = 640, std::int16_t height = 480) : UI_SCREEN(0, u"DOS", u"GFX")
+    RECORDING_GRAPHIC_SCREEN(std::int16_t width = 640, std::int16_t height = 480)
+        : UI_SCREEN(0, u"DOS", u"GFX")
     {
         columns = width;
         lines = height;
@@ -114,24 +113,26 @@ public:
         calls.push_back(CALL{false, image, column, line, 0, 0, {}, UI_INPUT_DEVICE::drawingGuard != 0});
         return Answer();
     }
-    std::int16_t SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line, std::int16_t width,
-                                 std::int16_t height, const std::uint8_t *pixels) override
+    std::int16_t SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line,
+                                 std::int16_t width, std::int16_t height, const std::uint8_t *pixels) override
     {
         // Every pixel is read, as a display copies the image.
         std::vector<std::uint8_t> copy;
-        if (pixels && width > 0 && height > 0)
-            copy.assign(pixels, pixels + width * height);
-        calls.push_back(CALL{true, image, column, line, width, height, copy, UI_INPUT_DEVICE::drawingGuard != 0});
+        if (pixels && width > 0 && height > 0) copy.assign(pixels, pixels + width * height);
+        calls.push_back(
+            CALL{true, image, column, line, width, height, copy, UI_INPUT_DEVICE::drawingGuard != 0});
         return Answer();
     }
-    std::int16_t MeasureTextHeight(const TRV_ICHAR *, std::int32_t, std::uint16_t) override { return textHeight; }
+    std::int16_t MeasureTextHeight(const TRV_ICHAR *, std::int32_t, std::uint16_t) override
+    {
+        return textHeight;
+    }
 
     std::vector<CALL> Calls(std::int16_t image) const
     {
         std::vector<CALL> of;
         for (const CALL &call : calls)
-            if (call.image == image)
-                of.push_back(call);
+            if (call.image == image) of.push_back(call);
         return of;
     }
 

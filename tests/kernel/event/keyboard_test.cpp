@@ -25,16 +25,14 @@ protected:
     std::optional<UI_EVENT> Poll()
     {
         UI_EVENT event;
-        if (manager.FetchEvent(event, FETCH_NO_WAIT) != 0)
-            return std::nullopt;
+        if (manager.FetchEvent(event, FETCH_NO_WAIT) != 0) return std::nullopt;
         return event;
     }
     std::vector<UI_EVENT> PollAll(int polls)
     {
         std::vector<UI_EVENT> events;
         for (int i = 0; i < polls; ++i)
-            if (std::optional<UI_EVENT> event = Poll())
-                events.push_back(*event);
+            if (std::optional<UI_EVENT> event = Poll()) events.push_back(*event);
         return events;
     }
 

@@ -75,15 +75,14 @@ TEST_F(Mouse, WholeCellsMoveThePointerAndTheRemaindersWait)
 {
     struct STEP
     {
-        std::int16_t dx, dy;  // mickeys of one report
-        int column, line;     // the event's cell; -1: no event
+        std::int16_t dx, dy; // mickeys of one report
+        int column, line;    // the event's cell; -1: no event
     };
     const STEP steps[] = {
-        {7, 0, -1, -1},  // less than a cell
-        {1, 0, 41, 12},  // the total reaches 8
-        {15, 0, 42, 12}, // one cell, 7 wait
-        {1, 0, 43, 12},
-        {-7, -7, -1, -1}, // toward zero: nothing yet
+        {7, 0, -1, -1},                     // less than a cell
+        {1, 0, 41, 12},                     // the total reaches 8
+        {15, 0, 42, 12},                    // one cell, 7 wait
+        {1, 0, 43, 12},   {-7, -7, -1, -1}, // toward zero: nothing yet
         {-1, -9, 42, 10},
     };
     for (const STEP &step : steps)
@@ -185,7 +184,8 @@ TEST_F(Mouse, MotionTheCallBackCannotDrawIsKeptForThePoll)
         bool guard;
         EVENT_TYPE state;
     };
-    const CASE cases[] = {{"the cursor is being drawn", true, DEV_ON}, {"the pointer is hidden", false, DEV_HIDDEN}};
+    const CASE cases[] = {{"the cursor is being drawn", true, DEV_ON},
+                          {"the pointer is hidden", false, DEV_HIDDEN}};
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.why);
@@ -210,8 +210,11 @@ TEST_F(Mouse, ThePointerStaysOnTheScreen)
         std::int16_t dx, dy;
         int column, line;
     };
-    const CASE cases[] = {
-        {-8000, -8000, 0, 0}, {8000, 8000, 79, 24}, {-8000, 8000, 0, 24}, {800, -800, 79, 0}, {0, 96, 40, 24}};
+    const CASE cases[] = {{-8000, -8000, 0, 0},
+                          {8000, 8000, 79, 24},
+                          {-8000, 8000, 0, 24},
+                          {800, -800, 79, 0},
+                          {0, 96, 40, 24}};
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
@@ -466,8 +469,7 @@ TEST(MousePointerBitmap, ReadsOnlyWhatTheRecordHolds)
         UI_MOUSE_DEVICE::POINTER_BITMAP bitmap{};
         ASSERT_EQ(c.record.size(), 2u + c.record[0] * c.record[1]);
         EXPECT_EQ(UI_MOUSE_DEVICE::PointerBitmap(c.record.data(), bitmap), c.ok);
-        if (!c.ok)
-            continue;
+        if (!c.ok) continue;
         EXPECT_EQ(bitmap.hotX, c.hotX);
         EXPECT_EQ(bitmap.hotY, c.hotY);
         EXPECT_EQ(bitmap.width, c.width);

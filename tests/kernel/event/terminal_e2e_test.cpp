@@ -35,8 +35,7 @@ bool TmuxInstalled()
     std::stringstream directories(path ? path : "/usr/bin:/bin");
     std::string directory;
     while (std::getline(directories, directory, ':'))
-        if (!directory.empty() && ::access((fs::path(directory) / "tmux").c_str(), X_OK) == 0)
-            return true;
+        if (!directory.empty() && ::access((fs::path(directory) / "tmux").c_str(), X_OK) == 0) return true;
     return false;
 }
 
@@ -73,8 +72,7 @@ bool Matches(const std::string &line, const std::string &pattern)
     std::stringstream lineWords(line), patternWords(pattern);
     std::string word, expected;
     while (patternWords >> expected)
-        if (!(lineWords >> word) || (expected != "*" && word != expected))
-            return false;
+        if (!(lineWords >> word) || (expected != "*" && word != expected)) return false;
     return !(lineWords >> word);
 }
 
@@ -104,8 +102,7 @@ std::vector<std::vector<CELL>> Cells(const std::string &captured)
         if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[')
         {
             const std::size_t end = captured.find_first_of("ABCDEFGHJKSTfmnsu", i + 2);
-            if (end == std::string::npos)
-                break;
+            if (end == std::string::npos) break;
             if (captured[end] == 'm')
             {
                 std::vector<int> codes;
@@ -113,8 +110,7 @@ std::vector<std::vector<CELL>> Cells(const std::string &captured)
                 std::string code;
                 while (std::getline(parameters, code, ';'))
                     codes.push_back(code.empty() ? 0 : std::atoi(code.c_str()));
-                if (codes.empty())
-                    codes.push_back(0);
+                if (codes.empty()) codes.push_back(0);
                 for (std::size_t k = 0; k < codes.size(); ++k)
                 {
                     const int n = codes[k];
@@ -160,13 +156,11 @@ public:
     {
         const std::string command = "tmux -S " + Quoted(socket.string()) + " " + arguments + " 2>/dev/null";
         std::FILE *pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return -1;
+        if (!pipe) return -1;
         char buffer[4096];
         std::size_t count;
         while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            if (output)
-                output->append(buffer, count);
+            if (output) output->append(buffer, count);
         return ::pclose(pipe);
     }
 
@@ -182,13 +176,11 @@ public:
 };
 
 // Calls done() every 50 ms until it answers true or ten seconds have passed.
-template <typename DONE>
-bool WaitFor(DONE done)
+template <typename DONE> bool WaitFor(DONE done)
 {
     for (int tries = 0; tries < 200; ++tries)
     {
-        if (done())
-            return true;
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return done();
@@ -199,8 +191,7 @@ class TerminalEndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!TmuxInstalled())
-            GTEST_SKIP() << "tmux is not installed";
+        if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
         char pattern[] = "/tmp/torv-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         directory = pattern;
@@ -214,44 +205,45 @@ protected:
             if (const char *value = std::getenv(name))
                 environment += std::string(" ") + name + "=" + Quoted(value);
 #ifdef TORV_TEST_DATA
-        if (!std::getenv("TORV_PATH"))
-            environment += std::string(" TORV_PATH=") + Quoted(TORV_TEST_DATA);
+        if (!std::getenv("TORV_PATH")) environment += std::string(" TORV_PATH=") + Quoted(TORV_TEST_DATA);
 #endif
         // The program ends on its own after two minutes, should the test not end it.
-        const std::string program = environment + " timeout --foreground 120 " + Quoted(self) + " " + PROGRAM_FLAG + " " +
-                                    Quoted(log.string()) + " 2>" + Quoted(errors.string()) +
-                                    "; echo \"EXIT $?\" >>" + Quoted(log.string()) + "; sleep 30";
+        const std::string program = environment + " timeout --foreground 120 " + Quoted(self) + " " +
+                                    PROGRAM_FLAG + " " + Quoted(log.string()) + " 2>" +
+                                    Quoted(errors.string()) + "; echo \"EXIT $?\" >>" + Quoted(log.string()) +
+                                    "; sleep 30";
         ASSERT_EQ(session->Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(program)), 0);
         ASSERT_TRUE(WaitFor([&] { return Logged("READY"); })) << Diagnosis();
     }
     void TearDown() override
     {
         session.reset();
-        if (!directory.empty())
-            fs::remove_all(directory);
+        if (!directory.empty()) fs::remove_all(directory);
     }
 
     bool Logged(const std::string &line) const
     {
         for (const std::string &logged : Lines(ReadFile(log)))
-            if (logged == line)
-                return true;
+            if (logged == line) return true;
         return false;
     }
     std::vector<std::string> Events() const
     {
         std::vector<std::string> events;
         for (const std::string &line : Lines(ReadFile(log)))
-            if (line != "READY")
-                events.push_back(line);
+            if (line != "READY") events.push_back(line);
         return events;
     }
     std::string Diagnosis() const
     {
-        return "log:\n" + ReadFile(log) + "stderr:\n" + ReadFile(errors) + "screen:\n" + session->Capture(false);
+        return "log:\n" + ReadFile(log) + "stderr:\n" + ReadFile(errors) + "screen:\n" +
+               session->Capture(false);
     }
     // Keys in tmux's names (send-keys), one event each.
-    void Send(const std::string &keys) { ASSERT_EQ(session->Tmux("send-keys -t e2e " + keys), 0); }
+    void Send(const std::string &keys)
+    {
+        ASSERT_EQ(session->Tmux("send-keys -t e2e " + keys), 0);
+    }
     // Bytes as the terminal would send them.
     void SendBytes(const std::string &bytes)
     {
@@ -271,7 +263,8 @@ protected:
         send();
         WaitFor([&] { return Events().size() >= before + count; });
         const std::vector<std::string> all = Events();
-        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
+        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(before, all.size())),
+                                        all.end());
     }
 
     fs::path directory, log, errors;
@@ -302,7 +295,7 @@ TEST_F(TerminalEndToEnd, TheFrameAndItsColoursComeOut)
         int foreground, background; // ANSI colour numbers
     };
     const CASE cases[] = {
-        {2, 1, "┌", 15, 4}, {5, 1, "I", 0, 6},  {4, 2, "T", 15, 4}, {61, 16, "┘", 15, 4},
+        {2, 1, "┌", 15, 4},  {5, 1, "I", 0, 6},   {4, 2, "T", 15, 4}, {61, 16, "┘", 15, 4},
         {10, 8, " ", 15, 4}, {70, 5, " ", 0, 12}, {1, 1, " ", 0, 12},
     };
     for (const CASE &c : cases)
@@ -326,11 +319,11 @@ TEST_F(TerminalEndToEnd, KeysArriveAsKeyboardEvents)
     // The character of a key that types none is whatever the code page's map makes of
     // the BIOS byte: "*" takes any.
     const CASE cases[] = {
-        {"a", "KEY 1E61 0 00 0061"},   {"B", "KEY 3042 3 02 0042"},   {"Tab", "KEY 0F09 0 00 0009"},
+        {"a", "KEY 1E61 0 00 0061"},    {"B", "KEY 3042 3 02 0042"},     {"Tab", "KEY 0F09 0 00 0009"},
         {"BTab", "KEY 0F00 3 02 0000"}, {"Enter", "KEY 1C0D 0 00 000D"}, {"Escape", "KEY 011B 0 00 *"},
-        {"F1", "KEY 3B00 0 00 0000"},  {"F12", "KEY 8600 0 00 0000"},  {"Up", "KEY 48E0 0 00 *"},
-        {"Home", "KEY 47E0 0 00 *"},   {"PageDown", "KEY 51E0 0 00 *"}, {"DC", "KEY 53E0 0 00 *"},
-        {"M-x", "KEY 2D00 0 08 0000"}, {"C-a", "KEY 1E01 4 04 *"},     {"C-Right", "KEY 74E0 4 04 *"},
+        {"F1", "KEY 3B00 0 00 0000"},   {"F12", "KEY 8600 0 00 0000"},   {"Up", "KEY 48E0 0 00 *"},
+        {"Home", "KEY 47E0 0 00 *"},    {"PageDown", "KEY 51E0 0 00 *"}, {"DC", "KEY 53E0 0 00 *"},
+        {"M-x", "KEY 2D00 0 08 0000"},  {"C-a", "KEY 1E01 4 04 *"},      {"C-Right", "KEY 74E0 4 04 *"},
         {"S-Left", "KEY 4BE0 3 02 *"},  {"BSpace", "KEY 0E08 0 00 *"},
     };
     for (const CASE &c : cases)
@@ -380,8 +373,7 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramAndTheTerminalIsRestored)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], PROGRAM_FLAG) == 0)
-        return terminal_e2e::Run(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], PROGRAM_FLAG) == 0) return terminal_e2e::Run(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -63,12 +63,14 @@ inline std::string Describe(const UI_EVENT &event)
 inline void Draw(UI_TEXT_SCREEN &screen, const std::deque<std::string> &log)
 {
     screen.BeginUpdate(SCREEN_ID_DESKTOP, UI_RECT{LEFT, TOP, RIGHT, BOTTOM});
-    screen.DrawRectangle(SCREEN_ID_DESKTOP, LEFT, TOP, RIGHT, BOTTOM, &WINDOW_COLOURS, 0, true, false, nullptr);
-    screen.DrawRectangle(SCREEN_ID_DESKTOP, LEFT, TOP, RIGHT, BOTTOM, &WINDOW_COLOURS, 1, false, false, nullptr);
-    screen.DrawText(SCREEN_ID_DESKTOP, LEFT + 2, TOP, u" Input events ", &TITLE_COLOURS, -1, true, false, nullptr,
-                    0);
-    screen.DrawText(SCREEN_ID_DESKTOP, LEFT + 2, TOP + 1, u"Type, click; Ctrl-C ends.", &WINDOW_COLOURS, -1, false,
-                    false, nullptr, 0);
+    screen.DrawRectangle(SCREEN_ID_DESKTOP, LEFT, TOP, RIGHT, BOTTOM, &WINDOW_COLOURS, 0, true, false,
+                         nullptr);
+    screen.DrawRectangle(SCREEN_ID_DESKTOP, LEFT, TOP, RIGHT, BOTTOM, &WINDOW_COLOURS, 1, false, false,
+                         nullptr);
+    screen.DrawText(SCREEN_ID_DESKTOP, LEFT + 2, TOP, u" Input events ", &TITLE_COLOURS, -1, true, false,
+                    nullptr, 0);
+    screen.DrawText(SCREEN_ID_DESKTOP, LEFT + 2, TOP + 1, u"Type, click; Ctrl-C ends.", &WINDOW_COLOURS, -1,
+                    false, false, nullptr, 0);
     const UI_RECT inside = {LEFT + 1, TOP, RIGHT - 1, BOTTOM - 1};
     for (int k = 0; k < static_cast<int>(log.size()); ++k)
     {
@@ -84,8 +86,7 @@ inline void Draw(UI_TEXT_SCREEN &screen, const std::deque<std::string> &log)
 inline int Run(const char *logPath)
 {
     std::FILE *logFile = std::fopen(logPath, "w");
-    if (!logFile)
-        return 1;
+    if (!logFile) return 1;
     auto note = [&](const std::string &line)
     {
         std::fprintf(logFile, "%s\n", line.c_str());
