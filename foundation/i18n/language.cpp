@@ -24,8 +24,6 @@ namespace
 {
 
 const TRV_ICHAR ENGLISH[] = u"en";
-// The default extension of resource files, put on the file name of a message table.
-const TRV_ICHAR RESOURCE_EXTENSION[] = u".dat";
 
 // Minimum stored size of an entry: the number id and two empty stored strings.
 constexpr std::int32_t MINIMUM_ENTRY_BYTES = 2 + 2 + 2;
@@ -225,7 +223,7 @@ RESOURCE_NAME SplitResourceName(const TRV_ICHAR *name)
 {
     RESOURCE_NAME parts;
     const TRV_NAME_PARTS split = TRV_PATH_NAMES::SplitName(name);
-    parts.filePath = TRV_PATH_NAMES::JoinPath(split.directory, split.fileName, RESOURCE_EXTENSION);
+    parts.filePath = TRV_PATH_NAMES::JoinPath(split.directory, split.fileName, TRV_EXT_DEFAULT);
     parts.objectPath = split.objectPath;
     parts.objectName = split.objectName.empty() ? split.fileName : split.objectName;
     return parts;
