@@ -427,9 +427,7 @@ int OsFlushDirectory(const TRV_ICHAR *path)
     std::string host;
     if (!HostPath(path, host))
         return -1;
-    if (host.empty())
-        host.assign(1, '.'); // not = ".", which GCC 12 takes for an overlapping copy
-    const int handle = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int handle = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return Fail();
     const int result = ::fsync(handle);
