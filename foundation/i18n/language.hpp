@@ -64,11 +64,12 @@ public:
     // The text of the first entry with numberId; when there is none, the first entry's
     // text with useDefault (and an entry), else null.
     const TRV_ICHAR *FindText(std::int16_t numberId, int useDefault = 0) const;
-    // The text of numberId that Format would use: a translated text only when its
-    // directives agree with the compiled-in "en" text of the same class and number,
-    // otherwise that "en" text. Tables without an "en" counterpart (message tables of
-    // resource files, classes without a compiled-in table) answer as FindText. To format
-    // a message use Format: FormatText on this result would still honour %n.
+    // The text of numberId checked against the compiled-in "en" text of the same class
+    // and number: the translation when its directives agree with it, else that "en" text.
+    // Tables without an "en" counterpart (message tables of resource files, classes
+    // without a compiled-in table) answer as FindText. For showing a text; to format a
+    // message use Format, since FormatText on this result would still honour %n and an
+    // unchecked table's directives.
     const TRV_ICHAR *FindFormat(std::int16_t numberId, int useDefault = 0) const;
 
     // Formats message numberId into buffer (capacity characters with the terminator), as
