@@ -47,8 +47,10 @@ public:
     // Writes the bit array after the values and its position at the start.
     ~TRV_DELTA_WRITER() override;
 
-    // Each gives the plain write's result when the value was stored, else the base
-    // read's result; -1 while the object has an error or cannot be written.
+    // Each stores the value when it differs from the base's, or when the base cannot
+    // give a whole value there (it ended or failed: the reader would have nothing to
+    // take in its place). The result is the plain write's when the value was stored,
+    // else the base read's; -1 while the object has an error or cannot be written.
     int WriteBytes(const void *buffer, int size, int count) override;
     int WriteInt16(std::int16_t value) override;
     int WriteUInt16(std::uint16_t value) override;
@@ -65,7 +67,7 @@ public:
     std::uint32_t counter = 0;
 
 private:
-    // The next bit number, or -1 (error set) when the object cannot take a value.
+    // The next bit number, or -1 when the object cannot take a value.
     int NextCall();
     // One counted number write: the base's value is read with baseRead and compared by
     // the width of T; a changed value is stored with ownWrite (the plain write).

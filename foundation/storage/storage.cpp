@@ -25,6 +25,11 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const TRV_ICHAR *name)
 {
     flags = TRV_OPEN_READ_ONLY;
     SplitFileName(name);
+    if (fileName.empty())
+    {
+        error = TRV_EINVAL; // no name given
+        return;
+    }
     LocateFile();
     int result = 0;
     file = OpenHostStorageFile(FilePath(), false, result);
@@ -33,8 +38,7 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const TRV_ICHAR *name)
         error = static_cast<std::int16_t>(result);
         return;
     }
-    if (!ReadHeader())
-        return;
+    if (!ReadHeader()) return;
     BuildTables();
     OpenRootDirectory();
 }
@@ -43,8 +47,7 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const std::uint8_t *bytes, std::size_t length
 {
     flags = TRV_OPEN_READ_ONLY;
     file = std::make_unique<TRV_MEMORY_STORAGE_FILE>(bytes, length);
-    if (!ReadHeader())
-        return;
+    if (!ReadHeader()) return;
     BuildTables();
     OpenRootDirectory();
 }
@@ -125,8 +128,7 @@ bool TRV_STORAGE_VIEW::OpenRootDirectory()
     TRV_STORED_OBJECT_VIEW *root = OpenInodeObject(TRV_ROOT_INODE, flags, nullptr);
     if (!root)
     {
-        if (!error)
-            error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return false;
     }
     TRV_OPEN_INODE *entry = root->OpenInodeEntry();
@@ -160,11 +162,9 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::CreateObject()
 
 int TRV_STORAGE_VIEW::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction)
 {
-    if (direction != 0)
-        return -1;
+    if (direction != 0) return -1;
     const std::uint32_t position = InodePosition(inode);
-    if (position == 0xFFFFFFFF)
-        return -1;
+    if (position == 0xFFFFFFFF) return -1;
     std::uint8_t bytes[TRV_INODE_SIZE];
     if (int result = ReadRaw(position, bytes, TRV_INODE_SIZE))
     {
@@ -172,6 +172,12 @@ int TRV_STORAGE_VIEW::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &recor
         return -1;
     }
     record = TRV_INODE_RECORD::Decode(bytes);
+    if (record.size > TRV_OBJECT_SIZE_LIMIT)
+    {
+        // No object is that long: a damaged record, whose size must not be believed.
+        error = TRV_EINVAL;
+        return -1;
+    }
     return 0;
 }
 
@@ -193,8 +199,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodeIndexEntry(std::uint16_t area, std::uint32_
     const auto block = static_cast<std::uint16_t>(area + index / TRV_NUMBERS_PER_BLOCK);
     const std::uint32_t offset = 2 * (index % TRV_NUMBERS_PER_BLOCK);
     std::uint8_t *bytes = LockBlock(block);
-    if (!bytes)
-        return 0;
+    if (!bytes) return 0;
     std::uint16_t number = GetU16(bytes + offset);
     if (number == 0)
     {
@@ -208,8 +213,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodeIndexEntry(std::uint16_t area, std::uint32_
         if (number == 0)
         {
             ReleaseBlock(bytes, false);
-            if (!error)
-                error = TRV_EINVAL;
+            if (!error) error = TRV_EINVAL;
             return 0;
         }
         PutU16(bytes + offset, number);
@@ -227,15 +231,15 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
     const std::uint32_t first = k * TRV_INODES_PER_BLOCK;
     const TRV_INODE_ROUTE route = InodeBlockRoute(k);
     // Makes a missing index area or inode block, or fails when that is not asked for.
-    auto make = [&](std::uint32_t what) -> std::uint16_t {
+    auto make = [&](std::uint32_t what) -> std::uint16_t
+    {
         if (!allocate)
         {
             error = TRV_EINVAL;
             return 0;
         }
         const std::uint16_t block = AllocateInodeBlock(what);
-        if (!block && !error)
-            error = TRV_EINVAL;
+        if (!block && !error) error = TRV_EINVAL;
         return block;
     };
     std::uint32_t block = 0;
@@ -246,8 +250,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         if (!block)
         {
             block = make(first);
-            if (!block)
-                return FAILED;
+            if (!block) return FAILED;
             header.SetInodeBlock(route.index, static_cast<std::uint16_t>(block));
         }
         break;
@@ -257,8 +260,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         if (!table)
         {
             table = make(TRV_INDEX_AREA);
-            if (!table)
-                return FAILED;
+            if (!table) return FAILED;
             header.SetInodeTable1(table);
         }
         block = InodeIndexEntry(table, route.index, allocate, first);
@@ -270,13 +272,11 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         if (!table)
         {
             table = make(TRV_INDEX_AREA);
-            if (!table)
-                return FAILED;
+            if (!table) return FAILED;
             header.SetInodeTable2(table);
         }
         const std::uint32_t area = InodeIndexEntry(table, 0, allocate, TRV_INDEX_AREA);
-        if (area)
-            block = InodeIndexEntry(static_cast<std::uint16_t>(area), route.index, allocate, first);
+        if (area) block = InodeIndexEntry(static_cast<std::uint16_t>(area), route.index, allocate, first);
         break;
     }
     case TRV_INODE_ROUTE_KIND::NONE:
@@ -285,8 +285,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
     }
     if (!block || block + TRV_AREA_BLOCKS - 1 > TRV_LAST_BLOCK)
     {
-        if (!error)
-            error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return FAILED;
     }
     return BlockPosition(block) + InodeOffsetInBlock(inode);
@@ -295,8 +294,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
 int TRV_STORAGE_VIEW::FindOpenInode(std::uint32_t inode) const
 {
     for (std::size_t i = 0; i < openInodes.size(); i++)
-        if (openInodes[i].users > 0 && openInodes[i].inode == inode)
-            return static_cast<int>(i);
+        if (openInodes[i].users > 0 && openInodes[i].inode == inode) return static_cast<int>(i);
     return -1;
 }
 
@@ -340,17 +338,14 @@ int TRV_STORAGE_VIEW::ReadInodeRecord(std::uint32_t inode, TRV_INODE_RECORD &rec
 int TRV_STORAGE_VIEW::WriteInodeRecord(std::uint32_t inode, const TRV_INODE_RECORD &record)
 {
     const int index = FindOpenInode(inode);
-    if (index >= 0)
-        openInodes[static_cast<std::size_t>(index)].record = record;
+    if (index >= 0) openInodes[static_cast<std::size_t>(index)].record = record;
     TRV_INODE_RECORD copy = record;
     if (TransferInode(inode, copy, 1) != 0)
     {
-        if (index >= 0)
-            openInodes[static_cast<std::size_t>(index)].recordChanged = true;
+        if (index >= 0) openInodes[static_cast<std::size_t>(index)].recordChanged = true;
         return -1;
     }
-    if (index >= 0)
-        openInodes[static_cast<std::size_t>(index)].recordChanged = false;
+    if (index >= 0) openInodes[static_cast<std::size_t>(index)].recordChanged = false;
     return 0;
 }
 
@@ -360,8 +355,7 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::OpenInodeObject(std::uint32_t inode, s
     TRV_INODE_RECORD inodeRecord;
     if (ReadInodeRecord(inode, inodeRecord) != 0)
     {
-        if (!error)
-            error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return nullptr;
     }
     TRV_STORED_OBJECT_VIEW *object = CreateObject();

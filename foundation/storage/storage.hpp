@@ -109,15 +109,21 @@ public:
     // 0, or the library's error number.
     virtual int WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count);
 
-    // Directories and lookup.
+    // Directories and lookup. Paths are '~'-separated: a leading '~' starts at the root,
+    // anything else at the current directory; "." and ".." are in every directory.
     int ChangeDirectory(const TRV_ICHAR *path);
     int CurrentDirectory(TRV_ICHAR *buffer, int size);
     TRV_DIRECTORY_LISTING *OpenDirectory(const TRV_ICHAR *name);
+    // Searches of the current directory, in record order, by wildcard pattern ('*', '?',
+    // case kept) or by object id: one search at a time per storage. A name comes back
+    // whole in a buffer of the storage, valid until the next search step; null at the end.
     const TRV_ICHAR *FindFirstName(const TRV_ICHAR *pattern);
     const TRV_ICHAR *FindNextName();
     const TRV_ICHAR *FindFirstById(std::uint16_t objectId);
     const TRV_ICHAR *FindNextById();
+    // The file's statistics in a record shared by all storages.
     TRV_STORAGE_STATS *StorageStats();
+    // 306 for files of format 3.x, 405 for 4.x.
     std::int16_t FormatVersion() const { return header.FormatVersion(); }
 
     // The file's path: its directory (absolute once opened) and its name, as split from
@@ -149,7 +155,8 @@ protected:
     // The file position of the record of inode, or 0xFFFFFFFF with error 19. Missing
     // inode blocks and index areas are made only when allocate is set (new inodes).
     std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false);
-    std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate, std::uint32_t firstInode);
+    std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate,
+                                  std::uint32_t firstInode);
 
     // The block cache. A locked block stays in memory until released.
     std::uint8_t *LockBlock(std::uint16_t block);
@@ -201,6 +208,9 @@ class TRV_STORAGE : public TRV_STORAGE_VIEW
 public:
     TRV_STORAGE();
     // Opens or creates name (flags: the TRV_OPEN_ bits above). Check error afterwards.
+    // Changes go to a working copy beside the file; a file to be changed is taken where
+    // it is named, never from the search path. A memory storage keeps the whole file as
+    // an image in memory, with the limits of a file and no others.
     TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t flags);
     ~TRV_STORAGE() override;
 
@@ -240,9 +250,10 @@ protected:
     // Removes the record of recordSize bytes at recordPosition of directoryObject (the
     // later records move down) and drops one link of inode, whose current record the
     // caller read and checked; the inode is freed with its last link. 0 or -1.
-    int RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition, std::uint32_t recordSize,
-                     std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
-    int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition, std::uint32_t recordSize);
+    int RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
+                     std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
+    int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
+                  std::uint32_t recordSize);
     int CommitFile(int backupCount);
     void SetCommitError(int code);
 
@@ -277,4 +288,5 @@ private:
 
 // Parses one directory record at bytes (at most length bytes): the bytes it takes, or 0
 // when the record is cut short or its name is longer than TRV_MAX_NAME_LENGTH.
-std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length, TRV_DIRECTORY_RECORD &record);
+std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length,
+                                   TRV_DIRECTORY_RECORD &record);

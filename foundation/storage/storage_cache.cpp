@@ -23,8 +23,7 @@ namespace
 
 int TRV_STORAGE_VIEW::ReadRaw(std::uint32_t position, void *buffer, std::uint32_t count)
 {
-    if (!file)
-        return TRV_EBADF;
+    if (!file) return TRV_EBADF;
     return file->Read(position, buffer, count);
 }
 
@@ -42,7 +41,8 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
     {
         // The victim is the first unlocked entry from the front, the most recently used
         // one that is free to go.
-        hit = std::find_if(cacheTable.begin(), cacheTable.end(), [](const TRV_CACHE_ENTRY &e) { return !e.locked; });
+        hit = std::find_if(cacheTable.begin(), cacheTable.end(),
+                           [](const TRV_CACHE_ENTRY &e) { return !e.locked; });
         if (hit == cacheTable.end())
         {
             error = TRV_ERANGE;
@@ -78,32 +78,29 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
 void TRV_STORAGE_VIEW::ReleaseBlock(const std::uint8_t *buffer, bool dirty)
 {
     const std::uint8_t *base = cacheBuffers.data();
-    if (!buffer || buffer < base || buffer >= base + cacheBuffers.size())
-        FatalCacheFault();
+    if (!buffer || buffer < base || buffer >= base + cacheBuffers.size()) FatalCacheFault();
     const auto slot = static_cast<std::uint16_t>((buffer - base) / TRV_BLOCK_SIZE);
     auto entry = std::find_if(cacheTable.begin(), cacheTable.end(),
                               [slot](const TRV_CACHE_ENTRY &e) { return e.slot == slot; });
-    if (entry == cacheTable.end())
-        FatalCacheFault();
+    if (entry == cacheTable.end()) FatalCacheFault();
     entry->locked = 0;
-    if (dirty && IsWritable())
-        entry->dirty = 1;
+    if (dirty && IsWritable()) entry->dirty = 1;
 }
 
 bool TRV_STORAGE_VIEW::IsBlockInMemory(std::uint16_t block) const
 {
-    if (block == 0)
-        return false;
-    return std::any_of(cacheTable.begin(), cacheTable.end(), [block](const TRV_CACHE_ENTRY &e) { return e.block == block; });
+    if (block == 0) return false;
+    return std::any_of(cacheTable.begin(), cacheTable.end(),
+                       [block](const TRV_CACHE_ENTRY &e) { return e.block == block; });
 }
 
 int TRV_STORAGE_VIEW::FlushCache()
 {
     for (TRV_CACHE_ENTRY &entry : cacheTable)
     {
-        if (!entry.dirty || !entry.block)
-            continue;
-        const std::uint8_t *buffer = cacheBuffers.data() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
+        if (!entry.dirty || !entry.block) continue;
+        const std::uint8_t *buffer =
+            cacheBuffers.data() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
         if (int result = WriteRaw(BlockPosition(entry.block), buffer, TRV_BLOCK_SIZE))
         {
             error = static_cast<std::int16_t>(result);

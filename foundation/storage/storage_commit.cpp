@@ -28,8 +28,7 @@ class RENAME_LOG
 public:
     bool Rename(const std::u16string &from, const std::u16string &to)
     {
-        if (OsRename(from.c_str(), to.c_str()) != 0)
-            return false;
+        if (OsRename(from.c_str(), to.c_str()) != 0) return false;
         done.emplace_back(from, to);
         return true;
     }
@@ -66,11 +65,12 @@ int TRV_STORAGE::CommitFile(int backupCount)
     std::u16string fresh;
     int result = 0;
     std::unique_ptr<TRV_STORAGE_FILE> next = CreatePublicStorageFile(directory, fresh, result);
-    if (!next)
-        return result;
+    if (!next) return result;
+    // A file that is replaced keeps its permissions.
+    if (const int permissions = OsPermissions(target.c_str()); permissions >= 0)
+        OsSetPermissions(fresh.c_str(), permissions);
     result = CopyStorageFile(*file, *next);
-    if (!result)
-        result = next->Flush();
+    if (!result) result = next->Flush();
     next.reset();
     if (result)
     {
@@ -100,15 +100,13 @@ int TRV_STORAGE::CommitFile(int backupCount)
             {
                 dropped = JoinPath(directory, OsTempName());
                 rotated = log.Rename(oldest, dropped);
-                if (!rotated)
-                    dropped.clear();
+                if (!rotated) dropped.clear();
             }
             for (int digit = count - 1; rotated && digit >= 1; digit--)
                 if (Exists(backup[static_cast<std::size_t>(digit)]))
                     rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
                                          backup[static_cast<std::size_t>(digit) + 1]);
-            if (rotated && Exists(target))
-                rotated = log.Rename(target, backup[1]);
+            if (rotated && Exists(target)) rotated = log.Rename(target, backup[1]);
             if (!rotated)
             {
                 result = LastError();
@@ -127,8 +125,9 @@ int TRV_STORAGE::CommitFile(int backupCount)
         OsDelete(fresh.c_str());
         return result;
     }
-    if (!dropped.empty())
-        OsDelete(dropped.c_str());
+    if (!dropped.empty()) OsDelete(dropped.c_str());
+    // The renames reach the disk too, so a crash cannot bring back the old state.
+    OsFlushDirectory(directory.c_str());
     return 0;
 }
 
@@ -137,20 +136,17 @@ int TRV_STORAGE::Commit(int backupCount)
     if (error)
     {
         // Only a failed commit's own error lets a commit through: it is the retry.
-        if (!commitFailed)
-            return -1;
+        if (!commitFailed) return -1;
         error = 0;
     }
     commitFailed = false;
-    if (IsTemporary())
-        return 0;
+    if (IsTemporary()) return 0;
     if (!IsWritable())
     {
         error = TRV_EACCES;
         return -1;
     }
-    if (modified)
-        header.SetModifyTime(StampCurrentTime(this, nullptr));
+    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
     if (WriteBack() != 0)
     {
         commitFailed = true;
@@ -169,8 +165,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
 {
     if (error)
     {
-        if (!commitFailed)
-            return -1;
+        if (!commitFailed) return -1;
         error = 0;
     }
     commitFailed = false;
@@ -184,8 +179,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
         error = TRV_EINVAL;
         return -1;
     }
-    if (modified)
-        header.SetModifyTime(StampCurrentTime(this, nullptr));
+    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
     if (WriteBack() != 0)
     {
         commitFailed = !IsTemporary();

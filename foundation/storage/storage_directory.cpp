@@ -19,20 +19,17 @@
 
 void TRV_STORAGE_VIEW::DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject)
 {
-    if (directoryObject != currentDirectory)
-        delete directoryObject;
+    if (directoryObject != currentDirectory) delete directoryObject;
 }
 
 TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool stopBeforeLast)
 {
-    if (!path || !*path || !currentDirectory)
-        return nullptr;
+    if (!path || !*path || !currentDirectory) return nullptr;
     std::u16string walk(path);
     if (stopBeforeLast)
     {
         const std::size_t cut = walk.rfind(u'~');
-        if (cut == std::u16string::npos)
-            return nullptr; // the current directory
+        if (cut == std::u16string::npos) return nullptr; // the current directory
         walk.resize(cut == 0 ? 1 : cut);
     }
     TRV_STORED_OBJECT_VIEW *at = currentDirectory;
@@ -40,21 +37,18 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool s
     for (;;)
     {
         std::size_t end = walk.find(u'~', start);
-        if (end == std::u16string::npos)
-            end = walk.size();
+        if (end == std::u16string::npos) end = walk.size();
         const std::u16string component = walk.substr(start, end - start);
         if (component.empty())
         {
             // A trailing '~' is ignored; an empty component elsewhere restarts at the root.
-            if (end == walk.size() && start > 0)
-                break;
+            if (end == walk.size() && start > 0) break;
             TRV_OPEN_INODE *entry = at->OpenInodeEntry();
             if (!entry || entry->inode != TRV_ROOT_INODE)
             {
                 TRV_STORED_OBJECT_VIEW *root = OpenInodeObject(TRV_ROOT_INODE, at->flags, nullptr);
                 DropDirectory(at);
-                if (!root)
-                    return nullptr;
+                if (!root) return nullptr;
                 at = root;
             }
         }
@@ -68,8 +62,7 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool s
             }
             TRV_STORED_OBJECT_VIEW *next = OpenInodeObject(record.inode, at->flags, &record);
             DropDirectory(at);
-            if (!next)
-                return nullptr;
+            if (!next) return nullptr;
             at = next;
             TRV_OPEN_INODE *entry = at->OpenInodeEntry();
             if (!entry || !entry->record.IsDirectory())
@@ -78,8 +71,7 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool s
                 return nullptr;
             }
         }
-        if (end == walk.size())
-            break;
+        if (end == walk.size()) break;
         start = end + 1;
     }
     return at;
@@ -89,8 +81,7 @@ bool TRV_STORAGE_VIEW::ResolvePath(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW
                                    std::u16string &leaf)
 {
     directoryObject = nullptr;
-    if (!path)
-        return false;
+    if (!path) return false;
     const std::u16string_view text(path);
     const std::size_t cut = text.rfind(u'~');
     if (cut == std::u16string_view::npos)
@@ -102,21 +93,17 @@ bool TRV_STORAGE_VIEW::ResolvePath(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW
     }
     // A missing directory on the way fails: the leaf is never looked for elsewhere.
     directoryObject = WalkPath(path, true);
-    if (!directoryObject)
-        return false;
+    if (!directoryObject) return false;
     leaf = std::u16string(text.substr(cut + 1));
-    if (leaf.empty())
-        leaf = u".";
+    if (leaf.empty()) leaf = u".";
     return true;
 }
 
 int TRV_STORAGE_VIEW::ChangeDirectory(const TRV_ICHAR *path)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     TRV_STORED_OBJECT_VIEW *target = WalkPath(path, false);
-    if (!target)
-        return -1;
+    if (!target) return -1;
     if (target != currentDirectory)
     {
         delete currentDirectory;
@@ -129,8 +116,7 @@ int TRV_STORAGE_VIEW::ChangeDirectory(const TRV_ICHAR *path)
 
 int TRV_STORAGE_VIEW::CurrentDirectory(TRV_ICHAR *buffer, int size)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     TRV_OPEN_INODE *entry = currentDirectory ? currentDirectory->OpenInodeEntry() : nullptr;
     if (!entry)
     {
@@ -184,8 +170,7 @@ int TRV_STORAGE_VIEW::CurrentDirectory(TRV_ICHAR *buffer, int size)
         }
         inode = parent;
     }
-    if (built.empty())
-        built = u"~";
+    if (built.empty()) built = u"~";
     std::memcpy(buffer, built.c_str(), (built.size() + 1) * sizeof(TRV_ICHAR));
     return 0;
 }
@@ -218,15 +203,14 @@ const TRV_ICHAR *TRV_STORAGE_VIEW::FindNextById()
 
 const TRV_ICHAR *TRV_STORAGE_VIEW::FindNext(bool byName)
 {
-    if (error || !currentDirectory)
-        return nullptr;
+    if (error || !currentDirectory) return nullptr;
     TRV_STORED_OBJECT_VIEW *directoryObject = currentDirectory;
     directoryObject->position = searchPosition;
     TRV_DIRECTORY_RECORD record;
     while (directoryObject->ReadDirEntry(record) > 0)
     {
-        const bool match = byName ? WildcardCompare(record.name, searchPattern.c_str()) == 0
-                                  : record.objectId == searchId;
+        const bool match =
+            byName ? WildcardCompare(record.name, searchPattern.c_str()) == 0 : record.objectId == searchId;
         if (match)
         {
             searchPosition = directoryObject->position;
@@ -242,8 +226,7 @@ const TRV_ICHAR *TRV_STORAGE_VIEW::FindNext(bool byName)
 
 TRV_DIRECTORY_LISTING *TRV_STORAGE_VIEW::OpenDirectory(const TRV_ICHAR *name)
 {
-    if (error)
-        return nullptr;
+    if (error) return nullptr;
     auto *object = new TRV_STORED_OBJECT_VIEW(this, name);
     TRV_OPEN_INODE *entry = object->error ? nullptr : object->OpenInodeEntry();
     if (!entry || !entry->record.IsDirectory())
@@ -269,21 +252,20 @@ void TRV_DIRECTORY_LISTING::Rewind()
     buffer.clear();
     readPosition = 0;
     TRV_OPEN_INODE *entry = directoryObject ? directoryObject->OpenInodeEntry() : nullptr;
-    if (!entry)
-        return;
+    if (!entry) return;
     // The whole directory, however large: a u16 count would drop records past 64 KiB.
     buffer.resize(entry->record.size);
     directoryObject->position = 0;
-    const int moved = directoryObject->TransferBytes(buffer.data(), static_cast<std::uint32_t>(buffer.size()), 0);
+    const int moved =
+        directoryObject->TransferBytes(buffer.data(), static_cast<std::uint32_t>(buffer.size()), 0);
     buffer.resize(moved > 0 ? static_cast<std::size_t>(moved) : 0);
 }
 
 TRV_DIRECTORY_RECORD *TRV_DIRECTORY_LISTING::NextEntry()
 {
-    if (readPosition >= buffer.size())
-        return nullptr;
-    const std::uint32_t used = ParseDirectoryRecord(buffer.data() + readPosition,
-                                                    static_cast<std::uint32_t>(buffer.size() - readPosition), current);
+    if (readPosition >= buffer.size()) return nullptr;
+    const std::uint32_t used = ParseDirectoryRecord(
+        buffer.data() + readPosition, static_cast<std::uint32_t>(buffer.size() - readPosition), current);
     if (used == 0)
     {
         readPosition = static_cast<std::uint32_t>(buffer.size());
@@ -293,23 +275,21 @@ TRV_DIRECTORY_RECORD *TRV_DIRECTORY_LISTING::NextEntry()
     return &current;
 }
 
-std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length, TRV_DIRECTORY_RECORD &record)
+std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t length,
+                                   TRV_DIRECTORY_RECORD &record)
 {
     std::uint32_t at = 0;
     auto need = [&](std::uint32_t count) { return length - at >= count; };
-    if (!need(2))
-        return 0;
+    if (!need(2)) return 0;
     record.inode = GetU16(bytes);
     at = 2;
     if (record.inode == TRV_LONG_INODE_MARKER)
     {
-        if (!need(4))
-            return 0;
+        if (!need(4)) return 0;
         record.inode = GetU32(bytes + at);
         at += 4;
     }
-    if (!need(8))
-        return 0;
+    if (!need(8)) return 0;
     record.objectId = GetU16(bytes + at);
     record.wordA = GetU16(bytes + at + 2);
     record.wordB = GetU16(bytes + at + 4);
@@ -317,8 +297,7 @@ std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t leng
     at += 8;
     const std::uint32_t count = textHeader & TRV_TEXT_LENGTH_MASK;
     const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
-    if (count > TRV_MAX_NAME_LENGTH || !need(count * width))
-        return 0;
+    if (count > TRV_MAX_NAME_LENGTH || !need(count * width)) return 0;
     for (std::uint32_t i = 0; i < count; i++)
         record.name[i] = width == 2 ? GetU16(bytes + at + 2 * i) : bytes[at + i];
     record.name[count] = 0;

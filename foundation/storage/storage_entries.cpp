@@ -21,7 +21,8 @@ bool IsDotName(std::u16string_view name)
 // never be reached by a path.
 bool IsStorableName(std::u16string_view name)
 {
-    return !name.empty() && name.size() <= TRV_MAX_NAME_LENGTH && name.find(u'~') == std::u16string_view::npos;
+    return !name.empty() && name.size() <= TRV_MAX_NAME_LENGTH &&
+           name.find(u'~') == std::u16string_view::npos;
 }
 
 void SetName(TRV_DIRECTORY_RECORD &record, std::u16string_view name)
@@ -54,16 +55,13 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     {
         const std::uint32_t count = std::min<std::uint32_t>(TRV_BLOCK_SIZE, end - from);
         directoryObject->position = from;
-        if (directoryObject->TransferBytes(piece, count, 0) != static_cast<int>(count))
-            return -1;
+        if (directoryObject->TransferBytes(piece, count, 0) != static_cast<int>(count)) return -1;
         directoryObject->position = from - recordSize;
-        if (directoryObject->TransferBytes(piece, count, 1) != static_cast<int>(count))
-            return -1;
+        if (directoryObject->TransferBytes(piece, count, 1) != static_cast<int>(count)) return -1;
         from += count;
     }
     TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
-    if (!entry)
-        return -1;
+    if (!entry) return -1;
     entry->record.size = end - recordSize;
     entry->recordChanged = true;
     modified = 1;
@@ -74,13 +72,10 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
 int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                               std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord)
 {
-    if (CutRecord(directoryObject, recordPosition, recordSize) != 0)
-        return -1;
+    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
-    if (inodeRecord.linkCount != 0)
-        return TransferInode(inode, inodeRecord, 1);
-    if (FreeObjectBlocks(inodeRecord) != 0)
-        return -1;
+    if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
+    if (FreeObjectBlocks(inodeRecord) != 0) return -1;
     inodeRecord.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
     return TransferInode(inode, inodeRecord, 1);
@@ -88,8 +83,7 @@ int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint
 
 int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
 {
-    if (error || !IsWritable() || !path)
-        return -1;
+    if (error || !IsWritable() || !path) return -1;
     const bool makingRoot = !currentDirectory && std::u16string_view(path) == u"~";
     TRV_STORED_OBJECT_VIEW *parent = nullptr;
     std::u16string leaf;
@@ -97,8 +91,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     {
         if (!ResolvePath(path, parent, leaf))
         {
-            if (!error)
-                error = TRV_ENOENT;
+            if (!error) error = TRV_ENOENT;
             return -1;
         }
         if (parent->FindEntry(leaf.c_str()) || !IsStorableName(leaf))
@@ -127,8 +120,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     {
         delete made;
         DropDirectory(parent);
-        if (!error)
-            error = TRV_ENOMEM;
+        if (!error) error = TRV_ENOMEM;
         return -1;
     }
     made->flags = TRV_OPEN_READ_WRITE;
@@ -140,8 +132,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         DropDirectory(parent);
         return -1;
     }
-    if (!currentDirectory)
-        currentDirectory = made;
+    if (!currentDirectory) currentDirectory = made;
 
     TRV_DIRECTORY_RECORD dot;
     dot.inode = inode;
@@ -167,18 +158,16 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     }
     if (TRV_OPEN_INODE *entry = made->OpenInodeEntry())
     {
-        entry->record.linkCount = static_cast<std::uint16_t>((entry->record.linkCount + 1) | TRV_LINK_DIRECTORY);
+        entry->record.linkCount =
+            static_cast<std::uint16_t>((entry->record.linkCount + 1) | TRV_LINK_DIRECTORY);
         entry->recordChanged = true;
     }
-    if (written)
-        written = made->WriteDirEntry(dotDot) > 0;
-    if (made != currentDirectory)
-        delete made; // writes its inode back
+    if (written) written = made->WriteDirEntry(dotDot) > 0;
+    if (made != currentDirectory) delete made; // writes its inode back
     DropDirectory(parent);
     if (!written)
     {
-        if (!error)
-            error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return -1;
     }
     return 0;
@@ -186,8 +175,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
 
 int TRV_STORAGE::DeleteEntry(const TRV_ICHAR *path)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     if (!IsWritable())
     {
         error = TRV_EACCES;
@@ -197,10 +185,8 @@ int TRV_STORAGE::DeleteEntry(const TRV_ICHAR *path)
     std::u16string leaf;
     if (!ResolvePath(path, directoryObject, leaf) || !directoryObject->FindEntry(leaf.c_str()))
     {
-        if (directoryObject)
-            DropDirectory(directoryObject);
-        if (!error)
-            error = TRV_ENOENT;
+        if (directoryObject) DropDirectory(directoryObject);
+        if (!error) error = TRV_ENOENT;
         return -1;
     }
     const std::uint32_t recordPosition = directoryObject->position;
@@ -226,8 +212,7 @@ int TRV_STORAGE::DeleteEntry(const TRV_ICHAR *path)
 
 int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     if (!IsWritable())
     {
         error = TRV_EACCES;
@@ -237,10 +222,8 @@ int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
     std::u16string leaf;
     if (!ResolvePath(path, parent, leaf) || !parent->FindEntry(leaf.c_str()))
     {
-        if (parent)
-            DropDirectory(parent);
-        if (!error)
-            error = TRV_ENOENT;
+        if (parent) DropDirectory(parent);
+        if (!error) error = TRV_ENOENT;
         return -1;
     }
     if (IsDotName(leaf))
@@ -264,8 +247,7 @@ int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
         TRV_DIRECTORY_RECORD entry;
         removable = inside != nullptr;
         while (removable && inside->ReadDirEntry(entry) > 0)
-            if (!IsDotName(entry.name))
-                removable = false;
+            if (!IsDotName(entry.name)) removable = false;
         delete inside;
     }
     int result = -1;
@@ -286,8 +268,7 @@ int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
 
 int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     if (!IsWritable())
     {
         error = TRV_EACCES;
@@ -316,15 +297,13 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
         error = TRV_EINVAL;
         return -1;
     }
-    if (FindOpenInode(record.inode) >= 0)
-        return -1;
+    if (FindOpenInode(record.inode) >= 0) return -1;
     if (CutRecord(directoryObject, recordPosition, directoryObject->position - recordPosition) != 0)
         return -1;
     SetName(record, newName);
     if (directoryObject->WriteDirEntry(record) <= 0)
     {
-        if (!error)
-            error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return -1;
     }
     return 0;
@@ -332,8 +311,7 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
 
 int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPath)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     if (!IsWritable())
     {
         error = TRV_EACCES;
@@ -342,18 +320,16 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
     TRV_STORED_OBJECT_VIEW *from = nullptr;
     std::u16string leaf;
     TRV_DIRECTORY_RECORD record;
-    if (!ResolvePath(existingPath, from, leaf) || !from->FindEntry(leaf.c_str()) || from->ReadDirEntry(record) <= 0)
+    if (!ResolvePath(existingPath, from, leaf) || !from->FindEntry(leaf.c_str()) ||
+        from->ReadDirEntry(record) <= 0)
     {
-        if (from)
-            DropDirectory(from);
-        if (!error)
-            error = TRV_ENOENT;
+        if (from) DropDirectory(from);
+        if (!error) error = TRV_ENOENT;
         return -1;
     }
     DropDirectory(from);
     TRV_INODE_RECORD inodeRecord;
-    if (ReadInodeRecord(record.inode, inodeRecord) != 0)
-        return -1;
+    if (ReadInodeRecord(record.inode, inodeRecord) != 0) return -1;
     if (inodeRecord.IsDirectory())
     {
         error = TRV_EACCES;
@@ -367,8 +343,7 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
     TRV_STORED_OBJECT_VIEW *to = nullptr;
     if (!ResolvePath(newPath, to, leaf))
     {
-        if (!error)
-            error = TRV_ENOENT;
+        if (!error) error = TRV_ENOENT;
         return -1;
     }
     if (to->FindEntry(leaf.c_str()))
@@ -389,8 +364,7 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
     DropDirectory(to);
     if (!written)
     {
-        if (!error)
-            error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return -1;
     }
     inodeRecord.linkCount++;

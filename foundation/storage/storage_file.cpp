@@ -9,22 +9,17 @@
 
 int TRV_MEMORY_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
-    if (position > image.size() || image.size() - position < count)
-        return TRV_EINVAL;
-    if (count)
-        std::memcpy(buffer, image.data() + position, count);
+    if (position > image.size() || image.size() - position < count) return TRV_EINVAL;
+    if (count) std::memcpy(buffer, image.data() + position, count);
     return 0;
 }
 
 int TRV_MEMORY_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     // Positions are u32 in the format; anything beyond is a fault of the caller.
-    if (position + count > 0xFFFFFFFFull)
-        return TRV_EINVAL;
-    if (image.size() < position + count)
-        image.resize(position + count, 0);
-    if (count)
-        std::memcpy(image.data() + position, buffer, count);
+    if (position + count > 0xFFFFFFFFull) return TRV_EINVAL;
+    if (image.size() < position + count) image.resize(position + count, 0);
+    if (count) std::memcpy(image.data() + position, buffer, count);
     return 0;
 }
 
@@ -34,11 +29,10 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
     const std::uint64_t length = from.Length();
     for (std::uint64_t at = 0; at < length; at += sizeof piece)
     {
-        const auto count = static_cast<std::uint32_t>(length - at < sizeof piece ? length - at : sizeof piece);
-        if (int result = from.Read(at, piece, count))
-            return result;
-        if (int result = to.Write(at, piece, count))
-            return result;
+        const auto count =
+            static_cast<std::uint32_t>(length - at < sizeof piece ? length - at : sizeof piece);
+        if (int result = from.Read(at, piece, count)) return result;
+        if (int result = to.Write(at, piece, count)) return result;
     }
     return 0;
 }
@@ -47,8 +41,7 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 
 TRV_HOST_STORAGE_FILE::~TRV_HOST_STORAGE_FILE()
 {
-    if (handle >= 0)
-        OsClose(handle);
+    if (handle >= 0) OsClose(handle);
 }
 
 namespace
@@ -67,22 +60,18 @@ int ShortTransferError()
 int TRV_HOST_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
     errno = 0;
-    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0)
-        return ShortTransferError();
+    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0) return ShortTransferError();
     errno = 0;
-    if (OsRead(handle, buffer, count) != static_cast<std::int64_t>(count))
-        return ShortTransferError();
+    if (OsRead(handle, buffer, count) != static_cast<std::int64_t>(count)) return ShortTransferError();
     return 0;
 }
 
 int TRV_HOST_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     errno = 0;
-    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0)
-        return ShortTransferError();
+    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0) return ShortTransferError();
     errno = 0;
-    if (OsWrite(handle, buffer, count) != static_cast<std::int64_t>(count))
-        return ShortTransferError();
+    if (OsWrite(handle, buffer, count) != static_cast<std::int64_t>(count)) return ShortTransferError();
     return 0;
 }
 
@@ -94,7 +83,8 @@ std::uint64_t TRV_HOST_STORAGE_FILE::Length()
 
 int TRV_HOST_STORAGE_FILE::Flush()
 {
-    return 0;
+    errno = 0;
+    return OsFlush(handle) == 0 ? 0 : ShortTransferError();
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result)
@@ -110,8 +100,8 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
     return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }
 
-std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory, std::u16string &path,
-                                                           int &result)
+std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
+                                                           std::u16string &path, int &result)
 {
     std::u16string made = directory;
     int handle = -1;
@@ -126,28 +116,21 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string 
     return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }
 
-std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory, std::u16string &path,
-                                                          int &result)
+std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
+                                                          std::u16string &path, int &result)
 {
     // Exclusive, under names that cannot be guessed: never an existing file or a link.
-    for (int attempt = 0; attempt < 100; attempt++)
+    errno = 0;
+    const int handle = OsCreateTemporary(directory, path);
+    if (handle < 0)
     {
-        const std::u16string candidate = TRV_PATH_NAMES::JoinPath(directory, OsTempName());
-        errno = 0;
-        const int handle = OsOpen(candidate.c_str(), TRV_O_RDWR | TRV_O_CREAT | TRV_O_EXCL | TRV_O_BINARY,
-                                  TRV_S_IREAD | TRV_S_IWRITE);
-        if (handle >= 0)
-        {
-            path = candidate;
-            result = 0;
-            return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
-        }
         result = ShortTransferError();
-        TRV_FILE_STATUS status;
-        if (OsFindFirst(candidate.c_str(), &status) != 0)
-            return nullptr; // not a collision: the directory refuses
+        return nullptr;
     }
-    return nullptr;
+    // Made for the owner alone; the file it becomes is an ordinary new file.
+    OsSetPermissions(path.c_str(), OsNewFilePermissions());
+    result = 0;
+    return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }
 
 bool HostFileExists(const std::u16string &path)

@@ -24,8 +24,7 @@ int TRV_STORAGE_HEADER::CheckAndConvert()
         bytes[TRV_HEADER_MINOR] = 2;
         bytes[TRV_HEADER_MINOR_DIGIT] = '2';
     }
-    if (GetU16(bytes + TRV_HEADER_MAGIC) != TRV_FORMAT_MAGIC || MajorVersion() < 3)
-        return TRV_EINVAL;
+    if (GetU16(bytes + TRV_HEADER_MAGIC) != TRV_FORMAT_MAGIC || MajorVersion() < 3) return TRV_EINVAL;
     if (MajorVersion() == 3)
     {
         // Every 3.x file reads as 3.6: the records of 3.x differ from 4.x as one.
@@ -71,23 +70,18 @@ void TRV_INODE_RECORD::Encode(std::uint8_t *p) const
 
 TRV_INODE_ROUTE InodeBlockRoute(std::uint32_t k)
 {
-    if (k < TRV_HEADER_INODE_BLOCK_COUNT)
-        return {TRV_INODE_ROUTE_KIND::HEADER, k};
+    if (k < TRV_HEADER_INODE_BLOCK_COUNT) return {TRV_INODE_ROUTE_KIND::HEADER, k};
     k -= TRV_HEADER_INODE_BLOCK_COUNT;
-    if (k < TRV_NUMBERS_PER_AREA)
-        return {TRV_INODE_ROUTE_KIND::SINGLE_TABLE, k};
+    if (k < TRV_NUMBERS_PER_AREA) return {TRV_INODE_ROUTE_KIND::SINGLE_TABLE, k};
     k -= TRV_NUMBERS_PER_AREA;
-    if (k < TRV_NUMBERS_PER_AREA)
-        return {TRV_INODE_ROUTE_KIND::DOUBLE_TABLE, k};
+    if (k < TRV_NUMBERS_PER_AREA) return {TRV_INODE_ROUTE_KIND::DOUBLE_TABLE, k};
     return {TRV_INODE_ROUTE_KIND::NONE, 0};
 }
 
 TRV_BLOCK_ROUTE LogicalBlockRoute(std::uint32_t b)
 {
-    if (b < TRV_SINGLE_FIRST)
-        return {TRV_BLOCK_ROUTE_KIND::DIRECT, b, 0};
-    if (b < TRV_DOUBLE_FIRST)
-        return {TRV_BLOCK_ROUTE_KIND::SINGLE, b - TRV_SINGLE_FIRST, 0};
+    if (b < TRV_SINGLE_FIRST) return {TRV_BLOCK_ROUTE_KIND::DIRECT, b, 0};
+    if (b < TRV_DOUBLE_FIRST) return {TRV_BLOCK_ROUTE_KIND::SINGLE, b - TRV_SINGLE_FIRST, 0};
     if (b <= TRV_LAST_LOGICAL_BLOCK)
     {
         const std::uint32_t d = b - TRV_DOUBLE_FIRST;

@@ -61,7 +61,7 @@ inline std::uint32_t BlockPosition(std::uint32_t block)
 
 // [3] The header block --------------------------------------------------------------------
 
-constexpr std::size_t TRV_HEADER_SIGNATURE = 0;   // 27 bytes: text and 0x1A
+constexpr std::size_t TRV_HEADER_SIGNATURE = 0;    // 27 bytes: text and 0x1A
 constexpr std::size_t TRV_HEADER_MINOR_DIGIT = 25; // the minor-version digit of the text
 constexpr std::size_t TRV_HEADER_MAJOR = 64;
 constexpr std::size_t TRV_HEADER_MINOR = 65;
@@ -98,7 +98,10 @@ struct TRV_STORAGE_HEADER
 
     std::uint8_t MajorVersion() const { return bytes[TRV_HEADER_MAJOR]; }
     std::uint8_t MinorVersion() const { return bytes[TRV_HEADER_MINOR]; }
-    std::int16_t FormatVersion() const { return static_cast<std::int16_t>(MajorVersion() * 100 + MinorVersion()); }
+    std::int16_t FormatVersion() const
+    {
+        return static_cast<std::int16_t>(MajorVersion() * 100 + MinorVersion());
+    }
 
     std::uint32_t CreateTime() const { return GetU32(bytes + TRV_HEADER_CREATE_TIME); }
     void SetCreateTime(std::uint32_t t) { PutU32(bytes + TRV_HEADER_CREATE_TIME, t); }
@@ -134,8 +137,9 @@ struct TRV_STORAGE_HEADER
 constexpr std::uint32_t TRV_INODE_SIZE = 64;
 constexpr std::uint32_t TRV_INODES_PER_BLOCK = TRV_AREA_SIZE / TRV_INODE_SIZE; // 16
 constexpr std::uint32_t TRV_HEADER_INODE_BLOCK_COUNT = 82;
-constexpr std::uint32_t TRV_INODE_BLOCK_LIMIT = TRV_HEADER_INODE_BLOCK_COUNT + 2 * TRV_NUMBERS_PER_AREA; // 1,106
-constexpr std::uint32_t TRV_INODE_LIMIT = TRV_INODE_BLOCK_LIMIT * TRV_INODES_PER_BLOCK;                // 17,696
+constexpr std::uint32_t TRV_INODE_BLOCK_LIMIT =
+    TRV_HEADER_INODE_BLOCK_COUNT + 2 * TRV_NUMBERS_PER_AREA;                            // 1,106
+constexpr std::uint32_t TRV_INODE_LIMIT = TRV_INODE_BLOCK_LIMIT * TRV_INODES_PER_BLOCK; // 17,696
 constexpr std::uint32_t TRV_ROOT_INODE = 0;
 // Asks AllocateInodeBlock for an inode-block index area instead of an inode block.
 constexpr std::uint32_t TRV_INDEX_AREA = 0xFFFFFFFF;
@@ -194,9 +198,10 @@ inline std::uint32_t InodeOffsetInBlock(std::uint32_t inode)
 
 // [5] Object block maps -------------------------------------------------------------------
 
-constexpr std::uint32_t TRV_SINGLE_FIRST = TRV_INODE_DIRECT_COUNT;                 // 21
+constexpr std::uint32_t TRV_SINGLE_FIRST = TRV_INODE_DIRECT_COUNT;                   // 21
 constexpr std::uint32_t TRV_DOUBLE_FIRST = TRV_SINGLE_FIRST + TRV_NUMBERS_PER_BLOCK; // 149
-constexpr std::uint32_t TRV_LAST_LOGICAL_BLOCK = TRV_DOUBLE_FIRST + TRV_NUMBERS_PER_BLOCK * TRV_NUMBERS_PER_BLOCK - 1;
+constexpr std::uint32_t TRV_LAST_LOGICAL_BLOCK =
+    TRV_DOUBLE_FIRST + TRV_NUMBERS_PER_BLOCK * TRV_NUMBERS_PER_BLOCK - 1;
 static_assert(TRV_LAST_LOGICAL_BLOCK == 16532, "an object holds at most 16,533 blocks");
 constexpr std::uint32_t TRV_OBJECT_SIZE_LIMIT = (TRV_LAST_LOGICAL_BLOCK + 1) * TRV_BLOCK_SIZE;
 

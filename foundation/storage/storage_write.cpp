@@ -23,9 +23,13 @@ TRV_STORAGE::TRV_STORAGE() = default;
 TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
 {
     flags = openFlags;
-    if (flags & TRV_OPEN_MEMORY)
-        flags |= TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
+    if (flags & TRV_OPEN_MEMORY) flags |= TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
     SplitFileName(name);
+    if (fileName.empty() && !IsMemory())
+    {
+        error = TRV_EINVAL; // no name given
+        return;
+    }
     if (flags & TRV_OPEN_CREATE)
         MakeDirectoryAbsolute();
     else if (!IsMemory())
@@ -43,8 +47,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
         if (flags & TRV_OPEN_OR_CREATE)
         {
             flags |= TRV_OPEN_READ_WRITE;
-            if (!found)
-                flags |= TRV_OPEN_CREATE;
+            if (!found) flags |= TRV_OPEN_CREATE;
         }
     }
 
@@ -89,8 +92,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
                 return;
             }
         }
-        if (!ReadHeader())
-            return;
+        if (!ReadHeader()) return;
     }
 
     BuildTables();
@@ -98,8 +100,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     {
         if (MakeDirectory(u"~") != 0 || !currentDirectory)
         {
-            if (!error)
-                error = TRV_EINVAL;
+            if (!error) error = TRV_EINVAL;
             return;
         }
     }
@@ -114,8 +115,7 @@ TRV_STORAGE::~TRV_STORAGE()
     delete currentDirectory;
     currentDirectory = nullptr;
     file.reset();
-    if (!tempName.empty())
-        OsDelete(tempName.c_str());
+    if (!tempName.empty()) OsDelete(tempName.c_str());
 }
 
 // [2] Slots -------------------------------------------------------------------------------
@@ -127,20 +127,16 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE::CreateObject()
 
 int TRV_STORAGE::WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count)
 {
-    if (!file)
-        return TRV_EBADF;
-    if (!IsWritable())
-        return TRV_EACCES;
+    if (!file) return TRV_EBADF;
+    if (!IsWritable()) return TRV_EACCES;
     return file->Write(position, buffer, count);
 }
 
 int TRV_STORAGE::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction)
 {
-    if (direction == 0)
-        return TRV_STORAGE_VIEW::TransferInode(inode, record, 0);
+    if (direction == 0) return TRV_STORAGE_VIEW::TransferInode(inode, record, 0);
     const std::uint32_t at = InodePosition(inode);
-    if (at == 0xFFFFFFFF)
-        return -1;
+    if (at == 0xFFFFFFFF) return -1;
     std::uint8_t bytes[TRV_INODE_SIZE];
     record.Encode(bytes);
     if (int result = WriteRaw(at, bytes, TRV_INODE_SIZE))
@@ -155,14 +151,12 @@ int TRV_STORAGE::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, in
 
 std::uint16_t TRV_STORAGE::AllocateBlock()
 {
-    if (!IsWritable() || !file)
-        return 0;
+    if (!IsWritable() || !file) return 0;
     const std::uint16_t head = header.FreeBlockHead();
     if (head)
     {
         std::uint8_t *list = LockBlock(head);
-        if (!list)
-            return 0;
+        if (!list) return 0;
         for (std::uint32_t word = 0; word < TRV_FREE_LIST_SLOTS; word++)
             if (const std::uint16_t block = GetU16(list + 2 * word))
             {
@@ -197,11 +191,9 @@ std::uint16_t TRV_STORAGE::AllocateBlock()
 
 void TRV_STORAGE::FreeBlock(std::uint16_t block)
 {
-    if (!block || !IsWritable())
-        return;
+    if (!block || !IsWritable()) return;
     std::uint8_t *freed = LockBlock(block);
-    if (!freed)
-        return;
+    if (!freed) return;
     std::memset(freed, 0, TRV_BLOCK_SIZE);
     const std::uint16_t head = header.FreeBlockHead();
     if (!head || head == block)
@@ -235,7 +227,8 @@ int TRV_STORAGE::FreeObjectBlocks(TRV_INODE_RECORD &record)
 {
     int failed = 0;
     // Copies the numbers of an index block before its block is freed (and zeroed).
-    auto numbers = [&](std::uint16_t block, std::uint16_t (&out)[TRV_NUMBERS_PER_BLOCK]) {
+    auto numbers = [&](std::uint16_t block, std::uint16_t(&out)[TRV_NUMBERS_PER_BLOCK])
+    {
         std::memset(out, 0, sizeof out);
         std::uint8_t *bytes = LockBlock(block);
         if (!bytes)
@@ -267,8 +260,7 @@ int TRV_STORAGE::FreeObjectBlocks(TRV_INODE_RECORD &record)
         numbers(record.doubleIndirect, outer);
         for (std::uint16_t middle : outer)
         {
-            if (!middle)
-                continue;
+            if (!middle) continue;
             numbers(middle, list);
             for (std::uint16_t block : list)
                 FreeBlock(block);
@@ -284,8 +276,7 @@ int TRV_STORAGE::FreeObjectBlocks(TRV_INODE_RECORD &record)
 
 std::uint16_t TRV_STORAGE::AllocateInodeBlock(std::uint32_t firstInode)
 {
-    if (!IsWritable() || !file)
-        return 0;
+    if (!IsWritable() || !file) return 0;
     std::uint8_t area[TRV_AREA_SIZE] = {};
     if (firstInode != TRV_INDEX_AREA)
         for (std::uint32_t i = 0; i < TRV_INODES_PER_BLOCK; i++)
@@ -307,26 +298,22 @@ std::uint16_t TRV_STORAGE::AllocateInodeBlock(std::uint32_t firstInode)
         error = static_cast<std::int16_t>(result);
         return 0;
     }
-    if (firstInode != 0 && firstInode != TRV_INDEX_AREA)
-        header.SetFreeInode(firstInode);
+    if (firstInode != 0 && firstInode != TRV_INDEX_AREA) header.SetFreeInode(firstInode);
     return static_cast<std::uint16_t>(block);
 }
 
 bool TRV_STORAGE::AllocateInode(std::uint32_t &inode)
 {
-    if (error || !IsWritable())
-        return false;
+    if (error || !IsWritable()) return false;
     const std::uint32_t head = header.FreeInode();
     if (head >= TRV_INODE_LIMIT)
     {
         error = TRV_EINVAL; // every inode the format has is in use
         return false;
     }
-    if (InodePosition(head, true) == 0xFFFFFFFF)
-        return false;
+    if (InodePosition(head, true) == 0xFFFFFFFF) return false;
     TRV_INODE_RECORD record;
-    if (TransferInode(head, record, 0) != 0)
-        return false;
+    if (TransferInode(head, record, 0) != 0) return false;
     if (record.linkCount != 0 || FindOpenInode(head) >= 0)
     {
         // A damaged free list names an inode in use: taking it would overwrite an object.
@@ -348,15 +335,13 @@ std::uint32_t TRV_STORAGE::AllocateInode()
 
 int TRV_STORAGE::WriteBack()
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     if (!IsWritable() || IsTemporary() || !file)
     {
         error = TRV_EACCES;
         return -1;
     }
-    if (FlushCache() != 0)
-        return -1;
+    if (FlushCache() != 0) return -1;
     if (int result = WriteRaw(0, header.bytes, TRV_BLOCK_SIZE))
     {
         error = static_cast<std::int16_t>(result);
@@ -364,11 +349,9 @@ int TRV_STORAGE::WriteBack()
     }
     for (TRV_OPEN_INODE &entry : openInodes)
     {
-        if (entry.users <= 0)
-            continue;
+        if (entry.users <= 0) continue;
         TRV_INODE_RECORD record = entry.record;
-        if (TransferInode(entry.inode, record, 1) != 0)
-            return -1;
+        if (TransferInode(entry.inode, record, 1) != 0) return -1;
         entry.recordChanged = false;
     }
     return 0;

@@ -29,7 +29,8 @@ bool IsDotName(std::u16string_view name)
 
 TRV_STORED_OBJECT_VIEW::TRV_STORED_OBJECT_VIEW() = default;
 
-TRV_STORED_OBJECT_VIEW::TRV_STORED_OBJECT_VIEW(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path, std::uint16_t)
+TRV_STORED_OBJECT_VIEW::TRV_STORED_OBJECT_VIEW(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path,
+                                               std::uint16_t)
 {
     OpenForReading(storage, path);
 }
@@ -69,8 +70,7 @@ void TRV_STORED_OBJECT_VIEW::OpenForReading(TRV_STORAGE_VIEW *from, const TRV_IC
     {
         error = from->error ? from->error : static_cast<std::int16_t>(TRV_ENOENT);
         from->error = 0;
-        if (directoryObject)
-            from->DropDirectory(directoryObject);
+        if (directoryObject) from->DropDirectory(directoryObject);
         return;
     }
     AttachFound(from, directoryObject);
@@ -107,22 +107,18 @@ bool TRV_STORED_OBJECT_VIEW::AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJE
 void TRV_STORED_OBJECT_VIEW::Detach()
 {
     TRV_STORAGE_VIEW *from = storage;
-    if (!from || openIndex < 0 || static_cast<std::size_t>(openIndex) >= from->openInodes.size())
-        return;
+    if (!from || openIndex < 0 || static_cast<std::size_t>(openIndex) >= from->openInodes.size()) return;
     TRV_OPEN_INODE &entry = from->openInodes[static_cast<std::size_t>(openIndex)];
-    if (entry.users <= 0)
-        return;
+    if (entry.users <= 0) return;
     // Whichever object leaves last writes the record back when it changed, so a reader
     // closing after a writer never drops the writer's new size and blocks.
     if (entry.users == 1 && from->IsWritable() && (entry.changed || entry.recordChanged))
     {
-        if (entry.changed)
-            entry.record.modifyTime = StampCurrentTime(from, nullptr);
+        if (entry.changed) entry.record.modifyTime = StampCurrentTime(from, nullptr);
         TRV_INODE_RECORD record = entry.record;
         // A failure stays with the storage, so that its next commit fails instead of
         // publishing a file without this object's record.
-        if (from->TransferInode(entry.inode, record, 1) != 0 && !from->error)
-            from->error = TRV_EINVAL;
+        if (from->TransferInode(entry.inode, record, 1) != 0 && !from->error) from->error = TRV_EINVAL;
         entry.recordChanged = false;
         entry.changed = 0;
     }
@@ -179,14 +175,16 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
         const std::uint32_t recordPosition = directoryObject->position;
         TRV_DIRECTORY_RECORD record;
         TRV_INODE_RECORD inodeRecord;
-        if (directoryObject->ReadDirEntry(record) <= 0 || writable->ReadInodeRecord(record.inode, inodeRecord) != 0)
+        if (directoryObject->ReadDirEntry(record) <= 0 ||
+            writable->ReadInodeRecord(record.inode, inodeRecord) != 0)
             error = writable->error ? writable->error : static_cast<std::int16_t>(TRV_EINVAL);
         else if (writable->FindOpenInode(record.inode) >= 0 || inodeRecord.IsDirectory())
             error = TRV_EACCES;
         else if (inodeRecord.linkCount == 0)
             error = TRV_EINVAL;
-        else if (writable->RemoveRecord(directoryObject, recordPosition, directoryObject->position - recordPosition,
-                                        record.inode, inodeRecord) != 0)
+        else if (writable->RemoveRecord(directoryObject, recordPosition,
+                                        directoryObject->position - recordPosition, record.inode,
+                                        inodeRecord) != 0)
             error = writable->error ? writable->error : static_cast<std::int16_t>(TRV_EINVAL);
         if (error)
         {
@@ -229,8 +227,7 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     std::copy(leaf.begin(), leaf.end(), record.name);
     record.name[leaf.size()] = 0;
     TRV_OPEN_INODE *directoryEntry = directoryObject->OpenInodeEntry();
-    if (directoryEntry)
-        directoryObject->position = directoryEntry->record.size;
+    if (directoryEntry) directoryObject->position = directoryEntry->record.size;
     const std::uint32_t now = StampCurrentTime(from, nullptr);
     TRV_INODE_RECORD inodeRecord;
     inodeRecord.createTime = now;
@@ -240,7 +237,8 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
         writable->TransferInode(inode, inodeRecord, 1) != 0)
     {
         error = writable->error ? writable->error
-                                : (directoryObject->error ? directoryObject->error : static_cast<std::int16_t>(TRV_EINVAL));
+                                : (directoryObject->error ? directoryObject->error
+                                                          : static_cast<std::int16_t>(TRV_EINVAL));
         writable->error = 0;
         from->DropDirectory(directoryObject);
         return;
@@ -315,8 +313,7 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::IndexEntry(std::uint16_t &indexBlock, std:
 {
     if (!indexBlock)
     {
-        if (!allocate)
-            return 0;
+        if (!allocate) return 0;
         const std::uint16_t block = storage->AllocateBlock();
         if (!block)
         {
@@ -389,18 +386,16 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bo
     case TRV_BLOCK_ROUTE_KIND::DOUBLE:
     {
         std::uint16_t middle = IndexEntry(record.doubleIndirect, route.outer, allocate, failed);
-        if (middle && !failed)
-            physical = IndexEntry(middle, route.inner, allocate, failed);
+        if (middle && !failed) physical = IndexEntry(middle, route.inner, allocate, failed);
         break;
     }
     case TRV_BLOCK_ROUTE_KIND::NONE:
         break;
     }
-    if (std::memcmp(&before.direct, &record.direct, sizeof record.direct) != 0 || before.single != record.single ||
-        before.doubleIndirect != record.doubleIndirect)
+    if (std::memcmp(&before.direct, &record.direct, sizeof record.direct) != 0 ||
+        before.single != record.single || before.doubleIndirect != record.doubleIndirect)
         entry->recordChanged = true;
-    if (failed || !physical)
-        return 0;
+    if (failed || !physical) return 0;
     std::move_backward(logicalMap, logicalMap + MAP_SIZE - 1, logicalMap + MAP_SIZE);
     std::move_backward(physicalMap, physicalMap + MAP_SIZE - 1, physicalMap + MAP_SIZE);
     logicalMap[0] = static_cast<std::uint16_t>(logicalBlock);
@@ -414,26 +409,21 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::MapBlock(std::uint32_t logicalBlock)
     const std::uint16_t physical = storage ? LookupBlock(logicalBlock, true, failed) : 0;
     // No block, past the largest object or when none can be had: never hand out 0,
     // which would put object bytes over the header.
-    if (!physical)
-        error = TRV_EINVAL;
+    if (!physical) error = TRV_EINVAL;
     return physical;
 }
 
 int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int direction)
 {
     const bool write = direction != 0;
-    if (error || (write && !(flags & TRV_OPEN_READ_WRITE)))
-        return -1;
+    if (error || (write && !(flags & TRV_OPEN_READ_WRITE))) return -1;
     TRV_OPEN_INODE *entry = OpenInodeEntry();
-    if (!entry)
-        return -1;
-    if (count == 0)
-        return 0;
+    if (!entry) return -1;
+    if (count == 0) return 0;
     if (!write)
     {
         const std::uint32_t size = entry->record.size;
-        if (position >= size)
-            return 0;
+        if (position >= size) return 0;
         count = std::min(count, size - position);
     }
     else if (position > TRV_OBJECT_SIZE_LIMIT || count > TRV_OBJECT_SIZE_LIMIT - position)
@@ -441,8 +431,7 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         error = TRV_EINVAL; // beyond the largest object the format holds
         return -1;
     }
-    if (count > 0x7FFFFFFF)
-        count = 0x7FFFFFFF;
+    if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
     auto *bytes = static_cast<std::uint8_t *>(buffer);
     std::uint32_t moved = 0;
     while (moved < count)
@@ -455,8 +444,7 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         if (write)
         {
             physical = MapBlock(logical);
-            if (!physical)
-                return -1;
+            if (!physical) return -1;
         }
         else
         {
@@ -488,8 +476,7 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         else
         {
             std::uint8_t *block = storage->LockBlock(physical);
-            if (!block)
-                return -1;
+            if (!block) return -1;
             if (write)
                 std::memcpy(block + offset, bytes + moved, piece);
             else
@@ -502,10 +489,8 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
     if (write)
     {
         entry = OpenInodeEntry();
-        if (!entry)
-            return -1;
-        if (position > entry->record.size)
-            entry->record.size = position;
+        if (!entry) return -1;
+        if (position > entry->record.size) entry->record.size = position;
         entry->changed = 1;
         entry->recordChanged = true;
         storage->modified = 1;
@@ -519,8 +504,7 @@ TRV_STORAGE_STATS *TRV_STORED_OBJECT_VIEW::ObjectStats()
 {
     static TRV_STORAGE_STATS stats;
     TRV_OPEN_INODE *entry = OpenInodeEntry();
-    if (!entry)
-        return nullptr;
+    if (!entry) return nullptr;
     stats.size = entry->record.size;
     stats.createTime = entry->record.createTime;
     stats.modifyTime = entry->record.modifyTime;
@@ -534,8 +518,7 @@ TRV_STORAGE_STATS *TRV_STORED_OBJECT_VIEW::ObjectStats()
 int TRV_STORED_OBJECT::SetTime(bool create, std::uint32_t time)
 {
     TRV_OPEN_INODE *entry = error ? nullptr : OpenInodeEntry();
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     storage->header.SetModifyTime(StampCurrentTime(storage, nullptr));
     storage->modified = 0;
     if (create)

@@ -46,8 +46,7 @@ template <typename T> int WriteNumber(TRV_STORED_OBJECT_VIEW &object, T value)
 
 std::uint32_t ByteCount(int size, int count)
 {
-    if (size <= 0 || count <= 0)
-        return 0;
+    if (size <= 0 || count <= 0) return 0;
     const std::uint64_t total = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(count);
     return static_cast<std::uint32_t>(total > 0x7FFFFFFF ? 0x7FFFFFFF : total);
 }
@@ -163,15 +162,12 @@ int TRV_STORED_OBJECT_VIEW::ReadText(TRV_ICHAR *buffer, int maxLength)
 
 int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLength)
 {
-    if (error)
-        return -1;
-    if (buffer)
-        buffer[0] = 0;
+    if (error) return -1;
+    if (buffer) buffer[0] = 0;
     const std::uint32_t start = position;
     std::uint8_t head[2];
     const int got = TransferBytes(head, 2, 0);
-    if (got < 2)
-        return got;
+    if (got < 2) return got;
     const std::uint16_t textHeader = GetU16(head);
     const std::uint32_t length = textHeader & TRV_TEXT_LENGTH_MASK;
     const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
@@ -182,8 +178,7 @@ int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLeng
     }
     std::vector<std::uint8_t> bytes(length * width);
     const int moved = TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
-    if (moved < 0)
-        return -1;
+    if (moved < 0) return -1;
     const std::uint32_t characters = static_cast<std::uint32_t>(moved) / width;
     for (std::uint32_t i = 0; i < characters; i++)
         buffer[i] = width == 2 ? GetU16(bytes.data() + 2 * i) : bytes[i];
@@ -194,16 +189,13 @@ int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLeng
 int TRV_STORED_OBJECT_VIEW::ReadNewText(TRV_ICHAR *&text)
 {
     text = nullptr;
-    if (error)
-        return -1;
+    if (error) return -1;
     const std::uint32_t start = position;
     std::uint8_t head[2];
     const int got = TransferBytes(head, 2, 0);
-    if (got < 2)
-        return got;
+    if (got < 2) return got;
     const std::uint32_t length = GetU16(head) & TRV_TEXT_LENGTH_MASK;
-    if (length == 0)
-        return got;
+    if (length == 0) return got;
     position = start;
     text = new TRV_ICHAR[length + 1];
     const int result = ReadTextInto(text, length);
@@ -217,8 +209,7 @@ int TRV_STORED_OBJECT_VIEW::ReadNewText(TRV_ICHAR *&text)
 
 int TRV_STORED_OBJECT::WriteText(const TRV_ICHAR *text)
 {
-    if (error || !(flags & TRV_OPEN_READ_WRITE))
-        return -1;
+    if (error || !(flags & TRV_OPEN_READ_WRITE)) return -1;
     const std::size_t length = text ? std::char_traits<TRV_ICHAR>::length(text) : 0;
     if (length > TRV_TEXT_LENGTH_MASK)
     {
@@ -235,27 +226,22 @@ int TRV_STORED_OBJECT::WriteText(const TRV_ICHAR *text)
 
 int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
 {
-    if (error)
-        return -1;
+    if (error) return -1;
     // Straight through the byte mover: delta objects count their typed reads, and a
     // directory record is not a value of theirs.
     std::uint8_t bytes[8];
     int got = TransferBytes(bytes, 2, 0);
-    if (got == 0)
-        return 0;
-    if (got != 2)
-        return -1;
+    if (got == 0) return 0;
+    if (got != 2) return -1;
     std::uint32_t total = 2;
     record.inode = GetU16(bytes);
     if (record.inode == TRV_LONG_INODE_MARKER)
     {
-        if (TransferBytes(bytes, 4, 0) != 4)
-            return -1;
+        if (TransferBytes(bytes, 4, 0) != 4) return -1;
         record.inode = GetU32(bytes);
         total += 4;
     }
-    if (TransferBytes(bytes, 8, 0) != 8)
-        return -1;
+    if (TransferBytes(bytes, 8, 0) != 8) return -1;
     record.objectId = GetU16(bytes);
     record.wordA = GetU16(bytes + 2);
     record.wordB = GetU16(bytes + 4);
@@ -263,12 +249,10 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
     const std::uint32_t length = textHeader & TRV_TEXT_LENGTH_MASK;
     const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
     total += 8;
-    if (length > TRV_MAX_NAME_LENGTH)
-        return -1;
+    if (length > TRV_MAX_NAME_LENGTH) return -1;
     std::uint8_t text[2 * TRV_MAX_NAME_LENGTH];
     const std::uint32_t count = length * width;
-    if (count && TransferBytes(text, count, 0) != static_cast<int>(count))
-        return -1;
+    if (count && TransferBytes(text, count, 0) != static_cast<int>(count)) return -1;
     for (std::uint32_t i = 0; i < length; i++)
         record.name[i] = width == 2 ? GetU16(text + 2 * i) : text[i];
     record.name[length] = 0;
@@ -277,8 +261,7 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
 
 int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
 {
-    if (error || !(flags & TRV_OPEN_READ_WRITE))
-        return -1;
+    if (error || !(flags & TRV_OPEN_READ_WRITE)) return -1;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(16 + 2 * TRV_MAX_NAME_LENGTH);
     std::uint8_t fixed[6];
@@ -303,16 +286,14 @@ int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
 
 int TRV_STORED_OBJECT_VIEW::FindEntry(const TRV_ICHAR *entryName)
 {
-    if (!entryName)
-        return 0;
+    if (!entryName) return 0;
     const std::u16string_view wanted(entryName);
     TRV_DIRECTORY_RECORD record;
     position = 0;
     for (;;)
     {
         const std::uint32_t start = position;
-        if (ReadDirEntry(record) <= 0)
-            return 0;
+        if (ReadDirEntry(record) <= 0) return 0;
         if (wanted == record.name)
         {
             position = start;

@@ -351,6 +351,13 @@ std::int64_t OsSeek(int handle, std::int64_t offset, int origin)
     return position;
 }
 
+int OsFlush(int handle)
+{
+    if (::fsync(handle) != 0)
+        return Fail();
+    return 0;
+}
+
 // [SECTION] Names
 
 int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)
@@ -390,6 +397,54 @@ int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
             record->attributes |= TRV_FA_READ_ONLY;
         record->size = status.st_size;
         record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
+    }
+    return 0;
+}
+
+int OsPermissions(const TRV_ICHAR *path)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    struct stat status;
+    if (::stat(host.c_str(), &status) != 0)
+        return Fail();
+    return static_cast<int>(status.st_mode & 07777);
+}
+
+int OsSetPermissions(const TRV_ICHAR *path, int permissions)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    if (::chmod(host.c_str(), static_cast<mode_t>(permissions & 07777)) != 0)
+        return Fail();
+    return 0;
+}
+
+int OsNewFilePermissions()
+{
+    // umask can only be read by setting it; put it straight back.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<int>(0666 & ~mask);
+}
+
+int OsFlushDirectory(const TRV_ICHAR *path)
+{
+    std::string host;
+    if (!HostPath(path, host))
+        return -1;
+    const int handle = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return Fail();
+    const int result = ::fsync(handle);
+    const int saved = errno;
+    ::close(handle);
+    if (result != 0)
+    {
+        errno = saved;
+        return Fail();
     }
     return 0;
 }

@@ -4,8 +4,9 @@
 // (foundation/errors.hpp) in errno, never a host one.
 //
 // [SECTION] Host names    NarrowPath, WidenPath, NarrowCopy, WidenInto
-// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek
-// [SECTION] Names         OsRename, OsDelete, OsFindFirst
+// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush
+// [SECTION] Names         OsRename, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
+//                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
 // [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary
 #pragma once
@@ -95,6 +96,8 @@ std::int64_t OsRead(int handle, void *buffer, std::int64_t count);
 std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count);
 // The new position from the file's start, or -1.
 std::int64_t OsSeek(int handle, std::int64_t offset, int origin);
+// Writes the file's data through to the disk. 0 or -1.
+int OsFlush(int handle);
 
 // [SECTION] Names
 
@@ -106,6 +109,15 @@ int OsDelete(const TRV_ICHAR *path);
 // 0 when path exists, following symbolic links, with its status in record when given;
 // -1 otherwise.
 int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record);
+// The host's permission bits of path (following links), or -1.
+int OsPermissions(const TRV_ICHAR *path);
+// Sets them; 0 or -1.
+int OsSetPermissions(const TRV_ICHAR *path, int permissions);
+// The permission bits a newly made file gets: read and write for all, less the umask.
+int OsNewFilePermissions();
+// Writes a directory's entries (files made, renamed or deleted in it) through to the disk.
+// 0 or -1.
+int OsFlushDirectory(const TRV_ICHAR *path);
 
 // [SECTION] Directories
 

@@ -5,6 +5,7 @@
 #include "foundation/text/code_set_loader.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/i18n/international.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 
@@ -236,4 +237,15 @@ int InstallCodeSetMap(const TRV_ICHAR *codeSetName, const TRV_ICHAR *secondaryNa
     if (!map) return error ? error : TRV_EINVAL;
     delete TRV_CHARACTER_MAP::SetGlobal(map.release());
     return 0;
+}
+
+std::unique_ptr<TRV_CHARACTER_MAP> LoadCharacterMap(const TRV_ICHAR *codeSetName,
+                                                    const TRV_ICHAR *secondaryName, int &error)
+{
+    return LoadCharacterMap(codeSetName, secondaryName, TRV_INTERNATIONAL::i18nStorage, error);
+}
+
+int InstallCodeSetMap(const TRV_ICHAR *codeSetName, const TRV_ICHAR *secondaryName)
+{
+    return InstallCodeSetMap(codeSetName, secondaryName, TRV_INTERNATIONAL::i18nStorage);
 }

@@ -72,7 +72,13 @@ std::unique_ptr<TRV_CHARACTER_MAP> LoadCharacterMap(const TRV_ICHAR *codeSetName
                                                     const TRV_ICHAR *secondaryName,
                                                     TRV_STORAGE_VIEW *i18nStorage, int &error);
 
+// The same with the program's international data file, TRV_INTERNATIONAL::i18nStorage.
+std::unique_ptr<TRV_CHARACTER_MAP> LoadCharacterMap(const TRV_ICHAR *codeSetName,
+                                                    const TRV_ICHAR *secondaryName, int &error);
+
 // Makes the map of codeSetName the global map, deleting the previous one: 0, or the error
 // of LoadCharacterMap, and then the current map stays as it was.
 int InstallCodeSetMap(const TRV_ICHAR *codeSetName, const TRV_ICHAR *secondaryName,
                       TRV_STORAGE_VIEW *i18nStorage);
+// The same with TRV_INTERNATIONAL::i18nStorage.
+int InstallCodeSetMap(const TRV_ICHAR *codeSetName, const TRV_ICHAR *secondaryName);

@@ -5,6 +5,7 @@
 #include "platform/bios/video.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/host/headless.hpp"
+#include "platform/host/terminal.hpp"
 #include "platform/mouse/mouse.hpp"
 #include "platform/pc/pc.hpp"
 
@@ -58,6 +59,7 @@ std::unique_ptr<HOST> CreateHost(HOST_KIND kind)
     case HOST_HEADLESS:
         return std::make_unique<HEADLESS_HOST>();
     case HOST_TERMINAL:
+        return TERMINAL_HOST::Open();
     case HOST_WINDOW:
         break;
     }

@@ -28,8 +28,7 @@ protected:
     std::u16string Current()
     {
         TRV_ICHAR buffer[200];
-        if (storage.CurrentDirectory(buffer, 200) != 0)
-            return u"<failed>";
+        if (storage.CurrentDirectory(buffer, 200) != 0) return u"<failed>";
         return buffer;
     }
 
@@ -52,20 +51,13 @@ TEST_F(StorageDirectories, ChangeDirectoryFollowsEveryFormOfPath)
         const TRV_ICHAR *current;
     };
     const CASE cases[] = {
-        {u"~A~B", u"~", 0, u"~"},
-        {u"~", u"A", 0, u"~A"},
-        {u"~", u"A~B", 0, u"~A~B"},
-        {u"~A~B", u"~~A", 0, u"~A"},
-        {u"~", u"A~", 0, u"~A"},
-        {u"~A", u"B~", 0, u"~A~B"},
-        {u"~A~B", u"..", 0, u"~A"},
-        {u"~A~B", u"~A~B~..~..", 0, u"~"},
-        {u"~A", u".", 0, u"~A"},
-        {u"~A", u"obj", -1, u"~A"},
-        {u"~A", u"~A~obj", -1, u"~A"},
-        {u"~A", u"NOPE", -1, u"~A"},
-        {u"~A", u"~NOPE~B", -1, u"~A"},
-        {u"~A", u"", -1, u"~A"},
+        {u"~A~B", u"~", 0, u"~"},       {u"~", u"A", 0, u"~A"},
+        {u"~", u"A~B", 0, u"~A~B"},     {u"~A~B", u"~~A", 0, u"~A"},
+        {u"~", u"A~", 0, u"~A"},        {u"~A", u"B~", 0, u"~A~B"},
+        {u"~A~B", u"..", 0, u"~A"},     {u"~A~B", u"~A~B~..~..", 0, u"~"},
+        {u"~A", u".", 0, u"~A"},        {u"~A", u"obj", -1, u"~A"},
+        {u"~A", u"~A~obj", -1, u"~A"},  {u"~A", u"NOPE", -1, u"~A"},
+        {u"~A", u"~NOPE~B", -1, u"~A"}, {u"~A", u"", -1, u"~A"},
     };
     for (const CASE &c : cases)
     {
@@ -118,6 +110,17 @@ TEST_F(StorageDirectories, NameSearchReturnsEntriesInAppendOrder)
     EXPECT_EQ(storage.FindFirstName(u"A"), std::u16string(u"A"));
     EXPECT_EQ(storage.FindNextName(), nullptr);
     EXPECT_EQ(storage.FindNextName(), nullptr) << "and stays at the end";
+}
+
+TEST_F(StorageDirectories, EachStorageKeepsItsOwnSearch)
+{
+    OPEN_STORAGE other(u"other", TRV_OPEN_MEMORY);
+    ASSERT_TRUE(WriteObject(other, u"only-here", ""));
+    EXPECT_EQ(storage.FindFirstName(u"*"), std::u16string(u"."));
+    EXPECT_EQ(other.FindFirstName(u"only*"), std::u16string(u"only-here"));
+    EXPECT_EQ(storage.FindNextName(), std::u16string(u".."));
+    EXPECT_EQ(storage.FindNextName(), std::u16string(u"A"));
+    EXPECT_EQ(other.FindNextName(), nullptr);
 }
 
 TEST_F(StorageDirectories, IdSearchFindsObjectsByTheirStoredId)
@@ -178,6 +181,22 @@ TEST_F(StorageDirectories, ListingsOfMoreThan64KiBLoseNothing)
     delete listing;
     EXPECT_EQ(count, 3 + links);
     EXPECT_EQ(LinkCount(u"target"), 1 + links);
+}
+
+TEST_F(StorageDirectories, DamagedDirectorySizeListsNothing)
+{
+    std::uint32_t inode = 0;
+    {
+        TRV_STORED_OBJECT_VIEW c(&storage, u"~C");
+        inode = c.ObjectStats()->inode;
+    }
+    TRV_INODE_RECORD record;
+    ASSERT_EQ(storage.TransferInode(inode, record, 0), 0);
+    record.size = 0xC0000000; // 3 GiB: no directory is that long
+    ASSERT_EQ(storage.TransferInode(inode, record, 1), 0);
+    EXPECT_EQ(storage.OpenDirectory(u"~C"), nullptr);
+    EXPECT_EQ(storage.error, 0) << "the failure stays with the object";
+    EXPECT_EQ(storage.ChangeDirectory(u"~C"), -1);
 }
 
 TEST_F(StorageDirectories, MissingDirectoryOnTheWayNeverMeansTheCurrentOne)
@@ -285,7 +304,7 @@ TEST_F(StorageDirectories, RenameMovesTheEntryToTheEnd)
         int error;
     };
     const CASE refused[] = {
-        {u"later", u"renamed", TRV_EACCES}, {u"none", u"x", TRV_ENOENT}, {u"..", u"up", TRV_EACCES},
+        {u"later", u"renamed", TRV_EACCES}, {u"none", u"x", TRV_ENOENT},    {u"..", u"up", TRV_EACCES},
         {u".", u"self", TRV_EACCES},        {u"later", u"a~b", TRV_EINVAL}, {u"later", u"", TRV_EINVAL},
     };
     for (const CASE &c : refused)

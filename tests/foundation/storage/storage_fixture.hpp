@@ -18,19 +18,18 @@
 class OPEN_STORAGE_VIEW : public TRV_STORAGE_VIEW
 {
 public:
-    using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
     using TRV_STORAGE_VIEW::cacheTable;
     using TRV_STORAGE_VIEW::header;
     using TRV_STORAGE_VIEW::InodePosition;
     using TRV_STORAGE_VIEW::IsBlockInMemory;
     using TRV_STORAGE_VIEW::LockBlock;
     using TRV_STORAGE_VIEW::ReleaseBlock;
+    using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
 };
 
 class OPEN_STORAGE : public TRV_STORAGE
 {
 public:
-    using TRV_STORAGE::TRV_STORAGE;
     using TRV_STORAGE::cacheTable;
     using TRV_STORAGE::file;
     using TRV_STORAGE::header;
@@ -40,6 +39,7 @@ public:
     using TRV_STORAGE::modified;
     using TRV_STORAGE::openInodes;
     using TRV_STORAGE::ReleaseBlock;
+    using TRV_STORAGE::TRV_STORAGE;
 
     // The bytes of a storage kept in memory.
     std::vector<std::uint8_t> Image() const
@@ -93,8 +93,7 @@ protected:
                             std::uint16_t objectId = 0)
     {
         TRV_STORED_OBJECT object(&storage, path.c_str(), objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        if (object.error)
-            return false;
+        if (object.error) return false;
         return content.empty() || object.WriteBytes(content.data(), 1, static_cast<int>(content.size())) ==
                                       static_cast<int>(content.size());
     }
@@ -103,12 +102,10 @@ protected:
     static std::string ReadObject(TRV_STORAGE_VIEW &storage, const std::u16string &path)
     {
         TRV_STORED_OBJECT_VIEW object(&storage, path.c_str());
-        if (object.error)
-            return "<error " + std::to_string(object.error) + ">";
+        if (object.error) return "<error " + std::to_string(object.error) + ">";
         std::string content(object.ObjectStats()->size, '\0');
         const int moved = object.ReadBytes(content.data(), 1, static_cast<int>(content.size()));
-        if (moved != static_cast<int>(content.size()))
-            return "<short read " + std::to_string(moved) + ">";
+        if (moved != static_cast<int>(content.size())) return "<short read " + std::to_string(moved) + ">";
         return content;
     }
 

@@ -132,8 +132,7 @@ TEST(InodeRoute, InodeBlocksAreFoundThroughHeaderAndTables)
     {
         const TRV_INODE_ROUTE route = InodeBlockRoute(c.inode / TRV_INODES_PER_BLOCK);
         EXPECT_EQ(route.kind, c.kind) << c.inode;
-        if (c.kind == TRV_INODE_ROUTE_KIND::NONE)
-            continue;
+        if (c.kind == TRV_INODE_ROUTE_KIND::NONE) continue;
         EXPECT_EQ(route.index, c.index) << c.inode;
         EXPECT_EQ(InodeOffsetInBlock(c.inode), c.offset) << c.inode;
     }
@@ -219,9 +218,11 @@ TEST(DirectoryRecordBytes, ParsesShortAndLongInodesAndBothStringForms)
         std::u16string name;
     };
     const CASE cases[] = {
-        {"inode 65534 is a plain word", Bytes({0xFE, 0xFF, 7, 0, 1, 0, 2, 0, 0x01, 0x80, 'x', 0}), 12, 65534, 7, u"x"},
+        {"inode 65534 is a plain word", Bytes({0xFE, 0xFF, 7, 0, 1, 0, 2, 0, 0x01, 0x80, 'x', 0}), 12, 65534,
+         7, u"x"},
         {"inode 70000 follows the marker",
-         Bytes({0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0x01, 0x80, 'y', 0}), 16, 70000, 0, u"y"},
+         Bytes({0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0x01, 0x80, 'y', 0}), 16, 70000, 0,
+         u"y"},
         {"8-bit name", Bytes({3, 0, 0xA0, 0x0F, 0, 0, 0, 0, 0x02, 0x00, 'a', 0xE9}), 12, 3, 4000, u"a\u00E9"},
         {"16-bit name", Bytes({3, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x80, 'a', 0, 0xE9, 0}), 14, 3, 0, u"a\u00E9"},
         {"cut in the name", Bytes({3, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x80, 'a', 0}), 0, 0, 0, u""},
@@ -231,13 +232,12 @@ TEST(DirectoryRecordBytes, ParsesShortAndLongInodesAndBothStringForms)
     for (const CASE &c : cases)
     {
         std::vector<std::uint8_t> bytes = c.bytes;
-        if (std::string(c.what) == "name of 129 characters")
-            bytes.resize(bytes.size() + 129, 'n');
+        if (std::string(c.what) == "name of 129 characters") bytes.resize(bytes.size() + 129, 'n');
         TRV_DIRECTORY_RECORD record;
-        EXPECT_EQ(ParseDirectoryRecord(bytes.data(), static_cast<std::uint32_t>(bytes.size()), record), c.used)
+        EXPECT_EQ(ParseDirectoryRecord(bytes.data(), static_cast<std::uint32_t>(bytes.size()), record),
+                  c.used)
             << c.what;
-        if (!c.used)
-            continue;
+        if (!c.used) continue;
         EXPECT_EQ(record.inode, c.inode) << c.what;
         EXPECT_EQ(record.objectId, c.objectId) << c.what;
         EXPECT_EQ(std::u16string(record.name), c.name) << c.what;

@@ -43,8 +43,8 @@ std::vector<std::uint8_t> NewFileImage(std::uint32_t now)
         free.SetNextFree(inode + 1);
         free.Encode(image.data() + 256 + 64 * inode);
     }
-    const std::uint8_t records[] = {0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x80, '.', 0,
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x80, '.', 0, '.', 0};
+    const std::uint8_t records[] = {0, 0, 0, 0, 0, 0, 0, 0,    0x01, 0x80, '.', 0,   0,
+                                    0, 0, 0, 0, 0, 0, 0, 0x02, 0x80, '.',  0,   '.', 0};
     std::memcpy(image.data() + 5 * 256, records, sizeof records);
     return image;
 }
@@ -97,8 +97,7 @@ TEST_F(Storage, OlderVersionsOpenAndConvert)
         bytes[64] = c.major;
         bytes[65] = c.minor;
         bytes[25] = static_cast<std::uint8_t>('0' + c.minor);
-        if (c.major == 3 && c.minor == 0)
-            PutU16(bytes.data() + 80, 0x1234); // no inode high word in 3.0
+        if (c.major == 3 && c.minor == 0) PutU16(bytes.data() + 80, 0x1234); // no inode high word in 3.0
         PlantBytes("old.dat", bytes);
         {
             TRV_STORAGE_VIEW view(Path16("old.dat").c_str());
@@ -139,7 +138,8 @@ TEST_F(Storage, FilesThatAreNoStorageFailWithError19)
         std::vector<std::uint8_t> bytes;
     };
     std::vector<CASE> cases;
-    auto patched = [&](const char *what, std::size_t at, std::uint8_t value) {
+    auto patched = [&](const char *what, std::size_t at, std::uint8_t value)
+    {
         std::vector<std::uint8_t> bytes = good;
         bytes[at] = value;
         cases.push_back({what, bytes});
@@ -187,18 +187,24 @@ TEST_F(Storage, DamagedContentFailsTheReadsNotTheProgram)
     const std::size_t recordOfX = 5 * 256 + 26;
     const CASE cases[] = {
         {"block of x beyond the end", {{inodeOfX + 12, {0x00, 0x40}}}, "<short read -1>"},
-        {"block of x never written", {{inodeOfX + 14, {0, 0}}}, std::string(600, 'x').replace(256, 256, 256, '\0')},
-        {"single block beyond the end", {{inodeOfX, {0x00, 0x60, 0, 0}}, {inodeOfX + 54, {0x00, 0x40}}}, "<short read -1>"},
+        {"block of x never written",
+         {{inodeOfX + 14, {0, 0}}},
+         std::string(600, 'x').replace(256, 256, 256, '\0')},
+        {"single block beyond the end",
+         {{inodeOfX, {0x00, 0x60, 0, 0}}, {inodeOfX + 54, {0x00, 0x40}}},
+         "<short read -1>"},
         {"name longer than 128", {{recordOfX + 8, {0xFF, 0x80}}}, "<error 2>"},
         {"inode beyond the format", {{recordOfX, {0xFE, 0xFF}}}, "<error 19>"},
         {"inode without inode block", {{recordOfX, {20, 0}}}, "<error 19>"},
         {"inode free", {{inodeOfX + 60, {0, 0}}}, "<error 2>"},
+        {"size beyond the largest object", {{inodeOfX, {0xFF, 0xFF, 0xFF, 0x7F}}}, "<error 19>"},
     };
     for (const CASE &c : cases)
     {
         std::vector<std::uint8_t> bytes = good;
         for (const PATCH &patch : c.patches)
-            std::copy(patch.value.begin(), patch.value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(patch.at));
+            std::copy(patch.value.begin(), patch.value.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(patch.at));
         TRV_STORAGE_VIEW view(bytes.data(), bytes.size());
         ASSERT_EQ(view.error, 0) << c.what;
         EXPECT_EQ(ReadObject(view, u"x"), c.x) << c.what;
@@ -215,6 +221,13 @@ TEST_F(Storage, MissingFilesFailWithError2)
     EXPECT_EQ(storage.error, TRV_ENOENT);
     TRV_STORAGE inMissingDirectory(Path16("no/dir.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
     EXPECT_EQ(inMissingDirectory.error, TRV_ENOENT);
+    for (const TRV_ICHAR *none : {static_cast<const TRV_ICHAR *>(nullptr), u"", u"dir/"})
+    {
+        TRV_STORAGE_VIEW noName(none);
+        EXPECT_EQ(noName.error, TRV_EINVAL) << "no name given";
+        TRV_STORAGE noNameToo(none, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        EXPECT_EQ(noNameToo.error, TRV_EINVAL);
+    }
 }
 
 TEST_F(Storage, NameMayCarryAnObjectPathThatOpeningIgnores)
@@ -323,7 +336,8 @@ TEST_F(Storage, TemporaryStoragesHaveAHeaderAndLeaveNothingBehind)
 {
     std::u16string workingCopy;
     {
-        OPEN_STORAGE storage(Path16("test").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE | TRV_OPEN_TEMPORARY);
+        OPEN_STORAGE storage(Path16("test").c_str(),
+                             TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE | TRV_OPEN_TEMPORARY);
         ASSERT_EQ(storage.error, 0);
         workingCopy = storage.TempName();
         ASSERT_FALSE(workingCopy.empty());
@@ -344,7 +358,8 @@ TEST_F(Storage, TemporaryStoragesHaveAHeaderAndLeaveNothingBehind)
 
 TEST_F(Storage, MemoryStoragesHaveNoFixedLimits)
 {
-    TRV_STORAGE storage(u"copy", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+    TRV_STORAGE storage(u"copy",
+                        TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
     ASSERT_EQ(storage.error, 0);
     // Forty inodes and some 400 blocks: far beyond 16 inodes and 64 cached blocks.
     for (int i = 0; i < 40; i++)
@@ -422,8 +437,7 @@ TEST_F(Storage, NoBlockNumberWrapsOntoTheHeader)
     for (;;)
     {
         const std::uint16_t block = storage.AllocateBlock();
-        if (!block)
-            break;
+        if (!block) break;
         ASSERT_GT(block, last);
         last = block;
     }
@@ -441,7 +455,8 @@ TEST_F(Storage, NoBlockNumberWrapsOntoTheHeader)
     }
     const std::vector<std::uint8_t> after = storage.Image();
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 256, after.begin())) << "the header block is untouched";
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 256, after.begin()))
+        << "the header block is untouched";
 }
 
 } // namespace

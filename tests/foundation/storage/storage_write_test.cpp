@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -199,7 +201,8 @@ TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
         ASSERT_TRUE(WriteObject(storage, u"v", version));
         ASSERT_EQ(storage.Commit(3), 0);
     }
-    auto version = [&](const std::string &name) {
+    auto version = [&](const std::string &name)
+    {
         TRV_STORAGE_VIEW view(Path16(name).c_str());
         return view.error ? "<missing>" : ReadObject(view, u"v");
     };
@@ -222,7 +225,25 @@ TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
     EXPECT_EQ(version("doc.bk2"), "2");
     EXPECT_EQ(version("doc.bk3"), "1");
     EXPECT_FALSE(fs::exists(Path("doc.bk4")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4) << "no file left over";
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 4)
+        << "no file left over";
+}
+
+TEST_F(StorageWrite, CommittedFilesKeepTheirPermissionsAndNewOnesFollowTheUmask)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    fs::permissions(Path("doc.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+        ASSERT_EQ(storage.Commit(1), 0);
+        ASSERT_EQ(storage.CommitAs(Path16("copy.dat").c_str(), 0), 0);
+    }
+    EXPECT_EQ(fs::status(Path("doc.dat")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<int>(fs::status(Path("copy.dat")).permissions()), static_cast<int>(0666 & ~mask));
 }
 
 TEST_F(StorageWrite, BackupsKeepTheDirectoryAndTheNameCase)
@@ -391,6 +412,39 @@ TEST_F(StorageWrite, ModifiedFilesAreStampedAtTheirCommit)
     TRV_STORED_OBJECT_VIEW x(&view, u"x");
     EXPECT_EQ(x.ObjectStats()->createTime, NOW + 500);
     EXPECT_EQ(x.ObjectStats()->modifyTime, NOW + 800) << "stamped when the writer closed";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(StorageWrite, DamagedFreeInodeListNeverHandsOutAnInodeInUse)
+{
+    MakeFile("d.dat", {{u"x", "precious"}});
+    std::vector<std::uint8_t> bytes = FileBytes("d.dat");
+    PutU16(bytes.data() + TRV_HEADER_FREE_INODE_LOW, 1); // inode 1 is x's
+    PlantBytes("d.dat", bytes);
+    TRV_STORAGE storage(Path16("d.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    TRV_STORED_OBJECT made(&storage, u"y", 0, CREATE);
+    EXPECT_EQ(made.error, TRV_EINVAL);
+    EXPECT_EQ(ReadObject(storage, u"x"), "precious");
+}
+
+TEST_F(StorageWrite, TemporaryCopyOfAFileReadsItAndNeverWritesIt)
+{
+    MakeFile("t.dat", {{u"x", "original"}});
+    const std::vector<std::uint8_t> before = FileBytes("t.dat");
+    {
+        TRV_STORAGE storage(Path16("t.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_TEMPORARY);
+        ASSERT_EQ(storage.error, 0);
+        EXPECT_EQ(ReadObject(storage, u"x"), "original");
+        ASSERT_TRUE(WriteObject(storage, u"x", "changed"));
+        EXPECT_EQ(storage.Commit(1), 0);
+    }
+    EXPECT_EQ(FileBytes("t.dat"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -42,8 +42,9 @@ TEST_F(StoredObject, TypedRecordIsLittleEndianAndReadsBackInOrder)
         EXPECT_EQ(object.WriteUInt8(200), 1);
         EXPECT_EQ(object.WriteBytes("xyz", 1, 3), 3);
     }
-    const std::vector<std::uint8_t> expected = {0xFE, 0xFF, 0x02, 0x80, 'a', 0, 'b', 0, 7, 0, 0, 0,
-                                                0xEF, 0xBE, 0x60, 0x79, 0xFE, 0xFF, 0xFF, 200, 'x', 'y', 'z'};
+    const std::vector<std::uint8_t> expected = {0xFE, 0xFF, 0x02, 0x80, 'a',  0,    'b',  0,
+                                                7,    0,    0,    0,    0xEF, 0xBE, 0x60, 0x79,
+                                                0xFE, 0xFF, 0xFF, 200,  'x',  'y',  'z'};
     EXPECT_EQ(Bytes(u"record"), expected);
 
     TRV_STORED_OBJECT_VIEW object(&storage, u"record");
@@ -147,7 +148,8 @@ TEST_F(StoredObject, BytesCrossingBlocksAndIndexBlocksReadBack)
         std::uint32_t count;
     };
     // Around the last direct block, into the single block, into the double block.
-    const CASE cases[] = {{0, 300}, {250, 20}, {5376 - 10, 20}, {38144 - 300, 700}, {38144 + 128 * 256 - 1, 2}};
+    const CASE cases[] = {
+        {0, 300}, {250, 20}, {5376 - 10, 20}, {38144 - 300, 700}, {38144 + 128 * 256 - 1, 2}};
     TRV_STORED_OBJECT object(&storage, u"large", 0, CREATE);
     std::string content(40000 + 128 * 256, '\0');
     for (std::size_t i = 0; i < content.size(); i++)
@@ -158,7 +160,8 @@ TEST_F(StoredObject, BytesCrossingBlocksAndIndexBlocksReadBack)
     {
         object.position = c.at;
         std::string piece(c.count, '\0');
-        EXPECT_EQ(object.ReadBytes(piece.data(), 1, static_cast<int>(c.count)), static_cast<int>(c.count)) << c.at;
+        EXPECT_EQ(object.ReadBytes(piece.data(), 1, static_cast<int>(c.count)), static_cast<int>(c.count))
+            << c.at;
         EXPECT_EQ(piece, content.substr(c.at, c.count)) << c.at;
     }
     EXPECT_NE(object.MapBlock(0), object.MapBlock(1));
@@ -294,8 +297,8 @@ TEST_F(StoredObject, DirectoryRecordsForLongInodesAndEightBitNames)
     EXPECT_EQ(object.WriteDirEntry(record), 14);
     const std::uint8_t narrow[] = {9, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x00, 'n', 'm'};
     EXPECT_EQ(object.WriteBytes(narrow, 1, sizeof narrow), 12);
-    const std::vector<std::uint8_t> expected = {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0xA0, 0x0F, 1, 0, 2, 0,
-                                                0x02, 0x80, 'n',  0,    'm',  0};
+    const std::vector<std::uint8_t> expected = {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0xA0, 0x0F, 1,
+                                                0,    2,    0,    0x02, 0x80, 'n',  0,    'm',  0};
     object.position = 0;
     std::vector<std::uint8_t> first(18);
     ASSERT_EQ(object.ReadBytes(first.data(), 1, 18), 18);

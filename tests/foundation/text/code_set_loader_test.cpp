@@ -4,6 +4,7 @@
 #include "foundation/text/code_set_loader.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/i18n/international.hpp"
 #include "foundation/storage/search_path.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -202,6 +203,13 @@ TEST_F(CodeSetStorage, TheInternationalDataFileComesFirst)
     EXPECT_NE(map->storage, nullptr);
     EXPECT_EQ(Unicode(*map, "\x80"), 0x00C7);
 
+    // The program's international data file is the one taken by default.
+    TRV_INTERNATIONAL::i18nStorage = &storage;
+    map = LoadCharacterMap(u"IBM_437", nullptr, error);
+    TRV_INTERNATIONAL::i18nStorage = nullptr;
+    ASSERT_NE(map, nullptr) << error;
+    EXPECT_EQ(Unicode(*map, "A"), 0x263A);
+
     // A storage whose error is set is not used.
     storage.error = TRV_EINVAL;
     map = Load(u"IBM_437", &storage);
@@ -331,7 +339,7 @@ TEST_F(CodeSetStorage, ACodeSetThatCannotBeLoadedKeepsTheCurrentMap)
     EXPECT_EQ(u16string(TRV_CHARACTER_MAP::Global()->name), u"IBM_850");
 
     TRV_SEARCH_PATH::global = path.get();
-    EXPECT_EQ(InstallCodeSetMap(u"IBM_866", nullptr, nullptr), 0);
+    EXPECT_EQ(InstallCodeSetMap(u"IBM_866", nullptr), 0);
     EXPECT_NE(TRV_CHARACTER_MAP::Global(), startup);
     EXPECT_EQ(u16string(TRV_CHARACTER_MAP::Global()->name), u"IBM_866");
     EXPECT_EQ(TRV_CHARACTER_MAP::Global()->ToUnicodeChar("\x80"), 0x0410);

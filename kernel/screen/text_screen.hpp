@@ -1,0 +1,130 @@
+// The display on a BIOS text mode.
+//
+// All drawing goes into a shadow buffer of character cells held by the program; video
+// memory is written only when the outermost update ends, row by row, and only for the
+// area that changed. Characters become bytes of the DOS code page (one or two per
+// character, one cell per byte), colours become text attributes with 16 background
+// colours, lines and frames use the code page's box-drawing characters, and the mouse
+// pointer is shown as a cell with inverted attribute.
+//
+// The second base is the list of screen areas: one UI_RECT_NODE per area, owned by the
+// screen identifier of the window it belongs to. Drawing for a screen identifier reaches
+// only its areas (SCREEN_ID_DIRECT reaches everything).
+//
+// The operations live in two sources: text_screen.cpp (construction, updates, areas,
+// block moves, the pointer) and text_screen_draw.cpp (lines, rectangles, outlines, text
+// and measuring).
+#pragma once
+
+#include "foundation/containers/rect.hpp"
+#include "kernel/screen/screen.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+class UI_TEXT_SCREEN : public UI_SCREEN, public UI_RECT_LIST
+{
+public:
+    // mode -1 keeps the video mode in use. Sets the global code-set name to "IBM_" and
+    // the DOS code page, sets up the text mode, clears the screen to the background
+    // palette and gives the whole screen to the desktop (screen identifier 1). ready
+    // stays 0 when the cells cannot be allocated.
+    explicit UI_TEXT_SCREEN(std::int16_t mode);
+    // When ready: frees the cells and restores the start-up video mode.
+    ~UI_TEXT_SCREEN() override;
+
+    // [SECTION] Drawing (text_screen_draw.cpp)
+    std::int16_t DrawLine(std::int32_t screenId, std::int16_t column1, std::int16_t line1,
+                          std::int16_t column2, std::int16_t line2, const UI_COLOR_SET *palette,
+                          std::int16_t width, bool xorDraw, const UI_RECT *clip) override;
+    std::int16_t ColorOf(const UI_COLOR_SET *palette, bool isForeground) override;
+    std::int16_t DrawRectangle(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t right,
+                               std::int16_t bottom, const UI_COLOR_SET *palette, std::int16_t width,
+                               bool fill, bool xorDraw, const UI_RECT *clip) override;
+    std::int16_t XorOutlineChange(const UI_RECT &oldArea, const UI_RECT &newArea, std::int32_t screenId,
+                                  const UI_RECT *clip) override;
+    std::int16_t DrawText(std::int32_t screenId, std::int16_t column, std::int16_t line,
+                          const TRV_ICHAR *text, const UI_COLOR_SET *palette, std::int16_t length, bool fill,
+                          bool xorDraw, const UI_RECT *clip, std::uint16_t font) override;
+    std::int16_t MeasureTextHeight(const TRV_ICHAR *text, std::int32_t screenId, std::uint16_t font) override;
+    // Code-page bytes, less one per hot-key mark unless the font keeps them as text.
+    std::int16_t MeasureTextWidth(const TRV_ICHAR *text, std::int32_t screenId, std::uint16_t font) override;
+
+    // [SECTION] Areas, blocks, updates and the pointer (text_screen.cpp)
+    std::int16_t AssignScreenArea(std::int32_t screenId, std::int16_t left, std::int16_t top,
+                                  std::int16_t right, std::int16_t bottom) override;
+    // Only what lies on the screen moves; cells that would land off the screen are lost.
+    std::int16_t MoveBlock(const UI_RECT &area, std::int16_t newLeft, std::int16_t newTop,
+                           std::int32_t screenId) override;
+    std::int16_t BeginUpdate(std::int32_t screenId, const UI_RECT &area) override;
+    std::int16_t EndUpdate(std::int32_t screenId) override;
+    // Only the mouse (image 0) is drawn, as its character with inverted attributes.
+    std::int16_t MovePointerImage(std::int16_t image, std::int16_t column, std::int16_t line) override;
+    std::int16_t SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line,
+                                 std::int16_t width, std::int16_t height,
+                                 const std::uint8_t *pixels) override;
+
+    std::int16_t mode; // video mode in use
+    // columns x lines, row by row: byte | attribute << 8; owned. On the double-byte code
+    // pages that keep the last line for DOS, lines is one less than the rows held.
+    std::uint16_t *cells = nullptr;
+    std::int16_t updateDepth = 0;        // 0 when no update is open; each BeginUpdate subtracts 1
+    UI_RECT updateArea = {0, 0, -1, -1}; // cells changed since the outermost BeginUpdate
+    std::uint8_t busy = 0;               // 1 while an update is open or the pointer is redrawn
+
+private:
+    std::uint16_t &Cell(int column, int line) { return cells[line * columns + column]; }
+    bool OnScreen(int column, int line) const
+    {
+        return column >= 0 && line >= 0 && column < columns && line < lines;
+    }
+    // The first code-page byte of a character.
+    static std::uint8_t HardwareByte(TRV_ICHAR ch);
+    std::uint8_t Attribute(const UI_COLOR_SET *palette)
+    {
+        return static_cast<std::uint8_t>(ColorOf(palette, true));
+    }
+
+    // Calls part(rectangle) for every piece of the clipped rectangle that screenId may
+    // draw in, inside one update opened on the first piece. 1 when a piece was drawn.
+    template <typename PART>
+    std::int16_t ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part);
+
+    // Writes the character covering the cell to the screen, from the cells or inverted.
+    void ShowCharacterAt(int column, int line, bool inverted);
+    bool PointerInside(const UI_RECT &area) const;
+
+    // Pieces of DrawRectangle.
+    std::int16_t DrawShadow(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t right,
+                            std::int16_t bottom, const UI_RECT &clipped);
+    std::int16_t DrawFrame(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t right,
+                           std::int16_t bottom, const UI_COLOR_SET *palette, std::int16_t width, bool xorDraw,
+                           const UI_RECT *clip, const UI_RECT &clipped);
+};
+
+template <typename PART>
+std::int16_t UI_TEXT_SCREEN::ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part)
+{
+    bool drew = false;
+    auto draw = [&](const UI_RECT &piece)
+    {
+        if (!drew) BeginUpdate(screenId, clipped);
+        drew = true;
+        part(piece);
+    };
+    if (screenId == SCREEN_ID_DIRECT)
+        draw(clipped);
+    else
+    {
+        for (UI_LIST_NODE *element = first; element; element = element->next)
+        {
+            const auto *node = static_cast<const UI_RECT_NODE *>(element);
+            if (node->ownerId != static_cast<std::uint32_t>(screenId)) continue;
+            UI_RECT piece = {
+                std::max(clipped.left, node->region.left), std::max(clipped.top, node->region.top),
+                std::min(clipped.right, node->region.right), std::min(clipped.bottom, node->region.bottom)};
+            if (!piece.IsEmpty()) draw(piece);
+        }
+    }
+    return drew ? EndUpdate(screenId) : 0;
+}

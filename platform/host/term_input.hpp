@@ -1,0 +1,80 @@
+// Terminal input turned into what the virtual PC's keyboard BIOS and mouse driver take.
+//
+// The decoder reads the bytes a terminal sends (xterm-style) and gives HOST_INPUTs:
+// - printable characters (UTF-8) as BIOS keystrokes of the active code page; upper-case
+//   letters and the shifted symbols of the US layout carry left Shift; a character that
+//   takes two bytes in a double-byte code page comes as two keystrokes, lead then trail;
+//   characters the code page lacks are dropped;
+// - control bytes as Ctrl and a letter (Ctrl-C is the BIOS's 2E03h), Tab, Enter,
+//   Backspace (7Fh; 08h is Ctrl+Backspace), Escape;
+// - ESC before a key as Alt with that key;
+// - CSI and SS3 sequences for the cursor keys, Home, End, the page keys, Insert, Delete,
+//   F1 to F12 and Shift+Tab, with xterm's modifier parameter (Shift, Alt, Ctrl), and the
+//   CSI u and "27;m;c~" forms of modified keys; the cursor block's keys are the grey keys
+//   of the enhanced keyboard;
+// - SGR mouse reports (and the older X10 form) as mouse-driver reports: the buttons
+//   now down and the motion in mickeys since the last report, from the centre of the
+//   screen at first (where the driver starts); wheel reports are dropped;
+// - bracketed paste as the keystrokes of its text (a line break is Enter);
+// - focus reports and sequences it does not know are consumed and dropped.
+//
+// Decoding is pure: no I/O, no clock. A sequence cut at the end of the bytes is left for
+// the caller to hand again with more bytes; `final` says no more are coming (the host's
+// escape timeout passed), so that a lone ESC is the Escape key.
+#pragma once
+
+#include "platform/host/host.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform
+{
+
+class TERMINAL_INPUT_DECODER
+{
+public:
+    // The BIOS text screen's size (mouse positions are limited to it) and the code page
+    // that characters are typed in.
+    void SetScreen(int columns, int lines);
+    void SetCodePage(int codePage) { activeCodePage = codePage; }
+
+    // Decodes what it can from the front of bytes, appending to out, and answers the
+    // number of bytes used. Without final, an incomplete sequence at the end is left
+    // unused; with final everything is used.
+    std::size_t Decode(std::string_view bytes, bool final, std::vector<HOST_INPUT> &out);
+
+    // Where the decoder believes the pointer is (cells); -1 before the first report.
+    int PointerColumn() const { return pointerColumn; }
+    int PointerLine() const { return pointerLine; }
+
+private:
+    class READER;
+    enum RESULT
+    {
+        DONE,     // something was consumed (and perhaps posted)
+        NEED_MORE // the bytes end inside a sequence
+    };
+
+    RESULT DecodeOne(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
+    RESULT DecodeEscape(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
+    RESULT DecodeCsi(READER &reader, std::uint16_t extraShift, std::vector<HOST_INPUT> &out);
+    RESULT DecodeSs3(READER &reader, std::uint16_t extraShift, std::vector<HOST_INPUT> &out);
+    RESULT DecodeUtf8(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
+    RESULT DecodePaste(READER &reader, bool final, std::vector<HOST_INPUT> &out);
+    void Mouse(int code, int column, int line, bool release, std::vector<HOST_INPUT> &out);
+    void Character(char32_t character, std::uint16_t shift, std::vector<HOST_INPUT> &out) const;
+
+    int columns = 80;
+    int lines = 25;
+    int activeCodePage = 437;
+    int pointerColumn = -1;
+    int pointerLine = -1;
+    std::uint16_t buttons = 0;
+    bool pasting = false;
+    bool pasteAfterReturn = false; // the last pasted byte was CR: an LF after it adds nothing
+};
+
+} // namespace platform

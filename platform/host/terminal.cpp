@@ -1,0 +1,209 @@
+// Sections: opening and closing; the monitor; the speaker and delays; input.
+
+#include "platform/host/terminal.hpp"
+
+#include "platform/clock.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/host/break_signal.hpp"
+#include "platform/host/term_modes.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform
+{
+
+// [SECTION] Opening and closing
+
+std::unique_ptr<TERMINAL_HOST> TERMINAL_HOST::Open()
+{
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto host = std::make_unique<TERMINAL_HOST>(fd, true);
+    if (!host->ready()) return nullptr;
+    return host;
+}
+
+TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(owns)
+{
+    if (::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    {
+        signalPipe[0] = signalPipe[1] = -1;
+        return;
+    }
+    int columns, lines;
+    if (TerminalSize(columns, lines)) startSize = TEXT_SIZE{columns, lines};
+    screen.SetTerminalSize(startSize.columns, startSize.lines);
+    entered = EnterTerminalModes(fd, signalPipe[1]);
+    // Raw mode makes Ctrl-C a key; a SIGINT from outside is the break key as well.
+    if (entered && BreakSignalDescriptor() < 0) ownsBreakSignal = InstallBreakSignal();
+}
+
+TERMINAL_HOST::~TERMINAL_HOST()
+{
+    if (entered) LeaveTerminalModes();
+    for (int end : signalPipe)
+        if (end >= 0) ::close(end);
+    if (ownsFd && fd >= 0) ::close(fd);
+}
+
+bool TERMINAL_HOST::TerminalSize(int &columns, int &lines) const
+{
+    winsize size = {};
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    columns = size.ws_col;
+    lines = size.ws_row;
+    return true;
+}
+
+// [SECTION] The monitor
+
+void TERMINAL_HOST::ModeChanged(const DISPLAY_VIEW &view)
+{
+    screen.SetMode(view);
+    if (view.textMode) decoder.SetScreen(view.columns, view.lines);
+}
+
+void TERMINAL_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count)
+{
+    if (view.textMode && (view.columns != screen.Columns() || view.lines != screen.Lines()))
+        decoder.SetScreen(view.columns, view.lines);
+    screen.SetCells(view, firstCell, count);
+}
+
+void TERMINAL_HOST::CursorChanged(const CURSOR_VIEW &cursor)
+{
+    screen.SetCursor(cursor);
+}
+
+void TERMINAL_HOST::PointerChanged(const POINTER_VIEW &pointer)
+{
+    screen.SetPointer(pointer);
+}
+
+void TERMINAL_HOST::Present()
+{
+    if (!entered) return;
+    screen.SetCodePage(DosActiveCodePage());
+    output.clear();
+    screen.Flush(output);
+    if (!output.empty()) Write(output);
+}
+
+void TERMINAL_HOST::Write(const std::string &bytes)
+{
+    const char *data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0)
+    {
+        const ssize_t done = ::write(fd, data, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return; // the terminal has gone; nothing to show it on
+        data += done;
+        left -= static_cast<std::size_t>(done);
+    }
+}
+
+// [SECTION] The speaker and delays
+
+void TERMINAL_HOST::SpeakerTone(unsigned frequency)
+{
+    if (frequency != 0 && entered) Write("\a");
+}
+
+void TERMINAL_HOST::Delay(unsigned milliseconds)
+{
+    timespec left = {static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR)
+    {
+    }
+}
+
+// [SECTION] Input
+
+void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
+{
+    if (signalPipe[0] < 0) return;
+    if (TakeBreakSignal())
+    {
+        HOST_INPUT input;
+        input.kind = HOST_INPUT::BREAK;
+        sink.Post(input);
+    }
+    // A resume may be noted twice (by the stop and by SIGCONT): each is acted on once.
+    bool resumed = false, resized = false;
+    char codes[64];
+    ssize_t count;
+    while ((count = ::read(signalPipe[0], codes, sizeof codes)) > 0)
+        for (ssize_t i = 0; i < count; ++i)
+        {
+            resumed |= codes[i] == TERMINAL_SIGNAL_CONTINUE;
+            resized |= codes[i] == TERMINAL_SIGNAL_RESIZE;
+        }
+    if (resumed)
+    {
+        ReenterTerminalModes();
+        screen.Invalidate();
+    }
+    int columns, lines;
+    if (resized && TerminalSize(columns, lines)) screen.SetTerminalSize(columns, lines);
+}
+
+void TERMINAL_HOST::ReadAvailable()
+{
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return; // nothing more now (the terminal never makes a read wait)
+        pending.append(buffer, static_cast<std::size_t>(count));
+        lastBytesAt = Clock().MonotonicMilliseconds();
+    }
+}
+
+void TERMINAL_HOST::Poll(INPUT_SINK &sink)
+{
+    if (!entered) return;
+    TakeSignals(sink);
+    ReadAvailable();
+    if (pending.empty()) return;
+    decoder.SetCodePage(DosActiveCodePage());
+    // A sequence cut short is taken for what it is once no more bytes have come for a
+    // while.
+    const bool final =
+        Clock().MonotonicMilliseconds() - lastBytesAt >= static_cast<std::uint64_t>(ESCAPE_TIMEOUT);
+    std::vector<HOST_INPUT> inputs;
+    pending.erase(0, decoder.Decode(pending, final, inputs));
+    for (const HOST_INPUT &input : inputs)
+        sink.Post(input);
+}
+
+void TERMINAL_HOST::WaitForInput(int timeoutMilliseconds)
+{
+    if (!entered)
+    {
+        if (timeoutMilliseconds > 0) Delay(static_cast<unsigned>(timeoutMilliseconds));
+        return;
+    }
+    int timeout = timeoutMilliseconds;
+    if (!pending.empty())
+    {
+        const std::uint64_t waited = Clock().MonotonicMilliseconds() - lastBytesAt;
+        const int remaining = waited >= static_cast<std::uint64_t>(ESCAPE_TIMEOUT)
+                                  ? 0
+                                  : ESCAPE_TIMEOUT - static_cast<int>(waited);
+        timeout = timeout < 0 ? remaining : std::min(timeout, remaining);
+    }
+    pollfd watched[3] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {BreakSignalDescriptor(), POLLIN, 0}};
+    ::poll(watched, watched[2].fd >= 0 ? 3 : 2, timeout); // a signal ends the wait as well
+}
+
+} // namespace platform

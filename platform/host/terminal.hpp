@@ -1,0 +1,72 @@
+// The terminal host: the virtual PC's text display, keyboard and mouse in the user's
+// terminal (/dev/tty, so that redirected standard streams do not interfere).
+//
+// The BIOS text size is the terminal's size at start. The screen's changes are collected
+// and shown at Present, changed cells only, in one write (term_output.hpp); input is read
+// without waiting at Poll and decoded into BIOS keystrokes and mouse-driver reports
+// (term_input.hpp). A sequence cut short waits ESCAPE_TIMEOUT for the rest before its
+// bytes are taken alone (a lone ESC is the Escape key). WaitForInput sleeps in poll() on
+// the terminal and the signal pipe. The terminal's modes are restored on every way out
+// (term_modes.hpp); SIGINT becomes the break key (break_signal.hpp), a resume or a
+// resize redraws the screen.
+#pragma once
+
+#include "platform/host/host.hpp"
+#include "platform/host/term_input.hpp"
+#include "platform/host/term_output.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform
+{
+
+class TERMINAL_HOST : public HOST
+{
+public:
+    static constexpr int ESCAPE_TIMEOUT = 25; // milliseconds
+
+    // The host on the controlling terminal; null when there is none.
+    static std::unique_ptr<TERMINAL_HOST> Open();
+    // The host on a terminal already open (a test's pseudo-terminal); owned when asked.
+    // ready() is false when fd is no terminal.
+    TERMINAL_HOST(int fd, bool ownsFd);
+    ~TERMINAL_HOST() override;
+    TERMINAL_HOST(const TERMINAL_HOST &) = delete;
+    TERMINAL_HOST &operator=(const TERMINAL_HOST &) = delete;
+
+    bool ready() const { return entered; }
+
+    // [SECTION] HOST
+    TEXT_SIZE TextSize() override { return startSize; }
+    void ModeChanged(const DISPLAY_VIEW &view) override;
+    void CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count) override;
+    void CursorChanged(const CURSOR_VIEW &cursor) override;
+    void PointerChanged(const POINTER_VIEW &pointer) override;
+    void Present() override;
+    void SpeakerTone(unsigned frequency) override;
+    void Delay(unsigned milliseconds) override;
+    void Poll(INPUT_SINK &sink) override;
+    void WaitForInput(int timeoutMilliseconds) override;
+
+private:
+    void Write(const std::string &bytes);
+    void ReadAvailable();
+    void TakeSignals(INPUT_SINK &sink);
+    bool TerminalSize(int &columns, int &lines) const;
+
+    int fd;
+    bool ownsFd;
+    int signalPipe[2] = {-1, -1};
+    bool entered = false;
+    bool ownsBreakSignal = false;
+    TEXT_SIZE startSize;
+    TERMINAL_SCREEN screen;
+    TERMINAL_INPUT_DECODER decoder;
+    std::string pending;           // input bytes not decoded yet
+    std::uint64_t lastBytesAt = 0; // monotonic milliseconds of the last read that got bytes
+    std::string output;
+};
+
+} // namespace platform

@@ -1,0 +1,317 @@
+#include "platform/host/term_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using platform::HOST_INPUT;
+using platform::TERMINAL_INPUT_DECODER;
+
+namespace
+{
+
+constexpr std::uint16_t SHIFT = platform::SHIFT_LEFT;
+constexpr std::uint16_t CTRL = platform::SHIFT_CTRL | platform::SHIFT_LEFT_CTRL_DOWN;
+constexpr std::uint16_t ALT = platform::SHIFT_ALT | platform::SHIFT_LEFT_ALT_DOWN;
+
+struct EXPECTED
+{
+    HOST_INPUT::KIND kind;
+    std::uint16_t code;    // keystroke
+    std::uint16_t shift;   // both
+    std::uint16_t buttons; // mouse
+    std::int16_t dx, dy;
+};
+
+EXPECTED Key(std::uint16_t code, std::uint16_t shift = 0)
+{
+    return {HOST_INPUT::KEYSTROKE, code, shift, 0, 0, 0};
+}
+EXPECTED Mouse(std::uint16_t buttons, int dx, int dy, std::uint16_t shift = 0)
+{
+    return {
+        HOST_INPUT::MOUSE, 0, shift, buttons, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)};
+}
+
+std::string Printable(const std::string &raw)
+{
+    std::string text;
+    for (unsigned char c : raw)
+    {
+        if (c == 0x1B)
+            text += "\\e";
+        else if (c < 0x20 || c >= 0x7F)
+        {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            text += hex;
+        }
+        else
+            text += static_cast<char>(c);
+    }
+    return text;
+}
+
+std::string Describe(const std::vector<EXPECTED> &inputs)
+{
+    std::string text;
+    for (const EXPECTED &e : inputs)
+    {
+        char item[64];
+        if (e.kind == HOST_INPUT::KEYSTROKE)
+            std::snprintf(item, sizeof item, " key %04X/%04X", e.code, e.shift);
+        else
+            std::snprintf(item, sizeof item, " mouse %u %+d,%+d/%04X", e.buttons, e.dx, e.dy, e.shift);
+        text += item;
+    }
+    return text.empty() ? " nothing" : text;
+}
+
+std::vector<EXPECTED> Seen(const std::vector<HOST_INPUT> &inputs)
+{
+    std::vector<EXPECTED> seen;
+    for (const HOST_INPUT &i : inputs)
+    {
+        if (i.kind == HOST_INPUT::KEYSTROKE)
+            seen.push_back(Key(i.code, i.shift));
+        else if (i.kind == HOST_INPUT::MOUSE)
+            seen.push_back(Mouse(i.buttons, i.dx, i.dy, i.shift));
+        else
+            seen.push_back({i.kind, i.code, i.shift, 0, 0, 0});
+    }
+    return seen;
+}
+
+struct CASE
+{
+    std::string raw;
+    std::vector<EXPECTED> expected;
+};
+
+// Each raw string on a fresh decoder of an 80 x 25 screen, code page 437, as the end of
+// the input.
+void Check(const std::vector<CASE> &cases, int columns = 80, int lines = 25, int codePage = 437)
+{
+    for (const CASE &c : cases)
+    {
+        TERMINAL_INPUT_DECODER decoder;
+        decoder.SetScreen(columns, lines);
+        decoder.SetCodePage(codePage);
+        std::vector<HOST_INPUT> out;
+        const std::size_t used = decoder.Decode(c.raw, true, out);
+        EXPECT_EQ(used, c.raw.size()) << Printable(c.raw);
+        const std::string got = Describe(Seen(out));
+        EXPECT_EQ(got, Describe(c.expected)) << Printable(c.raw);
+    }
+}
+
+std::string Bytes(const char *text, std::size_t size)
+{
+    return std::string(text, size);
+}
+
+TEST(TerminalInput, CharactersAndControlBytes)
+{
+    Check({
+        {"a", {Key(0x1E61)}},
+        {"A", {Key(0x1E41, SHIFT)}},
+        {"!", {Key(0x0221, SHIFT)}},
+        {"7", {Key(0x0837)}},
+        {" ", {Key(0x3920)}},
+        {"\r", {Key(0x1C0D)}},
+        {"\t", {Key(0x0F09)}},
+        {"\x7F", {Key(0x0E08)}},
+        {"\x08", {Key(0x0E7F, CTRL)}},
+        {"\x03", {Key(0x2E03, CTRL)}}, // Ctrl-C: the BIOS's break character
+        {"\x11", {Key(0x1011, CTRL)}},
+        {"\x1A", {Key(0x2C1A, CTRL)}},
+        {"\x0A", {Key(0x240A, CTRL)}},
+        {Bytes("\0", 1), {Key(0x3920, CTRL)}},
+        {"\x1C", {Key(0x2B1C, CTRL)}},
+        {"ab", {Key(0x1E61), Key(0x3062)}},
+    });
+}
+
+TEST(TerminalInput, EscapeAndAlt)
+{
+    Check({
+        {"\x1B", {Key(0x011B)}},
+        {"\x1B"
+         "f",
+         {Key(0x2100, ALT)}},
+        {"\x1B"
+         "F",
+         {Key(0x2100, ALT | SHIFT)}},
+        {"\x1B"
+         "1",
+         {Key(0x7800, ALT)}},
+        {"\x1B"
+         "-",
+         {Key(0x8200, ALT)}},
+        {"\x1B ", {Key(0x3920, ALT)}},
+        {"\x1B\x7F", {Key(0x0E00, ALT)}},
+        {"\x1B\r", {Key(0x1C00, ALT)}},
+        {"\x1B\x03", {Key(0x2E00, CTRL | ALT)}},
+        {"\x1B\x1B", {Key(0x0100, ALT)}},
+        {"\x1B\x1B[B", {Key(0xA000, ALT)}}, // Alt+Down sent as ESC and the key
+        {"\x1B[", {Key(0x1A00, ALT)}},      // cut short for good: Alt+[
+    });
+}
+
+TEST(TerminalInput, CursorAndEditingKeys)
+{
+    Check({
+        {"\x1B[A", {Key(0x48E0)}},           {"\x1BOA", {Key(0x48E0)}},
+        {"\x1B[B", {Key(0x50E0)}},           {"\x1B[C", {Key(0x4DE0)}},
+        {"\x1B[D", {Key(0x4BE0)}},           {"\x1B[1;2A", {Key(0x48E0, SHIFT)}},
+        {"\x1B[1;5D", {Key(0x73E0, CTRL)}},  {"\x1B[1;6D", {Key(0x73E0, CTRL | SHIFT)}},
+        {"\x1B[1;3C", {Key(0x9D00, ALT)}},   {"\x1BO5C", {Key(0x74E0, CTRL)}},
+        {"\x1B[H", {Key(0x47E0)}},           {"\x1B[F", {Key(0x4FE0)}},
+        {"\x1BOH", {Key(0x47E0)}},           {"\x1B[1~", {Key(0x47E0)}},
+        {"\x1B[4~", {Key(0x4FE0)}},          {"\x1B[7~", {Key(0x47E0)}},
+        {"\x1B[1;5H", {Key(0x77E0, CTRL)}},  {"\x1B[5~", {Key(0x49E0)}},
+        {"\x1B[6~", {Key(0x51E0)}},          {"\x1B[5;5~", {Key(0x84E0, CTRL)}},
+        {"\x1B[2~", {Key(0x52E0)}},          {"\x1B[3~", {Key(0x53E0)}},
+        {"\x1B[3;2~", {Key(0x53E0, SHIFT)}}, {"\x1B[2;5~", {Key(0x92E0, CTRL)}},
+        {"\x1B[3;5~", {Key(0x93E0, CTRL)}},  {"\x1B[Z", {Key(0x0F00, SHIFT)}},
+        {"\x1BOM", {Key(0xE00D)}},
+    });
+}
+
+TEST(TerminalInput, FunctionKeys)
+{
+    Check({
+        {"\x1BOP", {Key(0x3B00)}},           {"\x1BOQ", {Key(0x3C00)}},
+        {"\x1BOR", {Key(0x3D00)}},           {"\x1BOS", {Key(0x3E00)}},
+        {"\x1B[11~", {Key(0x3B00)}},         {"\x1B[15~", {Key(0x3F00)}},
+        {"\x1B[17~", {Key(0x4000)}},         {"\x1B[18~", {Key(0x4100)}},
+        {"\x1B[19~", {Key(0x4200)}},         {"\x1B[20~", {Key(0x4300)}},
+        {"\x1B[21~", {Key(0x4400)}},         {"\x1B[23~", {Key(0x8500)}},
+        {"\x1B[24~", {Key(0x8600)}},         {"\x1B[1;2P", {Key(0x5400, SHIFT)}},
+        {"\x1B[1;5S", {Key(0x6100, CTRL)}},  {"\x1B[1;3S", {Key(0x6B00, ALT)}}, // Alt+F4
+        {"\x1B[15;3~", {Key(0x6C00, ALT)}},  {"\x1B[21;2~", {Key(0x5D00, SHIFT)}},
+        {"\x1B[24;5~", {Key(0x8A00, CTRL)}}, {"\x1B[[A", {Key(0x3B00)}},
+        {"\x1B[[E", {Key(0x3F00)}},
+    });
+}
+
+TEST(TerminalInput, ModifiedKeysInTheCodePointForms)
+{
+    Check({
+        {"\x1B[13;5u", {Key(0x1C0A, CTRL)}},
+        {"\x1B[9;5u", {Key(0x9400, CTRL)}},
+        {"\x1B[9;2u", {Key(0x0F00, SHIFT)}},
+        {"\x1B[27u", {Key(0x011B)}},
+        {"\x1B[97;5u", {Key(0x1E01, CTRL)}},
+        {"\x1B[97;2u", {Key(0x1E41, SHIFT)}},
+        {"\x1B[97;3u", {Key(0x1E00, ALT)}},
+        {"\x1B[27;5;13~", {Key(0x1C0A, CTRL)}},
+        {"\x1B[27;5;9~", {Key(0x9400, CTRL)}},
+    });
+}
+
+TEST(TerminalInput, CharactersOfTheCodePage)
+{
+    Check({
+        {"\xC3\xA9", {Key(0x0082)}},     // e acute
+        {"\xC3\xBC", {Key(0x0081)}},     // u diaeresis
+        {"\xE2\x94\x80", {Key(0x00C4)}}, // a box-drawing line is a character of 437 too
+        {"\xE2\x82\xAC", {}},            // the euro sign is not in 437
+        {"\x1B\xC3\xA9", {}},            // no keystroke for Alt with it
+        {"\xFF"
+         "a",
+         {Key(0x1E61)}}, // not UTF-8: dropped
+        {"\xC3", {}},    // cut short for good
+        {"\xC3"
+         "a",
+         {Key(0x1E61)}},
+        {"\xE0\x80\x80", {}}, // overlong
+    });
+    Check({{"\xE2\x82\xAC", {Key(0x00D5)}}}, 80, 25, 858);
+    // A double-byte character comes as its lead and trail bytes.
+    Check({{"\xE4\xBA\x9C", {Key(0x0088), Key(0x009F)}}}, 80, 25, 932);
+}
+
+TEST(TerminalInput, UnknownSequencesAreDropped)
+{
+    Check({
+        {"\x1B[I", {}},
+        {"\x1B[O", {}},
+        {"\x1B[Ix", {Key(0x2D78)}},
+        {"\x1B[?1;2c", {}},
+        {"\x1B[99~", {}},
+        {"\x1BOx", {}},
+        {"\x1B[12\x01", {Key(0x1E01, CTRL)}}, // a control byte ends a broken sequence
+    });
+}
+
+TEST(TerminalInput, BracketedPaste)
+{
+    Check({
+        {"\x1B[200~Ab\r\n\tc\x1B[201~",
+         {Key(0x1E41, SHIFT), Key(0x3062), Key(0x1C0D), Key(0x0F09), Key(0x2E63)}},
+        {"\x1B[200~a\nb\x1B[201~", {Key(0x1E61), Key(0x1C0D), Key(0x3062)}},
+        {"\x1B[200~\x1B[A\x03\x1B[201~\x1B[A", {Key(0x1A5B), Key(0x1E41, SHIFT), Key(0x48E0)}},
+    });
+}
+
+TEST(TerminalInput, MouseReports)
+{
+    // The pointer starts at the centre (40, 12) of an 80 x 25 screen, as the driver's.
+    Check({
+        {"\x1B[<0;41;13M", {Mouse(1, 0, 0)}},
+        {"\x1B[<0;10;5M", {Mouse(1, -248, -64)}},
+        {"\x1B[<0;41;13M\x1B[<32;43;13M\x1B[<0;43;14m", {Mouse(1, 0, 0), Mouse(1, 16, 0), Mouse(0, 0, 8)}},
+        {"\x1B[<2;41;13M\x1B[<2;41;13m", {Mouse(2, 0, 0), Mouse(0, 0, 0)}},
+        {"\x1B[<1;41;13M\x1B[<1;41;13m", {Mouse(4, 0, 0), Mouse(0, 0, 0)}},
+        {"\x1B[<0;41;13M\x1B[<2;41;13M\x1B[<0;41;13m", {Mouse(1, 0, 0), Mouse(3, 0, 0), Mouse(2, 0, 0)}},
+        {"\x1B[<16;41;13M", {Mouse(1, 0, 0, CTRL)}},
+        {"\x1B[<4;41;13M", {Mouse(1, 0, 0, SHIFT)}},
+        {"\x1B[<8;41;13M", {Mouse(1, 0, 0, ALT)}},
+        {"\x1B[<35;42;13M", {Mouse(0, 8, 0)}},
+        {"\x1B[<35;41;13M", {}},                  // motion within the cell
+        {"\x1B[<64;41;13M\x1B[<65;41;13M", {}},   // the wheel
+        {"\x1B[<0;200;99M", {Mouse(1, 312, 96)}}, // limited to the screen
+        {"\x1B[M +,", {Mouse(1, -240, -8)}},      // X10: left press at (10, 11)
+        {"\x1B[M +,\x1B[M#+,", {Mouse(1, -240, -8), Mouse(0, 0, 0)}},
+    });
+    // On a 40-column screen a column is 16 mickeys.
+    Check({{"\x1B[<0;22;13M", {Mouse(1, 16, 0)}}}, 40, 25);
+}
+
+// Split input: what a later read completes is decoded then; final takes the rest for
+// what it is.
+TEST(TerminalInput, SequencesSplitAcrossReads)
+{
+    struct SPLIT
+    {
+        std::string first, second;
+        std::size_t firstUsed;
+        std::vector<EXPECTED> expected;
+    } cases[] = {
+        {"\x1B", "[A", 0, {Key(0x48E0)}},
+        {"\x1B[1;5", "D", 0, {Key(0x73E0, CTRL)}},
+        {"a\x1B[", "3~", 1, {Key(0x1E61), Key(0x53E0)}},
+        {"\xC3", "\xA9", 0, {Key(0x0082)}},
+        {"\x1B[<0;41", ";13M", 0, {Mouse(1, 0, 0)}},
+        {"\x1B[M +", ",", 0, {Mouse(1, -240, -8)}},
+        {"\x1B[200~ab\x1B[20", "1~c", 8, {Key(0x1E61), Key(0x3062), Key(0x2E63)}},
+        {"\x1B\x1B", "[A", 0, {Key(0x9800, ALT)}},
+    };
+    for (const SPLIT &c : cases)
+    {
+        TERMINAL_INPUT_DECODER decoder;
+        std::vector<HOST_INPUT> out;
+        const std::size_t used = decoder.Decode(c.first, false, out);
+        EXPECT_EQ(used, c.firstUsed) << Printable(c.first);
+        const std::string rest = c.first.substr(used) + c.second;
+        EXPECT_EQ(decoder.Decode(rest, false, out), rest.size())
+            << Printable(c.first) << " + " << Printable(c.second);
+        EXPECT_EQ(Describe(Seen(out)), Describe(c.expected))
+            << Printable(c.first) << " + " << Printable(c.second);
+    }
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The terminal host on a pseudo-terminal: what it sends, what it reads, and the
+// terminal's settings on the ways out.
+#include "platform/host/terminal.hpp"
+
+#include "platform/bios/keys.hpp"
+#include "platform/host/start.hpp"
+#include "platform/host/term_modes.hpp"
+#include "platform/pc/pc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+using platform::HOST_INPUT;
+using platform::TERMINAL_HOST;
+
+namespace
+{
+
+struct RECORDER : platform::INPUT_SINK
+{
+    std::vector<HOST_INPUT> inputs;
+    void Post(const HOST_INPUT &input) override { inputs.push_back(input); }
+};
+
+// A pseudo-terminal of 100 x 30: the test holds the master side, the host the other.
+class PseudoTerminal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        winsize size = {};
+        size.ws_col = 100;
+        size.ws_row = 30;
+        ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+        ASSERT_EQ(::tcgetattr(terminal, &original), 0);
+    }
+    void TearDown() override
+    {
+        if (terminal >= 0) ::close(terminal);
+        if (master >= 0) ::close(master);
+    }
+
+    // What the host sent, waiting up to a second for the first bytes.
+    std::string Sent()
+    {
+        std::string bytes;
+        pollfd watched = {master, POLLIN, 0};
+        int timeout = 1000;
+        while (::poll(&watched, 1, timeout) > 0)
+        {
+            char buffer[4096];
+            const ssize_t count = ::read(master, buffer, sizeof buffer);
+            if (count <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(count));
+            timeout = 50; // the rest follows at once
+        }
+        return bytes;
+    }
+    void Type(const std::string &bytes)
+    {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    bool Raw()
+    {
+        termios now = {};
+        ::tcgetattr(terminal, &now);
+        return !(now.c_lflag & (ICANON | ECHO | ISIG));
+    }
+    bool Restored()
+    {
+        termios now = {};
+        ::tcgetattr(terminal, &now);
+        return now.c_lflag == original.c_lflag && now.c_iflag == original.c_iflag &&
+               now.c_oflag == original.c_oflag;
+    }
+    // Polls until something arrives (the host waits in between), at most a few seconds.
+    std::vector<HOST_INPUT> Received(TERMINAL_HOST &host)
+    {
+        RECORDER recorder;
+        for (int round = 0; round < 200 && recorder.inputs.empty(); ++round)
+        {
+            host.WaitForInput(20);
+            host.Poll(recorder);
+        }
+        return recorder.inputs;
+    }
+
+    // waitpid with a bound of a few seconds, so that a child that never stops or ends
+    // fails the test instead of hanging it.
+    static bool Await(pid_t child, int options, int &status)
+    {
+        for (int round = 0; round < 500; ++round)
+        {
+            const pid_t done = ::waitpid(child, &status, options | WNOHANG);
+            if (done == child) return true;
+            if (done < 0) return false;
+            ::usleep(10000);
+        }
+        return false;
+    }
+
+    int master = -1;
+    int terminal = -1;
+    termios original = {};
+};
+
+TEST_F(PseudoTerminal, EntersTheModesAndRestoresThemAtTheEnd)
+{
+    {
+        TERMINAL_HOST host(terminal, false);
+        ASSERT_TRUE(host.ready());
+        EXPECT_EQ(host.TextSize().columns, 100);
+        EXPECT_EQ(host.TextSize().lines, 30);
+        EXPECT_TRUE(Raw());
+        const std::string on = Sent();
+        EXPECT_EQ(on, platform::TerminalModesOn());
+        for (const char *mode : {"\x1B[?1049h", "\x1B[?1003h", "\x1B[?1006h", "\x1B[?2004h", "\x1B[?7l"})
+            EXPECT_NE(on.find(mode), std::string::npos) << mode + 1;
+    }
+    EXPECT_TRUE(Restored());
+    const std::string off = Sent();
+    EXPECT_EQ(off, platform::TerminalModesOff());
+    // Undone in the reverse order: the alternate screen goes last, bracketed paste first.
+    EXPECT_EQ(off.find("\x1B[?2004l"), 0u);
+    EXPECT_EQ(off.rfind("\x1B[?1049l"), off.size() - 8);
+}
+
+TEST_F(PseudoTerminal, ShowsTheMachinesScreenAndTakesItsInput)
+{
+    TERMINAL_HOST host(terminal, false);
+    ASSERT_TRUE(host.ready());
+    Sent();
+    platform::StartMachine(host);
+    platform::Pc().PollInput(); // presents the screen
+    const std::string screen = Sent();
+    EXPECT_NE(screen.find("\x1B[2J"), std::string::npos);
+    EXPECT_NE(screen.find("\x1B[30;1H"), std::string::npos) << "the BIOS screen is the terminal's size";
+    EXPECT_EQ(screen.find("\x1B[31;"), std::string::npos);
+
+    Type("\x1B[1;5D");
+    auto inputs = Received(host);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].code, 0x73E0);
+
+    // A lone ESC waits for the rest of a sequence, then is the Escape key.
+    Type("\x1B");
+    inputs = Received(host);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].code, 0x011B);
+
+    // SIGINT is the break key.
+    std::raise(SIGINT);
+    RECORDER recorder;
+    host.Poll(recorder);
+    ASSERT_EQ(recorder.inputs.size(), 1u);
+    EXPECT_EQ(recorder.inputs[0].kind, HOST_INPUT::BREAK);
+    platform::StopMachine();
+}
+
+// A fatal signal restores the terminal before the process ends.
+TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        TERMINAL_HOST host(terminal, false);
+        std::raise(SIGTERM);
+        ::_exit(3); // not reached
+    }
+    int status = 0;
+    if (!Await(child, 0, status)) ::kill(child, SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(Restored());
+    const std::string sent = Sent();
+    const std::string expected = std::string(platform::TerminalModesOn()) + platform::TerminalModesOff();
+    EXPECT_EQ(sent, expected);
+}
+
+// On a stop the terminal gets its settings back; on resume the host takes its modes again
+// and draws the whole screen anew.
+TEST_F(PseudoTerminal, SuspendAndResume)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // A process group of its own, whose parent is outside it: a group without one
+        // (orphaned) would not stop at all.
+        ::setpgid(0, 0);
+        // Runs until it is sent 'q', then ends normally.
+        const int code = [this]
+        {
+            TERMINAL_HOST host(terminal, false);
+            platform::StartMachine(host);
+            platform::Pc().PollInput();
+            for (int round = 0; round < 2000; ++round)
+            {
+                host.WaitForInput(20);
+                RECORDER recorder;
+                host.Poll(recorder);
+                host.Present();
+                for (const HOST_INPUT &input : recorder.inputs)
+                    if (input.kind == HOST_INPUT::KEYSTROKE && (input.code & 0xFF) == 'q')
+                    {
+                        platform::StopMachine();
+                        return 0;
+                    }
+            }
+            return 4;
+        }();
+        ::_exit(code);
+    }
+    const std::string first = Sent();
+    ASSERT_NE(first.find("\x1B[2J"), std::string::npos);
+    EXPECT_TRUE(Raw());
+
+    ASSERT_EQ(::kill(child, SIGTSTP), 0);
+    int status = 0;
+    const bool stopped = Await(child, WUNTRACED, status) && WIFSTOPPED(status);
+    if (!stopped) ::kill(child, SIGKILL);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(Restored()) << "stopped with the terminal's own settings";
+    EXPECT_NE(Sent().find(platform::TerminalModesOff()), std::string::npos);
+
+    ASSERT_EQ(::kill(child, SIGCONT), 0);
+    const std::string again = Sent();
+    EXPECT_NE(again.find(platform::TerminalModesOn()), std::string::npos);
+    EXPECT_NE(again.find("\x1B[2J"), std::string::npos) << "the screen is drawn anew";
+    EXPECT_TRUE(Raw());
+
+    Type("q");
+    if (!Await(child, 0, status)) ::kill(child, SIGKILL);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Restored());
+}
+
+} // namespace
