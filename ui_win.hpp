@@ -33,3 +33,4 @@
 #include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/screen/text_screen.hpp"
+#include "foundation/i18n/startup.hpp"
