@@ -30,3 +30,7 @@
 #include "foundation/containers/bit_array.hpp"
 #include "foundation/storage/delta.hpp"
 #include "foundation/text/code_set_loader.hpp"
+#include "kernel/event/palette.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/screen/text_screen.hpp"
+#include "foundation/i18n/startup.hpp"

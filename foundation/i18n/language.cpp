@@ -24,8 +24,6 @@ namespace
 {
 
 const TRV_ICHAR ENGLISH[] = u"en";
-// The default extension of resource files, put on the file name of a message table.
-const TRV_ICHAR RESOURCE_EXTENSION[] = u".dat";
 
 // Minimum stored size of an entry: the number id and two empty stored strings.
 constexpr std::int32_t MINIMUM_ENTRY_BYTES = 2 + 2 + 2;
@@ -100,6 +98,34 @@ const TRV_ICHAR *TRV_LANGUAGE::FindFormat(std::int16_t numberId, int useDefault)
     const TRV_ICHAR *english = builtin->FindText(numberId, useDefault);
     if (!english) return text;
     return CheckTranslatedFormat(text, english);
+}
+
+std::int16_t TRV_LANGUAGE::FormatV(TRV_ICHAR *buffer, int capacity, std::int16_t numberId,
+                                   const TRV_ICHAR *expected, std::va_list arguments) const
+{
+    static const TRV_ICHAR NO_ARGUMENTS[] = u"";
+    const TRV_ICHAR *reference = expected;
+    if (!reference && className)
+    {
+        const TRV_LANGUAGE *builtin = TRV_LANGUAGE_MANAGER::Instance().FindBuiltin(className);
+        if (builtin) reference = builtin->FindText(numberId, 0);
+    }
+    if (!reference) reference = NO_ARGUMENTS;
+    const TRV_ICHAR *text = FindText(numberId, 0);
+    // The compiled-in text, wherever this copy of it lives, is as trusted as the
+    // reference: %n keeps its meaning there.
+    if (text && CompareText(text, reference) == 0) text = reference;
+    return FormatTranslatedTextV(buffer, capacity, text, reference, arguments);
+}
+
+std::int16_t TRV_LANGUAGE::Format(TRV_ICHAR *buffer, int capacity, std::int16_t numberId,
+                                  const TRV_ICHAR *expected, ...) const
+{
+    std::va_list arguments;
+    va_start(arguments, expected);
+    const std::int16_t count = FormatV(buffer, capacity, numberId, expected, arguments);
+    va_end(arguments);
+    return count;
 }
 
 void TRV_LANGUAGE::SwapEntries(TRV_LANGUAGE_ENTRY *a, TRV_LANGUAGE_ENTRY *b)
@@ -197,7 +223,7 @@ RESOURCE_NAME SplitResourceName(const TRV_ICHAR *name)
 {
     RESOURCE_NAME parts;
     const TRV_NAME_PARTS split = TRV_PATH_NAMES::SplitName(name);
-    parts.filePath = TRV_PATH_NAMES::JoinPath(split.directory, split.fileName, RESOURCE_EXTENSION);
+    parts.filePath = TRV_PATH_NAMES::JoinPath(split.directory, split.fileName, TRV_EXT_DEFAULT);
     parts.objectPath = split.objectPath;
     parts.objectName = split.objectName.empty() ? split.fileName : split.objectName;
     return parts;

@@ -16,6 +16,7 @@
 
 #include "foundation/i18n/international.hpp"
 
+#include <cstdarg>
 #include <cstdint>
 
 // Object id of a message table in a resource file.
@@ -63,11 +64,27 @@ public:
     // The text of the first entry with numberId; when there is none, the first entry's
     // text with useDefault (and an entry), else null.
     const TRV_ICHAR *FindText(std::int16_t numberId, int useDefault = 0) const;
-    // The text of numberId for use as a format: a translated text is used only when its
-    // directives agree with the compiled-in "en" text of the same class and number;
-    // otherwise that "en" text is given. Tables without an "en" counterpart (message
-    // tables of resource files, classes without a compiled-in table) answer as FindText.
+    // The text of numberId checked against the compiled-in "en" text of the same class
+    // and number: the translation when its directives agree with it, else that "en" text.
+    // Tables without an "en" counterpart (message tables of resource files, classes
+    // without a compiled-in table) answer as FindText. For showing a text; to format a
+    // message use Format, since FormatText on this result would still honour %n and an
+    // unchecked table's directives.
     const TRV_ICHAR *FindFormat(std::int16_t numberId, int useDefault = 0) const;
+
+    // Formats message numberId into buffer (capacity characters with the terminator), as
+    // FormatText does, without ever letting a text read from a file decide how the
+    // arguments are read. The arguments are those of the reference format: expected, the
+    // format the caller passes them for, or when that is null the compiled-in "en" text
+    // of the class. The message's text is used only when it fits the reference (see
+    // CheckTranslatedFormat), else the reference is written; %n stores nothing unless
+    // the text is the reference itself. Without any reference only a text that takes no
+    // arguments is used, and a missing or unfit text gives an empty one. Returns the
+    // characters written.
+    std::int16_t Format(TRV_ICHAR *buffer, int capacity, std::int16_t numberId, const TRV_ICHAR *expected,
+                        ...) const;
+    std::int16_t FormatV(TRV_ICHAR *buffer, int capacity, std::int16_t numberId, const TRV_ICHAR *expected,
+                         std::va_list arguments) const;
 
     // Exchanges numberId, stringId and the text of two entries (the message editor
     // reorders tables with it).

@@ -97,10 +97,9 @@ void ParseLanguageVariable(TRV_ICHAR *codeSet, TRV_ICHAR *locale, TRV_ICHAR *lan
     std::u16string value;
     if (!OsGetEnvironment(LANGUAGE_VARIABLE, value) || value.empty()) return;
 
-    // The language is everything before the first '_', a '.' included; only a locale
-    // can carry a code set. A '.' before any '_' therefore ends the language part in a
-    // code set, and an '_' after it belongs to the code set's name ("de.IBM_850" is a
-    // language of that name, with no locale).
+    // The language is everything before the first '_', a '.' included, and only a
+    // locale carries a code set. So a value with a '.' before every '_' has no locale:
+    // all of it is the language ("de.IBM_850").
     std::size_t underscore = value.find(u'_');
     if (underscore > value.find(u'.')) underscore = std::u16string::npos;
     TakePart(value.substr(0, underscore), language, TRV_LANGUAGE_MANAGER::Instance().requestedName);

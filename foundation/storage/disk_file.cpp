@@ -98,18 +98,22 @@ int TRV_DISK_FILE::ReadUInt16(std::uint16_t &value) { return ReadValue(value); }
 int TRV_DISK_FILE::ReadInt32(std::int32_t &value) { return ReadValue(value); }
 int TRV_DISK_FILE::ReadUInt32(std::uint32_t &value) { return ReadValue(value); }
 
+bool TRV_DISK_FILE::ReadStoredCount(int &count)
+{
+    std::uint16_t stored = 0;
+    if (ReadUInt16(stored) != 2)
+        return false;
+    count = stored;
+    return true;
+}
+
 int TRV_DISK_FILE::ReadText(TRV_ICHAR *buffer, int count, int capacity)
 {
     if (!buffer || capacity <= 0)
         return -1;
     buffer[0] = 0;
-    if (count < 0)
-    {
-        std::uint16_t stored = 0;
-        if (ReadUInt16(stored) != 2)
-            return -1;
-        count = stored;
-    }
+    if (count < 0 && !ReadStoredCount(count))
+        return -1;
     // The count may come from the file: it sizes the read, never the caller's buffer.
     std::vector<char> bytes(static_cast<std::size_t>(count) * 2);
     const auto got = OsRead(handle, bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -125,8 +129,8 @@ int TRV_DISK_FILE::ReadText(TRV_ICHAR *buffer, int count, int capacity)
 int TRV_DISK_FILE::ReadNewText(TRV_ICHAR *&text)
 {
     text = nullptr;
-    std::uint16_t count = 0;
-    if (ReadUInt16(count) != 2)
+    int count = 0;
+    if (!ReadStoredCount(count))
         return -1;
     text = new TRV_ICHAR[count + 1]();
     return ReadText(text, count, count + 1);
@@ -148,13 +152,8 @@ int TRV_DISK_FILE::ReadNarrowText(char *buffer, int count, int capacity)
     if (!buffer || capacity <= 0)
         return -1;
     buffer[0] = 0;
-    if (count < 0)
-    {
-        std::uint16_t stored = 0;
-        if (ReadUInt16(stored) != 2)
-            return -1;
-        count = stored;
-    }
+    if (count < 0 && !ReadStoredCount(count))
+        return -1;
     std::vector<char> bytes(static_cast<std::size_t>(count));
     const auto got = OsRead(handle, bytes.data(), count);
     if (got < 0)
@@ -168,8 +167,8 @@ int TRV_DISK_FILE::ReadNarrowText(char *buffer, int count, int capacity)
 int TRV_DISK_FILE::ReadNewNarrowText(char *&text)
 {
     text = nullptr;
-    std::uint16_t count = 0;
-    if (ReadUInt16(count) != 2)
+    int count = 0;
+    if (!ReadStoredCount(count))
         return -1;
     text = new char[count + 1]();
     return ReadNarrowText(text, count, count + 1);

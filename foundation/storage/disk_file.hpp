@@ -111,6 +111,8 @@ protected:
     int handle = -1;    // -1: closed
 
 private:
+    // The u16 count in front of a text; false when it cannot be read.
+    bool ReadStoredCount(int &count);
     template <typename T> int ReadValue(T &value);
     template <typename T> int WriteValue(T value);
 };

@@ -19,24 +19,6 @@ std::u16string_view View(const TRV_ICHAR *text)
     return text ? std::u16string_view(text) : std::u16string_view();
 }
 
-// Copies text with its terminator into buffer; an empty buffer and null when it does not
-// fit.
-TRV_ICHAR *CopyOut(TRV_ICHAR *buffer, int capacity, std::u16string_view text)
-{
-    if (!buffer)
-        return nullptr;
-    if (capacity <= 0 || text.size() >= static_cast<std::size_t>(capacity))
-    {
-        if (capacity > 0)
-            buffer[0] = 0;
-        errno = TRV_ERANGE;
-        return nullptr;
-    }
-    text.copy(buffer, text.size());
-    buffer[text.size()] = 0;
-    return buffer;
-}
-
 } // namespace
 
 // [SECTION] Names
@@ -67,7 +49,7 @@ TRV_ICHAR *TRV_PATH_NAMES::JoinPath(TRV_ICHAR *result, int capacity, const TRV_I
     const std::u16string joined =
         extension ? JoinPath(View(directory), View(name), View(extension))
                   : JoinPath(View(directory), View(name));
-    return CopyOut(result, capacity, joined);
+    return CopyWholeText(result, capacity, joined);
 }
 
 std::size_t TRV_PATH_NAMES::ExtensionPosition(std::u16string_view path)
@@ -94,7 +76,7 @@ TRV_ICHAR *TRV_PATH_NAMES::SetExtension(TRV_ICHAR *path, int capacity, const TRV
 {
     std::u16string result(View(path));
     SetExtension(result, View(extension));
-    return CopyOut(path, capacity, result);
+    return CopyWholeText(path, capacity, result);
 }
 
 TRV_NAME_PARTS TRV_PATH_NAMES::SplitName(std::u16string_view fullName)
@@ -131,13 +113,13 @@ int TRV_PATH_NAMES::SplitName(const TRV_ICHAR *fullName, TRV_ICHAR *directory, i
     const TRV_NAME_PARTS parts = SplitName(View(fullName));
     bool fits = true;
     if (directory)
-        fits &= CopyOut(directory, directorySize, parts.directory) != nullptr;
+        fits &= CopyWholeText(directory, directorySize, parts.directory) != nullptr;
     if (fileName)
-        fits &= CopyOut(fileName, fileNameSize, parts.fileName) != nullptr;
+        fits &= CopyWholeText(fileName, fileNameSize, parts.fileName) != nullptr;
     if (objectName)
-        fits &= CopyOut(objectName, objectNameSize, parts.objectName) != nullptr;
+        fits &= CopyWholeText(objectName, objectNameSize, parts.objectName) != nullptr;
     if (objectPath)
-        fits &= CopyOut(objectPath, objectPathSize, parts.objectPath) != nullptr;
+        fits &= CopyWholeText(objectPath, objectPathSize, parts.objectPath) != nullptr;
     return fits ? 0 : -1;
 }
 
@@ -159,7 +141,7 @@ TRV_ICHAR *TRV_PATH_NAMES::AbsolutePath(TRV_ICHAR *path, int capacity)
     std::u16string result(View(path));
     if (!AbsolutePath(result))
         return nullptr;
-    return CopyOut(path, capacity, result);
+    return CopyWholeText(path, capacity, result);
 }
 
 bool TRV_PATH_NAMES::MakeTempPath(std::u16string &directory, int *handle)
@@ -197,7 +179,7 @@ TRV_ICHAR *TRV_PATH_NAMES::MakeTempPath(TRV_ICHAR *directory, int capacity, int 
         errno = TRV_ERANGE;
         return nullptr;
     }
-    CopyOut(directory, capacity, path);
+    CopyWholeText(directory, capacity, path);
     if (handle)
         *handle = created;
     else

@@ -21,6 +21,9 @@
 #include <string>
 #include <string_view>
 
+// The default extension of resource files.
+inline constexpr TRV_ICHAR TRV_EXT_DEFAULT[] = u".dat";
+
 // The parts of a full resource name.
 struct TRV_NAME_PARTS
 {

@@ -37,22 +37,6 @@ std::u16string_view View(const TRV_ICHAR *text)
     return text ? std::u16string_view(text) : std::u16string_view();
 }
 
-// Copies text with its terminator into buffer of capacity characters; null and an empty
-// buffer when it does not fit.
-TRV_ICHAR *CopyOut(TRV_ICHAR *buffer, int capacity, std::u16string_view text)
-{
-    if (capacity <= 0 || text.size() >= static_cast<std::size_t>(capacity))
-    {
-        if (capacity > 0)
-            buffer[0] = 0;
-        errno = TRV_ERANGE;
-        return nullptr;
-    }
-    text.copy(buffer, text.size());
-    buffer[text.size()] = 0;
-    return buffer;
-}
-
 TRV_ICHAR *NewCopy(std::u16string_view text, std::size_t size)
 {
     auto *copy = new TRV_ICHAR[size];
@@ -196,6 +180,22 @@ std::u16string WidenPath(std::string_view bytes)
     return out;
 }
 
+TRV_ICHAR *CopyWholeText(TRV_ICHAR *buffer, int capacity, std::u16string_view text)
+{
+    if (!buffer)
+        return nullptr;
+    if (capacity <= 0 || text.size() >= static_cast<std::size_t>(capacity))
+    {
+        if (capacity > 0)
+            buffer[0] = 0;
+        errno = TRV_ERANGE;
+        return nullptr;
+    }
+    text.copy(buffer, text.size());
+    buffer[text.size()] = 0;
+    return buffer;
+}
+
 char *NarrowCopy(const TRV_ICHAR *text)
 {
     if (!text)
@@ -213,7 +213,7 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes)
     const std::u16string text = WidenPath(bytes);
     if (!buffer)
         return NewCopy(text, text.size() + 1);
-    return CopyOut(buffer, capacity, text);
+    return CopyWholeText(buffer, capacity, text);
 }
 
 // [SECTION] Open files
@@ -276,41 +276,21 @@ int OsClose(int handle)
     return 0;
 }
 
-std::int64_t OsRead(int handle, void *buffer, std::int64_t count)
+namespace
 {
-    if (count < 0)
-        return FailWith(TRV_EINVAL);
-    auto *bytes = static_cast<char *>(buffer);
-    std::int64_t done = 0;
-    while (done < count)
-    {
-        const ssize_t n = ::read(handle, bytes + done, static_cast<std::size_t>(count - done));
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            const int result = Fail();
-            return done > 0 ? done : result;
-        }
-        if (n == 0)
-        {
-            errno = TRV_EINVAL; // the end of the file: no host error to report
-            break;
-        }
-        done += n;
-    }
-    return done;
-}
 
-std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count)
+// Moves count bytes with read or write, resuming after signals and partial transfers. A
+// short count comes only at the end of the file (errno TRV_EINVAL, as the host gives no
+// error there) or from a failure after some bytes moved.
+template <typename BYTE, typename TRANSFER>
+std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER transfer)
 {
     if (count < 0)
         return FailWith(TRV_EINVAL);
-    const auto *bytes = static_cast<const char *>(buffer);
     std::int64_t done = 0;
     while (done < count)
     {
-        const ssize_t n = ::write(handle, bytes + done, static_cast<std::size_t>(count - done));
+        const ssize_t n = transfer(handle, bytes + done, static_cast<std::size_t>(count - done));
         if (n < 0)
         {
             if (errno == EINTR)
@@ -326,6 +306,18 @@ std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count)
         done += n;
     }
     return done;
+}
+
+} // namespace
+
+std::int64_t OsRead(int handle, void *buffer, std::int64_t count)
+{
+    return TransferAll(handle, static_cast<char *>(buffer), count, ::read);
+}
+
+std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count)
+{
+    return TransferAll(handle, static_cast<const char *>(buffer), count, ::write);
 }
 
 std::int64_t OsSeek(int handle, std::int64_t offset, int origin)
@@ -482,7 +474,7 @@ TRV_ICHAR *OsCurrentDirectory(TRV_ICHAR *buffer, int size)
     std::u16string directory;
     const bool known = OsCurrentDirectory(directory);
     if (known && size > 0 && directory.size() < static_cast<std::size_t>(size))
-        return buffer ? CopyOut(buffer, size, directory) : NewCopy(directory, static_cast<std::size_t>(size));
+        return buffer ? CopyWholeText(buffer, size, directory) : NewCopy(directory, static_cast<std::size_t>(size));
     if (buffer && size > 0)
         buffer[0] = 0;
     if (known)
@@ -577,7 +569,7 @@ TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
         buffer = own;
         capacity = TRV_TEMP_NAME_SIZE;
     }
-    return CopyOut(buffer, capacity, OsTempName());
+    return CopyWholeText(buffer, capacity, OsTempName());
 }
 
 int OsCreateTemporary(std::u16string_view directory, std::u16string &path)

@@ -3,7 +3,7 @@
 // host's. A failed call returns -1 (or null) and leaves the library's error number
 // (foundation/errors.hpp) in errno, never a host one.
 //
-// [SECTION] Host names    NarrowPath, WidenPath, NarrowCopy, WidenInto
+// [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
 // [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush
 // [SECTION] Names         OsRename, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
@@ -72,6 +72,11 @@ struct TRV_FILE_STATUS
 
 std::string NarrowPath(std::u16string_view text);
 std::u16string WidenPath(std::string_view bytes);
+
+// Copies text whole, with its terminator, into buffer of capacity characters. A text that
+// does not fit is not cut, since a shortened path names another file: buffer then holds
+// an empty text and the result is null, errno TRV_ERANGE. A null buffer gives null.
+TRV_ICHAR *CopyWholeText(TRV_ICHAR *buffer, int capacity, std::u16string_view text);
 
 // A new host copy of text, freed by the caller with delete[]; null for a null text.
 char *NarrowCopy(const TRV_ICHAR *text);

@@ -327,26 +327,40 @@ int TRV_CHARACTER_MAP::ToUnicodeInto(TRV_ICHAR *buffer, const char *bytes, int c
     return n;
 }
 
+namespace
+{
+
+// The target of a text conversion: the caller's buffer (capacity below 0: assumed to
+// hold need), else a new buffer of need when allocate, else the static buffer. Null when
+// the allocation fails; room receives the target's size.
+template <typename CHAR, int STATIC_SIZE>
+CHAR *ConversionTarget(CHAR *buffer, int capacity, bool allocate, int need, CHAR (&staticBuffer)[STATIC_SIZE],
+                       int &room)
+{
+    if (buffer)
+    {
+        room = capacity >= 0 ? capacity : need;
+        return buffer;
+    }
+    if (allocate)
+    {
+        room = need;
+        return new (std::nothrow) CHAR[static_cast<std::size_t>(need)];
+    }
+    room = STATIC_SIZE;
+    return staticBuffer;
+}
+
+} // namespace
+
 char *TRV_CHARACTER_MAP::ToHardwareText(const TRV_ICHAR *text, char *buffer, bool allocate,
                                         int capacity) const
 {
     static char staticBuffer[STATIC_TEXT_SIZE];
     if (!text) return nullptr;
-    int room;
-    if (buffer)
-        room = capacity >= 0 ? capacity : DoubleByteRoom(Length(text));
-    else if (allocate)
-    {
-        room = DoubleByteRoom(Length(text));
-        buffer = new (std::nothrow) char[static_cast<std::size_t>(room)];
-        if (!buffer) return nullptr;
-    }
-    else
-    {
-        buffer = staticBuffer;
-        room = STATIC_TEXT_SIZE;
-    }
-    if (room <= 0) return buffer;
+    int room = 0;
+    buffer = ConversionTarget(buffer, capacity, allocate, DoubleByteRoom(Length(text)), staticBuffer, room);
+    if (!buffer || room <= 0) return buffer;
     buffer[ToHardwareInto(buffer, text, room)] = 0; // terminated also when cut
     return buffer;
 }
@@ -357,24 +371,12 @@ TRV_ICHAR *TRV_CHARACTER_MAP::ToUnicodeText(const char *bytes, TRV_ICHAR *buffer
     static TRV_ICHAR staticBuffer[STATIC_TEXT_SIZE];
     if (!bytes) return nullptr;
     const std::size_t length = std::strlen(bytes);
-    const int lengthRoom = length + 1 > static_cast<std::size_t>(std::numeric_limits<int>::max())
-                               ? std::numeric_limits<int>::max()
-                               : static_cast<int>(length + 1);
-    int room;
-    if (buffer)
-        room = capacity >= 0 ? capacity : lengthRoom;
-    else if (allocate)
-    {
-        room = lengthRoom;
-        buffer = new (std::nothrow) TRV_ICHAR[static_cast<std::size_t>(room)];
-        if (!buffer) return nullptr;
-    }
-    else
-    {
-        buffer = staticBuffer;
-        room = STATIC_TEXT_SIZE;
-    }
-    if (room <= 0) return buffer;
+    const int need = length + 1 > static_cast<std::size_t>(std::numeric_limits<int>::max())
+                         ? std::numeric_limits<int>::max()
+                         : static_cast<int>(length + 1);
+    int room = 0;
+    buffer = ConversionTarget(buffer, capacity, allocate, need, staticBuffer, room);
+    if (!buffer || room <= 0) return buffer;
     buffer[ToUnicodeInto(buffer, bytes, room - 1)] = 0;
     return buffer;
 }

@@ -554,7 +554,12 @@ std::int16_t FormatEngine(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *form
     return static_cast<std::int16_t>(out.count);
 }
 
-std::int16_t FormatTextV(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, std::va_list arguments)
+namespace
+{
+
+// The pre-pass and the engine with the default locale's digits.
+std::int16_t FormatWith(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, std::va_list arguments,
+                        unsigned options)
 {
     TRV_ICHAR rewritten[FORMAT_REWRITTEN_SIZE];
     TRV_FORMAT_ARGUMENTS block;
@@ -562,7 +567,14 @@ std::int16_t FormatTextV(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *forma
     va_copy(copy, arguments);
     PrepareFormatArguments(false, block, format, &copy, rewritten, FORMAT_REWRITTEN_SIZE);
     va_end(copy);
-    return FormatEngine(buffer, capacity, rewritten, block, DefaultFormatDigits());
+    return FormatEngine(buffer, capacity, rewritten, block, DefaultFormatDigits(), options);
+}
+
+} // namespace
+
+std::int16_t FormatTextV(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, std::va_list arguments)
+{
+    return FormatWith(buffer, capacity, format, arguments, 0);
 }
 
 std::int16_t FormatText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, ...)
@@ -632,14 +644,8 @@ std::int16_t FormatTranslatedTextV(TRV_ICHAR *buffer, int capacity, const TRV_IC
                                    const TRV_ICHAR *builtin, std::va_list arguments)
 {
     const TRV_ICHAR *format = CheckTranslatedFormat(translated, builtin);
-    TRV_ICHAR rewritten[FORMAT_REWRITTEN_SIZE];
-    TRV_FORMAT_ARGUMENTS block;
-    std::va_list copy;
-    va_copy(copy, arguments);
-    PrepareFormatArguments(false, block, format, &copy, rewritten, FORMAT_REWRITTEN_SIZE);
-    va_end(copy);
-    unsigned options = format != builtin ? unsigned{FORMAT_IGNORE_COUNT} : 0u;
-    return FormatEngine(buffer, capacity, rewritten, block, DefaultFormatDigits(), options);
+    const unsigned options = format != builtin ? unsigned{FORMAT_IGNORE_COUNT} : 0u;
+    return FormatWith(buffer, capacity, format, arguments, options);
 }
 
 std::int16_t FormatTranslatedText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *translated,

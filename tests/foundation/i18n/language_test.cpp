@@ -200,6 +200,75 @@ TEST(LanguageManager, TranslatedFormatsMustFitTheBuiltinOnes)
     EXPECT_EQ(Text(messages.FindFormat(1)), u"%n%s%s");
 }
 
+TEST(LanguageFormat, TranslationsFormatOnlyWithTheArgumentsOfTheBuiltinText)
+{
+    static const TRV_ICHAR className[] = u"TEST_FORMAT_CALL";
+    static const TRV_BUILTIN_MESSAGE table[] = {
+        {"", -1, ""}, {"%s has %d items", 1, ""}, {"at %d%n", 2, ""}, {"%s and %s", 3, ""}, {nullptr, 0, ""},
+    };
+    TRV_LANGUAGE_MANAGER::Instance().AddBuiltin(className, table);
+    TRV_LANGUAGE translated;
+    translated.className = className;
+    CopyText(translated.name, u"de");
+    // 1 reorders its arguments; 2 counts where the built-in text counts; 3 would read a
+    // number where a text is passed.
+    Fill(translated, {u"%2%d Elemente in %1%s", u"bei %1%d%2%n", u"%1%d und %2%s"});
+
+    TRV_ICHAR buffer[64];
+    EXPECT_EQ(translated.Format(buffer, 64, 1, nullptr, u"Kiste", 3), 19);
+    EXPECT_EQ(Text(buffer), u"3 Elemente in Kiste");
+    std::int16_t count = -1;
+    translated.Format(buffer, 64, 2, nullptr, 7, &count);
+    EXPECT_EQ(Text(buffer), u"bei 7");
+    EXPECT_EQ(count, -1); // a text from the file never stores through a pointer
+    translated.Format(buffer, 64, 3, nullptr, u"A", u"B");
+    EXPECT_EQ(Text(buffer), u"A and B");
+    translated.Format(buffer, 8, 1, nullptr, u"Kiste", 3);
+    EXPECT_EQ(Text(buffer), u"3 Eleme"); // within the capacity
+
+    // The compiled-in text itself keeps %n, also in the listed "en" copy of it.
+    TRV_LANGUAGE *english = TRV_LANGUAGE_MANAGER::ObtainLanguage(className, u"en");
+    ASSERT_NE(english, nullptr);
+    english->Format(buffer, 64, 2, nullptr, 7, &count);
+    EXPECT_EQ(Text(buffer), u"at 7");
+    EXPECT_EQ(count, 4);
+    TRV_LANGUAGE_MANAGER::Instance().Release(english);
+}
+
+TEST(LanguageFormat, TablesWithoutABuiltinTextAreCheckedAgainstTheCallersFormat)
+{
+    // A message table of a resource file: no compiled-in counterpart, so the caller names
+    // the format its arguments are passed for.
+    TRV_LANGUAGE messages;
+    Fill(messages, {u"%2%d files in %1%s", u"%1%d in %2%s", u"Plain text", u"%1%s!%2%n"});
+    struct CASE
+    {
+        std::int16_t numberId;
+        const TRV_ICHAR *expected;
+        std::u16string result;
+    } cases[] = {
+        {1, u"%s holds %d files", u"4 files in box"}, // fits, reordered
+        {2, u"%s holds %d files", u"box holds 4 files"}, // kinds differ: the caller's format
+        {3, u"%s holds %d files", u"Plain text"},        // takes fewer arguments: fine
+        {9, u"%s holds %d files", u"box holds 4 files"}, // missing: the caller's format
+        {1, nullptr, u""},                              // no reference: nothing is read
+        {3, nullptr, u"Plain text"},                    // ... but plain texts are used
+    };
+    for (const CASE &c : cases)
+    {
+        TRV_ICHAR buffer[64];
+        messages.Format(buffer, 64, c.numberId, c.expected, u"box", 4);
+        EXPECT_EQ(Text(buffer), c.result) << c.numberId << (c.expected ? " with a reference" : "");
+    }
+    TRV_ICHAR buffer[64];
+    std::int16_t count = -1;
+    messages.Format(buffer, 64, 4, u"%s%n", u"box", &count);
+    EXPECT_EQ(Text(buffer), u"box!");
+    EXPECT_EQ(count, -1);
+    messages.Format(buffer, 64, 9, u"%s%n", u"box", &count);
+    EXPECT_EQ(count, 3); // the caller's own format counts
+}
+
 // ---------------------------------------------------------------------------------------
 // Message tables in resource files
 // ---------------------------------------------------------------------------------------

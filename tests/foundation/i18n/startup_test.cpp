@@ -124,7 +124,8 @@ protected:
             ::unsetenv(name);
         }
         const auto path = saved.find("TORV_PATH");
-        ::setenv("TORV_PATH", path != saved.end() ? path->second.c_str() : TORV_TEST_DATA, 1);
+        ::setenv("TORV_PATH",
+                 path != saved.end() && !path->second.empty() ? path->second.c_str() : TORV_TEST_DATA, 1);
         searchPath = std::make_unique<TRV_SEARCH_PATH>(nullptr, 0);
         searchPath->AddFromEnvironment(u"TORV_PATH");
         TRV_SEARCH_PATH::global = searchPath.get();

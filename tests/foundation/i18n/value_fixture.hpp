@@ -5,6 +5,7 @@
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/string.hpp"
 #include "platform/clock.hpp"
+#include "tests/foundation/text/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ inline std::u16string Text(const TRV_ICHAR *text)
     return text ? std::u16string(text) : std::u16string();
 }
 
-inline std::string Narrow(const std::u16string &text)
-{
-    std::string out;
-    for (char16_t c : text)
-        out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
+using text_fixture::Narrow;
 
 // A German-style locale: "," as the point, "." between groups, the symbol after the
 // amount with a blank, day-month-year dates with ".", a 24-hour clock.

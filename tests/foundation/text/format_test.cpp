@@ -1,6 +1,7 @@
 #include "foundation/text/format.hpp"
 
 #include "foundation/i18n/locale.hpp"
+#include "tests/foundation/text/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,7 @@
 namespace
 {
 
-std::string Narrow(const std::u16string &text)
-{
-    std::string out;
-    for (char16_t c : text)
-    {
-        if (c >= 32 && c < 127)
-            out += static_cast<char>(c);
-        else
-            out += "\\u" + std::to_string(static_cast<unsigned>(c));
-    }
-    return out;
-}
+using text_fixture::Narrow;
 
 // FormatText into a roomy buffer, as a string.
 std::u16string Format(const char16_t *format, ...)

@@ -1,6 +1,7 @@
 #include "foundation/text/scan.hpp"
 
 #include "foundation/errors.hpp"
+#include "tests/foundation/text/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,7 @@
 namespace
 {
 
-std::string Narrow(const std::u16string &text)
-{
-    std::string out;
-    for (char16_t c : text)
-    {
-        if (c >= 32 && c < 127)
-            out += static_cast<char>(c);
-        else
-            out += "\\u" + std::to_string(static_cast<unsigned>(c));
-    }
-    return out;
-}
+using text_fixture::Narrow;
 
 #define EXPECT_TEXT(actual, expected) EXPECT_EQ(Narrow(actual), Narrow(expected))
 
