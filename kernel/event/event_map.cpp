@@ -219,10 +219,10 @@ constexpr UI_EVENT_BINDING DEFAULT_EVENT_MAP[DEFAULT_EVENT_MAP_ROWS + 1] = {
     {ID_WINDOW_MANAGER, ACT_QUIT_REQUEST, K, 0x0000, CTRL},  // Ctrl+Break
     {ID_WINDOW_MANAGER, ACT_QUIT_REQUEST, K, 0x2E03, CTRL},  // Ctrl+C
     {ID_WINDOW_MANAGER, SYS_CLOSE_TEMPORARY, K, 0x011B, 0},
-    {ID_WINDOW_MANAGER, SYS_CLOSE, K, 0x5700, SHIFT}, // Shift+F4
-    {ID_WINDOW_MANAGER, SYS_CLOSE, K, 0x6B00, 0},     // Alt+F4
-    {ID_WINDOW_MANAGER, SYS_CLOSE, K, 0x3D00, 0},     // F3
-    {ID_WINDOW_MANAGER, SYS_REPAINT, K, 0x3F00, 0},   // F5
+    {ID_WINDOW_MANAGER, SYS_CLOSE, K, 0x5700, SHIFT},   // Shift+F4
+    {ID_WINDOW_MANAGER, SYS_CLOSE, K, 0x6B00, 0},       // Alt+F4
+    {ID_WINDOW_MANAGER, SYS_CLOSE, K, 0x3D00, 0},       // F3
+    {ID_WINDOW_MANAGER, SYS_REPAINT, K, 0x3F00, 0},     // F5
     {ID_WINDOW_MANAGER, ACT_NEXT_WINDOW, K, 0x6D00, 0}, // Alt+F6
     // Ctrl+Tab without its modifier: no keyboard event has it, so the row never applies.
     {ID_WINDOW_MANAGER, ACT_NEXT_WINDOW, K, 0x9400, 0},
@@ -241,32 +241,63 @@ static_assert(DEFAULT_EVENT_MAP[DEFAULT_EVENT_MAP_ROWS].objectId == ID_END &&
 // Hot-key map
 // ---------------------------------------------------------------------------------------
 
-#define HOT_KEY(code, character) {ID_WINDOW_OBJECT, static_cast<EVENT_TYPE>(character), K, code, 0}
+namespace
+{
+
+constexpr UI_EVENT_BINDING HotKey(std::uint16_t code, int character)
+{
+    return {ID_WINDOW_OBJECT, static_cast<EVENT_TYPE>(character), K, code, 0};
+}
+
+} // namespace
 
 constexpr UI_EVENT_BINDING DEFAULT_HOT_KEY_MAP[DEFAULT_HOT_KEY_MAP_ROWS + 1] = {
-    HOT_KEY(0x3400, HOT_KEY_SYSTEM), // Alt+.
-    HOT_KEY(0x3920, HOT_KEY_SYSTEM), // Alt+Space
-    HOT_KEY(0x8200, HOT_KEY_MINIMIZE), // Alt+-
-    HOT_KEY(0x4A00, HOT_KEY_MINIMIZE), // Alt+keypad -
-    HOT_KEY(0x7000, HOT_KEY_MINIMIZE), // Alt+F9
-    HOT_KEY(0x8300, HOT_KEY_MAXIMIZE), // Alt+=
-    HOT_KEY(0x4E00, HOT_KEY_MAXIMIZE), // Alt+keypad +
-    HOT_KEY(0x7100, HOT_KEY_MAXIMIZE), // Alt+F10
-    HOT_KEY(0x1000, 'q'), HOT_KEY(0x1100, 'w'), HOT_KEY(0x1200, 'e'), HOT_KEY(0x1300, 'r'),
-    HOT_KEY(0x1400, 't'), HOT_KEY(0x1500, 'y'), HOT_KEY(0x1600, 'u'), HOT_KEY(0x1700, 'i'),
-    HOT_KEY(0x1800, 'o'), HOT_KEY(0x1900, 'p'),
-    HOT_KEY(0x1E00, 'a'), HOT_KEY(0x1F00, 's'), HOT_KEY(0x2000, 'd'), HOT_KEY(0x2100, 'f'),
-    HOT_KEY(0x2200, 'g'), HOT_KEY(0x2300, 'h'), HOT_KEY(0x2400, 'j'), HOT_KEY(0x2500, 'k'),
-    HOT_KEY(0x2600, 'l'),
-    HOT_KEY(0x2C00, 'z'), HOT_KEY(0x2D00, 'x'), HOT_KEY(0x2E00, 'c'), HOT_KEY(0x2F00, 'v'),
-    HOT_KEY(0x3000, 'b'), HOT_KEY(0x3100, 'n'), HOT_KEY(0x3200, 'm'),
-    HOT_KEY(0x7800, '1'), HOT_KEY(0x7900, '2'), HOT_KEY(0x7A00, '3'), HOT_KEY(0x7B00, '4'),
-    HOT_KEY(0x7C00, '5'), HOT_KEY(0x7D00, '6'), HOT_KEY(0x7E00, '7'), HOT_KEY(0x7F00, '8'),
-    HOT_KEY(0x8000, '9'), HOT_KEY(0x8100, '0'),
+    HotKey(0x3400, HOT_KEY_SYSTEM),   // Alt+.
+    HotKey(0x3920, HOT_KEY_SYSTEM),   // Alt+Space
+    HotKey(0x8200, HOT_KEY_MINIMIZE), // Alt+-
+    HotKey(0x4A00, HOT_KEY_MINIMIZE), // Alt+keypad -
+    HotKey(0x7000, HOT_KEY_MINIMIZE), // Alt+F9
+    HotKey(0x8300, HOT_KEY_MAXIMIZE), // Alt+=
+    HotKey(0x4E00, HOT_KEY_MAXIMIZE), // Alt+keypad +
+    HotKey(0x7100, HOT_KEY_MAXIMIZE), // Alt+F10
+    HotKey(0x1000, 'q'),
+    HotKey(0x1100, 'w'),
+    HotKey(0x1200, 'e'),
+    HotKey(0x1300, 'r'),
+    HotKey(0x1400, 't'),
+    HotKey(0x1500, 'y'),
+    HotKey(0x1600, 'u'),
+    HotKey(0x1700, 'i'),
+    HotKey(0x1800, 'o'),
+    HotKey(0x1900, 'p'),
+    HotKey(0x1E00, 'a'),
+    HotKey(0x1F00, 's'),
+    HotKey(0x2000, 'd'),
+    HotKey(0x2100, 'f'),
+    HotKey(0x2200, 'g'),
+    HotKey(0x2300, 'h'),
+    HotKey(0x2400, 'j'),
+    HotKey(0x2500, 'k'),
+    HotKey(0x2600, 'l'),
+    HotKey(0x2C00, 'z'),
+    HotKey(0x2D00, 'x'),
+    HotKey(0x2E00, 'c'),
+    HotKey(0x2F00, 'v'),
+    HotKey(0x3000, 'b'),
+    HotKey(0x3100, 'n'),
+    HotKey(0x3200, 'm'),
+    HotKey(0x7800, '1'),
+    HotKey(0x7900, '2'),
+    HotKey(0x7A00, '3'),
+    HotKey(0x7B00, '4'),
+    HotKey(0x7C00, '5'),
+    HotKey(0x7D00, '6'),
+    HotKey(0x7E00, '7'),
+    HotKey(0x7F00, '8'),
+    HotKey(0x8000, '9'),
+    HotKey(0x8100, '0'),
     {ID_END, 0, 0, 0, 0},
 };
-
-#undef HOT_KEY
 
 static_assert(DEFAULT_HOT_KEY_MAP[DEFAULT_HOT_KEY_MAP_ROWS].objectId == ID_END &&
                   DEFAULT_HOT_KEY_MAP[DEFAULT_HOT_KEY_MAP_ROWS - 1].objectId != ID_END,

@@ -25,10 +25,10 @@ using UI_OBJECT_CREATOR = UI_WINDOW_OBJECT *(*)(const TRV_ICHAR *name, TRV_STORA
 
 struct UI_ITEM
 {
-    std::int16_t value;     // class id in an object table, 0 in a user table; ID_END ends
-    void *data;             // the creator, the user function or the user data
-    const TRV_ICHAR *text;  // the class name, or the name a record stores
-    std::uint16_t flags;    // object tables: the use mark (the class id of a used row)
+    std::int16_t value;    // class id in an object table, 0 in a user table; ID_END ends
+    void *data;            // the creator, the user function or the user data
+    const TRV_ICHAR *text; // the class name, or the name a record stores
+    std::uint16_t flags;   // object tables: the use mark (the class id of a used row)
 };
 
 // A function as the data of a row, and a typed null for the closing row.

@@ -53,8 +53,9 @@ std::int16_t FarEdge(std::int16_t nearEdge, std::int16_t size)
 
 } // namespace
 
-UI_WINDOW_OBJECT::UI_WINDOW_OBJECT(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
-                                   std::uint16_t objectFlags, std::uint16_t objectAdvancedFlags)
+UI_WINDOW_OBJECT::UI_WINDOW_OBJECT(std::int16_t left, std::int16_t top, std::int16_t width,
+                                   std::int16_t height, std::uint16_t objectFlags,
+                                   std::uint16_t objectAdvancedFlags)
     : flags(objectFlags), advancedFlags(objectAdvancedFlags)
 {
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
@@ -62,8 +63,8 @@ UI_WINDOW_OBJECT::UI_WINDOW_OBJECT(std::int16_t left, std::int16_t top, std::int
     region = relativeRegion;
 }
 
-UI_WINDOW_OBJECT::UI_WINDOW_OBJECT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                   UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT::UI_WINDOW_OBJECT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                   TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     UI_WINDOW_OBJECT::ReadObject(name, file, object, objectTable, userTable);
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
@@ -109,7 +110,8 @@ UI_OBJECT_CREATOR UI_WINDOW_OBJECT::Factory() const
 std::uint16_t UI_WINDOW_OBJECT::SetFont(std::uint16_t newFont)
 {
     if (newFont != 0xFFFF)
-        font = static_cast<std::uint16_t>((newFont & ~FONT_HOT_KEYS_AS_TEXT) | (font & FONT_HOT_KEYS_AS_TEXT));
+        font =
+            static_cast<std::uint16_t>((newFont & ~FONT_HOT_KEYS_AS_TEXT) | (font & FONT_HOT_KEYS_AS_TEXT));
     return font;
 }
 

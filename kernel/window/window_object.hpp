@@ -44,19 +44,19 @@ class TRV_STORED_OBJECT;
 // ---------------------------------------------------------------------------------------
 
 // Object flags (flags). Stored with the object.
-inline constexpr std::uint16_t OBJF_CENTER = 0x0001;      // text centred
-inline constexpr std::uint16_t OBJF_RIGHT = 0x0002;       // text right-aligned; a full-region bar at the bottom
-inline constexpr std::uint16_t OBJF_BORDER = 0x0004;      // draws a border
-inline constexpr std::uint16_t OBJF_USER_BUFFER = 0x0008; // the caller's text or value is used in place
-inline constexpr std::uint16_t OBJF_READ_ONLY = 0x0010;   // the text cannot be edited
-inline constexpr std::uint16_t OBJF_SUPPORT = 0x0020;     // a support object of its window
-inline constexpr std::uint16_t OBJF_MINICELL = 0x0040;    // the stored region is in mini-cells
-inline constexpr std::uint16_t OBJF_NO_VALUE = 0x0080;    // a value field starts without a value
+inline constexpr std::uint16_t OBJF_CENTER = 0x0001; // text centred
+inline constexpr std::uint16_t OBJF_RIGHT = 0x0002;  // text right-aligned; a full-region bar at the bottom
+inline constexpr std::uint16_t OBJF_BORDER = 0x0004; // draws a border
+inline constexpr std::uint16_t OBJF_USER_BUFFER = 0x0008;     // the caller's text or value is used in place
+inline constexpr std::uint16_t OBJF_READ_ONLY = 0x0010;       // the text cannot be edited
+inline constexpr std::uint16_t OBJF_SUPPORT = 0x0020;         // a support object of its window
+inline constexpr std::uint16_t OBJF_MINICELL = 0x0040;        // the stored region is in mini-cells
+inline constexpr std::uint16_t OBJF_NO_VALUE = 0x0080;        // a value field starts without a value
 inline constexpr std::uint16_t OBJF_CHECK_CANCELLED = 0x0100; // starts with OBJS_CHECK_CANCELLED
-inline constexpr std::uint16_t OBJF_FULL_REGION = 0x0200; // fills the parent's free client area
-inline constexpr std::uint16_t OBJF_NON_SELECTABLE = 0x0400; // never current nor selected
-inline constexpr std::uint16_t OBJF_AUTO_MARK = 0x0800;   // becoming current marks the whole text
-inline constexpr std::uint16_t OBJF_PIXEL = 0x1000;       // the stored region is in pixels
+inline constexpr std::uint16_t OBJF_FULL_REGION = 0x0200;     // fills the parent's free client area
+inline constexpr std::uint16_t OBJF_NON_SELECTABLE = 0x0400;  // never current nor selected
+inline constexpr std::uint16_t OBJF_AUTO_MARK = 0x0800;       // becoming current marks the whole text
+inline constexpr std::uint16_t OBJF_PIXEL = 0x1000;           // the stored region is in pixels
 // Other names of the same bits.
 inline constexpr std::uint16_t OBJF_NO_COPY = OBJF_USER_BUFFER;
 inline constexpr std::uint16_t OBJF_VIEW_ONLY = OBJF_READ_ONLY;
@@ -64,9 +64,10 @@ inline constexpr std::uint16_t OBJF_START_EMPTY = OBJF_NO_VALUE;
 inline constexpr std::uint16_t OBJF_MARK_ON_ENTRY = OBJF_AUTO_MARK;
 
 // Advanced flags (advancedFlags). Stored with the object.
-inline constexpr std::uint16_t OBJA_FRAME = 0x0001;          // the support object is its window's frame
-inline constexpr std::uint16_t OBJA_NEVER_CURRENT = 0x0002;  // never made current
-inline constexpr std::uint16_t OBJA_TEMPORARY = 0x0004;      // own screen id, places itself, dropped by the desktop
+inline constexpr std::uint16_t OBJA_FRAME = 0x0001;         // the support object is its window's frame
+inline constexpr std::uint16_t OBJA_NEVER_CURRENT = 0x0002; // never made current
+inline constexpr std::uint16_t OBJA_TEMPORARY =
+    0x0004; // own screen id, places itself, dropped by the desktop
 inline constexpr std::uint16_t OBJA_NO_DELETE = 0x0010;      // the desktop removes it without deleting it
 inline constexpr std::uint16_t OBJA_PLAIN_HOT_KEYS = 0x0020; // a window takes hot keys without Alt
 inline constexpr std::uint16_t OBJA_NO_SIZE = 0x0040;
@@ -86,18 +87,18 @@ inline constexpr std::uint16_t OBJA_SECONDARY_SERVICE = OBJA_NO_CLOSE;
 // Status (status). Never stored.
 inline constexpr std::uint16_t OBJS_CONVERTED = 0x0001; // the region is in display coordinates
 inline constexpr std::uint16_t OBJS_CURRENT = 0x0002;
-inline constexpr std::uint16_t OBJS_CHANGED = 0x0004;  // the text was edited
+inline constexpr std::uint16_t OBJS_CHANGED = 0x0004; // the text was edited
 inline constexpr std::uint16_t OBJS_SELECTED = 0x0008;
-inline constexpr std::uint16_t OBJS_NO_VALUE = 0x0010; // the value field holds no value
+inline constexpr std::uint16_t OBJS_NO_VALUE = 0x0010;        // the value field holds no value
 inline constexpr std::uint16_t OBJS_CHECK_CANCELLED = 0x0020; // a value report was cancelled
 inline constexpr std::uint16_t OBJS_MAXIMIZED = 0x0040;
 inline constexpr std::uint16_t OBJS_MINIMIZED = 0x0080;
-inline constexpr std::uint16_t OBJS_REDRAW = 0x0100;     // shown and in need of drawing
-inline constexpr std::uint16_t OBJS_READ_ERROR = 0x0200; // loading failed
-inline constexpr std::uint16_t OBJS_BASE_DRAW = 0x1000;  // the base event handling draws it through Draw
-inline constexpr std::uint16_t OBJS_EDIT_MODE = 0x2000;  // being edited by the resource editor
+inline constexpr std::uint16_t OBJS_REDRAW = 0x0100;      // shown and in need of drawing
+inline constexpr std::uint16_t OBJS_READ_ERROR = 0x0200;  // loading failed
+inline constexpr std::uint16_t OBJS_BASE_DRAW = 0x1000;   // the base event handling draws it through Draw
+inline constexpr std::uint16_t OBJS_EDIT_MODE = 0x2000;   // being edited by the resource editor
 inline constexpr std::uint16_t OBJS_IN_CALLBACK = 0x4000; // guards the user call-back against re-entry
-inline constexpr std::uint16_t OBJS_MARK_FIXED = 0x8000; // string fields: the mark goes at the next move
+inline constexpr std::uint16_t OBJS_MARK_FIXED = 0x8000;  // string fields: the mark goes at the next move
 inline constexpr std::uint16_t OBJS_DISPLAY_ONLY = OBJS_BASE_DRAW;
 
 // ---------------------------------------------------------------------------------------
@@ -158,8 +159,8 @@ public:
     // id as its objectId. With a name and no object: loads the window of that name
     // (opening "<directory>/<file>.dat" when no file is given) through windowByName. Null
     // when nothing could be made. Null tables are the statics.
-    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable);
+    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
 
     // [SECTION] Accessors: each answers the value after the call
     // The font number; FONT_HOT_KEYS_AS_TEXT keeps its old state. 0xFFFF only reads.
@@ -206,43 +207,44 @@ public:
 
     // [SECTION] Maps
     // The logical code of event for the chain that starts at classId (0: this object's
-    // own class) and goes on along objectIds. Codes below 100 other than raw ones come
-    // back only with keepRaw; otherwise the event's own type.
+    // own class) and goes on along objectIds. A code below 100 that a row gives (SYS_CLOSE
+    // for F3 in the desktop) comes back only with keepRaw; without it such an event
+    // answers its own type.
     EVENT_TYPE TranslateEvent(const UI_EVENT &event, std::int16_t classId, bool keepRaw);
     // The colours for draw code ccode and the chain that starts at classId (0: this
     // object's class; ID_HIGHLIGHT_PALETTE: its hot-key colours).
     const UI_COLOR_SET *ChoosePalette(EVENT_TYPE ccode, std::int16_t classId);
 
-    static constexpr int STRING_ID_SIZE = 32;    // 31 characters and the terminator
+    static constexpr int STRING_ID_SIZE = 32; // 31 characters and the terminator
     static constexpr int CLASS_CHAIN_LENGTH = 5;
 
     // [SECTION] Fields, in declaration order
-    const UI_EVENT_BINDING *eventMap = nullptr;  // null is replaced by defaultEventMap
-    const UI_EVENT_BINDING *hotKeyMap = nullptr; // null is replaced by defaultHotKeyMap
+    const UI_EVENT_BINDING *eventMap = nullptr;   // null is replaced by defaultEventMap
+    const UI_EVENT_BINDING *hotKeyMap = nullptr;  // null is replaced by defaultHotKeyMap
     const UI_COLOR_BINDING *paletteMap = nullptr; // null is replaced by defaultPaletteMap
-    std::int32_t screenId = 0;                   // 0: not on the screen
-    std::uint16_t flags = 0;                     // OBJF_
-    std::uint16_t advancedFlags = 0;             // OBJA_
-    std::uint16_t parkedAdvancedFlags = 0;       // the stored advanced flags while edited
-    std::uint16_t status = 0;                    // OBJS_
-    UI_RECT region = {0, 0, 0, 0};               // display coordinates once on the screen
-    UI_RECT relativeRegion = {0, 0, 0, 0};       // relative to the parent's client area
-    UI_WINDOW_OBJECT *parent = nullptr;          // the owner; null for a top-level window
-    std::int16_t helpContext = 0;                // help topic; 0 none
-    std::uint16_t appFlags = 0;                  // stored, not interpreted
-    std::uint16_t appStatus = 0;                 // stored, not interpreted
-    void *appObject = nullptr;                   // from the user table by appObjectName
-    UI_USER_CALLBACK userCallback = nullptr;     // from the user table by userCallbackName
-    std::int16_t objectId = ID_WINDOW_OBJECT;    // class id of the most derived class
+    std::int32_t screenId = 0;                    // 0: not on the screen
+    std::uint16_t flags = 0;                      // OBJF_
+    std::uint16_t advancedFlags = 0;              // OBJA_
+    std::uint16_t parkedAdvancedFlags = 0;        // the stored advanced flags while edited
+    std::uint16_t status = 0;                     // OBJS_
+    UI_RECT region = {0, 0, 0, 0};                // display coordinates once on the screen
+    UI_RECT relativeRegion = {0, 0, 0, 0};        // relative to the parent's client area
+    UI_WINDOW_OBJECT *parent = nullptr;           // the owner; null for a top-level window
+    std::int16_t helpContext = 0;                 // help topic; 0 none
+    std::uint16_t appFlags = 0;                   // stored, not interpreted
+    std::uint16_t appStatus = 0;                  // stored, not interpreted
+    void *appObject = nullptr;                    // from the user table by appObjectName
+    UI_USER_CALLBACK userCallback = nullptr;      // from the user table by userCallbackName
+    std::int16_t objectId = ID_WINDOW_OBJECT;     // class id of the most derived class
     std::uint16_t numberId = 0;
-    TRV_ICHAR stringId[STRING_ID_SIZE] = {};     // zero-terminated, at most 31 characters
+    TRV_ICHAR stringId[STRING_ID_SIZE] = {};         // zero-terminated, at most 31 characters
     std::int16_t objectIds[CLASS_CHAIN_LENGTH] = {}; // the class chain, most derived first
-    std::uint16_t hotKey = 0;                    // lower-case hot-key character; 0 none
-    std::uint16_t font = 1;                      // font number; FONT_HOT_KEYS_AS_TEXT
-    const UI_COLOR_SET *palette = nullptr;       // the colours of the last draw state
-    TRV_ICHAR *appObjectName = nullptr;          // owned
-    TRV_ICHAR *userCallbackName = nullptr;       // owned
-    UI_RECT clipRegion = {0, 0, 0, 0};           // where the object may draw (PlaceChild)
+    std::uint16_t hotKey = 0;                        // lower-case hot-key character; 0 none
+    std::uint16_t font = 1;                          // font number; FONT_HOT_KEYS_AS_TEXT
+    const UI_COLOR_SET *palette = nullptr;           // the colours of the last draw state
+    TRV_ICHAR *appObjectName = nullptr;              // owned
+    TRV_ICHAR *userCallbackName = nullptr;           // owned
+    UI_RECT clipRegion = {0, 0, 0, 0};               // where the object may draw (PlaceChild)
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];
@@ -278,10 +280,10 @@ public:
     // its own New here. Null: New by name makes nothing.
     static UI_OBJECT_CREATOR windowByName;
 
-protected:
-    // Display-specific steps; this display's do nothing or little.
+    // [SECTION] Display-specific steps; on this display they do nothing or little
     void PlatformInitClass();
     void PlatformApplySettings(std::int16_t classId);
+    // Maps an event position into object's coordinates: the same on this display.
     void PlatformMapPosition(UI_WINDOW_OBJECT *object, const UI_EVENT &event, UI_POINT &position);
 
 private:

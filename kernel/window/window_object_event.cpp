@@ -67,7 +67,8 @@ EVENT_TYPE UI_WINDOW_OBJECT::HandleEvent(const UI_EVENT &event)
         screenId = 0;
         return ccode;
     case SYS_DEFINE_AREA:
-        if (display) display->AssignScreenArea(screenId, region.left, region.top, region.right, region.bottom);
+        if (display)
+            display->AssignScreenArea(screenId, region.left, region.top, region.right, region.bottom);
         return ccode;
     default:
         return SYS_NONE;

@@ -34,13 +34,14 @@ struct METRICS_SCREEN : UI_SCREEN
     }
 };
 
-// Every static of the window objects as a program starts with it, before and after each
-// test.
-class WINDOW_OBJECT_TEST : public ::testing::Test
+// Puts every static of the window objects back as a program starts with it, when made
+// and when destroyed.
+struct WINDOW_STATICS
 {
-protected:
-    WINDOW_OBJECT_TEST() { Reset(); }
-    ~WINDOW_OBJECT_TEST() override { Reset(); }
+    WINDOW_STATICS() { Reset(); }
+    ~WINDOW_STATICS() { Reset(); }
+    WINDOW_STATICS(const WINDOW_STATICS &) = delete;
+    WINDOW_STATICS &operator=(const WINDOW_STATICS &) = delete;
 
     static void Reset()
     {
@@ -54,14 +55,19 @@ protected:
         UI_WINDOW_OBJECT::defaultPaletteMap = DEFAULT_PALETTE_MAP;
     }
 
+    static inline UI_ITEM emptyTable[] = {{ID_END, nullptr, nullptr, 0}};
+};
+
+class WINDOW_OBJECT_TEST : public ::testing::Test
+{
+protected:
+    WINDOW_STATICS statics;
     METRICS_SCREEN textScreen{true};
     METRICS_SCREEN graphicsScreen{false};
-
-    static inline UI_ITEM emptyTable[] = {{ID_END, nullptr, nullptr, 0}};
 };
 
 inline std::string Describe(const UI_RECT &r)
 {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
+           ", " + std::to_string(r.bottom) + ")";
 }

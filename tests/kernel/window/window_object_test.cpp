@@ -28,10 +28,10 @@ TEST_F(WindowObject, ConstructorRegionTakesRawFarEdgesForNegativeOrEmptySizes)
         UI_RECT expected;
     } cases[] = {
         {5, 2, 10, 1, {5, 2, 14, 2}},
-        {5, 2, 0, 1, {5, 2, 0, 2}},      // the width is the edge
+        {5, 2, 0, 1, {5, 2, 0, 2}},       // the width is the edge
         {-20, 2, 10, 1, {-20, 2, 10, 2}}, // a negative left keeps the raw width
         {5, -3, 10, 2, {5, -3, 14, 2}},
-        {5, 2, -6, -1, {5, 2, -6, -1}},   // edges counted from the right and bottom
+        {5, 2, -6, -1, {5, 2, -6, -1}}, // edges counted from the right and bottom
     };
     for (const CASE &c : cases)
     {
@@ -94,14 +94,15 @@ TEST_F(WindowObject, HotKeyFromTextSkipsDoubledMarks)
         const TRV_ICHAR *text;
         std::uint16_t key;
     } cases[] = {
-        {u"&File", u'f'}, {u"Save &As", u'a'}, {u"~Quit", u'q'}, {u"&&File", 0},
-        {u"a&&b&C", u'c'}, {u"~~x~Y", u'y'}, {u"End&", 0},  {u"plain", 0}, {nullptr, 0},
+        {u"&File", u'f'}, {u"Save &As", u'a'}, {u"~Quit", u'q'}, {u"&&File", 0}, {u"a&&b&C", u'c'},
+        {u"~~x~Y", u'y'}, {u"End&", 0},        {u"plain", 0},    {nullptr, 0},
     };
     UI_WINDOW_OBJECT object(0, 0, 1, 1, 0, 0);
     for (const CASE &c : cases)
     {
         object.hotKey = 'z';
-        EXPECT_EQ(object.HotKeyFromText(c.text), c.key) << (c.text ? std::string(c.text, c.text + 5) : "null");
+        EXPECT_EQ(object.HotKeyFromText(c.text), c.key)
+            << (c.text ? std::string(c.text, c.text + 5) : "null");
         EXPECT_EQ(object.hotKey, c.key);
     }
 }
@@ -217,7 +218,15 @@ TEST_F(WindowObject, ConvertsStoredRegionsToDisplayCoordinates)
         {"bottom from the edge", false, 0, false, true, false, {2, 1, 11, -2}, {16, 18, 95, 461}, true},
         {"mini-cells", false, OBJF_MINICELL, false, true, false, {30, 10, 49, 19}, {24, 16, 39, 31}, true},
         {"one pixel high", false, OBJF_PIXEL, false, true, false, {10, 20, 109, 20}, {10, 20, 109, 31}, true},
-        {"one pixel high button", false, OBJF_PIXEL, true, true, false, {10, 20, 109, 20}, {10, 9, 109, 20}, true},
+        {"one pixel high button",
+         false,
+         OBJF_PIXEL,
+         true,
+         true,
+         false,
+         {10, 20, 109, 20},
+         {10, 9, 109, 20},
+         true},
         {"pixels", false, OBJF_PIXEL, false, true, false, {10, 20, 109, 40}, {10, 20, 109, 40}, true},
         // Text display: 80 x 25 cells.
         {"text cells", true, 0, false, true, false, {5, 2, 14, 2}, {5, 2, 14, 2}, false},
@@ -362,7 +371,8 @@ TEST_F(WindowObject, TranslateEventFollowsTheChainFromTheAskingClass)
     desktop.PushObjectId(ID_WINDOW);
     desktop.PushObjectId(ID_WINDOW_MANAGER);
     UI_WINDOW_OBJECT plain(0, 0, 1, 1, 0, 0);
-    const UI_EVENT f3 = Key(0x3D00), space = Key(0x3920), enter = Key(0x1C0D), ctrlTab = Key(0x9400, MODIFIER_CTRL);
+    const UI_EVENT f3 = Key(0x3D00), space = Key(0x3920), enter = Key(0x1C0D),
+                   ctrlTab = Key(0x9400, MODIFIER_CTRL);
     struct CASE
     {
         const char *what;
@@ -457,7 +467,8 @@ TEST_F(WindowObject, SetupNumbersUnnumberedObjectsThroughTheRoot)
 TEST_F(WindowObject, SetupConvertsTheRegion)
 {
     UI_WINDOW_OBJECT::display = &graphicsScreen;
-    UI_WINDOW_OBJECT window(0, 0, 40, 10, 0, 0), field(2, 1, 10, 1, 0, 0), bar(0, 0, 10, 1, OBJF_FULL_REGION, 0);
+    UI_WINDOW_OBJECT window(0, 0, 40, 10, 0, 0), field(2, 1, 10, 1, 0, 0),
+        bar(0, 0, 10, 1, OBJF_FULL_REGION, 0);
     field.parent = &window;
     bar.parent = &window;
     field.HandleEvent(UI_EVENT(SYS_SETUP, 0));
