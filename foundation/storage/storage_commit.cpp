@@ -16,12 +16,6 @@
 namespace
 {
 
-bool Exists(const std::u16string &path)
-{
-    TRV_FILE_STATUS status;
-    return OsFindFirst(path.c_str(), &status) == 0;
-}
-
 // Renames done so far, undone in reverse order when a later step fails.
 class RENAME_LOG
 {
@@ -61,6 +55,12 @@ int TRV_STORAGE::CommitFile(int backupCount)
     const int count = std::clamp(backupCount, 0, 9);
     const std::u16string target = FilePath();
 
+    // A file this process may not write is not replaced, although the directory would let
+    // a rename do it; and a directory of that name is never moved aside as a backup.
+    if (TRV_FILE_STATUS status; OsFindFirst(target.c_str(), &status) == 0 &&
+                                (status.attributes & (TRV_FA_READ_ONLY | TRV_FA_DIRECTORY)))
+        return TRV_EACCES;
+
     // 1. The whole new state, beside the target.
     std::u16string fresh;
     int result = 0;
@@ -96,17 +96,17 @@ int TRV_STORAGE::CommitFile(int backupCount)
         {
             bool rotated = true;
             const std::u16string &oldest = backup[static_cast<std::size_t>(count)];
-            if (Exists(oldest))
+            if (HostFileExists(oldest))
             {
                 dropped = JoinPath(directory, OsTempName());
                 rotated = log.Rename(oldest, dropped);
                 if (!rotated) dropped.clear();
             }
             for (int digit = count - 1; rotated && digit >= 1; digit--)
-                if (Exists(backup[static_cast<std::size_t>(digit)]))
+                if (HostFileExists(backup[static_cast<std::size_t>(digit)]))
                     rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
                                          backup[static_cast<std::size_t>(digit) + 1]);
-            if (rotated && Exists(target)) rotated = log.Rename(target, backup[1]);
+            if (rotated && HostFileExists(target)) rotated = log.Rename(target, backup[1]);
             if (!rotated)
             {
                 result = LastError();

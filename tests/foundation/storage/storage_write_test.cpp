@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -364,6 +367,63 @@ TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
     EXPECT_EQ(storage.error, TRV_EINVAL) << "a short write with no host error is error 19";
     EXPECT_EQ(storage.Commit(0), -1);
     EXPECT_FALSE(fs::exists(Path("s.dat")));
+}
+
+// Runs body as a user who may not write what the test made: in a child process that drops
+// to an unprivileged user when the test runs as the superuser (who may write any file),
+// else in this process. The result is body's, or -1 when no such user can be had.
+int AsUnprivilegedUser(const fs::path &directory, int (*body)(const fs::path &))
+{
+    if (::geteuid() != 0) return body(directory);
+    std::error_code ignored;
+    fs::permissions(directory, fs::perms::all, fs::perm_options::add, ignored);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0)
+    {
+        constexpr uid_t NOBODY = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0 ||
+            ::access(directory.c_str(), W_OK | X_OK) != 0)
+            ::_exit(255);
+        ::_exit(body(directory));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file the user may not write, or a directory, where the commit would put the file.
+TEST_F(StorageWrite, CommitsNeverReplaceAReadOnlyFileOrADirectory)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    fs::permissions(Path("doc.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<std::uint8_t> before = FileBytes("doc.dat");
+    // 0: refused with error 5 and tried again with the same result; else what went wrong.
+    const int outcome =
+        AsUnprivilegedUser(root,
+                           [](const fs::path &at) -> int
+                           {
+                               TRV_STORAGE storage((at / "doc.dat").u16string().c_str(), TRV_OPEN_READ_WRITE);
+                               if (storage.error) return 1;
+                               if (!WriteObject(storage, u"v", "1")) return 2;
+                               if (storage.Commit(2) != -1 || storage.error != TRV_EACCES) return 3;
+                               if (storage.Commit(2) != -1) return 4;
+                               return 0;
+                           });
+    if (outcome < 0) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(FileBytes("doc.dat"), before);
+    EXPECT_FALSE(fs::exists(Path("doc.bk1")));
+
+    fs::create_directories(Path("folder.dat/inside"));
+    TRV_STORAGE storage(Path16("folder.dat").c_str(), CREATE);
+    ASSERT_EQ(storage.error, 0);
+    EXPECT_EQ(storage.Commit(2), -1);
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    EXPECT_TRUE(fs::is_directory(Path("folder.dat/inside")));
+    EXPECT_FALSE(fs::exists(Path("folder.bk1")));
+    storage.error = 0;
+    ASSERT_EQ(storage.CommitAs(Path16("file.dat").c_str(), 2), 0) << "another name still takes it";
 }
 
 TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)
