@@ -131,27 +131,36 @@ int TRV_STORAGE::CommitFile(int backupCount)
     return 0;
 }
 
-int TRV_STORAGE::Commit(int backupCount)
+bool TRV_STORAGE::TakeCommitRetry()
 {
+    // Only a failed commit's own error lets a commit through: it is the retry.
     if (error)
     {
-        // Only a failed commit's own error lets a commit through: it is the retry.
-        if (!commitFailed) return -1;
+        if (!commitFailed) return false;
         error = 0;
     }
     commitFailed = false;
-    if (IsTemporary()) return 0;
+    return true;
+}
+
+int TRV_STORAGE::CompleteWorkingCopy()
+{
     if (!IsWritable())
     {
         error = TRV_EACCES;
         return -1;
     }
     if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() != 0)
-    {
-        commitFailed = true;
-        return -1;
-    }
+    if (WriteBack() == 0) return 0;
+    commitFailed = !IsTemporary();
+    return -1;
+}
+
+int TRV_STORAGE::Commit(int backupCount)
+{
+    if (!TakeCommitRetry()) return -1;
+    if (IsTemporary()) return 0;
+    if (CompleteWorkingCopy() != 0) return -1;
     if (int result = CommitFile(backupCount))
     {
         SetCommitError(result);
@@ -163,28 +172,13 @@ int TRV_STORAGE::Commit(int backupCount)
 
 int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
 {
-    if (error)
-    {
-        if (!commitFailed) return -1;
-        error = 0;
-    }
-    commitFailed = false;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!TakeCommitRetry()) return -1;
     if (!name)
     {
         error = TRV_EINVAL;
         return -1;
     }
-    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() != 0)
-    {
-        commitFailed = !IsTemporary();
-        return -1;
-    }
+    if (CompleteWorkingCopy() != 0) return -1;
     // The working copy stays where it is; only the target changes, and changes back when
     // the commit fails.
     std::u16string oldDirectory = directory;
