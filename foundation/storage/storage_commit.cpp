@@ -16,12 +16,6 @@
 namespace
 {
 
-bool Exists(const std::u16string &path)
-{
-    TRV_FILE_STATUS status;
-    return OsFindFirst(path.c_str(), &status) == 0;
-}
-
 // Renames done so far, undone in reverse order when a later step fails.
 class RENAME_LOG
 {
@@ -61,6 +55,12 @@ int TRV_STORAGE::CommitFile(int backupCount)
     const int count = std::clamp(backupCount, 0, 9);
     const std::u16string target = FilePath();
 
+    // A file this process may not write is not replaced, although the directory would let
+    // a rename do it; and a directory of that name is never moved aside as a backup.
+    if (TRV_FILE_STATUS status; OsFindFirst(target.c_str(), &status) == 0 &&
+                                (status.attributes & (TRV_FA_READ_ONLY | TRV_FA_DIRECTORY)))
+        return TRV_EACCES;
+
     // 1. The whole new state, beside the target.
     std::u16string fresh;
     int result = 0;
@@ -96,17 +96,17 @@ int TRV_STORAGE::CommitFile(int backupCount)
         {
             bool rotated = true;
             const std::u16string &oldest = backup[static_cast<std::size_t>(count)];
-            if (Exists(oldest))
+            if (HostFileExists(oldest))
             {
                 dropped = JoinPath(directory, OsTempName());
                 rotated = log.Rename(oldest, dropped);
                 if (!rotated) dropped.clear();
             }
             for (int digit = count - 1; rotated && digit >= 1; digit--)
-                if (Exists(backup[static_cast<std::size_t>(digit)]))
+                if (HostFileExists(backup[static_cast<std::size_t>(digit)]))
                     rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
                                          backup[static_cast<std::size_t>(digit) + 1]);
-            if (rotated && Exists(target)) rotated = log.Rename(target, backup[1]);
+            if (rotated && HostFileExists(target)) rotated = log.Rename(target, backup[1]);
             if (!rotated)
             {
                 result = LastError();
@@ -131,27 +131,36 @@ int TRV_STORAGE::CommitFile(int backupCount)
     return 0;
 }
 
-int TRV_STORAGE::Commit(int backupCount)
+bool TRV_STORAGE::TakeCommitRetry()
 {
+    // Only a failed commit's own error lets a commit through: it is the retry.
     if (error)
     {
-        // Only a failed commit's own error lets a commit through: it is the retry.
-        if (!commitFailed) return -1;
+        if (!commitFailed) return false;
         error = 0;
     }
     commitFailed = false;
-    if (IsTemporary()) return 0;
+    return true;
+}
+
+int TRV_STORAGE::CompleteWorkingCopy()
+{
     if (!IsWritable())
     {
         error = TRV_EACCES;
         return -1;
     }
     if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() != 0)
-    {
-        commitFailed = true;
-        return -1;
-    }
+    if (WriteBack() == 0) return 0;
+    commitFailed = !IsTemporary();
+    return -1;
+}
+
+int TRV_STORAGE::Commit(int backupCount)
+{
+    if (!TakeCommitRetry()) return -1;
+    if (IsTemporary()) return 0;
+    if (CompleteWorkingCopy() != 0) return -1;
     if (int result = CommitFile(backupCount))
     {
         SetCommitError(result);
@@ -163,28 +172,13 @@ int TRV_STORAGE::Commit(int backupCount)
 
 int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
 {
-    if (error)
-    {
-        if (!commitFailed) return -1;
-        error = 0;
-    }
-    commitFailed = false;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!TakeCommitRetry()) return -1;
     if (!name)
     {
         error = TRV_EINVAL;
         return -1;
     }
-    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() != 0)
-    {
-        commitFailed = !IsTemporary();
-        return -1;
-    }
+    if (CompleteWorkingCopy() != 0) return -1;
     // The working copy stays where it is; only the target changes, and changes back when
     // the commit fails.
     std::u16string oldDirectory = directory;
