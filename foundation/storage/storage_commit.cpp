@@ -16,25 +16,42 @@
 namespace
 {
 
-// Renames done so far, undone in reverse order when a later step fails.
+// Renames and links done so far, undone in reverse order when a later step fails.
 class RENAME_LOG
 {
 public:
     bool Rename(const std::u16string &from, const std::u16string &to)
     {
         if (OsRename(from.c_str(), to.c_str()) != 0) return false;
-        done.emplace_back(from, to);
+        done.push_back({from, to, false});
+        return true;
+    }
+    // Gives the file at from the second name to as well, so from never goes missing; where
+    // the file system has no links the file is renamed.
+    bool Keep(const std::u16string &from, const std::u16string &to)
+    {
+        if (OsLink(from.c_str(), to.c_str()) != 0) return Rename(from, to);
+        done.push_back({from, to, true});
         return true;
     }
     void Undo()
     {
         for (auto step = done.rbegin(); step != done.rend(); ++step)
-            OsRename(step->second.c_str(), step->first.c_str());
+            if (step->linked)
+                OsDelete(step->to.c_str());
+            else
+                OsRename(step->to.c_str(), step->from.c_str());
         done.clear();
     }
 
 private:
-    std::vector<std::pair<std::u16string, std::u16string>> done;
+    struct STEP
+    {
+        std::u16string from;
+        std::u16string to;
+        bool linked;
+    };
+    std::vector<STEP> done;
 };
 
 int LastError()
@@ -106,7 +123,9 @@ int TRV_STORAGE::CommitFile(int backupCount)
                 if (HostFileExists(backup[static_cast<std::size_t>(digit)]))
                     rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
                                          backup[static_cast<std::size_t>(digit) + 1]);
-            if (rotated && HostFileExists(target)) rotated = log.Rename(target, backup[1]);
+            // The file keeps its name until the new state replaces it in one step, so a crash
+            // in between leaves the old state under both names.
+            if (rotated && HostFileExists(target)) rotated = log.Keep(target, backup[1]);
             if (!rotated)
             {
                 result = LastError();
