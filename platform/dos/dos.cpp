@@ -6,7 +6,6 @@
 #include "platform/pc/pc.hpp"
 
 #include <cstdlib>
-#include <string>
 
 namespace platform
 {
@@ -164,7 +163,7 @@ void CriticalErrorInterrupt(REGISTERS &registers)
 void ResetDos()
 {
     activeCodePage = 437;
-    if (const char *setting = std::getenv("TORV_CODEPAGE"))
+    if (const char *setting = Pc().HostSetting("TORV_CODEPAGE"))
     {
         char *end = nullptr;
         const long value = std::strtol(setting, &end, 10);

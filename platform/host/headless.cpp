@@ -114,6 +114,14 @@ HEADLESS_HOST &HEADLESS_HOST::Advance(std::uint64_t milliseconds)
     return *this;
 }
 
+void HEADLESS_HOST::SetSetting(const std::string &name, const char *value)
+{
+    if (value)
+        settings[name] = value;
+    else
+        settings.erase(name);
+}
+
 // [SECTION] What was shown
 
 std::uint8_t HEADLESS_HOST::Character(int column, int line) const
@@ -216,6 +224,12 @@ void HEADLESS_HOST::Poll(INPUT_SINK &sink)
         sink.Post(input);
         if (input.kind == HOST_INPUT::SHIFT_STATE) return;
     }
+}
+
+const char *HEADLESS_HOST::Setting(const char *name)
+{
+    const auto found = settings.find(name);
+    return found == settings.end() ? nullptr : found->second.c_str();
 }
 
 void HEADLESS_HOST::WaitForInput(int timeoutMilliseconds)

@@ -199,13 +199,13 @@ class HostLocale : public LocaleEnvironment, public ::testing::WithParamInterfac
 TEST_P(HostLocale, CountryInformationThroughDos)
 {
     const EXPECTED &e = GetParam();
+    HEADLESS_MACHINE machine;
     if (std::string(e.locale) != "C")
     {
         const std::string name = Build(e.locale);
         ASSERT_FALSE(name.empty()) << "localedef could not build " << e.locale;
-        setenv("LANG", name.c_str(), 1);
+        machine.host.SetSetting("LANG", name.c_str());
     }
-    HEADLESS_MACHINE machine;
     std::uint16_t segment = 0;
     std::uint8_t *buffer = nullptr;
     ASSERT_EQ(platform::DOSALLOCREALSEG(platform::COUNTRY_RECORD_SIZE, segment, buffer), 0);
@@ -252,6 +252,31 @@ TEST_F(LocaleEnvironment, EachCategoryFollowsItsOwnVariable)
     EXPECT_EQ(info.countryCode, 1);
     EXPECT_EQ(info.currencySymbol, "");
     EXPECT_EQ(info.timeFormat, 1);
+}
+
+TEST_F(LocaleEnvironment, TheHeadlessMachineHasItsOwnSettingsNotTheEnvironments)
+{
+    const std::string germany = Build("de_DE");
+    ASSERT_FALSE(germany.empty());
+    setenv("LANG", germany.c_str(), 1);
+    HEADLESS_MACHINE machine;
+    std::uint8_t record[platform::COUNTRY_RECORD_SIZE];
+    auto country = [&record]
+    {
+        platform::REGISTERS r;
+        r.ax = 0x3800;
+        r.pointer = record;
+        platform::Interrupt(0x21, r);
+        return r.bx;
+    };
+    EXPECT_EQ(country(), 1); // C, whatever the environment says
+    EXPECT_EQ(record[9], '.');
+    machine.host.SetSetting("LC_MONETARY", germany.c_str());
+    EXPECT_EQ(country(), 49);
+    EXPECT_EQ(record[9], '.'); // LC_NUMERIC is still C
+    machine.host.SetSetting("LC_ALL", germany.c_str());
+    EXPECT_EQ(country(), 49);
+    EXPECT_EQ(record[9], ',');
 }
 
 } // namespace

@@ -35,7 +35,6 @@ REGISTERS Dos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std:
 
 TEST(Dos, CodePageIs437UnlessASettingNamesAnother)
 {
-    unsetenv("TORV_CODEPAGE");
     {
         HEADLESS_MACHINE machine;
         const REGISTERS r = Dos(0x6601);
@@ -55,11 +54,28 @@ TEST(Dos, CodePageIs437UnlessASettingNamesAnother)
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.setting);
-        setenv("TORV_CODEPAGE", c.setting, 1);
         HEADLESS_MACHINE machine;
+        machine.host.SetSetting("TORV_CODEPAGE", c.setting);
+        platform::ResetDos(); // DOS reads the setting when it starts
         EXPECT_EQ(Dos(0x6601).bx, c.codePage);
     }
-    unsetenv("TORV_CODEPAGE");
+}
+
+TEST(Dos, TheTestsEnvironmentDoesNotReachTheHeadlessMachine)
+{
+    const char *saved = std::getenv("TORV_CODEPAGE");
+    const std::string kept = saved ? saved : "";
+    setenv("TORV_CODEPAGE", "850", 1);
+    {
+        HEADLESS_MACHINE machine;
+        EXPECT_EQ(Dos(0x6601).bx, 437);
+    }
+    // Without a host the machine reads the program's environment, as a real host does.
+    EXPECT_STREQ(platform::Pc().HostSetting("TORV_CODEPAGE"), "850");
+    if (saved)
+        setenv("TORV_CODEPAGE", kept.c_str(), 1);
+    else
+        unsetenv("TORV_CODEPAGE");
 }
 
 TEST(Dos, TheLeadByteTableIsEmptyUnlessTheCodePageIsDoubleByte)
