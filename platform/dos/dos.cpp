@@ -5,7 +5,9 @@
 #include "platform/dos/dos_files.hpp"
 #include "platform/pc/pc.hpp"
 
+#include <cerrno>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace platform
 {
@@ -86,11 +88,24 @@ void Ioctl(REGISTERS &registers)
     }
 }
 
+// Function 02h: the program's standard output is the host's (the terminal host draws on
+// the controlling terminal, so this never mixes with the screen).
+void WriteCharacter(REGISTERS &registers)
+{
+    const char byte = static_cast<char>(registers.DL());
+    while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR)
+    {
+    }
+    registers.SetAL(registers.DL());
+}
+
 void DosInterrupt(REGISTERS &registers)
 {
     if (DosFileFunction(registers)) return;
     switch (registers.AH())
     {
+    case 0x02:
+        return WriteCharacter(registers);
     case 0x0E:
         registers.SetAL(DOS_HOST_DRIVE + 1); // drives A: to C:
         return;

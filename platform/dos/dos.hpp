@@ -2,6 +2,7 @@
 // critical-error interrupts (23h and 24h).
 //
 // int 21h functions, with their host form:
+// - 02h writes the character in DL to the program's standard output.
 // - 0Eh select drive, 19h current drive: one drive, C: (index 2), the host's root.
 // - 1Ah and 2Fh the disk transfer area; 4Eh find first (CX attributes, DS:DX the path
 //   with a DOS pattern, platform/dos/wildcard.hpp) and 4Fh find next fill a

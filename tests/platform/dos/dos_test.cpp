@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -136,6 +137,27 @@ TEST(Dos, OneFixedLocalDrive)
     }
     Dos(0x0E00, 0, 0, 0x0000); // selecting A: leaves C:
     EXPECT_EQ(Dos(0x1900).AL(), platform::DOS_HOST_DRIVE);
+    EXPECT_TRUE(Pc().Unexpected().empty());
+}
+
+TEST(Dos, CharactersGoToStandardOutput)
+{
+    HEADLESS_MACHINE machine;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    const char message[] = "Sorry\n";
+    for (const char *c = message; *c; ++c)
+        EXPECT_EQ(Dos(0x0200, 0, 0, static_cast<std::uint8_t>(*c)).AL(), static_cast<std::uint8_t>(*c));
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(ends[1]);
+    char written[16] = {};
+    EXPECT_EQ(read(ends[0], written, sizeof written), static_cast<ssize_t>(sizeof message - 1));
+    close(ends[0]);
+    EXPECT_STREQ(written, message);
     EXPECT_TRUE(Pc().Unexpected().empty());
 }
 
