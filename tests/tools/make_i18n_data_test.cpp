@@ -23,6 +23,7 @@
 #include "platform/dos/code_page.hpp"
 #include "platform/dos/country.hpp"
 #include "platform/dos/dos.hpp"
+#include "tests/foundation/i18n/i18n_fixture.hpp"
 #include "tests/platform/dos/host_locales.hpp"
 #include "tests/platform/headless_machine.hpp"
 
@@ -67,7 +68,7 @@ protected:
         view = std::make_unique<TRV_STORAGE_VIEW>(I18N_FILE.c_str());
         ASSERT_EQ(view->error, 0) << "the build did not write i18n.dat";
         TRV_INTERNATIONAL::i18nStorage = view.get();
-        Forget();
+        ForgetInternationalObjects();
         // A default for the class "LOCALE" under a name the tables lack, so that every
         // name of the tables, "US" too, is read from the file.
         TRV_LOCALE_MANAGER::Instance().AddBuiltin(u"twb", TRV_NEUTRAL_LOCALE_DATA);
@@ -76,23 +77,9 @@ protected:
 
     void TearDown() override
     {
-        Forget();
+        ForgetInternationalObjects();
         TRV_INTERNATIONAL::i18nStorage = nullptr;
         TRV_CHARACTER_MAP::DeleteGlobal();
-    }
-
-    static void Forget()
-    {
-        TRV_INTERNATIONAL_MANAGER *managers[] = {&TRV_LOCALE_MANAGER::Instance(),
-                                                 &TRV_LANGUAGE_MANAGER::Instance()};
-        for (TRV_INTERNATIONAL_MANAGER *manager : managers)
-        {
-            manager->DeleteAll();
-            manager->defaultName[0] = 0;
-            manager->requestedName[0] = 0;
-        }
-        TRV_LOCALE_MANAGER::defaultLocale = nullptr;
-        TRV_LOCALE_MANAGER::neutralLocale = nullptr;
     }
 
     // The names in a directory of a storage, without "." and "..".
@@ -460,7 +447,7 @@ TEST_F(GeneratedFile, WordsOfTheLanguagesAndTheirFallBacks)
 
 TEST_F(GeneratedFile, TheStartUpOverTheFile)
 {
-    Forget();
+    ForgetInternationalObjects();
     TRV_INTERNATIONAL::i18nStorage = nullptr;
     view.reset();
     const char *names[] = {"TORV_LANG",  "TORV_CODEPAGE", "LC_ALL", "LC_MONETARY",
