@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -252,6 +255,41 @@ TEST_F(DosFiles, FindFirstAndNextFollowDosRulesAndAttributes)
     // A missing directory, and a search that is over.
     EXPECT_EQ(Dos(0x4E00, 0, 0, 0, const_cast<char *>("nowhere/*.*")).ax, 3);
     EXPECT_TRUE(Dos(0x4F00).Carry());
+}
+
+TEST_F(DosFiles, FileTimesArePackedAsDosHoldsThem)
+{
+    struct CASE
+    {
+        int year, month, day, hour, minute, second;
+        std::uint16_t date, time;
+    };
+    static const CASE cases[] = {
+        {1994, 12, 5, 13, 5, 7, 0x1D85, 0x68A3}, // the odd second is dropped
+        {1980, 1, 1, 0, 0, 0, 0x0021, 0x0000},
+        {1975, 3, 4, 10, 30, 0, 0x0064, 0x53C0},  // before DOS's first year: 1980
+        {2150, 1, 2, 23, 59, 58, 0xFE22, 0xBF7D}, // after its last: 2107
+    };
+    std::vector<std::uint8_t> record(platform::DOS_FIND_RECORD_SIZE);
+    Dos(0x1A00, 0, 0, 0, record.data());
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.year);
+        Touch("dated.dat");
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        local.tm_isdst = -1;
+        const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, "dated.dat", times, 0), 0);
+        ASSERT_FALSE(Dos(0x4E00, 0, 0, 0, const_cast<char *>("dated.dat")).Carry());
+        EXPECT_EQ(record[platform::FIND_DATE] | record[platform::FIND_DATE + 1] << 8, c.date);
+        EXPECT_EQ(record[platform::FIND_TIME] | record[platform::FIND_TIME + 1] << 8, c.time);
+    }
 }
 
 TEST_F(DosFiles, FindWorksThroughTheTransferAreaInTheImage)
