@@ -46,10 +46,7 @@ HEADLESS_HOST &HEADLESS_HOST::Type(std::string_view text)
     for (char c : text)
     {
         const auto byte = static_cast<std::uint8_t>(c);
-        const bool shifted =
-            (byte >= 'A' && byte <= 'Z') ||
-            (byte < 0x80 && std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos);
-        const std::uint16_t shift = shifted ? SHIFT_LEFT : 0;
+        const std::uint16_t shift = IsShiftedOnUsLayout(byte) ? SHIFT_LEFT : 0;
         if (c == '\n' || c == '\r')
             Key(BiosKeystroke(KEY_ENTER, 0), 0);
         else if (c == '\t')

@@ -594,6 +594,28 @@ KEY Read()
     return key;
 }
 
+// A keystroke as the host types it and the key the layer reads for it.
+struct KEY_CASE
+{
+    std::uint16_t code, shift;
+    KEY expected;
+};
+
+// Reads one key per case, each waiting as announced.
+void ExpectKeys(const std::vector<KEY_CASE> &cases)
+{
+    std::uint16_t shift = 0;
+    for (const KEY_CASE &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(KeyWaiting(shift), 1);
+        const KEY key = Read();
+        EXPECT_EQ(key.hardwareCode, c.expected.hardwareCode);
+        EXPECT_EQ(key.shiftState, c.expected.shiftState);
+        EXPECT_EQ(key.character, c.expected.character);
+    }
+}
+
 TEST_F(Hardware, TheEnhancedKeyboardIsFound)
 {
     EXPECT_EQ(InstallKeyboard(), DosLeadByteTable());
@@ -640,12 +662,7 @@ struct STANDARD_KEYBOARD
 TEST_F(Hardware, WithoutEnhancedFunctionsTheStandardOnesAreUsed)
 {
     using namespace platform;
-    struct CASE
-    {
-        std::uint16_t code, shift;
-        KEY expected;
-    };
-    const CASE keys[] = {
+    const std::vector<KEY_CASE> keys = {
         {0x48E0, 0, {0x4800, 0, 0x00}},                                   // grey Up as the keypad's
         {0x8600, 0, {0x1E61, 0, 0x61}},                                   // F12 does not exist: the next key
         {0x1040, SHIFT_ALT | SHIFT_RIGHT_ALT_DOWN, {0x1040, 0x08, 0x40}}, // AltGr cannot be told
@@ -660,16 +677,8 @@ TEST_F(Hardware, WithoutEnhancedFunctionsTheStandardOnesAreUsed)
         EXPECT_EQ(keyboardFunctionBase, 0);
         machine.host.Key(keys[0].code, keys[0].shift).Key(keys[1].code, keys[1].shift).Key(0x1E61);
         machine.host.Key(keys[2].code, keys[2].shift);
+        ExpectKeys(keys);
         std::uint16_t shift = 0;
-        for (const CASE &c : keys)
-        {
-            SCOPED_TRACE(c.code);
-            EXPECT_EQ(KeyWaiting(shift), 1);
-            const KEY key = Read();
-            EXPECT_EQ(key.hardwareCode, c.expected.hardwareCode);
-            EXPECT_EQ(key.shiftState, c.expected.shiftState);
-            EXPECT_EQ(key.character, c.expected.character);
-        }
         EXPECT_EQ(KeyWaiting(shift), 0);
         RestoreBreakVectors();
         DOSSETPROTVEC(0x16, nullptr, nullptr);
@@ -680,12 +689,7 @@ TEST_F(Hardware, KeysWithTheirShiftStates)
 {
     InstallKeyboard();
     using namespace platform;
-    struct CASE
-    {
-        std::uint16_t code, shift;
-        KEY expected;
-    };
-    const CASE cases[] = {
+    const std::vector<KEY_CASE> cases = {
         {0x48E0, 0, {0x48E0, 0, 0xE0}},                                   // grey Up
         {0x4800, SHIFT_NUM_LOCK, {0x4800, 0x20, 0x00}},                   // keypad Up
         {0x0F00, SHIFT_LEFT | SHIFT_CTRL, {0x0F00, 0x06, 0x00}},          // Ctrl+Shift+Tab
@@ -694,18 +698,10 @@ TEST_F(Hardware, KeysWithTheirShiftStates)
         {0x2E03, SHIFT_CTRL, {0x2E03, 0x04, 0x03}},                       // Ctrl-C
         {0x8600, 0, {0x8600, 0, 0}},                                      // F12
     };
-    for (const CASE &c : cases)
+    for (const KEY_CASE &c : cases)
         machine.host.Key(c.code, c.shift);
+    ExpectKeys(cases);
     std::uint16_t shift = 0xFFFF;
-    for (const CASE &c : cases)
-    {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(KeyWaiting(shift), 1);
-        const KEY key = Read();
-        EXPECT_EQ(key.hardwareCode, c.expected.hardwareCode);
-        EXPECT_EQ(key.shiftState, c.expected.shiftState);
-        EXPECT_EQ(key.character, c.expected.character);
-    }
     EXPECT_EQ(KeyWaiting(shift), 0);
     EXPECT_EQ(shift, 0);
 }
