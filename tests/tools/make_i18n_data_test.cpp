@@ -279,10 +279,10 @@ std::string OrderOfDate(const std::u16string &format)
         if (format[i] != u'%') continue;
         char16_t directive = format[++i];
         if (directive == u'E' && i + 1 < format.size()) directive = format[++i];
-        const char part = std::u16string_view(u"de").find(directive) != std::u16string_view::npos     ? 'd'
+        const char part = std::u16string_view(u"de").find(directive) != std::u16string_view::npos      ? 'd'
                           : std::u16string_view(u"mvbBh").find(directive) != std::u16string_view::npos ? 'm'
                           : std::u16string_view(u"yY").find(directive) != std::u16string_view::npos    ? 'y'
-                                                                                                         : 0;
+                                                                                                       : 0;
         if (part && order.find(part) == std::string::npos) order += part;
     }
     return order;
@@ -291,7 +291,9 @@ std::string OrderOfDate(const std::u16string &format)
 std::string InCodePage(const TRV_ICHAR *text, int codePage)
 {
     std::string bytes;
-    return platform::ToCodePage(NarrowPath(Text(text)), codePage, bytes) ? bytes : std::string("\xFF\xFF\xFF\xFF\xFF");
+    return platform::ToCodePage(NarrowPath(Text(text)), codePage, bytes)
+               ? bytes
+               : std::string("\xFF\xFF\xFF\xFF\xFF");
 }
 
 TEST_F(GeneratedFile, LocalesAgreeWithTheHostsCountryRecordOfTheirSource)
@@ -322,7 +324,8 @@ TEST_F(GeneratedFile, LocalesAgreeWithTheHostsCountryRecordOfTheirSource)
         r.pointer = record;
         platform::Interrupt(0x21, r);
         ASSERT_FALSE(r.Carry());
-        auto field = [&record](int offset) { return std::string(reinterpret_cast<const char *>(record + offset)); };
+        auto field = [&record](int offset)
+        { return std::string(reinterpret_cast<const char *>(record + offset)); };
 
         // The record names the country whose locale the file has from that source.
         ASSERT_STREQ(CountryCodeToLocale(static_cast<std::int16_t>(r.bx)), c.country);

@@ -21,7 +21,8 @@
 // Every manager back to its state before the start-up: nothing listed, no names.
 inline void ForgetInternationalObjects()
 {
-    TRV_INTERNATIONAL_MANAGER *managers[] = {&TRV_LOCALE_MANAGER::Instance(), &TRV_LANGUAGE_MANAGER::Instance()};
+    TRV_INTERNATIONAL_MANAGER *managers[] = {&TRV_LOCALE_MANAGER::Instance(),
+                                             &TRV_LANGUAGE_MANAGER::Instance()};
     for (TRV_INTERNATIONAL_MANAGER *manager : managers)
     {
         manager->DeleteAll();

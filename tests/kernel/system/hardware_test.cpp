@@ -177,7 +177,7 @@ struct VIDEO_IN_BETWEEN
 {
     static inline std::uint16_t shadowSegment = 0; // 0: no multitasker
     static inline bool noBlinkFunction = false;
-    static inline platform::REGISTERS asked;      // the query as it came
+    static inline platform::REGISTERS asked; // the query as it came
     static inline std::vector<platform::REGISTERS> updates;
 
     static void Handler(platform::REGISTERS &registers)
@@ -397,7 +397,7 @@ TEST_F(Hardware, PrinterWriteWaitsWhileBusyAndGivesUpOnAnError)
     const CASE cases[] = {
         {"ready", {0x90}, 1, true},
         {"busy twice", {0x10, 0x10, 0x90}, 3, true},
-        {"time-out", {0x01}, 1, false},        // an absent printer: the status never clears
+        {"time-out", {0x01}, 1, false}, // an absent printer: the status never clears
         {"busy, then I/O error", {0x10, 0x18}, 2, false},
     };
     Pc().SetBuiltIn(0x17, SCRIPTED_PRINTER::Handler);
@@ -409,7 +409,8 @@ TEST_F(Hardware, PrinterWriteWaitsWhileBusyAndGivesUpOnAnError)
         SCRIPTED_PRINTER::printed.clear();
         PrinterWrite('x');
         EXPECT_EQ(SCRIPTED_PRINTER::asked, c.polls);
-        EXPECT_EQ(SCRIPTED_PRINTER::printed, c.printed ? std::vector<std::uint8_t>{'x'} : std::vector<std::uint8_t>{});
+        EXPECT_EQ(SCRIPTED_PRINTER::printed,
+                  c.printed ? std::vector<std::uint8_t>{'x'} : std::vector<std::uint8_t>{});
     }
 }
 
@@ -521,7 +522,7 @@ TEST_F(Hardware, ResettingTheDriverRemovesTheHandler)
 // What DOS and the multiplex interrupt tell of the system around the program.
 struct SURROUNDINGS
 {
-    static inline std::uint8_t windowsAnswer = 0;   // AL of int 2Fh AX=1600h
+    static inline std::uint8_t windowsAnswer = 0;  // AL of int 2Fh AX=1600h
     static inline std::uint8_t trueDosVersion = 6; // BL of int 21h AX=3306h
 
     static void Multiplex(platform::REGISTERS &registers)
@@ -556,9 +557,12 @@ TEST_F(Hardware, UnderWindowsOrOs2TheMouseVectorIsPutBackAsTheExtenderFoundIt)
         std::int16_t os2;
     };
     static const CASE cases[] = {
-        {"plain DOS", 0x00, 6, false, 0},       {"Windows in standard mode", 0x80, 6, false, 0},
-        {"AL 1", 0x01, 6, false, 0},            {"Windows 3.1 enhanced mode", 0x03, 6, true, 0},
-        {"Windows 4 enhanced mode", 0x04, 7, true, 0}, {"OS/2 2.0", 0x00, 20, true, 1},
+        {"plain DOS", 0x00, 6, false, 0},
+        {"Windows in standard mode", 0x80, 6, false, 0},
+        {"AL 1", 0x01, 6, false, 0},
+        {"Windows 3.1 enhanced mode", 0x03, 6, true, 0},
+        {"Windows 4 enhanced mode", 0x04, 7, true, 0},
+        {"OS/2 2.0", 0x00, 20, true, 1},
     };
     platform::DOSSETPROTVEC(0x2F, SURROUNDINGS::Multiplex, nullptr);
     platform::DOSSETPROTVEC(0x21, SURROUNDINGS::Dos, nullptr);

@@ -70,7 +70,8 @@ public:
     }
 
 private:
-    static constexpr const char *VARIABLES[] = {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LANG", "LOCPATH"};
+    static constexpr const char *VARIABLES[] = {"LC_ALL",      "LC_TIME", "LC_NUMERIC",
+                                                "LC_MONETARY", "LANG",    "LOCPATH"};
 
     std::map<std::string, std::string> saved;
     std::string directory;
