@@ -34,3 +34,8 @@
 #include "kernel/screen/screen.hpp"
 #include "kernel/screen/text_screen.hpp"
 #include "foundation/i18n/startup.hpp"
+#include "kernel/event/input_device.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/event/keyboard.hpp"
+#include "kernel/event/mouse.hpp"
+#include "kernel/event/cursor.hpp"
