@@ -9,6 +9,7 @@
 
 #include "foundation/text/string.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/window/window.hpp"
 
 #include <algorithm>
 
@@ -35,7 +36,8 @@ TRV_STORAGE_VIEW *UI_WINDOW_OBJECT::defaultStorage = nullptr;
 TRV_ICHAR *UI_WINDOW_OBJECT::pasteBuffer = nullptr;
 std::int16_t UI_WINDOW_OBJECT::pasteLength = 0;
 std::int32_t UI_WINDOW_OBJECT::nextScreenId = 1;
-UI_OBJECT_CREATOR UI_WINDOW_OBJECT::windowByName = nullptr;
+// Named here so that every program that has window objects can load windows by name.
+UI_OBJECT_CREATOR UI_WINDOW_OBJECT::windowByName = &UIW_WINDOW::New;
 
 // ---------------------------------------------------------------------------------------
 // Construction and the plain virtual operations

@@ -1,0 +1,167 @@
+// UIW_WINDOW: the window, a window object that owns other window objects. It is the base
+// of every composite object (the desktop, dialogs, group boxes, the multi-line text
+// field, lists, menus, bars, notebooks, tables) and of every window of the editor.
+//
+// A window keeps two lists of window objects, both owned:
+//   children         the child list is the window's own list base: the fields, buttons
+//                    and nested windows the user works with, one of them current;
+//   support objects  supportList: border, title, frame buttons, pull-down menu, scroll
+//                    bars, geometry manager, minimize icon.
+// It places its children in the free part of its client area (clientRects), keeps the
+// scroll state of that area, and answers the requests that find objects in its tree.
+//
+// Sections:
+//   Window flags   WINF_ bits of windowFlags
+//   UIW_WINDOW     construction, the virtual operations, helpers, fields, statics
+//
+// Sources: window.cpp (construction, children and support objects, placement),
+// window_query.cpp (Query and initialisation), window_event.cpp (the life-cycle part of
+// the event handling), window_scroll.cpp (HandleScroll).
+#pragma once
+
+#include "foundation/containers/list.hpp"
+#include "foundation/containers/rect.hpp"
+#include "kernel/event/event.hpp"
+#include "kernel/window/window_object.hpp"
+
+#include <cstdint>
+
+class TRV_LANGUAGE;
+
+// ---------------------------------------------------------------------------------------
+// Window flags
+// ---------------------------------------------------------------------------------------
+
+// Classes derived from the window keep flags of their own in the same word and may give
+// WINF_NO_WRAP a sense of their own (a spin control's value, a text field's words).
+inline constexpr std::uint16_t WINF_NO_WRAP = 0x0001;      // next and previous stop at the ends
+inline constexpr std::uint16_t WINF_MULTI_SELECT = 0x0002; // selecting a child keeps the others
+inline constexpr std::uint16_t WINF_ITEM_OBJECTS = 0x0004; // lists: rows are shown as objects
+inline constexpr std::uint16_t WINF_SORTED = 0x0008;       // children ordered by CompareText
+inline constexpr std::uint16_t WINF_DRAG_SELECT = 0x0010;  // a drag with the button held selects
+inline constexpr std::uint16_t WINF_AUTO_SELECT = 0x0020;  // a child made current is also selected
+// Set only while the window moves the current child for next / bottom, or for previous /
+// top, so that the child can tell the direction.
+inline constexpr std::uint16_t WINF_MOVING_FORWARD = 0x0040;
+inline constexpr std::uint16_t WINF_MOVING_BACKWARD = 0x0080;
+// The window computes no scroll ranges and ignores scroll requests (the multi-line text
+// field scrolls itself).
+inline constexpr std::uint16_t WINF_NO_AUTO_SCROLL = 0x0100;
+// The lists' name of WINF_DRAG_SELECT.
+inline constexpr std::uint16_t WINF_TRACK_POINTER = WINF_DRAG_SELECT;
+
+// ---------------------------------------------------------------------------------------
+// UIW_WINDOW
+// ---------------------------------------------------------------------------------------
+
+// Invariants: an object is in at most one of the two lists; every object in either list
+// has parent = this window; support objects carry OBJF_SUPPORT. The child list's current
+// is the current object: normally a child, but a support object (a pull-down menu, a tool
+// bar) while that has the focus. supportList.current is the support object tracking the
+// mouse.
+class UIW_WINDOW : public UI_WINDOW_OBJECT, public UI_LINKED_LIST
+{
+public:
+    // [SECTION] Construction
+    // supportObject, when given, gets OBJF_SUPPORT and is added.
+    UIW_WINDOW(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+               std::uint16_t flags, std::uint16_t advancedFlags, std::int16_t helpContext = 0,
+               UI_WINDOW_OBJECT *supportObject = nullptr);
+    // The persistent constructor. The window's record is not read yet: the window is
+    // built empty (0, 0, 40, 10) and marked OBJS_READ_ERROR, so that a load by name gives
+    // nothing rather than a window that lacks its contents.
+    UIW_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+               UI_ITEM *objectTable, UI_ITEM *userTable);
+    // Releases the language and deletes the free rectangles, every support object and
+    // every child, in that order, while the window is still whole. Nothing is hidden
+    // first.
+    ~UIW_WINDOW() override;
+
+    // The class's creator for object tables and for loads by name: the persistent
+    // constructor. Null when the window cannot be allocated.
+    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
+
+    // [SECTION] Virtual operations of the window object
+    const TRV_ICHAR *TypeName() const override;
+    // objectId 0 means ID_WINDOW. See window_query.cpp for the requests.
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
+    // For now the life-cycle codes only; see window_event.cpp.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // Gives object its region and clip region from the free client rectangles (a window
+    // without parent, or a temporary one, places itself at its relativeRegion).
+    void PlaceChild(UI_WINDOW_OBJECT *object) override;
+    UI_OBJECT_CREATOR Factory() const override;
+
+    // [SECTION] Virtual operations that only windows have, in slot order
+    // The scroll requests; it may change the event it is given.
+    virtual EVENT_TYPE HandleScroll(UI_EVENT &event);
+    // Adds a support object or a child, or makes one that is already here current.
+    // The object; null for null. Pre: the object is in no other window's list.
+    virtual UI_WINDOW_OBJECT *AddObject(UI_WINDOW_OBJECT *object);
+    // Detaches and deletes every child and forgets the default button; support objects
+    // stay. Also what the child list's DeleteAll does.
+    void DeleteAll() override;
+    // Takes a child or support object out without deleting it. The element that followed
+    // it in its list; an object in neither list is left alone and gives its next link.
+    virtual UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *object);
+
+    // [SECTION] Helpers
+    // The compare function of WINF_SORTED windows, by the children's texts
+    // (QUERY_GET_TEXT): an object without text sorts before every other.
+    static std::int16_t CompareText(UI_LIST_NODE *existing, UI_LIST_NODE *node);
+    // With keep (null: the current child) selected and no WINF_MULTI_SELECT, every other
+    // selected child loses OBJS_SELECTED and is repainted.
+    void ClearSelection(UI_WINDOW_OBJECT *keep);
+    // Sends every child SYS_DETACH.
+    void HideChildren();
+    // For ID_WINDOW, a window marked OBJS_REDRAW (on the screen) is set up, attached and
+    // repainted again, so that changed flags take effect at once.
+    void ApplySettings(std::int16_t classId);
+    // ORs bits into the status of object and of each of its ancestors.
+    static void PropagateStatus(UI_WINDOW_OBJECT *object, std::uint16_t bits);
+    // Rebuilds the free client rectangles from the window's region (far off the screen
+    // while minimized) and places every support object, then every child, by passing it
+    // event (SYS_ATTACH or SYS_RELAYOUT); frames and full-region objects take their part
+    // of the client area out. Pre: the window has placed itself.
+    void LayOutObjects(const UI_EVENT &event);
+    // The client rectangle: the first free rectangle, or the region when there is none.
+    UI_RECT ClientRegion() const;
+
+    // [SECTION] Fields, in declaration order
+    std::uint16_t windowFlags = 0; // WINF_
+    UI_LINKED_LIST supportList;    // owned, in the order added
+    // The scrolled client area in client coordinates: left and top are the offset added
+    // to every child's position (0 or negative when scrolled), right and bottom its far
+    // edges.
+    UI_RECT scrollRegion = {0, 0, 0, 0};
+    // The free rectangles of the client area, in display coordinates: what support
+    // objects and full-region children have not taken.
+    UI_RECT_LIST clientRects;
+    UI_WINDOW_OBJECT *verticalScrollBar = nullptr;   // registered by the bar, not owned apart
+    UI_WINDOW_OBJECT *horizontalScrollBar = nullptr; // from the support list
+    UI_SCROLL_STATE horizontalScroll = {0, 0, 0, 0, 0};
+    UI_SCROLL_STATE verticalScroll = {0, 0, 0, 0, 0};
+    TRV_ICHAR *compareFunctionName = nullptr;  // owned; the user-table name of compareFunction
+    UI_WINDOW_OBJECT *defaultButton = nullptr; // gets ACT_ACTIVATE when Enter is not used
+    TRV_LANGUAGE *language = nullptr;          // "UIW_WINDOW" texts, obtained from the manager
+    UI_WINDOW_OBJECT *minimizeIcon = nullptr;  // shown while minimized; in the support list
+    UI_RECT restoreRegion = {0, 0, 0, 0};      // relativeRegion before minimize or maximize
+
+    // [SECTION] Statics
+    static const TRV_ICHAR _className[];
+
+private:
+    // The window-level initialisation (QUERY_INIT_CLASS).
+    void InitializeClass(std::int16_t classId);
+    // QUERY_LOAD_LANGUAGE.
+    void LoadLanguage();
+    // Making an object that is already here current (the fourth step of AddObject).
+    void MakeCurrent(UI_WINDOW_OBJECT *object);
+    // Query 1 and 2 over the tree.
+    void *FindObject(std::int16_t request, void *data);
+    // Sends request to every support object, then every child.
+    void QueryMembers(std::int16_t request, void *data);
+    // The child list's current as a window object.
+    UI_WINDOW_OBJECT *CurrentObject() const;
+};
