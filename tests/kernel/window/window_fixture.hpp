@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/screen/screen.hpp"
+#include "kernel/window/window.hpp"
 #include "kernel/window/window_object.hpp"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ struct WINDOW_STATICS
         UI_WINDOW_OBJECT::nextScreenId = 1;
         UI_WINDOW_OBJECT::objectTable = emptyTable;
         UI_WINDOW_OBJECT::userTable = emptyTable;
-        UI_WINDOW_OBJECT::windowByName = nullptr;
+        UI_WINDOW_OBJECT::windowByName = &UIW_WINDOW::New;
         UI_WINDOW_OBJECT::defaultEventMap = DEFAULT_EVENT_MAP;
         UI_WINDOW_OBJECT::defaultPaletteMap = DEFAULT_PALETTE_MAP;
     }
