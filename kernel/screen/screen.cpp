@@ -26,6 +26,7 @@ UI_SCREEN::~UI_SCREEN()
     {
         delete[] pointer.image;
         delete[] pointer.saved;
+        delete[] pointer.scratch;
     }
 }
 

@@ -90,6 +90,9 @@ private:
     template <typename PART>
     std::int16_t ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part);
 
+    // Every cell of the piece becomes value, or with xorDraw keeps its character and has
+    // its attribute inverted.
+    void Paint(const UI_RECT &piece, std::uint16_t value, bool xorDraw);
     // Writes the character covering the cell to the screen, from the cells or inverted.
     void ShowCharacterAt(int column, int line, bool inverted);
     bool PointerInside(const UI_RECT &area) const;
