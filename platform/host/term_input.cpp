@@ -234,6 +234,7 @@ void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift,
 std::size_t TERMINAL_INPUT_DECODER::Decode(std::string_view bytes, bool final, std::vector<HOST_INPUT> &out)
 {
     READER reader(bytes);
+    askPointer = true;
     while (!reader.AtEnd())
     {
         const std::size_t start = reader.Position();
@@ -467,13 +468,19 @@ void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release,
 
     column = std::clamp(column, 0, columns - 1);
     line = std::clamp(line, 0, lines - 1);
+    int x = 0, y = 0;
+    if (askPointer && pointerSource && pointerSource(x, y))
+    {
+        pointerColumn = std::clamp(x / MickeysPerColumn(), 0, columns - 1);
+        pointerLine = std::clamp(y / 8, 0, lines - 1);
+    }
+    askPointer = false;
     if (pointerColumn < 0)
     {
         pointerColumn = columns / 2;
         pointerLine = lines / 2;
     }
-    const int mickeysPerColumn = columns == 40 ? 16 : 8;
-    const int dx = (column - pointerColumn) * mickeysPerColumn;
+    const int dx = (column - pointerColumn) * MickeysPerColumn();
     const int dy = (line - pointerLine) * 8;
     if (dx == 0 && dy == 0 && buttons == before && (code & MOUSE_MOTION)) return; // motion within the cell
     pointerColumn = column;

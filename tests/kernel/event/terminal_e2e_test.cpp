@@ -349,6 +349,28 @@ TEST_F(TerminalEndToEnd, MouseClicksArriveAsMouseEvents)
     EXPECT_EQ(events[2], "MOUSE 1000 32 10");
 }
 
+// The terminal says where the user points; the program's pointer follows it even after
+// the program placed the pointer itself, or had the mouse off while it moved.
+TEST_F(TerminalEndToEnd, ClicksArriveAtTheTerminalsCellWhateverTheProgramDidToThePointer)
+{
+    std::vector<std::string> events = Expect(1, [&] { Send("p"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    events = Expect(2, [&] { SendBytes("\x1b[<0;10;5M\x1b[<0;10;5m"); });
+    ASSERT_EQ(events.size(), 2u) << Diagnosis();
+    EXPECT_EQ(events[0], "MOUSE 1100 9 4");
+    EXPECT_EQ(events[1], "MOUSE 1000 9 4");
+
+    events = Expect(1, [&] { Send("o"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    SendBytes("\x1b[<35;40;15M\x1b[<0;50;20M\x1b[<0;50;20m\x1b[<35;60;3M");
+    events = Expect(1, [&] { Send("n"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    EXPECT_EQ(events[0], "KEY 316E 0 00 006E") << "nothing came while the mouse was off";
+    events = Expect(1, [&] { SendBytes("\x1b[<2;21;7M"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    EXPECT_EQ(events[0], "MOUSE 2200 20 6");
+}
+
 TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramAndTheTerminalIsRestored)
 {
     const std::vector<std::string> events = Expect(2, [&] { Send("C-c"); });

@@ -281,6 +281,56 @@ TEST(TerminalInput, MouseReports)
     Check({{"\x1B[<0;22;13M", {Mouse(1, 16, 0)}}}, 40, 25);
 }
 
+// The motion of a report counts from where the driver has its pointer, asked once at the
+// first report of each Decode; a source that cannot say leaves the decoder's own cell.
+TEST(TerminalInput, MouseMotionCountsFromTheDriversPointer)
+{
+    struct CASE
+    {
+        const char *what;
+        int columns;
+        bool answers;
+        int x, y; // the driver's pointer, in its pixels
+        std::string raw;
+        std::vector<EXPECTED> expected;
+        int asked;
+    };
+    const CASE cases[] = {
+        {"placed by the program", 80, true, 10 * 8, 5 * 8, "[<0;31;16M", {Mouse(1, 160, 80)}, 1},
+        {"the reports of one read chain",
+         80,
+         true,
+         0,
+         0,
+         "[<0;2;2M[<32;4;2M[<0;4;2m",
+         {Mouse(1, 8, 8), Mouse(1, 16, 0), Mouse(0, 0, 0)},
+         1},
+        {"beyond the screen", 80, true, 2000, 900, "[<35;80;25M", {}, 1},
+        {"no answer: from the centre", 80, false, 0, 0, "[<0;41;13M", {Mouse(1, 0, 0)}, 1},
+        {"forty columns", 40, true, 5 * 16, 3 * 8, "[<0;7;5M", {Mouse(1, 16, 8)}, 1},
+        {"keys ask nothing", 80, true, 0, 0, "ab", {Key(0x1E61), Key(0x3062)}, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TERMINAL_INPUT_DECODER decoder;
+        decoder.SetScreen(c.columns, 25);
+        int asked = 0;
+        decoder.SetPointerSource(
+            [&](int &x, int &y)
+            {
+                ++asked;
+                x = c.x;
+                y = c.y;
+                return c.answers;
+            });
+        std::vector<HOST_INPUT> out;
+        decoder.Decode(c.raw, true, out);
+        EXPECT_EQ(Describe(Seen(out)), Describe(c.expected));
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
 // Split input: what a later read completes is decoded then; final takes the rest for
 // what it is.
 TEST(TerminalInput, SequencesSplitAcrossReads)
