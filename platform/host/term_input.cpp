@@ -5,6 +5,7 @@
 
 #include "platform/bios/keys.hpp"
 #include "platform/dos/code_page.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <string>
@@ -124,32 +125,6 @@ bool ShiftedOnUsLayout(char32_t c)
 {
     return (c >= 'A' && c <= 'Z') ||
            std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-std::string Utf8(char32_t c)
-{
-    std::string s;
-    if (c < 0x80)
-        s += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
 }
 
 void PostKeystroke(std::uint16_t code, std::uint16_t shift, std::vector<HOST_INPUT> &out)

@@ -1,5 +1,7 @@
 #include "platform/host/term_input.hpp"
 
+#include "tests/platform/host/printable.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,25 +35,6 @@ EXPECTED Mouse(std::uint16_t buttons, int dx, int dy, std::uint16_t shift = 0)
 {
     return {
         HOST_INPUT::MOUSE, 0, shift, buttons, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)};
-}
-
-std::string Printable(const std::string &raw)
-{
-    std::string text;
-    for (unsigned char c : raw)
-    {
-        if (c == 0x1B)
-            text += "\\e";
-        else if (c < 0x20 || c >= 0x7F)
-        {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            text += hex;
-        }
-        else
-            text += static_cast<char>(c);
-    }
-    return text;
 }
 
 std::string Describe(const std::vector<EXPECTED> &inputs)
