@@ -52,6 +52,11 @@ struct UI_POINTER_IMAGE
     std::uint8_t *scratch = nullptr; // room the display uses while it moves the image (new[])
 };
 
+// Sets the global code-set name to "IBM_" and the DOS code page in decimal (437 for a
+// negative one), as every display does before the international start-up loads the
+// character map of that name.
+void SetCodeSetNameOfCodePage(int codePage);
+
 class UI_SCREEN : public TRV_ROOT
 {
 public:

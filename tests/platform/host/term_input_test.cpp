@@ -249,6 +249,9 @@ TEST(TerminalInput, MouseReports)
         {"\x1B[<0;41;13M\x1B[<32;43;13M\x1B[<0;43;14m", {Mouse(1, 0, 0), Mouse(1, 16, 0), Mouse(0, 0, 8)}},
         {"\x1B[<2;41;13M\x1B[<2;41;13m", {Mouse(2, 0, 0), Mouse(0, 0, 0)}},
         {"\x1B[<1;41;13M\x1B[<1;41;13m", {Mouse(4, 0, 0), Mouse(0, 0, 0)}},
+        // Drags of the right and the middle button, and their releases.
+        {"\x1B[<2;41;13M\x1B[<34;42;14M\x1B[<2;42;14m", {Mouse(2, 0, 0), Mouse(2, 8, 8), Mouse(0, 0, 0)}},
+        {"\x1B[<1;41;13M\x1B[<33;40;13M\x1B[<1;40;13m", {Mouse(4, 0, 0), Mouse(4, -8, 0), Mouse(0, 0, 0)}},
         {"\x1B[<0;41;13M\x1B[<2;41;13M\x1B[<0;41;13m", {Mouse(1, 0, 0), Mouse(3, 0, 0), Mouse(2, 0, 0)}},
         {"\x1B[<16;41;13M", {Mouse(1, 0, 0, CTRL)}},
         {"\x1B[<4;41;13M", {Mouse(1, 0, 0, SHIFT)}},
