@@ -239,6 +239,9 @@ std::int16_t UI_TEXT_SCREEN::MovePointerImage(std::int16_t image, std::int16_t c
 std::int16_t UI_TEXT_SCREEN::SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line,
                                              std::int16_t, std::int16_t, const std::uint8_t *)
 {
-    MovePointerImage(image, column, line);
-    return 1;
+    // The mouse's cell is shown now or not at all: a refused move (an update is open) is
+    // answered as such, so that the mouse draws it again later. The cursor has nothing
+    // to show here, so nothing of it is lost.
+    if (image != POINTER_IMAGE_MOUSE) return 1;
+    return MovePointerImage(image, column, line);
 }

@@ -334,6 +334,19 @@ TEST_F(Mouse, TheDriverIsToldWhereThePointerIs)
     }
 }
 
+// A pointer the screen could not show (an update was open) is drawn at the next poll.
+TEST_F(Mouse, APointerSetUpDuringAnUpdateIsDrawnAtTheNextPoll)
+{
+    manager->MoveDevice(DEV_MOUSE, 5, 5);
+    screen.BeginUpdate(SCREEN_ID_DESKTOP, UI_RECT{0, 0, 79, 24});
+    manager->ControlDevices(UI_EVENT(SYS_SETUP, 0), DEV_MOUSE);
+    screen.EndUpdate(SCREEN_ID_DESKTOP);
+    EXPECT_EQ(UI_MOUSE_DEVICE::imageShown, 0);
+    Poll();
+    EXPECT_TRUE(PointerAt(40, 12));
+    EXPECT_FALSE(PointerAt(5, 5));
+}
+
 TEST_F(Mouse, AHiddenPointerPostsButIsNotDrawnUntilAnImageComes)
 {
     EXPECT_EQ(manager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN), POINTER_WAIT);
