@@ -39,3 +39,8 @@
 #include "kernel/event/keyboard.hpp"
 #include "kernel/event/mouse.hpp"
 #include "kernel/event/cursor.hpp"
+#include "kernel/event/event_map.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "kernel/window/item.hpp"
+#include "kernel/window/window_object.hpp"

@@ -2,7 +2,7 @@
 // created and committed, reopened and read whole, and has a tenth of its objects
 // rewritten and committed with 3 backups.
 //
-//   ./build.sh bench storage
+//   ./build.sh bench Storage
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -109,7 +109,7 @@ void CreateAndCommit(benchmark::State &state)
         }
     state.SetItemsProcessed(state.iterations() * OBJECTS);
 }
-BENCHMARK(CreateAndCommit)->Unit(benchmark::kMillisecond);
+BENCHMARK(CreateAndCommit)->Name("StorageCreateAndCommit")->Unit(benchmark::kMillisecond);
 
 void ReopenAndReadEveryObject(benchmark::State &state)
 {
@@ -139,7 +139,7 @@ void ReopenAndReadEveryObject(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * OBJECTS);
 }
-BENCHMARK(ReopenAndReadEveryObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReopenAndReadEveryObject)->Name("StorageReopenAndReadEveryObject")->Unit(benchmark::kMillisecond);
 
 void RewriteATenthAndCommitWithThreeBackups(benchmark::State &state)
 {
@@ -167,6 +167,8 @@ void RewriteATenthAndCommitWithThreeBackups(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * OBJECTS / 10);
 }
-BENCHMARK(RewriteATenthAndCommitWithThreeBackups)->Unit(benchmark::kMillisecond);
+BENCHMARK(RewriteATenthAndCommitWithThreeBackups)
+    ->Name("StorageRewriteATenthAndCommitWithThreeBackups")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

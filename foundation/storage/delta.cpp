@@ -17,13 +17,6 @@ namespace
 constexpr std::uint32_t LAST_CALL = 0xFFFF;
 constexpr std::uint32_t OFFSET_SIZE = 4; // the u32 position of the bit array
 
-std::uint32_t ByteCount(int size, int count)
-{
-    if (size <= 0 || count <= 0) return 0;
-    const std::uint64_t total = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(count);
-    return static_cast<std::uint32_t>(total > 0x7FFFFFFF ? 0x7FFFFFFF : total);
-}
-
 bool SameText(const TRV_ICHAR *a, const TRV_ICHAR *b)
 {
     if (!a || !b) return a == b; // a null text equals only a null text
@@ -139,7 +132,7 @@ int TRV_DELTA_WRITER::WriteBytes(const void *buffer, int size, int count)
 {
     const int n = NextCall();
     if (n < 0) return -1;
-    const std::uint32_t total = ByteCount(size, count);
+    const std::uint32_t total = ItemBytes(size, count);
     std::vector<std::uint8_t> baseBytes(total);
     const int baseResult = base->ReadBytes(baseBytes.data(), size, count);
     const bool same = baseResult == static_cast<int>(total) &&
@@ -253,7 +246,7 @@ int TRV_DELTA_READER::ReadUInt8(std::uint8_t &value)
 int TRV_DELTA_READER::ReadBytes(void *buffer, int size, int count)
 {
     if (error || !bits) return -1;
-    const int kept = base ? base->ReadBytes(buffer, size, count) : static_cast<int>(ByteCount(size, count));
+    const int kept = base ? base->ReadBytes(buffer, size, count) : static_cast<int>(ItemBytes(size, count));
     return NextIsStored() ? TRV_STORED_OBJECT_VIEW::ReadBytes(buffer, size, count) : kept;
 }
 

@@ -245,6 +245,12 @@ protected:
     friend class TRV_STORED_OBJECT;
 
     bool AllocateInode(std::uint32_t &inode);
+    // The start of every change of an entry: false (error 5 when the storage is not open
+    // read-write) when the storage cannot change.
+    bool CanChange();
+    // The directory holding path's leaf, positioned at the leaf's record: false, with
+    // error 2 or the walk's error, when either is missing.
+    bool FindRecord(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW *&directoryObject, std::u16string &leaf);
     bool IsTemporary() const { return (flags & TRV_OPEN_TEMPORARY) != 0; }
     bool IsMemory() const { return (flags & TRV_OPEN_MEMORY) != 0; }
     // Removes the record of recordSize bytes at recordPosition of directoryObject (the
@@ -254,6 +260,10 @@ protected:
                      std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
     int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                   std::uint32_t recordSize);
+    // The first steps of Commit and CommitAs: whether a commit may go on (the storage has
+    // no error, or only a failed commit's), and the working copy made complete (0 or -1).
+    bool TakeCommitRetry();
+    int CompleteWorkingCopy();
     int CommitFile(int backupCount);
     void SetCommitError(int code);
 

@@ -16,31 +16,42 @@
 namespace
 {
 
-bool Exists(const std::u16string &path)
-{
-    TRV_FILE_STATUS status;
-    return OsFindFirst(path.c_str(), &status) == 0;
-}
-
-// Renames done so far, undone in reverse order when a later step fails.
+// Renames and links done so far, undone in reverse order when a later step fails.
 class RENAME_LOG
 {
 public:
     bool Rename(const std::u16string &from, const std::u16string &to)
     {
         if (OsRename(from.c_str(), to.c_str()) != 0) return false;
-        done.emplace_back(from, to);
+        done.push_back({from, to, false});
+        return true;
+    }
+    // Gives the file at from the second name to as well, so from never goes missing; where
+    // the file system has no links the file is renamed.
+    bool Keep(const std::u16string &from, const std::u16string &to)
+    {
+        if (OsLink(from.c_str(), to.c_str()) != 0) return Rename(from, to);
+        done.push_back({from, to, true});
         return true;
     }
     void Undo()
     {
         for (auto step = done.rbegin(); step != done.rend(); ++step)
-            OsRename(step->second.c_str(), step->first.c_str());
+            if (step->linked)
+                OsDelete(step->to.c_str());
+            else
+                OsRename(step->to.c_str(), step->from.c_str());
         done.clear();
     }
 
 private:
-    std::vector<std::pair<std::u16string, std::u16string>> done;
+    struct STEP
+    {
+        std::u16string from;
+        std::u16string to;
+        bool linked;
+    };
+    std::vector<STEP> done;
 };
 
 int LastError()
@@ -60,6 +71,12 @@ int TRV_STORAGE::CommitFile(int backupCount)
 {
     const int count = std::clamp(backupCount, 0, 9);
     const std::u16string target = FilePath();
+
+    // A file this process may not write is not replaced, although the directory would let
+    // a rename do it; and a directory of that name is never moved aside as a backup.
+    if (TRV_FILE_STATUS status; OsFindFirst(target.c_str(), &status) == 0 &&
+                                (status.attributes & (TRV_FA_READ_ONLY | TRV_FA_DIRECTORY)))
+        return TRV_EACCES;
 
     // 1. The whole new state, beside the target.
     std::u16string fresh;
@@ -96,17 +113,19 @@ int TRV_STORAGE::CommitFile(int backupCount)
         {
             bool rotated = true;
             const std::u16string &oldest = backup[static_cast<std::size_t>(count)];
-            if (Exists(oldest))
+            if (HostFileExists(oldest))
             {
                 dropped = JoinPath(directory, OsTempName());
                 rotated = log.Rename(oldest, dropped);
                 if (!rotated) dropped.clear();
             }
             for (int digit = count - 1; rotated && digit >= 1; digit--)
-                if (Exists(backup[static_cast<std::size_t>(digit)]))
+                if (HostFileExists(backup[static_cast<std::size_t>(digit)]))
                     rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
                                          backup[static_cast<std::size_t>(digit) + 1]);
-            if (rotated && Exists(target)) rotated = log.Rename(target, backup[1]);
+            // The file keeps its name until the new state replaces it in one step, so a crash
+            // in between leaves the old state under both names.
+            if (rotated && HostFileExists(target)) rotated = log.Keep(target, backup[1]);
             if (!rotated)
             {
                 result = LastError();
@@ -131,27 +150,36 @@ int TRV_STORAGE::CommitFile(int backupCount)
     return 0;
 }
 
-int TRV_STORAGE::Commit(int backupCount)
+bool TRV_STORAGE::TakeCommitRetry()
 {
+    // Only a failed commit's own error lets a commit through: it is the retry.
     if (error)
     {
-        // Only a failed commit's own error lets a commit through: it is the retry.
-        if (!commitFailed) return -1;
+        if (!commitFailed) return false;
         error = 0;
     }
     commitFailed = false;
-    if (IsTemporary()) return 0;
+    return true;
+}
+
+int TRV_STORAGE::CompleteWorkingCopy()
+{
     if (!IsWritable())
     {
         error = TRV_EACCES;
         return -1;
     }
     if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() != 0)
-    {
-        commitFailed = true;
-        return -1;
-    }
+    if (WriteBack() == 0) return 0;
+    commitFailed = !IsTemporary();
+    return -1;
+}
+
+int TRV_STORAGE::Commit(int backupCount)
+{
+    if (!TakeCommitRetry()) return -1;
+    if (IsTemporary()) return 0;
+    if (CompleteWorkingCopy() != 0) return -1;
     if (int result = CommitFile(backupCount))
     {
         SetCommitError(result);
@@ -163,28 +191,13 @@ int TRV_STORAGE::Commit(int backupCount)
 
 int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
 {
-    if (error)
-    {
-        if (!commitFailed) return -1;
-        error = 0;
-    }
-    commitFailed = false;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!TakeCommitRetry()) return -1;
     if (!name)
     {
         error = TRV_EINVAL;
         return -1;
     }
-    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() != 0)
-    {
-        commitFailed = !IsTemporary();
-        return -1;
-    }
+    if (CompleteWorkingCopy() != 0) return -1;
     // The working copy stays where it is; only the target changes, and changes back when
     // the commit fails.
     std::u16string oldDirectory = directory;

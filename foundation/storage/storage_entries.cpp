@@ -12,19 +12,6 @@
 namespace
 {
 
-bool IsDotName(std::u16string_view name)
-{
-    return name == u"." || name == u"..";
-}
-
-// A name a new record may carry: readers refuse longer names, and one holding '~' could
-// never be reached by a path.
-bool IsStorableName(std::u16string_view name)
-{
-    return !name.empty() && name.size() <= TRV_MAX_NAME_LENGTH &&
-           name.find(u'~') == std::u16string_view::npos;
-}
-
 void SetName(TRV_DIRECTORY_RECORD &record, std::u16string_view name)
 {
     const std::size_t length = std::min<std::size_t>(name.size(), TRV_MAX_NAME_LENGTH);
@@ -40,6 +27,24 @@ std::uint32_t DirectoryEnd(TRV_STORED_OBJECT_VIEW *directoryObject)
 }
 
 } // namespace
+
+bool TRV_STORAGE::CanChange()
+{
+    if (error) return false;
+    if (IsWritable()) return true;
+    error = TRV_EACCES;
+    return false;
+}
+
+bool TRV_STORAGE::FindRecord(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW *&directoryObject,
+                             std::u16string &leaf)
+{
+    if (ResolvePath(path, directoryObject, leaf) && directoryObject->FindEntry(leaf.c_str())) return true;
+    if (directoryObject) DropDirectory(directoryObject);
+    directoryObject = nullptr;
+    if (!error) error = TRV_ENOENT;
+    return false;
+}
 
 int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                            std::uint32_t recordSize)
@@ -175,20 +180,10 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
 
 int TRV_STORAGE::DeleteEntry(const TRV_ICHAR *path)
 {
-    if (error) return -1;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!CanChange()) return -1;
     TRV_STORED_OBJECT_VIEW *directoryObject = nullptr;
     std::u16string leaf;
-    if (!ResolvePath(path, directoryObject, leaf) || !directoryObject->FindEntry(leaf.c_str()))
-    {
-        if (directoryObject) DropDirectory(directoryObject);
-        if (!error) error = TRV_ENOENT;
-        return -1;
-    }
+    if (!FindRecord(path, directoryObject, leaf)) return -1;
     const std::uint32_t recordPosition = directoryObject->position;
     TRV_DIRECTORY_RECORD record;
     TRV_INODE_RECORD inodeRecord;
@@ -212,20 +207,10 @@ int TRV_STORAGE::DeleteEntry(const TRV_ICHAR *path)
 
 int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
 {
-    if (error) return -1;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!CanChange()) return -1;
     TRV_STORED_OBJECT_VIEW *parent = nullptr;
     std::u16string leaf;
-    if (!ResolvePath(path, parent, leaf) || !parent->FindEntry(leaf.c_str()))
-    {
-        if (parent) DropDirectory(parent);
-        if (!error) error = TRV_ENOENT;
-        return -1;
-    }
+    if (!FindRecord(path, parent, leaf)) return -1;
     if (IsDotName(leaf))
     {
         // "." and ".." are part of their directory; removing one breaks the tree.
@@ -268,12 +253,7 @@ int TRV_STORAGE::RemoveDirectory(const TRV_ICHAR *path)
 
 int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
 {
-    if (error) return -1;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!CanChange()) return -1;
     if (!oldName || !newName || !IsStorableName(newName) || !currentDirectory)
     {
         error = TRV_EINVAL;
@@ -311,23 +291,18 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
 
 int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPath)
 {
-    if (error) return -1;
-    if (!IsWritable())
-    {
-        error = TRV_EACCES;
-        return -1;
-    }
+    if (!CanChange()) return -1;
     TRV_STORED_OBJECT_VIEW *from = nullptr;
     std::u16string leaf;
     TRV_DIRECTORY_RECORD record;
-    if (!ResolvePath(existingPath, from, leaf) || !from->FindEntry(leaf.c_str()) ||
-        from->ReadDirEntry(record) <= 0)
+    if (!FindRecord(existingPath, from, leaf)) return -1;
+    const bool read = from->ReadDirEntry(record) > 0;
+    DropDirectory(from);
+    if (!read)
     {
-        if (from) DropDirectory(from);
-        if (!error) error = TRV_ENOENT;
+        if (!error) error = TRV_EINVAL;
         return -1;
     }
-    DropDirectory(from);
     TRV_INODE_RECORD inodeRecord;
     if (ReadInodeRecord(record.inode, inodeRecord) != 0) return -1;
     if (inodeRecord.IsDirectory())

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // [1] Little-endian access ----------------------------------------------------------------
 
@@ -236,3 +237,18 @@ constexpr std::uint16_t TRV_TEXT_LENGTH_MASK = 0x7FFF;
 constexpr std::uint16_t TRV_LONG_INODE_MARKER = 0xFFFF;
 // The longest name a directory record holds; readers refuse longer ones.
 constexpr std::uint32_t TRV_MAX_NAME_LENGTH = 128;
+
+// The records every directory starts with: they belong to it and are never made, renamed
+// or removed by name.
+inline bool IsDotName(std::u16string_view name)
+{
+    return name == u"." || name == u"..";
+}
+
+// A name a new record may carry: readers refuse longer names, and one holding '~' could
+// never be reached by a path.
+inline bool IsStorableName(std::u16string_view name)
+{
+    return !name.empty() && name.size() <= TRV_MAX_NAME_LENGTH &&
+           name.find(u'~') == std::u16string_view::npos && !IsDotName(name);
+}

@@ -13,17 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
-
-namespace
-{
-
-bool IsDotName(std::u16string_view name)
-{
-    return name == u"." || name == u"..";
-}
-
-} // namespace
 
 // [1] Construction, opening and closing ---------------------------------------------------
 
@@ -40,40 +29,39 @@ TRV_STORED_OBJECT_VIEW::~TRV_STORED_OBJECT_VIEW()
     Detach();
 }
 
-void TRV_STORED_OBJECT_VIEW::TakeStorageError(TRV_STORAGE_VIEW *from)
+void TRV_STORED_OBJECT_VIEW::TakeStorageError(TRV_STORAGE_VIEW *from, std::int16_t otherwise)
 {
-    error = from->error ? from->error : static_cast<std::int16_t>(TRV_EINVAL);
+    error = from->error ? from->error : otherwise;
     from->error = 0;
+}
+
+bool TRV_STORED_OBJECT_VIEW::ResolveOpening(TRV_STORAGE_VIEW *from, const TRV_ICHAR *path,
+                                            TRV_STORED_OBJECT_VIEW *&directoryObject, std::u16string &leaf)
+{
+    directoryObject = nullptr;
+    if (!from)
+        error = TRV_ENOENT;
+    else if (from->error)
+        error = from->error;
+    else if (!path)
+        error = TRV_EINVAL;
+    else if (from->ResolvePath(path, directoryObject, leaf))
+        return true;
+    else
+        TakeStorageError(from, TRV_ENOENT);
+    return false;
 }
 
 void TRV_STORED_OBJECT_VIEW::OpenForReading(TRV_STORAGE_VIEW *from, const TRV_ICHAR *path)
 {
     flags = TRV_OPEN_READ_ONLY;
-    if (!from)
-    {
-        error = TRV_ENOENT;
-        return;
-    }
-    if (from->error)
-    {
-        error = from->error;
-        return;
-    }
-    if (!path)
-    {
-        error = TRV_EINVAL;
-        return;
-    }
     TRV_STORED_OBJECT_VIEW *directoryObject = nullptr;
     std::u16string leaf;
-    if (!from->ResolvePath(path, directoryObject, leaf) || !directoryObject->FindEntry(leaf.c_str()))
-    {
-        error = from->error ? from->error : static_cast<std::int16_t>(TRV_ENOENT);
-        from->error = 0;
-        if (directoryObject) from->DropDirectory(directoryObject);
-        return;
-    }
-    AttachFound(from, directoryObject);
+    if (!ResolveOpening(from, path, directoryObject, leaf)) return;
+    if (directoryObject->FindEntry(leaf.c_str()))
+        AttachFound(from, directoryObject);
+    else
+        TakeStorageError(from, TRV_ENOENT);
     from->DropDirectory(directoryObject);
 }
 
@@ -138,36 +126,16 @@ TRV_STORED_OBJECT::TRV_STORED_OBJECT(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
 
 void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *path, std::uint16_t id)
 {
-    if (!from)
-    {
-        error = TRV_ENOENT;
-        return;
-    }
-    if (from->error)
-    {
-        error = from->error;
-        return;
-    }
-    TRV_STORAGE *writable = from->IsWritable() ? dynamic_cast<TRV_STORAGE *>(from) : nullptr;
+    TRV_STORAGE *writable = from && from->IsWritable() ? dynamic_cast<TRV_STORAGE *>(from) : nullptr;
     if (!writable)
     {
         // Objects of a storage not open read-write only read; they never create.
         flags = static_cast<std::uint16_t>((flags | TRV_OPEN_READ_ONLY) &
                                            ~(TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE | TRV_OPEN_OR_CREATE));
     }
-    if (!path)
-    {
-        error = TRV_EINVAL;
-        return;
-    }
     TRV_STORED_OBJECT_VIEW *directoryObject = nullptr;
     std::u16string leaf;
-    if (!from->ResolvePath(path, directoryObject, leaf))
-    {
-        error = from->error ? from->error : static_cast<std::int16_t>(TRV_ENOENT);
-        from->error = 0;
-        return;
-    }
+    if (!ResolveOpening(from, path, directoryObject, leaf)) return;
     bool found = directoryObject->FindEntry(leaf.c_str()) != 0;
     if (found && (flags & TRV_OPEN_CREATE))
     {
@@ -206,9 +174,10 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
         from->DropDirectory(directoryObject);
         return;
     }
-    if (leaf.size() > TRV_MAX_NAME_LENGTH || IsDotName(leaf))
+    if (!IsStorableName(leaf))
     {
-        // Readers refuse longer names: such a record would hide the rest of its directory.
+        // Readers refuse longer names, so such a record would hide the rest of its
+        // directory; "." and ".." are the directory's own.
         error = TRV_EINVAL;
         from->DropDirectory(directoryObject);
         return;

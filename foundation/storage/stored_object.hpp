@@ -10,6 +10,7 @@
 //                               stored_object_io.cpp: typed writes)
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/root.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/ichar.hpp"
@@ -92,8 +93,16 @@ protected:
     void Detach();
     // ReadText without the virtual call, for ReadNewText.
     int ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLength);
-    // Moves the storage's error (19 when it has none) into the object.
-    void TakeStorageError(TRV_STORAGE_VIEW *from);
+    // Moves the storage's error (otherwise when it has none) into the object.
+    void TakeStorageError(TRV_STORAGE_VIEW *from, std::int16_t otherwise = TRV_EINVAL);
+    // The directory holding path's leaf, for opening: false, with the error in the object,
+    // when there is no storage, the storage has an error, no path is given or the way to
+    // the leaf is missing.
+    bool ResolveOpening(TRV_STORAGE_VIEW *from, const TRV_ICHAR *path,
+                        TRV_STORED_OBJECT_VIEW *&directoryObject, std::u16string &leaf);
+    // The bytes of count items of size bytes: 0 when either is not positive, and never
+    // more than a transfer can report.
+    static std::uint32_t ItemBytes(int size, int count);
 
     std::uint16_t logicalMap[MAP_SIZE] = {};
     std::uint16_t physicalMap[MAP_SIZE] = {};

@@ -44,13 +44,6 @@ template <typename T> int WriteNumber(TRV_STORED_OBJECT_VIEW &object, T value)
     return object.TransferBytes(bytes, sizeof(T), 1);
 }
 
-std::uint32_t ByteCount(int size, int count)
-{
-    if (size <= 0 || count <= 0) return 0;
-    const std::uint64_t total = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(count);
-    return static_cast<std::uint32_t>(total > 0x7FFFFFFF ? 0x7FFFFFFF : total);
-}
-
 // The stored-string bytes of text (at most length characters, 16-bit form) after prefix.
 void AppendStoredText(std::vector<std::uint8_t> &out, const TRV_ICHAR *text, std::size_t length)
 {
@@ -72,6 +65,13 @@ std::size_t BoundedLength(const TRV_ICHAR *text, std::size_t limit)
 } // namespace
 
 // [1] Numbers and bytes -------------------------------------------------------------------
+
+std::uint32_t TRV_STORED_OBJECT_VIEW::ItemBytes(int size, int count)
+{
+    if (size <= 0 || count <= 0) return 0;
+    const std::uint64_t total = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(count);
+    return static_cast<std::uint32_t>(total > 0x7FFFFFFF ? 0x7FFFFFFF : total);
+}
 
 int TRV_STORED_OBJECT_VIEW::ReadInt16(std::int16_t &value)
 {
@@ -105,7 +105,7 @@ int TRV_STORED_OBJECT_VIEW::ReadUInt8(std::uint8_t &value)
 
 int TRV_STORED_OBJECT_VIEW::ReadBytes(void *buffer, int size, int count)
 {
-    return TransferBytes(buffer, ByteCount(size, count), 0);
+    return TransferBytes(buffer, ItemBytes(size, count), 0);
 }
 
 int TRV_STORED_OBJECT_VIEW::WriteBytes(const void *, int, int)
@@ -120,7 +120,7 @@ int TRV_STORED_OBJECT_VIEW::WriteDirEntry(const TRV_DIRECTORY_RECORD &)
 
 int TRV_STORED_OBJECT::WriteBytes(const void *buffer, int size, int count)
 {
-    return TransferBytes(const_cast<void *>(buffer), ByteCount(size, count), 1);
+    return TransferBytes(const_cast<void *>(buffer), ItemBytes(size, count), 1);
 }
 
 int TRV_STORED_OBJECT::WriteInt16(std::int16_t value)

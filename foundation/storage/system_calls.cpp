@@ -362,6 +362,16 @@ int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)
     return 0;
 }
 
+int OsLink(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)
+{
+    std::string from, to;
+    if (!HostPath(oldPath, from) || !HostPath(newPath, to))
+        return -1;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return Fail();
+    return 0;
+}
+
 int OsDelete(const TRV_ICHAR *path)
 {
     std::string host;

@@ -5,7 +5,7 @@
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
 // [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush
-// [SECTION] Names         OsRename, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
+// [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
 // [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary
@@ -109,6 +109,8 @@ int OsFlush(int handle);
 // Renames a file or directory; an existing file of the new name is replaced in one step.
 // 0 or -1.
 int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath);
+// Gives the file at oldPath the second name newPath, which must not exist. 0 or -1.
+int OsLink(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath);
 // Deletes a file (not a directory). 0 or -1.
 int OsDelete(const TRV_ICHAR *path);
 // 0 when path exists, following symbolic links, with its status in record when given;

@@ -104,13 +104,6 @@ std::unique_ptr<TRV_STORED_RANGE_SOURCE> OpenSource(TRV_STORAGE_VIEW &storage, c
     return std::make_unique<TRV_STORED_RANGE_SOURCE>(std::move(object));
 }
 
-std::unique_ptr<TRV_RANGE_TABLE> OpenTable(TRV_STORAGE_VIEW &storage, const std::u16string &path, int &error)
-{
-    std::unique_ptr<TRV_STORED_RANGE_SOURCE> source = OpenSource(storage, path, error);
-    if (!source) return nullptr;
-    return TRV_RANGE_TABLE::Open(std::move(source), &error);
-}
-
 int ReadLeadRanges(TRV_STORAGE_VIEW &storage, const std::u16string &path, TRV_CODE_SET_TABLES &tables)
 {
     int error = 0;
@@ -130,9 +123,11 @@ int ReadTablePair(TRV_STORAGE_VIEW &storage, const std::u16string &path,
                   std::unique_ptr<TRV_RANGE_TABLE> &toHardware, std::unique_ptr<TRV_RANGE_TABLE> &toUnicode)
 {
     int error = 0;
-    std::unique_ptr<TRV_RANGE_TABLE> hardware = OpenTable(storage, Join(path, TO_HARDWARE), error);
+    std::unique_ptr<TRV_RANGE_TABLE> hardware =
+        OpenRangeTable(&storage, Join(path, TO_HARDWARE).c_str(), &error);
     if (!hardware) return error ? error : TRV_EINVAL;
-    std::unique_ptr<TRV_RANGE_TABLE> unicode = OpenTable(storage, Join(path, TO_UNICODE), error);
+    std::unique_ptr<TRV_RANGE_TABLE> unicode =
+        OpenRangeTable(&storage, Join(path, TO_UNICODE).c_str(), &error);
     if (!unicode) return error ? error : TRV_EINVAL;
     toHardware = std::move(hardware);
     toUnicode = std::move(unicode);
@@ -142,6 +137,19 @@ int ReadTablePair(TRV_STORAGE_VIEW &storage, const std::u16string &path,
 } // namespace
 
 // [3] Loading -----------------------------------------------------------------------------
+
+std::unique_ptr<TRV_RANGE_TABLE> OpenRangeTable(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *objectName,
+                                                int *error)
+{
+    int failure = 0;
+    std::unique_ptr<TRV_RANGE_TABLE> table;
+    if (!storage || !objectName)
+        failure = TRV_EINVAL;
+    else if (std::unique_ptr<TRV_STORED_RANGE_SOURCE> source = OpenSource(*storage, objectName, failure))
+        table = TRV_RANGE_TABLE::Open(std::move(source), &failure);
+    if (error) *error = table ? 0 : (failure ? failure : TRV_EINVAL);
+    return table;
+}
 
 int ReadCodeSetTables(TRV_STORAGE_VIEW &storage, const TRV_ICHAR *codeSetName, const TRV_ICHAR *secondaryName,
                       TRV_CODE_SET_TABLES &tables)

@@ -48,6 +48,13 @@ private:
 
 // [2] Loading -----------------------------------------------------------------------------
 
+// The range table stored at objectName (a '~' path of storage): its ranges read, its
+// values left for their first use. Null when the object cannot be opened or its table is
+// damaged, with nothing left open and the reason in *error when given (0 otherwise). The
+// table reads from storage as long as it lives.
+std::unique_ptr<TRV_RANGE_TABLE> OpenRangeTable(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *objectName,
+                                                int *error = nullptr);
+
 // Reads the tables of codeSetName, and of secondaryName when it is neither null nor empty,
 // from storage, which keeps its owner and must outlive the tables (tables.storage is left
 // alone). 0, or the error:

@@ -2,6 +2,8 @@
 
 #include "platform/host/host.hpp"
 
+#include <string_view>
+
 namespace platform
 {
 
@@ -94,6 +96,13 @@ std::uint16_t Code(std::uint8_t scan, std::uint8_t character)
 }
 
 } // namespace
+
+bool IsShiftedOnUsLayout(std::uint8_t character)
+{
+    return (character >= 'A' && character <= 'Z') ||
+           (character != 0 && std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(character)) !=
+                                  std::string_view::npos);
+}
 
 std::uint16_t BiosKeystroke(KEY key, std::uint16_t shift)
 {

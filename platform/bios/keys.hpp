@@ -67,6 +67,9 @@ std::uint16_t BiosKeystroke(KEY key, std::uint16_t shift);
 // keystroke (Ctrl+C gives 2E03h), with Alt the scan code and character 0; 0 when the
 // BIOS has no keystroke for that. Bytes above 7Fh come with scan code 0.
 std::uint16_t BiosKeystrokeForCharacter(std::uint8_t character, std::uint16_t shift);
+// Whether typing the character on the US layout holds Shift (capitals and the shifted
+// symbols).
+bool IsShiftedOnUsLayout(std::uint8_t character);
 
 // The two keys the program treats as break keys.
 constexpr std::uint16_t KEYSTROKE_CTRL_BREAK = 0x0000;

@@ -1,9 +1,9 @@
 #include "platform/dos/country.hpp"
 
 #include "platform/dos/code_page.hpp"
+#include "platform/pc/pc.hpp"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
@@ -39,7 +39,7 @@ const TERRITORY_CODE territoryCodes[] = {
 std::string CategoryName(const char *variable)
 {
     for (const char *name : {"LC_ALL", variable, "LANG"})
-        if (const char *value = std::getenv(name); value && *value) return value;
+        if (const char *value = Pc().HostSetting(name); value && *value) return value;
     return "C";
 }
 

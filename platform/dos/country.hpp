@@ -3,8 +3,9 @@
 // The host's locale categories decide: LC_MONETARY the country (its territory) and the
 // currency, LC_TIME the date order, the date and time separators and the 12- or 24-hour
 // clock, LC_NUMERIC the decimal and thousands separators. Each category follows the
-// usual rule: LC_ALL when set, else the category's own variable, else LANG, else "C"; a
-// locale the host does not have counts as "C". The texts are put in the active DOS code
+// usual rule: LC_ALL when set, else the category's own variable, else LANG, else "C" (the
+// variables as the host gives them, HOST::Setting); a locale the host does not have
+// counts as "C". The texts are put in the active DOS code
 // page; what has no form there falls back (a space-like separator to a space, a curly
 // apostrophe to ', a currency sign to its three-letter international code).
 #pragma once

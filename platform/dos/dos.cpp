@@ -5,8 +5,9 @@
 #include "platform/dos/dos_files.hpp"
 #include "platform/pc/pc.hpp"
 
+#include <cerrno>
 #include <cstdlib>
-#include <string>
+#include <unistd.h>
 
 namespace platform
 {
@@ -87,11 +88,24 @@ void Ioctl(REGISTERS &registers)
     }
 }
 
+// Function 02h: the program's standard output is the host's (the terminal host draws on
+// the controlling terminal, so this never mixes with the screen).
+void WriteCharacter(REGISTERS &registers)
+{
+    const char byte = static_cast<char>(registers.DL());
+    while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR)
+    {
+    }
+    registers.SetAL(registers.DL());
+}
+
 void DosInterrupt(REGISTERS &registers)
 {
     if (DosFileFunction(registers)) return;
     switch (registers.AH())
     {
+    case 0x02:
+        return WriteCharacter(registers);
     case 0x0E:
         registers.SetAL(DOS_HOST_DRIVE + 1); // drives A: to C:
         return;
@@ -164,7 +178,7 @@ void CriticalErrorInterrupt(REGISTERS &registers)
 void ResetDos()
 {
     activeCodePage = 437;
-    if (const char *setting = std::getenv("TORV_CODEPAGE"))
+    if (const char *setting = Pc().HostSetting("TORV_CODEPAGE"))
     {
         char *end = nullptr;
         const long value = std::strtol(setting, &end, 10);

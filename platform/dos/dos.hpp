@@ -2,6 +2,7 @@
 // critical-error interrupts (23h and 24h).
 //
 // int 21h functions, with their host form:
+// - 02h writes the character in DL to the program's standard output.
 // - 0Eh select drive, 19h current drive: one drive, C: (index 2), the host's root.
 // - 1Ah and 2Fh the disk transfer area; 4Eh find first (CX attributes, DS:DX the path
 //   with a DOS pattern, platform/dos/wildcard.hpp) and 4Fh find next fill a
@@ -17,8 +18,8 @@
 //   files behind DOS handles from 5 up.
 // - 4408h removable (C: is fixed), 4409h remote (C: is local); other drives: error 0Fh.
 // - 6300h the double-byte lead-byte table (DS:SI; empty unless the code page is one).
-// - 6601h the code page: 437, or what SetDosCodePage or the variable TORV_CODEPAGE
-//   (read at reset) names, when the host can convert it.
+// - 6601h the code page: 437, or what SetDosCodePage or the host's setting TORV_CODEPAGE
+//   (read at reset, HOST::Setting) names, when the host can convert it.
 // int 2Fh AX=1600h: no Windows. Paths and buffers come in DS:DX (DS:SI for 47h and the
 // lead bytes), or in REGISTERS::pointer. Errors: carry set, AX the DOS error number
 // (2 not found, 3 path not found, 4 no handle left, 5 access denied, 6 invalid handle,

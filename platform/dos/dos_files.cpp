@@ -269,6 +269,10 @@ bool Describe(const std::string &directory, const std::string &name, FOUND &foun
     else
         found.attribute = ATTRIBUTE_SYSTEM;
     if (name[0] == '.' && name != "." && name != "..") found.attribute |= ATTRIBUTE_HIDDEN;
+    // DOS's packed date and time, made here and not by the library's calendar code
+    // (PackDosDate): the virtual PC lies below the library and never calls up into it,
+    // and a file time outside what the record can hold is clamped to 1980-2107, where
+    // the library's packing keeps the low 16 bits of whatever it is given.
     std::tm local{};
     const std::time_t modified = status.st_mtime;
     localtime_r(&modified, &local);

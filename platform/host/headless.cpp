@@ -46,10 +46,7 @@ HEADLESS_HOST &HEADLESS_HOST::Type(std::string_view text)
     for (char c : text)
     {
         const auto byte = static_cast<std::uint8_t>(c);
-        const bool shifted =
-            (byte >= 'A' && byte <= 'Z') ||
-            (byte < 0x80 && std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos);
-        const std::uint16_t shift = shifted ? SHIFT_LEFT : 0;
+        const std::uint16_t shift = IsShiftedOnUsLayout(byte) ? SHIFT_LEFT : 0;
         if (c == '\n' || c == '\r')
             Key(BiosKeystroke(KEY_ENTER, 0), 0);
         else if (c == '\t')
@@ -112,6 +109,14 @@ HEADLESS_HOST &HEADLESS_HOST::Advance(std::uint64_t milliseconds)
 {
     script.push_back(STEP{STEP::ADVANCE, {}, milliseconds});
     return *this;
+}
+
+void HEADLESS_HOST::SetSetting(const std::string &name, const char *value)
+{
+    if (value)
+        settings[name] = value;
+    else
+        settings.erase(name);
 }
 
 // [SECTION] What was shown
@@ -216,6 +221,12 @@ void HEADLESS_HOST::Poll(INPUT_SINK &sink)
         sink.Post(input);
         if (input.kind == HOST_INPUT::SHIFT_STATE) return;
     }
+}
+
+const char *HEADLESS_HOST::Setting(const char *name)
+{
+    const auto found = settings.find(name);
+    return found == settings.end() ? nullptr : found->second.c_str();
 }
 
 void HEADLESS_HOST::WaitForInput(int timeoutMilliseconds)

@@ -19,7 +19,10 @@
 // CellsChanged, which read video memory), every cursor change, every change of the mouse
 // driver's pointer, and the beeps with their start and length in clock time.
 //
-// The host owns a TEST_CLOCK and installs it as the program clock while it lives.
+// The host owns a TEST_CLOCK and installs it as the program clock while it lives. Its
+// settings (the locale variables and TORV_CODEPAGE, HOST::Setting) are its own and none
+// is set at first: the machine has the C locale and code page 437 whatever the test's
+// environment holds, until the test sets one.
 #pragma once
 
 #include "platform/clock.hpp"
@@ -28,6 +31,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +57,9 @@ public:
     TEST_CLOCK &Clock() { return clock; }
     // The size the next text mode 2, 3 or 7 gets.
     void SetTextSize(int columns, int lines) { size = TEXT_SIZE{columns, lines}; }
+    // A setting the machine reads from now on (null: not set). The code page is read when
+    // DOS starts (platform::ResetDos), the locale at each country call.
+    void SetSetting(const std::string &name, const char *value);
 
     // [SECTION] The script
     HEADLESS_HOST &Key(std::uint16_t code, std::uint16_t shift = 0);
@@ -99,6 +106,7 @@ public:
     void Delay(unsigned milliseconds) override;
     void Poll(INPUT_SINK &sink) override;
     void WaitForInput(int timeoutMilliseconds) override;
+    const char *Setting(const char *name) override;
 
 private:
     struct STEP
@@ -117,6 +125,7 @@ private:
 
     TEST_CLOCK clock;
     TEXT_SIZE size;
+    std::map<std::string, std::string> settings;
     std::deque<STEP> script;
     std::function<void()> exhausted;
     DISPLAY_VIEW display;

@@ -22,6 +22,8 @@
 //   may draw at once or collect the changes until Present.
 // - Delay(ms) for the run-time delay (the warning beep); SpeakerTone(hz) switches the
 //   speaker (0: off).
+// - Setting(name) when the machine reads a setting of the machine it runs on: the locale
+//   variables of the country information and TORV_CODEPAGE.
 //
 // What a host needs besides this header:
 // - Text cells: the character byte is in the active DOS code page (DosActiveCodePage,
@@ -37,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform
 {
@@ -159,6 +162,12 @@ public:
     // Input.
     virtual void Poll(INPUT_SINK &sink) = 0;
     virtual void WaitForInput(int timeoutMilliseconds) = 0;
+
+    // The machine's settings: LC_ALL, LC_TIME, LC_NUMERIC, LC_MONETARY and LANG (the host
+    // locale behind DOS's country information) and TORV_CODEPAGE. Null when not set. A
+    // host on the user's machine reads the program's environment; a host for tests keeps
+    // its own, so that what a test sees does not depend on where it runs.
+    virtual const char *Setting(const char *name) { return std::getenv(name); }
 };
 
 } // namespace platform

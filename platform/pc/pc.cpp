@@ -1,6 +1,7 @@
 #include "platform/pc/pc.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform
@@ -280,6 +281,11 @@ void VIRTUAL_PC::Attach(HOST *newHost, INPUT_HARDWARE *newHardware)
     host = newHost;
     hardware = newHardware;
     pending.clear();
+}
+
+const char *VIRTUAL_PC::HostSetting(const char *name) const
+{
+    return host ? host->Setting(name) : std::getenv(name);
 }
 
 void VIRTUAL_PC::Post(const HOST_INPUT &input)

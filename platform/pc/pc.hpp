@@ -152,6 +152,9 @@ public:
     // The host and the input path.
     void Attach(HOST *host, INPUT_HARDWARE *hardware);
     HOST *Host() const { return host; }
+    // A setting of the machine the PC runs on (HOST::Setting); the program's environment
+    // while no host is attached.
+    const char *HostSetting(const char *name) const;
     // Shows the screen, takes what the host has and hands on what the BIOS can hold.
     void PollInput();
     // Waits for input unless some is pending or a key waits in the BIOS buffer (the

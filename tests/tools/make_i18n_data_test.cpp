@@ -4,7 +4,8 @@
 // Sections:
 //   [Fixture]     the file as the program's international data
 //   [Code sets]   the tree of "unicode.dat", read by the character map
-//   [Locales]     every locale name of the start-up's tables, some of their values, eras
+//   [Locales]     every locale name of the start-up's tables, some of their values, eras,
+//                 and the host's country records of the same sources
 //   [Words]       the languages' tables and their fall-backs
 //   [Start-up]    the whole start-up over the file
 #include "foundation/i18n/language.hpp"
@@ -17,7 +18,13 @@
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/string.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "kernel/system/hardware.hpp"
+#include "platform/dos/code_page.hpp"
+#include "platform/dos/country.hpp"
+#include "platform/dos/dos.hpp"
+#include "tests/foundation/i18n/i18n_fixture.hpp"
+#include "tests/platform/dos/host_locales.hpp"
 #include "tests/platform/headless_machine.hpp"
 
 #include <gtest/gtest.h>
@@ -61,7 +68,7 @@ protected:
         view = std::make_unique<TRV_STORAGE_VIEW>(I18N_FILE.c_str());
         ASSERT_EQ(view->error, 0) << "the build did not write i18n.dat";
         TRV_INTERNATIONAL::i18nStorage = view.get();
-        Forget();
+        ForgetInternationalObjects();
         // A default for the class "LOCALE" under a name the tables lack, so that every
         // name of the tables, "US" too, is read from the file.
         TRV_LOCALE_MANAGER::Instance().AddBuiltin(u"twb", TRV_NEUTRAL_LOCALE_DATA);
@@ -70,23 +77,9 @@ protected:
 
     void TearDown() override
     {
-        Forget();
+        ForgetInternationalObjects();
         TRV_INTERNATIONAL::i18nStorage = nullptr;
         TRV_CHARACTER_MAP::DeleteGlobal();
-    }
-
-    static void Forget()
-    {
-        TRV_INTERNATIONAL_MANAGER *managers[] = {&TRV_LOCALE_MANAGER::Instance(),
-                                                 &TRV_LANGUAGE_MANAGER::Instance()};
-        for (TRV_INTERNATIONAL_MANAGER *manager : managers)
-        {
-            manager->DeleteAll();
-            manager->defaultName[0] = 0;
-            manager->requestedName[0] = 0;
-        }
-        TRV_LOCALE_MANAGER::defaultLocale = nullptr;
-        TRV_LOCALE_MANAGER::neutralLocale = nullptr;
     }
 
     // The names in a directory of a storage, without "." and "..".
@@ -276,6 +269,110 @@ TEST_F(GeneratedFile, ErasOfTheSourcesGiveTheirYears)
     }
 }
 
+// The file's locale of a country against the DOS record that the host locale of the same
+// source gives: two readings of one source, which must agree on what both carry.
+std::string OrderOfDate(const std::u16string &format)
+{
+    std::string order;
+    for (std::size_t i = 0; i + 1 < format.size(); ++i)
+    {
+        if (format[i] != u'%') continue;
+        char16_t directive = format[++i];
+        if (directive == u'E' && i + 1 < format.size()) directive = format[++i];
+        const char part = std::u16string_view(u"de").find(directive) != std::u16string_view::npos      ? 'd'
+                          : std::u16string_view(u"mvbBh").find(directive) != std::u16string_view::npos ? 'm'
+                          : std::u16string_view(u"yY").find(directive) != std::u16string_view::npos    ? 'y'
+                                                                                                       : 0;
+        if (part && order.find(part) == std::string::npos) order += part;
+    }
+    return order;
+}
+
+std::string InCodePage(const TRV_ICHAR *text, int codePage)
+{
+    std::string bytes;
+    return platform::ToCodePage(NarrowPath(Text(text)), codePage, bytes)
+               ? bytes
+               : std::string("\xFF\xFF\xFF\xFF\xFF");
+}
+
+TEST_F(GeneratedFile, LocalesAgreeWithTheHostsCountryRecordOfTheirSource)
+{
+    struct CASE
+    {
+        const char *source, *country;
+        int codePage;
+    };
+    static const CASE cases[] = {
+        {"en_US", "US", 437}, {"de_DE", "DE", 858}, {"en_GB", "GB", 850}, {"sv_SE", "SE", 850},
+        {"nb_NO", "NO", 850}, {"de_CH", "CH", 850}, {"ja_JP", "JP", 932},
+    };
+    static const char *const DOS_ORDERS[] = {"mdy", "dmy", "ymd"};
+    static const std::int16_t DATE_DEFAULTS[] = {1, 2, 4};
+    HOST_LOCALES hostLocales;
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        const std::string name = hostLocales.Build(c.source);
+        ASSERT_FALSE(name.empty()) << "localedef could not build " << c.source;
+        HEADLESS_MACHINE machine;
+        machine.host.SetSetting("LC_ALL", name.c_str());
+        ASSERT_TRUE(platform::SetDosCodePage(c.codePage));
+        std::uint8_t record[platform::COUNTRY_RECORD_SIZE] = {};
+        platform::REGISTERS r;
+        r.ax = 0x3800;
+        r.pointer = record;
+        platform::Interrupt(0x21, r);
+        ASSERT_FALSE(r.Carry());
+        auto field = [&record](int offset)
+        { return std::string(reinterpret_cast<const char *>(record + offset)); };
+
+        // The record names the country whose locale the file has from that source.
+        ASSERT_STREQ(CountryCodeToLocale(static_cast<std::int16_t>(r.bx)), c.country);
+        TRV_LOCALE *locale = TRV_LOCALE_MANAGER::ObtainLocale(Wide(c.country).c_str());
+        ASSERT_NE(locale, fallBack);
+        const TRV_LOCALE_DATA &data = locale->data;
+
+        // Dates: the order of the numbers always; the separator and the order's code
+        // where the file's fields put plain separators between the numbers.
+        ASSERT_LT(record[0], 3);
+        EXPECT_EQ(OrderOfDate(Text(data.dateFormat)), DOS_ORDERS[record[0]]);
+        if (data.dateDefaults != -1)
+        {
+            EXPECT_EQ(data.dateDefaults, DATE_DEFAULTS[record[0]]);
+            EXPECT_EQ(field(11), InCodePage(std::u16string(1, data.dateMark[0]).c_str(), c.codePage));
+        }
+        // Times: the clock and the separator between hours and minutes.
+        if (data.timeDefaults != -1)
+        {
+            EXPECT_EQ(data.timeDefaults, record[17] == 0 ? 16 : 32);
+            EXPECT_EQ(field(13), InCodePage(std::u16string(1, data.timeMark[0]).c_str(), c.codePage));
+        }
+        else
+            EXPECT_EQ(Text(data.timeFormat).find(u"%H") != std::u16string::npos, record[17] == 1);
+
+        // Numbers: the point; the group mark, or a look-alike where the code page lacks it.
+        EXPECT_EQ(field(9), InCodePage(data.numberPoint, c.codePage));
+        const std::string mark = InCodePage(data.numberGroupMark, c.codePage);
+        if (mark.size() <= 1)
+            EXPECT_EQ(field(7), mark);
+        else
+            EXPECT_EQ(field(7).size(), 1u);
+
+        // Money: the symbol (or its international code where the code page lacks it), its
+        // side and blank, and the decimals.
+        const std::string symbol = InCodePage(data.moneySymbol, c.codePage);
+        if (symbol.size() <= 4)
+            EXPECT_EQ(field(2), symbol);
+        else
+            EXPECT_EQ(Wide(field(2).c_str()), Text(data.isoMoneySymbol).substr(0, 3));
+        EXPECT_EQ((record[15] & 1) == 0, data.moneyFirstIfPlus == 1);
+        EXPECT_EQ((record[15] & 2) != 0, data.plusSpacing == 1);
+        EXPECT_EQ(record[16], data.moneyDecimals);
+        TRV_LOCALE_MANAGER::Instance().Release(locale);
+    }
+}
+
 // [Words] ----------------------------------------------------------------------------------
 
 TEST_F(GeneratedFile, EveryLanguageOfTheTablesHasItsDayAndMonthNames)
@@ -353,7 +450,7 @@ TEST_F(GeneratedFile, WordsOfTheLanguagesAndTheirFallBacks)
 
 TEST_F(GeneratedFile, TheStartUpOverTheFile)
 {
-    Forget();
+    ForgetInternationalObjects();
     TRV_INTERNATIONAL::i18nStorage = nullptr;
     view.reset();
     const char *names[] = {"TORV_LANG",  "TORV_CODEPAGE", "LC_ALL", "LC_MONETARY",

@@ -1,10 +1,13 @@
 // A scratch international data file for the tests: records are planted byte for byte
 // under ~TRV_INTERNATIONAL~<type>~<name>~<class> of a new storage, which is then committed
 // and opened read-only as the program's i18nStorage, as the start-up opens "i18n.dat".
+// And the managers' state put back to what it is before the start-up.
 #pragma once
 
 #include "foundation/errors.hpp"
 #include "foundation/i18n/international.hpp"
+#include "foundation/i18n/language.hpp"
+#include "foundation/i18n/locale.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/foundation/storage/scratch_directory.hpp"
@@ -14,6 +17,21 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Every manager back to its state before the start-up: nothing listed, no names.
+inline void ForgetInternationalObjects()
+{
+    TRV_INTERNATIONAL_MANAGER *managers[] = {&TRV_LOCALE_MANAGER::Instance(),
+                                             &TRV_LANGUAGE_MANAGER::Instance()};
+    for (TRV_INTERNATIONAL_MANAGER *manager : managers)
+    {
+        manager->DeleteAll();
+        manager->defaultName[0] = 0;
+        manager->requestedName[0] = 0;
+    }
+    TRV_LOCALE_MANAGER::defaultLocale = nullptr;
+    TRV_LOCALE_MANAGER::neutralLocale = nullptr;
+}
 
 // A record built field by field in the stored form: little-endian numbers and 16-bit
 // stored strings (8-bit ones on request).

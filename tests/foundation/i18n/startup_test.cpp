@@ -166,21 +166,6 @@ protected:
         I18N_FILE_TEST::TearDown();
     }
 
-    // Every manager back to its state before the start-up: nothing listed, no names.
-    static void ForgetInternationalObjects()
-    {
-        TRV_INTERNATIONAL_MANAGER *managers[] = {&TRV_LOCALE_MANAGER::Instance(),
-                                                 &TRV_LANGUAGE_MANAGER::Instance()};
-        for (TRV_INTERNATIONAL_MANAGER *manager : managers)
-        {
-            manager->DeleteAll();
-            manager->defaultName[0] = 0;
-            manager->requestedName[0] = 0;
-        }
-        TRV_LOCALE_MANAGER::defaultLocale = nullptr;
-        TRV_LOCALE_MANAGER::neutralLocale = nullptr;
-    }
-
     void PlantLocale(const TRV_ICHAR *name, const TRV_ICHAR *point)
     {
         ASSERT_EQ(TRV_INTERNATIONAL::MakeTypeDirectory(writer, TRV_LOCALE::CLASS_NAME, 1), 0);

@@ -303,12 +303,20 @@ TEST_F(HostPaths, IsUsableNameTellsWhatAFileCanBeUsedFor)
 
 TEST_F(HostPaths, IsUsableNameOfAReadOnlyFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write any file";
     Plant("read-only", "r");
-    fs::permissions(Path("read-only"), fs::perms::owner_read);
-    EXPECT_EQ(P::IsUsableName(Path16("read-only").c_str(), 0), 1);
-    EXPECT_EQ(P::IsUsableName(Path16("read-only").c_str(), 1), 0);
+    fs::permissions(Path("read-only"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // 0: readable and not writable, as seen by a user who may not write it.
+    const int outcome = AsUnprivilegedUser(root,
+                                           [](const fs::path &at) -> int
+                                           {
+                                               const std::u16string name = (at / "read-only").u16string();
+                                               if (P::IsUsableName(name.c_str(), 0) != 1) return 1;
+                                               if (P::IsUsableName(name.c_str(), 1) != 0) return 2;
+                                               return 0;
+                                           });
+    if (outcome < 0)
+        GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(outcome, 0);
 }
 
 } // namespace

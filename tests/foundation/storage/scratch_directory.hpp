@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class SCRATCH_DIRECTORY_TEST : public ::testing::Test
 {
@@ -46,3 +49,26 @@ protected:
 
     std::filesystem::path root;
 };
+
+// Runs body as a user who may not write what the test made: in a child process that drops
+// to an unprivileged user when the test runs as the superuser (who may write any file),
+// else in this process. The result is body's, or -1 when no such user can be had.
+inline int AsUnprivilegedUser(const std::filesystem::path &directory, int (*body)(const std::filesystem::path &))
+{
+    if (::geteuid() != 0) return body(directory);
+    std::error_code ignored;
+    std::filesystem::permissions(directory, std::filesystem::perms::all, std::filesystem::perm_options::add, ignored);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0)
+    {
+        constexpr uid_t NOBODY = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0 ||
+            ::access(directory.c_str(), W_OK | X_OK) != 0)
+            ::_exit(255);
+        ::_exit(body(directory));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}

@@ -109,6 +109,14 @@ protected:
         return content;
     }
 
+    // The whole content of the object at path in the file name, opened as a view, or
+    // "<missing>" when the file does not open.
+    std::string ReadFileObject(const std::string &name, const std::u16string &path) const
+    {
+        TRV_STORAGE_VIEW view(Path16(name).c_str());
+        return view.error ? "<missing>" : ReadObject(view, path);
+    }
+
     // The names of the current directory, in order.
     static std::vector<std::u16string> Names(TRV_STORAGE_VIEW &storage, const TRV_ICHAR *pattern = u"*")
     {

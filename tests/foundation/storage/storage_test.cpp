@@ -20,29 +20,34 @@ namespace fs = std::filesystem;
 
 using Storage = STORAGE_TEST;
 
-// The file a new storage commits: header, one inode block, the root's records.
+// The file a new storage commits: header, one inode block, the root's records. Every
+// byte is placed by its offset here, not through the layout code under test.
 std::vector<std::uint8_t> NewFileImage(std::uint32_t now)
 {
     std::vector<std::uint8_t> image(6 * 256, 0);
-    TRV_STORAGE_HEADER header;
-    header.MakeNew(now);
-    header.SetOpenCount(1);
-    header.SetFreeInode(1);
-    header.SetInodeBlock(0, 1);
-    std::memcpy(image.data(), header.bytes, 256);
-    TRV_INODE_RECORD root;
-    root.size = 26;
-    root.createTime = now;
-    root.modifyTime = now;
-    root.direct[0] = 5;
-    root.linkCount = 0x8002;
-    root.Encode(image.data() + 256);
-    for (std::uint32_t inode = 1; inode < 16; inode++)
+    auto put = [&](std::size_t at, std::uint32_t value, int bytes)
     {
-        TRV_INODE_RECORD free;
-        free.SetNextFree(inode + 1);
-        free.Encode(image.data() + 256 + 64 * inode);
-    }
+        for (int i = 0; i < bytes; i++)
+            image[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    const char signature[] = "Torv Data File Version 4.5\x1A";
+    std::memcpy(image.data(), signature, 27);
+    put(64, 4, 1);      // majorVersion
+    put(65, 5, 1);      // minorVersion
+    put(66, 0x05AF, 2); // magic
+    put(68, now, 4);    // createTime
+    put(72, now, 4);    // modifyTime
+    put(82, 1, 2);      // openCount: the creating open
+    put(84, 1, 2);      // free-inode head, low word
+    put(88, 1, 2);      // inode block 0 at block 1
+    const std::size_t inodes = 256;
+    put(inodes + 0, 26, 4); // the root: size
+    put(inodes + 4, now, 4);
+    put(inodes + 8, now, 4);
+    put(inodes + 12, 5, 2);      // direct[0]: its records in block 5
+    put(inodes + 60, 0x8002, 2); // linkCount
+    for (std::uint32_t inode = 1; inode < 16; inode++)
+        put(inodes + 64 * inode + 62, inode + 1, 2); // free, chained to the next
     const std::uint8_t records[] = {0, 0, 0, 0, 0, 0, 0, 0,    0x01, 0x80, '.', 0,   0,
                                     0, 0, 0, 0, 0, 0, 0, 0x02, 0x80, '.',  0,   '.', 0};
     std::memcpy(image.data() + 5 * 256, records, sizeof records);

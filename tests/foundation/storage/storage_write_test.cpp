@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -141,8 +144,7 @@ TEST_F(StorageWrite, LastUserWritesTheRecordBackWhateverItsFlags)
         delete reader; // the last user, read-only
         ASSERT_EQ(storage.Commit(0), 0);
     }
-    TRV_STORAGE_VIEW view(Path16("w.dat").c_str());
-    EXPECT_EQ(ReadObject(view, u"x"), std::string(1000, 'w'));
+    EXPECT_EQ(ReadFileObject("w.dat", u"x"), std::string(1000, 'w'));
 }
 
 // A storage whose inode writes can be made to fail.
@@ -201,11 +203,7 @@ TEST_F(StorageWrite, EachFirstCommitRotatesTheBackupsOnce)
         ASSERT_TRUE(WriteObject(storage, u"v", version));
         ASSERT_EQ(storage.Commit(3), 0);
     }
-    auto version = [&](const std::string &name)
-    {
-        TRV_STORAGE_VIEW view(Path16(name).c_str());
-        return view.error ? "<missing>" : ReadObject(view, u"v");
-    };
+    auto version = [&](const std::string &name) { return ReadFileObject(name, u"v"); };
     EXPECT_EQ(version("doc.dat"), "3");
     EXPECT_EQ(version("doc.bk1"), "2");
     EXPECT_EQ(version("doc.bk2"), "1");
@@ -267,17 +265,12 @@ TEST_F(StorageWrite, CommitAsWritesTheNewNameAndLeavesTheOldFile)
     ASSERT_EQ(storage.CommitAs(Path16("new.dat").c_str(), 2), 0);
     EXPECT_EQ(FileBytes("old.dat"), oldBytes);
     EXPECT_FALSE(fs::exists(Path("old.bk1")));
-    {
-        TRV_STORAGE_VIEW now(Path16("new.dat").c_str());
-        EXPECT_EQ(ReadObject(now, u"v"), "1");
-        TRV_STORAGE_VIEW backup(Path16("new.bk1").c_str());
-        EXPECT_EQ(ReadObject(backup, u"v"), "other");
-    }
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "1");
+    EXPECT_EQ(ReadFileObject("new.bk1", u"v"), "other");
     EXPECT_EQ(storage.FileName(), u"new.dat");
     ASSERT_TRUE(WriteObject(storage, u"v", "2"));
     ASSERT_EQ(storage.Commit(2), 0);
-    TRV_STORAGE_VIEW backup(Path16("new.bk1").c_str());
-    EXPECT_EQ(ReadObject(backup, u"v"), "other") << "the commit after CommitAs rotates nothing";
+    EXPECT_EQ(ReadFileObject("new.bk1", u"v"), "other") << "the commit after CommitAs rotates nothing";
 }
 
 TEST_F(StorageWrite, FailedCommitAsChangesNothingAndCanBeRetried)
@@ -290,8 +283,7 @@ TEST_F(StorageWrite, FailedCommitAsChangesNothingAndCanBeRetried)
     EXPECT_EQ(storage.FileName(), u"a.dat") << "the old name stays";
     ASSERT_EQ(storage.CommitAs(Path16("b.dat").c_str(), 1), 0) << "the retry needs no reset";
     EXPECT_EQ(storage.error, 0);
-    TRV_STORAGE_VIEW b(Path16("b.dat").c_str());
-    EXPECT_EQ(ReadObject(b, u"v"), "1");
+    EXPECT_EQ(ReadFileObject("b.dat", u"v"), "1");
 }
 
 // Limits the size of files this process writes, so that a write falls short as on a full
@@ -343,12 +335,9 @@ TEST_F(StorageWrite, CommitFallingShortKeepsTheFileAndItsBackups)
         << "the file, its backup and the working copy";
 
     ASSERT_EQ(storage.Commit(2), 0) << "the retry needs no reset";
-    TRV_STORAGE_VIEW now(Path16("doc.dat").c_str());
-    EXPECT_EQ(ReadObject(now, u"big"), std::string(20000, 'b'));
-    TRV_STORAGE_VIEW one(Path16("doc.bk1").c_str());
-    EXPECT_EQ(ReadObject(one, u"v"), "1");
-    TRV_STORAGE_VIEW two(Path16("doc.bk2").c_str());
-    EXPECT_EQ(ReadObject(two, u"v"), "0");
+    EXPECT_EQ(ReadFileObject("doc.dat", u"big"), std::string(20000, 'b'));
+    EXPECT_EQ(ReadFileObject("doc.bk1", u"v"), "1");
+    EXPECT_EQ(ReadFileObject("doc.bk2", u"v"), "0");
 }
 
 TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
@@ -366,6 +355,40 @@ TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
     EXPECT_FALSE(fs::exists(Path("s.dat")));
 }
 
+// A file the user may not write, or a directory, where the commit would put the file.
+TEST_F(StorageWrite, CommitsNeverReplaceAReadOnlyFileOrADirectory)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    fs::permissions(Path("doc.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<std::uint8_t> before = FileBytes("doc.dat");
+    // 0: refused with error 5 and tried again with the same result; else what went wrong.
+    const int outcome =
+        AsUnprivilegedUser(root,
+                           [](const fs::path &at) -> int
+                           {
+                               TRV_STORAGE storage((at / "doc.dat").u16string().c_str(), TRV_OPEN_READ_WRITE);
+                               if (storage.error) return 1;
+                               if (!WriteObject(storage, u"v", "1")) return 2;
+                               if (storage.Commit(2) != -1 || storage.error != TRV_EACCES) return 3;
+                               if (storage.Commit(2) != -1) return 4;
+                               return 0;
+                           });
+    if (outcome < 0) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(FileBytes("doc.dat"), before);
+    EXPECT_FALSE(fs::exists(Path("doc.bk1")));
+
+    fs::create_directories(Path("folder.dat/inside"));
+    TRV_STORAGE storage(Path16("folder.dat").c_str(), CREATE);
+    ASSERT_EQ(storage.error, 0);
+    EXPECT_EQ(storage.Commit(2), -1);
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    EXPECT_TRUE(fs::is_directory(Path("folder.dat/inside")));
+    EXPECT_FALSE(fs::exists(Path("folder.bk1")));
+    storage.error = 0;
+    ASSERT_EQ(storage.CommitAs(Path16("file.dat").c_str(), 2), 0) << "another name still takes it";
+}
+
 TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)
 {
     MakeFile("c.dat", {{u"v", "old"}});
@@ -373,15 +396,12 @@ TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)
         TRV_STORAGE storage(Path16("c.dat").c_str(), CREATE);
         ASSERT_EQ(storage.error, 0);
         EXPECT_EQ(ReadObject(storage, u"v"), "<error 2>");
-        TRV_STORAGE_VIEW still(Path16("c.dat").c_str());
-        EXPECT_EQ(ReadObject(still, u"v"), "old");
+        EXPECT_EQ(ReadFileObject("c.dat", u"v"), "old");
         ASSERT_TRUE(WriteObject(storage, u"w", "new"));
         ASSERT_EQ(storage.Commit(1), 0);
     }
-    TRV_STORAGE_VIEW now(Path16("c.dat").c_str());
-    EXPECT_EQ(ReadObject(now, u"w"), "new");
-    TRV_STORAGE_VIEW backup(Path16("c.bk1").c_str());
-    EXPECT_EQ(ReadObject(backup, u"v"), "old");
+    EXPECT_EQ(ReadFileObject("c.dat", u"w"), "new");
+    EXPECT_EQ(ReadFileObject("c.bk1", u"v"), "old");
 }
 
 TEST_F(StorageWrite, ModifiedFilesAreStampedAtTheirCommit)

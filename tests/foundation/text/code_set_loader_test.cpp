@@ -304,6 +304,37 @@ TEST_F(CodeSetStorage, NamesThatAreNoCodeSetsAreRefused)
     EXPECT_NE(Load(u"ABCDEFGHIJK", &storage), nullptr) << error;
 }
 
+// One table on its own, at a path relative to the current directory; what fails to open
+// leaves nothing open, so the object can be deleted at once.
+TEST_F(CodeSetStorage, RangeTablesOpenOnTheirOwn)
+{
+    MakeCodeSet(home + u"IBM_437", 0x263A);
+    ASSERT_EQ(storage.ChangeDirectory((home + u"IBM_437").c_str()), 0);
+    int failure = -1;
+    std::unique_ptr<TRV_RANGE_TABLE> table = OpenRangeTable(&storage, u"toUnicode", &failure);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(failure, 0);
+    EXPECT_EQ(table->Lookup(0x41), 0x263A);
+    EXPECT_EQ(table->Lookup(0x42), TRV_RANGE_TABLE::DEFAULT_VALUE);
+    table.reset();
+
+    Put(u"broken", {0, 0, 1, 0, 9, 0, 1, 0});
+    struct CASE
+    {
+        const TRV_ICHAR *name;
+        int error;
+    } cases[] = {{u"none", TRV_ENOENT}, {u"broken", TRV_EINVAL}, {nullptr, TRV_EINVAL}};
+    for (const CASE &c : cases)
+    {
+        failure = -1;
+        EXPECT_EQ(OpenRangeTable(&storage, c.name, &failure), nullptr);
+        EXPECT_EQ(failure, c.error) << (c.name ? u16string(c.name).size() : 99);
+    }
+    EXPECT_EQ(OpenRangeTable(nullptr, u"toUnicode"), nullptr);
+    EXPECT_EQ(storage.DeleteEntry(u"broken"), 0) << "the failed table holds nothing open";
+    EXPECT_EQ(storage.error, 0);
+}
+
 // Values are read range by range on first use: a damaged block met then gives the
 // tables' default, never bytes from outside the object.
 TEST_F(CodeSetStorage, ValuesAreReadOnFirstUse)

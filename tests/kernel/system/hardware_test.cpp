@@ -6,6 +6,8 @@
 #include "tests/platform/headless_machine.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -168,6 +170,105 @@ TEST_F(Hardware, BiosCursorShapesByModeAndShape)
     }
 }
 
+// A video BIOS between the program and the PC's: a multitasker that answers the
+// shadow-buffer query with a buffer of its own, or an older BIOS that lacks the blink
+// function; everything else goes on to the PC's BIOS.
+struct VIDEO_IN_BETWEEN
+{
+    static inline std::uint16_t shadowSegment = 0; // 0: no multitasker
+    static inline bool noBlinkFunction = false;
+    static inline platform::REGISTERS asked; // the query as it came
+    static inline std::vector<platform::REGISTERS> updates;
+
+    static void Handler(platform::REGISTERS &registers)
+    {
+        if (registers.AH() == 0xFE)
+        {
+            asked = registers;
+            if (shadowSegment)
+            {
+                registers.es = shadowSegment;
+                registers.di = 0;
+            }
+            return;
+        }
+        if (registers.AH() == 0xFF) updates.push_back(registers);
+        if (registers.ax == 0x1003 && noBlinkFunction) return;
+        platform::DosRealIntr(0x10, registers);
+    }
+
+    static void Install(std::uint16_t shadow, bool noBlink)
+    {
+        shadowSegment = shadow;
+        noBlinkFunction = noBlink;
+        asked = platform::REGISTERS{};
+        updates.clear();
+        platform::DOSSETPROTVEC(0x10, Handler, nullptr);
+    }
+};
+
+TEST_F(Hardware, AMultitaskersShadowBufferTakesTheRowsAndHearsOfEach)
+{
+    struct CASE
+    {
+        std::int16_t mode;
+        std::uint16_t videoSegment;
+    };
+    static const CASE cases[] = {{3, 0xB800}, {7, 0xB000}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        ResetHardwareLayer();
+        std::uint16_t shadow = 0;
+        std::uint8_t *shadowBytes = nullptr;
+        ASSERT_EQ(platform::DOSALLOCREALSEG(80 * 25 * 2, shadow, shadowBytes), 0);
+        VIDEO_IN_BETWEEN::Install(shadow, false);
+        std::int16_t mode = c.mode, lines = 0, columns = 0;
+        SetupTextScreen(mode, lines, columns);
+        EXPECT_EQ(VIDEO_IN_BETWEEN::asked.es, c.videoSegment);
+        EXPECT_EQ(VIDEO_IN_BETWEEN::asked.di, 0);
+
+        std::vector<std::uint16_t> cells(80 * 25, ' ' | 0x07 << 8);
+        cells[2 * 80 + 5] = 'A' | 0x1E << 8;
+        cells[3 * 80 + 9] = 'B' | 0x2F << 8;
+        const std::uint8_t before = Pc().Byte(c.videoSegment, (2 * 80 + 5) * 2);
+        VIDEO_IN_BETWEEN::updates.clear();
+        RefreshTextRows(5, 2, 9, 3, &cells[2 * 80 + 5]);
+        EXPECT_EQ(shadowBytes[(2 * 80 + 5) * 2], 'A');
+        EXPECT_EQ(shadowBytes[(2 * 80 + 5) * 2 + 1], 0x1E);
+        EXPECT_EQ(shadowBytes[(3 * 80 + 9) * 2], 'B');
+        EXPECT_EQ(Pc().Byte(c.videoSegment, (2 * 80 + 5) * 2), before); // not the screen itself
+        ASSERT_EQ(VIDEO_IN_BETWEEN::updates.size(), 2u);
+        for (int row = 0; row < 2; ++row)
+        {
+            const platform::REGISTERS &update = VIDEO_IN_BETWEEN::updates[row];
+            EXPECT_EQ(update.es, shadow);
+            EXPECT_EQ(update.di, ((2 + row) * 80 + 5) * 2);
+            EXPECT_EQ(update.cx, 5);
+        }
+        platform::DOSSETPROTVEC(0x10, nullptr, nullptr);
+        platform::DOSFREESEG(shadowBytes);
+    }
+}
+
+TEST_F(Hardware, WithoutTheBiosBlinkFunctionTheModeControlPortTurnsBlinkingOff)
+{
+    static const std::int16_t modes[] = {3, 7}; // ports 3D8h and 3B8h
+    for (const std::int16_t asked : modes)
+    {
+        SCOPED_TRACE(asked);
+        ResetHardwareLayer();
+        VIDEO_IN_BETWEEN::Install(0, true);
+        std::int16_t mode = asked, lines = 0, columns = 0;
+        SetupTextScreen(mode, lines, columns);
+        EXPECT_FALSE(machine.host.Blink());
+        EXPECT_EQ(Pc().Byte(BIOS_DATA_SEGMENT, platform::BDA_MODE_CONTROL) & 0x20, 0);
+        platform::DOSSETPROTVEC(0x10, nullptr, nullptr);
+        RestoreTextScreen();
+        EXPECT_TRUE(machine.host.Blink());
+    }
+}
+
 // [SECTION] Code page and lead bytes
 
 TEST_F(Hardware, CodePageAndLeadBytes)
@@ -187,6 +288,50 @@ TEST_F(Hardware, CodePageAndLeadBytes)
     for (std::size_t i = 0; i < sizeof(expected); ++i)
         EXPECT_EQ(table[i], expected[i]) << i;
     EXPECT_EQ(DosLeadByteTable(), table); // fetched once
+}
+
+// DOS under code page 932, with the version answer of a case.
+struct JAPANESE_DOS
+{
+    static inline std::uint16_t versionBX = 0, versionCX = 0;
+
+    static void Handler(platform::REGISTERS &registers)
+    {
+        if (registers.ax == 0x6601)
+        {
+            registers.bx = registers.dx = 932;
+            registers.SetCarry(false);
+            return;
+        }
+        if (registers.AH() == 0x30)
+        {
+            registers.ax = 0x0006;
+            registers.bx = versionBX;
+            registers.cx = versionCX;
+            return;
+        }
+        Pc().Unsupported(0x21, registers);
+    }
+};
+
+TEST_F(Hardware, TheKindOfJapaneseDosNamesTheSecondaryCodeSet)
+{
+    struct CASE
+    {
+        std::uint16_t bx, cx;
+        const char *secondary;
+    };
+    static const CASE cases[] = {{0, 0, "ATi"}, {0xFF00, 0, "ATm"}, {0, 1, "ATm"}};
+    Pc().SetBuiltIn(0x21, JAPANESE_DOS::Handler);
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.secondary);
+        ResetHardwareLayer();
+        JAPANESE_DOS::versionBX = c.bx;
+        JAPANESE_DOS::versionCX = c.cx;
+        EXPECT_EQ(DosCodePage(), 932);
+        EXPECT_STREQ(defaultSecondaryCodeSet, c.secondary);
+    }
 }
 
 void RefusingDos(platform::REGISTERS &registers)
@@ -215,6 +360,58 @@ TEST_F(Hardware, TheWarningBeep)
 TEST_F(Hardware, PrinterWriteDoesNotWaitForAPrinterThatIsNotThere)
 {
     PrinterWrite('x');
+}
+
+// A printer that answers the status calls of a case in turn (the last one for ever).
+struct SCRIPTED_PRINTER
+{
+    static inline std::vector<std::uint8_t> statuses;
+    static inline std::size_t asked = 0;
+    static inline std::vector<std::uint8_t> printed;
+
+    static void Handler(platform::REGISTERS &registers)
+    {
+        EXPECT_EQ(registers.dx, 0); // the first printer
+        if (registers.AH() == 0x02)
+        {
+            registers.SetAH(statuses[std::min(asked, statuses.size() - 1)]);
+            ++asked;
+        }
+        else if (registers.AH() == 0x00)
+        {
+            printed.push_back(registers.AL());
+            registers.SetAH(0x90);
+        }
+    }
+};
+
+TEST_F(Hardware, PrinterWriteWaitsWhileBusyAndGivesUpOnAnError)
+{
+    struct CASE
+    {
+        const char *what;
+        std::vector<std::uint8_t> statuses;
+        std::size_t polls;
+        bool printed;
+    };
+    const CASE cases[] = {
+        {"ready", {0x90}, 1, true},
+        {"busy twice", {0x10, 0x10, 0x90}, 3, true},
+        {"time-out", {0x01}, 1, false}, // an absent printer: the status never clears
+        {"busy, then I/O error", {0x10, 0x18}, 2, false},
+    };
+    Pc().SetBuiltIn(0x17, SCRIPTED_PRINTER::Handler);
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SCRIPTED_PRINTER::statuses = c.statuses;
+        SCRIPTED_PRINTER::asked = 0;
+        SCRIPTED_PRINTER::printed.clear();
+        PrinterWrite('x');
+        EXPECT_EQ(SCRIPTED_PRINTER::asked, c.polls);
+        EXPECT_EQ(SCRIPTED_PRINTER::printed,
+                  c.printed ? std::vector<std::uint8_t>{'x'} : std::vector<std::uint8_t>{});
+    }
 }
 
 // [SECTION] Mouse driver
@@ -322,16 +519,69 @@ TEST_F(Hardware, ResettingTheDriverRemovesTheHandler)
     EXPECT_TRUE(fed.empty());
 }
 
-void Os2Version(platform::REGISTERS &registers)
+// What DOS and the multiplex interrupt tell of the system around the program.
+struct SURROUNDINGS
 {
-    if (registers.ax == 0x3306) registers.bx = 20; // OS/2 2.0 answers 20
+    static inline std::uint8_t windowsAnswer = 0;  // AL of int 2Fh AX=1600h
+    static inline std::uint8_t trueDosVersion = 6; // BL of int 21h AX=3306h
+
+    static void Multiplex(platform::REGISTERS &registers)
+    {
+        if (registers.ax == 0x1600)
+            registers.SetAL(windowsAnswer);
+        else
+            platform::DosRealIntr(0x2F, registers);
+    }
+    static void Dos(platform::REGISTERS &registers)
+    {
+        if (registers.ax == 0x3306)
+            registers.bx = trueDosVersion;
+        else
+            platform::DosRealIntr(0x21, registers);
+    }
+};
+
+// A protected-mode hook on the mouse interrupt that an earlier program left.
+void MouseHook(platform::REGISTERS &registers)
+{
+    platform::DosRealIntr(0x33, registers);
 }
 
-TEST_F(Hardware, ADosVersionOfTwentyIsOs2)
+TEST_F(Hardware, UnderWindowsOrOs2TheMouseVectorIsPutBackAsTheExtenderFoundIt)
 {
-    Pc().SetBuiltIn(0x21, Os2Version);
-    ASSERT_EQ(InstallMouseDriver(), 1);
-    EXPECT_EQ(underOS2, 1);
+    struct CASE
+    {
+        const char *what;
+        std::uint8_t windows, version;
+        bool hookRemoved;
+        std::int16_t os2;
+    };
+    static const CASE cases[] = {
+        {"plain DOS", 0x00, 6, false, 0},
+        {"Windows in standard mode", 0x80, 6, false, 0},
+        {"AL 1", 0x01, 6, false, 0},
+        {"Windows 3.1 enhanced mode", 0x03, 6, true, 0},
+        {"Windows 4 enhanced mode", 0x04, 7, true, 0},
+        {"OS/2 2.0", 0x00, 20, true, 1},
+    };
+    platform::DOSSETPROTVEC(0x2F, SURROUNDINGS::Multiplex, nullptr);
+    platform::DOSSETPROTVEC(0x21, SURROUNDINGS::Dos, nullptr);
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetHardwareLayer();
+        SURROUNDINGS::windowsAnswer = c.windows;
+        SURROUNDINGS::trueDosVersion = c.version;
+        platform::DOSSETPROTVEC(0x33, MouseHook, nullptr);
+        ASSERT_EQ(InstallMouseDriver(), 1);
+        EXPECT_EQ(underOS2, c.os2);
+        platform::PROTECTED_ROUTINE vector = nullptr;
+        platform::DOSGETPROTVEC(0x33, vector);
+        EXPECT_EQ(vector, c.hookRemoved ? nullptr : MouseHook);
+    }
+    platform::DOSSETPROTVEC(0x33, nullptr, nullptr);
+    platform::DOSSETPROTVEC(0x2F, nullptr, nullptr);
+    platform::DOSSETPROTVEC(0x21, nullptr, nullptr);
 }
 
 // [SECTION] Keyboard
@@ -346,6 +596,28 @@ KEY Read()
     KEY key{};
     ReadKey(key.hardwareCode, key.shiftState, key.character);
     return key;
+}
+
+// A keystroke as the host types it and the key the layer reads for it.
+struct KEY_CASE
+{
+    std::uint16_t code, shift;
+    KEY expected;
+};
+
+// Reads one key per case, each waiting as announced.
+void ExpectKeys(const std::vector<KEY_CASE> &cases)
+{
+    std::uint16_t shift = 0;
+    for (const KEY_CASE &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(KeyWaiting(shift), 1);
+        const KEY key = Read();
+        EXPECT_EQ(key.hardwareCode, c.expected.hardwareCode);
+        EXPECT_EQ(key.shiftState, c.expected.shiftState);
+        EXPECT_EQ(key.character, c.expected.character);
+    }
 }
 
 TEST_F(Hardware, TheEnhancedKeyboardIsFound)
@@ -364,16 +636,64 @@ TEST_F(Hardware, TheStoredKeyTestFindsTheEnhancedKeyboardWhenTheFlagsLookAbsent)
     EXPECT_EQ(keyboardFunctionBase, 16);
 }
 
+// A keyboard BIOS with the standard functions only: it does not know function 12h and
+// cannot store a key, or stores one that the enhanced read never gives back.
+struct STANDARD_KEYBOARD
+{
+    static inline bool storeWorks = false;
+
+    static void Handler(platform::REGISTERS &registers)
+    {
+        switch (registers.AH())
+        {
+        case 0x00:
+        case 0x01:
+        case 0x02:
+            platform::DosRealIntr(0x16, registers);
+            return;
+        case 0x05:
+            registers.SetAL(storeWorks ? 0 : 1);
+            return;
+        case 0x10:
+            registers.ax = 0x1C0D; // not the stored key
+            return;
+        default:
+            return; // unknown: registers as they came
+        }
+    }
+};
+
+TEST_F(Hardware, WithoutEnhancedFunctionsTheStandardOnesAreUsed)
+{
+    using namespace platform;
+    const std::vector<KEY_CASE> keys = {
+        {0x48E0, 0, {0x4800, 0, 0x00}},                                   // grey Up as the keypad's
+        {0x8600, 0, {0x1E61, 0, 0x61}},                                   // F12 does not exist: the next key
+        {0x1040, SHIFT_ALT | SHIFT_RIGHT_ALT_DOWN, {0x1040, 0x08, 0x40}}, // AltGr cannot be told
+    };
+    for (const bool storeWorks : {false, true})
+    {
+        SCOPED_TRACE(storeWorks);
+        ResetHardwareLayer();
+        STANDARD_KEYBOARD::storeWorks = storeWorks;
+        DOSSETPROTVEC(0x16, STANDARD_KEYBOARD::Handler, nullptr);
+        InstallKeyboard();
+        EXPECT_EQ(keyboardFunctionBase, 0);
+        machine.host.Key(keys[0].code, keys[0].shift).Key(keys[1].code, keys[1].shift).Key(0x1E61);
+        machine.host.Key(keys[2].code, keys[2].shift);
+        ExpectKeys(keys);
+        std::uint16_t shift = 0;
+        EXPECT_EQ(KeyWaiting(shift), 0);
+        RestoreBreakVectors();
+        DOSSETPROTVEC(0x16, nullptr, nullptr);
+    }
+}
+
 TEST_F(Hardware, KeysWithTheirShiftStates)
 {
     InstallKeyboard();
     using namespace platform;
-    struct CASE
-    {
-        std::uint16_t code, shift;
-        KEY expected;
-    };
-    const CASE cases[] = {
+    const std::vector<KEY_CASE> cases = {
         {0x48E0, 0, {0x48E0, 0, 0xE0}},                                   // grey Up
         {0x4800, SHIFT_NUM_LOCK, {0x4800, 0x20, 0x00}},                   // keypad Up
         {0x0F00, SHIFT_LEFT | SHIFT_CTRL, {0x0F00, 0x06, 0x00}},          // Ctrl+Shift+Tab
@@ -382,18 +702,10 @@ TEST_F(Hardware, KeysWithTheirShiftStates)
         {0x2E03, SHIFT_CTRL, {0x2E03, 0x04, 0x03}},                       // Ctrl-C
         {0x8600, 0, {0x8600, 0, 0}},                                      // F12
     };
-    for (const CASE &c : cases)
+    for (const KEY_CASE &c : cases)
         machine.host.Key(c.code, c.shift);
+    ExpectKeys(cases);
     std::uint16_t shift = 0xFFFF;
-    for (const CASE &c : cases)
-    {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(KeyWaiting(shift), 1);
-        const KEY key = Read();
-        EXPECT_EQ(key.hardwareCode, c.expected.hardwareCode);
-        EXPECT_EQ(key.shiftState, c.expected.shiftState);
-        EXPECT_EQ(key.character, c.expected.character);
-    }
     EXPECT_EQ(KeyWaiting(shift), 0);
     EXPECT_EQ(shift, 0);
 }
@@ -517,12 +829,26 @@ TEST_F(Hardware, ABreakWithoutEventTypeEndsTheProgramInOrder)
     }
 }
 
-TEST_F(Hardware, RestoringVectorsThatWereNeverSavedChangesNothing)
+TEST_F(Hardware, RestoringPutsBackTheVectorsFoundAtTheFirstInstall)
 {
-    RestoreBreakVectors();
-    platform::REAL_POINTER real = 0;
-    platform::DOSGETREALVEC(0x1B, real);
-    EXPECT_EQ(real, platform::VIRTUAL_PC::BuiltInAddress(0x1B));
+    // Installing twice must not save the handlers themselves as the vectors to put back.
+    for (int installs : {0, 1, 2})
+    {
+        SCOPED_TRACE(installs);
+        ResetHardwareLayer();
+        for (int i = 0; i < installs; ++i)
+            InstallKeyboard();
+        RestoreBreakVectors();
+        for (std::uint8_t number : {0x1B, 0x23})
+        {
+            platform::PROTECTED_ROUTINE vector = CtrlCHandler;
+            platform::REAL_POINTER real = 0;
+            platform::DOSGETPROTVEC(number, vector);
+            platform::DOSGETREALVEC(number, real);
+            EXPECT_EQ(vector, nullptr);
+            EXPECT_EQ(real, platform::VIRTUAL_PC::BuiltInAddress(number));
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace
 {
 
@@ -226,6 +228,13 @@ TEST(Keys, CharactersOnTheUsLayout)
         EXPECT_EQ(BiosKeystrokeForCharacter(static_cast<std::uint8_t>(c.character), c.shift), c.code);
     }
     EXPECT_EQ(BiosKeystrokeForCharacter(0x84, 0), 0x0084); // a code-page letter: no scan code
+    // Which characters the typist holds Shift for.
+    for (const char c : std::string_view("AZ~!\"<>?{}|_+"))
+        EXPECT_TRUE(IsShiftedOnUsLayout(static_cast<std::uint8_t>(c))) << c;
+    for (const char c : std::string_view("az`1'=[]\\;,./- "))
+        EXPECT_FALSE(IsShiftedOnUsLayout(static_cast<std::uint8_t>(c))) << c;
+    EXPECT_FALSE(IsShiftedOnUsLayout(0x84));
+    EXPECT_FALSE(IsShiftedOnUsLayout(0));
 }
 
 } // namespace

@@ -1,27 +1,16 @@
 // Country information from host locales.
 //
-// The locales are built by the test itself: the machine may have none compiled but C, so
-// each case compiles the one it needs from the C library's locale sources with
-// localedef into a temporary directory and points LOCPATH there. The record is then
-// read through the same newlocale and nl_langinfo calls as in the program.
+// The locales are built by the test itself (tests/platform/dos/host_locales.hpp); the
+// record is then read through the same newlocale and nl_langinfo calls as in the program.
 #include "platform/dos/country.hpp"
 #include "platform/dos/dos.hpp"
+#include "tests/platform/dos/host_locales.hpp"
 #include "tests/platform/headless_machine.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
-#include <unistd.h>
-
-// The C library's newlocale keeps its copy of LOCPATH when it loads a locale from there
-// (only tests set LOCPATH); the leak checker is told to pass over that one allocation.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:__argz_add_sep\nleak:__argz_create_sep\n";
-}
 
 namespace
 {
@@ -66,53 +55,12 @@ void ExpectRecord(const COUNTRY_INFO &info, const EXPECTED &e)
 }
 
 // [SECTION] The environment of a case
-const char *const localeVariables[] = {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LANG", "LOCPATH"};
-
 class LocaleEnvironment : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const char *name : localeVariables)
-        {
-            if (const char *value = std::getenv(name)) saved[name] = value;
-            unsetenv(name);
-        }
-    }
+    std::string Build(const std::string &name) { return locales.Build(name); }
 
-    void TearDown() override
-    {
-        for (const char *name : localeVariables)
-        {
-            unsetenv(name);
-            if (const auto found = saved.find(name); found != saved.end())
-                setenv(name, found->second.c_str(), 1);
-        }
-        if (!directory.empty()) std::filesystem::remove_all(directory);
-    }
-
-    // Compiles the locale into this case's directory (made on first use) and puts the
-    // directory in LOCPATH. Answers the locale's name for the variables.
-    std::string Build(const std::string &name)
-    {
-        if (directory.empty())
-        {
-            std::string pattern = (std::filesystem::temp_directory_path() / "torv-locales-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) return {};
-            directory = pattern;
-        }
-        const std::string full = name + ".UTF-8";
-        const std::string command =
-            "localedef -c -i " + name + " -f UTF-8 '" + directory + "/" + full + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        (void)status; // localedef warns with a non-zero status; the directory tells
-        if (!std::filesystem::exists(directory + "/" + full + "/LC_TIME")) return {};
-        setenv("LOCPATH", directory.c_str(), 1);
-        return full;
-    }
-
-    std::map<std::string, std::string> saved;
-    std::string directory;
+    HOST_LOCALES locales;
 };
 
 // [SECTION] From the facts the C library gives
@@ -199,13 +147,13 @@ class HostLocale : public LocaleEnvironment, public ::testing::WithParamInterfac
 TEST_P(HostLocale, CountryInformationThroughDos)
 {
     const EXPECTED &e = GetParam();
+    HEADLESS_MACHINE machine;
     if (std::string(e.locale) != "C")
     {
         const std::string name = Build(e.locale);
         ASSERT_FALSE(name.empty()) << "localedef could not build " << e.locale;
-        setenv("LANG", name.c_str(), 1);
+        machine.host.SetSetting("LANG", name.c_str());
     }
-    HEADLESS_MACHINE machine;
     std::uint16_t segment = 0;
     std::uint8_t *buffer = nullptr;
     ASSERT_EQ(platform::DOSALLOCREALSEG(platform::COUNTRY_RECORD_SIZE, segment, buffer), 0);
@@ -252,6 +200,31 @@ TEST_F(LocaleEnvironment, EachCategoryFollowsItsOwnVariable)
     EXPECT_EQ(info.countryCode, 1);
     EXPECT_EQ(info.currencySymbol, "");
     EXPECT_EQ(info.timeFormat, 1);
+}
+
+TEST_F(LocaleEnvironment, TheHeadlessMachineHasItsOwnSettingsNotTheEnvironments)
+{
+    const std::string germany = Build("de_DE");
+    ASSERT_FALSE(germany.empty());
+    setenv("LANG", germany.c_str(), 1);
+    HEADLESS_MACHINE machine;
+    std::uint8_t record[platform::COUNTRY_RECORD_SIZE];
+    auto country = [&record]
+    {
+        platform::REGISTERS r;
+        r.ax = 0x3800;
+        r.pointer = record;
+        platform::Interrupt(0x21, r);
+        return r.bx;
+    };
+    EXPECT_EQ(country(), 1); // C, whatever the environment says
+    EXPECT_EQ(record[9], '.');
+    machine.host.SetSetting("LC_MONETARY", germany.c_str());
+    EXPECT_EQ(country(), 49);
+    EXPECT_EQ(record[9], '.'); // LC_NUMERIC is still C
+    machine.host.SetSetting("LC_ALL", germany.c_str());
+    EXPECT_EQ(country(), 49);
+    EXPECT_EQ(record[9], ',');
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +39,6 @@ REGISTERS Dos(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std:
 
 TEST(Dos, CodePageIs437UnlessASettingNamesAnother)
 {
-    unsetenv("TORV_CODEPAGE");
     {
         HEADLESS_MACHINE machine;
         const REGISTERS r = Dos(0x6601);
@@ -55,11 +58,28 @@ TEST(Dos, CodePageIs437UnlessASettingNamesAnother)
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.setting);
-        setenv("TORV_CODEPAGE", c.setting, 1);
         HEADLESS_MACHINE machine;
+        machine.host.SetSetting("TORV_CODEPAGE", c.setting);
+        platform::ResetDos(); // DOS reads the setting when it starts
         EXPECT_EQ(Dos(0x6601).bx, c.codePage);
     }
-    unsetenv("TORV_CODEPAGE");
+}
+
+TEST(Dos, TheTestsEnvironmentDoesNotReachTheHeadlessMachine)
+{
+    const char *saved = std::getenv("TORV_CODEPAGE");
+    const std::string kept = saved ? saved : "";
+    setenv("TORV_CODEPAGE", "850", 1);
+    {
+        HEADLESS_MACHINE machine;
+        EXPECT_EQ(Dos(0x6601).bx, 437);
+    }
+    // Without a host the machine reads the program's environment, as a real host does.
+    EXPECT_STREQ(platform::Pc().HostSetting("TORV_CODEPAGE"), "850");
+    if (saved)
+        setenv("TORV_CODEPAGE", kept.c_str(), 1);
+    else
+        unsetenv("TORV_CODEPAGE");
 }
 
 TEST(Dos, TheLeadByteTableIsEmptyUnlessTheCodePageIsDoubleByte)
@@ -120,6 +140,27 @@ TEST(Dos, OneFixedLocalDrive)
     }
     Dos(0x0E00, 0, 0, 0x0000); // selecting A: leaves C:
     EXPECT_EQ(Dos(0x1900).AL(), platform::DOS_HOST_DRIVE);
+    EXPECT_TRUE(Pc().Unexpected().empty());
+}
+
+TEST(Dos, CharactersGoToStandardOutput)
+{
+    HEADLESS_MACHINE machine;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    const char message[] = "Sorry\n";
+    for (const char *c = message; *c; ++c)
+        EXPECT_EQ(Dos(0x0200, 0, 0, static_cast<std::uint8_t>(*c)).AL(), static_cast<std::uint8_t>(*c));
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(ends[1]);
+    char written[16] = {};
+    EXPECT_EQ(read(ends[0], written, sizeof written), static_cast<ssize_t>(sizeof message - 1));
+    close(ends[0]);
+    EXPECT_STREQ(written, message);
     EXPECT_TRUE(Pc().Unexpected().empty());
 }
 
@@ -214,6 +255,41 @@ TEST_F(DosFiles, FindFirstAndNextFollowDosRulesAndAttributes)
     // A missing directory, and a search that is over.
     EXPECT_EQ(Dos(0x4E00, 0, 0, 0, const_cast<char *>("nowhere/*.*")).ax, 3);
     EXPECT_TRUE(Dos(0x4F00).Carry());
+}
+
+TEST_F(DosFiles, FileTimesArePackedAsDosHoldsThem)
+{
+    struct CASE
+    {
+        int year, month, day, hour, minute, second;
+        std::uint16_t date, time;
+    };
+    static const CASE cases[] = {
+        {1994, 12, 5, 13, 5, 7, 0x1D85, 0x68A3}, // the odd second is dropped
+        {1980, 1, 1, 0, 0, 0, 0x0021, 0x0000},
+        {1975, 3, 4, 10, 30, 0, 0x0064, 0x53C0},  // before DOS's first year: 1980
+        {2150, 1, 2, 23, 59, 58, 0xFE22, 0xBF7D}, // after its last: 2107
+    };
+    std::vector<std::uint8_t> record(platform::DOS_FIND_RECORD_SIZE);
+    Dos(0x1A00, 0, 0, 0, record.data());
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.year);
+        Touch("dated.dat");
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        local.tm_isdst = -1;
+        const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, "dated.dat", times, 0), 0);
+        ASSERT_FALSE(Dos(0x4E00, 0, 0, 0, const_cast<char *>("dated.dat")).Carry());
+        EXPECT_EQ(record[platform::FIND_DATE] | record[platform::FIND_DATE + 1] << 8, c.date);
+        EXPECT_EQ(record[platform::FIND_TIME] | record[platform::FIND_TIME + 1] << 8, c.time);
+    }
 }
 
 TEST_F(DosFiles, FindWorksThroughTheTransferAreaInTheImage)

@@ -1,0 +1,13 @@
+// The object table in force until an application installs its own. Alone in its source:
+// a generated application source defines UI_WINDOW_OBJECT::objectTable itself, and the
+// linker then leaves this definition out.
+#include "kernel/window/window_object.hpp"
+
+namespace
+{
+
+UI_ITEM emptyObjectTable[] = {{ID_END, nullptr, nullptr, 0}};
+
+} // namespace
+
+UI_ITEM *UI_WINDOW_OBJECT::objectTable = emptyObjectTable;
