@@ -120,13 +120,6 @@ constexpr int MOUSE_SHIFT = 4, MOUSE_ALT = 8, MOUSE_CTRL = 16, MOUSE_MOTION = 32
 constexpr std::size_t MAX_SEQUENCE = 64;
 constexpr int MAX_PARAMETERS = 8;
 
-// The shifted symbols of the US layout: typing one holds Shift.
-bool ShiftedOnUsLayout(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') ||
-           std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 void PostKeystroke(std::uint16_t code, std::uint16_t shift, std::vector<HOST_INPUT> &out)
 {
     HOST_INPUT input;
@@ -189,7 +182,8 @@ void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift,
 {
     if (character < 0x80)
     {
-        if (!(shift & SHIFT_CTRL) && ShiftedOnUsLayout(character)) shift |= WITH_SHIFT;
+        if (!(shift & SHIFT_CTRL) && IsShiftedOnUsLayout(static_cast<std::uint8_t>(character)))
+            shift |= WITH_SHIFT;
         // A key that reports Shift with the unshifted letter types the capital.
         if ((shift & SHIFT_LEFT) && character >= 'a' && character <= 'z') character = character - 'a' + 'A';
         const std::uint16_t code = BiosKeystrokeForCharacter(static_cast<std::uint8_t>(character), shift);
