@@ -64,26 +64,6 @@ UI_INPUT_MANAGER::~UI_INPUT_MANAGER()
 
 // [SECTION] Fetch and post
 
-namespace
-{
-
-// Where the BIOS keeps its key buffer's next key and its end (0040:001A and 0040:001C).
-constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x0040;
-constexpr std::uint16_t KEY_BUFFER_HEAD = 0x1A;
-constexpr std::uint16_t KEY_BUFFER_TAIL = 0x1C;
-
-// The offset of the next key in the BIOS buffer; -1 when the buffer is empty. Read from
-// the BIOS data area, so that looking asks the host for nothing.
-int NextBufferedKey()
-{
-    std::uint8_t *data = nullptr;
-    if (platform::DOSMAPREALSEG(BIOS_DATA_SEGMENT, 0x100, data) != 0) return -1;
-    const int head = data[KEY_BUFFER_HEAD] | data[KEY_BUFFER_HEAD + 1] << 8;
-    const int tail = data[KEY_BUFFER_TAIL] | data[KEY_BUFFER_TAIL + 1] << 8;
-    return head == tail ? -1 : head;
-}
-
-} // namespace
 
 void UI_INPUT_MANAGER::PollDevices()
 {

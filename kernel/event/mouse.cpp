@@ -9,7 +9,6 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
-#include "kernel/system/mouse_position.hpp"
 
 #include <algorithm>
 

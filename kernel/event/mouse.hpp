@@ -95,7 +95,7 @@ public:
 private:
     // Adds the motion to the position, within the screen.
     void Move(std::int16_t dx, std::int16_t dy);
-    // Tells the driver where the pointer is (mouse_position.hpp).
+    // Tells the driver where the pointer is (SetMouseDriverPosition).
     void TellDriver();
     std::int16_t MoveImage();
 
