@@ -7,6 +7,7 @@
 
 #include "foundation/errors.hpp"
 #include "platform/host_errors.hpp"
+#include "platform/utf8.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -47,30 +48,6 @@ TRV_ICHAR *NewCopy(std::u16string_view text, std::size_t size)
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-void AppendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The length of the valid UTF-8 sequence at bytes[i], or 0 when it is not one (a stray
 // continuation byte, an overlong form, an encoded surrogate, beyond U+10FFFF, cut short).
@@ -137,15 +114,15 @@ std::string NarrowPath(std::u16string_view text)
         const char16_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
         {
-            AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            platform::AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         }
         else if (c >= 0xDC80 && c <= 0xDCFF)
             out += static_cast<char>(c - 0xDC00); // a host byte kept from WidenPath
         else if (IsHighSurrogate(c) || IsLowSurrogate(c))
-            AppendUtf8(out, 0xFFFD);
+            platform::AppendUtf8(out, 0xFFFD);
         else
-            AppendUtf8(out, c);
+            platform::AppendUtf8(out, c);
     }
     return out;
 }

@@ -8,6 +8,8 @@
 #include "foundation/i18n/startup.hpp"
 #include "foundation/storage/startup_hooks.hpp"
 #include "kernel/system/hardware.hpp"
+#include "platform/bios/bios.hpp"
+#include "platform/pc/extender.hpp"
 
 #include <new>
 
@@ -62,6 +64,7 @@ UI_INPUT_MANAGER::~UI_INPUT_MANAGER()
 
 // [SECTION] Fetch and post
 
+
 void UI_INPUT_MANAGER::PollDevices()
 {
     for (UI_LIST_NODE *node = first; node;)
@@ -77,6 +80,7 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
 {
     if (++fetchDepth == 1) fetchFlags = flags;
     bool poll = !(flags & FETCH_NO_POLL);
+    int unreadKeyAt = -1; // where the BIOS buffer's next key was at the last wait; -1 none
     std::int16_t result;
     for (;;)
     {
@@ -97,7 +101,16 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
         // Nothing queued: sleep in the host until input may have come. Whatever came
         // reaches the queue only through the devices, so they are polled after a wait
         // even when the caller asked not to poll (otherwise the wait would never end).
-        WaitForInput(IDLE_WAIT_MILLISECONDS);
+        // The host's wait returns at once while a key waits in the BIOS buffer, for the
+        // keyboard to read at the next poll. A key still in the same place after a poll
+        // that queued nothing is one no device reads (there is no keyboard): waiting for
+        // it would return at once for ever, so the time passes in the run-time delay.
+        const int nextKey = NextBufferedKey();
+        if (nextKey < 0)
+            WaitForInput(IDLE_WAIT_MILLISECONDS);
+        else if (nextKey == unreadKeyAt)
+            platform::Delay(IDLE_WAIT_MILLISECONDS);
+        unreadKeyAt = nextKey;
         poll = true;
     }
     if (--fetchDepth == 0) fetchFlags = 0;

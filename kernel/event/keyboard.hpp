@@ -1,6 +1,9 @@
 // The keyboard: one BIOS key per poll, turned into a DEV_KEYBOARD event.
 //
-// The key's character is converted from the code page through the global character map;
+// The key's character is converted from the code page through the global character map,
+// except that a control byte (Ctrl and a letter, Tab, Enter, Escape, Backspace) is the
+// control character itself and a key that types nothing (the cursor block, function and
+// Alt keys) has the character 0;
 // Shift and Ctrl become the event's modifier flags (Alt stays in the shift state, 8).
 // Alt pressed and released with no key between posts SYS_MENU_KEY (the menu bar's key).
 // Ctrl-C and Ctrl-Break come first: they are posted at the front of the queue with the

@@ -90,8 +90,18 @@ void UI_MOUSE_DEVICE::MouseMotionFeeder(std::uint16_t raw, std::int16_t &dxMicke
     const auto dx = static_cast<std::int16_t>(dxMickeys / mickeysPerColumn);
     const auto dy = static_cast<std::int16_t>(dyMickeys / mickeysPerLine);
     const std::int16_t next = NextSlot(ringHead);
-    // A full ring: the totals keep the motion for the next report.
-    if (next == ringTail) return;
+    // A full ring: the totals keep the motion for the next report. While the device is
+    // off the motion goes, as the unread entries go when it is switched on: kept, it
+    // would move the pointer later by what the user did while it was off.
+    if (next == ringTail)
+    {
+        if (mouseDevice && mouseDevice->state == DEV_OFF)
+        {
+            dxMickeys = static_cast<std::int16_t>(dxMickeys % mickeysPerColumn);
+            dyMickeys = static_cast<std::int16_t>(dyMickeys % mickeysPerLine);
+        }
+        return;
+    }
     // Nothing new: the totals keep accumulating.
     if (raw == lastRaw && dx == 0 && dy == 0) return;
     dxMickeys = static_cast<std::int16_t>(dxMickeys % mickeysPerColumn);
@@ -117,11 +127,12 @@ bool UI_MOUSE_DEVICE::MovePointerNow(std::int16_t dx, std::int16_t dy)
 {
     UI_MOUSE_DEVICE *device = mouseDevice;
     UI_SCREEN *screen = globalScreen;
-    // A hidden pointer is not drawn; its motion waits in the ring like any other.
-    if (drawingGuard || !device || !screen || device->state == DEV_HIDDEN) return false;
+    // Only a pointer that is on is drawn: the motion of a hidden one waits in the ring
+    // like any other, and that of one that is off with the entries it is dropped with.
+    if (drawingGuard || !device || !screen || device->state != DEV_ON) return false;
     drawingGuard = 1;
-    device->column = ClampTo(device->column + dx, screen->columns);
-    device->line = ClampTo(device->line + dy, screen->lines);
+    device->Move(dx, dy);
+    device->driverOutOfStep = true;
     screen->MovePointerImage(POINTER_IMAGE_CURSOR, screen->columns, screen->lines);
     screen->MovePointerImage(POINTER_IMAGE_MOUSE, static_cast<std::int16_t>(device->column - device->hotX),
                              static_cast<std::int16_t>(device->line - device->hotY));
@@ -130,6 +141,22 @@ bool UI_MOUSE_DEVICE::MovePointerNow(std::int16_t dx, std::int16_t dy)
 }
 
 // [SECTION] Polling
+
+void UI_MOUSE_DEVICE::Move(std::int16_t dx, std::int16_t dy)
+{
+    column = static_cast<std::int16_t>(column + dx);
+    line = static_cast<std::int16_t>(line + dy);
+    if (!globalScreen) return;
+    column = ClampTo(column, globalScreen->columns);
+    line = ClampTo(line, globalScreen->lines);
+}
+
+void UI_MOUSE_DEVICE::TellDriver()
+{
+    driverOutOfStep = false;
+    SetMouseDriverPosition(static_cast<std::int16_t>(column * mickeysPerColumn),
+                           static_cast<std::int16_t>(line * mickeysPerLine));
+}
 
 std::int16_t UI_MOUSE_DEVICE::MoveImage()
 {
@@ -150,19 +177,17 @@ void UI_MOUSE_DEVICE::CheckInput()
             ringTail = slot;
             const MOTION entry = ring[slot];
             event.hardwareCode = entry.raw;
-            column = static_cast<std::int16_t>(column + entry.dx);
-            line = static_cast<std::int16_t>(line + entry.dy);
-            if (globalScreen)
-            {
-                column = ClampTo(column, globalScreen->columns);
-                line = ClampTo(line, globalScreen->lines);
-            }
+            Move(entry.dx, entry.dy);
             event.detail.point = UI_POINT{column, line};
             if (globalInputManager) globalInputManager->PostEvent(event, POST_AT_BACK);
         }
         if (state != DEV_HIDDEN) imageShown = MoveImage();
+        // The driver went the same way, but summed up or stopped by the edges in its
+        // own steps: it is told where the pointer ended.
+        TellDriver();
         return;
     }
+    if (driverOutOfStep) TellDriver();
     if (!imageShown)
     {
         // The screen lost the image: have it drawn again. A device that does not take
@@ -211,6 +236,7 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
             {
                 ringTail = ringHead; // what was reported while off is dropped
                 state = DEV_ON;
+                TellDriver(); // which moved on meanwhile
             }
             break;
         case DEV_OFF:
@@ -219,6 +245,7 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
         case DEV_MOVE_TO:
             column = message.detail.point.column;
             line = message.detail.point.line;
+            TellDriver();
             break;
         case SYS_SETUP:
             if (screen)
@@ -232,6 +259,7 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
                     mickeysPerColumn = mickeysPerLine = 1;
                 column = static_cast<std::int16_t>(screen->columns / 2);
                 line = static_cast<std::int16_t>(screen->lines / 2);
+                TellDriver();
             }
             // So that the image is drawn again below.
             oldImage = 0;

@@ -7,6 +7,12 @@
 // moves the pointer image through the screen. Plain motion (no button, no shift key)
 // while an entry of the same kind waits moves the pointer at once.
 //
+// The device tells the driver where its pointer is whenever that may differ from the
+// driver's own idea: after each batch of motion (summed up in the ring, stopped by the
+// screen's edges), and when it places the pointer itself (at set-up, on DEV_MOVE_TO, when
+// it is switched on again and what came while it was off is dropped). A host whose
+// pointer is absolute then sends the motion that brings it to the user's cell.
+//
 // The images are the "UI_MOUSE" decoration's bitmaps, with 14 built in (mouse_images.cpp).
 // A built-in record is: hot-spot column, hot-spot line, width, height (one byte each),
 // then width x height palette bytes (0 black, 15 white, 255 transparent).
@@ -87,6 +93,12 @@ public:
     static bool PointerBitmap(const std::uint8_t *record, POINTER_BITMAP &out);
 
 private:
-    void Clamp();
+    // Adds the motion to the position, within the screen.
+    void Move(std::int16_t dx, std::int16_t dy);
+    // Tells the driver where the pointer is (SetMouseDriverPosition).
+    void TellDriver();
     std::int16_t MoveImage();
+
+    // The call-back moved the pointer: the driver is told where it is at the next poll.
+    volatile bool driverOutOfStep = false;
 };

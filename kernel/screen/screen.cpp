@@ -26,7 +26,28 @@ UI_SCREEN::~UI_SCREEN()
     {
         delete[] pointer.image;
         delete[] pointer.saved;
+        delete[] pointer.scratch;
     }
+}
+
+void SetCodeSetNameOfCodePage(int codePage)
+{
+    TRV_ICHAR *name = TRV_INTERNATIONAL::codeSetName;
+    const char prefix[] = "IBM_";
+    int i = 0;
+    for (; prefix[i]; ++i)
+        name[i] = static_cast<TRV_ICHAR>(prefix[i]);
+    char digits[8];
+    int count = 0;
+    unsigned value = static_cast<unsigned>(codePage < 0 ? 437 : codePage);
+    do
+    {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && count < 6);
+    while (count > 0 && i < TRV_I18N_NAME_SIZE - 1)
+        name[i++] = static_cast<TRV_ICHAR>(digits[--count]);
+    name[i] = 0;
 }
 
 // [SECTION] Images and handles

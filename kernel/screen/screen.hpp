@@ -41,14 +41,21 @@ constexpr std::uint16_t FONT_HOT_KEYS_AS_TEXT = 0x1000;
 constexpr std::int16_t POINTER_IMAGE_MOUSE = 0;
 constexpr std::int16_t POINTER_IMAGE_CURSOR = 1;
 
-// What the screen keeps for one pointer image. Both buffers belong to the screen.
+// What the screen keeps for one pointer image. Every buffer belongs to the screen, which
+// copies the image it is given: the caller's pixels (a decoration's bitmap) may go before
+// the screen does.
 struct UI_POINTER_IMAGE
 {
     UI_RECT area = {-1, -1, -1, -1}; // the screen area the image covers; all -1 when none
-    std::uint32_t displayWord = 0;   // for the display's own use
     std::uint8_t *image = nullptr;   // the display's copy of the image (new[])
     std::uint8_t *saved = nullptr;   // the screen contents under it (new[])
+    std::uint8_t *scratch = nullptr; // room the display uses while it moves the image (new[])
 };
+
+// Sets the global code-set name to "IBM_" and the DOS code page in decimal (437 for a
+// negative one), as every display does before the international start-up loads the
+// character map of that name.
+void SetCodeSetNameOfCodePage(int codePage);
 
 class UI_SCREEN : public TRV_ROOT
 {
@@ -56,7 +63,7 @@ public:
     // The names are copied. Runs the screen start-up hooks first; gives the secondary
     // code-set name its default when it is still empty.
     UI_SCREEN(std::int16_t textMode, const TRV_ICHAR *systemName, const TRV_ICHAR *displayKind);
-    // Frees the names and the buffers of both pointer images.
+    // Frees the names and every buffer of both pointer images.
     ~UI_SCREEN() override;
     UI_SCREEN(const UI_SCREEN &) = delete;
     UI_SCREEN &operator=(const UI_SCREEN &) = delete;

@@ -4,7 +4,6 @@
 
 #include "kernel/screen/text_screen.hpp"
 
-#include "foundation/i18n/international.hpp"
 #include "foundation/text/character_map.hpp"
 #include "kernel/system/hardware.hpp"
 
@@ -27,26 +26,6 @@ bool KeepsLastLine(int codePage)
     return codePage == 932 || codePage == 942 || codePage == 949;
 }
 
-void SetCodeSetName(int codePage)
-{
-    TRV_ICHAR *name = TRV_INTERNATIONAL::codeSetName;
-    const char prefix[] = "IBM_";
-    int i = 0;
-    for (; prefix[i]; ++i)
-        name[i] = static_cast<TRV_ICHAR>(prefix[i]);
-    char digits[8];
-    int count = 0;
-    unsigned value = static_cast<unsigned>(codePage < 0 ? 437 : codePage);
-    do
-    {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value && count < 6);
-    while (count > 0 && i < TRV_I18N_NAME_SIZE - 1)
-        name[i++] = static_cast<TRV_ICHAR>(digits[--count]);
-    name[i] = 0;
-}
-
 } // namespace
 
 // [SECTION] Construction
@@ -55,7 +34,7 @@ UI_TEXT_SCREEN::UI_TEXT_SCREEN(std::int16_t videoModeWanted)
     : UI_SCREEN(1, u"DOS", u"TEXT"), mode(videoModeWanted)
 {
     const std::int16_t codePage = DosCodePage();
-    SetCodeSetName(codePage);
+    SetCodeSetNameOfCodePage(codePage);
 
     updateDepth = 0;
     busy = 0;
@@ -260,6 +239,9 @@ std::int16_t UI_TEXT_SCREEN::MovePointerImage(std::int16_t image, std::int16_t c
 std::int16_t UI_TEXT_SCREEN::SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line,
                                              std::int16_t, std::int16_t, const std::uint8_t *)
 {
-    MovePointerImage(image, column, line);
-    return 1;
+    // The mouse's cell is shown now or not at all: a refused move (an update is open) is
+    // answered as such, so that the mouse draws it again later. The cursor has nothing
+    // to show here, so nothing of it is lost.
+    if (image != POINTER_IMAGE_MOUSE) return 1;
+    return MovePointerImage(image, column, line);
 }

@@ -58,8 +58,10 @@ public:
                            std::int32_t screenId) override;
     std::int16_t BeginUpdate(std::int32_t screenId, const UI_RECT &area) override;
     std::int16_t EndUpdate(std::int32_t screenId) override;
-    // Only the mouse (image 0) is drawn, as its character with inverted attributes.
+    // Only the mouse (image 0) is drawn, as its character with inverted attributes; 0
+    // while an update is open (the pointer is drawn again when the mouse is next polled).
     std::int16_t MovePointerImage(std::int16_t image, std::int16_t column, std::int16_t line) override;
+    // Moves the mouse's cell; the images themselves are not drawn on this display.
     std::int16_t SetPointerImage(std::int16_t image, std::int16_t column, std::int16_t line,
                                  std::int16_t width, std::int16_t height,
                                  const std::uint8_t *pixels) override;
@@ -90,6 +92,9 @@ private:
     template <typename PART>
     std::int16_t ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part);
 
+    // Every cell of the piece becomes value, or with xorDraw keeps its character and has
+    // its attribute inverted.
+    void Paint(const UI_RECT &piece, std::uint16_t value, bool xorDraw);
     // Writes the character covering the cell to the screen, from the cells or inverted.
     void ShowCharacterAt(int column, int line, bool inverted);
     bool PointerInside(const UI_RECT &area) const;

@@ -94,6 +94,17 @@ std::int16_t UI_TEXT_SCREEN::ColorOf(const UI_COLOR_SET *palette, bool)
 
 // [SECTION] Lines
 
+// Pre: the piece lies on the screen.
+void UI_TEXT_SCREEN::Paint(const UI_RECT &piece, std::uint16_t value, bool xorDraw)
+{
+    for (int line = piece.top; line <= piece.bottom; ++line)
+        for (int column = piece.left; column <= piece.right; ++column)
+        {
+            std::uint16_t &cell = Cell(column, line);
+            cell = xorDraw ? static_cast<std::uint16_t>(cell ^ ATTRIBUTE_MASK) : value;
+        }
+}
+
 std::int16_t UI_TEXT_SCREEN::DrawLine(std::int32_t screenId, std::int16_t column1, std::int16_t line1,
                                       std::int16_t column2, std::int16_t line2, const UI_COLOR_SET *palette,
                                       std::int16_t width, bool xorDraw, const UI_RECT *clip)
@@ -112,17 +123,7 @@ std::int16_t UI_TEXT_SCREEN::DrawLine(std::int32_t screenId, std::int16_t column
     else
         byte = HardwareByte(palette->fill);
     const std::uint16_t value = CellValue(byte, Attribute(palette));
-    return ForEachAreaPart(screenId, clipped,
-                           [&](const UI_RECT &piece)
-                           {
-                               for (int line = piece.top; line <= piece.bottom; ++line)
-                                   for (int column = piece.left; column <= piece.right; ++column)
-                                   {
-                                       std::uint16_t &cell = Cell(column, line);
-                                       cell = xorDraw ? static_cast<std::uint16_t>(cell ^ ATTRIBUTE_MASK)
-                                                      : value;
-                                   }
-                           });
+    return ForEachAreaPart(screenId, clipped, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); });
 }
 
 // [SECTION] Rectangles
@@ -139,16 +140,7 @@ std::int16_t UI_TEXT_SCREEN::DrawRectangle(std::int32_t screenId, std::int16_t l
     {
         const std::uint16_t value = CellValue(HardwareByte(palette->fill), Attribute(palette));
         return ForEachAreaPart(screenId, clipped,
-                               [&](const UI_RECT &piece)
-                               {
-                                   for (int line = piece.top; line <= piece.bottom; ++line)
-                                       for (int column = piece.left; column <= piece.right; ++column)
-                                       {
-                                           std::uint16_t &cell = Cell(column, line);
-                                           cell = xorDraw ? static_cast<std::uint16_t>(cell ^ ATTRIBUTE_MASK)
-                                                          : value;
-                                       }
-                               });
+                               [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); });
     }
     return DrawFrame(screenId, left, top, right, bottom, palette, width, xorDraw, clip, clipped);
 }
@@ -213,16 +205,7 @@ std::int16_t UI_TEXT_SCREEN::DrawFrame(std::int32_t screenId, std::int16_t left,
         if (!ClipToScreen(part, clip, fromColumn, fromLine, toColumn, toLine)) return;
         const std::uint16_t value = CellValue(byte, attribute);
         drew |=
-            ForEachAreaPart(screenId, part,
-                            [&](const UI_RECT &piece)
-                            {
-                                for (int line = piece.top; line <= piece.bottom; ++line)
-                                    for (int column = piece.left; column <= piece.right; ++column)
-                                    {
-                                        std::uint16_t &c = Cell(column, line);
-                                        c = xorDraw ? static_cast<std::uint16_t>(c ^ ATTRIBUTE_MASK) : value;
-                                    }
-                            }) != 0;
+            ForEachAreaPart(screenId, part, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); }) != 0;
     };
     // The edges leave out the corners, so that each cell of the frame is drawn once and
     // an xor frame inverts every cell of its outline exactly once.

@@ -491,3 +491,19 @@ void PrinterWrite(std::uint8_t byte)
     registers.dx = 0;
     platform::Interrupt(0x17, registers);
 }
+
+void SetMouseDriverPosition(std::int16_t x, std::int16_t y)
+{
+    platform::REGISTERS registers;
+    registers.ax = 0x0004;
+    registers.cx = static_cast<std::uint16_t>(x);
+    registers.dx = static_cast<std::uint16_t>(y);
+    platform::Interrupt(0x33, registers);
+}
+
+int NextBufferedKey()
+{
+    const int head = BiosDataWord(0x1A);
+    const int tail = BiosDataWord(0x1C);
+    return head == tail ? -1 : head;
+}

@@ -73,6 +73,13 @@ std::int16_t InstallMouseDriver();
 void ResetMouseDriver();
 // Called by the driver with BX the buttons and SI, DI its mickey counters.
 void MouseDriverHandler(platform::REGISTERS &registers);
+// Moves the driver's own pointer there (int 33h function 0004h), in its virtual pixels: 8
+// per text cell, 16 per column on a 40-column mode, one per pixel on the graphics
+// display. The mouse device keeps its own position from the driver's motion and tells
+// the driver whenever it places the pointer itself, so that a host whose pointer is
+// absolute (a terminal, a window) can send the motion that takes the device to where the
+// user points.
+void SetMouseDriverPosition(std::int16_t x, std::int16_t y);
 
 // [SECTION] Keyboard and break keys
 // Chooses the standard or enhanced keyboard functions, installs the break handlers and
@@ -91,6 +98,9 @@ std::int16_t KeyWaiting(std::uint16_t &shiftState);
 // double-byte character as lead << 8 | trail, with hardwareCode 0xFFFF).
 void ReadKey(std::uint16_t &hardwareCode, std::uint16_t &shiftState, std::uint16_t &character);
 
+// The offset of the next key in the BIOS key buffer, -1 when it is empty; read from the
+// BIOS data area, so that looking asks the host for nothing.
+int NextBufferedKey();
 // Waits until input may have arrived or that many milliseconds have passed (negative:
 // no limit): the idle wait of a poll loop that found nothing, so that nothing spins.
 void WaitForInput(std::int32_t milliseconds);

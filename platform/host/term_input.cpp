@@ -5,6 +5,7 @@
 
 #include "platform/bios/keys.hpp"
 #include "platform/dos/code_page.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <string>
@@ -119,39 +120,6 @@ constexpr int MOUSE_SHIFT = 4, MOUSE_ALT = 8, MOUSE_CTRL = 16, MOUSE_MOTION = 32
 constexpr std::size_t MAX_SEQUENCE = 64;
 constexpr int MAX_PARAMETERS = 8;
 
-// The shifted symbols of the US layout: typing one holds Shift.
-bool ShiftedOnUsLayout(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') ||
-           std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-std::string Utf8(char32_t c)
-{
-    std::string s;
-    if (c < 0x80)
-        s += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 void PostKeystroke(std::uint16_t code, std::uint16_t shift, std::vector<HOST_INPUT> &out)
 {
     HOST_INPUT input;
@@ -214,7 +182,8 @@ void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift,
 {
     if (character < 0x80)
     {
-        if (!(shift & SHIFT_CTRL) && ShiftedOnUsLayout(character)) shift |= WITH_SHIFT;
+        if (!(shift & SHIFT_CTRL) && IsShiftedOnUsLayout(static_cast<std::uint8_t>(character)))
+            shift |= WITH_SHIFT;
         // A key that reports Shift with the unshifted letter types the capital.
         if ((shift & SHIFT_LEFT) && character >= 'a' && character <= 'z') character = character - 'a' + 'A';
         const std::uint16_t code = BiosKeystrokeForCharacter(static_cast<std::uint8_t>(character), shift);
@@ -234,6 +203,7 @@ void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift,
 std::size_t TERMINAL_INPUT_DECODER::Decode(std::string_view bytes, bool final, std::vector<HOST_INPUT> &out)
 {
     READER reader(bytes);
+    askPointer = true;
     while (!reader.AtEnd())
     {
         const std::size_t start = reader.Position();
@@ -467,13 +437,19 @@ void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release,
 
     column = std::clamp(column, 0, columns - 1);
     line = std::clamp(line, 0, lines - 1);
+    int x = 0, y = 0;
+    if (askPointer && pointerSource && pointerSource(x, y))
+    {
+        pointerColumn = std::clamp(x / MickeysPerColumn(), 0, columns - 1);
+        pointerLine = std::clamp(y / 8, 0, lines - 1);
+    }
+    askPointer = false;
     if (pointerColumn < 0)
     {
         pointerColumn = columns / 2;
         pointerLine = lines / 2;
     }
-    const int mickeysPerColumn = columns == 40 ? 16 : 8;
-    const int dx = (column - pointerColumn) * mickeysPerColumn;
+    const int dx = (column - pointerColumn) * MickeysPerColumn();
     const int dy = (line - pointerLine) * 8;
     if (dx == 0 && dy == 0 && buttons == before && (code & MOUSE_MOTION)) return; // motion within the cell
     pointerColumn = column;

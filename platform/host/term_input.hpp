@@ -13,8 +13,12 @@
 //   CSI u and "27;m;c~" forms of modified keys; the cursor block's keys are the grey keys
 //   of the enhanced keyboard;
 // - SGR mouse reports (and the older X10 form) as mouse-driver reports: the buttons
-//   now down and the motion in mickeys since the last report, from the centre of the
-//   screen at first (where the driver starts); wheel reports are dropped;
+//   now down and the motion in mickeys that takes the driver's pointer to the reported
+//   cell. The terminal's cells are absolute and the driver's motion relative, so the
+//   motion counts from where the driver has its pointer, asked at the first report of
+//   each Decode (the program may have placed it since); without an answer, from the last
+//   report's cell, and at first from the centre of the screen (where the driver starts).
+//   Wheel reports are dropped;
 // - bracketed paste as the keystrokes of its text (a line break is Enter);
 // - focus reports and sequences it does not know are consumed and dropped.
 //
@@ -27,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +45,11 @@ public:
     // that characters are typed in.
     void SetScreen(int columns, int lines);
     void SetCodePage(int codePage) { activeCodePage = codePage; }
+
+    // Where the mouse driver has its pointer, in its virtual pixels (8 per cell, 16 per
+    // column on a 40-column screen); false when it cannot say. Asked from Decode.
+    using POINTER_SOURCE = std::function<bool(int &x, int &y)>;
+    void SetPointerSource(POINTER_SOURCE source) { pointerSource = std::move(source); }
 
     // Decodes what it can from the front of bytes, appending to out, and answers the
     // number of bytes used. Without final, an incomplete sequence at the end is left
@@ -70,8 +80,12 @@ private:
     int columns = 80;
     int lines = 25;
     int activeCodePage = 437;
+    int MickeysPerColumn() const { return columns == 40 ? 16 : 8; }
+
     int pointerColumn = -1;
     int pointerLine = -1;
+    POINTER_SOURCE pointerSource;
+    bool askPointer = false; // the next mouse report asks pointerSource first
     std::uint16_t buttons = 0;
     bool pasting = false;
     bool pasteAfterReturn = false; // the last pasted byte was CR: an LF after it adds nothing

@@ -3,6 +3,7 @@
 #include "platform/host/term_output.hpp"
 
 #include "platform/dos/code_page.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 
@@ -20,25 +21,6 @@ const char16_t controlGlyphs[32] = {
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 constexpr char16_t DELETE_GLYPH = 0x2302;
-
-std::string Utf8(char16_t c)
-{
-    std::string s;
-    if (c < 0x80)
-        s += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // A converted character the terminal can show: no control characters (C0, DEL, C1).
 bool Printable(const std::string &utf8)

@@ -4,7 +4,8 @@
 // The BIOS text size is the terminal's size at start. The screen's changes are collected
 // and shown at Present, changed cells only, in one write (term_output.hpp); input is read
 // without waiting at Poll and decoded into BIOS keystrokes and mouse-driver reports
-// (term_input.hpp). A sequence cut short waits ESCAPE_TIMEOUT for the rest before its
+// (term_input.hpp), the mouse's motion counted from where the mouse driver has its
+// pointer. A sequence cut short waits ESCAPE_TIMEOUT for the rest before its
 // bytes are taken alone (a lone ESC is the Escape key). WaitForInput sleeps in poll() on
 // the terminal and the signal pipe. The terminal's modes are restored on every way out
 // (term_modes.hpp); SIGINT becomes the break key (break_signal.hpp), a resume or a

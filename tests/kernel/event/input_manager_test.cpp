@@ -173,6 +173,47 @@ TEST_F(InputManager, AWaitingFetchSleepsInTheHostUntilAnEventComes)
     EXPECT_EQ(device->polls, 1 + 1000 / UI_INPUT_MANAGER::IDLE_WAIT_MILLISECONDS);
 }
 
+// The host's wait returns at once while a key waits in the BIOS buffer. Keys that no
+// device reads (there is no keyboard) or that a keyboard that is off throws away must not
+// make the wait spin: the fetch still sleeps out its time.
+TEST_F(InputManager, AWaitingFetchDoesNotSpinOnKeysNoDeviceTakes)
+{
+    for (const bool keyboardOff : {false, true})
+    {
+        SCOPED_TRACE(keyboardOff ? "keyboard off" : "no keyboard");
+        UI_INPUT_MANAGER manager(&screen, 10);
+        auto *device = new RECORDING_DEVICE(DEV_MOUSE, 1);
+        manager.AddDevice(device);
+        if (keyboardOff) manager.AddDevice(new UI_KEYBOARD_DEVICE(DEV_OFF));
+        platform::CLOCK &clock = platform::Clock();
+        const std::uint64_t start = clock.MonotonicMilliseconds();
+        device->onPoll = [&]
+        {
+            if (clock.MonotonicMilliseconds() - start >= 1000 || device->polls > 1000)
+                manager.PostEvent(Numbered(7), POST_AT_BACK);
+        };
+        // Unread keys leave the host's wait nothing to wait for: the time passes in the
+        // run-time delay. Once a keyboard that is off has thrown them away, it passes in
+        // the host's wait.
+        machine.host.Type("abc");
+        if (keyboardOff) machine.host.Advance(1000);
+
+        UI_EVENT event;
+        ASSERT_EQ(manager.FetchEvent(event, 0), 0);
+        EXPECT_EQ(event.eventType, 7);
+        EXPECT_EQ(clock.MonotonicMilliseconds() - start, 1000u);
+        EXPECT_LE(device->polls, 3 + 1000 / UI_INPUT_MANAGER::IDLE_WAIT_MILLISECONDS);
+        EXPECT_EQ(machine.host.StepsLeft(), 0u);
+        std::uint16_t shift = 0;
+        EXPECT_EQ(KeyWaiting(shift) != 0, !keyboardOff) << "a keyboard that is off reads the keys";
+        while (KeyWaiting(shift))
+        {
+            std::uint16_t code = 0, character = 0;
+            ReadKey(code, shift, character);
+        }
+    }
+}
+
 TEST_F(InputManager, AWaitingFetchThatMustNotPollStillPollsAfterItsWait)
 {
     UI_INPUT_MANAGER manager(&screen, 10);

@@ -1,5 +1,6 @@
 #include "tests/kernel/event/input_fixture.hpp"
 
+#include "foundation/text/character_map.hpp"
 #include "kernel/screen/text_screen.hpp"
 #include "platform/bios/keys.hpp"
 
@@ -92,6 +93,68 @@ TEST_F(Keyboard, ShiftAndCtrlAreModifiersAndAltStaysInTheShiftState)
             EXPECT_EQ(event->detail.keyInfo.character, c.character);
         }
     }
+}
+
+// The character of a key is what it typed, whichever map is in force: the start-up map
+// shows the control bytes as glyphs (01h a face, 1Bh an arrow) and a loaded code set, like
+// this stand-in, keeps them as control characters, yet Ctrl-A types U+0001 under both;
+// the keys that type nothing give 0 (the cursor block's E0h byte is no character).
+TEST_F(Keyboard, TheCharacterOfAKeyIsWhatItTypedUnderEveryMap)
+{
+    static std::uint16_t plainTable[256];
+    for (int byte = 0; byte < 256; ++byte)
+        plainTable[byte] = static_cast<std::uint16_t>(byte);
+    plainTable[0x82] = 0x00E9;
+    plainTable[0xE0] = 0x03B1;
+
+    struct CASE
+    {
+        const char *name;
+        std::uint16_t code;
+        std::uint16_t shift;
+        TRV_ICHAR character;
+    };
+    const CASE cases[] = {
+        {"Ctrl-A", BiosKeystrokeForCharacter('a', SHIFT_CTRL), SHIFT_CTRL, 0x0001},
+        {"Ctrl-Z", BiosKeystrokeForCharacter('z', SHIFT_CTRL), SHIFT_CTRL, 0x001A},
+        {"Escape", BiosKeystroke(platform::KEY_ESCAPE, 0), 0, 0x001B},
+        {"Backspace", BiosKeystroke(platform::KEY_BACKSPACE, 0), 0, 0x0008},
+        {"Ctrl+Backspace", BiosKeystroke(platform::KEY_BACKSPACE, SHIFT_CTRL), SHIFT_CTRL, 0x007F},
+        {"Enter", BiosKeystroke(platform::KEY_ENTER, 0), 0, 0x000D},
+        {"keypad Enter", BiosKeystroke(platform::KEYPAD_ENTER, 0), 0, 0x000D},
+        {"Tab", BiosKeystroke(platform::KEY_TAB, 0), 0, 0x0009},
+        {"grey Up", BiosKeystroke(platform::KEY_UP, 0), 0, 0},
+        {"Ctrl+grey Up", BiosKeystroke(platform::KEY_UP, SHIFT_CTRL), SHIFT_CTRL, 0},
+        {"keypad Up", BiosKeystroke(platform::KEYPAD_UP, 0), 0, 0},
+        {"F1", BiosKeystroke(platform::KEY_F1, 0), 0, 0},
+        {"Alt+X", BiosKeystrokeForCharacter('x', SHIFT_ALT), SHIFT_ALT, 0},
+        {"e acute", 0x0082, 0, 0x00E9},
+        {"keypad slash", BiosKeystroke(platform::KEYPAD_SLASH, 0), 0, u'/'},
+        {"space", BiosKeystrokeForCharacter(' ', 0), 0, u' '},
+    };
+    for (const bool startUpMap : {true, false})
+    {
+        if (startUpMap)
+            InstallStartupCharacterMap();
+        else
+            delete TRV_CHARACTER_MAP::SetGlobal(new TRV_CHARACTER_MAP(u"IBM_437", plainTable, 0));
+        for (const CASE &c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << (startUpMap ? " (start-up map)" : " (code set)"));
+            machine.host.Key(c.code, c.shift);
+            std::optional<UI_EVENT> event = Poll();
+            ASSERT_TRUE(event);
+            EXPECT_EQ(event->hardwareCode, c.code);
+            EXPECT_EQ(event->detail.keyInfo.character, c.character);
+        }
+    }
+    // A byte E0h typed on its own (Alt and the keypad digits: no scan code) is the code
+    // page's character.
+    machine.host.Key(0x00E0);
+    std::optional<UI_EVENT> alpha = Poll();
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->detail.keyInfo.character, 0x03B1);
+    TRV_CHARACTER_MAP::DeleteGlobal();
 }
 
 TEST_F(Keyboard, AltAloneIsTheMenuKeyAndAltWithAKeyIsNot)

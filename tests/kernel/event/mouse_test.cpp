@@ -4,6 +4,7 @@
 #include "kernel/screen/text_screen.hpp"
 #include "platform/mouse/mouse.hpp"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace
 
 using platform::SHIFT_LEFT;
 using platform::SHIFT_RIGHT;
+
+std::int16_t NextSlot(std::int16_t index)
+{
+    return static_cast<std::int16_t>((index + 1) % UI_MOUSE_DEVICE::RING_SIZE);
+}
 
 // The mouse as the program sets it up, on the display of the derived fixture.
 class MOUSE_TEST : public INPUT_TEST
@@ -247,6 +253,98 @@ TEST_F(Mouse, MotionReportedWhileOffIsDroppedWhenTurnedOn)
     const std::vector<UI_EVENT> events = Poll();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].detail.point.column, 41);
+}
+
+// Off, the pointer stays where it is, and nothing of what the driver reported comes back
+// when the mouse is switched on: neither the entries waiting in the ring, nor the motion
+// the full ring refused.
+TEST_F(Mouse, WhileOffThePointerStaysAndNoMotionOfThatTimeComesBack)
+{
+    manager->ChangeDeviceState(DEV_MOUSE, DEV_OFF);
+    machine.host.Mouse(0, 8, 0).Mouse(0, 16, 0); // an entry, then plain motion added to it
+    DeliverReports();
+    EXPECT_EQ(mouse->column, 40);
+    EXPECT_TRUE(PointerAt(40, 12));
+    for (int i = 0; i < 25; ++i) // more entries than the ring holds, with motion
+        machine.host.Mouse(i % 2, 8, 0);
+    DeliverReports();
+    EXPECT_EQ(NextSlot(UI_MOUSE_DEVICE::ringHead), UI_MOUSE_DEVICE::ringTail) << "the ring is full";
+
+    manager->ChangeDeviceState(DEV_MOUSE, DEV_ON);
+    machine.host.Mouse(0, 8, 0);
+    const std::vector<UI_EVENT> events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].detail.point.column, 41);
+    EXPECT_TRUE(PointerAt(41, 12));
+}
+
+// The driver is told where the pointer is whenever the device's position may differ from
+// the driver's: where the device places it, and after each batch of motion, which the
+// ring sums up and the screen's edges stop in other steps than the driver's own.
+TEST_F(Mouse, TheDriverIsToldWhereThePointerIs)
+{
+    auto driver = [] { return Call(0x33, 0x0003); };
+    EXPECT_EQ(driver().cx, 40 * 8) << "set up at the centre";
+    EXPECT_EQ(driver().dx, 12 * 8);
+
+    struct STEP
+    {
+        const char *what;
+        std::function<void()> act;
+        int column, line; // of the device and, in cells, of the driver
+    };
+    const STEP steps[] = {
+        {"placed by the program", [&] { manager->MoveDevice(DEV_MOUSE, 2, 5); }, 2, 5},
+        {"motion that passes the edge and comes back in one entry",
+         [&]
+         {
+             machine.host.Mouse(1, 0, 0).Mouse(1, -40, 0).Mouse(1, 24, 0);
+             Poll();
+         },
+         0, 5},
+        {"switched on after motion while off",
+         [&]
+         {
+             manager->ChangeDeviceState(DEV_MOUSE, DEV_OFF);
+             machine.host.Mouse(0, 80, 16);
+             Poll();
+             manager->ChangeDeviceState(DEV_MOUSE, DEV_ON);
+         },
+         0, 5},
+        {"plain motion moved by the call-back",
+         [&]
+         {
+             machine.host.Mouse(0, 8, 0).Mouse(0, 8, 0);
+             DeliverReports();
+             machine.host.Mouse(0, 0, 0, SHIFT_LEFT); // nothing moves; the entry is read
+             Poll();
+             Poll();
+         },
+         2, 5},
+        {"set up again", [&] { manager->ControlDevices(UI_EVENT(SYS_SETUP, 0), DEV_MOUSE); }, 40, 12},
+    };
+    for (const STEP &step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(mouse->column, step.column);
+        EXPECT_EQ(mouse->line, step.line);
+        EXPECT_EQ(driver().cx, step.column * 8);
+        EXPECT_EQ(driver().dx, step.line * 8);
+    }
+}
+
+// A pointer the screen could not show (an update was open) is drawn at the next poll.
+TEST_F(Mouse, APointerSetUpDuringAnUpdateIsDrawnAtTheNextPoll)
+{
+    manager->MoveDevice(DEV_MOUSE, 5, 5);
+    screen.BeginUpdate(SCREEN_ID_DESKTOP, UI_RECT{0, 0, 79, 24});
+    manager->ControlDevices(UI_EVENT(SYS_SETUP, 0), DEV_MOUSE);
+    screen.EndUpdate(SCREEN_ID_DESKTOP);
+    EXPECT_EQ(UI_MOUSE_DEVICE::imageShown, 0);
+    Poll();
+    EXPECT_TRUE(PointerAt(40, 12));
+    EXPECT_FALSE(PointerAt(5, 5));
 }
 
 TEST_F(Mouse, AHiddenPointerPostsButIsNotDrawnUntilAnImageComes)

@@ -66,16 +66,6 @@ std::vector<std::string> Lines(const std::string &text)
     return lines;
 }
 
-// Whether the words of line are those of pattern, where a word "*" takes any.
-bool Matches(const std::string &line, const std::string &pattern)
-{
-    std::stringstream lineWords(line), patternWords(pattern);
-    std::string word, expected;
-    while (patternWords >> expected)
-        if (!(lineWords >> word) || (expected != "*" && word != expected)) return false;
-    return !(lineWords >> word);
-}
-
 // One cell of a captured screen: its character (UTF-8) and ANSI colour numbers (-1 for
 // the terminal's default).
 struct CELL
@@ -316,22 +306,24 @@ TEST_F(TerminalEndToEnd, KeysArriveAsKeyboardEvents)
         const char *keys; // tmux key names
         const char *event;
     };
-    // The character of a key that types none is whatever the code page's map makes of
-    // the BIOS byte: "*" takes any.
+    // A control key's character is the control character; a key that types nothing has 0.
     const CASE cases[] = {
-        {"a", "KEY 1E61 0 00 0061"},    {"B", "KEY 3042 3 02 0042"},     {"Tab", "KEY 0F09 0 00 0009"},
-        {"BTab", "KEY 0F00 3 02 0000"}, {"Enter", "KEY 1C0D 0 00 000D"}, {"Escape", "KEY 011B 0 00 *"},
-        {"F1", "KEY 3B00 0 00 0000"},   {"F12", "KEY 8600 0 00 0000"},   {"Up", "KEY 48E0 0 00 *"},
-        {"Home", "KEY 47E0 0 00 *"},    {"PageDown", "KEY 51E0 0 00 *"}, {"DC", "KEY 53E0 0 00 *"},
-        {"M-x", "KEY 2D00 0 08 0000"},  {"C-a", "KEY 1E01 4 04 *"},      {"C-Right", "KEY 74E0 4 04 *"},
-        {"S-Left", "KEY 4BE0 3 02 *"},  {"BSpace", "KEY 0E08 0 00 *"},
+        {"a", "KEY 1E61 0 00 0061"},        {"B", "KEY 3042 3 02 0042"},
+        {"Tab", "KEY 0F09 0 00 0009"},      {"BTab", "KEY 0F00 3 02 0000"},
+        {"Enter", "KEY 1C0D 0 00 000D"},    {"Escape", "KEY 011B 0 00 001B"},
+        {"F1", "KEY 3B00 0 00 0000"},       {"F12", "KEY 8600 0 00 0000"},
+        {"Up", "KEY 48E0 0 00 0000"},       {"Home", "KEY 47E0 0 00 0000"},
+        {"PageDown", "KEY 51E0 0 00 0000"}, {"DC", "KEY 53E0 0 00 0000"},
+        {"M-x", "KEY 2D00 0 08 0000"},      {"C-a", "KEY 1E01 4 04 0001"},
+        {"C-Right", "KEY 74E0 4 04 0000"},  {"S-Left", "KEY 4BE0 3 02 0000"},
+        {"BSpace", "KEY 0E08 0 00 0008"},
     };
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.keys);
         const std::vector<std::string> events = Expect(1, [&] { Send(c.keys); });
         ASSERT_EQ(events.size(), 1u) << Diagnosis();
-        EXPECT_TRUE(Matches(events[0], c.event)) << events[0] << " is not " << c.event;
+        EXPECT_EQ(events[0], c.event);
     }
     // The window shows them too, the newest last.
     EXPECT_TRUE(WaitFor([&] { return session->Capture(false).find("│ KEY 0E08 0 00") != std::string::npos; }))
@@ -355,6 +347,28 @@ TEST_F(TerminalEndToEnd, MouseClicksArriveAsMouseEvents)
     EXPECT_EQ(events[0], "MOUSE 1100 29 9");
     EXPECT_EQ(events[1], "MOUSE 0100 32 10");
     EXPECT_EQ(events[2], "MOUSE 1000 32 10");
+}
+
+// The terminal says where the user points; the program's pointer follows it even after
+// the program placed the pointer itself, or had the mouse off while it moved.
+TEST_F(TerminalEndToEnd, ClicksArriveAtTheTerminalsCellWhateverTheProgramDidToThePointer)
+{
+    std::vector<std::string> events = Expect(1, [&] { Send("p"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    events = Expect(2, [&] { SendBytes("\x1b[<0;10;5M\x1b[<0;10;5m"); });
+    ASSERT_EQ(events.size(), 2u) << Diagnosis();
+    EXPECT_EQ(events[0], "MOUSE 1100 9 4");
+    EXPECT_EQ(events[1], "MOUSE 1000 9 4");
+
+    events = Expect(1, [&] { Send("o"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    SendBytes("\x1b[<35;40;15M\x1b[<0;50;20M\x1b[<0;50;20m\x1b[<35;60;3M");
+    events = Expect(1, [&] { Send("n"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    EXPECT_EQ(events[0], "KEY 316E 0 00 006E") << "nothing came while the mouse was off";
+    events = Expect(1, [&] { SendBytes("\x1b[<2;21;7M"); });
+    ASSERT_EQ(events.size(), 1u) << Diagnosis();
+    EXPECT_EQ(events[0], "MOUSE 2200 20 6");
 }
 
 TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramAndTheTerminalIsRestored)

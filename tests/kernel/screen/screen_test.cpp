@@ -108,6 +108,7 @@ TEST(ScreenBase, ConstructionDefaults)
         EXPECT_EQ(pointer.area, (UI_RECT{-1, -1, -1, -1}));
         EXPECT_EQ(pointer.image, nullptr);
         EXPECT_EQ(pointer.saved, nullptr);
+        EXPECT_EQ(pointer.scratch, nullptr);
     }
     EXPECT_EQ(CompareText(TRV_INTERNATIONAL::secondaryCodeSetName, u"AT"), 0);
 }
@@ -120,12 +121,15 @@ TEST(ScreenBase, AGivenSecondaryCodeSetIsKept)
     TRV_INTERNATIONAL::secondaryCodeSetName[0] = 0;
 }
 
-// The destructor frees both pointer images' buffers (the sanitizer build sees a leak).
+// The destructor frees every buffer of both pointer images (the sanitizer build sees a
+// leak).
 TEST(ScreenBase, DestructorFreesThePointerBuffers)
 {
     auto *screen = new PLAIN_SCREEN(80, 25);
     screen->pointerImages[0].image = new std::uint8_t[16];
+    screen->pointerImages[0].scratch = new std::uint8_t[16];
     screen->pointerImages[1].saved = new std::uint8_t[16];
+    screen->pointerImages[1].scratch = new std::uint8_t[16];
     delete screen;
 }
 

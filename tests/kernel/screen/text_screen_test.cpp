@@ -609,6 +609,8 @@ TEST_F(TextScreenTest, PointerWaitsForTheEndOfAnUpdate)
     screen->BeginUpdate(1, UI_RECT{8, 8, 12, 12});
     EXPECT_EQ(host().Attribute(10, 10), 0x90) << "the update takes the pointer off its cells";
     EXPECT_EQ(screen->MovePointerImage(POINTER_IMAGE_MOUSE, 11, 11), 0) << "busy";
+    EXPECT_EQ(screen->SetPointerImage(POINTER_IMAGE_MOUSE, 11, 11, 1, 1, nullptr), 0)
+        << "busy as well: the mouse draws it again later";
     screen->DrawRectangle(1, 8, 8, 12, 12, &blueWhite, 0, true, false, nullptr);
     screen->EndUpdate(1);
     EXPECT_EQ(host().Attribute(10, 10), 0xE0) << "shown again, over the new cells";

@@ -1,5 +1,7 @@
 #include "platform/host/term_input.hpp"
 
+#include "tests/platform/host/printable.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,25 +35,6 @@ EXPECTED Mouse(std::uint16_t buttons, int dx, int dy, std::uint16_t shift = 0)
 {
     return {
         HOST_INPUT::MOUSE, 0, shift, buttons, static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)};
-}
-
-std::string Printable(const std::string &raw)
-{
-    std::string text;
-    for (unsigned char c : raw)
-    {
-        if (c == 0x1B)
-            text += "\\e";
-        else if (c < 0x20 || c >= 0x7F)
-        {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            text += hex;
-        }
-        else
-            text += static_cast<char>(c);
-    }
-    return text;
 }
 
 std::string Describe(const std::vector<EXPECTED> &inputs)
@@ -266,6 +249,9 @@ TEST(TerminalInput, MouseReports)
         {"\x1B[<0;41;13M\x1B[<32;43;13M\x1B[<0;43;14m", {Mouse(1, 0, 0), Mouse(1, 16, 0), Mouse(0, 0, 8)}},
         {"\x1B[<2;41;13M\x1B[<2;41;13m", {Mouse(2, 0, 0), Mouse(0, 0, 0)}},
         {"\x1B[<1;41;13M\x1B[<1;41;13m", {Mouse(4, 0, 0), Mouse(0, 0, 0)}},
+        // Drags of the right and the middle button, and their releases.
+        {"\x1B[<2;41;13M\x1B[<34;42;14M\x1B[<2;42;14m", {Mouse(2, 0, 0), Mouse(2, 8, 8), Mouse(0, 0, 0)}},
+        {"\x1B[<1;41;13M\x1B[<33;40;13M\x1B[<1;40;13m", {Mouse(4, 0, 0), Mouse(4, -8, 0), Mouse(0, 0, 0)}},
         {"\x1B[<0;41;13M\x1B[<2;41;13M\x1B[<0;41;13m", {Mouse(1, 0, 0), Mouse(3, 0, 0), Mouse(2, 0, 0)}},
         {"\x1B[<16;41;13M", {Mouse(1, 0, 0, CTRL)}},
         {"\x1B[<4;41;13M", {Mouse(1, 0, 0, SHIFT)}},
@@ -279,6 +265,56 @@ TEST(TerminalInput, MouseReports)
     });
     // On a 40-column screen a column is 16 mickeys.
     Check({{"\x1B[<0;22;13M", {Mouse(1, 16, 0)}}}, 40, 25);
+}
+
+// The motion of a report counts from where the driver has its pointer, asked once at the
+// first report of each Decode; a source that cannot say leaves the decoder's own cell.
+TEST(TerminalInput, MouseMotionCountsFromTheDriversPointer)
+{
+    struct CASE
+    {
+        const char *what;
+        int columns;
+        bool answers;
+        int x, y; // the driver's pointer, in its pixels
+        std::string raw;
+        std::vector<EXPECTED> expected;
+        int asked;
+    };
+    const CASE cases[] = {
+        {"placed by the program", 80, true, 10 * 8, 5 * 8, "[<0;31;16M", {Mouse(1, 160, 80)}, 1},
+        {"the reports of one read chain",
+         80,
+         true,
+         0,
+         0,
+         "[<0;2;2M[<32;4;2M[<0;4;2m",
+         {Mouse(1, 8, 8), Mouse(1, 16, 0), Mouse(0, 0, 0)},
+         1},
+        {"beyond the screen", 80, true, 2000, 900, "[<35;80;25M", {}, 1},
+        {"no answer: from the centre", 80, false, 0, 0, "[<0;41;13M", {Mouse(1, 0, 0)}, 1},
+        {"forty columns", 40, true, 5 * 16, 3 * 8, "[<0;7;5M", {Mouse(1, 16, 8)}, 1},
+        {"keys ask nothing", 80, true, 0, 0, "ab", {Key(0x1E61), Key(0x3062)}, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TERMINAL_INPUT_DECODER decoder;
+        decoder.SetScreen(c.columns, 25);
+        int asked = 0;
+        decoder.SetPointerSource(
+            [&](int &x, int &y)
+            {
+                ++asked;
+                x = c.x;
+                y = c.y;
+                return c.answers;
+            });
+        std::vector<HOST_INPUT> out;
+        decoder.Decode(c.raw, true, out);
+        EXPECT_EQ(Describe(Seen(out)), Describe(c.expected));
+        EXPECT_EQ(asked, c.asked);
+    }
 }
 
 // Split input: what a later read completes is decoded then; final takes the rest for

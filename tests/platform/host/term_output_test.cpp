@@ -1,5 +1,7 @@
 #include "platform/host/term_output.hpp"
 
+#include "tests/platform/host/printable.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,25 +15,6 @@ using platform::TERMINAL_SCREEN;
 
 namespace
 {
-
-std::string Printable(const std::string &raw)
-{
-    std::string text;
-    for (unsigned char c : raw)
-    {
-        if (c == 0x1B)
-            text += "\\e";
-        else if (c < 0x20)
-        {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            text += hex;
-        }
-        else
-            text += static_cast<char>(c);
-    }
-    return text;
-}
 
 // Video memory of a small screen, and the terminal screen that shows it.
 struct FIXTURE

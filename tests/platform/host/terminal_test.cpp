@@ -5,6 +5,7 @@
 #include "platform/bios/keys.hpp"
 #include "platform/host/start.hpp"
 #include "platform/host/term_modes.hpp"
+#include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,20 @@ TEST_F(PseudoTerminal, ShowsTheMachinesScreenAndTakesItsInput)
     inputs = Received(host);
     ASSERT_EQ(inputs.size(), 1u);
     EXPECT_EQ(inputs[0].code, 0x011B);
+
+    // A mouse report moves the driver's pointer to the reported cell from wherever the
+    // program put it.
+    platform::REGISTERS registers;
+    registers.ax = 0x0004;
+    registers.cx = 10 * 8;
+    registers.dx = 5 * 8;
+    platform::Interrupt(0x33, registers);
+    Type("\x1B[<0;31;16M");
+    inputs = Received(host);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].kind, HOST_INPUT::MOUSE);
+    EXPECT_EQ(inputs[0].dx, (30 - 10) * 8);
+    EXPECT_EQ(inputs[0].dy, (15 - 5) * 8);
 
     // SIGINT is the break key.
     std::raise(SIGINT);

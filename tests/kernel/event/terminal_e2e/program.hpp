@@ -9,7 +9,10 @@
 //     MENU                                                          (SYS_MENU_KEY)
 //     MOUSE <hardwareCode> <column> <line>
 //     QUIT <hardwareCode>                                           (a break key; the end)
-// It fetches with flags 0, so that it sleeps in the host while nothing happens.
+// It fetches with flags 0, so that it sleeps in the host while nothing happens. Three keys
+// steer the mouse as a program may: 'p' puts the pointer at (70, 20), 'o' switches the
+// mouse off and 'n' on again.
+
 #pragma once
 
 #include "kernel/event/cursor.hpp"
@@ -130,6 +133,13 @@ inline int Run(const char *logPath)
                 UI_EVENT event;
                 manager.FetchEvent(event, 0);
                 show(Describe(event));
+                if (event.eventType == DEV_KEYBOARD)
+                {
+                    const TRV_ICHAR character = event.detail.keyInfo.character;
+                    if (character == u'p') manager.MoveDevice(DEV_MOUSE, 70, 20);
+                    if (character == u'o') manager.ChangeDeviceState(DEV_MOUSE, DEV_OFF);
+                    if (character == u'n') manager.ChangeDeviceState(DEV_MOUSE, DEV_ON);
+                }
                 if (event.eventType == UI_KEYBOARD_DEVICE::breakEventType)
                 {
                     result = 0;
