@@ -269,7 +269,10 @@ TEST_F(Window, AutoSelectSelectsTheNewCurrentChild)
         window.AddObject(b);
         // A shown child is activated (which selects it); one not shown is only marked.
         EXPECT_EQ(b->Count(ACT_ACTIVATE), shown ? 1 : 0);
-        if (!shown) EXPECT_TRUE(b->status & OBJS_SELECTED);
+        if (!shown)
+        {
+            EXPECT_TRUE(b->status & OBJS_SELECTED);
+        }
     }
 }
 
