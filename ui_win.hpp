@@ -44,3 +44,4 @@
 #include "kernel/window/query_codes.hpp"
 #include "kernel/window/item.hpp"
 #include "kernel/window/window_object.hpp"
+#include "kernel/window/window.hpp"
