@@ -31,7 +31,7 @@
 #include <cstdint>
 
 class UI_INPUT_MANAGER;
-class UI_DESKTOP;
+class UI_WINDOW_MANAGER;
 class UI_ERROR_REPORTER;
 class UI_HELP_PROVIDER;
 class TRV_STORAGE_VIEW;
@@ -265,7 +265,8 @@ public:
     static std::uint16_t defaultStatus;
     static UI_SCREEN *display;
     static UI_INPUT_MANAGER *inputManager;
-    static UI_DESKTOP *windowManager;
+    // The desktop (kernel/window/window_manager.hpp).
+    static UI_WINDOW_MANAGER *windowManager;
     static UI_ERROR_REPORTER *errorSystem;
     static UI_HELP_PROVIDER *helpSystem;
     // Where buttons and icons find their images when given none (not owned).
