@@ -8,12 +8,14 @@
 // Sections:
 //   Flag words        OBJF_ object flags, OBJA_ advanced flags, OBJS_ status
 //   UI_WINDOW_OBJECT  construction, the virtual operations, accessors, region conversion,
-//                     maps, fields, statics
+//                     maps, drawing, move and size, the user call-back, fields, statics
 //
 // Sources: window_object.cpp (construction, accessors, regions, maps),
 // window_object_query.cpp (Query and initialisation), window_object_event.cpp (the
-// base event handling), window_object_store.cpp (records, New), default_object_table.cpp
-// and default_user_table.cpp (the tables in force until an application installs its own).
+// base event handling and the user call-back), window_object_draw.cpp (borders,
+// shadows, texts, focus rectangles), window_object_move.cpp (interactive move and
+// size), window_object_store.cpp (records, New), default_object_table.cpp and
+// default_user_table.cpp (the tables in force until an application installs its own).
 #pragma once
 
 #include "foundation/containers/list.hpp"
@@ -215,6 +217,26 @@ public:
     // object's class; ID_HIGHLIGHT_PALETTE: its hot-key colours).
     const UI_COLOR_SET *ChoosePalette(EVENT_TYPE ccode, std::int16_t classId);
 
+    // [SECTION] Drawing (window_object_draw.cpp)
+    // Every drawing goes to screenId and is clipped to clipRegion; area is in display
+    // coordinates and, where it is taken by reference, shrinks to what lies inside the
+    // drawing. Each answers ccode.
+    // A frame in the outline colours: a one-cell box on the text display (none for a
+    // one-line area), a sunken 3-D frame for status items and table records on a
+    // graphics display. fill fills the inside with the object's palette.
+    EVENT_TYPE DrawBorder(std::int32_t screenId, UI_RECT &area, bool fill, EVENT_TYPE ccode);
+    // depth > 0 raised, < 0 sunken, 0 nothing; the text display draws only depths beyond
+    // one, in block characters.
+    EVENT_TYPE DrawShadow(std::int32_t screenId, UI_RECT &area, std::int16_t depth, bool fill,
+                          EVENT_TYPE ccode);
+    // One line aligned by OBJF_CENTER or OBJF_RIGHT, centred vertically, its hot-key
+    // character drawn again in the hot-key colours on the text display. A null textPalette
+    // is the object's palette.
+    EVENT_TYPE DrawText(std::int32_t screenId, UI_RECT &area, const TRV_ICHAR *text,
+                        const UI_COLOR_SET *textPalette, bool fill, EVENT_TYPE ccode);
+    // An xor outline: drawn twice it is gone. 1.
+    std::int16_t DrawFocusRect(std::int32_t screenId, const UI_RECT &area);
+
     static constexpr int STRING_ID_SIZE = 32; // 31 characters and the terminator
     static constexpr int CLASS_CHAIN_LENGTH = 5;
 
@@ -297,4 +319,6 @@ private:
     // Query 201 and 202.
     void WriteNumberId(TRV_STORED_OBJECT *object);
     void WriteUserCallbackName(TRV_STORED_OBJECT *object);
+    // The palette a fill takes: the object's, or the one of ccode while none was chosen.
+    const UI_COLOR_SET *FillPalette(EVENT_TYPE ccode);
 };
