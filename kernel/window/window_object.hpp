@@ -237,6 +237,34 @@ public:
     // An xor outline: drawn twice it is gone. 1.
     std::int16_t DrawFocusRect(std::int32_t screenId, const UI_RECT &area);
 
+    // [SECTION] Interactive move and size (window_object_move.cpp)
+    // A modal loop: an xor outline follows the mouse or the arrow keys until a release,
+    // Enter or Esc; then the object takes the new rectangle and what changed is redrawn.
+    // event: ACT_MOVE or ACT_SIZE; hardwareCode the edges that move (TRACK_LEFT ...; 0
+    // from the keyboard: right and bottom for a size); detail.point the start position.
+    // The code that ended the loop (ACT_PRESS_END, ACT_ACTIVATE or ACT_CANCEL), or
+    // SYS_NONE when the object cannot be moved or sized so.
+    EVENT_TYPE TrackMoveSize(const UI_EVENT &event);
+    // Redraws the screen after this top-level window's rectangle changed: the screen's
+    // areas are given out again from the back window to the front one, area is filled
+    // with the screen background, this window is drawn current and every other window
+    // over area inactive. growForShadows: on the text display area also takes in the
+    // shadow of each window drawn over it. Nothing without a display.
+    void RedrawDesktop(UI_RECT area, bool growForShadows);
+    static constexpr std::uint16_t TRACK_LEFT = 0x1000;
+    static constexpr std::uint16_t TRACK_RIGHT = 0x2000;
+    static constexpr std::uint16_t TRACK_TOP = 0x0800;
+    static constexpr std::uint16_t TRACK_BOTTOM = 0x8000;
+    static constexpr std::uint16_t TRACK_ALL_EDGES = 0xB800;
+
+    // [SECTION] The user call-back (window_object_event.cpp)
+    // 0 in edit mode or inside a call-back. ACT_ACTIVATE first selects the object (toggles
+    // it in a WINF_MULTI_SELECT parent) and tells the parent. Then the call-back's answer
+    // for a selectable object that has one; otherwise, for SYS_LOSE_CURRENT and
+    // ACT_ACTIVATE, 0 when CheckValue accepts the value and -1 when it does not; any other
+    // ccode unchanged.
+    EVENT_TYPE RunUserCallback(const UI_EVENT &event, EVENT_TYPE ccode);
+
     static constexpr int STRING_ID_SIZE = 32; // 31 characters and the terminator
     static constexpr int CLASS_CHAIN_LENGTH = 5;
 
