@@ -28,8 +28,8 @@ UI_ATTACHMENT::UI_ATTACHMENT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_
     UI_ATTACHMENT::ReadObject(name, file, stored, objectTable, userTable);
 }
 
-UI_CONSTRAINT *UI_ATTACHMENT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *stored,
-                                  UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_CONSTRAINT *UI_ATTACHMENT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                  TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UI_ATTACHMENT(name, file, stored, objectTable, userTable);
 }
@@ -77,6 +77,7 @@ void *UI_ATTACHMENT::Query(std::int16_t request, void *data, std::int16_t classI
 void UI_ATTACHMENT::InitializeClass()
 {
     objectId = ID_ATTACHMENT;
+    Live(reference, referenceNumberId);
     if (referenceNumberId != 0 && manager && !reference) reference = Find(referenceNumberId);
 }
 

@@ -54,6 +54,8 @@ void *UI_CONSTRAINT::Query(std::int16_t request, void *data, std::int16_t)
 
 void UI_CONSTRAINT::InitializeClass()
 {
+    // A pointer left over from an object that has gone gives way to the number id.
+    Live(object, objectNumberId);
     if (objectNumberId != 0 && manager && !object) object = Find(objectNumberId);
     objectId = ID_CONSTRAINT;
 }
@@ -75,13 +77,14 @@ UI_GEOMETRY_MANAGER *UI_CONSTRAINT::SetManager(UI_GEOMETRY_MANAGER *newManager)
 // Records and creation
 // ---------------------------------------------------------------------------------------
 
-void UI_CONSTRAINT::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *, TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *,
-                               UI_ITEM *)
+void UI_CONSTRAINT::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *, TRV_STORED_OBJECT_VIEW *stored,
+                               UI_ITEM *, UI_ITEM *)
 {
     if (stored) stored->ReadUInt16(objectNumberId);
 }
 
-void UI_CONSTRAINT::WriteObject(const TRV_ICHAR *, TRV_STORAGE *, TRV_STORED_OBJECT *stored, UI_ITEM *, UI_ITEM *)
+void UI_CONSTRAINT::WriteObject(const TRV_ICHAR *, TRV_STORAGE *, TRV_STORED_OBJECT *stored, UI_ITEM *,
+                                UI_ITEM *)
 {
     if (!stored) return;
     Live(object, objectNumberId);
@@ -95,7 +98,8 @@ namespace
 // not a constraint, and must not be called for one.
 bool ConstraintKind(std::int16_t classId)
 {
-    return classId == ID_ATTACHMENT || classId == ID_DIMENSION_CONSTRAINT || classId == ID_RELATIVE_CONSTRAINT;
+    return classId == ID_ATTACHMENT || classId == ID_DIMENSION_CONSTRAINT ||
+           classId == ID_RELATIVE_CONSTRAINT;
 }
 
 } // namespace
@@ -154,11 +158,13 @@ UI_RECT UI_CONSTRAINT::ParentFrame(const UI_WINDOW_OBJECT &target)
     {
         UI_RECT client = target.parent->region; // what a parent without client area answers
         target.parent->Query(QUERY_GET_CLIENT_REGION, &client, 0);
-        return {0, 0, static_cast<std::int16_t>(client.Width() - 1), static_cast<std::int16_t>(client.Height() - 1)};
+        return {0, 0, static_cast<std::int16_t>(client.Width() - 1),
+                static_cast<std::int16_t>(client.Height() - 1)};
     }
     const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
     if (!screen) return {0, 0, -1, -1};
-    return {0, 0, static_cast<std::int16_t>(screen->columns - 1), static_cast<std::int16_t>(screen->lines - 1)};
+    return {0, 0, static_cast<std::int16_t>(screen->columns - 1),
+            static_cast<std::int16_t>(screen->lines - 1)};
 }
 
 namespace

@@ -127,7 +127,8 @@ protected:
     // A length of value cells in object's display units: cells times the cell size, then
     // scaled by the mini-cell ratio for a mini-cell object; a pixel object takes value as
     // pixels. The relative constraint passes scaled = false for plain cells.
-    static std::int16_t HorizontalUnits(const UI_WINDOW_OBJECT &target, std::int16_t value, bool scaled = true);
+    static std::int16_t HorizontalUnits(const UI_WINDOW_OBJECT &target, std::int16_t value,
+                                        bool scaled = true);
     static std::int16_t VerticalUnits(const UI_WINDOW_OBJECT &target, std::int16_t value, bool scaled = true);
     // For the getters: value at data, or its address when data is null.
     template <typename T> static void *Answer(T &value, void *data)
@@ -167,8 +168,8 @@ public:
     void Apply() override;
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
-    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable,
-                     UI_ITEM *userTable) override;
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
     UI_CONSTRAINT_CREATOR Factory() const override;
 
     UI_WINDOW_OBJECT *reference = nullptr; // null: the parent
@@ -199,8 +200,8 @@ public:
     void Apply() override;
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
-    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable,
-                     UI_ITEM *userTable) override;
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
     UI_CONSTRAINT_CREATOR Factory() const override;
 
     std::uint16_t dimensionFlags = 0;
@@ -229,8 +230,8 @@ public:
     void Apply() override;
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
-    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable,
-                     UI_ITEM *userTable) override;
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
     UI_CONSTRAINT_CREATOR Factory() const override;
 
     std::int16_t numerator = 50;

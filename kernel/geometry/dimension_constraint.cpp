@@ -70,8 +70,10 @@ namespace
 // rectangle inside out.
 void Limit(std::int16_t nearEdge, std::int16_t &farEdge, int minimum, int maximum)
 {
-    if (minimum > 0 && minimum > farEdge - nearEdge + 1) farEdge = static_cast<std::int16_t>(nearEdge + minimum - 1);
-    if (maximum > 0 && maximum < farEdge - nearEdge + 1) farEdge = static_cast<std::int16_t>(nearEdge + maximum - 1);
+    if (minimum > 0 && minimum > farEdge - nearEdge + 1)
+        farEdge = static_cast<std::int16_t>(nearEdge + minimum - 1);
+    if (maximum > 0 && maximum < farEdge - nearEdge + 1)
+        farEdge = static_cast<std::int16_t>(nearEdge + maximum - 1);
 }
 
 } // namespace
@@ -89,7 +91,8 @@ void UI_DIMENSION_CONSTRAINT::Apply()
 }
 
 void UI_DIMENSION_CONSTRAINT::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
-                                         TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                         TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable,
+                                         UI_ITEM *userTable)
 {
     UI_CONSTRAINT::ReadObject(name, file, stored, objectTable, userTable);
     if (!stored) return;

@@ -50,8 +50,8 @@ public:
     // The window-object record, then the constraints.
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
-    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable,
-                     UI_ITEM *userTable) override;
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
 
     // [SECTION] Constraints
     // Appends the constraint and becomes its manager; one that is already here stays

@@ -9,8 +9,8 @@
 const TRV_ICHAR UI_RELATIVE_CONSTRAINT::_className[] = u"UI_RELATIVE_CONSTRAINT";
 
 UI_RELATIVE_CONSTRAINT::UI_RELATIVE_CONSTRAINT(UI_WINDOW_OBJECT *constrained, std::uint16_t flags,
-                                               std::int16_t fractionNumerator, std::int16_t fractionDenominator,
-                                               std::int16_t cells)
+                                               std::int16_t fractionNumerator,
+                                               std::int16_t fractionDenominator, std::int16_t cells)
     : UI_CONSTRAINT(constrained), numerator(fractionNumerator), denominator(fractionDenominator),
       relativeFlags(flags), offset(cells)
 {
@@ -120,7 +120,8 @@ void UI_RELATIVE_CONSTRAINT::Apply()
 }
 
 void UI_RELATIVE_CONSTRAINT::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
-                                        TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                        TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable,
+                                        UI_ITEM *userTable)
 {
     UI_CONSTRAINT::ReadObject(name, file, stored, objectTable, userTable);
     if (!stored) return;

@@ -39,8 +39,8 @@ protected:
     {
         SCENE scene;
         const bool text = screen.textMode != 0;
-        scene.window = std::make_unique<UIW_WINDOW>(0, 0, text ? 80 : 640, text ? 25 : 480,
-                                                    text ? 0 : OBJF_PIXEL, 0);
+        scene.window =
+            std::make_unique<UIW_WINDOW>(0, 0, text ? 80 : 640, text ? 25 : 480, text ? 0 : OBJF_PIXEL, 0);
         scene.reference = new RECORDER(u"reference", 0, 0, 0, REFERENCE);
         scene.reference->SetNumberId(6);
         scene.object = new RECORDER(u"object", 0, objectFlags, 0, start);
@@ -63,7 +63,8 @@ protected:
 
 MAKE Attach(std::uint16_t flags, std::int16_t offset, bool toReference)
 {
-    return [=](UI_WINDOW_OBJECT *object, UI_WINDOW_OBJECT *reference) -> UI_CONSTRAINT * {
+    return [=](UI_WINDOW_OBJECT *object, UI_WINDOW_OBJECT *reference) -> UI_CONSTRAINT *
+    {
         if (toReference) return new UI_ATTACHMENT(object, reference, flags, offset);
         return new UI_ATTACHMENT(object, flags, offset);
     };
@@ -71,16 +72,14 @@ MAKE Attach(std::uint16_t flags, std::int16_t offset, bool toReference)
 
 MAKE Limit(std::uint16_t flags, std::int16_t minimum, std::int16_t maximum)
 {
-    return [=](UI_WINDOW_OBJECT *object, UI_WINDOW_OBJECT *) -> UI_CONSTRAINT * {
-        return new UI_DIMENSION_CONSTRAINT(object, flags, minimum, maximum);
-    };
+    return [=](UI_WINDOW_OBJECT *object, UI_WINDOW_OBJECT *) -> UI_CONSTRAINT *
+    { return new UI_DIMENSION_CONSTRAINT(object, flags, minimum, maximum); };
 }
 
 MAKE Relative(std::uint16_t flags, std::int16_t numerator, std::int16_t denominator, std::int16_t offset)
 {
-    return [=](UI_WINDOW_OBJECT *object, UI_WINDOW_OBJECT *) -> UI_CONSTRAINT * {
-        return new UI_RELATIVE_CONSTRAINT(object, flags, numerator, denominator, offset);
-    };
+    return [=](UI_WINDOW_OBJECT *object, UI_WINDOW_OBJECT *) -> UI_CONSTRAINT *
+    { return new UI_RELATIVE_CONSTRAINT(object, flags, numerator, denominator, offset); };
 }
 
 // ---------------------------------------------------------------------------------------
@@ -107,7 +106,10 @@ TEST_F(Constraints, AttachmentsPlaceEdgesOnTheParentOrTheReference)
         {"right, stretched", ATCH_RIGHT | ATCH_STRETCH, 2, false, {5, 3, 77, 3}},
         {"left and right: the right edge wins", ATCH_LEFT | ATCH_RIGHT, 2, false, {68, 3, 77, 3}},
         {"left and right, stretched", ATCH_LEFT | ATCH_RIGHT | ATCH_STRETCH, 2, false, {2, 3, 77, 3}},
-        {"all four, stretched", ATCH_LEFT | ATCH_TOP | ATCH_RIGHT | ATCH_BOTTOM | ATCH_STRETCH, 1, false,
+        {"all four, stretched",
+         ATCH_LEFT | ATCH_TOP | ATCH_RIGHT | ATCH_BOTTOM | ATCH_STRETCH,
+         1,
+         false,
          {1, 1, 78, 23}},
         // Opposite without a reference: measured inwards from the parent's far side.
         {"left from the parent's right", ATCH_LEFT | ATCH_OPPOSITE, 12, false, {67, 3, 76, 3}},
@@ -148,8 +150,8 @@ TEST_F(Constraints, OffsetsAreCellsMiniCellsOrPixelsOnAGraphicsDisplay)
     };
     for (const CASE &c : cases)
     {
-        const UI_RECT r =
-            Applied(graphicsScreen, c.objectFlags, c.start, Attach(ATCH_RIGHT | ATCH_BOTTOM, c.offset, false));
+        const UI_RECT r = Applied(graphicsScreen, c.objectFlags, c.start,
+                                  Attach(ATCH_RIGHT | ATCH_BOTTOM, c.offset, false));
         EXPECT_EQ(r, c.expected) << c.what << ": " << Describe(r);
     }
 }
@@ -245,14 +247,21 @@ TEST_F(Constraints, RelativeConstraintsPlaceEdgesAtAFractionOfTheParent)
         {"top at a third, truncated", ATCH_TOP, 1, 3, 0, {5, 3, 14, 4}, {5, 8, 14, 9}},
         {"bottom from the far side", ATCH_BOTTOM | ATCH_OPPOSITE, 20, 100, 0, {5, 3, 14, 4}, {5, 19, 14, 20}},
         {"centred vertically", RELC_CENTER_V, 50, 100, 0, {5, 3, 14, 5}, {5, 11, 14, 13}},
-        {"a height of 0 counts as a line", ATCH_TOP | RELC_CENTER_V, 50, 100, 0, {5, 3, 14, 2}, {5, 12, 14, 12}},
+        {"a height of 0 counts as a line",
+         ATCH_TOP | RELC_CENTER_V,
+         50,
+         100,
+         0,
+         {5, 3, 14, 2},
+         {5, 12, 14, 12}},
         {"centred both ways", RELC_CENTER_H | RELC_CENTER_V, 50, 100, 1, {5, 3, 14, 3}, {36, 13, 45, 13}},
         // Without a denominator there is no fraction: nothing moves.
         {"a denominator of 0", ATCH_LEFT | RELC_CENTER_V, 50, 0, 0, {5, 3, 14, 3}, {5, 3, 14, 3}},
     };
     for (const CASE &c : cases)
     {
-        const UI_RECT r = Applied(textScreen, 0, c.start, Relative(c.flags, c.numerator, c.denominator, c.offset));
+        const UI_RECT r =
+            Applied(textScreen, 0, c.start, Relative(c.flags, c.numerator, c.denominator, c.offset));
         EXPECT_EQ(r, c.expected) << c.what << ": " << Describe(r);
     }
 }
@@ -286,8 +295,11 @@ TEST_F(Constraints, AnObjectWithoutParentIsMeasuredAgainstTheScreen)
         std::function<UI_CONSTRAINT *(UI_WINDOW_OBJECT *)> make;
         UI_RECT expected;
     } cases[] = {
-        {"attachment", [](UI_WINDOW_OBJECT *o) { return new UI_ATTACHMENT(o, ATCH_RIGHT, 2); }, {68, 3, 77, 3}},
-        {"relative", [](UI_WINDOW_OBJECT *o) { return new UI_RELATIVE_CONSTRAINT(o, ATCH_TOP, 50, 100, 0); },
+        {"attachment",
+         [](UI_WINDOW_OBJECT *o) { return new UI_ATTACHMENT(o, ATCH_RIGHT, 2); },
+         {68, 3, 77, 3}},
+        {"relative",
+         [](UI_WINDOW_OBJECT *o) { return new UI_RELATIVE_CONSTRAINT(o, ATCH_TOP, 50, 100, 0); },
          {5, 12, 14, 12}},
     };
     for (const CASE &c : cases)
@@ -370,7 +382,8 @@ TEST_F(Constraints, SizingTheWindowAppliesTheConstraintsAgain)
     {
         scene.window->relativeRegion = c.windowArea;
         scene.window->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
-        EXPECT_EQ(scene.object->region, c.object) << Describe(c.windowArea) << ": " << Describe(scene.object->region);
+        EXPECT_EQ(scene.object->region, c.object)
+            << Describe(c.windowArea) << ": " << Describe(scene.object->region);
         EXPECT_EQ(scene.reference->region, c.reference)
             << Describe(c.windowArea) << ": " << Describe(scene.reference->region);
     }
@@ -399,7 +412,8 @@ TEST_F(Constraints, ObjectsAreFoundByNumberIdWhenTheWindowIsSetUp)
     EXPECT_EQ(attach->object, scene.object);
     EXPECT_EQ(attach->reference, scene.reference);
     EXPECT_EQ(lost->object, nullptr);
-    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{21, 3, 30, 3})) << Describe(scene.object->relativeRegion);
+    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{21, 3, 30, 3}))
+        << Describe(scene.object->relativeRegion);
     // The manager's own search leaves it unmarked.
     EXPECT_FALSE(scene.manager->status & OBJS_IN_CALLBACK);
 }
@@ -439,9 +453,18 @@ TEST_F(Constraints, AReferenceThatIsDeletedIsForgottenAndTheParentTakesItsPlace)
     scene.window->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
 
     // As after a load that does not find the reference: opposite to the parent's right.
-    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{78, 3, 87, 3})) << Describe(scene.object->relativeRegion);
+    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{78, 3, 87, 3}))
+        << Describe(scene.object->relativeRegion);
     EXPECT_EQ(attach->Query(QUERY_GET_REFERENCE, nullptr), nullptr);
     EXPECT_EQ(attach->referenceNumberId, 6); // as stored, for the next set-up to look for
+
+    // Set up again, the constraint finds the object that now carries the number.
+    auto *successor = new RECORDER(u"successor", 0, 0, 0, {30, 10, 39, 10});
+    successor->SetNumberId(6);
+    scene.window->AddObject(successor);
+    Show(*scene.window, textScreen);
+    EXPECT_EQ(attach->reference, successor);
+    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{40, 3, 49, 3})) << Describe(scene.object->relativeRegion);
 }
 
 TEST_F(Constraints, AConstrainedObjectThatIsDeletedIsNoLongerTouched)
@@ -537,7 +560,8 @@ TEST_F(Constraints, TheKindsGetAndSetTheirValues)
     }
 
     // The object and the reference, with the number ids that follow them.
-    for (UI_CONSTRAINT *constraint : {static_cast<UI_CONSTRAINT *>(&attach), static_cast<UI_CONSTRAINT *>(&limit)})
+    for (UI_CONSTRAINT *constraint :
+         {static_cast<UI_CONSTRAINT *>(&attach), static_cast<UI_CONSTRAINT *>(&limit)})
     {
         constraint->Query(QUERY_SET_CONSTRAINT_OBJECT, &object);
         EXPECT_EQ(constraint->object, &object);
@@ -570,8 +594,10 @@ TEST_F(Constraints, ConstructionGivesEachKindItsClassIdAndCreator)
     UI_RELATIVE_CONSTRAINT relative(&object, ATCH_LEFT, 1, 4, 5);
     std::unique_ptr<UI_CONSTRAINT> stored[] = {
         std::unique_ptr<UI_CONSTRAINT>(UI_ATTACHMENT::New(nullptr, nullptr, nullptr, nullptr, nullptr)),
-        std::unique_ptr<UI_CONSTRAINT>(UI_DIMENSION_CONSTRAINT::New(nullptr, nullptr, nullptr, nullptr, nullptr)),
-        std::unique_ptr<UI_CONSTRAINT>(UI_RELATIVE_CONSTRAINT::New(nullptr, nullptr, nullptr, nullptr, nullptr)),
+        std::unique_ptr<UI_CONSTRAINT>(
+            UI_DIMENSION_CONSTRAINT::New(nullptr, nullptr, nullptr, nullptr, nullptr)),
+        std::unique_ptr<UI_CONSTRAINT>(
+            UI_RELATIVE_CONSTRAINT::New(nullptr, nullptr, nullptr, nullptr, nullptr)),
     };
     struct CASE
     {
