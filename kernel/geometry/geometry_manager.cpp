@@ -36,7 +36,8 @@ UI_GEOMETRY_MANAGER::UI_GEOMETRY_MANAGER() : UI_WINDOW_OBJECT(0, 0, 0, 0, MANAGE
 }
 
 UI_GEOMETRY_MANAGER::UI_GEOMETRY_MANAGER(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
-                                         TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                         TRV_STORED_OBJECT_VIEW *stored, UI_ITEM *objectTable,
+                                         UI_ITEM *userTable)
     : UI_WINDOW_OBJECT(0, 0, 0, 0, MANAGER_FLAGS, OBJA_NEVER_CURRENT)
 {
     InitializeClass();
@@ -93,8 +94,9 @@ void *UI_GEOMETRY_MANAGER::Query(std::int16_t request, void *data, std::int16_t 
     case QUERY_GET_LAST:
     case QUERY_GET_CURRENT:
     {
-        UI_CONSTRAINT *constraint =
-            Constraint(request == QUERY_GET_FIRST ? first : request == QUERY_GET_LAST ? last : current);
+        UI_CONSTRAINT *constraint = Constraint(request == QUERY_GET_FIRST  ? first
+                                               : request == QUERY_GET_LAST ? last
+                                                                           : current);
         if (!data) return constraint;
         *static_cast<UI_CONSTRAINT **>(data) = constraint;
         return data;

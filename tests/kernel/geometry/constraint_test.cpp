@@ -464,7 +464,8 @@ TEST_F(Constraints, AReferenceThatIsDeletedIsForgottenAndTheParentTakesItsPlace)
     scene.window->AddObject(successor);
     Show(*scene.window, textScreen);
     EXPECT_EQ(attach->reference, successor);
-    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{40, 3, 49, 3})) << Describe(scene.object->relativeRegion);
+    EXPECT_EQ(scene.object->relativeRegion, (UI_RECT{40, 3, 49, 3}))
+        << Describe(scene.object->relativeRegion);
 }
 
 TEST_F(Constraints, AConstrainedObjectThatIsDeletedIsNoLongerTouched)
