@@ -143,21 +143,22 @@ TEST_F(WindowEvent, ObjectsAreAddedAndRemovedThroughEvents)
 
 TEST_F(WindowEvent, OtherCodesGoToTheCurrentChild)
 {
+    // A code the window has no use for itself.
     UIW_WINDOW window(0, 0, 40, 10, 0, 0);
-    EXPECT_EQ(window.HandleEvent(UI_EVENT(ACT_HELP, 0)), SYS_NONE);
+    EXPECT_EQ(window.HandleEvent(UI_EVENT(ACT_PAGE_DOWN, 0)), SYS_NONE);
     auto *a = new RECORDER(u"a");
     auto *b = new RECORDER(u"b");
     window.AddObject(a);
     window.AddObject(b);
     window.AddObject(b);
-    window.HandleEvent(UI_EVENT(ACT_HELP, 0));
-    EXPECT_EQ(b->Count(ACT_HELP), 1);
-    EXPECT_EQ(a->Count(ACT_HELP), 0);
+    window.HandleEvent(UI_EVENT(ACT_PAGE_DOWN, 0));
+    EXPECT_EQ(b->Count(ACT_PAGE_DOWN), 1);
+    EXPECT_EQ(a->Count(ACT_PAGE_DOWN), 0);
 
     // A minimized window passes nothing on.
     window.status |= OBJS_MINIMIZED;
-    EXPECT_EQ(window.HandleEvent(UI_EVENT(ACT_HELP, 0)), SYS_NONE);
-    EXPECT_EQ(b->Count(ACT_HELP), 1);
+    EXPECT_EQ(window.HandleEvent(UI_EVENT(ACT_PAGE_DOWN, 0)), SYS_NONE);
+    EXPECT_EQ(b->Count(ACT_PAGE_DOWN), 1);
 
     // Commands of 10000 and above go to the front child window of a container.
     UIW_WINDOW container(0, 0, 60, 20, 0, OBJA_CHILD_WINDOW);
@@ -181,11 +182,13 @@ TEST_F(WindowEvent, TheScrollStateGivenReachesTheRegisteredScrollBar)
     window.AddObject(bar);
     Show(window, textScreen);
     ASSERT_EQ(window.verticalScrollBar, bar);
+    // The attach gave it the ranges once already.
+    const int before = bar->Count(SYS_SET_VERTICAL_SCROLL);
 
     UI_EVENT vertical(SYS_SET_VERTICAL_SCROLL, 0, UI_SCROLL_STATE{2, 0, 7, 10, 1});
     EXPECT_EQ(window.HandleScroll(vertical), SYS_SET_VERTICAL_SCROLL);
     EXPECT_EQ(window.verticalScroll.maximum, 7);
-    EXPECT_EQ(bar->Count(SYS_SET_VERTICAL_SCROLL), 1);
+    EXPECT_EQ(bar->Count(SYS_SET_VERTICAL_SCROLL), before + 1);
     EXPECT_EQ(bar->scroll.current, 2);
 
     // No horizontal bar is registered: the state is kept all the same.
