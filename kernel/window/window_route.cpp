@@ -160,14 +160,21 @@ EVENT_TYPE UIW_WINDOW::RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode)
     }
 
     // A support object that tracked the pointer is told that it left.
+    UI_WINDOW_OBJECT *told = nullptr;
     if (UI_WINDOW_OBJECT *tracking = Object(supportList.current); tracking && !Contains(tracking->region, p))
     {
-        if (!editMode) tracking->HandleEvent(event);
+        if (!editMode)
+        {
+            tracking->HandleEvent(event);
+            told = tracking;
+        }
         supportList.current = nullptr;
     }
 
-    // A drag that started in the current child ends or goes on there.
-    if (UI_WINDOW_OBJECT *focus = CurrentObject(); focus && IsReleaseOrContinue(ccode) && !Contains(focus->region, p))
+    // A drag that started in the current child ends or goes on there; a tracking
+    // support object that is also the current one has had the event already.
+    if (UI_WINDOW_OBJECT *focus = CurrentObject();
+        focus && focus != told && IsReleaseOrContinue(ccode) && !Contains(focus->region, p))
     {
         focus->HandleEvent(event);
         if (focus->advancedFlags & OBJA_NEVER_CURRENT)
