@@ -59,8 +59,8 @@ EVENT_TYPE UIW_WINDOW::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     {
         const UI_RECT piece = Intersection(static_cast<UI_RECT_NODE *>(node)->region, area);
         if (!piece.IsEmpty())
-            screen.DrawRectangle(screenId, piece.left, piece.top, piece.right, piece.bottom, fill, 0, true, false,
-                                 &clipRegion);
+            screen.DrawRectangle(screenId, piece.left, piece.top, piece.right, piece.bottom, fill, 0, true,
+                                 false, &clipRegion);
     }
     screen.EndUpdate(screenId);
     return 0;
@@ -105,7 +105,8 @@ EVENT_TYPE UIW_WINDOW::ShowState(const UI_EVENT &event, EVENT_TYPE ccode)
     // The window loses the focus while its menu is open: the menu gives the focus back
     // to the child it came from.
     UI_WINDOW_OBJECT *focus = CurrentObject();
-    if (!parent && ccode == SYS_LOSE_CURRENT && focus && focus->IsKindOf(ID_PULL_DOWN_MENU) && focus->appObject)
+    if (!parent && ccode == SYS_LOSE_CURRENT && focus && focus->IsKindOf(ID_PULL_DOWN_MENU) &&
+        focus->appObject)
     {
         auto *remembered = static_cast<UI_WINDOW_OBJECT *>(focus->appObject);
         if (!remembered->IsKindOf(ID_PULL_DOWN_ITEM))

@@ -41,7 +41,8 @@ UI_WINDOW_OBJECT *DragObject()
 
 void ShowArrowPointer()
 {
-    if (UI_WINDOW_OBJECT::inputManager) UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
+    if (UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
 }
 
 bool IsReleaseOrContinue(EVENT_TYPE ccode)
@@ -133,7 +134,8 @@ UI_WINDOW_OBJECT *HitTest(UIW_WINDOW &window, const UI_POINT &p, bool editMode)
 EVENT_TYPE UIW_WINDOW::RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     const bool editMode = (status & OBJS_EDIT_MODE) != 0;
-    if (editMode && (ccode == ACT_ALT_PRESS_BEGIN || ccode == ACT_ALT_PRESS_CONTINUE || ccode == ACT_ALT_PRESS_END))
+    if (editMode &&
+        (ccode == ACT_ALT_PRESS_BEGIN || ccode == ACT_ALT_PRESS_CONTINUE || ccode == ACT_ALT_PRESS_END))
         return UI_WINDOW_OBJECT::HandleEvent(event);
     const UI_POINT p = event.detail.point;
 
@@ -141,10 +143,11 @@ EVENT_TYPE UIW_WINDOW::RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode)
     // drop targets see the drag pass over them.
     if (DragObject())
     {
-        UI_WINDOW_OBJECT *target =
-            FirstFrom(first, Forwards, [&p](const UI_WINDOW_OBJECT *child) { return Contains(child->region, p); });
+        UI_WINDOW_OBJECT *target = FirstFrom(
+            first, Forwards, [&p](const UI_WINDOW_OBJECT *child) { return Contains(child->region, p); });
         if (!target)
-            target = FirstFrom(supportList.last, Backwards, [&p](const UI_WINDOW_OBJECT *support)
+            target = FirstFrom(supportList.last, Backwards,
+                               [&p](const UI_WINDOW_OBJECT *support)
                                { return Contains(support->region, p) && !support->IsKindOf(ID_BORDER); });
         if (!target) return UI_WINDOW_OBJECT::HandleEvent(event);
         target->HandleEvent(event);
@@ -178,7 +181,8 @@ EVENT_TYPE UIW_WINDOW::RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode)
     {
         focus->HandleEvent(event);
         if (focus->advancedFlags & OBJA_NEVER_CURRENT)
-            if (UI_WINDOW_OBJECT *marked = FirstFrom(first, Forwards, [](const UI_WINDOW_OBJECT *child)
+            if (UI_WINDOW_OBJECT *marked = FirstFrom(first, Forwards,
+                                                     [](const UI_WINDOW_OBJECT *child)
                                                      { return (child->status & OBJS_CURRENT) != 0; }))
                 current = marked;
     }
@@ -205,8 +209,8 @@ EVENT_TYPE UIW_WINDOW::RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode)
         {
             auto *remembered = static_cast<UI_WINDOW_OBJECT *>(focus->appObject);
             focus->HandleEvent(UI_EVENT(SYS_LOSE_CURRENT, 0, focus->region));
-            const bool back = remembered && remembered->screenId != 0 && (remembered->status & OBJS_CURRENT) &&
-                              !remembered->IsKindOf(ID_PULL_DOWN_ITEM);
+            const bool back = remembered && remembered->screenId != 0 &&
+                              (remembered->status & OBJS_CURRENT) && !remembered->IsKindOf(ID_PULL_DOWN_ITEM);
             current = back ? remembered : nullptr;
         }
         return hit->HandleEvent(event);
@@ -355,7 +359,8 @@ EVENT_TYPE UIW_WINDOW::MenuKey(const UI_EVENT &, EVENT_TYPE ccode)
 EVENT_TYPE UIW_WINDOW::Help(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     if (!(status & OBJS_MINIMIZED))
-        if (UI_WINDOW_OBJECT *focus = CurrentObject(); focus && focus->HandleEvent(event) != SYS_NONE) return ccode;
+        if (UI_WINDOW_OBJECT *focus = CurrentObject(); focus && focus->HandleEvent(event) != SYS_NONE)
+            return ccode;
     // A nested window without a topic of its own leaves the question to its parent; a
     // menu shows the index instead.
     const bool nestedWithoutTopic = parent && helpContext == 0;
@@ -384,7 +389,8 @@ EVENT_TYPE UIW_WINDOW::RawKey(const UI_EVENT &event, EVENT_TYPE ccode)
     }
     if (parent && IsChildWindow(this))
     {
-        UI_WINDOW_OBJECT *systemButton = FirstFrom(supportList.first, Forwards, [](const UI_WINDOW_OBJECT *support)
+        UI_WINDOW_OBJECT *systemButton = FirstFrom(supportList.first, Forwards,
+                                                   [](const UI_WINDOW_OBJECT *support)
                                                    { return support->IsKindOf(ID_SYSTEM_BUTTON) != 0; });
         return systemButton ? systemButton->HandleEvent(Activation()) : ccode;
     }
@@ -421,7 +427,8 @@ EVENT_TYPE UIW_WINDOW::HotKey(const UI_EVENT &event, EVENT_TYPE ccode)
         !(focus->flags & OBJF_READ_ONLY))
         return focus->HandleEvent(event);
 
-    const TRV_ICHAR key = ToLowerChar(plain && !alt ? event.detail.keyInfo.character : MappedHotKey(*this, event));
+    const TRV_ICHAR key =
+        ToLowerChar(plain && !alt ? event.detail.keyInfo.character : MappedHotKey(*this, event));
     const auto matches = [key](const UI_WINDOW_OBJECT *object) { return key != 0 && object->hotKey == key; };
 
     // The frame: the pull-down menu, which asks for every key first, and the buttons
@@ -515,8 +522,8 @@ EVENT_TYPE UIW_WINDOW::DragOver(const UI_EVENT &event, EVENT_TYPE ccode)
         return ccode;
     }
     const UI_POINT p = event.detail.point;
-    if (UI_WINDOW_OBJECT *under =
-            FirstFrom(first, Forwards, [&p](const UI_WINDOW_OBJECT *child) { return Contains(child->region, p); }))
+    if (UI_WINDOW_OBJECT *under = FirstFrom(
+            first, Forwards, [&p](const UI_WINDOW_OBJECT *child) { return Contains(child->region, p); }))
         return under->HandleEvent(event);
     return UI_WINDOW_OBJECT::HandleEvent(event);
 }

@@ -107,7 +107,8 @@ void UpdateRange(UIW_WINDOW &window, const AXIS &axis)
     else if (container)
         state.maximum = Word(covered + state.minimum - showing);
     else
-        state.maximum = Word(std::max(state.current - state.minimum, covered + state.minimum - showing + cell));
+        state.maximum =
+            Word(std::max(state.current - state.minimum, covered + state.minimum - showing + cell));
     state.current = std::min(state.current, state.maximum);
 }
 
@@ -188,7 +189,8 @@ void Shift(UIW_WINDOW &window, const AXIS &axis, UI_EVENT &event)
         if (!(Object(node)->flags & OBJF_FULL_REGION)) Object(node)->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
     if (window.advancedFlags & OBJA_CHILD_WINDOW) window.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
 
-    if (UI_WINDOW_OBJECT::inputManager) UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_CURSOR, DEV_OFF);
+    if (UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_CURSOR, DEV_OFF);
     window.HandleEvent(UI_EVENT(window.ActiveStateCode(), 0, window.ClientRegion()));
 
     // Back at the start (a container: at the end) the range may shrink again.

@@ -15,11 +15,11 @@
 namespace
 {
 
-constexpr std::uint8_t BACKGROUND = 0x90;       // the text screen's first cells
-constexpr std::uint8_t WINDOW_COLOURS = 0xF0;   // a window in any state
-constexpr std::uint8_t CURRENT_COLOURS = 0x3F;  // a plain object drawn current
-constexpr std::uint8_t OTHER_COLOURS = 0x70;    // a plain object in any other state
-constexpr std::uint8_t OUTLINE_COLOURS = 0x7F;  // frames
+constexpr std::uint8_t BACKGROUND = 0x90;      // the text screen's first cells
+constexpr std::uint8_t WINDOW_COLOURS = 0xF0;  // a window in any state
+constexpr std::uint8_t CURRENT_COLOURS = 0x3F; // a plain object drawn current
+constexpr std::uint8_t OTHER_COLOURS = 0x70;   // a plain object in any other state
+constexpr std::uint8_t OUTLINE_COLOURS = 0x7F; // frames
 constexpr char TOP_LEFT = '\xDA', HORIZONTAL = '\xC4';
 
 class WindowDrawing : public WINDOW_EVENT_TEST
@@ -102,7 +102,7 @@ TEST_F(WindowDrawing, EachMemberGetsTheStateOfItsPlaceOnTheFocusPath)
     {
         const char *what;
         EVENT_TYPE code;
-        bool nested;   // inside a parent whose current child is another window
+        bool nested; // inside a parent whose current child is another window
         bool shown;
         // marked support, plain support, current child (outside the area), child marked
         // current, plain child, child outside the area
@@ -117,7 +117,8 @@ TEST_F(WindowDrawing, EachMemberGetsTheStateOfItsPlaceOnTheFocusPath)
          SYS_LOSE_CURRENT,
          false,
          true,
-         {SYS_LOSE_CURRENT, SYS_SHOW_INACTIVE, SYS_LOSE_CURRENT, SYS_LOSE_CURRENT, SYS_SHOW_INACTIVE, NOTHING}},
+         {SYS_LOSE_CURRENT, SYS_SHOW_INACTIVE, SYS_LOSE_CURRENT, SYS_LOSE_CURRENT, SYS_SHOW_INACTIVE,
+          NOTHING}},
         {"active",
          SYS_SHOW_ACTIVE,
          false,
@@ -140,9 +141,12 @@ TEST_F(WindowDrawing, EachMemberGetsTheStateOfItsPlaceOnTheFocusPath)
         UIW_WINDOW outer(0, 0, 80, 25, 0, 0);
         auto *window = new UIW_WINDOW(0, 0, 60, 20, 0, 0);
         RECORDER *members[] = {
-            new RECORDER(u"marked support", 0, OBJF_SUPPORT), new RECORDER(u"plain support", 0, OBJF_SUPPORT),
-            new RECORDER(u"current", 0, 0, 0, {0, 0, 9, 0}),  new RECORDER(u"marked", 0, 0, 0, {0, 5, 9, 5}),
-            new RECORDER(u"plain", 0, 0, 0, {0, 6, 9, 6}),    new RECORDER(u"outside", 0, 0, 0, {0, 15, 9, 15}),
+            new RECORDER(u"marked support", 0, OBJF_SUPPORT),
+            new RECORDER(u"plain support", 0, OBJF_SUPPORT),
+            new RECORDER(u"current", 0, 0, 0, {0, 0, 9, 0}),
+            new RECORDER(u"marked", 0, 0, 0, {0, 5, 9, 5}),
+            new RECORDER(u"plain", 0, 0, 0, {0, 6, 9, 6}),
+            new RECORDER(u"outside", 0, 0, 0, {0, 15, 9, 15}),
         };
         for (RECORDER *member : members)
             window->AddObject(member);
@@ -168,8 +172,8 @@ TEST_F(WindowDrawing, EachMemberGetsTheStateOfItsPlaceOnTheFocusPath)
         {
             const std::vector<EVENT_TYPE> types = members[i]->Types();
             const EVENT_TYPE got = types.empty() ? NOTHING : types.front();
-            EXPECT_EQ(got, c.expected[i]) << c.what << ": " << std::string(members[i]->name.begin(),
-                                                                             members[i]->name.end());
+            EXPECT_EQ(got, c.expected[i])
+                << c.what << ": " << std::string(members[i]->name.begin(), members[i]->name.end());
             EXPECT_LE(types.size(), 1u) << c.what;
         }
         if (!c.nested) delete window;

@@ -260,7 +260,8 @@ TEST_F(WindowEvent, ALoadedWindowAppliesItsStateAgainWithoutDrawing)
         UIW_WINDOW outer(0, 0, 60, 20, 0, 0);
         auto *window = new STATE_WINDOW(u"window", 0, {0, 0, 39, 11});
         auto *icon = new RECORDER(u"icon", ID_ICON, OBJF_SUPPORT);
-        window->AddObject(FrameButton(c.state == OBJS_MINIMIZED ? NUMID_MINIMIZE : NUMID_MAXIMIZE, c.buttonShow));
+        window->AddObject(
+            FrameButton(c.state == OBJS_MINIMIZED ? NUMID_MINIMIZE : NUMID_MAXIMIZE, c.buttonShow));
         window->AddObject(icon);
         window->status |= c.state;
         if (c.nested) outer.AddObject(window);
@@ -367,8 +368,8 @@ TEST_F(WindowEvent, AMaximizedWindowTakesTheWholeScreen)
         UIW_WINDOW window(5, 5, 20, 5, 0, 0);
         window.AddObject(FrameButton(NUMID_MAXIMIZE, OBJS_MAXIMIZED));
         if (c.border)
-            window.AddObject(
-                new RECORDER(u"border", ID_BORDER, OBJF_SUPPORT | OBJF_FULL_REGION, OBJA_FRAME | OBJA_NEVER_CURRENT));
+            window.AddObject(new RECORDER(u"border", ID_BORDER, OBJF_SUPPORT | OBJF_FULL_REGION,
+                                          OBJA_FRAME | OBJA_NEVER_CURRENT));
         window.status |= OBJS_MAXIMIZED;
         Show(window, c.graphics ? static_cast<UI_SCREEN &>(graphicsScreen) : textScreen);
         EXPECT_EQ(window.region, c.region) << c.what << ": " << Describe(window.region);
@@ -399,8 +400,8 @@ TEST_F(WindowEvent, TheScreenAreaLeavesOutTheShadowAndWhatTheParentHides)
         UIW_WINDOW outer(0, 0, 20, 10, 0, 0);
         auto *window = new UIW_WINDOW(10, 4, 20, 6, 0, c.nested ? OBJA_CHILD_WINDOW : 0);
         if (c.border)
-            window->AddObject(
-                new RECORDER(u"border", ID_BORDER, OBJF_SUPPORT | OBJF_FULL_REGION, OBJA_FRAME | OBJA_NEVER_CURRENT));
+            window->AddObject(new RECORDER(u"border", ID_BORDER, OBJF_SUPPORT | OBJF_FULL_REGION,
+                                           OBJA_FRAME | OBJA_NEVER_CURRENT));
         if (c.maximized)
         {
             window->AddObject(FrameButton(NUMID_MAXIMIZE, OBJS_MAXIMIZED));

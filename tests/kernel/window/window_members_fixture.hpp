@@ -61,7 +61,7 @@ public:
     std::vector<std::uint16_t> parentFlags;
     std::vector<std::uint16_t> ownFlags;
     int activations = 0;
-    bool refuse = false;     // CheckValue refuses the value: ACT_ACTIVATE answers -1
+    bool refuse = false;      // CheckValue refuses the value: ACT_ACTIVATE answers -1
     EVENT_TYPE answerAll = 0; // when not 0, the answer to every event
 };
 
@@ -85,14 +85,14 @@ public:
         return static_cast<std::int16_t>(isForeground ? palette->foreground : palette->background);
     }
     std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
-                               std::int16_t bottom, const UI_COLOR_SET *palette, std::int16_t, bool fill, bool,
-                               const UI_RECT *) override
+                               std::int16_t bottom, const UI_COLOR_SET *palette, std::int16_t, bool fill,
+                               bool, const UI_RECT *) override
     {
         fills.push_back({{left, top, right, bottom}, palette, fill});
         return 1;
     }
-    std::int16_t AssignScreenArea(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t right,
-                                  std::int16_t bottom) override
+    std::int16_t AssignScreenArea(std::int32_t screenId, std::int16_t left, std::int16_t top,
+                                  std::int16_t right, std::int16_t bottom) override
     {
         areas.push_back({screenId, {left, top, right, bottom}});
         return 1;

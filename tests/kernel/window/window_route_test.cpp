@@ -49,7 +49,8 @@ protected:
     }
     static UI_EVENT AltKey(std::uint16_t code)
     {
-        return UI_EVENT(DEV_KEYBOARD, code, UI_KEY_INFO{SHIFT_STATE_ALT, static_cast<std::uint16_t>(code & 0xFF)});
+        return UI_EVENT(DEV_KEYBOARD, code,
+                        UI_KEY_INFO{SHIFT_STATE_ALT, static_cast<std::uint16_t>(code & 0xFF)});
     }
     static UI_WINDOW_OBJECT *Current(const UIW_WINDOW &window)
     {
@@ -182,7 +183,8 @@ TEST_F(WindowRouting, ReleasesAndDragsAcrossObjects)
     } cases[] = {
         {"a release over another field", 0, ACT_PRESS_END, 0, 1, "name"},
         {"a drag over another field", 0, ACT_PRESS_CONTINUE, 0, 1, "name"},
-        {"a drag over another field that selects by dragging", WINF_DRAG_SELECT, ACT_PRESS_CONTINUE, 1, 1, "city"},
+        {"a drag over another field that selects by dragging", WINF_DRAG_SELECT, ACT_PRESS_CONTINUE, 1, 1,
+         "city"},
         {"the pointer moving over another field", 0, ACT_POINTER_MOVE, 1, 0, "name"},
     };
     for (const CASE &c : cases)
@@ -290,8 +292,8 @@ TEST_F(WindowRouting, TabAndShiftTabMoveAlongTheSelectableChildren)
         const char *what;
         std::uint16_t key, modifiers;
         std::uint16_t windowFlags;
-        int start;          // current child before, NONE for none
-        int current;        // afterwards
+        int start;   // current child before, NONE for none
+        int current; // afterwards
         EVENT_TYPE answer;
         std::uint16_t seen; // the direction the new current child could tell
     } cases[] = {
@@ -475,10 +477,11 @@ TEST_F(WindowRouting, TheMenuKeyOpensTheSystemMenuAndOtherwiseIsNotTheWindowsBus
         EVENT_TYPE key; // the raw key
         EVENT_TYPE answer;
         int activations;
-        bool current;   // the support object is current afterwards
+        bool current; // the support object is current afterwards
     } cases[] = {
         {"the system button", ID_SYSTEM_BUTTON, 0, KEY_F10, SYS_MENU_KEY, 1, false},
-        {"a menu that cannot be selected", ID_PULL_DOWN_MENU, OBJF_NON_SELECTABLE, KEY_F10, SYS_MENU_KEY, 0, false},
+        {"a menu that cannot be selected", ID_PULL_DOWN_MENU, OBJF_NON_SELECTABLE, KEY_F10, SYS_MENU_KEY, 0,
+         false},
         {"Esc with only a system button", ID_SYSTEM_BUTTON, 0, KEY_ESC, SYS_NONE, 0, false},
         {"a title", ID_TITLE, 0, KEY_F10, SYS_NONE, 0, false},
     };
@@ -595,9 +598,12 @@ TEST_F(WindowRouting, HotKeysGoToTheFrameFirstAndThenToTheChildrenByCharacter)
         PROBE *HOT_KEY_WINDOW::*activated; // gets ACT_ACTIVATE; null none
         PROBE *HOT_KEY_WINDOW::*current;   // afterwards
     } cases[] = {
-        {"Alt and a button's letter", AltKey(KEY_ALT_S), nullptr, 55, &HOT_KEY_WINDOW::save, &HOT_KEY_WINDOW::save},
-        {"Alt and a field's letter", AltKey(KEY_ALT_N), nullptr, DEV_KEYBOARD, nullptr, &HOT_KEY_WINDOW::name},
-        {"Alt and a letter nobody uses", AltKey(KEY_ALT_Q), nullptr, SYS_NONE, nullptr, &HOT_KEY_WINDOW::field},
+        {"Alt and a button's letter", AltKey(KEY_ALT_S), nullptr, 55, &HOT_KEY_WINDOW::save,
+         &HOT_KEY_WINDOW::save},
+        {"Alt and a field's letter", AltKey(KEY_ALT_N), nullptr, DEV_KEYBOARD, nullptr,
+         &HOT_KEY_WINDOW::name},
+        {"Alt and a letter nobody uses", AltKey(KEY_ALT_Q), nullptr, SYS_NONE, nullptr,
+         &HOT_KEY_WINDOW::field},
         {"Alt and Space: the system button", AltKey(KEY_SPACE), nullptr, 55, &HOT_KEY_WINDOW::system,
          &HOT_KEY_WINDOW::field},
         {"the menu bar uses it", AltKey(KEY_ALT_S), &HOT_KEY_WINDOW::menu, DEV_KEYBOARD, nullptr,
@@ -704,13 +710,13 @@ TEST_F(WindowRouting, AListShowsWhatADropOnItWouldDo)
 {
     enum DRAGGED
     {
-        LIST_OF_TWO,   // a list with two selected items
-        LIST_OF_ONE,   // a list with one selected item
-        LIST_OF_NONE,  // a list with nothing selected
-        ITEM_OF_LIST,  // an item of another list
-        PLAIN,         // an object outside any list
-        OWN_ITEM,      // an item of the list under the pointer
-        THE_LIST,      // the list under the pointer itself
+        LIST_OF_TWO,  // a list with two selected items
+        LIST_OF_ONE,  // a list with one selected item
+        LIST_OF_NONE, // a list with nothing selected
+        ITEM_OF_LIST, // an item of another list
+        PLAIN,        // an object outside any list
+        OWN_ITEM,     // an item of the list under the pointer
+        THE_LIST,     // the list under the pointer itself
     };
     struct CASE
     {

@@ -100,10 +100,9 @@ TEST_F(WindowScroll, TheRangesFollowTheChildrenAndReachTheScrollBars)
         window.AddObject(horizontal);
         for (const CHILD &child : c.children)
         {
-            UI_WINDOW_OBJECT *object =
-                c.container ? static_cast<UI_WINDOW_OBJECT *>(new KIND_WINDOW(u"child", 0, {0, 0, 9, 9}, 0,
-                                                                               OBJA_CHILD_WINDOW))
-                            : new RECORDER(u"child", 0, child.flags);
+            UI_WINDOW_OBJECT *object = c.container ? static_cast<UI_WINDOW_OBJECT *>(new KIND_WINDOW(
+                                                         u"child", 0, {0, 0, 9, 9}, 0, OBJA_CHILD_WINDOW))
+                                                   : new RECORDER(u"child", 0, child.flags);
             object->relativeRegion = child.relative;
             window.AddObject(object);
         }
