@@ -223,7 +223,9 @@ TEST_F(WindowRouting, ASupportObjectPressedWithAButtonTracksThePointerUntilItLea
 
     // A tracking bar that gave the focus back is still told when the pointer leaves it,
     // and only then.
+    // Pressed again while current, it keeps the child it came from.
     m.window.HandleEvent(Press(ACT_PRESS_BEGIN, 37, 5, 0x1100));
+    EXPECT_EQ(m.bar->appObject, m.first);
     m.window.current = m.first;
     m.bar->received.clear();
     m.window.HandleEvent(Press(ACT_PRESS_CONTINUE, 21, 7, 0x0100));
