@@ -11,6 +11,7 @@
 //   Other codes    NewScreen, Repaint, Scroll
 #include "kernel/window/window.hpp"
 
+#include "kernel/window/border_width.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_members.hpp"
 
@@ -254,12 +255,6 @@ EVENT_TYPE UIW_WINDOW::SetUp(const UI_EVENT &event, EVENT_TYPE ccode)
 
 namespace
 {
-
-// The frame a window border takes on this display.
-int BorderWidth(const UI_SCREEN &screen)
-{
-    return screen.textMode ? 1 : 4;
-}
 
 // A window of its own on the screen keeps room for its title and frame buttons.
 void KeepMinimumSize(UI_RECT &area, const UI_SCREEN &screen)
