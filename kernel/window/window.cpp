@@ -105,22 +105,6 @@ UIW_WINDOW::UIW_WINDOW(std::int16_t left, std::int16_t top, std::int16_t width, 
     }
 }
 
-UIW_WINDOW::UIW_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VIEW *, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *,
-                       UI_ITEM *)
-    : UI_WINDOW_OBJECT(0, 0, 40, 10, 0, 0)
-{
-    LoadLanguage();
-    if (name && !object)
-    {
-        UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
-        UIW_WINDOW::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW);
-    }
-    // No window record can be read yet: nothing was loaded, and a half-read record would
-    // leave the caller's stored object at the wrong field. Marked after the
-    // initialisation, which starts the status afresh.
-    PropagateStatus(this, OBJS_READ_ERROR);
-}
-
 UIW_WINDOW::~UIW_WINDOW()
 {
     TRV_LANGUAGE_MANAGER::Instance().Release(language);

@@ -18,7 +18,9 @@
 // window_query.cpp (Query and initialisation), window_event.cpp (the dispatch of the
 // event handling and the life cycle: set-up, attach, areas, repaint, new screen),
 // window_route.cpp (the mouse, the keys, hot keys and drag-over routed to the members),
-// window_draw.cpp (Draw and the drawing states), window_scroll.cpp (HandleScroll).
+// window_draw.cpp (Draw and the drawing states), window_scroll.cpp (HandleScroll),
+// window_store.cpp (the persistent constructor, the stored record and the objects of the
+// source generator), window_delta.cpp (language variants stored as deltas).
 #pragma once
 
 #include "foundation/containers/list.hpp"
@@ -69,11 +71,16 @@ public:
     UIW_WINDOW(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
                std::uint16_t flags, std::uint16_t advancedFlags, std::int16_t helpContext = 0,
                UI_WINDOW_OBJECT *supportObject = nullptr);
-    // The persistent constructor. The window's record is not read yet: the window is
-    // built empty (0, 0, 40, 10) and marked OBJS_READ_ERROR, so that a load by name gives
-    // nothing rather than a window that lacks its contents.
+    // The persistent constructor (window_store.cpp): an empty window (0, 0, 40, 10) that
+    // then reads its record from object, or, given a name and no object, the window of
+    // that name from its resource file. A failed read leaves OBJS_READ_ERROR in the
+    // status; what was read before the failure stays in the window.
     UIW_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                UI_ITEM *objectTable, UI_ITEM *userTable);
+    // The delta constructor (window_delta.cpp): the window of that name read with the
+    // delta of a language (ReadDelta). The display's mini-cell ratios are as before.
+    UIW_WINDOW(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
+               TRV_STORAGE_VIEW *file, TRV_STORAGE_VIEW *deltaFile, UI_ITEM *objectTable, UI_ITEM *userTable);
     // Releases the language and deletes the free rectangles, every support object and
     // every child, in that order, while the window is still whole. Nothing is hidden
     // first.
@@ -99,6 +106,41 @@ public:
     // without parent, or a temporary one, places itself at its relativeRegion).
     void PlaceChild(UI_WINDOW_OBJECT *object) override;
     UI_OBJECT_CREATOR Factory() const override;
+    // The window's record (window_store.cpp): the window-object record, the count of
+    // members, each support object and then each child behind its class id, windowFlags
+    // and the compare-function name. Given a name and no object, the record of the
+    // window of that name, behind the display's four mini-cell ratios, in directory
+    // "~UIW_WINDOW" (or the name's object path) of the resource file (opened here from
+    // "<directory>/<file>.dat" when no file is given). Null tables are the statics.
+    void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                    UI_ITEM *objectTable, UI_ITEM *userTable) override;
+    // The same record. Stored by name, the window takes the object's name as its string
+    // id, and a resource file opened here is committed only when everything was written.
+    // A window without parent and with a string id also writes what the source generator
+    // reads: "~UI_HPP~<stringId>" and "~UI_CPP~<stringId>" with "OBJECTID",
+    // "USER_FUNCTION" and "COMPARE_FUNCTION".
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
+
+    // [SECTION] Language variants (window_delta.cpp)
+    // A variant is the window's record stored as a delta against the base record: in
+    // deltaFile under "~TRV_DELTA~<language>~UIW_WINDOW~<object>" (language null: the
+    // default language and locale, "<language>_<locale>", else the language alone), or,
+    // with no deltaFile, in a file of its own beside the base file, named like it with
+    // the extension ".<language>", under "UIW_WINDOW~<object>". The object is named
+    // after deltaName (null: name).
+    // Reads the window named name from file with its variant; without a variant, the
+    // base window alone. A missing base sets OBJS_READ_ERROR.
+    void ReadDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
+                   TRV_STORAGE_VIEW *file, TRV_STORAGE_VIEW *deltaFile, UI_ITEM *objectTable,
+                   UI_ITEM *userTable);
+    // Stores the window as a variant of the base window named name in file; nothing when
+    // the base cannot be found. withLocale: a variant of the default language also names
+    // the default locale. A file of its own is committed only when everything was
+    // written.
+    void WriteDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
+                    TRV_STORAGE_VIEW *file, TRV_STORAGE *deltaFile, UI_ITEM *objectTable, UI_ITEM *userTable,
+                    bool withLocale = false);
 
     // [SECTION] Virtual operations that only windows have, in slot order
     // The scroll requests; it may change the event it is given.
@@ -171,6 +213,12 @@ private:
     void QueryMembers(std::int16_t request, void *data);
     // The child list's current as a window object.
     UI_WINDOW_OBJECT *CurrentObject() const;
+    // window_store.cpp: the record without the ratios, and the objects of the source
+    // generator.
+    void ReadRecord(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
+                    UI_ITEM *userTable);
+    void WriteRecord(TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable, UI_ITEM *userTable);
+    void WriteSourceObjects(TRV_STORAGE *file, const UI_ITEM *objectTable);
 
     // Pieces of HandleEvent; each answers the code HandleEvent returns.
     // window_event.cpp

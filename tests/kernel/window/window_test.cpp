@@ -68,11 +68,12 @@ TEST_F(Window, DestructionDeletesSupportObjectsThenChildrenWithoutHidingThem)
     EXPECT_EQ(deletionLog, (std::vector<std::u16string>{u"support 1", u"support 2", u"child 1", u"child 2"}));
 }
 
-TEST_F(Window, NewByNameFindsNoWindowUntilWindowsCanBeRead)
+TEST_F(Window, NewByNameOfAMissingWindowIsEmptyAndMarked)
 {
     EXPECT_EQ(UI_WINDOW_OBJECT::windowByName, &UIW_WINDOW::New);
 
-    // The window comes back empty and marked, so a load by name gives nothing.
+    // There is no "MAIN.dat": the window comes back empty and marked, so a load by name
+    // gives nothing.
     std::unique_ptr<UI_WINDOW_OBJECT> made(UIW_WINDOW::New(u"MAIN", nullptr, nullptr, nullptr, nullptr));
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->status & OBJS_READ_ERROR);
