@@ -3,6 +3,7 @@
 // Sections:
 //   Cells          snapping positions, units, the gap markers
 //   Buffer         Rebuild, MoveGap, growth, InsertCell, DeleteCell, Flatten
+//   Reading        runs for drawing, the order of positions
 //   Walking        MoveOver and the cursor helpers built on it
 //   Measuring      runs, characters, lines
 //   Wrapping       WrapLine and its line scan
@@ -20,7 +21,7 @@ namespace
 {
 
 // UnitAt and UnitBefore answer this for a character; markers answer their (negative) code.
-constexpr std::int16_t UNIT_CHAR = 1;
+constexpr std::int16_t UNIT_CHAR = UI_TEXT_ENGINE::TXT_CHARACTERS;
 constexpr TRV_ICHAR BLANK = u' ';
 constexpr TRV_ICHAR CR = u'\r';
 constexpr TRV_ICHAR LF = u'\n';
@@ -378,6 +379,37 @@ std::int16_t UI_TEXT_ENGINE::Flatten(TRV_ICHAR *buffer, std::int16_t from, std::
     }
     if (buffer && capacity > 0) buffer[count] = 0;
     return static_cast<std::int16_t>(count);
+}
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Reading
+// ---------------------------------------------------------------------------------------
+
+std::int16_t UI_TEXT_ENGINE::ReadRun(std::int16_t &position, TRV_ICHAR *run, std::int16_t capacity) const
+{
+    const int room = run ? capacity : 0;
+    if (room > 0) run[0] = 0;
+    if (!cells) return TXM_END;
+    std::int16_t p = Forward(Snap(position));
+    const std::int16_t unit = UnitAt(p);
+    if (unit != UNIT_CHAR)
+    {
+        if (unit != TXM_END) p = static_cast<std::int16_t>(p + 2);
+        position = p;
+        return unit;
+    }
+    int length = 0;
+    while (cells[p] != 0 && length + 1 < room)
+        run[length++] = static_cast<TRV_ICHAR>(cells[p++]);
+    if (room > 0) run[length] = 0;
+    // No room for even one character: nothing read, position stays.
+    position = p;
+    return TXT_CHARACTERS;
+}
+
+int UI_TEXT_ENGINE::ComparePositions(std::int16_t a, std::int16_t b) const
+{
+    return Forward(a) - Forward(b);
 }
 
 // ---------------------------------------------------------------------------------------

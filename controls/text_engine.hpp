@@ -108,6 +108,19 @@ public:
     std::int16_t Flatten(TRV_ICHAR *buffer, std::int16_t from, std::int16_t limit,
                          std::int16_t capacity = 0) const;
 
+    // [SECTION] Reading, for drawing
+    // ReadRun's answer for characters.
+    static constexpr std::int16_t TXT_CHARACTERS = 1;
+    // Reads what lies at position, the gap skipped: a run of characters up to the next
+    // marker or the gap (at most capacity - 1 of them, copied into run and terminated),
+    // answering TXT_CHARACTERS; or one marker, answering its code (TXM_HARD_BREAK,
+    // TXM_SOFT_BREAK, TXM_MARK or TXM_END). position comes back after what was read; at
+    // TXM_END it stays.
+    std::int16_t ReadRun(std::int16_t &position, TRV_ICHAR *run, std::int16_t capacity) const;
+    // Orders two positions as the text does: negative when a comes first, 0 for the same
+    // cell (gapStart and the cell after the gap are one), positive when b does.
+    int ComparePositions(std::int16_t a, std::int16_t b) const;
+
     // [SECTION] Walking (positions only; the cursor does not move)
     // Walks from position by mode (MOVE_ above); position comes back where the walk
     // stopped. The mode's result.

@@ -881,6 +881,60 @@ TEST(TextEngineWrap, VeryLongLines)
 }
 
 // ---------------------------------------------------------------------------------------
+// Reading for drawing
+// ---------------------------------------------------------------------------------------
+
+// A walk as the field's drawing makes it: runs in pieces the size of its buffer, mark
+// markers and breaks one by one, the gap never seen.
+TEST(TextEngineRead, ReadsRunsAndMarkersInTextOrder)
+{
+    ENGINE e(u"abcde fgh\r\nij", 7, {.maxLength = 40});
+    e.SetMark(e.PositionOfOffset(1), false);
+    e.SetCursor(e.PositionOfOffset(4));
+    e.SetMark(e.cursor, false);
+    std::int16_t gap = e.PositionOfOffset(3);
+    e.MoveGap(gap);
+    ASSERT_EQ(Layout(e), "a^bcd^e |fgh\nij");
+
+    for (std::int16_t capacity : {2, 3, 64})
+    {
+        SCOPED_TRACE(capacity);
+        std::string read;
+        std::int16_t p = 2;
+        for (int guard = 0; guard < 100; ++guard)
+        {
+            TRV_ICHAR run[64];
+            const std::int16_t before = p;
+            const std::int16_t unit = e.ReadRun(p, run, capacity);
+            if (unit == TXM_END)
+            {
+                EXPECT_EQ(p, before);
+                break;
+            }
+            EXPECT_GT(e.ComparePositions(p, before), 0);
+            if (unit == UI_TEXT_ENGINE::TXT_CHARACTERS)
+            {
+                const std::u16string piece(run);
+                EXPECT_LE(piece.size(), static_cast<std::size_t>(capacity - 1));
+                read += Narrow(piece);
+                read += '.';
+            }
+            else
+                read += unit == TXM_HARD_BREAK ? "\n" : unit == TXM_SOFT_BREAK ? "|" : "^";
+        }
+        // The gap, after "bc", ends a run as a marker does.
+        std::string expected = "a.^bc.d.^e .|fgh.\nij.";
+        if (capacity == 2) expected = "a.^b.c.d.^e. .|f.g.h.\ni.j.";
+        if (capacity == 3) expected = "a.^bc.d.^e .|fg.h.\nij.";
+        EXPECT_EQ(read, expected);
+    }
+
+    // The gap's two ends are one place.
+    EXPECT_EQ(e.ComparePositions(e.gapStart, static_cast<std::int16_t>(e.gapStart + e.gapLength)), 0);
+    EXPECT_LT(e.ComparePositions(e.markAnchor, e.markFocus), 0);
+}
+
+// ---------------------------------------------------------------------------------------
 // Walking: characters, words, lines
 // ---------------------------------------------------------------------------------------
 
