@@ -152,7 +152,7 @@ platform::REGISTERS DosCall(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_
 
 std::uint16_t GfxFileOpen(const char *path, std::uint16_t function)
 {
-    if (!path || (function & 0xFF00) != GFX_OPEN_READ && (function & 0xFF00) != GFX_CREATE) return 0;
+    if (!path || ((function & 0xFF00) != GFX_OPEN_READ && (function & 0xFF00) != GFX_CREATE)) return 0;
     // Create takes the file attributes in CX (0: normal); open takes its access in AL.
     const platform::REGISTERS r = DosCall(function, 0, 0, 0, const_cast<char *>(path));
     return r.Carry() ? 0 : r.ax;

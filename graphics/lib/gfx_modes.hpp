@@ -11,16 +11,13 @@
 #include <cstdint>
 
 // [SECTION] Mode classes (the argument of GfxSetMode)
-enum GFX_MODE_CLASS : std::int16_t
-{
-    GFX_CLASS_TEXT = 0,
-    GFX_CLASS_CGA = 1,     // 1 and 2: two colours
-    GFX_CLASS_CGA_2 = 2,
-    GFX_CLASS_EGA = 3,     // 640 x 350, sixteen colours
-    GFX_CLASS_VGA = 4,     // 640 x 480, sixteen colours
-    GFX_CLASS_256 = 5,     // 256 colours
-    GFX_CLASS_MODE_8 = 6   // BIOS mode 8 (set as 40h)
-};
+constexpr std::int16_t GFX_CLASS_TEXT = 0;
+constexpr std::int16_t GFX_CLASS_CGA = 1; // 1 and 2: two colours
+constexpr std::int16_t GFX_CLASS_CGA_2 = 2;
+constexpr std::int16_t GFX_CLASS_EGA = 3;    // 640 x 350, sixteen colours
+constexpr std::int16_t GFX_CLASS_VGA = 4;    // 640 x 480, sixteen colours
+constexpr std::int16_t GFX_CLASS_256 = 5;    // 256 colours
+constexpr std::int16_t GFX_CLASS_MODE_8 = 6; // BIOS mode 8 (set as 40h)
 // GfxSetMode(GFX_START_MODE): back to the start-up mode. GFX_BIOS_MODE + n: BIOS mode n.
 constexpr std::uint16_t GFX_START_MODE = 0xFFFF;
 constexpr std::uint16_t GFX_BIOS_MODE = 0x8000;

@@ -5,6 +5,7 @@
 #include "platform/pc/extender.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 // Sections: banks and video memory; planar registers; the address routine; pixels;
 // lines and recorded points; runs, blocks and spans; glyphs.

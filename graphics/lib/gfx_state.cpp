@@ -1,6 +1,8 @@
 #include "graphics/lib/gfx_state.hpp"
 
 #include "graphics/lib/gfx_files.hpp"
+#include "graphics/lib/gfx_raster.hpp"
+#include "graphics/lib/gfx_real.hpp"
 #include "graphics/lib/gfx_services.hpp"
 #include "platform/pc/extender.hpp"
 
@@ -14,8 +16,13 @@ GFX_STATE gfxState;
 
 void GfxResetState()
 {
+    for (int i = gfxState.workDepth - 1; i >= 0; --i)
+        GfxWorkRelease(gfxState.workStack[i].pointer);
     GfxFreeWorkMemory();
     gfxState = GFX_STATE{};
+    GfxResetBank();
+    GfxResetSegmentCache();
+    GfxPixelClipping(true);
 }
 
 void GfxSetClip(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom)

@@ -147,7 +147,8 @@ struct GFX_STATE
 
 extern GFX_STATE gfxState;
 
-// Back to the state of a program that has not used the library (frees the work memory).
+// Back to the state of a program that has not used the library: the work memory and
+// open takes freed, bank and segment caches forgotten, pixel clipping on.
 void GfxResetState();
 
 // The clip rectangle, ordered and kept inside the screen. An empty intersection with the

@@ -22,20 +22,17 @@ struct GFX_SVGA_MODE
 extern const GFX_SVGA_MODE gfxSvgaModes[GFX_SVGA_MODES];
 
 // Chip families (the high byte of the chip code).
-enum GFX_CHIP_FAMILY : std::uint16_t
-{
-    GFX_FAMILY_VESA = 0x100,
-    GFX_FAMILY_ATI = 0x200,
-    GFX_FAMILY_PARADISE = 0x300,
-    GFX_FAMILY_TSENG = 0x400,
-    GFX_FAMILY_VIDEO_SEVEN = 0x500,
-    GFX_FAMILY_TRIDENT = 0x600,
-    GFX_FAMILY_AHEAD = 0x700,
-    GFX_FAMILY_OAK = 0x800,
-    GFX_FAMILY_GENOA = 0x900,
-    GFX_FAMILY_S3 = 0xA00,
-    GFX_FAMILY_CIRRUS = 0xB00
-};
+constexpr std::uint16_t GFX_FAMILY_VESA = 0x100;
+constexpr std::uint16_t GFX_FAMILY_ATI = 0x200;
+constexpr std::uint16_t GFX_FAMILY_PARADISE = 0x300;
+constexpr std::uint16_t GFX_FAMILY_TSENG = 0x400;
+constexpr std::uint16_t GFX_FAMILY_VIDEO_SEVEN = 0x500;
+constexpr std::uint16_t GFX_FAMILY_TRIDENT = 0x600;
+constexpr std::uint16_t GFX_FAMILY_AHEAD = 0x700;
+constexpr std::uint16_t GFX_FAMILY_OAK = 0x800;
+constexpr std::uint16_t GFX_FAMILY_GENOA = 0x900;
+constexpr std::uint16_t GFX_FAMILY_S3 = 0xA00;
+constexpr std::uint16_t GFX_FAMILY_CIRRUS = 0xB00;
 
 constexpr std::uint16_t GFX_ERROR_SVGA_MODE = 0x9D01;  // the mode is not available
 constexpr std::uint16_t GFX_ERROR_NO_SVGA = 0x9D02;    // no SVGA, or the BIOS refused
