@@ -4,6 +4,7 @@
 #include "graphics/lib/gfx_real.hpp"
 #include "graphics/lib/gfx_services.hpp"
 #include "graphics/lib/gfx_state.hpp"
+#include "graphics/lib/gfx_svga.hpp"
 
 #include <iterator>
 
@@ -231,8 +232,11 @@ std::int16_t BiosModeOfClass(std::int16_t modeClass)
     }
 }
 
-void FirstCall()
+} // namespace
+
+void GfxRecordStartMode()
 {
+    if (gfxState.started) return;
     const std::int16_t mode = CurrentBiosMode();
     gfxState.biosMode = gfxState.startupMode = mode;
     gfxState.originX = gfxState.originY = 0;
@@ -240,6 +244,9 @@ void FirstCall()
     gfxState.modeClass = GfxClassOfBiosMode(mode);
     gfxState.started = true;
 }
+
+namespace
+{
 
 // Turns the argument into a class and, for the direct forms, the BIOS mode; false when
 // the call is to end here with `result`.
@@ -299,7 +306,7 @@ std::int16_t GfxSetMode(std::uint16_t mode)
     {
         const std::uint16_t adapter = GfxGetAdapter();
         if (adapter == 0 || (adapter & 0x1C00) == 0x1C00) return GfxSetError(GFX_ERROR_NO_ADAPTER);
-        FirstCall();
+        GfxRecordStartMode();
         if (mode == GFX_START_MODE) mode = static_cast<std::uint16_t>(gfxState.modeClass);
     }
     if (mode == GFX_START_MODE)
@@ -307,6 +314,8 @@ std::int16_t GfxSetMode(std::uint16_t mode)
         if (gfxState.startupMode <= 256) return 0;
         mode = static_cast<std::uint16_t>(GFX_BIOS_MODE + gfxState.startupMode);
     }
+    // The current SVGA mode is set up again as it is; its BIOS number has no class.
+    if (mode == GFX_KEEP && gfxSvga.currentMode) return GfxSetSvgaMode(static_cast<std::int16_t>(-gfxSvga.currentMode));
     REQUEST request;
     std::int16_t result = 0;
     if (!Decode(mode, request, result)) return result;
@@ -327,6 +336,7 @@ std::int16_t GfxSetMode(std::uint16_t mode)
         gfxState.defaultForeground = 7;
         gfxState.defaultBackground = 0;
     }
+    gfxSvga.currentMode = 0;
     gfxState.bytesPerLine = 80;
     gfxState.clip.left = gfxState.clip.top = 0;
     gfxState.modeClass = request.modeClass;

@@ -53,6 +53,9 @@ std::uint16_t GfxGetAdapter();
 // GFX_MONOCHROME_MESSAGE, sets the library's exit code to 1 (GfxExitCode) and fails:
 // the program is to end with that code through its own shut-down.
 std::int16_t GfxSetMode(std::uint16_t mode);
+// Reads the BIOS mode in use as the start-up mode, once (the first GfxSetMode or
+// GfxSetSvgaMode does it).
+void GfxRecordStartMode();
 // Sets every mode-dependent field for the BIOS mode (or SVGA set-up value); answers the
 // work-memory size in KiB.
 std::int16_t GfxSetupMode(std::int16_t mode);

@@ -569,6 +569,7 @@ std::int16_t GfxSetSvgaMode(std::int16_t mode)
     const bool callBios = mode >= 0;
     const auto a = static_cast<std::uint16_t>(callBios ? mode : -mode);
     if (!gfxSvga.tested) GfxDetectSvga();
+    GfxRecordStartMode();
     if (!gfxSvga.found) return GfxSetError(GFX_ERROR_NO_SVGA);
     const int index = a & 0xFF;
     if (index >= GFX_SVGA_MODES) return GfxSetError(GFX_ERROR_SVGA_MODE);
@@ -600,7 +601,7 @@ std::int16_t GfxSetSvgaMode(std::int16_t mode)
     GfxSetupMode(setup);
     gfxState.biosMode = setup;
     gfxState.modeClass = size.colors == 256 ? GFX_CLASS_256 : GFX_CLASS_VGA;
-    gfxState.started = true;
+    gfxSvga.currentMode = static_cast<std::int16_t>(a);
 
     // 800 x 600 in sixteen colours fits in one bank.
     if (index != 2)

@@ -57,6 +57,7 @@ struct GFX_SVGA_STATE
     std::uint16_t atiPort = 0;
     std::int16_t vesaModes[GFX_SVGA_MODES] = {};
     bool oldCirrus = false;
+    std::int16_t currentMode = 0; // the SVGA mode set now (as asked for), 0: none
 };
 extern GFX_SVGA_STATE gfxSvga;
 void GfxResetSvga();

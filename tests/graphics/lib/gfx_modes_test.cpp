@@ -1,9 +1,12 @@
 #include "graphics/lib/gfx_modes.hpp"
+#include "graphics/lib/gfx_raster.hpp"
 #include "graphics/lib/gfx_state.hpp"
 #include "platform/vga/vga.hpp"
 #include "tests/graphics/lib/graphics_machine.hpp"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -117,6 +120,71 @@ TEST_F(OLD_ADAPTER_FIXTURE, AMonochromeAdapterEndsTheProgramInOrder)
     EXPECT_EQ(BiosMode(), 3);
     // Text needs no graphics: the way back stays open.
     EXPECT_EQ(GfxSetMode(GFX_CLASS_TEXT), 1);
+}
+
+// A Hercules card: its retrace bit at 3BAh changes, and its registers take what comes.
+class FAKE_HERCULES : public platform::PORT_DEVICE
+{
+public:
+    std::uint8_t status = 0, configuration = 0, index = 0;
+    std::uint8_t crtc[16] = {};
+    std::vector<std::uint8_t> modeControl;
+
+    bool In(std::uint16_t port, std::uint8_t &value) override
+    {
+        if (port != 0x3BA) return false;
+        status ^= 0x80;
+        value = status;
+        return true;
+    }
+    bool Out(std::uint16_t port, std::uint8_t value) override
+    {
+        switch (port)
+        {
+        case 0x3BF:
+            configuration = value;
+            return true;
+        case 0x3B8:
+            modeControl.push_back(value);
+            return true;
+        case 0x3B4:
+            index = value;
+            return true;
+        case 0x3B5:
+            crtc[index & 15] = value;
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+TEST_F(OLD_ADAPTER_FIXTURE, AHerculesCardDrawsInItsOwnMode)
+{
+    VIDEO_HOOK hook(OldVideo);
+    Install({false, 0, 0x0030});
+    FAKE_HERCULES card;
+    platform::Pc().AddPortDevice(&card);
+    EXPECT_EQ(GfxGetAdapter(), GFX_HERCULES | GFX_MONO_DISPLAY);
+    // Every graphics class becomes the Hercules mode.
+    ASSERT_EQ(GfxSetMode(GFX_CLASS_VGA), 1);
+    EXPECT_EQ(gfxState.modeClass, GFX_CLASS_CGA_2);
+    EXPECT_EQ(gfxState.biosMode, 9);
+    EXPECT_EQ(gfxState.width, 720);
+    EXPECT_EQ(gfxState.height, 348);
+    EXPECT_EQ(gfxState.bytesPerLine, 90);
+    EXPECT_EQ(gfxState.modeFlags, GFX_FOUR_QUARTERS);
+    EXPECT_EQ(card.configuration, 3);
+    EXPECT_EQ(card.crtc[0], 0x35);
+    EXPECT_EQ(card.crtc[11], 0x00);
+    ASSERT_FALSE(card.modeControl.empty());
+    EXPECT_EQ(card.modeControl.back(), 0x0A); // graphics, video on
+    EXPECT_EQ(platform::Pc().Byte(0x0040, 0x49), 6);
+    // Rows lie in four quarters of 2000h bytes, 90 bytes a row.
+    GfxRasterPixel(8, 5, 1);
+    EXPECT_EQ(platform::Pc().Byte(0xB000, 0x2000 + 90 + 1), 0x80);
+    EXPECT_EQ(GfxRasterRead(8, 5), 1);
+    platform::Pc().RemovePortDevice(&card);
 }
 
 TEST(GfxModeSet, WithoutAGraphicsAdapterTheModeSetFailsAndNothingChanges)

@@ -252,6 +252,23 @@ TEST_F(SVGA_FIXTURE, ANegativeModeSetsTheLibraryUpWithoutTheBios)
     EXPECT_EQ(gfxState.colors, 256);
 }
 
+TEST_F(SVGA_FIXTURE, KeepSetsTheSvgaModeUpAgainAndTextLeavesIt)
+{
+    ASSERT_EQ(GfxSetSvgaMode(0x103), 1);
+    EXPECT_EQ(gfxState.startupMode, 3);
+    gfxState.clip = GFX_RECT{1, 2, 3, 4};
+    VIDEO_HOOK hook(PassEverything);
+    ASSERT_EQ(GfxSetMode(GFX_KEEP), 1);
+    EXPECT_EQ(CountOf(0x4F02), 0);
+    EXPECT_EQ(platform::VgaMode(), 0x103);
+    EXPECT_EQ(gfxState.width, 800);
+    EXPECT_EQ(gfxState.clip.right, 799);
+    EXPECT_NE(GfxGetBankRoutine(), nullptr);
+    ASSERT_EQ(GfxSetMode(GFX_CLASS_TEXT), 1);
+    EXPECT_EQ(platform::VgaMode(), -1);
+    EXPECT_EQ(gfxSvga.currentMode, 0);
+}
+
 // [SECTION] DAC
 
 TEST_F(SVGA_FIXTURE, DacRangesMustLieInsideTheTable)
