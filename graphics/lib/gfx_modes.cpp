@@ -118,13 +118,15 @@ platform::REGISTERS Video(std::uint16_t ax, std::uint16_t bx = 0)
     return r;
 }
 
-// The display combination: 0 when the BIOS does not know the function.
-std::uint16_t DisplayCombination(bool &answered)
+// The display combination's adapter word: 0 when the BIOS does not know the function
+// (`answered` false), when it reports no display (`display` 0) or another adapter.
+std::uint16_t DisplayCombination(bool &answered, std::uint8_t &display)
 {
     const platform::REGISTERS r = Video(0x1A00);
     answered = r.AL() == 0x1A;
+    display = r.BL();
     if (!answered) return 0;
-    switch (r.BL())
+    switch (display)
     {
     case 7:
         return GFX_VGA | GFX_MONO_DISPLAY;
@@ -163,20 +165,13 @@ std::uint16_t EgaOrOlder()
 void GfxDetectAdapter()
 {
     bool answered = false;
-    const std::uint16_t vga = DisplayCombination(answered);
-    if (vga)
-    {
+    std::uint8_t display = 0;
+    const std::uint16_t vga = DisplayCombination(answered, display);
+    // A display combination that answers with no active display: nothing to draw on.
+    if (vga || (answered && display == 0))
         gfxState.adapter = vga;
-        return;
-    }
-    // A display combination that answers with no active display (code 0): there is
-    // nothing to draw on.
-    if (answered && Video(0x1A00).BL() == 0)
-    {
-        gfxState.adapter = 0;
-        return;
-    }
-    gfxState.adapter = EgaOrOlder();
+    else
+        gfxState.adapter = EgaOrOlder();
 }
 
 std::uint16_t GfxGetAdapter()

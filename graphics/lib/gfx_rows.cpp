@@ -154,7 +154,7 @@ void GfxRowPut(const std::uint8_t *buffer, std::int16_t widthBytes, std::int16_t
             if (bytes && operation == GFX_ROP_MASK)
                 value = row[i] == (keep & 0xFF) ? screen : row[i];
             else
-                value = Combine(operation, row[i], screen, maskRow[i]);
+                value = Combine(operation, row[i], screen, operation == GFX_ROP_MASK ? maskRow[i] : 0xFF);
             value = static_cast<std::uint8_t>((value & ~keepBits) | (screen & keepBits));
             GfxVideoWrite(at, value);
         }
