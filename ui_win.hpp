@@ -47,3 +47,4 @@
 #include "kernel/window/window.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/system/help_provider.hpp"
+#include "kernel/geometry/geometry_manager.hpp"

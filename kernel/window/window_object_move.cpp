@@ -5,6 +5,7 @@
 // Sections: what may move; limits; the loop; taking the new rectangle.
 #include "kernel/window/window_object.hpp"
 
+#include "kernel/window/border_width.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_manager.hpp"
@@ -30,12 +31,6 @@ constexpr std::uint16_t TOP = UI_WINDOW_OBJECT::TRACK_TOP;
 constexpr std::uint16_t BOTTOM = UI_WINDOW_OBJECT::TRACK_BOTTOM;
 constexpr std::uint16_t HORIZONTAL_EDGES = LEFT | RIGHT;
 constexpr std::uint16_t VERTICAL_EDGES = TOP | BOTTOM;
-
-// The frame width every window border takes on this display.
-int BorderWidth(const UI_SCREEN &screen)
-{
-    return screen.textMode ? 1 : 4;
-}
 
 std::uint16_t FlagsOf(UI_WINDOW_OBJECT *object, std::int16_t classId)
 {
