@@ -8,6 +8,7 @@
 #include "platform/host/terminal.hpp"
 #include "platform/mouse/mouse.hpp"
 #include "platform/pc/pc.hpp"
+#include "platform/vga/vga.hpp"
 
 namespace platform
 {
@@ -44,6 +45,7 @@ void StartMachine(HOST &host)
     ResetKeyboard();
     ResetDos();
     ResetVideo();
+    ResetVga(host.GraphicsAdapter());
     ResetMouse();
 }
 

@@ -9,7 +9,8 @@ namespace platform
 {
 
 // Powers the PC on with that host: memory and vectors reset, then the BIOS (data area,
-// video in mode 3, keyboard), DOS and the mouse driver installed, and the host attached.
+// video in mode 3, keyboard), DOS, the VGA (when the host has a graphics adapter) and the
+// mouse driver installed, and the host attached.
 // The host is not owned and must outlive the machine (StopMachine).
 void StartMachine(HOST &host);
 // Detaches the host; the PC keeps its memory but takes no more input.

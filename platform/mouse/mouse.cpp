@@ -1,6 +1,7 @@
 #include "platform/mouse/mouse.hpp"
 
 #include "platform/bios/bios.hpp"
+#include "platform/bios/video.hpp"
 #include "platform/host/host.hpp"
 #include "platform/pc/pc.hpp"
 
@@ -39,8 +40,17 @@ int PixelsPerColumn()
     return columns == 40 ? 16 : 8;
 }
 
+// The text modes' virtual screen is 8 pixels per cell; a graphics mode's is its pixels.
 void ScreenRanges()
 {
+    const DISPLAY_VIEW view = CurrentDisplay();
+    if (!view.textMode && view.width > 0)
+    {
+        mouse.minX = mouse.minY = 0;
+        mouse.maxX = view.width - 1;
+        mouse.maxY = view.height - 1;
+        return;
+    }
     const int columns = Pc().Word(BIOS_DATA_SEGMENT, BDA_COLUMNS);
     const int lines = Pc().Byte(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_ONE) + 1;
     mouse.minX = 0;
