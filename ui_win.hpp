@@ -45,3 +45,6 @@
 #include "kernel/window/item.hpp"
 #include "kernel/window/window_object.hpp"
 #include "kernel/window/window.hpp"
+#include "kernel/window/window_manager.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/geometry/geometry_manager.hpp"

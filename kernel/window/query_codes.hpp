@@ -52,6 +52,9 @@ inline constexpr std::int16_t QUERY_SET_BITMAP_ARRAY = 505;
 
 // Geometry constraints
 inline constexpr std::int16_t QUERY_GET_CONSTRAINT_OBJECT = 510;
+inline constexpr std::int16_t QUERY_SET_CONSTRAINT_OBJECT = 511;
+inline constexpr std::int16_t QUERY_GET_CONSTRAINT_NUMBER_ID = 512;
+inline constexpr std::int16_t QUERY_SET_CONSTRAINT_NUMBER_ID = 513;
 inline constexpr std::int16_t QUERY_GET_REFERENCE = 520;
 inline constexpr std::int16_t QUERY_SET_REFERENCE = 521;
 inline constexpr std::int16_t QUERY_GET_OFFSET = 522;

@@ -15,8 +15,10 @@
 //   UIW_WINDOW     construction, the virtual operations, helpers, fields, statics
 //
 // Sources: window.cpp (construction, children and support objects, placement),
-// window_query.cpp (Query and initialisation), window_event.cpp (the life-cycle part of
-// the event handling), window_scroll.cpp (HandleScroll).
+// window_query.cpp (Query and initialisation), window_event.cpp (the dispatch of the
+// event handling and the life cycle: set-up, attach, areas, repaint, new screen),
+// window_route.cpp (the mouse, the keys, hot keys and drag-over routed to the members),
+// window_draw.cpp (Draw and the drawing states), window_scroll.cpp (HandleScroll).
 #pragma once
 
 #include "foundation/containers/list.hpp"
@@ -86,7 +88,12 @@ public:
     const TRV_ICHAR *TypeName() const override;
     // objectId 0 means ID_WINDOW. See window_query.cpp for the requests.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
-    // For now the life-cycle codes only; see window_event.cpp.
+    // Draws the window's own frame (where the window draws it) and fills the free client
+    // rectangles inside the event's area with its palette; the members draw themselves.
+    // 0.
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+    // Handles the window's own codes and routes the rest to its support objects and
+    // children; see window_event.cpp.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
     // Gives object its region and clip region from the free client rectangles (a window
     // without parent, or a temporary one, places itself at its relativeRegion).
@@ -164,4 +171,38 @@ private:
     void QueryMembers(std::int16_t request, void *data);
     // The child list's current as a window object.
     UI_WINDOW_OBJECT *CurrentObject() const;
+
+    // Pieces of HandleEvent; each answers the code HandleEvent returns.
+    // window_event.cpp
+    EVENT_TYPE SetUp(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Attach(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE DefineArea(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE NewScreen(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Repaint(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Scroll(const UI_EVENT &event, EVENT_TYPE ccode);
+    // Whether a support object is the window's border, which on the text display draws
+    // the shadow in the window's last column and line.
+    bool HasBorder() const;
+    // Sends the window itself event while OBJS_IN_CALLBACK holds, so that the state it
+    // applies is not drawn.
+    void SendQuietly(const UI_EVENT &event);
+    // window_draw.cpp: the drawing states SYS_SHOW_CURRENT, SYS_SHOW_ACTIVE,
+    // SYS_SHOW_INACTIVE and SYS_LOSE_CURRENT.
+    EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
+    // window_route.cpp
+    EVENT_TYPE RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE MoveFocus(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE MoveToEnd(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Activate(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE MenuKey(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Help(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE RawKey(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE HotKey(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE DragOver(const UI_EVENT &event, EVENT_TYPE ccode);
+    // Every other code: the current child's answer (the front child window's for the
+    // commands of a container), SYS_NONE without one or while minimized.
+    EVENT_TYPE Forward(const UI_EVENT &event, EVENT_TYPE ccode);
+    // Makes object current with AddObject while flag (WINF_MOVING_FORWARD or
+    // WINF_MOVING_BACKWARD) is set.
+    void MakeCurrentMoving(UI_WINDOW_OBJECT *object, std::uint16_t flag);
 };

@@ -8,12 +8,14 @@
 // Sections:
 //   Flag words        OBJF_ object flags, OBJA_ advanced flags, OBJS_ status
 //   UI_WINDOW_OBJECT  construction, the virtual operations, accessors, region conversion,
-//                     maps, fields, statics
+//                     maps, drawing, move and size, the user call-back, fields, statics
 //
 // Sources: window_object.cpp (construction, accessors, regions, maps),
 // window_object_query.cpp (Query and initialisation), window_object_event.cpp (the
-// base event handling), window_object_store.cpp (records, New), default_object_table.cpp
-// and default_user_table.cpp (the tables in force until an application installs its own).
+// base event handling and the user call-back), window_object_draw.cpp (borders,
+// shadows, texts, focus rectangles), window_object_move.cpp (interactive move and
+// size), window_object_store.cpp (records, New), default_object_table.cpp and
+// default_user_table.cpp (the tables in force until an application installs its own).
 #pragma once
 
 #include "foundation/containers/list.hpp"
@@ -31,7 +33,7 @@
 #include <cstdint>
 
 class UI_INPUT_MANAGER;
-class UI_DESKTOP;
+class UI_WINDOW_MANAGER;
 class UI_ERROR_REPORTER;
 class UI_HELP_PROVIDER;
 class TRV_STORAGE_VIEW;
@@ -215,6 +217,54 @@ public:
     // object's class; ID_HIGHLIGHT_PALETTE: its hot-key colours).
     const UI_COLOR_SET *ChoosePalette(EVENT_TYPE ccode, std::int16_t classId);
 
+    // [SECTION] Drawing (window_object_draw.cpp)
+    // Every drawing goes to screenId and is clipped to clipRegion; area is in display
+    // coordinates and, where it is taken by reference, shrinks to what lies inside the
+    // drawing. Each answers ccode.
+    // A frame in the outline colours: a one-cell box on the text display (none for a
+    // one-line area), a sunken 3-D frame for status items and table records on a
+    // graphics display. fill fills the inside with the object's palette.
+    EVENT_TYPE DrawBorder(std::int32_t screenId, UI_RECT &area, bool fill, EVENT_TYPE ccode);
+    // depth > 0 raised, < 0 sunken, 0 nothing; the text display draws only depths beyond
+    // one, in block characters.
+    EVENT_TYPE DrawShadow(std::int32_t screenId, UI_RECT &area, std::int16_t depth, bool fill,
+                          EVENT_TYPE ccode);
+    // One line aligned by OBJF_CENTER or OBJF_RIGHT, centred vertically, its hot-key
+    // character drawn again in the hot-key colours on the text display. A null textPalette
+    // is the object's palette.
+    EVENT_TYPE DrawText(std::int32_t screenId, UI_RECT &area, const TRV_ICHAR *text,
+                        const UI_COLOR_SET *textPalette, bool fill, EVENT_TYPE ccode);
+    // An xor outline: drawn twice it is gone. 1.
+    std::int16_t DrawFocusRect(std::int32_t screenId, const UI_RECT &area);
+
+    // [SECTION] Interactive move and size (window_object_move.cpp)
+    // A modal loop: an xor outline follows the mouse or the arrow keys until a release,
+    // Enter or Esc; then the object takes the new rectangle and what changed is redrawn.
+    // event: ACT_MOVE or ACT_SIZE; hardwareCode the edges that move (TRACK_LEFT ...; 0
+    // from the keyboard: right and bottom for a size); detail.point the start position.
+    // The code that ended the loop (ACT_PRESS_END, ACT_ACTIVATE or ACT_CANCEL), or
+    // SYS_NONE when the object cannot be moved or sized so.
+    EVENT_TYPE TrackMoveSize(const UI_EVENT &event);
+    // Redraws the screen after this top-level window's rectangle changed: the screen's
+    // areas are given out again from the back window to the front one, area is filled
+    // with the screen background, this window is drawn current and every other window
+    // over area inactive. growForShadows: on the text display area also takes in the
+    // shadow of each window drawn over it. Nothing without a display.
+    void RedrawDesktop(UI_RECT area, bool growForShadows);
+    static constexpr std::uint16_t TRACK_LEFT = 0x1000;
+    static constexpr std::uint16_t TRACK_RIGHT = 0x2000;
+    static constexpr std::uint16_t TRACK_TOP = 0x0800;
+    static constexpr std::uint16_t TRACK_BOTTOM = 0x8000;
+    static constexpr std::uint16_t TRACK_ALL_EDGES = 0xB800;
+
+    // [SECTION] The user call-back (window_object_event.cpp)
+    // 0 in edit mode or inside a call-back. ACT_ACTIVATE first selects the object (toggles
+    // it in a WINF_MULTI_SELECT parent) and tells the parent. Then the call-back's answer
+    // for a selectable object that has one; otherwise, for SYS_LOSE_CURRENT and
+    // ACT_ACTIVATE, 0 when CheckValue accepts the value and -1 when it does not; any other
+    // ccode unchanged.
+    EVENT_TYPE RunUserCallback(const UI_EVENT &event, EVENT_TYPE ccode);
+
     static constexpr int STRING_ID_SIZE = 32; // 31 characters and the terminator
     static constexpr int CLASS_CHAIN_LENGTH = 5;
 
@@ -265,7 +315,8 @@ public:
     static std::uint16_t defaultStatus;
     static UI_SCREEN *display;
     static UI_INPUT_MANAGER *inputManager;
-    static UI_DESKTOP *windowManager;
+    // The desktop (kernel/window/window_manager.hpp).
+    static UI_WINDOW_MANAGER *windowManager;
     static UI_ERROR_REPORTER *errorSystem;
     static UI_HELP_PROVIDER *helpSystem;
     // Where buttons and icons find their images when given none (not owned).
@@ -296,4 +347,6 @@ private:
     // Query 201 and 202.
     void WriteNumberId(TRV_STORED_OBJECT *object);
     void WriteUserCallbackName(TRV_STORED_OBJECT *object);
+    // The palette a fill takes: the object's, or the one of ccode while none was chosen.
+    const UI_COLOR_SET *FillPalette(EVENT_TYPE ccode);
 };

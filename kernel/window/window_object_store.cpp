@@ -195,6 +195,9 @@ UI_WINDOW_OBJECT *UI_WINDOW_OBJECT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW 
 
     std::int16_t classId = ID_END;
     if (object->ReadInt16(classId) != 2) return nullptr;
+    // Constraint rows hold creators of another kind: a damaged record naming one must not
+    // have its result taken for a window object.
+    if (classId >= ID_CONSTRAINT && classId <= ID_RELATIVE_CONSTRAINT) return nullptr;
     const UI_ITEM *row = RowByValue(classTable, classId);
     if (!row || !row->data) return nullptr;
     UI_WINDOW_OBJECT *created =

@@ -333,6 +333,20 @@ TEST_F(WindowStore, NewMakesTheClassOfTheStoredIdAndKeepsTheRowsId)
     EXPECT_EQ(COUNTED_OBJECT::alive, 0);
 }
 
+TEST_F(WindowStore, NewNeverCallsAConstraintCreatorForAWindowObject)
+{
+    // A table whose constraint row carries a creator: a damaged record naming that class
+    // must not be built and taken for a window object.
+    UI_ITEM table[] = {{ID_ATTACHMENT, classes[0].data, u"UI_ATTACHMENT", 0}, {ID_END, nullptr, nullptr, 0}};
+    {
+        TRV_STORED_OBJECT out(&storage, u"constraint", 0, CREATE);
+        out.WriteInt16(ID_ATTACHMENT);
+    }
+    TRV_STORED_OBJECT_VIEW in(&storage, u"constraint");
+    EXPECT_EQ(UI_WINDOW_OBJECT::New(nullptr, &storage, &in, table, users), nullptr);
+    EXPECT_EQ(COUNTED_OBJECT::alive, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // Code generation
 // ---------------------------------------------------------------------------------------

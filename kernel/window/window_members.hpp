@@ -1,0 +1,55 @@
+// What the window's sources share about the objects in its two lists: the list nodes as
+// window objects, which of them can take the focus, and the rectangle tests of routing
+// and drawing.
+#pragma once
+
+#include "foundation/containers/rect.hpp"
+#include "kernel/event/event.hpp"
+#include "kernel/window/window_object.hpp"
+
+#include <algorithm>
+
+namespace window_members
+{
+
+inline UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(node);
+}
+
+// Can become current: neither non-selectable nor never current.
+inline bool Selectable(const UI_WINDOW_OBJECT *object)
+{
+    return !(object->flags & OBJF_NON_SELECTABLE) && !(object->advancedFlags & OBJA_NEVER_CURRENT);
+}
+
+inline bool IsChildWindow(const UI_WINDOW_OBJECT *object)
+{
+    return (object->advancedFlags & OBJA_CHILD_WINDOW) != 0;
+}
+
+// A window of child windows: it has OBJA_CHILD_WINDOW itself but no parent.
+inline bool IsContainer(const UI_WINDOW_OBJECT *window)
+{
+    return IsChildWindow(window) && !window->parent;
+}
+
+inline bool Contains(const UI_RECT &area, const UI_POINT &point)
+{
+    return point.column >= area.left && point.column <= area.right && point.line >= area.top &&
+           point.line <= area.bottom;
+}
+
+inline bool Overlap(const UI_RECT &a, const UI_RECT &b)
+{
+    return !a.IsEmpty() && !b.IsEmpty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
+           b.top <= a.bottom;
+}
+
+inline UI_RECT Intersection(const UI_RECT &a, const UI_RECT &b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+} // namespace window_members
