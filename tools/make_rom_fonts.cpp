@@ -13,6 +13,7 @@
 
 #include "platform/dos/code_page.hpp"
 #include "platform/dos/display_glyphs.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -66,18 +67,6 @@ bool ReadFont(const char *path, std::map<char32_t, GLYPH> &glyphs)
 }
 
 // [SECTION] The code page
-char32_t DecodeUtf8(const std::string &bytes)
-{
-    if (bytes.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) return lead;
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = lead & (0x7F >> length);
-    for (int k = 1; k < length && k < static_cast<int>(bytes.size()); ++k)
-        c = c << 6 | (static_cast<unsigned char>(bytes[k]) & 0x3F);
-    return c;
-}
-
 bool CodePageCharacter(int byte, char32_t &character)
 {
     if (byte < 0x20)
@@ -88,7 +77,8 @@ bool CodePageCharacter(int byte, char32_t &character)
     {
         std::string utf8;
         if (!platform::FromCodePage(std::string(1, static_cast<char>(byte)), 437, utf8)) return false;
-        character = DecodeUtf8(utf8);
+        std::size_t position = 0;
+        if (!platform::NextUtf8(utf8, position, character)) return false;
     }
     return true;
 }

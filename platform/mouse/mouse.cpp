@@ -3,6 +3,7 @@
 #include "platform/bios/bios.hpp"
 #include "platform/bios/video.hpp"
 #include "platform/host/host.hpp"
+#include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
 
 #include <algorithm>
@@ -209,6 +210,18 @@ void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::u
                static_cast<std::uint8_t>((flags & 0xF0) | (shift & 0x0F)));
     mouse.handler(registers);
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS, flags);
+}
+
+bool AskDriverPointer(int &x, int &y)
+{
+    if (Pc().InputPending()) return false;
+    REGISTERS registers;
+    registers.ax = 0x0003;
+    Interrupt(0x33, registers);
+    if (registers.Carry()) return false; // no driver
+    x = static_cast<std::int16_t>(registers.cx);
+    y = static_cast<std::int16_t>(registers.dx);
+    return true;
 }
 
 } // namespace platform

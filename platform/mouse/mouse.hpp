@@ -28,4 +28,11 @@ void SetMousePresent(bool present);
 // A report from the host (through the PC).
 void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::uint16_t shift);
 
+// Where the driver has its pointer, asked as the program asks (int 33h function 0003h),
+// for a host that turns absolute positions into motion: the program keeps the driver's
+// pointer where its own is. False without a driver, and while reports handed on earlier
+// still wait in the PC (they have not reached the driver: the host goes on from its own
+// last position).
+bool AskDriverPointer(int &x, int &y);
+
 } // namespace platform
