@@ -48,3 +48,4 @@
 #include "kernel/window/window_manager.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
+#include "controls/text_engine.hpp"

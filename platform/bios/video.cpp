@@ -1,9 +1,11 @@
 #include "platform/bios/video.hpp"
 
 #include "platform/bios/bios.hpp"
+#include "platform/bios/rom_fonts.hpp"
 #include "platform/pc/pc.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform
 {
@@ -125,7 +127,7 @@ void SetTextMode(const TEXT_MODE &entry, bool clear)
             memory[i + 1] = 0x07;
         }
     }
-    if (extensionMode && extension) extension->TextModeSet();
+    if (extension) extension->TextModeSet();
     extensionMode = false;
     TellMode();
 }
@@ -140,7 +142,11 @@ void SetMode(REGISTERS &registers)
             SetTextMode(entry, clear);
             return;
         }
-    if (extension && extension->SetMode(mode, clear)) extensionMode = true;
+    if (extension && extension->SetMode(mode, clear))
+    {
+        extensionMode = true;
+        TellMode();
+    }
 }
 
 // [SECTION] Cursor
@@ -185,16 +191,35 @@ void Scroll(bool up, int count, std::uint8_t attribute, int top, int left, int b
 }
 
 // [SECTION] The interrupt
+// The fonts live in the ROM font area of the video ROM: 8x14, 8x8 and 8x16, in that order.
+constexpr std::uint16_t FONT_8X14_OFFSET = ROM_FONT_OFFSET;
+constexpr std::uint16_t FONT_8X8_OFFSET = FONT_8X14_OFFSET + sizeof ROM_FONT_8X14;
+constexpr std::uint16_t FONT_8X16_OFFSET = FONT_8X8_OFFSET + sizeof ROM_FONT_8X8;
+static_assert(FONT_8X16_OFFSET + sizeof ROM_FONT_8X16 <= ROM_FONT_OFFSET + ROM_FONT_SIZE);
+// The system ROM's copy of the 8x8 font's first 128 codes.
+constexpr std::uint16_t SYSTEM_FONT_SEGMENT = 0xF000;
+constexpr std::uint16_t SYSTEM_FONT_OFFSET = 0xFA6E;
+
+void FillRomFonts()
+{
+    VIRTUAL_PC &pc = Pc();
+    std::copy(std::begin(ROM_FONT_8X14), std::end(ROM_FONT_8X14),
+              pc.Address(VIDEO_ROM_SEGMENT, FONT_8X14_OFFSET, sizeof ROM_FONT_8X14));
+    std::copy(std::begin(ROM_FONT_8X8), std::end(ROM_FONT_8X8),
+              pc.Address(VIDEO_ROM_SEGMENT, FONT_8X8_OFFSET, sizeof ROM_FONT_8X8));
+    std::copy(std::begin(ROM_FONT_8X16), std::end(ROM_FONT_8X16),
+              pc.Address(VIDEO_ROM_SEGMENT, FONT_8X16_OFFSET, sizeof ROM_FONT_8X16));
+    std::copy(ROM_FONT_8X8, ROM_FONT_8X8 + 128 * 8, pc.Address(SYSTEM_FONT_SEGMENT, SYSTEM_FONT_OFFSET, 128 * 8));
+}
+
 void FontInformation(REGISTERS &registers)
 {
-    // The fonts live in the ROM font area of the video ROM: 8x14, 8x8 (both halves) and
-    // 8x16, in that order.
     static const struct
     {
         std::uint8_t which;
         std::uint16_t offset;
-    } fonts[] = {{2, ROM_FONT_OFFSET}, {3, ROM_FONT_OFFSET + 0x0E00}, {4, ROM_FONT_OFFSET + 0x1200},
-                 {5, ROM_FONT_OFFSET}, {6, ROM_FONT_OFFSET + 0x1600}, {7, ROM_FONT_OFFSET + 0x1600}};
+    } fonts[] = {{2, FONT_8X14_OFFSET}, {3, FONT_8X8_OFFSET},  {4, FONT_8X8_OFFSET + 128 * 8},
+                 {5, FONT_8X14_OFFSET}, {6, FONT_8X16_OFFSET}, {7, FONT_8X16_OFFSET}};
     for (const auto &font : fonts)
         if (font.which == registers.BH())
         {
@@ -311,7 +336,14 @@ void ResetVideo()
     blinkEnabled = true;
     Pc().SetBuiltIn(0x10, VideoInterrupt);
     Pc().AddPortDevice(&modeControlPorts);
+    FillRomFonts();
     SetTextMode(textModes[3], true);
+}
+
+void ExtensionModeSet()
+{
+    extensionMode = true;
+    TellMode();
 }
 
 void SetVideoExtension(VIDEO_EXTENSION *newExtension)
@@ -332,6 +364,7 @@ DISPLAY_VIEW CurrentDisplay()
     view.cells = view.textMode ? Pc().Address(TextSegment(), PageStart(),
                                               static_cast<std::uint32_t>(view.columns * view.lines * 2))
                                : nullptr;
+    if (extensionMode && extension) extension->Describe(view);
     return view;
 }
 

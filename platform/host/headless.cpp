@@ -2,6 +2,7 @@
 
 #include "platform/bios/keys.hpp"
 #include "platform/host/break_signal.hpp"
+#include "platform/vga/vga.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,28 @@ std::string HEADLESS_HOST::Row(int line) const
     for (int column = 0; column < display.columns; ++column)
         row += static_cast<char>(Character(column, line));
     return row;
+}
+
+int HEADLESS_HOST::FrameWidth() const
+{
+    return CurrentFrame().width;
+}
+
+int HEADLESS_HOST::FrameHeight() const
+{
+    return CurrentFrame().height;
+}
+
+std::uint32_t HEADLESS_HOST::FramePixel(int x, int y) const
+{
+    const FRAME_VIEW frame = CurrentFrame();
+    if (!frame.pixels || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return 0;
+    return frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+}
+
+int HEADLESS_HOST::PixelValue(int x, int y) const
+{
+    return VgaPixelValue(x, y);
 }
 
 void HEADLESS_HOST::ClearChanges()

@@ -19,6 +19,11 @@
 // CellsChanged, which read video memory), every cursor change, every change of the mouse
 // driver's pointer, and the beeps with their start and length in clock time.
 //
+// Graphics: the host has no graphics adapter unless SetGraphicsAdapter(true) comes before
+// the machine starts; with one, the machine carries the VGA, and the picture can be read
+// as it would be shown now (FramePixel: the colours through the DAC) and as video memory
+// holds it (PixelValue: the value before the palette).
+//
 // The host owns a TEST_CLOCK and installs it as the program clock while it lives. Its
 // settings (the locale variables and TORV_CODEPAGE, HOST::Setting) are its own and none
 // is set at first: the machine has the C locale and code page 437 whatever the test's
@@ -57,6 +62,8 @@ public:
     TEST_CLOCK &Clock() { return clock; }
     // The size the next text mode 2, 3 or 7 gets.
     void SetTextSize(int columns, int lines) { size = TEXT_SIZE{columns, lines}; }
+    // Whether the machine started next gets a graphics adapter.
+    void SetGraphicsAdapter(bool present) { graphics = present; }
     // A setting the machine reads from now on (null: not set). The code page is read when
     // DOS starts (platform::ResetDos), the locale at each country call.
     void SetSetting(const std::string &name, const char *value);
@@ -91,6 +98,12 @@ public:
     CURSOR_VIEW Cursor() const { return cursorChanges.empty() ? CURSOR_VIEW{} : cursorChanges.back(); }
     const std::vector<POINTER_VIEW> &PointerChanges() const { return pointerChanges; }
     const std::vector<BEEP> &Beeps() const { return beeps; }
+    // The graphics mode's picture now: its size (0 in text modes), a pixel's colour
+    // (0x00RRGGBB; 0 outside) and its value in video memory (-1 outside).
+    int FrameWidth() const;
+    int FrameHeight() const;
+    std::uint32_t FramePixel(int x, int y) const;
+    int PixelValue(int x, int y) const;
     // The cell ranges reported since the last ClearChanges: {first cell, count}.
     const std::vector<std::pair<int, int>> &CellChanges() const { return cellChanges; }
     int ModeChanges() const { return modeChanges; }
@@ -98,6 +111,7 @@ public:
 
     // [SECTION] HOST
     TEXT_SIZE TextSize() override { return size; }
+    bool GraphicsAdapter() override { return graphics; }
     void ModeChanged(const DISPLAY_VIEW &view) override;
     void CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count) override;
     void CursorChanged(const CURSOR_VIEW &cursor) override;
@@ -125,6 +139,7 @@ private:
 
     TEST_CLOCK clock;
     TEXT_SIZE size;
+    bool graphics = false;
     std::map<std::string, std::string> settings;
     std::deque<STEP> script;
     std::function<void()> exhausted;

@@ -53,7 +53,9 @@ struct TEXT_SIZE
 
 // What the screen shows. In a text mode `cells` holds lines x columns cells of two bytes
 // (character, attribute), row by row; with `blink` the attribute's top bit blinks the
-// character, without it the top bit selects a bright background.
+// character, without it the top bit selects a bright background. In a graphics mode
+// `cells` is null, `width` and `height` are the mode's pixels (0 in text modes) and the
+// picture itself is the VGA's frame (FRAME_VIEW, platform/vga/vga.hpp: CurrentFrame).
 struct DISPLAY_VIEW
 {
     int mode = 3;
@@ -63,6 +65,19 @@ struct DISPLAY_VIEW
     int columns = 80;
     int lines = 25;
     const std::uint8_t *cells = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The picture of a graphics mode: width x height pixels, row by row, each 0x00RRGGBB as
+// the DAC shows it. `generation` changes whenever the picture may have changed, so a host
+// can skip a frame it has shown already. Empty (no pixels) in text modes.
+struct FRAME_VIEW
+{
+    int width = 0;
+    int height = 0;
+    const std::uint32_t *pixels = nullptr;
+    std::uint64_t generation = 0;
 };
 
 // The hardware text cursor. `start` and `end` are the scan lines of its shape (the BIOS
@@ -147,8 +162,12 @@ class HOST
 public:
     virtual ~HOST() = default;
 
-    // The monitor.
+    // The monitor. A host that can show graphics modes (a window) has a graphics adapter:
+    // the machine then carries the VGA; without one it answers as a PC whose adapter has
+    // text modes only, so that the program stays on the text display. Asked once, when
+    // the machine starts.
     virtual TEXT_SIZE TextSize() = 0;
+    virtual bool GraphicsAdapter() { return false; }
     virtual void ModeChanged(const DISPLAY_VIEW &) {}
     virtual void CellsChanged(const DISPLAY_VIEW &, int /*firstCell*/, int /*count*/) {}
     virtual void CursorChanged(const CURSOR_VIEW &) {}

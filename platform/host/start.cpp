@@ -6,8 +6,10 @@
 #include "platform/dos/dos.hpp"
 #include "platform/host/headless.hpp"
 #include "platform/host/terminal.hpp"
+#include "platform/host/window.hpp"
 #include "platform/mouse/mouse.hpp"
 #include "platform/pc/pc.hpp"
+#include "platform/vga/vga.hpp"
 
 namespace platform
 {
@@ -44,6 +46,7 @@ void StartMachine(HOST &host)
     ResetKeyboard();
     ResetDos();
     ResetVideo();
+    ResetVga(host.GraphicsAdapter());
     ResetMouse();
 }
 
@@ -61,7 +64,7 @@ std::unique_ptr<HOST> CreateHost(HOST_KIND kind)
     case HOST_TERMINAL:
         return TERMINAL_HOST::Open();
     case HOST_WINDOW:
-        break;
+        return WINDOW_HOST::Open();
     }
     return nullptr;
 }

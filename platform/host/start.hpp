@@ -9,7 +9,8 @@ namespace platform
 {
 
 // Powers the PC on with that host: memory and vectors reset, then the BIOS (data area,
-// video in mode 3, keyboard), DOS and the mouse driver installed, and the host attached.
+// video in mode 3, keyboard), DOS, the VGA (when the host has a graphics adapter) and the
+// mouse driver installed, and the host attached.
 // The host is not owned and must outlive the machine (StopMachine).
 void StartMachine(HOST &host);
 // Detaches the host; the PC keeps its memory but takes no more input.
@@ -22,8 +23,10 @@ enum HOST_KIND
     HOST_HEADLESS  // for tests
 };
 
-// The host of that kind, or null when this build has none of it. The terminal and window
-// hosts are added here as they are built; nothing else creates a host.
+// The host of that kind, or null when it cannot be had here: no controlling terminal for
+// HOST_TERMINAL, no display for HOST_WINDOW (its machine would have the graphics
+// adapter; another host's has none, so the program stays on the text display). Nothing
+// else creates a host.
 std::unique_ptr<HOST> CreateHost(HOST_KIND kind);
 
 } // namespace platform

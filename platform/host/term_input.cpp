@@ -4,6 +4,7 @@
 #include "platform/host/term_input.hpp"
 
 #include "platform/bios/keys.hpp"
+#include "platform/host/typed_keys.hpp"
 #include "platform/dos/code_page.hpp"
 #include "platform/utf8.hpp"
 
@@ -17,11 +18,6 @@ namespace
 {
 
 // [SECTION] Tables
-
-// Shift flags as a key of the terminal sets them: the BIOS bit and the key that is down.
-constexpr std::uint16_t WITH_SHIFT = SHIFT_LEFT;
-constexpr std::uint16_t WITH_CTRL = SHIFT_CTRL | SHIFT_LEFT_CTRL_DOWN;
-constexpr std::uint16_t WITH_ALT = SHIFT_ALT | SHIFT_LEFT_ALT_DOWN;
 
 // xterm's modifier parameter is 1 + the sum of these.
 struct MODIFIER_BIT
@@ -120,23 +116,6 @@ constexpr int MOUSE_SHIFT = 4, MOUSE_ALT = 8, MOUSE_CTRL = 16, MOUSE_MOTION = 32
 constexpr std::size_t MAX_SEQUENCE = 64;
 constexpr int MAX_PARAMETERS = 8;
 
-void PostKeystroke(std::uint16_t code, std::uint16_t shift, std::vector<HOST_INPUT> &out)
-{
-    HOST_INPUT input;
-    input.kind = HOST_INPUT::KEYSTROKE;
-    input.code = code;
-    input.shift = shift;
-    out.push_back(input);
-}
-
-void PostKey(KEY key, std::uint16_t shift, std::vector<HOST_INPUT> &out)
-{
-    const std::uint16_t code = BiosKeystroke(key, shift);
-    // Ctrl-Break is the only key whose keystroke is 0; a key that has no keystroke with
-    // these shift keys gives nothing.
-    if (code != 0) PostKeystroke(code, shift, out);
-}
-
 } // namespace
 
 // [SECTION] Reader
@@ -180,22 +159,9 @@ void TERMINAL_INPUT_DECODER::SetScreen(int screenColumns, int screenLines)
 void TERMINAL_INPUT_DECODER::Character(char32_t character, std::uint16_t shift,
                                        std::vector<HOST_INPUT> &out) const
 {
-    if (character < 0x80)
-    {
-        if (!(shift & SHIFT_CTRL) && IsShiftedOnUsLayout(static_cast<std::uint8_t>(character)))
-            shift |= WITH_SHIFT;
-        // A key that reports Shift with the unshifted letter types the capital.
-        if ((shift & SHIFT_LEFT) && character >= 'a' && character <= 'z') character = character - 'a' + 'A';
-        const std::uint16_t code = BiosKeystrokeForCharacter(static_cast<std::uint8_t>(character), shift);
-        if (code != 0) PostKeystroke(code, shift, out);
-        return;
-    }
-    if (shift & (SHIFT_CTRL | SHIFT_ALT))
-        return; // the BIOS has no keystroke for Ctrl or Alt with a character of the code page
-    std::string bytes;
-    if (!ToCodePage(Utf8(character), activeCodePage, bytes) || bytes.empty() || bytes.size() > 2) return;
-    for (char byte : bytes)
-        PostKeystroke(static_cast<std::uint8_t>(byte), shift, out);
+    // A key that reports Shift with the unshifted letter types the capital.
+    if ((shift & SHIFT_LEFT) && character >= 'a' && character <= 'z') character = character - 'a' + 'A';
+    PostTypedCharacter(character, shift, activeCodePage, out);
 }
 
 // [SECTION] The decoder

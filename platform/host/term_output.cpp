@@ -3,6 +3,7 @@
 #include "platform/host/term_output.hpp"
 
 #include "platform/dos/code_page.hpp"
+#include "platform/dos/display_glyphs.hpp"
 #include "platform/utf8.hpp"
 
 #include <algorithm>
@@ -12,15 +13,6 @@ namespace platform
 
 namespace
 {
-
-// The PC's display glyphs of the control bytes 00h-1Fh (00h shows blank) and of 7Fh,
-// which iconv gives as control characters.
-const char16_t controlGlyphs[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-};
-constexpr char16_t DELETE_GLYPH = 0x2302;
 
 // A converted character the terminal can show: no control characters (C0, DEL, C1).
 bool Printable(const std::string &utf8)
@@ -66,7 +58,7 @@ CODE_PAGE_GLYPHS::CODE_PAGE_GLYPHS(int page) : codePage(page)
     {
         std::string &glyph = singles[byte];
         if (byte < 0x20)
-            glyph = Utf8(controlGlyphs[byte]);
+            glyph = Utf8(CONTROL_GLYPHS[byte]); // iconv gives control characters
         else if (byte == 0x7F)
             glyph = Utf8(DELETE_GLYPH);
         else if (byte < 0x7F && !IsKnownCodePage(page))

@@ -6,6 +6,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/host/break_signal.hpp"
 #include "platform/host/term_modes.hpp"
+#include "platform/mouse/mouse.hpp"
 #include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
 
@@ -20,26 +21,6 @@
 
 namespace platform
 {
-
-namespace
-{
-
-// The mouse driver's pointer (int 33h function 0003h), which the program keeps where its
-// own pointer is. Reports handed on earlier that still wait in the PC have not reached
-// the driver: then the decoder goes on from its own last cell.
-bool DriverPointer(int &x, int &y)
-{
-    if (Pc().InputPending()) return false;
-    REGISTERS registers;
-    registers.ax = 0x0003;
-    Interrupt(0x33, registers);
-    if (registers.Carry()) return false; // no driver
-    x = static_cast<std::int16_t>(registers.cx);
-    y = static_cast<std::int16_t>(registers.dx);
-    return true;
-}
-
-} // namespace
 
 // [SECTION] Opening and closing
 
@@ -62,7 +43,7 @@ TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(own
     int columns, lines;
     if (TerminalSize(columns, lines)) startSize = TEXT_SIZE{columns, lines};
     screen.SetTerminalSize(startSize.columns, startSize.lines);
-    decoder.SetPointerSource(DriverPointer);
+    decoder.SetPointerSource(AskDriverPointer);
     entered = EnterTerminalModes(fd, signalPipe[1]);
     // Raw mode makes Ctrl-C a key; a SIGINT from outside is the break key as well.
     if (entered && BreakSignalDescriptor() < 0) ownsBreakSignal = InstallBreakSignal();

@@ -1,7 +1,9 @@
 #include "platform/mouse/mouse.hpp"
 
 #include "platform/bios/bios.hpp"
+#include "platform/bios/video.hpp"
 #include "platform/host/host.hpp"
+#include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
 
 #include <algorithm>
@@ -39,8 +41,17 @@ int PixelsPerColumn()
     return columns == 40 ? 16 : 8;
 }
 
+// The text modes' virtual screen is 8 pixels per cell; a graphics mode's is its pixels.
 void ScreenRanges()
 {
+    const DISPLAY_VIEW view = CurrentDisplay();
+    if (!view.textMode && view.width > 0)
+    {
+        mouse.minX = mouse.minY = 0;
+        mouse.maxX = view.width - 1;
+        mouse.maxY = view.height - 1;
+        return;
+    }
     const int columns = Pc().Word(BIOS_DATA_SEGMENT, BDA_COLUMNS);
     const int lines = Pc().Byte(BIOS_DATA_SEGMENT, BDA_ROWS_MINUS_ONE) + 1;
     mouse.minX = 0;
@@ -199,6 +210,18 @@ void MouseReport(std::uint16_t buttons, std::int16_t dx, std::int16_t dy, std::u
                static_cast<std::uint8_t>((flags & 0xF0) | (shift & 0x0F)));
     mouse.handler(registers);
     pc.SetByte(BIOS_DATA_SEGMENT, BDA_SHIFT_FLAGS, flags);
+}
+
+bool AskDriverPointer(int &x, int &y)
+{
+    if (Pc().InputPending()) return false;
+    REGISTERS registers;
+    registers.ax = 0x0003;
+    Interrupt(0x33, registers);
+    if (registers.Carry()) return false; // no driver
+    x = static_cast<std::int16_t>(registers.cx);
+    y = static_cast<std::int16_t>(registers.dx);
+    return true;
 }
 
 } // namespace platform

@@ -135,4 +135,56 @@ void PortOut(std::uint16_t port, std::uint8_t value)
     Pc().Out(port, value);
 }
 
+void PortOutWord(std::uint16_t port, std::uint16_t value)
+{
+    Pc().Out(port, static_cast<std::uint8_t>(value & 0xFF));
+    Pc().Out(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+std::uint8_t ReadMemory(const std::uint8_t *address)
+{
+    std::uint32_t linear = 0;
+    if (Pc().LinearOf(address, linear)) return Pc().ReadMemory(linear);
+    return *address;
+}
+
+void WriteMemory(std::uint8_t *address, std::uint8_t value)
+{
+    std::uint32_t linear = 0;
+    if (Pc().LinearOf(address, linear))
+        Pc().WriteMemory(linear, value);
+    else
+        *address = value;
+}
+
+std::uint16_t ReadMemoryWord(const std::uint8_t *address)
+{
+    const std::uint8_t low = ReadMemory(address);
+    return static_cast<std::uint16_t>(low | ReadMemory(address + 1) << 8);
+}
+
+void WriteMemoryWord(std::uint8_t *address, std::uint16_t value)
+{
+    WriteMemory(address, static_cast<std::uint8_t>(value & 0xFF));
+    WriteMemory(address + 1, static_cast<std::uint8_t>(value >> 8));
+}
+
+void ReadMemoryBlock(const std::uint8_t *address, std::uint8_t *buffer, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        buffer[i] = ReadMemory(address + i);
+}
+
+void WriteMemoryBlock(std::uint8_t *address, const std::uint8_t *buffer, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        WriteMemory(address + i, buffer[i]);
+}
+
+void FillMemory(std::uint8_t *address, std::uint8_t value, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        WriteMemory(address + i, value);
+}
+
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/pc/registers.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform
@@ -56,8 +57,22 @@ int DOSGETSAVEDPROTVEC(std::uint8_t number, PROTECTED_ROUTINE &handler);
 // raises a critical error, so the handler is kept and never called.
 int EFI_INSTCRITERR(PROTECTED_ROUTINE handler, PROTECTED_ROUTINE *previous);
 
-// Port input and output.
+// Port input and output. A word goes out as the processor's OUT DX, AX does: the low
+// byte to the port, the high byte to the next (index and data of the VGA's registers).
 std::uint8_t PortIn(std::uint16_t port);
 void PortOut(std::uint16_t port, std::uint8_t value);
+void PortOutWord(std::uint16_t port, std::uint16_t value);
+
+// Memory through a protected-mode pointer, one processor access per byte: where a device
+// sits behind the address (the VGA's window at A0000h, mapped with DOSMAPREALSEG) the
+// device takes the access; any other pointer, into the image or not, is plain memory.
+// Video memory is reached only through these. Words are little-endian, low byte first.
+std::uint8_t ReadMemory(const std::uint8_t *address);
+void WriteMemory(std::uint8_t *address, std::uint8_t value);
+std::uint16_t ReadMemoryWord(const std::uint8_t *address);
+void WriteMemoryWord(std::uint8_t *address, std::uint16_t value);
+void ReadMemoryBlock(const std::uint8_t *address, std::uint8_t *buffer, std::size_t count);
+void WriteMemoryBlock(std::uint8_t *address, const std::uint8_t *buffer, std::size_t count);
+void FillMemory(std::uint8_t *address, std::uint8_t value, std::size_t count);
 
 } // namespace platform

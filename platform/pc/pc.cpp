@@ -24,6 +24,7 @@ void VIRTUAL_PC::Reset()
     std::fill(image.begin(), image.end(), 0);
     realBlocks.clear();
     portDevices.clear();
+    memoryDevices.clear();
     unexpected.clear();
     pending.clear();
     host = nullptr;
@@ -92,6 +93,35 @@ bool VIRTUAL_PC::LinearOf(const void *pointer, std::uint32_t &linear) const
         return false;
     linear = static_cast<std::uint32_t>(p - first);
     return true;
+}
+
+void VIRTUAL_PC::MapMemoryDevice(std::uint32_t first, std::uint32_t size, MEMORY_DEVICE *device)
+{
+    UnmapMemoryDevice(device);
+    memoryDevices.push_back(MAPPED_DEVICE{first, size, device});
+}
+
+void VIRTUAL_PC::UnmapMemoryDevice(MEMORY_DEVICE *device)
+{
+    std::erase_if(memoryDevices, [device](const MAPPED_DEVICE &mapped) { return mapped.device == device; });
+}
+
+std::uint8_t VIRTUAL_PC::ReadMemory(std::uint32_t linear)
+{
+    for (const MAPPED_DEVICE &mapped : memoryDevices)
+        if (linear - mapped.first < mapped.size) return mapped.device->Read(linear);
+    return linear < IMAGE_SIZE ? image[linear] : 0xFF;
+}
+
+void VIRTUAL_PC::WriteMemory(std::uint32_t linear, std::uint8_t value)
+{
+    for (const MAPPED_DEVICE &mapped : memoryDevices)
+        if (linear - mapped.first < mapped.size)
+        {
+            mapped.device->Write(linear, value);
+            return;
+        }
+    if (linear < IMAGE_SIZE) image[linear] = value;
 }
 
 // [SECTION] Real-mode memory

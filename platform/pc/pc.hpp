@@ -5,6 +5,12 @@
 // Sections: addresses of the image; devices the PC dispatches to; the PC itself (memory,
 // real-mode memory, interrupts and vectors, ports, unexpected calls, host and input).
 //
+// Memory. The image is plain memory that pointers reach directly, except where a device
+// sits behind an address range (the VGA's window at A0000h, whose planes and latches are
+// not bytes of the image): accesses there must go through ReadMemory and WriteMemory
+// (and their protected-mode forms in platform/pc/extender.hpp), which hand them to the
+// device.
+//
 // Interrupts. Every interrupt has a protected-mode vector (a native routine, or none)
 // and a real-mode vector in the interrupt table at 0000:0000. A protected-mode call
 // (Interrupt) runs the protected-mode vector when one is set and otherwise passes the
@@ -60,6 +66,16 @@ public:
     virtual ~PORT_DEVICE() = default;
 };
 
+// A device behind a range of the address space. Each access of the processor is one call.
+class MEMORY_DEVICE
+{
+public:
+    virtual std::uint8_t Read(std::uint32_t linear) = 0;
+    virtual void Write(std::uint32_t linear, std::uint8_t value) = 0;
+
+    virtual ~MEMORY_DEVICE() = default;
+};
+
 // Where host input goes: the BIOS keyboard and the mouse driver.
 class INPUT_HARDWARE
 {
@@ -111,6 +127,13 @@ public:
     void SetWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
     // The linear address of a native pointer into the image; false when it is not one.
     bool LinearOf(const void *pointer, std::uint32_t &linear) const;
+
+    // Memory as the processor reaches it: the device behind the address, else the image
+    // (outside the image reads give 0xFF and writes are lost).
+    void MapMemoryDevice(std::uint32_t first, std::uint32_t size, MEMORY_DEVICE *device);
+    void UnmapMemoryDevice(MEMORY_DEVICE *device);
+    std::uint8_t ReadMemory(std::uint32_t linear);
+    void WriteMemory(std::uint32_t linear, std::uint8_t value);
 
     // Real-mode memory, in paragraphs of 16 bytes.
     bool AllocateReal(std::uint32_t bytes, std::uint16_t &segment);
@@ -175,6 +198,12 @@ private:
     BUILT_IN_HANDLER builtIn[256];
     PROTECTED_ROUTINE protectedVectors[256];
     std::vector<PORT_DEVICE *> portDevices;
+    struct MAPPED_DEVICE
+    {
+        std::uint32_t first, size;
+        MEMORY_DEVICE *device;
+    };
+    std::vector<MAPPED_DEVICE> memoryDevices;
     std::vector<UNEXPECTED_CALL> unexpected;
     HOST *host = nullptr;
     INPUT_HARDWARE *hardware = nullptr;

@@ -12,8 +12,10 @@ struct HEADLESS_MACHINE
 {
     platform::HEADLESS_HOST host;
 
-    explicit HEADLESS_MACHINE(int columns = 80, int lines = 25) : host(columns, lines)
+    // `graphics`: the host has a graphics adapter, so the machine carries the VGA.
+    explicit HEADLESS_MACHINE(int columns = 80, int lines = 25, bool graphics = false) : host(columns, lines)
     {
+        host.SetGraphicsAdapter(graphics);
         platform::StartMachine(host);
         host.ClearChanges();
     }

@@ -3,6 +3,7 @@
 #include "tests/platform/headless_machine.hpp"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -199,6 +200,59 @@ TEST(Video, FontInformationPointsIntoTheVideoRom)
     EXPECT_EQ(r.DL(), 24);
     EXPECT_EQ(Pc().Byte(platform::VIDEO_ROM_SEGMENT, 0), 0x55);
     EXPECT_EQ(Pc().Byte(platform::VIDEO_ROM_SEGMENT, 1), 0xAA);
+}
+
+TEST(Video, TheRomFontsHoldTheGlyphsOfCodePage437)
+{
+    HEADLESS_MACHINE machine;
+    struct CASE
+    {
+        std::uint8_t which;
+        int height;
+        int first; // the code of the font's first glyph
+    };
+    static const CASE cases[] = {{2, 14, 0}, {3, 8, 0}, {4, 8, 128}, {6, 16, 0}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(int(c.which));
+        const platform::REGISTERS r = Call(0x10, 0x1130, static_cast<std::uint16_t>(c.which << 8));
+        const std::uint8_t *font = Pc().Address(r.es, r.bp, 128u * c.height);
+        auto glyph = [&](int code) { return font + (code - c.first) * c.height; };
+        auto bits = [&](int code)
+        {
+            int count = 0;
+            for (int row = 0; row < c.height; ++row)
+                count += __builtin_popcount(glyph(code)[row]);
+            return count;
+        };
+        if (c.first == 0)
+        {
+            EXPECT_EQ(bits(' '), 0);
+            EXPECT_GT(bits('A'), 8);
+            EXPECT_GT(bits(0x01), 8); // the smiling face of code page 437
+            EXPECT_NE(std::vector<std::uint8_t>(glyph('O'), glyph('O') + c.height),
+                      std::vector<std::uint8_t>(glyph('Q'), glyph('Q') + c.height));
+        }
+        else
+        {
+            // A vertical line runs through every row of the cell, so lines meet.
+            for (int row = 0; row < c.height; ++row)
+                EXPECT_NE(glyph(0xB3)[row], 0) << "row " << row;
+            EXPECT_EQ(bits(0xDB), 8 * c.height); // the full block
+        }
+    }
+    // The system ROM's copy of the 8x8 font's first half, where the graphics library
+    // finds it.
+    const platform::REGISTERS eight = Call(0x10, 0x1130, 0x0300);
+    EXPECT_EQ(std::vector<std::uint8_t>(Pc().Address(0xFFA6, 0x000E), Pc().Address(0xFFA6, 0x000E) + 1024),
+              std::vector<std::uint8_t>(Pc().Address(eight.es, eight.bp), Pc().Address(eight.es, eight.bp) + 1024));
+    for (int which : {0x0200, 0x0600})
+    {
+        const platform::REGISTERS r = Call(0x10, 0x1130, static_cast<std::uint16_t>(which));
+        const int height = which == 0x0200 ? 14 : 16;
+        for (int row = 0; row < height; ++row)
+            EXPECT_NE(Pc().Byte(r.es, static_cast<std::uint16_t>(r.bp + 0xB3 * height + row)), 0);
+    }
 }
 
 } // namespace

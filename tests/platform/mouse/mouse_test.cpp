@@ -150,6 +150,23 @@ TEST(Mouse, ShowHidePositionAndRangeReachTheHost)
     EXPECT_EQ(platform::Pc().Unexpected().size(), 1u);
 }
 
+TEST(Mouse, AGraphicsModeGivesTheDriverItsPixels)
+{
+    HEADLESS_MACHINE machine(80, 25, true);
+    Call(0x10, 0x0012);
+    EXPECT_EQ(Call(0x33, 0x0000).ax, 0xFFFF);
+    EXPECT_EQ(Call(0x33, 0x0003).cx, 320);
+    EXPECT_EQ(Call(0x33, 0x0003).dx, 240);
+    Call(0x33, 0x0004, 0, 700, 500);
+    EXPECT_EQ(Call(0x33, 0x0003).cx, 639);
+    EXPECT_EQ(Call(0x33, 0x0003).dx, 479);
+    // A mickey is a pixel.
+    machine.host.Mouse(0, -9, -4);
+    Poll();
+    EXPECT_EQ(Call(0x33, 0x0003).cx, 630);
+    EXPECT_EQ(Call(0x33, 0x0003).dx, 475);
+}
+
 TEST(Mouse, FortyColumnModesHaveSixteenPixelsPerColumn)
 {
     HEADLESS_MACHINE machine;

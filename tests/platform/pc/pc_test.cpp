@@ -2,6 +2,8 @@
 #include "platform/pc/pc.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -214,6 +216,49 @@ TEST_F(PcTest, FarRoutinesRunWhenRegistered)
     platform::DosRealFarCall(window, registers);
     EXPECT_EQ(registers.ax, 0xBEEF);
     EXPECT_TRUE(Pc().Unexpected().empty());
+}
+
+// A device behind a range of memory that records what reaches it.
+class RECORDING_MEMORY : public platform::MEMORY_DEVICE
+{
+public:
+    std::uint8_t Read(std::uint32_t linear) override
+    {
+        reads.push_back(linear);
+        return 0x5C;
+    }
+    void Write(std::uint32_t linear, std::uint8_t value) override { writes.emplace_back(linear, value); }
+    std::vector<std::uint32_t> reads;
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> writes;
+};
+
+TEST_F(PcTest, MemoryAccessesReachTheDeviceBehindTheirAddressAndPlainMemoryElsewhere)
+{
+    RECORDING_MEMORY device;
+    Pc().MapMemoryDevice(0xA0000, 0x10000, &device);
+    std::uint8_t *window = nullptr, *below = nullptr;
+    ASSERT_EQ(platform::DOSMAPREALSEG(0xA000, 0x10000, window), 0);
+    ASSERT_EQ(platform::DOSMAPREALSEG(0x9000, 0x10000, below), 0);
+
+    platform::WriteMemoryWord(window + 0x10, 0x1234);
+    EXPECT_EQ(platform::ReadMemory(window + 0xFFFF), 0x5C);
+    platform::WriteMemory(below + 0xFFFF, 0x77); // the last byte before the device
+    EXPECT_EQ(Pc().Byte(0x9000, 0xFFFF), 0x77);
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> writes = {{0xA0010, 0x34}, {0xA0011, 0x12}};
+    EXPECT_EQ(device.writes, writes);
+    EXPECT_EQ(device.reads, std::vector<std::uint32_t>{0xAFFFF});
+    EXPECT_EQ(Pc().Byte(0xA000, 0x10), 0); // the image behind the device is untouched
+
+    // A pointer outside the image is plain memory.
+    std::uint8_t own[4] = {};
+    platform::FillMemory(own, 0x11, 4);
+    EXPECT_EQ(platform::ReadMemoryWord(own + 2), 0x1111);
+
+    // Reset removes the device.
+    Pc().Reset();
+    platform::WriteMemory(window, 0x42);
+    EXPECT_EQ(Pc().Byte(0xA000, 0), 0x42);
+    EXPECT_EQ(device.writes.size(), 2u);
 }
 
 TEST(Registers, HalvesShareTheirWord)

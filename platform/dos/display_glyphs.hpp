@@ -1,0 +1,16 @@
+// The characters the PC's display shows for the bytes that code pages give as control
+// characters: 00h-1Fh (00h shows blank) and 7Fh. Shared by the hosts that draw text and by
+// the tool that builds the video ROM's fonts.
+#pragma once
+
+namespace platform
+{
+
+inline constexpr char16_t CONTROL_GLYPHS[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+inline constexpr char16_t DELETE_GLYPH = 0x2302;
+
+} // namespace platform

@@ -1,0 +1,202 @@
+// Sections: opening and closing; the monitor; input.
+
+#include "platform/host/window.hpp"
+
+#include "platform/dos/dos.hpp"
+#include "platform/host/break_signal.hpp"
+#include "platform/mouse/mouse.hpp"
+
+#include <cstdlib>
+
+namespace platform
+{
+
+namespace
+{
+
+constexpr char WINDOW_TITLE[] = "torv";
+
+bool Set(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+
+} // namespace
+
+// [SECTION] Opening and closing
+
+std::unique_ptr<WINDOW_HOST> WINDOW_HOST::Open()
+{
+    if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return nullptr;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    SDL_Window *window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          80 * WINDOW_SCREEN::CELL_WIDTH, 25 * WINDOW_SCREEN::CELL_HEIGHT,
+                                          SDL_WINDOW_RESIZABLE);
+    if (!window)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+    {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<WINDOW_HOST>(new WINDOW_HOST(window, renderer));
+}
+
+WINDOW_HOST::WINDOW_HOST(SDL_Window *newWindow, SDL_Renderer *newRenderer) : window(newWindow), renderer(newRenderer)
+{
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    input.SetPointerSource(AskDriverPointer);
+    if (BreakSignalDescriptor() < 0) ownsBreakSignal = InstallBreakSignal();
+}
+
+WINDOW_HOST::~WINDOW_HOST()
+{
+    if (ownsBreakSignal) RemoveBreakSignal();
+    if (texture) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// [SECTION] The monitor
+
+void WINDOW_HOST::ModeChanged(const DISPLAY_VIEW &view)
+{
+    screen.SetMode(view);
+    input.SetScreen(view);
+    fitPending = true;
+}
+
+void WINDOW_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count)
+{
+    screen.SetCells(view, firstCell, count);
+}
+
+void WINDOW_HOST::CursorChanged(const CURSOR_VIEW &cursor)
+{
+    screen.SetCursor(cursor);
+}
+
+void WINDOW_HOST::PointerChanged(const POINTER_VIEW &pointer)
+{
+    screen.SetPointer(pointer);
+}
+
+// Small modes open at twice their size, so that their pixels are not specks.
+void WINDOW_HOST::FitWindow()
+{
+    const int width = screen.Width(), height = screen.Height();
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window, width <= 320 ? 2 * width : width, height <= 200 ? 2 * height : height);
+}
+
+void WINDOW_HOST::Present()
+{
+    const bool changed = screen.Compose();
+    if (!changed && !exposed && !fitPending) return;
+    const int width = screen.Width(), height = screen.Height();
+    if (width <= 0 || height <= 0) return;
+    if (fitPending)
+    {
+        FitWindow();
+        fitPending = false;
+    }
+    if (!texture || width != textureWidth || height != textureHeight)
+    {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture) return;
+        textureWidth = width;
+        textureHeight = height;
+    }
+    SDL_UpdateTexture(texture, nullptr, screen.Pixels(), width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    exposed = false;
+}
+
+bool WINDOW_HOST::ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height)
+{
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                             width * static_cast<int>(sizeof(std::uint32_t))) != 0)
+        return false;
+    for (std::uint32_t &pixel : pixels)
+        pixel &= 0x00FFFFFF;
+    return true;
+}
+
+void WINDOW_HOST::Delay(unsigned milliseconds)
+{
+    SDL_Delay(milliseconds);
+}
+
+// [SECTION] Input
+
+// Window positions become the picture's pixels, however the window is stretched.
+void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
+{
+    if (event.type == SDL_WINDOWEVENT)
+    {
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            exposed = true;
+        return;
+    }
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    auto scale = [](int at, int picture, int shown) { return shown > 0 ? at * picture / shown : at; };
+    if (event.type == SDL_MOUSEMOTION)
+    {
+        event.motion.x = scale(event.motion.x, screen.Width(), windowWidth);
+        event.motion.y = scale(event.motion.y, screen.Height(), windowHeight);
+    }
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    {
+        event.button.x = scale(event.button.x, screen.Width(), windowWidth);
+        event.button.y = scale(event.button.y, screen.Height(), windowHeight);
+    }
+    input.Translate(event, out);
+}
+
+void WINDOW_HOST::Poll(INPUT_SINK &sink)
+{
+    std::vector<HOST_INPUT> out;
+    if (TakeBreakSignal())
+    {
+        HOST_INPUT breakKey;
+        breakKey.kind = HOST_INPUT::BREAK;
+        out.push_back(breakKey);
+    }
+    input.SetCodePage(DosActiveCodePage());
+    while (!waiting.empty())
+    {
+        Handle(waiting.front(), out);
+        waiting.pop_front();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Handle(event, out);
+    for (const HOST_INPUT &item : out)
+        sink.Post(item);
+}
+
+void WINDOW_HOST::WaitForInput(int timeoutMilliseconds)
+{
+    if (!waiting.empty()) return;
+    SDL_Event event;
+    const int got = timeoutMilliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMilliseconds);
+    if (got) waiting.push_back(event);
+}
+
+} // namespace platform

@@ -1,0 +1,173 @@
+// The window host in SDL's "dummy" video driver, which needs no display.
+#include "platform/host/window.hpp"
+
+#include "platform/bios/video.hpp"
+#include "platform/host/start.hpp"
+#include "platform/pc/extender.hpp"
+#include "platform/pc/pc.hpp"
+#include "platform/vga/vga.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Sets environment variables for one test and puts the old values back.
+class SCOPED_ENVIRONMENT
+{
+public:
+    void Set(const char *name, const char *value)
+    {
+        const char *old = std::getenv(name);
+        saved.push_back({name, old ? old : "", old != nullptr});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~SCOPED_ENVIRONMENT()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            if (it->present)
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
+    }
+
+private:
+    struct SAVED
+    {
+        std::string name, value;
+        bool present;
+    };
+    std::vector<SAVED> saved;
+};
+
+TEST(WindowHost, WithoutADisplayThereIsNoWindow)
+{
+    SCOPED_ENVIRONMENT environment;
+    environment.Set("SDL_VIDEODRIVER", nullptr);
+    environment.Set("DISPLAY", nullptr);
+    environment.Set("WAYLAND_DISPLAY", nullptr);
+    EXPECT_EQ(platform::WINDOW_HOST::Open(), nullptr);
+    EXPECT_EQ(platform::CreateHost(platform::HOST_WINDOW), nullptr);
+}
+
+class WindowHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        environment.Set("SDL_VIDEODRIVER", "dummy");
+        environment.Set("SDL_RENDER_DRIVER", "software");
+        host = platform::WINDOW_HOST::Open();
+        ASSERT_NE(host, nullptr) << SDL_GetError();
+        platform::StartMachine(*host);
+    }
+    void TearDown() override
+    {
+        platform::StopMachine();
+        host.reset();
+    }
+
+    SCOPED_ENVIRONMENT environment;
+    std::unique_ptr<platform::WINDOW_HOST> host;
+};
+
+TEST_F(WindowHostTest, TheMachineHasTheVgaAndTheWindowShowsItsFrame)
+{
+    EXPECT_TRUE(platform::VgaPresent());
+    platform::REGISTERS r;
+    r.ax = 0x1A00;
+    platform::Interrupt(0x10, r);
+    EXPECT_EQ(r.BL(), 0x08);
+
+    r = platform::REGISTERS{};
+    r.ax = 0x0012;
+    platform::Interrupt(0x10, r);
+    std::uint8_t *window = nullptr;
+    platform::DOSMAPREALSEG(0xA000, 0x10000, window);
+    // Pixels 0-7 of row 10 in colour 14 (write mode 2).
+    platform::PortOutWord(0x3CE, 0x0205);
+    platform::WriteMemory(window + 10 * 80, 14);
+    platform::PortOutWord(0x3CE, 0x0005);
+    platform::Pc().PollInput(); // the program polls: the window presents
+
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << SDL_GetError();
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    EXPECT_EQ(pixels[10 * 640 + 3], 0xFFFF55u);
+    EXPECT_EQ(pixels[10 * 640 + 8], 0x000000u);
+    EXPECT_EQ(pixels[11 * 640 + 3], 0x000000u);
+}
+
+TEST_F(WindowHostTest, TextModesAreShownInTheRomFont)
+{
+    platform::Pc().SetByte(0xB800, 0, 0xDB); // a full block in grey on black
+    platform::Pc().SetByte(0xB800, 1, 0x07);
+    platform::REGISTERS update;
+    update.ax = 0xFF00;
+    update.es = 0xB800;
+    update.cx = 1;
+    platform::Interrupt(0x10, update);
+    platform::Pc().PollInput();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(host->ReadShown(pixels, width, height));
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 400);
+    EXPECT_EQ(pixels[0], 0xAAAAAAu);
+    EXPECT_EQ(pixels[7 + 15 * 640], 0xAAAAAAu);
+    EXPECT_EQ(pixels[8], 0x000000u);
+}
+
+TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
+{
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = 'x';
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_F1;
+    key.key.keysym.sym = SDLK_F1;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    host->WaitForInput(0); // an event waits: the wait takes it for the next poll
+    platform::REGISTERS read;
+    read.ax = 0x1000;
+    platform::Interrupt(0x16, read);
+    EXPECT_EQ(read.ax, 0x2D78);
+    read = platform::REGISTERS{};
+    read.ax = 0x1000;
+    platform::Interrupt(0x16, read);
+    EXPECT_EQ(read.ax, 0x3B00);
+
+    // A press in text cell (10, 5) of the 640 x 400 picture.
+    platform::REGISTERS reset;
+    reset.ax = 0x0000;
+    platform::Interrupt(0x33, reset);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10 * 8 + 2;
+    press.button.y = 5 * 16 + 2;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    platform::Pc().PollInput();
+    platform::REGISTERS where;
+    where.ax = 0x0003;
+    platform::Interrupt(0x33, where);
+    EXPECT_EQ(where.bx, 1);
+    EXPECT_EQ(where.cx / 8, 10); // the driver's pointer is in that cell
+    EXPECT_EQ(where.dx / 8, 5);
+    EXPECT_TRUE(platform::Pc().Unexpected().empty());
+}
+
+} // namespace
