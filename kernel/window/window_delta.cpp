@@ -131,8 +131,8 @@ void UIW_WINDOW::ReadDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, co
                            TRV_STORAGE_VIEW *file, TRV_STORAGE_VIEW *deltaFile, UI_ITEM *classTable,
                            UI_ITEM *table)
 {
-    // Declared in the order of their lives: the reader goes first, then its storage,
-    // then the base it reads over.
+    // They go in the reverse order of their declarations: the reader first, then its
+    // storage, then the base it reads over.
     const UI_STORED_WINDOW base(name, file);
     if (!base.object)
     {
