@@ -19,7 +19,8 @@ constexpr std::uint32_t OFFSET_SIZE = 4; // the u32 position of the bit array
 
 bool SameText(const TRV_ICHAR *a, const TRV_ICHAR *b)
 {
-    if (!a || !b) return a == b; // a null text equals only a null text
+    // A null and an empty text have one stored form, so they are the same value.
+    if (!a || !*a || !b || !*b) return (!a || !*a) && (!b || !*b);
     return CompareText(a, b) == 0;
 }
 

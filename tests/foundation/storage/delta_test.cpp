@@ -1,5 +1,6 @@
 // Delta objects: the bytes a writer leaves, what a reader gives back with and without a
 // base, the calls that are not counted, and damaged deltas.
+#include <algorithm>
 #include "foundation/storage/delta.hpp"
 
 #include "foundation/errors.hpp"
@@ -154,6 +155,25 @@ TEST_F(Delta, OnlyTheChangedTextIsStored)
         });
     EXPECT_EQ(bits, BYTES{0x02});
     EXPECT_EQ(Content(u"delta"), (BYTES{10, 0, 0, 0, 0x02, 0x80, 'x', 0, 'y', 0, 0x01, 0x00, 0x02}));
+}
+
+TEST_F(Delta, AnEmptyTextOverANullTextIsNotAChange)
+{
+    // Both are stored as the length word 0x8000 alone, so the delta holds nothing for them.
+    for (const bool baseEmpty : {false, true})
+    {
+        storage.DeleteEntry(u"base");
+        {
+            TRV_STORED_OBJECT object(&storage, u"base", 0, CREATE);
+            object.WriteText(baseEmpty ? u"" : nullptr);
+        }
+        const BYTES bits =
+            WriteDelta([&](TRV_STORED_OBJECT &w) { w.WriteText(baseEmpty ? nullptr : u""); });
+        EXPECT_TRUE(std::all_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b == 0; }))
+            << baseEmpty;
+        EXPECT_EQ(Content(u"delta").size(), 4u + 0u + 2u + bits.size()) << baseEmpty;
+        storage.DeleteEntry(u"delta");
+    }
 }
 
 // Each value of the record changed alone: the bit of its call is set, the delta holds
