@@ -216,14 +216,15 @@ TRV_ICHAR *UI_WINDOW_OBJECT::WidenText(TRV_ICHAR *buffer, const char *text8)
 namespace
 {
 
-// v / d rounded to the nearest, in 32-bit signed arithmetic with truncating division (so
-// negative values round towards zero first). A ratio of 0 leaves v alone.
-std::int32_t Nearest(std::int32_t v, std::int32_t d)
+// v / d rounded to the nearest, with truncating division (so negative values round towards
+// zero first). A ratio of 0 leaves v alone. Products of a coordinate, a ratio and a cell size
+// can pass 32 bits, so the arithmetic is 64-bit.
+std::int64_t Nearest(std::int64_t v, std::int64_t d)
 {
     return d == 0 ? v : (v + d / 2) / d;
 }
 
-std::int16_t Word(std::int32_t v)
+std::int16_t Word(std::int64_t v)
 {
     return static_cast<std::int16_t>(v);
 }
@@ -260,16 +261,16 @@ void UI_WINDOW_OBJECT::ConvertToDisplay(UI_RECT &area, bool absolute)
         return;
     }
 
-    const std::int32_t left = area.left, top = area.top, right = area.right, bottom = area.bottom;
-    const std::int32_t width = right - left + 1, height = bottom - top + 1;
-    const std::int32_t nx = screen.miniNumeratorX, dx = screen.miniDenominatorX;
-    const std::int32_t ny = screen.miniNumeratorY, dy = screen.miniDenominatorY;
-    const std::int32_t cellWidth = screen.cellWidth, cellHeight = screen.cellHeight;
+    const std::int64_t left = area.left, top = area.top, right = area.right, bottom = area.bottom;
+    const std::int64_t width = right - left + 1, height = bottom - top + 1;
+    const std::int64_t nx = screen.miniNumeratorX, dx = screen.miniDenominatorX;
+    const std::int64_t ny = screen.miniNumeratorY, dy = screen.miniDenominatorY;
+    const std::int64_t cellWidth = screen.cellWidth, cellHeight = screen.cellHeight;
 
     if ((flags & OBJF_MINICELL) && textDisplay)
     {
-        const std::int32_t w = std::max<std::int32_t>(0, Nearest(width * nx, dx) - 1);
-        const std::int32_t h = std::max<std::int32_t>(0, Nearest(height * ny, dy) - 1);
+        const std::int64_t w = std::max<std::int64_t>(0, Nearest(width * nx, dx) - 1);
+        const std::int64_t h = std::max<std::int64_t>(0, Nearest(height * ny, dy) - 1);
         area.left = Word(Nearest(left * nx, dx));
         area.top = Word(Nearest(top * ny, dy));
         area.right = Word(area.left + w);
@@ -278,8 +279,8 @@ void UI_WINDOW_OBJECT::ConvertToDisplay(UI_RECT &area, bool absolute)
     }
     else if (flags & OBJF_MINICELL)
     {
-        const std::int32_t w = Nearest(width * nx * cellWidth, dx);
-        const std::int32_t h = Nearest(height * ny * cellHeight, dy);
+        const std::int64_t w = Nearest(width * nx * cellWidth, dx);
+        const std::int64_t h = Nearest(height * ny * cellHeight, dy);
         area.left = Word(Nearest(left * nx * cellWidth, dx));
         area.top = Word(Nearest(top * ny * cellHeight, dy));
         area.right = Word(w < 0 ? Nearest(right * nx * cellWidth, dx) : area.left + w - 1);
@@ -322,17 +323,17 @@ UI_RECT UI_WINDOW_OBJECT::StoredRegion() const
     }
     if (screen.textMode || !converted || (flags & (OBJF_MINICELL | OBJF_PIXEL)) == OBJF_PIXEL) return area;
 
-    const std::int32_t width = area.right - area.left + 1, height = area.bottom - area.top + 1;
-    const std::int32_t cellWidth = std::max<std::int32_t>(1, screen.cellWidth);
-    const std::int32_t cellHeight = std::max<std::int32_t>(1, screen.cellHeight);
+    const std::int64_t width = area.right - area.left + 1, height = area.bottom - area.top + 1;
+    const std::int64_t cellWidth = std::max<std::int64_t>(1, screen.cellWidth);
+    const std::int64_t cellHeight = std::max<std::int64_t>(1, screen.cellHeight);
     if (flags & OBJF_MINICELL)
     {
-        const std::int32_t nx = screen.miniNumeratorX, dx = screen.miniDenominatorX;
-        const std::int32_t ny = screen.miniNumeratorY, dy = screen.miniDenominatorY;
-        const std::int32_t w = Nearest(width * dx / cellWidth, nx);
-        const std::int32_t h = Nearest(height * dy / cellHeight, ny);
-        const std::int32_t left = Nearest(area.left * dx / cellWidth, nx);
-        const std::int32_t bottom = Nearest(area.bottom * dy / cellHeight, ny);
+        const std::int64_t nx = screen.miniNumeratorX, dx = screen.miniDenominatorX;
+        const std::int64_t ny = screen.miniNumeratorY, dy = screen.miniDenominatorY;
+        const std::int64_t w = Nearest(width * dx / cellWidth, nx);
+        const std::int64_t h = Nearest(height * dy / cellHeight, ny);
+        const std::int64_t left = Nearest(area.left * dx / cellWidth, nx);
+        const std::int64_t bottom = Nearest(area.bottom * dy / cellHeight, ny);
         area = {Word(left), Word(bottom - h + 1), Word(left + w - 1), Word(bottom)};
     }
     else

@@ -250,6 +250,21 @@ TEST_F(WindowObject, ConvertsStoredRegionsToDisplayCoordinates)
     }
 }
 
+TEST_F(WindowObject, LargeMiniCellRatiosDoNotOverflow)
+{
+    // One tenth, written with large terms: the products pass 32 bits.
+    graphicsScreen.miniNumeratorX = graphicsScreen.miniNumeratorY = 100000000;
+    graphicsScreen.miniDenominatorX = graphicsScreen.miniDenominatorY = 1000000000;
+    UI_WINDOW_OBJECT::display = &graphicsScreen;
+    UI_WINDOW_OBJECT parent(0, 0, 80, 25, 0, 0);
+    UI_WINDOW_OBJECT object(0, 0, 1, 1, OBJF_MINICELL, 0);
+    object.parent = &parent;
+    object.relativeRegion = {30, 10, 49, 19};
+    object.ConvertToDisplay(object.relativeRegion, false);
+    EXPECT_EQ(object.relativeRegion, (UI_RECT{24, 16, 39, 31})) << Describe(object.relativeRegion);
+    EXPECT_EQ(object.StoredRegion(), (UI_RECT{30, 10, 49, 19})) << Describe(object.StoredRegion());
+}
+
 TEST_F(WindowObject, MiniCellsOnTheTextDisplayBecomeCells)
 {
     UI_WINDOW_OBJECT::display = &textScreen;
