@@ -1,5 +1,6 @@
 #include "graphics/lib/gfx_state.hpp"
 
+#include "graphics/lib/gfx_draw.hpp"
 #include "graphics/lib/gfx_files.hpp"
 #include "graphics/lib/gfx_raster.hpp"
 #include "graphics/lib/gfx_real.hpp"
@@ -23,6 +24,7 @@ void GfxResetState()
     GfxResetBank();
     GfxResetSegmentCache();
     GfxPixelClipping(true);
+    GfxResetDrawing();
 }
 
 void GfxSetClip(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom)
