@@ -75,11 +75,13 @@ struct GFX_LINE
 {
     std::int16_t x = 0, y = 0;
     std::int16_t colour = 0;
-    std::int16_t errorNegative = 0; // 2 × minor
-    std::int16_t errorPositive = 0; // 2 × minor - 2 × major
-    std::int16_t error = 0;         // 2 × minor - major
+    // 32 bits wide, so that lines between far-apart points (recorded unclipped for
+    // filling) keep their slope.
+    std::int32_t errorNegative = 0; // 2 × minor
+    std::int32_t errorPositive = 0; // 2 × minor - 2 × major
+    std::int32_t error = 0;         // 2 × minor - major
     std::int16_t direction = 1;     // y step: 1 down, -1 up
-    std::int16_t count = 0;
+    std::int32_t count = 0;
     std::uint8_t axis = 0;
     std::uint16_t pattern = 0xFFFF;
     std::int16_t phase = 0;

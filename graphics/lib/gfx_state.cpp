@@ -1,6 +1,8 @@
 #include "graphics/lib/gfx_state.hpp"
 
+#include "graphics/lib/gfx_draw.hpp"
 #include "graphics/lib/gfx_files.hpp"
+#include "graphics/lib/gfx_image.hpp"
 #include "graphics/lib/gfx_raster.hpp"
 #include "graphics/lib/gfx_real.hpp"
 #include "graphics/lib/gfx_services.hpp"
@@ -23,6 +25,8 @@ void GfxResetState()
     GfxResetBank();
     GfxResetSegmentCache();
     GfxPixelClipping(true);
+    GfxResetDrawing();
+    GfxResetImages();
 }
 
 void GfxSetClip(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom)
