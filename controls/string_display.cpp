@@ -76,7 +76,10 @@ void SetCursorDevice(EVENT_TYPE state)
 
 TRV_TIMESTAMP &UIW_STRING::LastPress()
 {
+    // A new timestamp is now: the first press must not look like the second of a pair.
     static TRV_TIMESTAMP lastPress;
+    static const bool longAgo = (lastPress.julianDay = 0, lastPress.milliseconds = 0, true);
+    (void)longAgo;
     return lastPress;
 }
 
