@@ -167,7 +167,7 @@ TEST_F(FORMATTED_STRING_TEST, CutAndPasteWorkOverTheMask)
     Show(*source);
     source->cursor = 0;
     Send(*source, ACT_MARK_LINE_END);
-    Send(*source, ACT_CUT);
+    Send(*source, ACT_CUT_OR_PASTE); // with a mark: a cut that keeps the places
     EXPECT_EQ(Clipboard(), "123-4567");
     EXPECT_EQ(Narrow(source->text), "   -    ");
     EXPECT_EQ(source->cursor, 0);
@@ -175,7 +175,7 @@ TEST_F(FORMATTED_STRING_TEST, CutAndPasteWorkOverTheMask)
     auto target = Phone(u"");
     Show(*target);
     target->cursor = 0;
-    Send(*target, ACT_PASTE);
+    Send(*target, ACT_CUT_OR_PASTE); // without a mark: a paste
     EXPECT_EQ(Narrow(target->text), "123-4567");
     EXPECT_EQ(target->cursor, 0); // the cursor does not move
 

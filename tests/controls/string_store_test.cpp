@@ -121,6 +121,20 @@ TEST_F(STRING_STORE_TEST, ATextLongerThanItsFieldIsCutAndWhatFollowsIsRead)
     EXPECT_EQ(Narrow(formatted->text), "12__");
 }
 
+TEST_F(STRING_STORE_TEST, AStoredUserBufferFlagLeavesTheReadBufferOwned)
+{
+    TRV_ICHAR buffer[6] = u"abc";
+    UIW_STRING field(0, 0, 10, buffer, 5, 0, OBJF_USER_BUFFER);
+    Store(field, ID_STRING);
+    UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE;
+    auto loaded = Load();
+    auto *string = dynamic_cast<UIW_STRING *>(loaded.get());
+    ASSERT_NE(string, nullptr);
+    EXPECT_NE(string->text, buffer);
+    EXPECT_EQ(Narrow(string->text), "abc");
+    // The leak check of the sanitizer build sees whether the buffer goes with the field.
+}
+
 TEST_F(STRING_STORE_TEST, ARecordThatEndsEarlyIsAReadError)
 {
     UI_WINDOW_OBJECT plain(0, 0, 10, 1, 0, 0);
