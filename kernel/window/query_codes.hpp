@@ -20,6 +20,8 @@ inline constexpr std::int16_t QUERY_REDISPLAY = 10;
 // Texts, children and values
 inline constexpr std::int16_t QUERY_GET_TEXT = 11;
 inline constexpr std::int16_t QUERY_SET_TEXT = 12;
+inline constexpr std::int16_t QUERY_GET_MAX_LENGTH = 13; // data: an i16 to fill; null: its address
+inline constexpr std::int16_t QUERY_SET_MAX_LENGTH = 14; // data: the new i16 maximum
 inline constexpr std::int16_t QUERY_COPY_TEXT = 15;
 inline constexpr std::int16_t QUERY_GET_FIRST = 16;
 inline constexpr std::int16_t QUERY_GET_LAST = 17;
