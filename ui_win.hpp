@@ -49,3 +49,5 @@
 #include "kernel/system/help_provider.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "controls/text_engine.hpp"
+#include "controls/string.hpp"
+#include "controls/formatted_string.hpp"
