@@ -120,12 +120,13 @@ public:
     // GetText's buffer for stripped texts: 127 characters and the terminator.
     static constexpr int STRIPPED_TEXT_SIZE = 128;
 
-protected:
     // The display's image handles, when it makes them; a colour handle replaces an owned
     // array.
     void MakeImageHandles();
     // Drops the display's handles.
     void ReleaseImageHandles();
+
+protected:
     // The initialisation of this level (QUERY_INIT_CLASS).
     void InitializeClass(std::int16_t classId);
     // Loads the image named bitmapName from file's "~UI_BITMAP".
