@@ -31,6 +31,7 @@ namespace
 struct BUTTON_TIMES
 {
     UIW_BUTTON *lastPressed = nullptr; // the button that took the last press; not owned
+    bool released = false;             // lastReleaseTime holds a release
     TRV_TIMESTAMP lastReleaseTime;
     TRV_TIMESTAMP currentTime;
 };
@@ -41,10 +42,11 @@ BUTTON_TIMES &Times()
     return times;
 }
 
-// Hundredths of a second from the last release to the current time; a clock set back
-// counts as long ago.
+// Hundredths of a second from the last release to the current time; no release yet, or
+// a clock set back, counts as long ago.
 std::int32_t SinceLastRelease()
 {
+    if (!Times().released) return INT32_MAX;
     const std::int32_t elapsed = Times().currentTime - Times().lastReleaseTime;
     return elapsed < 0 ? INT32_MAX : elapsed;
 }
@@ -311,6 +313,7 @@ EVENT_TYPE UIW_BUTTON::Press(const UI_EVENT &event, EVENT_TYPE ccode)
             result = RunUserCallback(release, ACT_ACTIVATE);
             RepaintIfChanged(before);
             times.lastReleaseTime = times.currentTime;
+            times.released = true;
         }
     }
     else
@@ -339,6 +342,7 @@ EVENT_TYPE UIW_BUTTON::ListItemRelease(const UI_EVENT &event)
         return HandleEvent(doubleClick);
     }
     times.lastReleaseTime = times.currentTime;
+    times.released = true;
     times.lastPressed = this;
     const std::uint16_t before = status;
     const EVENT_TYPE answer = RunUserCallback(event, ACT_ACTIVATE);
@@ -369,6 +373,7 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
             UI_EVENT copy = last;
             userCallback(this, copy, ACT_ACTIVATE);
             times.lastReleaseTime = times.currentTime;
+            times.released = true;
         }
     }
     UI_EVENT end = last;

@@ -21,10 +21,11 @@
 namespace
 {
 
-// The press times of every icon, made at the first event an icon handles.
+// The press times of every icon, made at the first event an icon handles. Until the
+// first press no release is the second half of a double click.
 struct ICON_TIMES
 {
-    ICON_TIMES() { lastPressTime.SetToNow(); }
+    bool pressed = false; // lastPressTime holds a press
     TRV_TIMESTAMP lastPressTime;
     TRV_TIMESTAMP scratchTime;
     UI_RECT lastPressRegion = {-1, -1, -1, -1};
@@ -39,6 +40,7 @@ ICON_TIMES &Times()
 // Hundredths of a second since the last press; a clock set back counts as long ago.
 std::int32_t SinceLastPress()
 {
+    if (!Times().pressed) return INT32_MAX;
     const std::int32_t elapsed = Times().scratchTime - Times().lastPressTime;
     return elapsed < 0 ? INT32_MAX : elapsed;
 }
@@ -183,6 +185,7 @@ EVENT_TYPE UIW_ICON::MinimizeIconPress(const UI_EVENT &event)
         return ACT_PRESS_BEGIN;
     }
     times.lastPressTime = times.scratchTime;
+    times.pressed = true;
     times.lastPressRegion = region;
     if (window && !(window->advancedFlags & OBJA_NO_MOVE)) Send(window, ACT_MOVE, 1, point);
     return ACT_PRESS_BEGIN;
@@ -210,7 +213,11 @@ EVENT_TYPE UIW_ICON::Release(const UI_EVENT &event)
     UI_EVENT release = event;
     release.eventType = ACT_PRESS_END;
     const EVENT_TYPE answer = RunUserCallback(release, ACT_ACTIVATE);
-    if (!IsMinimizeIcon()) times.lastPressTime = times.scratchTime;
+    if (!IsMinimizeIcon())
+    {
+        times.lastPressTime = times.scratchTime;
+        times.pressed = true;
+    }
     return answer;
 }
 
