@@ -57,6 +57,8 @@ protected:
         router.target = &window;
         UI_WINDOW_OBJECT::windowManager = &router;
     }
+    // The recorded times go while the locale they hold is still there.
+    ~ButtonTest() override { calls.clear(); }
 
     // Adds the button to the window, and shows the window.
     UIW_BUTTON &Add(UIW_BUTTON *button)
