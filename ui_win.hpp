@@ -51,3 +51,7 @@
 #include "controls/text_engine.hpp"
 #include "controls/string.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/stored_image.hpp"
+#include "controls/button.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/icon.hpp"

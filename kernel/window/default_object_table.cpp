@@ -1,7 +1,10 @@
 // The object table in force until an application installs its own. Alone in its source:
 // a generated application source defines UI_WINDOW_OBJECT::objectTable itself, and the
 // linker then leaves this definition out.
+#include "controls/button.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/icon.hpp"
+#include "controls/maxbutton.hpp"
 #include "controls/string.hpp"
 #include "kernel/window/window_object.hpp"
 
@@ -9,8 +12,15 @@ namespace
 {
 
 UI_ITEM defaultObjectTable[] = {
-    {ID_FORMATTED_STRING, TRV_VOIDF(&UIW_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className, 0},
-    {ID_STRING, TRV_VOIDF(&UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_FORMATTED_STRING, TRV_VOIDF(UIW_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className, 0},
+    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
+    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
+    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    // Check boxes and radio buttons are buttons with a flag.
+    {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
+    {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
     {ID_END, nullptr, nullptr, 0},
 };
 

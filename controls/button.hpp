@@ -1,0 +1,165 @@
+// UIW_BUTTON: the push button, and by two flags also the check box and the radio button
+// (the object tables list those as UIW_CHECK_BOX, ID_CHECK_BOX, and UIW_RADIO_BUTTON,
+// ID_RADIO_BUTTON, both creating a UIW_BUTTON). A button shows a text with a hot key, a
+// bitmap, or both; it calls its user function when it is selected, may repeat while
+// held, may act on a double click, may be its window's default button, and keeps a
+// selected state (OBJS_SELECTED) that check boxes and radio buttons show with a mark.
+// The frame buttons, the system button and the title derive from it and share its
+// drawing.
+//
+// Sections:
+//   Flags        BTF_ button flags, BTS_ button status
+//   UIW_BUTTON   construction, the virtual operations, texts, flags, fields
+//
+// Sources: button.cpp (construction, Query, the stored record, New), button_display.cpp
+// (Draw and HandleEvent: the press, tracking, repeat and default-button handling).
+#pragma once
+
+#include "kernel/window/window_object.hpp"
+
+#include <cstdint>
+
+class TRV_DECORATION;
+
+// ---------------------------------------------------------------------------------------
+// Flags
+// ---------------------------------------------------------------------------------------
+
+// Button flags (buttonFlags): Query 3/4/5 with ID_BUTTON. Stored with the button.
+inline constexpr std::uint16_t BTF_NO_LATCH = 0x0001;            // selecting leaves OBJS_SELECTED alone
+inline constexpr std::uint16_t BTF_SELECT_ON_PRESS = 0x0002;     // a press activates at once
+inline constexpr std::uint16_t BTF_REPEAT_WHILE_HELD = 0x0008;   // held, the user function repeats
+inline constexpr std::uint16_t BTF_ACT_ON_DOUBLE_CLICK = 0x0010; // a second release is a double click
+inline constexpr std::uint16_t BTF_FIT_HEIGHT = 0x0020;          // the height follows the content
+inline constexpr std::uint16_t BTF_FLAT = 0x0040;                // no 3-D frame
+inline constexpr std::uint16_t BTF_CHECK_BOX = 0x0080;
+inline constexpr std::uint16_t BTF_RADIO_BUTTON = 0x0100;
+inline constexpr std::uint16_t BTF_POST_VALUE = 0x0200;     // selecting posts an event of type value
+inline constexpr std::uint16_t BTF_CALLER_BITMAP = 0x0400;  // bitmapArray is the caller's
+inline constexpr std::uint16_t BTF_DEFAULT_BUTTON = 0x0800; // offers itself as the default button
+
+// Button status (buttonStatus). Never stored.
+inline constexpr std::uint16_t BTS_PRESSED = 0x0001; // drawn pressed while the pointer holds it
+inline constexpr std::uint16_t BTS_DEFAULT = 0x0002; // drawn with the default-button frame
+
+// Number ids of the button decoration: the marks of check boxes and radio buttons.
+inline constexpr std::int16_t BUTTON_MARK_CHECK_OFF = 1;
+inline constexpr std::int16_t BUTTON_MARK_CHECK_ON = 2;
+inline constexpr std::int16_t BUTTON_MARK_RADIO_OFF = 3;
+inline constexpr std::int16_t BUTTON_MARK_RADIO_ON = 4;
+
+// ---------------------------------------------------------------------------------------
+// UIW_BUTTON
+// ---------------------------------------------------------------------------------------
+
+class UIW_BUTTON : public UI_WINDOW_OBJECT
+{
+public:
+    // [SECTION] Construction
+    // One line high; text is copied (used in place with OBJF_USER_BUFFER), bitmapName
+    // copied; the image is loaded from defaultStorage's "~UI_BITMAP" when named.
+    UIW_BUTTON(std::int16_t left, std::int16_t top, std::int16_t width, const TRV_ICHAR *text,
+               std::uint16_t buttonFlags, std::uint16_t objectFlags, UI_USER_CALLBACK userFunction = nullptr,
+               std::int16_t value = 0, const TRV_ICHAR *bitmapName = nullptr);
+    // The persistent constructor: reads the record (and the named image) from object.
+    UIW_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+               UI_ITEM *objectTable, UI_ITEM *userTable);
+    // Releases the decoration and the display's image handles; frees the text (unless
+    // OBJF_USER_BUFFER), the bitmap name and the pixels (unless BTF_CALLER_BITMAP).
+    ~UIW_BUTTON() override;
+
+    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
+
+    // [SECTION] Virtual operations
+    const TRV_ICHAR *TypeName() const override;
+    // objectId 0 means ID_BUTTON. Flag and status requests with ID_BUTTON answer
+    // buttonFlags and buttonStatus; texts, the value (24/25) and the image (500-505).
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    UI_OBJECT_CREATOR Factory() const override;
+    // The window-object record, then buttonFlags (u16), value (i16), depth (i16), text
+    // and bitmapName (stored strings). The image lives apart, under "~UI_BITMAP" of the
+    // file; reading one leaves that directory current.
+    void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                    UI_ITEM *objectTable, UI_ITEM *userTable) override;
+    // Writes the image object too, except while the editor edits the button outside a
+    // call-back.
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
+
+    // [SECTION] Text, flags, the default user function
+    // text; with stripped, a copy in a shared buffer of 127 characters without the
+    // blanks around it and without its hot-key marks ("&&" leaves one '&').
+    TRV_ICHAR *GetText(bool stripped = false);
+    // Takes a new text (null keeps the old one), recomputes the hot key and repaints.
+    void SetText(const TRV_ICHAR *newText);
+    // The consequences of the button flags; see button.cpp.
+    void ApplyFlags(std::int16_t classId);
+    // Installed by BTF_POST_VALUE: on ACT_ACTIVATE (or, with BTF_ACT_ON_DOUBLE_CLICK, on
+    // a double click or a key) posts an event whose type is the button's value, with the
+    // button, or for a window-state value the window it belongs to, as the payload.
+    static EVENT_TYPE DefaultUserFunction(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);
+
+    // [SECTION] Fields, in declaration order
+    std::uint16_t buttonFlags = 0;
+    std::int16_t value = 0; // the event type DefaultUserFunction posts
+    std::uint16_t buttonStatus = 0;
+    std::int16_t depth = 2;                 // 3-D depth: 2, 0 when flat
+    TRV_ICHAR *text = nullptr;              // owned unless OBJF_USER_BUFFER
+    TRV_ICHAR *bitmapName = nullptr;        // owned; the image's name in "~UI_BITMAP"
+    std::int16_t bitmapWidth = 0;           // pixels
+    std::int16_t bitmapHeight = 0;          // pixels
+    std::uint8_t *bitmapArray = nullptr;    // width x height colour bytes; owned unless BTF_CALLER_BITMAP
+    void *colorImage = nullptr;             // the display's handles of the image (none on
+    void *monoImage = nullptr;              // the DOS displays)
+    TRV_DECORATION *decoration = nullptr;   // "UIW_BUTTON", obtained at initialisation
+
+    static const TRV_ICHAR _className[];
+    // GetText's buffer for stripped texts: 127 characters and the terminator.
+    static constexpr int STRIPPED_TEXT_SIZE = 128;
+
+    // The display's image handles, when it makes them; a colour handle replaces an owned
+    // array.
+    void MakeImageHandles();
+    // Drops the display's handles.
+    void ReleaseImageHandles();
+
+protected:
+    // The initialisation of this level (QUERY_INIT_CLASS).
+    void InitializeClass(std::int16_t classId);
+    // Loads the image named bitmapName from file's "~UI_BITMAP".
+    void LoadImage(TRV_STORAGE_VIEW *file);
+    // Whether bitmapArray is the button's to free: not the caller's, or loaded here.
+    bool OwnsArray() const;
+    // Frees an owned array; bitmapArray becomes null.
+    void DropArray();
+
+private:
+    // button_display.cpp
+    EVENT_TYPE SetUp(const UI_EVENT &event);
+    EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE MarkDefault(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Press(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE ListItemRelease(const UI_EVENT &event);
+    EVENT_TYPE Repeat(const UI_EVENT &event);
+    EVENT_TYPE TrackPress(const UI_EVENT &event);
+    EVENT_TYPE Activate(const UI_EVENT &event);
+    void DrawTextMode(const UI_EVENT &event, EVENT_TYPE ccode, UI_RECT area, int margin);
+    void DrawQuick(EVENT_TYPE ccode, UI_RECT area);
+    void DrawFull(const UI_EVENT &event, EVENT_TYPE ccode, UI_RECT area, int margin);
+    // Whether the button may show the current frame: it can become current.
+    bool MayBeCurrent() const;
+    // The mark of a check box or radio button: decoration entry number.
+    std::int16_t MarkNumber() const;
+    // The root window (stopping at a child window) that holds the default button.
+    UI_WINDOW_OBJECT *DefaultButtonOwner();
+    // Sends SYS_REPAINT to itself when status differs from before.
+    void RepaintIfChanged(std::uint16_t before);
+
+    // A text read from a record: the button's own even under OBJF_USER_BUFFER.
+    TRV_ICHAR *readText = nullptr;
+    // Pixels loaded from a resource file: the button's own even under BTF_CALLER_BITMAP.
+    std::uint8_t *loadedArray = nullptr;
+};

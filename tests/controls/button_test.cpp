@@ -1,0 +1,417 @@
+// Buttons on the headless text screen: selection of check boxes, posting values, presses
+// with tracking, double clicks and repeat, the default button, drawing of the marks, and
+// the stored record with its image object.
+#include "controls/button.hpp"
+#include "controls/stored_image.hpp"
+#include "foundation/i18n/timestamp.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/window/window_places.hpp"
+#include "tests/foundation/storage/storage_fixture.hpp"
+#include "tests/kernel/window/event_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A desktop that hands every event to one window, as the real one routes to the front.
+class ROUTING_DESKTOP : public TEST_DESKTOP
+{
+public:
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override
+    {
+        received.push_back(event);
+        return target ? target->HandleEvent(event) : event.eventType;
+    }
+    UI_WINDOW_OBJECT *target = nullptr;
+};
+
+struct CALL
+{
+    EVENT_TYPE ccode;
+    UI_POINT point;
+    TRV_TIMESTAMP time;
+};
+std::vector<CALL> calls;
+
+// Records the selections; the draw codes the call-back also sees are left out.
+EVENT_TYPE Record(UI_WINDOW_OBJECT *, UI_EVENT &event, EVENT_TYPE ccode)
+{
+    if (ccode != ACT_ACTIVATE && ccode != ACT_DOUBLE_CLICK) return ccode;
+    CALL call{ccode, event.detail.point, {}};
+    call.time.SetToNow();
+    calls.push_back(call);
+    return ccode;
+}
+
+class ButtonTest : public WINDOW_EVENT_TEST
+{
+protected:
+    ButtonTest()
+    {
+        calls.clear();
+        router.target = &window;
+        UI_WINDOW_OBJECT::windowManager = &router;
+    }
+    // The recorded times go while the locale they hold is still there.
+    ~ButtonTest() override { calls.clear(); }
+
+    // Adds the button to the window, and shows the window.
+    UIW_BUTTON &Add(UIW_BUTTON *button)
+    {
+        window.AddObject(button);
+        return *button;
+    }
+    void Show()
+    {
+        window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        window.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
+        window.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, window.region));
+    }
+    static UI_POINT Inside(const UIW_BUTTON &button) { return {button.region.left, button.region.top}; }
+    void Advance(int hundredths) { machine.host.Clock().Advance(10 * static_cast<std::uint64_t>(hundredths)); }
+    std::vector<UI_EVENT> Posted(EVENT_TYPE type)
+    {
+        std::vector<UI_EVENT> found;
+        for (const UI_EVENT &event : Queued())
+            if (event.eventType == type) found.push_back(event);
+        return found;
+    }
+
+    ROUTING_DESKTOP router;
+    UIW_WINDOW window{0, 0, 60, 15, 0, 0};
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Texts and selection
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ButtonTest, StrippedTextLosesTheBlanksAroundItAndItsHotKeyMarks)
+{
+    const struct
+    {
+        std::u16string text, stripped;
+    } cases[] = {
+        {u"  &Open  ", u"Open"},
+        {u"Save && &Quit", u"Save & Quit"},
+        {u"&&&x", u"&x"},
+        {u"   ", u""},
+        {std::u16string(200, u'a'), std::u16string(127, u'a')},
+    };
+    for (const auto &c : cases)
+    {
+        UIW_BUTTON button(0, 0, 10, c.text.c_str(), 0, 0);
+        EXPECT_EQ(std::u16string(button.GetText(true)), c.stripped) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(std::u16string(button.GetText(false)), c.text);
+    }
+}
+
+TEST_F(ButtonTest, CheckBoxesWithoutMultiSelectBehaveLikeRadioButtons)
+{
+    UIW_BUTTON &first = Add(new UIW_BUTTON(1, 1, 12, u"One", BTF_CHECK_BOX, 0));
+    UIW_BUTTON &second = Add(new UIW_BUTTON(1, 2, 12, u"Two", BTF_CHECK_BOX, 0));
+    Show();
+    EXPECT_TRUE(first.IsKindOf(ID_CHECK_BOX));
+    EXPECT_TRUE(first.buttonFlags & BTF_FLAT);
+    EXPECT_EQ(first.depth, 0);
+
+    first.HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_TRUE(first.status & OBJS_SELECTED);
+    second.HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_FALSE(first.status & OBJS_SELECTED);
+    EXPECT_TRUE(second.status & OBJS_SELECTED);
+    second.HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_TRUE(second.status & OBJS_SELECTED) << "selecting it again leaves it on";
+
+    window.windowFlags |= WINF_MULTI_SELECT;
+    second.HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_FALSE(second.status & OBJS_SELECTED) << "a multi-select window toggles";
+}
+
+TEST_F(ButtonTest, CheckBoxShowsItsMarkOnTheTextScreen)
+{
+    UIW_BUTTON &box = Add(new UIW_BUTTON(1, 1, 12, u"Bold", BTF_CHECK_BOX, 0));
+    Show();
+    const int line = box.region.top, column = box.region.left;
+    EXPECT_EQ(Text(line, column, column + 7), "[ ] Bold");
+    box.HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_EQ(Text(line, column, column + 7), "[X] Bold");
+
+    box.buttonFlags = 0;
+    box.Query(QUERY_FLAGS_CHANGED, nullptr, 0);
+    EXPECT_FALSE(box.IsKindOf(ID_CHECK_BOX)) << "clearing the flag undoes the kind";
+    EXPECT_TRUE(box.IsKindOf(ID_BUTTON));
+    EXPECT_EQ(box.depth, 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Posting values
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ButtonTest, PostValueButtonsPostTheirValueAndWindowRequestsCarryTheWindow)
+{
+    UIW_BUTTON &ok = Add(new UIW_BUTTON(1, 1, 8, u"OK", BTF_POST_VALUE | BTF_FLAT, 0, nullptr, -2001));
+    UIW_BUTTON &close = Add(new UIW_BUTTON(1, 3, 8, u"Close", BTF_POST_VALUE | BTF_FLAT, 0, nullptr, SYS_CLOSE));
+    Show();
+    ok.HandleEvent(Key(KEY_ENTER));
+    close.HandleEvent(Key(KEY_ENTER));
+    const std::vector<UI_EVENT> queued = Queued();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].eventType, -2001);
+    EXPECT_EQ(queued[0].detail.payload, &ok);
+    EXPECT_EQ(queued[1].eventType, SYS_CLOSE);
+    EXPECT_EQ(queued[1].detail.payload, &window);
+}
+
+TEST_F(ButtonTest, DoubleClickButtonPostsOnlyOnTheSecondClickOrAKey)
+{
+    UIW_BUTTON &button =
+        Add(new UIW_BUTTON(1, 1, 8, u"Go", BTF_POST_VALUE | BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT, 0, nullptr, 7000));
+    Show();
+    const UI_POINT p = Inside(button);
+    auto click = [&] {
+        button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, p.column, p.line));
+        button.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, p.column, p.line));
+    };
+    click();
+    EXPECT_TRUE(Posted(7000).empty()) << "one click posts nothing";
+    Advance(20);
+    click();
+    EXPECT_EQ(Posted(7000).size(), 1u) << "the second click within the rate posts once";
+    Advance(100);
+    click();
+    EXPECT_TRUE(Posted(7000).empty()) << "a click long after is a first click again";
+    button.HandleEvent(Key(KEY_ENTER));
+    EXPECT_EQ(Posted(7000).size(), 1u) << "Enter posts at once";
+}
+
+// ---------------------------------------------------------------------------------------
+// Presses
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ButtonTest, ReleaseOutsideAHeldButtonDoesNotSelectItAndMovingBackInDoes)
+{
+    UIW_BUTTON &button = Add(new UIW_BUTTON(1, 1, 8, u"Hold", 0, 0, Record));
+    Show();
+    const UI_POINT in = Inside(button);
+    const UI_POINT out = {30, 10};
+
+    Post(Mouse(MOUSE_LEFT_HELD, out.column, out.line));
+    Post(Mouse(MOUSE_LEFT_RELEASE, out.column, out.line));
+    EXPECT_EQ(button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, in.column, in.line)), -1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(button.buttonStatus & BTS_PRESSED);
+
+    Post(Mouse(MOUSE_LEFT_HELD, out.column, out.line));
+    Post(Mouse(MOUSE_LEFT_HELD, in.column, in.line));
+    Post(Mouse(MOUSE_LEFT_RELEASE, in.column, in.line));
+    button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, in.column, in.line));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].ccode, ACT_ACTIVATE);
+    EXPECT_FALSE(button.buttonStatus & BTS_PRESSED);
+}
+
+TEST_F(ButtonTest, ReleaseOnAButtonThatDidNotTakeThePressIsIgnored)
+{
+    UIW_BUTTON &pressed = Add(new UIW_BUTTON(1, 1, 8, u"A", BTF_FLAT, 0, Record));
+    UIW_BUTTON &released = Add(new UIW_BUTTON(1, 3, 8, u"B", BTF_FLAT, 0, Record));
+    Show();
+    pressed.HandleEvent(Mouse(MOUSE_LEFT_PRESS, Inside(pressed).column, Inside(pressed).line));
+    released.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, Inside(released).column, Inside(released).line));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ButtonTest, SelectOnPressRunsTheUserFunctionOnPressAndRelease)
+{
+    UIW_BUTTON &button = Add(new UIW_BUTTON(1, 1, 8, u"Now", BTF_SELECT_ON_PRESS | BTF_FLAT, 0, Record));
+    Show();
+    const UI_POINT p = Inside(button);
+    button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, p.column, p.line));
+    EXPECT_EQ(calls.size(), 1u);
+    button.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, p.column, p.line));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].ccode, ACT_ACTIVATE);
+    EXPECT_EQ(calls[1].ccode, ACT_ACTIVATE);
+}
+
+TEST_F(ButtonTest, HeldRepeatingButtonRepeatsOnlyWhileThePointerIsOnIt)
+{
+    UIW_BUTTON &button = Add(new UIW_BUTTON(1, 1, 8, u"Up", BTF_REPEAT_WHILE_HELD | BTF_FLAT, 0, Record));
+    Show();
+    const UI_POINT in = Inside(button);
+    // Each poll is 3 hundredths later; the script holds the button on it, then off it,
+    // then on it again, and releases it there.
+    int poll = 0;
+    mouse->onPoll = [&] {
+        Advance(3);
+        const int n = poll++;
+        if (n < 12)
+            Post(Mouse(MOUSE_LEFT_HELD, in.column, in.line));
+        else if (n < 24)
+            Post(Mouse(MOUSE_LEFT_HELD, 40, 12));
+        else if (n < 30)
+            Post(Mouse(MOUSE_LEFT_HELD, in.column, in.line));
+        else if (n == 30)
+            Post(Mouse(MOUSE_LEFT_RELEASE, in.column, in.line));
+    };
+    button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, in.column, in.line));
+    mouse->onPoll = nullptr;
+
+    ASSERT_GE(calls.size(), 4u);
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].point.column, in.column) << "no call while the pointer is off it";
+        if (i + 2 < calls.size())
+        {
+            EXPECT_GT(calls[i + 1].time - calls[i].time, UI_WINDOW_OBJECT::repeatRate);
+        }
+    }
+    EXPECT_EQ(calls.back().ccode, ACT_ACTIVATE) << "the release selects it once more";
+    EXPECT_TRUE(button.status & OBJS_SELECTED);
+}
+
+// ---------------------------------------------------------------------------------------
+// The default button
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ButtonTest, FirstDefaultButtonIsTheWindowsAndDetachingAnotherLeavesIt)
+{
+    UIW_BUTTON &first = Add(new UIW_BUTTON(1, 1, 8, u"OK", BTF_DEFAULT_BUTTON, 0));
+    UIW_BUTTON &second = Add(new UIW_BUTTON(1, 3, 8, u"Also", BTF_DEFAULT_BUTTON, 0));
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    EXPECT_EQ(window.defaultButton, &first);
+    EXPECT_TRUE(first.buttonStatus & BTS_DEFAULT);
+    EXPECT_FALSE(second.buttonStatus & BTS_DEFAULT);
+
+    first.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    EXPECT_TRUE(first.buttonStatus & BTS_DEFAULT) << "set up again it stays the default";
+    second.HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    EXPECT_EQ(window.defaultButton, &first);
+    first.HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    EXPECT_EQ(window.defaultButton, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// The stored record and the image object
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+class ButtonStoreTest : public ButtonTest
+{
+protected:
+    static constexpr std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+
+    void Store(UIW_BUTTON &button)
+    {
+        TRV_STORED_OBJECT out(&memory, u"~record", 0, CREATE);
+        button.WriteObject(nullptr, &memory, &out, nullptr, nullptr);
+    }
+    std::unique_ptr<UIW_BUTTON> Load()
+    {
+        TRV_STORED_OBJECT_VIEW in(&memory, u"~record");
+        return std::make_unique<UIW_BUTTON>(nullptr, &memory, &in, nullptr, nullptr);
+    }
+    bool HasImage(const TRV_ICHAR *path)
+    {
+        TRV_STORED_OBJECT_VIEW image(&memory, path);
+        return image.error == 0;
+    }
+    void PlantImage(const TRV_ICHAR *directory, const TRV_ICHAR *name, std::int16_t width, std::int16_t height,
+                    int pixels)
+    {
+        ASSERT_TRUE(EnterLevels(&memory, directory, true));
+        TRV_STORED_OBJECT out(&memory, name, ID_STORED_BITMAP, CREATE);
+        out.WriteInt16(width);
+        out.WriteInt16(height);
+        for (int i = 0; i < pixels; ++i)
+            out.WriteUInt8(static_cast<std::uint8_t>(i));
+    }
+
+    OPEN_STORAGE memory{u"scratch", TRV_OPEN_MEMORY};
+};
+
+} // namespace
+
+TEST_F(ButtonStoreTest, RecordAndImageComeBackAndAStoredDepthIsReplaced)
+{
+    std::uint8_t pixels[6] = {1, 2, 3, 4, 5, 255};
+    UIW_BUTTON button(2, 3, 10, u"&Print", BTF_NO_LATCH, OBJF_BORDER, nullptr, 42, u"PRINTER");
+    button.bitmapWidth = 3;
+    button.bitmapHeight = 2;
+    button.Query(QUERY_SET_BITMAP_ARRAY, pixels, 0);
+    button.depth = 5;
+    Store(button);
+    EXPECT_TRUE(HasImage(u"~UI_BITMAP~PRINTER"));
+
+    std::unique_ptr<UIW_BUTTON> loaded = Load();
+    EXPECT_EQ(loaded->buttonFlags, BTF_NO_LATCH);
+    EXPECT_EQ(loaded->value, 42);
+    EXPECT_EQ(std::u16string(loaded->text), u"&Print");
+    EXPECT_EQ(loaded->hotKey, u'p');
+    EXPECT_EQ(loaded->depth, 2) << "a stored depth is replaced";
+    ASSERT_NE(loaded->bitmapArray, nullptr);
+    EXPECT_EQ(loaded->bitmapWidth, 3);
+    EXPECT_EQ(loaded->bitmapHeight, 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(loaded->bitmapArray, loaded->bitmapArray + 6),
+              std::vector<std::uint8_t>(pixels, pixels + 6));
+
+    button.buttonFlags |= BTF_FLAT;
+    Store(button);
+    EXPECT_EQ(Load()->depth, 0);
+}
+
+TEST_F(ButtonStoreTest, EditedButtonWritesItsRecordButNotItsImage)
+{
+    std::uint8_t pixels[1] = {9};
+    UIW_BUTTON button(0, 0, 10, u"Pic", 0, 0, nullptr, 0, u"EDITED");
+    button.bitmapWidth = button.bitmapHeight = 1;
+    button.Query(QUERY_SET_BITMAP_ARRAY, pixels, 0);
+    button.status |= OBJS_EDIT_MODE;
+    Store(button);
+    EXPECT_FALSE(HasImage(u"~UI_BITMAP~EDITED"));
+    button.status |= OBJS_IN_CALLBACK;
+    Store(button);
+    EXPECT_TRUE(HasImage(u"~UI_BITMAP~EDITED"));
+}
+
+TEST_F(ButtonStoreTest, ImageNamesThatArePathsAndDamagedImagesLoadNothing)
+{
+    PlantImage(u"~SECRET", u"KEY", 1, 1, 1);
+    PlantImage(u"~UI_BITMAP", u"SHORT", 100, 100, 10); // claims more than it holds
+    PlantImage(u"~UI_BITMAP", u"NEGATIVE", -3, 2, 6);
+    PlantImage(u"~UI_BITMAP", u"GOOD", 2, 1, 2);
+    UI_WINDOW_OBJECT::defaultStorage = &memory;
+    const struct
+    {
+        const TRV_ICHAR *name;
+        bool loads;
+    } cases[] = {{u"~SECRET~KEY", false}, {u"..~SECRET~KEY", false}, {u"SHORT", false},
+                 {u"NEGATIVE", false},    {u"MISSING", false},       {u"GOOD", true}};
+    for (const auto &c : cases)
+    {
+        UIW_BUTTON button(0, 0, 10, u"x", 0, 0, nullptr, 0, c.name);
+        EXPECT_EQ(button.bitmapArray != nullptr, c.loads) << std::string(c.name, c.name + TextLength(c.name));
+    }
+    UI_WINDOW_OBJECT::defaultStorage = nullptr;
+}
+
+TEST_F(ButtonStoreTest, CallerBitmapIsTakenInPlaceAndNeverFreed)
+{
+    static std::uint8_t pixels[4] = {1, 2, 3, 4};
+    auto *button = new UIW_BUTTON(0, 0, 10, u"x", BTF_CALLER_BITMAP, 0);
+    button->bitmapWidth = button->bitmapHeight = 2;
+    button->Query(QUERY_SET_BITMAP_ARRAY, pixels, 0);
+    EXPECT_EQ(button->bitmapArray, pixels);
+    EXPECT_EQ(button->Query(QUERY_GET_BITMAP_ARRAY, nullptr, 0), pixels);
+    delete button; // a stack or static array must survive
+    EXPECT_EQ(pixels[3], 4);
+}
