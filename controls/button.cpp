@@ -40,8 +40,9 @@ EVENT_TYPE UIW_BUTTON::Draw(const UI_EVENT &, EVENT_TYPE ccode)
     if (bitmapArray && bitmapWidth > 0 && bitmapHeight > 0)
     {
         display->DrawImage(screenId, static_cast<std::int16_t>(area.left + (area.Width() - bitmapWidth) / 2),
-                           static_cast<std::int16_t>(area.top + (area.Height() - bitmapHeight) / 2), bitmapWidth,
-                           bitmapHeight, bitmapArray, palette, &clipRegion, &colorImage, &monoImage);
+                           static_cast<std::int16_t>(area.top + (area.Height() - bitmapHeight) / 2),
+                           bitmapWidth, bitmapHeight, bitmapArray, palette, &clipRegion, &colorImage,
+                           &monoImage);
         return ccode;
     }
     DrawText(screenId, area, text, nullptr, true, ccode);

@@ -33,7 +33,8 @@ UIW_SCROLL_BAR::UIW_SCROLL_BAR(std::int16_t left, std::int16_t top, std::int16_t
                                const UI_SCROLL_STATE &state, std::uint16_t newScrollFlags,
                                std::uint16_t newFlags, std::uint16_t newAdvancedFlags,
                                UI_USER_CALLBACK userFunction)
-    : UIW_WINDOW(left, top, width, height, newFlags, newAdvancedFlags, 0, nullptr), scrollFlags(newScrollFlags)
+    : UIW_WINDOW(left, top, width, height, newFlags, newAdvancedFlags, 0, nullptr),
+      scrollFlags(newScrollFlags)
 {
     UIW_SCROLL_BAR::Query(QUERY_INIT_CLASS, nullptr, ID_SCROLL_BAR);
     scrollState = state;
@@ -60,7 +61,8 @@ UIW_SCROLL_BAR::~UIW_SCROLL_BAR()
 }
 
 UI_WINDOW_OBJECT *UIW_SCROLL_BAR::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
-                                      TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                      TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
+                                      UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_SCROLL_BAR(name, file, object, objectTable, userTable);
 }
@@ -109,7 +111,8 @@ void *UIW_SCROLL_BAR::Query(std::int16_t request, void *data, std::int16_t class
         if (data)
         {
             UI_SCROLL_STATE state = scrollState;
-            state.delta = static_cast<std::int16_t>(*static_cast<const std::int16_t *>(data) - scrollState.current);
+            state.delta =
+                static_cast<std::int16_t>(*static_cast<const std::int16_t *>(data) - scrollState.current);
             HandleEvent(UI_EVENT(Vertical() ? SYS_SCROLL_VERTICAL : SYS_SCROLL_HORIZONTAL, 0, state));
         }
         return data;
@@ -172,7 +175,8 @@ void UIW_SCROLL_BAR::RebuildButtons(std::int16_t classId)
         *button = nullptr;
     }
 
-    const auto make = [this](std::uint16_t kind) {
+    const auto make = [this](std::uint16_t kind)
+    {
         auto *button = new (std::nothrow) UIW_SCROLL_BUTTON(kind);
         if (button) AddObject(button);
         return button;
@@ -211,7 +215,8 @@ void UIW_SCROLL_BAR::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, T
     UI_WINDOW_OBJECT::ReadObject(name, file, object, objectTable, userTable);
     // A record cut short is damage, not a bar of range 0 to 1.
     const bool whole = object->ReadUInt16(scrollFlags) == 2 && object->ReadInt16(scrollState.minimum) == 2 &&
-                       object->ReadInt16(scrollState.maximum) == 2 && object->ReadInt16(scrollState.current) == 2;
+                       object->ReadInt16(scrollState.maximum) == 2 &&
+                       object->ReadInt16(scrollState.current) == 2;
     if (!whole) status |= OBJS_READ_ERROR;
 }
 

@@ -30,10 +30,10 @@ class UIW_SCROLL_BUTTON;
 
 // The kinds in use are exactly vertical bar, horizontal bar, vertical slider, horizontal
 // slider and corner.
-inline constexpr std::uint16_t SCRF_CORNER = 0x0001;     // between a window's two bars: no buttons
+inline constexpr std::uint16_t SCRF_CORNER = 0x0001; // between a window's two bars: no buttons
 inline constexpr std::uint16_t SCRF_VERTICAL = 0x0002;
 inline constexpr std::uint16_t SCRF_HORIZONTAL = 0x0004;
-inline constexpr std::uint16_t SCRF_SLIDER = 0x0008;     // thumb only; a vertical one counts upwards
+inline constexpr std::uint16_t SCRF_SLIDER = 0x0008; // thumb only; a vertical one counts upwards
 
 // ---------------------------------------------------------------------------------------
 // UIW_SCROLL_BAR
@@ -56,8 +56,8 @@ public:
     // The buttons go with the window's members.
     ~UIW_SCROLL_BAR() override;
 
-    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable);
+    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
 
     // [SECTION] Virtual operations
     const TRV_ICHAR *TypeName() const override;

@@ -116,7 +116,8 @@ EVENT_TYPE UIW_SCROLL_BAR::LayOut(const UI_EVENT &event)
     }
     else
     {
-        if (full && (flags & OBJF_BORDER)) r = {Word(r.left - 1), Word(r.top - 1), Word(r.right + 1), Word(r.bottom + 1)};
+        if (full && (flags & OBJF_BORDER))
+            r = {Word(r.left - 1), Word(r.top - 1), Word(r.right + 1), Word(r.bottom + 1)};
         if (corner || Vertical())
         {
             if (full)
@@ -136,7 +137,9 @@ EVENT_TYPE UIW_SCROLL_BAR::LayOut(const UI_EVENT &event)
     UI_RECT track = region;
     if (!TextDisplay())
     {
-        if (flags & OBJF_BORDER) track = {Word(track.left + 1), Word(track.top + 1), Word(track.right - 1), Word(track.bottom - 1)};
+        if (flags & OBJF_BORDER)
+            track = {Word(track.left + 1), Word(track.top + 1), Word(track.right - 1),
+                     Word(track.bottom - 1)};
         if (Slider() && Vertical())
         {
             track.top = Word(track.top + 5);
@@ -148,7 +151,8 @@ EVENT_TYPE UIW_SCROLL_BAR::LayOut(const UI_EVENT &event)
             track.right = Word(track.right - 5);
         }
     }
-    clientRects.InsertBefore(nullptr, new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(screenId), track));
+    clientRects.InsertBefore(nullptr,
+                             new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(screenId), track));
 
     for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
     {
@@ -178,7 +182,8 @@ EVENT_TYPE UIW_SCROLL_BAR::LayOut(const UI_EVENT &event)
     }
 
     if (!Support())
-        HandleEvent(UI_EVENT(Vertical() ? SYS_SET_VERTICAL_SCROLL : SYS_SET_HORIZONTAL_SCROLL, 0, scrollState));
+        HandleEvent(
+            UI_EVENT(Vertical() ? SYS_SET_VERTICAL_SCROLL : SYS_SET_HORIZONTAL_SCROLL, 0, scrollState));
     if (Slider() && thumbButton) thumbButton->clipRegion = clipRegion;
     return ccode;
 }
@@ -211,7 +216,8 @@ void UIW_SCROLL_BAR::PlaceThumb(bool setEvent)
         size = 16;
     }
 
-    std::int32_t offset = std::int32_t{Along(track, vertical) - size} * (scrollState.current - scrollState.minimum);
+    std::int32_t offset =
+        std::int32_t{Along(track, vertical) - size} * (scrollState.current - scrollState.minimum);
     if (scrollState.maximum > scrollState.minimum)
         offset /= std::int32_t{scrollState.maximum} - scrollState.minimum;
 
@@ -284,7 +290,8 @@ EVENT_TYPE UIW_SCROLL_BAR::Scroll(const UI_EVENT &event, EVENT_TYPE ccode)
 std::int16_t UIW_SCROLL_BAR::DeltaForOffset(int offset) const
 {
     const bool vertical = Vertical();
-    const std::int32_t room = Along(Track(), vertical) - (thumbButton ? Along(thumbButton->region, vertical) : 0);
+    const std::int32_t room =
+        Along(Track(), vertical) - (thumbButton ? Along(thumbButton->region, vertical) : 0);
     if (room == 0) return 0;
     const std::int32_t range = std::int32_t{scrollState.maximum} - scrollState.minimum;
     // The offset rounded up to whole steps.
@@ -328,7 +335,8 @@ EVENT_TYPE UIW_SCROLL_BAR::Press(const UI_EVENT &event, EVENT_TYPE ccode)
     {
         const bool before = thumbButton && (Vertical() ? point.line < thumbButton->region.top
                                                        : point.column < thumbButton->region.left);
-        scroll = before ? ScrollEvent(ACT_PAGE_UP, -scrollState.showing) : ScrollEvent(ACT_PAGE_DOWN, scrollState.showing);
+        scroll = before ? ScrollEvent(ACT_PAGE_UP, -scrollState.showing)
+                        : ScrollEvent(ACT_PAGE_DOWN, scrollState.showing);
     }
     if (arrow) arrow->HandleEvent(event);
     Send(scroll);
@@ -344,7 +352,8 @@ void UIW_SCROLL_BAR::Drag(const UI_EVENT &press)
     const bool outline = !live && !TextDisplay();
     UI_RECT work = thumbButton->region;
     UI_POINT anchor = press.detail.point;
-    const auto offset = [&]() {
+    const auto offset = [&]()
+    {
         const UI_RECT track = Track();
         if (vertical && Slider()) return track.bottom - work.bottom;
         return vertical ? work.top - track.top : work.left - track.left;
@@ -356,8 +365,8 @@ void UIW_SCROLL_BAR::Drag(const UI_EVENT &press)
         thumbButton->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
     }
     else if (outline)
-        display->DrawRectangle(screenId, work.left, work.top, work.right, work.bottom, xorPalette, 1, false, true,
-                               &clipRegion);
+        display->DrawRectangle(screenId, work.left, work.top, work.right, work.bottom, xorPalette, 1, false,
+                               true, &clipRegion);
 
     UI_EVENT event;
     EVENT_TYPE code = 0;
@@ -406,8 +415,8 @@ void UIW_SCROLL_BAR::Drag(const UI_EVENT &press)
         thumbButton->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
     }
     else if (outline)
-        display->DrawRectangle(SCREEN_ID_DIRECT, work.left, work.top, work.right, work.bottom, xorPalette, 1, false,
-                               true, &clipRegion);
+        display->DrawRectangle(SCREEN_ID_DIRECT, work.left, work.top, work.right, work.bottom, xorPalette, 1,
+                               false, true, &clipRegion);
 
     if (code == ACT_PRESS_END && Contains(region, event.detail.point))
     {
@@ -429,7 +438,8 @@ void UIW_SCROLL_BAR::Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_S
     const UI_POINT pressPoint = press.detail.point;
 
     // Paging goes on until the thumb reaches the point pressed.
-    const auto thumbShort = [&]() {
+    const auto thumbShort = [&]()
+    {
         if (!thumbButton) return false;
         const UI_RECT &thumb = thumbButton->region;
         if (scroll.hardwareCode == ACT_PAGE_UP)
@@ -528,7 +538,8 @@ EVENT_TYPE UIW_SCROLL_BAR::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
         const UI_COLOR_SET *light = ChoosePalette(ccode, PALID_WHITE);
         screen.DrawLine(screenId, r.left, r.top, r.right, r.top, dark, 1, false, &clipRegion);
         screen.DrawLine(screenId, r.left, r.top, r.left, r.bottom, dark, 1, false, &clipRegion);
-        screen.DrawLine(screenId, Word(r.left + 1), r.bottom, r.right, r.bottom, light, 1, false, &clipRegion);
+        screen.DrawLine(screenId, Word(r.left + 1), r.bottom, r.right, r.bottom, light, 1, false,
+                        &clipRegion);
         screen.DrawLine(screenId, r.right, Word(r.top + 1), r.right, r.bottom, light, 1, false, &clipRegion);
         r = {Word(r.left + 1), Word(r.top + 1), Word(r.right - 1), Word(r.bottom - 1)};
         screen.DrawRectangle(screenId, r.left, r.top, r.right, r.bottom, own, 0, true, false, &clipRegion);
@@ -542,8 +553,8 @@ EVENT_TYPE UIW_SCROLL_BAR::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     {
         const UI_RECT piece = Intersection(static_cast<UI_RECT_NODE *>(node)->region, event.detail.area);
         if (!piece.IsEmpty())
-            screen.DrawRectangle(screenId, piece.left, piece.top, piece.right, piece.bottom, own, 0, true, false,
-                                 &clipRegion);
+            screen.DrawRectangle(screenId, piece.left, piece.top, piece.right, piece.bottom, own, 0, true,
+                                 false, &clipRegion);
     }
     screen.EndUpdate(screenId);
     return 0;

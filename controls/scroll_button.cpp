@@ -38,47 +38,46 @@ constexpr ARROW_BITMAP Arrow(const char (&rows)[ARROW_SIZE * ARROW_SIZE + 1])
 }
 
 constexpr ARROW_BITMAP UP = Arrow("...X..."
-      "..XXX.."
-      ".XXXXX."
-      "XXXXXXX"
-      "..XXX.."
-      "..XXX.."
-      "..XXX..");
-constexpr ARROW_BITMAP DOWN =
-    Arrow("..XXX.."
-      "..XXX.."
-      "..XXX.."
-      "XXXXXXX"
-      ".XXXXX."
-      "..XXX.."
-      "...X...");
-constexpr ARROW_BITMAP LEFT =
-    Arrow("...X..."
-      "..XX..."
-      ".XXXXXX"
-      "XXXXXXX"
-      ".XXXXXX"
-      "..XX..."
-      "...X...");
-constexpr ARROW_BITMAP RIGHT =
-    Arrow("...X..."
-      "...XX.."
-      "XXXXXX."
-      "XXXXXXX"
-      "XXXXXX."
-      "...XX.."
-      "...X...");
+                                  "..XXX.."
+                                  ".XXXXX."
+                                  "XXXXXXX"
+                                  "..XXX.."
+                                  "..XXX.."
+                                  "..XXX..");
+constexpr ARROW_BITMAP DOWN = Arrow("..XXX.."
+                                    "..XXX.."
+                                    "..XXX.."
+                                    "XXXXXXX"
+                                    ".XXXXX."
+                                    "..XXX.."
+                                    "...X...");
+constexpr ARROW_BITMAP LEFT = Arrow("...X..."
+                                    "..XX..."
+                                    ".XXXXXX"
+                                    "XXXXXXX"
+                                    ".XXXXXX"
+                                    "..XX..."
+                                    "...X...");
+constexpr ARROW_BITMAP RIGHT = Arrow("...X..."
+                                     "...XX.."
+                                     "XXXXXX."
+                                     "XXXXXXX"
+                                     "XXXXXX."
+                                     "...XX.."
+                                     "...X...");
 
 const TRV_LANGUAGE_ENTRY TEXTS[] = {
-    {u"\u25B2", SCROLL_UP_ARROW, u""},    {u"\u25BC", SCROLL_DOWN_ARROW, u""},
-    {u"\u25C4", SCROLL_LEFT_ARROW, u""},  {u"\u25BA", SCROLL_RIGHT_ARROW, u""},
-    {u"\u25A0", SCROLL_THUMB, u""},       {nullptr, 0, u""},
+    {u"\u25B2", SCROLL_UP_ARROW, u""},   {u"\u25BC", SCROLL_DOWN_ARROW, u""},
+    {u"\u25C4", SCROLL_LEFT_ARROW, u""}, {u"\u25BA", SCROLL_RIGHT_ARROW, u""},
+    {u"\u25A0", SCROLL_THUMB, u""},      {nullptr, 0, u""},
 };
 static_assert(std::size(TEXTS) == 5 + 1, "a text for each arrow and the thumb, and the end");
 
 const TRV_BITMAP_ENTRY BITMAPS[] = {
-    {UP.data(), SCROLL_UP_ARROW, u""},     {DOWN.data(), SCROLL_DOWN_ARROW, u""},
-    {LEFT.data(), SCROLL_LEFT_ARROW, u""}, {RIGHT.data(), SCROLL_RIGHT_ARROW, u""},
+    {UP.data(), SCROLL_UP_ARROW, u""},
+    {DOWN.data(), SCROLL_DOWN_ARROW, u""},
+    {LEFT.data(), SCROLL_LEFT_ARROW, u""},
+    {RIGHT.data(), SCROLL_RIGHT_ARROW, u""},
     {nullptr, 0, u""},
 };
 static_assert(std::size(BITMAPS) == 4 + 1, "a bitmap for each arrow (the thumb has none), and the end");

@@ -15,7 +15,8 @@ inline constexpr std::uint16_t SCROLL_DOWN_ARROW = 0x0004;
 inline constexpr std::uint16_t SCROLL_LEFT_ARROW = 0x0010;
 inline constexpr std::uint16_t SCROLL_THUMB = 0x0020;
 inline constexpr std::uint16_t SCROLL_RIGHT_ARROW = 0x0040;
-inline constexpr std::uint16_t SCROLL_ARROWS = SCROLL_UP_ARROW | SCROLL_DOWN_ARROW | SCROLL_LEFT_ARROW | SCROLL_RIGHT_ARROW;
+inline constexpr std::uint16_t SCROLL_ARROWS =
+    SCROLL_UP_ARROW | SCROLL_DOWN_ARROW | SCROLL_LEFT_ARROW | SCROLL_RIGHT_ARROW;
 
 class UIW_SCROLL_BUTTON : public UIW_BUTTON
 {
@@ -27,7 +28,7 @@ public:
 
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
-    std::uint16_t kind;                    // SCROLL_ kinds
+    std::uint16_t kind;                   // SCROLL_ kinds
     TRV_DECORATION *decoration = nullptr; // "UIW_SCROLL_BAR", one use held
 
 private:
