@@ -89,6 +89,12 @@ EVENT_TYPE UIW_STATUS_BAR::HandleEvent(const UI_EVENT &event)
     const EVENT_TYPE ccode = TranslateEvent(event, ID_STATUS_BAR, true);
     switch (ccode)
     {
+    case SYS_SETUP:
+        // The text display turns mini-cell objects into cell objects for good (the flag
+        // goes): the height follows them into lines.
+        if (display && display->textMode && (flags & OBJF_MINICELL) && display->miniDenominatorY > 0)
+            height = Word(height / display->miniDenominatorY);
+        return UIW_WINDOW::HandleEvent(event);
     case SYS_ATTACH:
     case SYS_RELAYOUT:
         return LayOut(event, ccode);
