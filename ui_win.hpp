@@ -55,3 +55,7 @@
 #include "controls/button.hpp"
 #include "controls/maxbutton.hpp"
 #include "controls/icon.hpp"
+#include "controls/scroll_button.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/status_bar.hpp"
+#include "controls/tool_bar.hpp"

@@ -5,7 +5,10 @@
 #include "controls/formatted_string.hpp"
 #include "controls/icon.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/status_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/tool_bar.hpp"
 #include "kernel/window/window_object.hpp"
 
 namespace
@@ -21,6 +24,9 @@ UI_ITEM defaultObjectTable[] = {
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
+    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
+    {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
 
