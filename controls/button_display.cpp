@@ -365,16 +365,17 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
         {
             // An application's event is delivered once, not again on every empty turn.
             if (fresh) ToWindowManager(last);
-            continue;
         }
-        if (HasPosition(last) && Contains(region, last.detail.point) && SinceLastRelease() > repeatRate &&
-            userCallback)
+        else if (HasPosition(last) && Contains(region, last.detail.point) && SinceLastRelease() > repeatRate &&
+                 userCallback)
         {
             UI_EVENT copy = last;
             userCallback(this, copy, ACT_ACTIVATE);
             times.lastReleaseTime = times.currentTime;
             times.released = true;
         }
+        // Nothing came: sleep until input may come or the next repeat is due.
+        if (!fresh) inputManager->IdleWait(UI_INPUT_MANAGER::UntilDue(std::int64_t{repeatRate} - SinceLastRelease() + 1));
     }
     UI_EVENT end = last;
     end.eventType = ACT_PRESS_END;

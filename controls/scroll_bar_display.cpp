@@ -468,6 +468,8 @@ void UIW_SCROLL_BAR::Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_S
         else if (arrow && !onArrow)
             // The arrow shows raised while the pointer is off it.
             arrow->HandleEvent(last);
+        // Nothing came: sleep until input may come or the next step is due.
+        inputManager->IdleWait(UI_INPUT_MANAGER::UntilDue(std::int64_t{repeatRate} - (now - lastStep) + 1));
     }
     if (arrow) arrow->HandleEvent(last);
 }

@@ -11,6 +11,7 @@
 #include "platform/bios/bios.hpp"
 #include "platform/pc/extender.hpp"
 
+#include <algorithm>
 #include <new>
 
 // [SECTION] Globals
@@ -115,6 +116,12 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
     }
     if (--fetchDepth == 0) fetchFlags = 0;
     return result;
+}
+
+void UI_INPUT_MANAGER::IdleWait(std::int32_t milliseconds)
+{
+    if (NextBufferedKey() >= 0) return;
+    WaitForInput(std::clamp(milliseconds, std::int32_t{1}, IDLE_WAIT_MILLISECONDS));
 }
 
 UI_EVENT *UI_INPUT_MANAGER::PostEvent(const UI_EVENT &event, std::int16_t placement)

@@ -81,6 +81,19 @@ public:
     // The queued copy, or null when every node is in use (the event is dropped).
     virtual UI_EVENT *PostEvent(const UI_EVENT &event, std::int16_t placement);
 
+    // The idle turn of a loop that fetches with FETCH_NO_WAIT while it times something
+    // (the repeat of a held button): sleeps in the host until input may have come or
+    // that many milliseconds (at least 1, at most IDLE_WAIT_MILLISECONDS) have passed.
+    // Returns at once while a key waits in the BIOS buffer, for the next poll to read.
+    void IdleWait(std::int32_t milliseconds);
+    // The wait for IdleWait when the next step is due in that many hundredths of a
+    // second: none left (or already overdue) waits only for input.
+    static std::int32_t UntilDue(std::int64_t hundredths)
+    {
+        return hundredths > 0 && hundredths * 10 < IDLE_WAIT_MILLISECONDS ? static_cast<std::int32_t>(hundredths * 10)
+                                                                          : IDLE_WAIT_MILLISECONDS;
+    }
+
     // Null: 0. A device already listed: its zero-based position, nothing else. Otherwise
     // it is listed in type order (owned from now on) and answers SYS_SETUP.
     EVENT_TYPE AddDevice(UI_INPUT_DEVICE *device);

@@ -277,6 +277,32 @@ TEST_F(ButtonTest, HeldRepeatingButtonRepeatsOnlyWhileThePointerIsOnIt)
     EXPECT_TRUE(button.status & OBJS_SELECTED);
 }
 
+TEST_F(ButtonTest, AButtonHeldStillSleepsUntilItsNextRepeat)
+{
+    UIW_BUTTON &button = Add(new UIW_BUTTON(1, 1, 8, u"Up", BTF_REPEAT_WHILE_HELD | BTF_FLAT, 0, Record));
+    Show();
+    const UI_POINT in = Inside(button);
+    // The pointer stays on the button and no event comes: only the host's waits let time
+    // pass (a loop that only polled would never see the release).
+    machine.host.Advance(1000);
+    const std::uint64_t start = machine.host.Clock().MonotonicMilliseconds();
+    int polls = 0;
+    bool released = false;
+    mouse->onPoll = [&] {
+        ++polls;
+        if (released || machine.host.Clock().MonotonicMilliseconds() - start < 700) return;
+        Post(Mouse(MOUSE_LEFT_RELEASE, in.column, in.line));
+        released = true;
+    };
+    button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, in.column, in.line));
+    mouse->onPoll = nullptr;
+
+    // About one call per repeat interval over the 0.7 seconds, and few polls for it.
+    EXPECT_GE(calls.size(), 7u);
+    EXPECT_LE(calls.size(), 12u);
+    EXPECT_LT(polls, 100);
+}
+
 // ---------------------------------------------------------------------------------------
 // The default button
 // ---------------------------------------------------------------------------------------

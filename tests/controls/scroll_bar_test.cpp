@@ -443,12 +443,16 @@ TEST_F(ScrollBar, HeldTrackPagingRepeatsUntilTheThumbReachesThePointPressed)
     auto *bar = new UIW_SCROLL_BAR(0, 0, 1, 12, State(0, 0, 90, 10), SCRF_VERTICAL, 0, 0, Reporter);
     window.AddObject(bar);
     Show(window);
-    // Every poll lets 50 ms pass; the release comes after many polls.
-    int polls = 0;
+    // The pointer is held still: time passes only in the bar's waits for input, and the
+    // release comes after three seconds.
+    machine.host.Advance(5000);
+    const std::uint64_t start = machine.host.Clock().MonotonicMilliseconds();
+    bool released = false;
     mouse->onPoll = [&]
     {
-        machine.host.Clock().Advance(50);
-        if (++polls == 60) Post(Mouse(MOUSE_LEFT_RELEASE, 0, 6));
+        if (released || machine.host.Clock().MonotonicMilliseconds() - start < 3000) return;
+        Post(Mouse(MOUSE_LEFT_RELEASE, 0, 6));
+        released = true;
     };
     bar->HandleEvent(Mouse(MOUSE_LEFT_PRESS, 0, 6));
     mouse->onPoll = nullptr;
