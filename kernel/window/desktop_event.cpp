@@ -329,8 +329,11 @@ EVENT_TYPE UI_DESKTOP::NewScreen(const UI_EVENT &event, EVENT_TYPE ccode)
                 mouseRemoved = true;
             }
         status &= ~OBJS_CONVERTED;
-        // The window level sends the event on to every window, front first.
+        // The window level sends the event on to every window, front first. The desktop
+        // keeps its screen id: it names the window that shares it until the new display.
+        const std::int32_t ownScreenId = screenId;
         UIW_WINDOW::HandleEvent(event);
+        screenId = ownScreenId;
         return ccode;
     }
 
