@@ -560,6 +560,19 @@ TEST_F(DesktopTest, ADropOnAnotherWindowBringsItForwardAndTellsTheSource)
     EXPECT_EQ(source->Count(DEV_MOUSE), 1) << "the move-drop, for the source to take the object out";
 }
 
+// Given once: the window it started in is the window it ends in.
+TEST_F(DesktopTest, ADropInTheWindowOfTheDragReachesItOnce)
+{
+    LOG_WINDOW *window = Add("window", {0, 0, 39, 14});
+    STAND_IN dragged(0, 0, 5, 1);
+    window->received.clear();
+    desktop->dragObject = &dragged;
+    desktop->HandleEvent(Mouse(LEFT_RELEASE, 20, 5));
+    EXPECT_EQ(window->Count(DEV_MOUSE), 1);
+    EXPECT_EQ(window->Count(ACT_POINTER_MOVE), 1) << "the move that sets the pointer's image again";
+    EXPECT_EQ(desktop->dragObject, nullptr);
+}
+
 TEST_F(DesktopTest, NoDropBehindAModalWindow)
 {
     LOG_WINDOW *other = Add("other", {40, 0, 59, 9});
