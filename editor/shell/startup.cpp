@@ -5,9 +5,7 @@
 
 #include <cstdio>
 
-void StartupHook(UI_PROGRAM *)
-{
-}
+void StartupHook(UI_PROGRAM *) {}
 
 std::int16_t UI_PROGRAM::RunEditor(UI_PROGRAM *program)
 {

@@ -36,8 +36,10 @@ namespace
 {
 
 const UI_DISPLAY_OPTION TEXT_DISPLAY_OPTIONS[] = {
-    {u"/t", UI_PROGRAM::TEXT_MODE_IN_USE},    {u"-t", UI_PROGRAM::TEXT_MODE_IN_USE},
-    {u"/text", UI_PROGRAM::TEXT_MODE_IN_USE}, {u"-text", UI_PROGRAM::TEXT_MODE_IN_USE},
+    {u"/t", UI_PROGRAM::TEXT_MODE_IN_USE},
+    {u"-t", UI_PROGRAM::TEXT_MODE_IN_USE},
+    {u"/text", UI_PROGRAM::TEXT_MODE_IN_USE},
+    {u"-text", UI_PROGRAM::TEXT_MODE_IN_USE},
     {nullptr, 0},
 };
 
@@ -147,8 +149,8 @@ void UI_PROGRAM::Shutdown()
     searchPath = nullptr;
     TRV_CHARACTER_MAP::DeleteGlobal();
     if (argv)
-        for (TRV_ICHAR **argument = argv; *argument; ++argument)
-            delete[] *argument;
+        for (int i = 0; argv[i]; ++i)
+            delete[] argv[i];
     delete[] argv;
     argv = nullptr;
     argc = 0;

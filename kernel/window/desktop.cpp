@@ -208,8 +208,8 @@ UI_WINDOW_OBJECT *UI_DESKTOP::RemoveObject(UI_WINDOW_OBJECT *window)
             if (node != window) Object(node)->HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
 
         screen.BeginUpdate(SCREEN_ID_DESKTOP, area);
-        screen.DrawRectangle(SCREEN_ID_DESKTOP, area.left, area.top, area.right, area.bottom, backgroundPalette,
-                             0, true, false, nullptr);
+        screen.DrawRectangle(SCREEN_ID_DESKTOP, area.left, area.top, area.right, area.bottom,
+                             backgroundPalette, 0, true, false, nullptr);
         for (UI_LIST_NODE *node = last; node; node = node->previous)
         {
             if (node == window) continue;

@@ -28,7 +28,8 @@ class UI_INPUT_MANAGER;
 class UI_SCREEN;
 
 // Asked before the program ends on ACT_QUIT_REQUEST: only ACT_QUIT lets it end.
-using UI_EXIT_FUNCTION = EVENT_TYPE (*)(UI_SCREEN *display, UI_INPUT_MANAGER *inputManager, UI_DESKTOP *desktop);
+using UI_EXIT_FUNCTION = EVENT_TYPE (*)(UI_SCREEN *display, UI_INPUT_MANAGER *inputManager,
+                                        UI_DESKTOP *desktop);
 
 class UI_DESKTOP : public UIW_WINDOW, public UI_WINDOW_MANAGER
 {

@@ -340,7 +340,8 @@ EVENT_TYPE UI_DESKTOP::NewScreen(const UI_EVENT &event, EVENT_TYPE ccode)
     display = newDisplay;
     if (mouseRemoved && inputManager)
     {
-        if (auto *mouse = new (std::nothrow) UI_MOUSE_DEVICE(DEV_ON, POINTER_WAIT)) inputManager->AddDevice(mouse);
+        if (auto *mouse = new (std::nothrow) UI_MOUSE_DEVICE(DEV_ON, POINTER_WAIT))
+            inputManager->AddDevice(mouse);
         mouseRemoved = false;
     }
     if (!display->textMode) status |= OBJS_CONVERTED;

@@ -119,15 +119,16 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
     socket = directory / "tmux.socket";
     const fs::path go = directory / "go", log = directory / "log", raw = directory / "output.raw";
-    const std::string before = (directory / "stty.before").string(), after = (directory / "stty.after").string();
+    const std::string before = (directory / "stty.before").string(),
+                      after = (directory / "stty.after").string();
 
     // The session waits until its output is recorded, then runs the editor between two
     // readings of the terminal's settings.
-    const std::string script = "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" +
-                               Quoted(before) + "; " + Environment() + " TERM=xterm-256color timeout --foreground 60 " +
-                               Quoted(Editor().string()) + " /t file.dat; echo \"EXIT $?\" >" +
-                               Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) + "; mv " +
-                               Quoted(log.string() + ".part") + " " + Quoted(log.string()) + "; sleep 30";
+    const std::string script =
+        "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
+        Environment() + " TERM=xterm-256color timeout --foreground 60 " + Quoted(Editor().string()) +
+        " /t file.dat; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) +
+        "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) + "; sleep 30";
     Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
     ASSERT_TRUE(WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }));
     Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
@@ -155,9 +156,8 @@ TEST_F(EditorEndToEnd, WithoutATerminalItEndsAtOnce)
     if (!Installed("setsid")) GTEST_SKIP() << "setsid is not installed";
     const fs::path errors = directory / "stderr.txt";
     // setsid leaves the editor without a controlling terminal.
-    const std::string status =
-        Output(Environment() + " timeout 60 setsid -w " + Quoted(Editor().string()) + " </dev/null >/dev/null 2>" +
-               Quoted(errors.string()) + "; echo $?");
+    const std::string status = Output(Environment() + " timeout 60 setsid -w " + Quoted(Editor().string()) +
+                                      " </dev/null >/dev/null 2>" + Quoted(errors.string()) + "; echo $?");
     EXPECT_EQ(status, "1\n");
     EXPECT_EQ(ReadFile(errors), "torv: there is no terminal to run on.\n");
 }

@@ -90,7 +90,7 @@ TEST_F(ProgramTest, OnlyTheFirstArgumentCanChooseTheDisplay)
     {
         std::initializer_list<const char *> arguments;
         std::vector<std::int16_t> graphicsModes; // asked of the graphics display
-        std::vector<std::u16string> left;       // the copies afterwards
+        std::vector<std::u16string> left;        // the copies afterwards
     } cases[] = {
         {{"torv", "/T", "file.dat"}, {}, {u"torv", u"file.dat"}},
         {{"torv", "-text"}, {}, {u"torv"}},
