@@ -1,0 +1,90 @@
+// UI_PROGRAM: the object that owns the running system. It turns the command line into
+// 16-bit text, builds the search path, chooses and creates the display, creates the input
+// manager with the keyboard, mouse and cursor and the desktop, and runs the main loop
+// until the desktop asks to stop. Everything else is reached from what it holds.
+//
+// The entry point creates it, hands it to the editor's start-up RunEditor (which runs
+// the loop; editor/shell/) and deletes it again.
+//
+// Sections:
+//   UI_PROGRAM   construction, the main loop, the shut-down, the editor's start-up,
+//                fields, the graphics display's maker
+#pragma once
+
+#include "foundation/root.hpp"
+#include "foundation/text/ichar.hpp"
+#include "kernel/event/event.hpp"
+
+#include <cstdint>
+
+class TRV_SEARCH_PATH;
+class UI_DESKTOP;
+class UI_INPUT_MANAGER;
+class UI_SCREEN;
+class UI_PROGRAM;
+struct UI_DISPLAY_OPTION;
+
+// Makes the graphics display for a mode (4 the standard graphics mode, 256 and up the
+// highest SVGA mode not above it). The screen may report ready = 0 (no adapter, no font):
+// the program then deletes it and takes the text display.
+using UI_GRAPHIC_SCREEN_MAKER = UI_SCREEN *(*)(std::int16_t mode);
+
+// The editor's own start-up work before anything of the editor is built: nothing here.
+void StartupHook(UI_PROGRAM *program);
+
+class UI_PROGRAM : public TRV_ROOT
+{
+public:
+    // [SECTION] Construction
+    // The arguments as the program was started. Only argument 1 may be a display option
+    // ("/t", "-t", "/text", "-text" the text display, "/svga" an SVGA graphics mode,
+    // without regard to case): it is taken out of the copies.
+    UI_PROGRAM(int argc, char **argv);
+    ~UI_PROGRAM() override;
+    UI_PROGRAM(const UI_PROGRAM &) = delete;
+    UI_PROGRAM &operator=(const UI_PROGRAM &) = delete;
+
+    // [SECTION] The main loop
+    // Fetches each event (waiting for input) and hands it to the desktop, until the
+    // desktop answers ACT_QUIT or SYS_DESKTOP_EMPTY; that code. A break key that arrived
+    // while the keyboard's break event type is 0 (BreakRequested) ends it too, with
+    // ACT_QUIT: the program then ends with exit status 1.
+    std::int16_t Run();
+
+    // [SECTION] The shut-down
+    // Deletes the desktop, the input manager (the devices put the hardware back), the
+    // screen (the start-up video mode comes back), the search path, the global character
+    // map and the argument copies, in that order. The destructor does it; earlier calls
+    // let a caller write to the restored terminal. Nothing the second time.
+    void Shutdown();
+
+    // [SECTION] The editor's start-up (editor/shell/)
+    // Calls StartupHook, builds the editor's services, runs the loop and deletes them;
+    // the program's exit status.
+    static std::int16_t RunEditor(UI_PROGRAM *program);
+
+    // [SECTION] Fields, in order
+    UI_SCREEN *screen = nullptr;              // owned
+    UI_INPUT_MANAGER *inputManager = nullptr; // owned
+    UI_DESKTOP *desktop = nullptr;            // owned
+    TRV_SEARCH_PATH *searchPath = nullptr;    // owned; also the global search path
+    std::int16_t argc = 0;                    // the arguments left after the display option
+    TRV_ICHAR **argv = nullptr;               // owned copies, ended by a null pointer
+
+    // [SECTION] The graphics display
+    // Set by the graphics display when it is part of the program; null: no graphics
+    // display can be had and the text display is used.
+    static UI_GRAPHIC_SCREEN_MAKER graphicScreenMaker;
+
+    // The mode of the standard graphics display, and of the options.
+    static constexpr std::int16_t TEXT_MODE_IN_USE = -1;
+    static constexpr std::int16_t GRAPHICS_MODE_STANDARD = 4;
+    static constexpr std::int16_t GRAPHICS_MODE_SVGA = 0x104;
+
+private:
+    // When argument 1 matches a row of the table: the row's mode, and the argument is
+    // taken out. 0 when it does not (no row has mode 0).
+    std::int16_t TakeDisplayOption(const UI_DISPLAY_OPTION *table);
+
+    bool shutDown = false;
+};

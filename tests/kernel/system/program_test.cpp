@@ -1,0 +1,264 @@
+// The program object over a headless PC: the display options of the command line, the
+// fall-back to the text display, what it builds and puts into the statics, the main
+// loop's ends (quit, an empty desktop, the break key) and the shut-down.
+#include "kernel/system/program.hpp"
+
+#include "foundation/storage/search_path.hpp"
+#include "foundation/text/character_map.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/window/desktop.hpp"
+#include "tests/kernel/event/input_fixture.hpp"
+#include "tests/kernel/window/window_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// What the graphics display's maker was asked, and whether the screen it made went.
+struct GRAPHICS_LOG
+{
+    std::vector<std::int16_t> modes;
+    int deleted = 0;
+    std::int16_t ready = 0; // what the screens it makes report
+};
+GRAPHICS_LOG graphicsLog;
+
+class TEST_GRAPHIC_SCREEN : public RECORDING_GRAPHIC_SCREEN
+{
+public:
+    explicit TEST_GRAPHIC_SCREEN(std::int16_t readyFlag) { ready = readyFlag; }
+    ~TEST_GRAPHIC_SCREEN() override { ++graphicsLog.deleted; }
+};
+
+UI_SCREEN *MakeGraphicScreen(std::int16_t mode)
+{
+    graphicsLog.modes.push_back(mode);
+    return new TEST_GRAPHIC_SCREEN(graphicsLog.ready);
+}
+
+// The arguments as main gets them.
+class ARGUMENTS
+{
+public:
+    ARGUMENTS(std::initializer_list<const char *> list) : texts(list.begin(), list.end())
+    {
+        for (std::string &text : texts)
+            pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+    }
+    int Count() const { return static_cast<int>(texts.size()); }
+    char **Values() { return pointers.data(); }
+
+private:
+    std::vector<std::string> texts;
+    std::vector<char *> pointers;
+};
+
+std::vector<std::u16string> Copies(const UI_PROGRAM &program)
+{
+    std::vector<std::u16string> copies;
+    for (int i = 0; i < program.argc; ++i)
+        copies.emplace_back(program.argv[i]);
+    return copies;
+}
+
+class ProgramTest : public INPUT_TEST
+{
+protected:
+    ProgramTest()
+    {
+        graphicsLog = GRAPHICS_LOG{};
+        UI_PROGRAM::graphicScreenMaker = &MakeGraphicScreen;
+    }
+    ~ProgramTest() override
+    {
+        UI_PROGRAM::graphicScreenMaker = nullptr;
+        UI_KEYBOARD_DEVICE::breakEventType = ACT_QUIT;
+        ClearBreakRequest();
+    }
+
+    WINDOW_STATICS statics;
+};
+
+TEST_F(ProgramTest, OnlyTheFirstArgumentCanChooseTheDisplay)
+{
+    struct CASE
+    {
+        std::initializer_list<const char *> arguments;
+        std::vector<std::int16_t> graphicsModes; // asked of the graphics display
+        std::vector<std::u16string> left;        // the copies afterwards
+    } cases[] = {
+        {{"torv", "/T", "file.dat"}, {}, {u"torv", u"file.dat"}},
+        {{"torv", "-text"}, {}, {u"torv"}},
+        {{"torv", "-t", "-t"}, {}, {u"torv", u"-t"}},
+        {{"torv", "/TEXT"}, {}, {u"torv"}},
+        {{"torv", "/svga"}, {260}, {u"torv"}},
+        {{"torv", "-text", "/svga"}, {}, {u"torv", u"/svga"}},
+        {{"torv", "file.dat", "/t"}, {4}, {u"torv", u"file.dat", u"/t"}},
+        {{"torv", "/textual"}, {4}, {u"torv", u"/textual"}},
+        {{"torv"}, {4}, {u"torv"}},
+    };
+    for (const CASE &c : cases)
+    {
+        ARGUMENTS arguments(c.arguments);
+        SCOPED_TRACE(arguments.Values()[arguments.Count() - 1]);
+        graphicsLog = GRAPHICS_LOG{};
+        UI_PROGRAM program(arguments.Count(), arguments.Values());
+        EXPECT_EQ(graphicsLog.modes, c.graphicsModes);
+        EXPECT_EQ(Copies(program), c.left);
+        EXPECT_EQ(program.argv[program.argc], nullptr) << "the copies end with a null";
+        // The graphics display reported it cannot start: the text display it is.
+        EXPECT_EQ(graphicsLog.deleted, static_cast<int>(c.graphicsModes.size()));
+        ASSERT_NE(program.screen, nullptr);
+        EXPECT_EQ(program.screen->textMode, 1);
+        EXPECT_EQ(program.screen->ready, 1);
+    }
+}
+
+TEST_F(ProgramTest, AGraphicsDisplayThatStartsIsTheProgramsDisplay)
+{
+    graphicsLog.ready = 1;
+    ARGUMENTS arguments({"torv"});
+    UI_PROGRAM program(arguments.Count(), arguments.Values());
+    ASSERT_EQ(graphicsLog.modes, (std::vector<std::int16_t>{4}));
+    EXPECT_EQ(graphicsLog.deleted, 0);
+    EXPECT_EQ(program.screen->textMode, 0);
+    EXPECT_EQ(UI_WINDOW_OBJECT::display, program.screen);
+    EXPECT_TRUE(program.desktop->status & OBJS_CONVERTED);
+}
+
+TEST_F(ProgramTest, WithoutAGraphicsDisplayTheTextDisplayKeepsTheVideoMode)
+{
+    UI_PROGRAM::graphicScreenMaker = nullptr;
+    Call(0x10, 0x0007); // the mono text mode is in use
+    ARGUMENTS arguments({"torv"});
+    UI_PROGRAM program(arguments.Count(), arguments.Values());
+    EXPECT_EQ(program.screen->textMode, 1);
+    EXPECT_EQ(videoMode, 7);
+}
+
+TEST_F(ProgramTest, BuildsTheSystemAndPutsItIntoTheStatics)
+{
+    ARGUMENTS arguments({"torv", "/t"});
+    auto *program = new UI_PROGRAM(arguments.Count(), arguments.Values());
+    EXPECT_EQ(TRV_SEARCH_PATH::global, program->searchPath);
+    ASSERT_NE(program->searchPath->First(), nullptr);
+    EXPECT_EQ(UI_WINDOW_OBJECT::display, program->screen);
+    EXPECT_EQ(UI_WINDOW_OBJECT::inputManager, program->inputManager);
+    EXPECT_EQ(UI_WINDOW_OBJECT::windowManager, program->desktop);
+    EXPECT_EQ(globalInputManager, program->inputManager);
+    EXPECT_EQ(program->inputManager->queue.poolSize, 100);
+
+    // Keyboard, mouse and cursor, in device-type order; the cursor starts off.
+    std::vector<EVENT_TYPE> devices;
+    for (UI_LIST_NODE *node = program->inputManager->first; node; node = node->next)
+        devices.push_back(static_cast<UI_INPUT_DEVICE *>(node)->deviceKind);
+    EXPECT_EQ(devices, (std::vector<EVENT_TYPE>{DEV_KEYBOARD, DEV_MOUSE, DEV_CURSOR}));
+    EXPECT_EQ(program->inputManager->SendToDevice(DEV_CURSOR, DEV_QUERY), DEV_OFF);
+
+    delete program;
+    EXPECT_EQ(TRV_SEARCH_PATH::global, nullptr);
+    EXPECT_EQ(UI_WINDOW_OBJECT::windowManager, nullptr);
+    EXPECT_EQ(UI_WINDOW_OBJECT::display, nullptr);
+    EXPECT_EQ(globalInputManager, nullptr);
+}
+
+TEST_F(ProgramTest, ShuttingDownTwiceDoesNothingTheSecondTime)
+{
+    ARGUMENTS arguments({"torv", "/t", "file.dat"});
+    UI_PROGRAM program(arguments.Count(), arguments.Values());
+    program.Shutdown();
+    EXPECT_EQ(program.desktop, nullptr);
+    EXPECT_EQ(program.inputManager, nullptr);
+    EXPECT_EQ(program.screen, nullptr);
+    EXPECT_EQ(program.searchPath, nullptr);
+    EXPECT_EQ(program.argv, nullptr);
+    EXPECT_EQ(program.argc, 0);
+    program.Shutdown();
+}
+
+// ---------------------------------------------------------------------------------------
+// The main loop
+// ---------------------------------------------------------------------------------------
+
+class MainLoopTest : public ProgramTest
+{
+protected:
+    MainLoopTest() : program(arguments.Count(), arguments.Values()) {}
+
+    UIW_WINDOW *AddWindow()
+    {
+        auto *window = new UIW_WINDOW(0, 0, 20, 10, 0, 0);
+        program.desktop->AddObject(window);
+        return window;
+    }
+    std::vector<EVENT_TYPE> Queued()
+    {
+        std::vector<EVENT_TYPE> types;
+        for (const UI_EVENT &event : DrainQueue(*program.inputManager))
+            types.push_back(event.eventType);
+        return types;
+    }
+
+    ARGUMENTS arguments{"torv", "/t"};
+    UI_PROGRAM program;
+};
+
+constexpr std::uint16_t KEY_F3 = 0x3D00, KEY_SHIFT_F3 = 0x5600, KEY_A = 0x1E61, KEY_B = 0x3062;
+
+TEST_F(MainLoopTest, ClosingTheLastWindowEndsTheLoopAtTheNextTurn)
+{
+    AddWindow();
+    machine.host.Key(KEY_F3);
+    EXPECT_EQ(program.Run(), SYS_DESKTOP_EMPTY);
+    EXPECT_EQ(program.desktop->first, nullptr);
+}
+
+TEST_F(MainLoopTest, AQuitRequestEndsTheLoopAndOtherAnswersDoNot)
+{
+    AddWindow();
+    machine.host.Key(KEY_A).Key(KEY_SHIFT_F3, platform::SHIFT_LEFT).Key(KEY_B);
+    EXPECT_EQ(program.Run(), ACT_QUIT);
+    EXPECT_NE(program.desktop->first, nullptr);
+    // The loop took nothing after the event that ended it.
+    std::vector<EVENT_TYPE> left = Queued();
+    UI_EVENT next;
+    if (left.empty() && program.inputManager->FetchEvent(next, FETCH_NO_WAIT) == 0)
+        left.push_back(next.eventType);
+    EXPECT_EQ(left, (std::vector<EVENT_TYPE>{DEV_KEYBOARD}));
+}
+
+TEST_F(MainLoopTest, AnEmptyDesktopEndsTheLoopAtTheFirstEvent)
+{
+    machine.host.Key(KEY_A);
+    EXPECT_EQ(program.Run(), SYS_DESKTOP_EMPTY);
+}
+
+TEST_F(MainLoopTest, TheBreakKeyEndsTheLoop)
+{
+    struct CASE
+    {
+        const char *what;
+        EVENT_TYPE breakEventType;
+        bool breakRequested; // the program ends with exit status 1
+    } cases[] = {
+        {"as the quit event", ACT_QUIT, false},
+        {"as the end of the program", 0, true},
+    };
+    AddWindow();
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UI_KEYBOARD_DEVICE::breakEventType = c.breakEventType;
+        machine.host.Break();
+        EXPECT_EQ(program.Run(), ACT_QUIT);
+        EXPECT_EQ(BreakRequested(), c.breakRequested);
+        ClearBreakRequest();
+    }
+}
+
+} // namespace
