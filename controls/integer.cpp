@@ -42,8 +42,8 @@ TRV_ICHAR *NewTextBuffer()
 // ---------------------------------------------------------------------------------------
 
 UIW_INTEGER::UIW_INTEGER(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t *initialValue,
-                         const TRV_ICHAR *rangeList, std::uint16_t initialNumberFlags, std::uint16_t objectFlags,
-                         UI_USER_CALLBACK userFunction)
+                         const TRV_ICHAR *rangeList, std::uint16_t initialNumberFlags,
+                         std::uint16_t objectFlags, UI_USER_CALLBACK userFunction)
     : UIW_STRING(left, top, width, nullptr, TEXT_LENGTH, STF_NO_FLAGS, objectFlags, userFunction),
       numberFlags(initialNumberFlags)
 {
@@ -79,8 +79,8 @@ UIW_INTEGER::~UIW_INTEGER()
     delete[] range;
 }
 
-UI_WINDOW_OBJECT *UIW_INTEGER::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                   UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT *UIW_INTEGER::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                   TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_INTEGER(name, file, object, objectTable, userTable);
 }

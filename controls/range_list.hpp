@@ -30,16 +30,16 @@ struct TRV_BUILTIN_MESSAGE;
 // Sizes, check states and messages
 // ---------------------------------------------------------------------------------------
 
-inline constexpr int RANGE_BOUND_SIZE = 64;  // a bound's buffer: 63 characters and the end
+inline constexpr int RANGE_BOUND_SIZE = 64;    // a bound's buffer: 63 characters and the end
 inline constexpr int RANGE_LIST_LENGTH = 1023; // the most characters of a shown list
 
 // The states of a number field's check; each but the first is the number of its message
 // in the class language.
 inline constexpr std::int16_t NUMBER_VALID = 0;
-inline constexpr std::int16_t NUMBER_INVALID = 1;        // "The number %s is invalid."
-inline constexpr std::int16_t NUMBER_OUT_OF_RANGE = 2;   // "... is not in the range %s."
-inline constexpr std::int16_t NUMBER_LESS_THAN = 3;      // "... is less than %s."
-inline constexpr std::int16_t NUMBER_GREATER_THAN = 4;   // "... is greater than %s."
+inline constexpr std::int16_t NUMBER_INVALID = 1;      // "The number %s is invalid."
+inline constexpr std::int16_t NUMBER_OUT_OF_RANGE = 2; // "... is not in the range %s."
+inline constexpr std::int16_t NUMBER_LESS_THAN = 3;    // "... is less than %s."
+inline constexpr std::int16_t NUMBER_GREATER_THAN = 4; // "... is greater than %s."
 
 // The built-in "en" messages of the number fields, one table for each of their classes.
 extern const TRV_BUILTIN_MESSAGE NUMBER_FIELD_MESSAGES[];
@@ -75,7 +75,8 @@ struct UI_RANGE_CHECK
 // With describe the ranges that fail are written into the check's list, cut at
 // RANGE_LIST_LENGTH characters.
 template <typename VALUE, typename PARSE, typename FORMAT>
-UI_RANGE_CHECK CheckRanges(const TRV_ICHAR *list, const VALUE &value, bool describe, PARSE parse, FORMAT format)
+UI_RANGE_CHECK CheckRanges(const TRV_ICHAR *list, const VALUE &value, bool describe, PARSE parse,
+                           FORMAT format)
 {
     UI_RANGE_CHECK check;
     if (!list || !*list) return check;

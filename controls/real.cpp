@@ -185,12 +185,14 @@ std::int16_t UIW_REAL::CheckValue(bool reportError)
 
 void UIW_REAL::Increment(double delta)
 {
-    StepNumberValue(*this, range, value, delta, true, &ParseValue, [this](double number) { return FormatValue(number); });
+    StepNumberValue(*this, range, value, delta, true, &ParseValue,
+                    [this](double number) { return FormatValue(number); });
 }
 
 void UIW_REAL::Decrement(double delta)
 {
-    StepNumberValue(*this, range, value, delta, false, &ParseValue, [this](double number) { return FormatValue(number); });
+    StepNumberValue(*this, range, value, delta, false, &ParseValue,
+                    [this](double number) { return FormatValue(number); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -271,7 +273,7 @@ void *UIW_REAL::Query(std::int16_t request, void *data, std::int16_t classId)
 // ---------------------------------------------------------------------------------------
 
 void UIW_REAL::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                             UI_ITEM *objectTable, UI_ITEM *userTable)
+                          UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     UIW_STRING::ReadObject(name, file, object, objectTable, userTable);
     if (object && !(status & OBJS_READ_ERROR))
@@ -291,7 +293,7 @@ void UIW_REAL::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STO
 }
 
 void UIW_REAL::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
-                              UI_ITEM *objectTable, UI_ITEM *userTable)
+                           UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     UIW_STRING::WriteObject(name, file, object, objectTable, userTable);
     if (!object) return;

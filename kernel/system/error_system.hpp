@@ -30,5 +30,6 @@ public:
                                 const TRV_ICHAR *title) = 0;
 
     // Report of the arguments formatted by format (FormatText), without a title.
-    std::int16_t ReportFormatted(UI_WINDOW_MANAGER *desktop, std::uint16_t flags, const TRV_ICHAR *format, ...);
+    std::int16_t ReportFormatted(UI_WINDOW_MANAGER *desktop, std::uint16_t flags, const TRV_ICHAR *format,
+                                 ...);
 };

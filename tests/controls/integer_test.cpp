@@ -17,7 +17,8 @@ namespace
 
 using INTEGER_TEST = VALUE_TEST;
 
-std::unique_ptr<UIW_INTEGER> Field(std::int16_t initial, const TRV_ICHAR *range = nullptr, std::uint16_t flags = 0)
+std::unique_ptr<UIW_INTEGER> Field(std::int16_t initial, const TRV_ICHAR *range = nullptr,
+                                   std::uint16_t flags = 0)
 {
     return std::make_unique<UIW_INTEGER>(2, 3, 10, &initial, range, 0, flags);
 }
@@ -139,8 +140,8 @@ TEST_F(INTEGER_CHECK_TEST, AValueInTheRangesPassesAndIsWrittenAgain)
         const char *shown;
     };
     const CASE cases[] = {
-        {u"1..10/20..30", u"25", "25"}, {u"7", u"7", "7"}, {u"1...5", u"5", "5"},
-        {u"", u"007", "7"},            {u"-3..-1", u"-2", "-2"}, {u"..5/10..", u"12", "12"},
+        {u"1..10/20..30", u"25", "25"}, {u"7", u"7", "7"},          {u"1...5", u"5", "5"}, {u"", u"007", "7"},
+        {u"-3..-1", u"-2", "-2"},       {u"..5/10..", u"12", "12"},
     };
     for (const CASE &c : cases)
     {
@@ -232,7 +233,8 @@ TEST_F(INTEGER_CHECK_TEST, NoCheckRunsInsideACallback)
 TEST_F(INTEGER_CHECK_TEST, AUserCallbackTakesThePlaceOfTheCheck)
 {
     field = std::make_unique<UIW_INTEGER>(2, 3, 10, nullptr, u"1..10", 0, 0,
-                                          [](UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE) -> EVENT_TYPE { return 0; });
+                                          [](UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE) -> EVENT_TYPE
+                                          { return 0; });
     Show(*field);
     field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"15"));
     EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
@@ -340,8 +342,8 @@ TEST_F(INTEGER_STEP_TEST, StepsStayInTheRangesAndWrapOnlyInASpinControl)
     };
     for (const CASE &c : cases)
     {
-        SCOPED_TRACE(Narrow(c.range) + " parent " + std::to_string(c.parent) + " from " + std::to_string(c.start) +
-                     (c.up ? " up " : " down ") + std::to_string(c.delta));
+        SCOPED_TRACE(Narrow(c.range) + " parent " + std::to_string(c.parent) + " from " +
+                     std::to_string(c.start) + (c.up ? " up " : " down ") + std::to_string(c.delta));
         std::int16_t start = c.start;
         UIW_INTEGER field(0, 0, 10, &start, c.range);
         STAND_IN spin(0, 0, 20, 1);

@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         STORAGE_TEST::SetUp();
-        storage = std::make_unique<TRV_STORAGE>(Path16("numbers.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        storage = std::make_unique<TRV_STORAGE>(Path16("numbers.dat").c_str(),
+                                                TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(storage->error, 0);
         UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE; // it names both fields
     }
@@ -49,7 +50,8 @@ protected:
     {
         TRV_STORED_OBJECT_VIEW object(storage.get(), u"~FIELD");
         EXPECT_EQ(object.error, 0);
-        return std::unique_ptr<UI_WINDOW_OBJECT>(UI_WINDOW_OBJECT::New(nullptr, storage.get(), &object, nullptr, nullptr));
+        return std::unique_ptr<UI_WINDOW_OBJECT>(
+            UI_WINDOW_OBJECT::New(nullptr, storage.get(), &object, nullptr, nullptr));
     }
     static std::string Narrow(const TRV_ICHAR *text)
     {

@@ -53,7 +53,7 @@ TEST(RANGE_LIST, RangesAreReadBetweenSlashesWithOpenAndSingleBounds)
         {u"5..", {"5|"}},
         {u"..5", {"|5"}},
         {u"7", {"7|7"}},
-        {u"1...5", {"1|5"}},     // further dots are skipped
+        {u"1...5", {"1|5"}},          // further dots are skipped
         {u"1.5..2.25", {"1.5|2.25"}}, // a single dot belongs to the bound
         {u"-3..-1/7/..0", {"-3|-1", "7|7", "|0"}},
         {u"1..5/", {"1|5"}}, // nothing after the last slash
@@ -156,7 +156,7 @@ TEST(RANGE_LIST, AStepThatLeavesTheRangesJumpsToTheNextOrWraps)
         {u"0..10", 0, false, true, 10},
         {u"0..10", 10, true, false, 10},
         {u"0..10", 0, false, false, 0},
-        {u"..5/10..15", 15, true, true, 15},  // a range without low bound forbids the wrap
+        {u"..5/10..15", 15, true, true, 15}, // a range without low bound forbids the wrap
         {u"1..5/10..", 1, false, true, 1},   // ... without high bound likewise
         {u"..5/10..15", 7, true, true, 10},
         {u"", 3, true, true, 3},

@@ -15,8 +15,8 @@ namespace
 
 using REAL_TEST = VALUE_TEST;
 
-std::unique_ptr<UIW_REAL> Field(double initial, const TRV_ICHAR *range = nullptr, std::uint16_t numberFlags = 0,
-                                std::uint16_t flags = 0)
+std::unique_ptr<UIW_REAL> Field(double initial, const TRV_ICHAR *range = nullptr,
+                                std::uint16_t numberFlags = 0, std::uint16_t flags = 0)
 {
     return std::make_unique<UIW_REAL>(2, 3, 20, &initial, range, numberFlags, flags);
 }
@@ -64,6 +64,18 @@ TEST_F(REAL_TEST, TheValueAndItsQueries)
     EXPECT_EQ(field->Query(QUERY_GET_VALUE, &read), &read);
     EXPECT_EQ(read, 1500.0);
     EXPECT_EQ(field->Query(QUERY_GET_VALUE, nullptr), nullptr);
+}
+
+TEST_F(REAL_TEST, NewNumberFlagsShowTheValueAgainOnTheScreen)
+{
+    auto field = Field(2.5);
+    Show(*field);
+    std::uint16_t bits = NMF_EXPONENT;
+    field->Query(QUERY_SET_FLAGS, &bits);
+    EXPECT_EQ(Narrow(field->text), "2.5");
+    field->Query(QUERY_FLAGS_CHANGED, nullptr);
+    EXPECT_EQ(Narrow(field->text), "2.500000e+00");
+    EXPECT_EQ(Text(3, 2, 13), "2.500000e+00");
 }
 
 class REAL_CHECK_TEST : public REAL_TEST

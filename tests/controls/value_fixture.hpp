@@ -54,7 +54,10 @@ protected:
         spin.Add(field);
     }
     // The text of the last report; empty when there was none.
-    std::string LastReport() const { return reporter.reports.empty() ? "" : Narrow(reporter.reports.back().text.c_str()); }
+    std::string LastReport() const
+    {
+        return reporter.reports.empty() ? "" : Narrow(reporter.reports.back().text.c_str());
+    }
 
     TEST_REPORTER reporter;
 };
