@@ -93,6 +93,10 @@ public:
     // After flags changed: a field on the screen (OBJS_REDRAW) is set up, attached and
     // repainted again, for ID_STRING only.
     void ApplySettings(std::int16_t objectId);
+    // Reads the range at position of a value field's range list (controls/range_list.hpp)
+    // into low and high, each a buffer of RANGE_BOUND_SIZE characters; an open bound is
+    // left empty. The position after the range's '/', or null when the list ends.
+    static const TRV_ICHAR *ParseRange(const TRV_ICHAR *position, TRV_ICHAR *low, TRV_ICHAR *high);
 
     // [SECTION] Display steps
     // Nothing on these displays.
