@@ -55,11 +55,12 @@ constexpr std::int16_t UFONT_SLOTS = 5;
 constexpr std::uint16_t UFONT_ERROR_MODE = 0x4101;
 constexpr std::uint16_t UFONT_ERROR_NO_MEMORY = 0x4806;
 constexpr std::uint16_t UFONT_ERROR_OPEN = 0x480F;
+constexpr std::uint16_t UFONT_ERROR_READ = 0x4810; // the file is shorter than its header
 
 // Opens the file, reads its header and makes room for its page tables and bitmap rows
 // (filled page by page later); the file stays open. Answers the slot 1-5 it took, or 0:
-// the file cannot be opened (UFONT_ERROR_OPEN), memory runs out (UFONT_ERROR_NO_MEMORY;
-// nothing is kept), or all five slots are taken.
+// the file cannot be opened (UFONT_ERROR_OPEN) or holds no whole header (UFONT_ERROR_READ),
+// memory runs out (UFONT_ERROR_NO_MEMORY; nothing is kept), or all five slots are taken.
 std::int16_t UFontLoad(const TRV_ICHAR *path);
 // Closes the file and frees the font. 1, or 0 for a slot outside 1-5, an empty slot, or
 // the current font (deselect it first with UFontSelect(0)).
