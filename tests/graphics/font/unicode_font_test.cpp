@@ -5,6 +5,8 @@
 #include "graphics/lib/gfx_state.hpp"
 #include "graphics/lib/gfx_text.hpp"
 #include "platform/pc/extender.hpp"
+#include "kernel/window/window_object.hpp"
+#include "tests/kernel/event/input_fixture.hpp"
 #include "tests/graphics/lib/graphics_machine.hpp"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,34 @@ TEST_F(FONT_FIXTURE, APageIsReadOnceOnFirstUse)
     EXPECT_EQ(reads, first);
     EXPECT_EQ(Width(u"\u4E00"), 5); // a new page
     EXPECT_GT(reads, first);
+}
+
+TEST_F(FONT_FIXTURE, TheWaitPointerShowsOnlyWhileAPageIsRead)
+{
+    ResetInternationalStartup();
+    ResetInputStatics();
+    RECORDING_GRAPHIC_SCREEN screen;
+    UI_INPUT_MANAGER manager(&screen);
+    auto *mouse = new RECORDING_DEVICE(DEV_MOUSE, 1);
+    manager.AddDevice(mouse);
+    UI_INPUT_MANAGER *savedManager = UI_WINDOW_OBJECT::inputManager;
+    UI_WINDOW_OBJECT::inputManager = &manager;
+    ASSERT_EQ(LoadSmall(), 1);
+
+    auto images = [&]
+    {
+        std::vector<EVENT_TYPE> shown;
+        for (const UI_EVENT &message : mouse->messages)
+            if (message.eventType != DEV_QUERY) shown.push_back(message.eventType);
+        mouse->messages.clear();
+        return shown;
+    };
+    images();
+    EXPECT_EQ(Draw(10, 10, u"AB"), 1);
+    EXPECT_EQ(images(), (std::vector<EVENT_TYPE>{POINTER_WAIT, POINTER_ARROW}));
+    EXPECT_EQ(Draw(10, 10, u"BA"), 1);
+    EXPECT_EQ(images(), std::vector<EVENT_TYPE>{});
+    UI_WINDOW_OBJECT::inputManager = savedManager;
 }
 
 // [SECTION] Drawing and glyph rules
