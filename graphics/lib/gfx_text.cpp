@@ -33,10 +33,6 @@ constexpr int FILE_OFFSET_TABLE = 72; // u32
 constexpr int FILE_BITMAP = 76;       // u32
 constexpr int FILE_BYTES_PER_ROW = 80;
 constexpr int FILE_ROW_COUNT = 82;
-constexpr std::uint16_t ERROR_FONT_READ = 0x4810;
-constexpr std::uint16_t ERROR_FONT_DATA = 0x4815;
-constexpr std::uint16_t ERROR_REGISTER_SLOT = 0x480E;
-constexpr std::uint16_t ERROR_SCALE_SLOT = 0x430E;
 
 GFX_TEXT_STATE textState;
 // Slot 0 stays empty. The ROM fonts' records are romFonts; loaded fonts are blocks of the
@@ -231,13 +227,13 @@ std::int16_t GfxLoadFont(const char *path)
     if (!slot)
         error = GFX_ERROR_FONT_NO_SLOT;
     else if (GfxFileIo(header, FILE_HEADER_SIZE, GFX_READ, handle) != FILE_HEADER_SIZE)
-        error = ERROR_FONT_READ;
+        error = GFX_ERROR_FONT_READ;
     auto word = [&](int at) { return static_cast<std::uint16_t>(header[at] | header[at + 1] << 8); };
     auto longWord = [&](int at)
     { return static_cast<std::uint32_t>(word(at)) | static_cast<std::uint32_t>(word(at + 2)) << 16; };
     const std::uint16_t first = word(FILE_FIRST_CHAR), last = word(FILE_LAST_CHAR);
     // Codes are bytes: a range beyond them, or backwards, is no font of this kind.
-    if (!error && (last < first || last > 255)) error = ERROR_FONT_DATA;
+    if (!error && (last < first || last > 255)) error = GFX_ERROR_FONT_DATA;
     if (error)
     {
         GfxFileClose(handle);
@@ -281,7 +277,7 @@ std::int16_t GfxLoadFont(const char *path)
     if (!read)
     {
         GfxFreeHuge(block);
-        return GfxSetError(ERROR_FONT_READ);
+        return GfxSetError(GFX_ERROR_FONT_READ);
     }
     // The table is little-endian in the file.
     for (std::uint32_t i = 0; i <= count; ++i)
@@ -389,7 +385,7 @@ std::int16_t GfxRegisterFont(GFX_FONT *record)
 {
     PrepareRomFonts();
     const std::int16_t slot = FreeLoadSlot();
-    if (!record || !slot) return GfxSetError(ERROR_REGISTER_SLOT);
+    if (!record || !slot) return GfxSetError(GFX_ERROR_FONT_NO_SLOT);
     record->flags |= GFX_FONT_NOT_OWNED;
     record->settings = textState.settings;
     fonts[slot] = record;
@@ -433,7 +429,7 @@ std::int16_t GfxSetTextColors(std::int16_t slot, std::uint16_t foreground, std::
 std::int16_t GfxSetTextScale(std::int16_t slot, std::int16_t x, std::int16_t y)
 {
     GFX_FONT *font = SettingsFont(slot);
-    if (!font) return GfxSetError(ERROR_SCALE_SLOT);
+    if (!font) return GfxSetError(GFX_ERROR_TEXT_SCALE_SLOT);
     if (font->flags & GFX_FONT_ROUTINE)
     {
         x = static_cast<std::int16_t>(std::abs(x));

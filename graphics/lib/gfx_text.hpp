@@ -63,10 +63,13 @@ constexpr std::uint16_t GFX_ERROR_TEXT_MODE = 0x4101;
 constexpr std::uint16_t GFX_ERROR_TEXT_MODE_SLOT = 0x410E;
 constexpr std::uint16_t GFX_ERROR_TEXT_COLORS_SLOT = 0x420E;
 constexpr std::uint16_t GFX_ERROR_TEXT_SCALE = 0x4301;
+constexpr std::uint16_t GFX_ERROR_TEXT_SCALE_SLOT = 0x430E;
 constexpr std::uint16_t GFX_ERROR_TEXT_HEIGHT_SLOT = 0x470E;
 constexpr std::uint16_t GFX_ERROR_FONT_NO_MEMORY = 0x4806;
 constexpr std::uint16_t GFX_ERROR_FONT_NO_SLOT = 0x480E;
 constexpr std::uint16_t GFX_ERROR_FONT_OPEN = 0x480F;
+constexpr std::uint16_t GFX_ERROR_FONT_READ = 0x4810; // the file is shorter than it says
+constexpr std::uint16_t GFX_ERROR_FONT_DATA = 0x4815; // its code range is no range of bytes
 constexpr std::uint16_t GFX_ERROR_UNLOAD_SLOT = 0x490E;
 constexpr std::uint16_t GFX_ERROR_TEXT_DIRECTION = 0x4B01;
 constexpr std::uint16_t GFX_ERROR_TEXT_JUSTIFY = 0x4C01;
@@ -105,7 +108,7 @@ struct GFX_TEXT_STATE
     GFX_TEXT_SETTINGS settings;      // the current settings
 };
 
-// Pre: the library's text state; far pointer in the original, owned by the library.
+// The library's one text state (owned by the library).
 GFX_TEXT_STATE *GfxTextState();
 // Back to the state of a program that has not drawn text: every font released, the
 // settings and text state at their defaults, the ROM fonts not yet prepared.
@@ -137,7 +140,8 @@ struct GFX_FONT
 
 // [SECTION] Slots and loading
 // `path` is 8-bit text in the DOS code page. The slot 4-15, or 0 with the library error
-// set (GFX_ERROR_FONT_OPEN, GFX_ERROR_FONT_NO_SLOT, GFX_ERROR_FONT_NO_MEMORY).
+// set (GFX_ERROR_FONT_OPEN, GFX_ERROR_FONT_NO_SLOT, GFX_ERROR_FONT_READ,
+// GFX_ERROR_FONT_DATA, GFX_ERROR_FONT_NO_MEMORY). The file is closed again either way.
 std::int16_t GfxLoadFont(const char *path);
 // 0 unloads slots 4-15 and selects slot 1; 1-3 change nothing; 4-15 free the font (a
 // current one is replaced by slot 1). Answers 1; 0 with GFX_ERROR_UNLOAD_SLOT for a slot
@@ -154,8 +158,8 @@ std::int16_t GfxPutFontRecord(std::int16_t slot, const GFX_FONT &record);
 // otherwise the ROM slot itself, with its height table made. 0 with GFX_ERROR_ROM_FONT or
 // GFX_ERROR_ROM_FONT_MEMORY.
 std::int16_t GfxLoadRomFont(std::int16_t romFont, std::uint16_t first, std::uint16_t last);
-// A record in the caller's memory (it must outlive the slot): slot 4-15, or 0. The record
-// is marked not owned and takes the current settings.
+// A record in the caller's memory (it must outlive the slot): slot 4-15, or 0 with
+// GFX_ERROR_FONT_NO_SLOT. The record is marked not owned and takes the current settings.
 std::int16_t GfxRegisterFont(GFX_FONT *record);
 
 // [SECTION] Settings calls (slot 0: the current font)
@@ -164,6 +168,8 @@ GFX_TEXT_SETTINGS *GfxTextSettings(std::int16_t slot);
 std::int16_t GfxSetTextMode(std::int16_t slot, std::int16_t alignment);
 // GFX_KEEP keeps a value; a background of GFX_NO_BACKGROUND is none.
 std::int16_t GfxSetTextColors(std::int16_t slot, std::uint16_t foreground, std::uint16_t background);
+// x 1-8, y 1-10 (any values for fonts drawn by a routine, taken as absolute):
+// GFX_ERROR_TEXT_SCALE otherwise, GFX_ERROR_TEXT_SCALE_SLOT for an empty slot.
 std::int16_t GfxSetTextScale(std::int16_t slot, std::int16_t x, std::int16_t y);
 // GFX_KEEP asks; answers the setting.
 std::int16_t GfxSetTextDirection(std::int16_t direction);
