@@ -209,6 +209,19 @@ std::int16_t UFontLoad(const TRV_ICHAR *path)
         GfxFileClose(handle);
         return GfxSetError(UFONT_ERROR_READ);
     }
+    // Page tables or rows beyond the end of the file come from a damaged header; they
+    // would only be read as chance bytes, after memory had been taken for them.
+    const std::uint32_t size = GfxFileSeek(handle, 0, 2);
+    const std::uint64_t tablesEnd = static_cast<std::uint64_t>(Long(header, UFONT_PAGE_TABLE_OFFSET)) +
+                                    UFONT_PAGES * UFONT_PAGE_TABLE_SIZE;
+    const std::uint64_t bitmapEnd =
+        static_cast<std::uint64_t>(Long(header, UFONT_BITMAP_OFFSET)) +
+        static_cast<std::uint64_t>(Word(header, UFONT_ROW_COUNT)) * Word(header, UFONT_BYTES_PER_ROW);
+    if (size == GFX_SEEK_FAILED || tablesEnd > size || bitmapEnd > size)
+    {
+        GfxFileClose(handle);
+        return GfxSetError(UFONT_ERROR_DATA);
+    }
     UFONT *font = AllocateFont(Word(header, UFONT_ROW_COUNT), Word(header, UFONT_BYTES_PER_ROW));
     if (!font)
     {
