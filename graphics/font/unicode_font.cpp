@@ -131,6 +131,18 @@ void ShowPointer(EVENT_TYPE image)
     if (UI_WINDOW_OBJECT::inputManager) UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_MOUSE, image);
 }
 
+// Table entries as read: little-endian bytes, made native.
+void FromLittleEndian(std::uint32_t *entries, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        std::uint8_t raw[4];
+        std::memcpy(raw, entries + i, 4);
+        entries[i] = static_cast<std::uint32_t>(raw[0] | raw[1] << 8 | raw[2] << 16) |
+                     static_cast<std::uint32_t>(raw[3]) << 24;
+    }
+}
+
 // Reads the page's offset table and the byte columns of its glyphs in every row.
 void LoadPage(UFONT &font, int page)
 {
@@ -141,7 +153,9 @@ void LoadPage(UFONT &font, int page)
                     0) != GFX_SEEK_FAILED)
     {
         GfxFileIo(font.pages[page], UFONT_PAGE_TABLE_SIZE, GFX_READ, handle);
-        if (page < UFONT_PAGES - 1) GfxFileIo(font.pages[page + 1], 4, GFX_READ, handle);
+        FromLittleEndian(font.pages[page], 256);
+        if (page < UFONT_PAGES - 1 && GfxFileIo(font.pages[page + 1], 4, GFX_READ, handle) == 4)
+            FromLittleEndian(font.pages[page + 1], 1);
     }
     const std::uint32_t start = font.pages[page][0];
     const std::uint32_t end = page < UFONT_PAGES - 1 ? font.pages[page + 1][0] : font.pages[page][255];
