@@ -5,6 +5,7 @@
 #include "controls/formatted_string.hpp"
 #include "controls/icon.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
@@ -21,9 +22,11 @@ UI_ITEM defaultObjectTable[] = {
     {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
     {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
+    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
