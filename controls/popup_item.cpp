@@ -28,6 +28,7 @@ namespace
 constexpr std::uint8_t D = 0;                    // drawn, recoloured to the text colour
 constexpr std::uint8_t T = TRV_BACKGROUND_COLOR; // transparent
 
+// clang-format off
 constexpr std::array<std::uint8_t, 2 + 9 * 10> CHECK_MARK_BITMAP = {
     9, 10,                     //
     T, T, T, T, T, T, T, T, D, //
@@ -55,6 +56,8 @@ constexpr std::array<std::uint8_t, 2 + 5 * 9> CASCADE_ARROW_BITMAP = {
     D, T, T, T, T, //
 };
 
+// clang-format on
+
 const TRV_LANGUAGE_ENTRY POP_UP_TEXTS[] = {
     {u"*", POP_UP_CHECK_MARK, u"CHECK_MARK"},
     {u"\u25BA", POP_UP_CASCADE_ARROW, u"CASCADE_ARROW"},
@@ -76,8 +79,9 @@ struct NUMBER_ID_ROW
     std::uint16_t numberId;
 };
 constexpr NUMBER_ID_ROW COMMAND_NUMBER_IDS[] = {
-    {MITF_RESTORE, 0xFFEF}, {MITF_MOVE, 0xFFEE},  {MITF_SIZE, 0xFFED},           {MITF_MINIMIZE, 0xFFEC},
-    {MITF_MAXIMIZE, 0xFFEB}, {MITF_CLOSE, 0xFFEA}, {MITF_SYSTEM_RESERVED, 0xFFE9},
+    {MITF_RESTORE, 0xFFEF},         {MITF_MOVE, 0xFFEE},     {MITF_SIZE, 0xFFED},
+    {MITF_MINIMIZE, 0xFFEC},        {MITF_MAXIMIZE, 0xFFEB}, {MITF_CLOSE, 0xFFEA},
+    {MITF_SYSTEM_RESERVED, 0xFFE9},
 };
 
 constexpr std::uint16_t LOW_BYTE = 0x00FF;
@@ -119,8 +123,8 @@ UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(std::int16_t left, std::int16_t top, std::int16
     InitializeClass();
 }
 
-UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable)
+UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
     : UIW_BUTTON(0, 0, 1, nullptr, BTF_FLAT, 0), menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY | OBJA_NO_DELETE)
 {
     UIW_POP_UP_ITEM::ReadObject(name, file, object, objectTable, userTable);
@@ -281,8 +285,8 @@ void UIW_POP_UP_ITEM::ApplySettings(std::int16_t)
 // Record
 // ---------------------------------------------------------------------------------------
 
-void UIW_POP_UP_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable)
+void UIW_POP_UP_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     UIW_BUTTON::ReadObject(name, file, object, objectTable, userTable);
     if (!object) return;

@@ -207,7 +207,8 @@ EVENT_TYPE UIW_POP_UP_ITEM::Slide(const UI_EVENT &event)
 
 EVENT_TYPE UIW_POP_UP_ITEM::Press(const UI_EVENT &event)
 {
-    const EVENT_TYPE answer = HasCascade() ? HandleEvent(Retyped(event, ACT_ACTIVATE)) : UIW_BUTTON::HandleEvent(event);
+    const EVENT_TYPE answer =
+        HasCascade() ? HandleEvent(Retyped(event, ACT_ACTIVATE)) : UIW_BUTTON::HandleEvent(event);
     // The menu bar above tracks the pointer until the release.
     for (UI_WINDOW_OBJECT *ancestor = parent; ancestor; ancestor = ancestor->parent)
         if (ancestor->IsKindOf(ID_PULL_DOWN_MENU))
@@ -317,8 +318,8 @@ EVENT_TYPE UIW_POP_UP_ITEM::Draw(const UI_EVENT &, EVENT_TYPE ccode)
     if (menuItemFlags & MITF_SEPARATOR)
     {
         const auto middle = Word((area.top + area.bottom) / 2);
-        screen.DrawLine(screenId, area.left, middle, area.right, middle, ChoosePalette(SYS_SHOW_ACTIVE, PALID_OUTLINE),
-                        1, false, &clipRegion);
+        screen.DrawLine(screenId, area.left, middle, area.right, middle,
+                        ChoosePalette(SYS_SHOW_ACTIVE, PALID_OUTLINE), 1, false, &clipRegion);
         screen.EndUpdate(screenId);
         return ccode;
     }

@@ -36,15 +36,14 @@ UIW_POP_UP_MENU::UIW_POP_UP_MENU(std::int16_t left, std::int16_t top, std::uint1
     for (const UI_ITEM *row = items; row && row->text; ++row)
     {
         // The row flag 0x0400 stays a menu-item flag here: the item remains selectable.
-        auto *item = new (std::nothrow)
-            UIW_POP_UP_ITEM(row->text, row->flags, BTF_FLAT, 0, reinterpret_cast<UI_USER_CALLBACK>(row->data),
-                            row->value);
+        auto *item = new (std::nothrow) UIW_POP_UP_ITEM(
+            row->text, row->flags, BTF_FLAT, 0, reinterpret_cast<UI_USER_CALLBACK>(row->data), row->value);
         UIW_POP_UP_MENU::AddObject(item);
     }
 }
 
-UIW_POP_UP_MENU::UIW_POP_UP_MENU(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable)
+UIW_POP_UP_MENU::UIW_POP_UP_MENU(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
     : UIW_WINDOW(0, 0, 20, 6, 0, 0, 0, nullptr)
 {
     UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);

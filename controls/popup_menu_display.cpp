@@ -68,8 +68,8 @@ TEXT_WIDTHS MeasureItemText(const TRV_ICHAR *text, std::uint16_t font)
             buffer[at] = 0;
             widths.tab = true;
             const TRV_ICHAR *accelerator = buffer + at + 1;
-            widths.accelerator = screen.MeasureTextWidth(accelerator, 1, font) + 5 * screen.cellWidth -
-                                 (textDisplay ? 1 : 0);
+            widths.accelerator =
+                screen.MeasureTextWidth(accelerator, 1, font) + 5 * screen.cellWidth - (textDisplay ? 1 : 0);
         }
         label = buffer;
     }
@@ -130,7 +130,8 @@ EVENT_TYPE UIW_POP_UP_MENU::LayOut(const UI_EVENT &event, EVENT_TYPE ccode)
     // The system menu of a minimized window opens beside the window's icon.
     UI_WINDOW_OBJECT *const owner = parent;
     UI_WINDOW_OBJECT *anchor = parent;
-    if (anchor && anchor->IsKindOf(ID_SYSTEM_BUTTON) && anchor->parent && (anchor->parent->status & OBJS_MINIMIZED))
+    if (anchor && anchor->IsKindOf(ID_SYSTEM_BUTTON) && anchor->parent &&
+        (anchor->parent->status & OBJS_MINIMIZED))
     {
         anchor = anchor->parent;
         parent = anchor;

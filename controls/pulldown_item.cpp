@@ -28,21 +28,23 @@ constexpr std::uint16_t DROP_DOWN_ADVANCED_FLAGS = OBJA_TEMPORARY | OBJA_NO_DELE
 
 UIW_PULL_DOWN_ITEM::UIW_PULL_DOWN_ITEM(const TRV_ICHAR *newText, std::uint16_t menuFlags,
                                        UI_USER_CALLBACK userFunction, std::int16_t newValue)
-    : UIW_BUTTON(0, 0, static_cast<std::int16_t>(TextLength(newText)), newText, ITEM_BUTTON_FLAGS, OBJF_CENTER,
-                 userFunction, newValue),
+    : UIW_BUTTON(0, 0, static_cast<std::int16_t>(TextLength(newText)), newText, ITEM_BUTTON_FLAGS,
+                 OBJF_CENTER, userFunction, newValue),
       menu(0, 0, menuFlags, OBJF_BORDER, DROP_DOWN_ADVANCED_FLAGS)
 {
     InitializeClass();
 }
 
-UIW_PULL_DOWN_ITEM::UIW_PULL_DOWN_ITEM(const TRV_ICHAR *newText, std::uint16_t menuFlags, const UI_ITEM *items)
+UIW_PULL_DOWN_ITEM::UIW_PULL_DOWN_ITEM(const TRV_ICHAR *newText, std::uint16_t menuFlags,
+                                       const UI_ITEM *items)
     : UIW_PULL_DOWN_ITEM(newText, menuFlags, nullptr, 0)
 {
     for (const UI_ITEM *row = items; row && row->text; ++row)
     {
         const std::uint16_t objectFlags = (row->flags & MITF_NON_SELECTABLE) ? OBJF_NON_SELECTABLE : 0;
-        AddObject(new (std::nothrow) UIW_POP_UP_ITEM(row->text, row->flags, BTF_FLAT, objectFlags,
-                                                     reinterpret_cast<UI_USER_CALLBACK>(row->data), row->value));
+        AddObject(new (std::nothrow)
+                      UIW_POP_UP_ITEM(row->text, row->flags, BTF_FLAT, objectFlags,
+                                      reinterpret_cast<UI_USER_CALLBACK>(row->data), row->value));
     }
 }
 
@@ -155,8 +157,8 @@ void UIW_PULL_DOWN_ITEM::ApplySettings(std::int16_t)
 // Record
 // ---------------------------------------------------------------------------------------
 
-void UIW_PULL_DOWN_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                    UI_ITEM *objectTable, UI_ITEM *userTable)
+void UIW_PULL_DOWN_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                    TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     UIW_BUTTON::ReadObject(name, file, object, objectTable, userTable);
     if (object) menu.ReadObject(name, file, object, objectTable, userTable);

@@ -20,8 +20,8 @@ class UIW_PULL_DOWN_ITEM : public UIW_BUTTON
 public:
     // [SECTION] Construction
     // Centred, flat, activated by a press; menuFlags are the drop-down's window flags.
-    UIW_PULL_DOWN_ITEM(const TRV_ICHAR *text, std::uint16_t menuFlags, UI_USER_CALLBACK userFunction = nullptr,
-                       std::int16_t value = 0);
+    UIW_PULL_DOWN_ITEM(const TRV_ICHAR *text, std::uint16_t menuFlags,
+                       UI_USER_CALLBACK userFunction = nullptr, std::int16_t value = 0);
     // The drop-down gets one UIW_POP_UP_ITEM per row until a row with a null text: the
     // row's flags are its menu-item flags (0x0400 also makes it non-selectable), its data
     // its user function, its value its value.

@@ -75,7 +75,8 @@ EVENT_TYPE UIW_PULL_DOWN_ITEM::SetUp(const UI_EVENT &event)
     UI_SCREEN &screen = *display;
     relativeRegion.right =
         Word(relativeRegion.left + screen.MeasureTextWidth(text, screenId, font) + 2 * screen.cellWidth - 1);
-    relativeRegion.bottom = Word(relativeRegion.top + screen.cellHeight - screen.spaceAbove - screen.spaceBelow);
+    relativeRegion.bottom =
+        Word(relativeRegion.top + screen.cellHeight - screen.spaceAbove - screen.spaceBelow);
     return ccode;
 }
 

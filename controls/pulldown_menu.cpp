@@ -25,7 +25,8 @@ constexpr std::uint16_t BAR_FLAGS = OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGIO
 
 UIW_PULL_DOWN_MENU::UIW_PULL_DOWN_MENU(std::int16_t newIndentation, std::uint16_t newFlags,
                                        std::uint16_t newAdvancedFlags)
-    : UIW_WINDOW(0, 0, 0, 0, newFlags | OBJF_SUPPORT, newAdvancedFlags, 0, nullptr), indentation(newIndentation)
+    : UIW_WINDOW(0, 0, 0, 0, newFlags | OBJF_SUPPORT, newAdvancedFlags, 0, nullptr),
+      indentation(newIndentation)
 {
     UIW_PULL_DOWN_MENU::Query(QUERY_INIT_CLASS, nullptr, ID_PULL_DOWN_MENU);
 }

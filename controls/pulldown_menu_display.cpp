@@ -148,8 +148,10 @@ EVENT_TYPE UIW_PULL_DOWN_MENU::LayOut(const UI_EVENT &event, EVENT_TYPE ccode)
 
     UI_RECT client = region;
     if (flags & OBJF_BORDER)
-        client = {Word(client.left + 1), Word(client.top + 1), Word(client.right - 1), Word(client.bottom - 1)};
-    clientRects.InsertBefore(nullptr, new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(screenId), client));
+        client = {Word(client.left + 1), Word(client.top + 1), Word(client.right - 1),
+                  Word(client.bottom - 1)};
+    clientRects.InsertBefore(nullptr,
+                             new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(screenId), client));
 
     for (UI_LIST_NODE *node = first; node; node = node->next)
     {

@@ -4,6 +4,7 @@
 // text screen and the stored record with a cascade.
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"
+#include "foundation/i18n/decoration.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/controls/menu_fixture.hpp"
@@ -183,6 +184,8 @@ TEST_F(PopUpMenu, WithoutTabsTheTabColumnIsTheWidestLabelWithTabsTheWidthIsLabel
     std::int16_t column = 0;
     tabbed.Query(QUERY_GET_TAB_COLUMN, &column, 0);
     EXPECT_EQ(column, 7);
+    // Asked without a place to put it, the menu gives nothing.
+    EXPECT_EQ(tabbed.Query(QUERY_GET_TAB_COLUMN, nullptr, 0), nullptr);
     plain.parent = tabbed.parent = nullptr;
 }
 
@@ -414,6 +417,75 @@ TEST_F(PopUpMenu, ItemsDrawTheirMarkLabelAcceleratorArrowAndSeparators)
     const UI_RECT m = more->region;
     EXPECT_EQ(Text(m.top, m.left + 2, m.left + 5), "More");
     EXPECT_EQ(static_cast<std::uint8_t>(Character(menu.region.right - 1, m.top)), 0x10);
+}
+
+// A graphics display that records the images drawn, each pixel as given.
+class IMAGE_SCREEN : public METRICS_SCREEN
+{
+public:
+    IMAGE_SCREEN() : METRICS_SCREEN(false) {}
+    std::int16_t ColorOf(const UI_COLOR_SET *, bool isForeground) override { return isForeground ? 9 : 1; }
+    std::int16_t DrawImage(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t width,
+                           std::int16_t height, const std::uint8_t *pixels, const UI_COLOR_SET *, const UI_RECT *,
+                           void **, void **) override
+    {
+        images.push_back({left, top, width, height, std::vector<std::uint8_t>(pixels, pixels + width * height)});
+        return 1;
+    }
+    struct IMAGE
+    {
+        int left, top, width, height;
+        std::vector<std::uint8_t> pixels;
+    };
+    std::vector<IMAGE> images;
+};
+
+TEST_F(PopUpMenu, OnTheGraphicsDisplayTheMarksAreDrawnInTheTextColourAndTheSharedBitmapsStay)
+{
+    IMAGE_SCREEN graphics;
+    UI_WINDOW_OBJECT::display = &graphics;
+    UIW_POP_UP_MENU menu(0, 0, 0, OBJF_BORDER, 0);
+    UIW_POP_UP_ITEM *item = Add(menu, u"Wrap", MITF_CHECK_MARK);
+    item->status |= OBJS_SELECTED;
+    item->AddObject(new UIW_POP_UP_ITEM(u"Leaf", 0, BTF_FLAT, 0));
+    Open(menu);
+    graphics.images.clear();
+    item->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+    ASSERT_EQ(graphics.images.size(), 2u);
+    const IMAGE_SCREEN::IMAGE &mark = graphics.images[0];
+    EXPECT_EQ(mark.width, 9);
+    EXPECT_EQ(mark.height, 10);
+    EXPECT_EQ(mark.left, item->region.left + 4);
+    EXPECT_EQ(mark.top, item->region.top + (item->region.bottom - item->region.top - 10) / 2);
+    EXPECT_EQ(mark.pixels[8], 9);   // drawn: the text colour
+    EXPECT_EQ(mark.pixels[0], 255); // transparent stays so
+    const IMAGE_SCREEN::IMAGE &arrow = graphics.images[1];
+    EXPECT_EQ(arrow.width, 5);
+    EXPECT_EQ(arrow.left, item->region.right - 8);
+    EXPECT_EQ(arrow.pixels[0], 9);
+    ASSERT_NE(item->decoration, nullptr);
+    EXPECT_EQ(item->decoration->FindBitmap(POP_UP_CHECK_MARK)[2 + 8], 0);
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
+TEST_F(PopUpMenu, HoldingTheButtonOverAnItemOpensItsCascadeAndClosesAnother)
+{
+    STAND_IN opener(0, 0, 1, 1, 0, 0, {ID_BUTTON});
+    opener.region = {10, 3, 15, 3};
+    UIW_POP_UP_MENU menu(0, 0, 0, OBJF_BORDER, 0);
+    menu.parent = &opener;
+    UIW_POP_UP_ITEM *first = Add(menu, u"First");
+    first->AddObject(new UIW_POP_UP_ITEM(u"One", 0, BTF_FLAT, 0));
+    UIW_POP_UP_ITEM *second = Add(menu, u"Second");
+    second->AddObject(new UIW_POP_UP_ITEM(u"Two", 0, BTF_FLAT, 0));
+    Open(menu);
+    menu.HandleEvent(Mouse(MOUSE_LEFT_HELD, first->region.left + 1, first->region.top));
+    EXPECT_TRUE(menuDesktop.IsOpen(&first->menu));
+    menu.HandleEvent(Mouse(MOUSE_LEFT_HELD, second->region.left + 1, second->region.top));
+    EXPECT_FALSE(menuDesktop.IsOpen(&first->menu));
+    EXPECT_TRUE(menuDesktop.IsOpen(&second->menu));
+    EXPECT_TRUE(menuDesktop.IsOpen(&menu));
+    menu.parent = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -319,6 +319,27 @@ TEST_F(PullDownMenu, TheButtonHeldIntoADropDownChoosesItsItemOnTheRelease)
     EXPECT_FALSE(menuDesktop.IsOpen(&file->menu));
 }
 
+TEST_F(PullDownMenu, APressInAnOpenDropDownTracksToTheReleaseThatChoosesTheItem)
+{
+    Show();
+    Focus(file);
+    bar->HandleEvent(Key(KEY_DOWN));
+    UIW_POP_UP_ITEM *open = DropDownItem(file, 0);
+    const UI_EVENT release = Mouse(MOUSE_LEFT_RELEASE, open->region.left + 1, open->region.top);
+    Post(release);
+    // The desktop hands the press to its front window, the drop-down.
+    file->menu.HandleEvent(Mouse(MOUSE_LEFT_PRESS, open->region.left + 1, open->region.top));
+    EXPECT_EQ(QueuedTypes(), std::vector<EVENT_TYPE>{6101});
+    EXPECT_FALSE(menuDesktop.IsOpen(&file->menu));
+}
+
+TEST_F(PullDownMenu, APressOutsideAnItemOpensNothing)
+{
+    Show();
+    EXPECT_EQ(file->HandleEvent(Point(ACT_PRESS_BEGIN, 30, 5)), SYS_NONE);
+    EXPECT_FALSE(menuDesktop.IsOpen(&file->menu));
+}
+
 // ---------------------------------------------------------------------------------------
 // The stored record
 // ---------------------------------------------------------------------------------------
