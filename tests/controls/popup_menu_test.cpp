@@ -254,6 +254,31 @@ TEST_F(PopUpMenu, TheMenuKeepsOnTheScreenBesideItsAnchor)
     }
 }
 
+TEST_F(PopUpMenu, TheSystemMenuOfAMinimizedWindowOpensBesideTheWindow)
+{
+    STAND_IN window(0, 0, 1, 1, 0, 0, {ID_WINDOW});
+    window.region = {5, 20, 12, 22}; // the icon
+    window.status |= OBJS_MINIMIZED;
+    STAND_IN systemButton(0, 0, 1, 1, 0, 0, {ID_SYSTEM_BUTTON});
+    systemButton.region = {40, 2, 42, 2};
+    systemButton.parent = &window;
+    UIW_POP_UP_MENU menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY);
+    Add(menu, u"Open");
+    Add(menu, u"Close");
+    Add(menu, u"Move");
+    menu.parent = &systemButton;
+    LayOut(menu);
+    // Above the icon, which has no room below it; the button stays the parent.
+    EXPECT_EQ(menu.relativeRegion.left, 5);
+    EXPECT_EQ(menu.relativeRegion.top, 20 - 4 - 1);
+    EXPECT_EQ(menu.parent, &systemButton);
+    window.status &= ~OBJS_MINIMIZED;
+    LayOut(menu);
+    EXPECT_EQ(menu.relativeRegion.left, 40);
+    EXPECT_EQ(menu.relativeRegion.top, 3);
+    menu.parent = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Choice
 // ---------------------------------------------------------------------------------------

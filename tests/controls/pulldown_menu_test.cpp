@@ -145,6 +145,37 @@ TEST_F(PullDownMenu, ABarWithoutItemsKeepsALineAndOnTheGraphicsDisplayItsFrame)
     }
 }
 
+TEST_F(PullDownMenu, OnTheGraphicsDisplayTheBarOverlapsItsPlaceByAPixelAndItsItemsTakeALine)
+{
+    METRICS_SCREEN metrics(false); // 8 x 16 cells, 2 above and below: lines of 12 pixels
+    UI_WINDOW_OBJECT::display = &metrics;
+    UIW_WINDOW pixels(0, 0, 300, 200, 0, 0);
+    pixels.status |= OBJS_CONVERTED;
+    auto *graphicsBar = new UIW_PULL_DOWN_MENU(0, OBJF_FULL_REGION, 0);
+    auto *one = new UIW_PULL_DOWN_ITEM(u"One", 0, nullptr, 0);
+    auto *two = new UIW_PULL_DOWN_ITEM(u"Two", 0, nullptr, 0);
+    graphicsBar->AddObject(one);
+    graphicsBar->AddObject(two);
+    pixels.AddObject(graphicsBar);
+    pixels.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    pixels.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_TRUE(graphicsBar->flags & OBJF_BORDER);
+    EXPECT_EQ(graphicsBar->region.left, -1);
+    EXPECT_EQ(graphicsBar->region.top, -1);
+    EXPECT_EQ(graphicsBar->region.right, 300);
+    EXPECT_EQ(graphicsBar->region.bottom, 12);
+    // The usable width and the row height stay in the relative region.
+    EXPECT_EQ(graphicsBar->relativeRegion.right, 300);
+    EXPECT_EQ(graphicsBar->relativeRegion.bottom, 12);
+    // The text (1 wide on this display) and a cell on either side; inside the frame.
+    EXPECT_EQ(one->region.left, 0);
+    EXPECT_EQ(one->region.top, 0);
+    EXPECT_EQ(one->region.right, 16);
+    EXPECT_EQ(one->region.bottom, 11);
+    EXPECT_EQ(two->region.left, 17);
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
 // ---------------------------------------------------------------------------------------
 // The indentation
 // ---------------------------------------------------------------------------------------
