@@ -6,6 +6,9 @@
 #include "controls/icon.hpp"
 #include "controls/integer.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "controls/real.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
@@ -25,9 +28,13 @@ UI_ITEM defaultObjectTable[] = {
     {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
     {ID_REAL, TRV_VOIDF(UIW_REAL::New), UIW_REAL::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
+    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
+    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
+    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
