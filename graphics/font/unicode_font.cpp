@@ -131,6 +131,18 @@ void ShowPointer(EVENT_TYPE image)
     if (UI_WINDOW_OBJECT::inputManager) UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_MOUSE, image);
 }
 
+// Table entries as read: little-endian bytes, made native.
+void FromLittleEndian(std::uint32_t *entries, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        std::uint8_t raw[4];
+        std::memcpy(raw, entries + i, 4);
+        entries[i] = static_cast<std::uint32_t>(raw[0] | raw[1] << 8 | raw[2] << 16) |
+                     static_cast<std::uint32_t>(raw[3]) << 24;
+    }
+}
+
 // Reads the page's offset table and the byte columns of its glyphs in every row.
 void LoadPage(UFONT &font, int page)
 {
@@ -141,7 +153,9 @@ void LoadPage(UFONT &font, int page)
                     0) != GFX_SEEK_FAILED)
     {
         GfxFileIo(font.pages[page], UFONT_PAGE_TABLE_SIZE, GFX_READ, handle);
-        if (page < UFONT_PAGES - 1) GfxFileIo(font.pages[page + 1], 4, GFX_READ, handle);
+        FromLittleEndian(font.pages[page], 256);
+        if (page < UFONT_PAGES - 1 && GfxFileIo(font.pages[page + 1], 4, GFX_READ, handle) == 4)
+            FromLittleEndian(font.pages[page + 1], 1);
     }
     const std::uint32_t start = font.pages[page][0];
     const std::uint32_t end = page < UFONT_PAGES - 1 ? font.pages[page + 1][0] : font.pages[page][255];
@@ -208,6 +222,19 @@ std::int16_t UFontLoad(const TRV_ICHAR *path)
     {
         GfxFileClose(handle);
         return GfxSetError(UFONT_ERROR_READ);
+    }
+    // Page tables or rows beyond the end of the file come from a damaged header; they
+    // would only be read as chance bytes, after memory had been taken for them.
+    const std::uint32_t size = GfxFileSeek(handle, 0, 2);
+    const std::uint64_t tablesEnd = static_cast<std::uint64_t>(Long(header, UFONT_PAGE_TABLE_OFFSET)) +
+                                    UFONT_PAGES * UFONT_PAGE_TABLE_SIZE;
+    const std::uint64_t bitmapEnd =
+        static_cast<std::uint64_t>(Long(header, UFONT_BITMAP_OFFSET)) +
+        static_cast<std::uint64_t>(Word(header, UFONT_ROW_COUNT)) * Word(header, UFONT_BYTES_PER_ROW);
+    if (size == GFX_SEEK_FAILED || tablesEnd > size || bitmapEnd > size)
+    {
+        GfxFileClose(handle);
+        return GfxSetError(UFONT_ERROR_DATA);
     }
     UFONT *font = AllocateFont(Word(header, UFONT_ROW_COUNT), Word(header, UFONT_BYTES_PER_ROW));
     if (!font)

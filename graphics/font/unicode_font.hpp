@@ -56,10 +56,12 @@ constexpr std::uint16_t UFONT_ERROR_MODE = 0x4101;
 constexpr std::uint16_t UFONT_ERROR_NO_MEMORY = 0x4806;
 constexpr std::uint16_t UFONT_ERROR_OPEN = 0x480F;
 constexpr std::uint16_t UFONT_ERROR_READ = 0x4810; // the file is shorter than its header
+constexpr std::uint16_t UFONT_ERROR_DATA = 0x4815; // its tables or rows lie beyond its end
 
 // Opens the file, reads its header and makes room for its page tables and bitmap rows
 // (filled page by page later); the file stays open. Answers the slot 1-5 it took, or 0:
-// the file cannot be opened (UFONT_ERROR_OPEN) or holds no whole header (UFONT_ERROR_READ),
+// the file cannot be opened (UFONT_ERROR_OPEN), holds no whole header (UFONT_ERROR_READ)
+// or is shorter than its header says (UFONT_ERROR_DATA),
 // memory runs out (UFONT_ERROR_NO_MEMORY; nothing is kept), or all five slots are taken.
 std::int16_t UFontLoad(const TRV_ICHAR *path);
 // Closes the file and frees the font. 1, or 0 for a slot outside 1-5, an empty slot, or

@@ -233,6 +233,11 @@ TEST_F(FONT_FIXTURE, LoadFailuresReportTheirErrorAndKeepNothing)
     bytes.resize(40);
     EXPECT_EQ(UFontLoad(WriteBytes(bytes, "short.fnt").c_str()), 0);
     EXPECT_EQ(GfxGetError(), GFX_READ_ERROR);
+    // One whose bitmap ends before the header says it does.
+    bytes = SmallFont().Bytes();
+    bytes.pop_back();
+    EXPECT_EQ(UFontLoad(WriteBytes(bytes, "cut.fnt").c_str()), 0);
+    EXPECT_EQ(GfxGetError(), GFX_BAD_FILE_DATA);
 
     // Memory that runs out part way: every block taken so far is given back.
     static int allocations, frees, failAt;

@@ -203,6 +203,11 @@ TEST_F(TEXT_FIXTURE, RomFontCopiesAndHeightTables)
     EXPECT_EQ(record.heights[' '], 0);
     EXPECT_GT(record.heights['g'], record.heights['a']); // the descender
 
+    // A range past the ROM font's last code is cut to it.
+    const std::int16_t top = GfxLoadRomFont(GFX_ROM_FONT_8X16, 250, 400);
+    ASSERT_EQ(top, 5);
+    EXPECT_EQ(GfxTextWidth(top, "\xFA\xFF", 2), 16);
+
     EXPECT_EQ(GfxLoadRomFont(7, 'A', 'Z'), 0);
     EXPECT_EQ(GfxGetError(), GFX_NO_FONT_SLOT);
 }
@@ -255,6 +260,21 @@ TEST_F(TEXT_FIXTURE, LoadFailures)
     EXPECT_EQ(GfxUnloadFont(0), 1);
     EXPECT_EQ(GfxSelectFont(GFX_KEEP), GFX_ROM_FONT_8X8);
     EXPECT_EQ(GfxLoadFont(good.c_str()), GFX_FIRST_LOADED_SLOT);
+}
+
+TEST_F(TEXT_FIXTURE, OffsetsBeyondTheBitmapCountAsNoGlyph)
+{
+    std::vector<std::uint8_t> bytes = FontFile('a', 'z', smallGlyphs);
+    // The end of 'b' (the offset of 'c') far beyond the two-byte rows.
+    bytes[84 + ('c' - 'a') * 2] = 0xF0;
+    bytes[84 + ('c' - 'a') * 2 + 1] = 0x7F;
+    const std::int16_t slot = GfxLoadFont(Write(bytes, "damaged.fon").c_str());
+    ASSERT_EQ(slot, GFX_FIRST_LOADED_SLOT);
+    GfxSelectFont(slot);
+    GfxSetTextMode(0, GFX_ALIGN_TOP);
+    EXPECT_EQ(GfxTextWidth(0, "ab", 2), 2);
+    EXPECT_EQ(GfxOutText(10, 10, "ba", 2), 1);
+    EXPECT_EQ(Screen(10, 10, 4, ROWS), (GLYPH_ROWS{"#...", "##..", "#..."}));
 }
 
 TEST_F(TEXT_FIXTURE, UnloadingTheCurrentFontFallsBackToThe8x8Font)
