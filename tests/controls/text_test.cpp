@@ -8,6 +8,7 @@
 #include "controls/string.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
 #include "string_fixture.hpp"
 #include "tests/foundation/storage/storage_fixture.hpp"
 
@@ -519,6 +520,18 @@ TEST_F(TEXT_TEST, TypingPastTheRightEdgeOfANoWrapFieldScrollsIt)
     EXPECT_EQ(Screen(*field), "abcdefghijkl|||");
 }
 
+TEST_F(TEXT_TEST, APasteIntoANoWrapFieldWidensItsRangeAndShowsTheCursor)
+{
+    SetClipboard(u"x\r\n0123456789abcdefghijklmn");
+    auto field = Shown(u"", 100, 12, 4, WINF_NO_WRAP);
+    Send(*field, ACT_PASTE);
+    EXPECT_EQ(field->widestLine, 13); // 24 units in steps of 2, plus 1
+    EXPECT_EQ(field->horizontalScroll.maximum, 8);
+    EXPECT_GT(field->scrollRegion.left, 0);
+    EXPECT_GE(field->cursorX, 0);
+    EXPECT_LT(field->cursorX, field->textArea.Width());
+}
+
 TEST_F(TEXT_TEST, TheScrollBarsAreGivenTheStateAndScrollTheText)
 {
     auto field = Field(u"l0\r\nl1\r\nl2\r\nl3\r\nl4\r\nl5", 100, 10, 4, 0, OBJF_BORDER);
@@ -609,6 +622,74 @@ TEST_F(TEXT_TEST, ANewWidthKeepsTheFirstShownLine)
     field->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, field->region));
     EXPECT_EQ(Screen(*field), "l4|l5|l6");
     EXPECT_EQ(Offset(*field), 41);
+}
+
+TEST_F(TEXT_TEST, InAWindowTheFieldTakesTheKeysAndEnterBreaksItsLine)
+{
+    UIW_WINDOW window(0, 0, 40, 12, 0, 0);
+    auto *field = new UIW_TEXT(2, 1, 20, 4, u"", 100);
+    window.AddObject(field);
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    window.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
+    window.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, window.region));
+    ASSERT_EQ(window.Query(QUERY_GET_CURRENT, nullptr, 0), field);
+    EXPECT_EQ(field->textArea, (UI_RECT{2, 1, 21, 4}));
+
+    for (std::uint16_t key : {std::uint16_t{'a'}, KEY_ENTER, std::uint16_t{'b'}})
+        window.HandleEvent(Key(key));
+    EXPECT_EQ(Flat(*field), "a\r\nb");
+    EXPECT_EQ(Text(1, 2, 3), "a ");
+    EXPECT_EQ(Text(2, 2, 3), "b ");
+    // Ctrl+End is the end of the text, Home the start of the line.
+    window.HandleEvent(Key(0x7500, MODIFIER_CTRL));
+    window.HandleEvent(Key(0x4700));
+    EXPECT_EQ(Offset(*field), 3);
+}
+
+TEST_F(TEXT_TEST, AMarkThatShrinksToNothingBeeps)
+{
+    auto field = Shown(u"abc");
+    MarkRight(*field, 1);
+    EXPECT_TRUE(machine.host.Beeps().empty());
+    Send(*field, ACT_MARK_LEFT);
+    EXPECT_EQ(machine.host.Beeps().size(), 1u);
+    Send(*field, ACT_COPY);
+    EXPECT_EQ(Clipboard(), "");
+    EXPECT_EQ(Flat(*field), "abc");
+}
+
+// A graphics display that measures 8 pixels a character and 14 a line of text.
+struct MEASURING_SCREEN : METRICS_SCREEN
+{
+    MEASURING_SCREEN() : METRICS_SCREEN(false) {}
+    std::int16_t MeasureTextWidth(const TRV_ICHAR *text, std::int32_t, std::uint16_t) override
+    {
+        return static_cast<std::int16_t>(8 * TextLength(text));
+    }
+    std::int16_t MeasureTextHeight(const TRV_ICHAR *, std::int32_t, std::uint16_t) override { return 14; }
+};
+
+TEST_F(TEXT_TEST, OnTheGraphicsDisplayLinesAreTallerAndTheTextKeepsAMargin)
+{
+    MEASURING_SCREEN graphics;
+    UI_WINDOW_OBJECT::display = &graphics;
+    auto field = Field(u"", 100, 20, 4);
+    Show(*field);
+    EXPECT_EQ(field->lineHeight, 16);
+    EXPECT_EQ(field->leftMargin, 2);
+    EXPECT_EQ(field->textArea.left, field->ClientRegion().left + 2);
+    EXPECT_EQ(field->verticalScroll.showing, field->textArea.Height() / 16);
+
+    Type(*field, "ab");
+    Enter(*field);
+    Type(*field, "c");
+    EXPECT_EQ(field->cursorX, 8);
+    EXPECT_EQ(field->cursorY, 16);
+    // The text cursor stands one pixel left of the place.
+    EXPECT_EQ(LastCursorMove().column, field->textArea.left + 8 - 1);
+    EXPECT_EQ(LastCursorMove().line, field->textArea.top + 16);
+    UI_WINDOW_OBJECT::display = screen.get();
 }
 
 // ---------------------------------------------------------------------------------------
