@@ -62,7 +62,8 @@ UIW_TEXT::UIW_TEXT(std::int16_t left, std::int16_t top, std::int16_t width, std:
     : UIW_WINDOW(left, top, width, height, objectFlags, 0)
 {
     if (length < 0)
-        length = Clamped(initialText ? TextLength(initialText) : std::max<int>(width, 0) * std::max<int>(height, 0));
+        length = Clamped(initialText ? TextLength(initialText)
+                                     : std::max<int>(width, 0) * std::max<int>(height, 0));
     maxLength = Clamped(length);
     if (!(flags & OBJF_USER_BUFFER))
     {

@@ -32,17 +32,17 @@ public:
     // allocates a buffer of maxLength + 1 characters unless OBJF_USER_BUFFER, under which
     // text itself is the buffer (writable, maxLength + 1 characters) and is never freed.
     // The cell buffer is made when the field is first attached.
-    UIW_TEXT(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height, const TRV_ICHAR *text,
-             std::int16_t maxLength = -1, std::uint16_t windowFlags = 0, std::uint16_t flags = 0,
-             UI_USER_CALLBACK userFunction = nullptr);
+    UIW_TEXT(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+             const TRV_ICHAR *text, std::int16_t maxLength = -1, std::uint16_t windowFlags = 0,
+             std::uint16_t flags = 0, UI_USER_CALLBACK userFunction = nullptr);
     // Reads the record from object; a damaged record leaves OBJS_READ_ERROR.
-    UIW_TEXT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
-             UI_ITEM *userTable);
+    UIW_TEXT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+             UI_ITEM *objectTable, UI_ITEM *userTable);
     // Frees the flat text when the field owns it; the engine frees the cells.
     ~UIW_TEXT() override;
 
-    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable);
+    static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
 
     // [SECTION] Virtual operations of the window object
     const TRV_ICHAR *TypeName() const override;
@@ -58,8 +58,8 @@ public:
     // count of support objects (i16), each behind its class id, and windowFlags (u16).
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
-    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable,
-                     UI_ITEM *userTable) override;
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
 
     // [SECTION] Texts
     // The flat text, brought up to date from the cells (null only for a field built

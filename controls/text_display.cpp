@@ -145,7 +145,8 @@ EVENT_TYPE UIW_TEXT::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     if (!display) return ccode;
     display->BeginUpdate(screenId, region);
     // A read-only text that never takes the focus (a message) looks like its window.
-    if ((flags & OBJF_READ_ONLY) && (advancedFlags & OBJA_NEVER_CURRENT)) palette = ChoosePalette(ccode, ID_WINDOW);
+    if ((flags & OBJF_READ_ONLY) && (advancedFlags & OBJA_NEVER_CURRENT))
+        palette = ChoosePalette(ccode, ID_WINDOW);
     UIW_WINDOW::Draw(event, ccode);
     DrawLines(topLine, -1, false, false);
     display->EndUpdate(screenId);
@@ -179,8 +180,8 @@ void UIW_TEXT::DrawLines(std::int16_t from, std::int16_t to, bool clearRest, boo
     {
         if (clearRest && !markMode && x < width)
             screen.DrawRectangle(screenId, Word(textArea.left + std::max(x, 0)), Word(textArea.top + y),
-                                 textArea.right, Word(textArea.top + y + lineHeight - 1), plain, 0, true, false,
-                                 &clip);
+                                 textArea.right, Word(textArea.top + y + lineHeight - 1), plain, 0, true,
+                                 false, &clip);
     };
 
     screen.BeginUpdate(screenId, region);
@@ -229,8 +230,8 @@ void UIW_TEXT::DrawLines(std::int16_t from, std::int16_t to, bool clearRest, boo
         if (to == 0) break;
     }
     if (reachedEnd && to == -1 && clearRest && !markMode && y < height)
-        screen.DrawRectangle(screenId, textArea.left, Word(textArea.top + y), textArea.right, textArea.bottom, plain,
-                             0, true, false, &clip);
+        screen.DrawRectangle(screenId, textArea.left, Word(textArea.top + y), textArea.right, textArea.bottom,
+                             plain, 0, true, false, &clip);
     screen.EndUpdate(screenId);
 }
 
@@ -246,7 +247,8 @@ void UIW_TEXT::UpdateScrollBars(bool sendRepaint, bool scrollToCursor)
 
     verticalScroll.showing = Word(std::max(height / line, 0));
     verticalScroll.maximum = Word(std::max(lineCount - verticalScroll.showing, 0));
-    if (verticalScrollBar) verticalScrollBar->HandleEvent(UI_EVENT(SYS_SET_VERTICAL_SCROLL, 0, verticalScroll));
+    if (verticalScrollBar)
+        verticalScrollBar->HandleEvent(UI_EVENT(SYS_SET_VERTICAL_SCROLL, 0, verticalScroll));
     horizontalScroll.maximum = Word(std::max(widestLine - 5, 0));
     horizontalScroll.showing = 5;
     if (horizontalScrollBar)
@@ -268,7 +270,8 @@ void UIW_TEXT::UpdateScrollBars(bool sendRepaint, bool scrollToCursor)
         if (cursorY < 0)
             scroll(SYS_SCROLL_VERTICAL, verticalScroll, cursorY / line);
         else if (cursorY + line - 1 >= height)
-            scroll(SYS_SCROLL_VERTICAL, verticalScroll, (cursorY + line - 1) / line - verticalScroll.showing + 1);
+            scroll(SYS_SCROLL_VERTICAL, verticalScroll,
+                   (cursorY + line - 1) / line - verticalScroll.showing + 1);
     }
 
     if (sendRepaint)
@@ -299,9 +302,9 @@ void UIW_TEXT::PlaceTextCursor()
 EVENT_TYPE UIW_TEXT::ScrollHorizontally(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     const int current = horizontalScroll.current;
-    const int delta = std::clamp(current + event.detail.scrollState.delta, 0,
-                                 std::max<int>(horizontalScroll.maximum, 0)) -
-                      current;
+    const int delta =
+        std::clamp(current + event.detail.scrollState.delta, 0, std::max<int>(horizontalScroll.maximum, 0)) -
+        current;
     if (delta == 0) return ccode;
     const int step = std::max(textArea.Width() / 5, 1);
     scrollRegion.left = Word(scrollRegion.left + delta * step);
@@ -323,7 +326,8 @@ EVENT_TYPE UIW_TEXT::ScrollVertically(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     const int current = verticalScroll.current;
     const int delta =
-        std::clamp(current + event.detail.scrollState.delta, 0, std::max<int>(verticalScroll.maximum, 0)) - current;
+        std::clamp(current + event.detail.scrollState.delta, 0, std::max<int>(verticalScroll.maximum, 0)) -
+        current;
     if (delta == 0 || !cells) return ccode;
     std::int16_t top = topLine;
     for (int i = 0; i < std::abs(delta); ++i)

@@ -37,9 +37,9 @@ protected:
         return std::make_unique<UIW_TEXT>(2, 3, width, height, text, maxLength, windowFlags, flags);
     }
     // A field on the screen, current.
-    std::unique_ptr<UIW_TEXT> Shown(const TRV_ICHAR *text, std::int16_t maxLength = 100, std::int16_t width = 12,
-                                    std::int16_t height = 4, std::uint16_t windowFlags = 0,
-                                    std::uint16_t flags = 0)
+    std::unique_ptr<UIW_TEXT> Shown(const TRV_ICHAR *text, std::int16_t maxLength = 100,
+                                    std::int16_t width = 12, std::int16_t height = 4,
+                                    std::uint16_t windowFlags = 0, std::uint16_t flags = 0)
     {
         auto field = Field(text, maxLength, width, height, windowFlags, flags);
         Show(*field);
@@ -193,8 +193,8 @@ TEST_F(TEXT_TEST, TypingInsertsOverstrikesAndDropsWhatDoesNotFit)
     };
     const CASE cases[] = {
         {u"ac", 10, 1, 1, "b", "abc", 2},
-        {u"abcd", 4, 2, 1, "xy", "abcd", 2},     // full: dropped silently
-        {u"abcd", 10, 1, 0, "xy", "axyd", 3},    // overstrike
+        {u"abcd", 4, 2, 1, "xy", "abcd", 2},             // full: dropped silently
+        {u"abcd", 10, 1, 0, "xy", "axyd", 3},            // overstrike
         {u"ab\r\ncd", 10, 1, 0, "xyz", "axyz\r\ncd", 4}, // overstrike never takes the break
         {u"", 3, 0, 1, "abcd", "abc", 3},
     };
@@ -286,20 +286,16 @@ TEST_F(TEXT_TEST, MovesByCharacterWordLineAndEnd)
     };
     // "ab cd" CR LF "ef gh": offsets 0-4, the break at 5-6, 7-11.
     const CASE cases[] = {
-        {5, ACT_RIGHT, 7},       // at a line end: the next line's start
-        {7, ACT_LEFT, 5},        // at a line start: the previous line's end
-        {12, ACT_RIGHT, 12},     // nothing at the end
-        {1, ACT_WORD_RIGHT, 3},  // to the blank, then over it
-        {3, ACT_WORD_RIGHT, 7},  // in the last word: to the next line's start
-        {4, ACT_WORD_LEFT, 3},   // to the start of the word
-        {7, ACT_WORD_LEFT, 3},   // over the break, then to the word's start
-        {9, ACT_LINE_START, 7},
-        {8, ACT_LINE_END, 12},
-        {9, ACT_TOP, 0},
-        {2, ACT_BOTTOM, 12},
-        {1, ACT_DOWN, 8},        // the same column of the next line
-        {10, ACT_UP, 3},
-        {9, ACT_DOWN, 9},        // no next line
+        {5, ACT_RIGHT, 7},      // at a line end: the next line's start
+        {7, ACT_LEFT, 5},       // at a line start: the previous line's end
+        {12, ACT_RIGHT, 12},    // nothing at the end
+        {1, ACT_WORD_RIGHT, 3}, // to the blank, then over it
+        {3, ACT_WORD_RIGHT, 7}, // in the last word: to the next line's start
+        {4, ACT_WORD_LEFT, 3},  // to the start of the word
+        {7, ACT_WORD_LEFT, 3},  // over the break, then to the word's start
+        {9, ACT_LINE_START, 7}, {8, ACT_LINE_END, 12}, {9, ACT_TOP, 0},
+        {2, ACT_BOTTOM, 12},    {1, ACT_DOWN, 8}, // the same column of the next line
+        {10, ACT_UP, 3},        {9, ACT_DOWN, 9}, // no next line
     };
     for (const CASE &c : cases)
     {
@@ -396,7 +392,7 @@ TEST_F(TEXT_TEST, DeleteTakesACharacterOrJoinsTheLines)
     };
     const CASE cases[] = {
         {0, "b\r\ncd", 2},
-        {2, "abcd", 1}, // at a line end: joined with the next
+        {2, "abcd", 1},     // at a line end: joined with the next
         {6, "ab\r\ncd", 2}, // at the end: nothing
     };
     for (const CASE &c : cases)
@@ -702,7 +698,8 @@ protected:
     void SetUp() override
     {
         STORAGE_TEST::SetUp();
-        storage = std::make_unique<TRV_STORAGE>(Path16("texts.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        storage =
+            std::make_unique<TRV_STORAGE>(Path16("texts.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(storage->error, 0);
         UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE;
     }
@@ -722,7 +719,8 @@ protected:
     {
         TRV_STORED_OBJECT_VIEW object(storage.get(), u"~FIELD");
         EXPECT_EQ(object.error, 0);
-        return std::unique_ptr<UI_WINDOW_OBJECT>(UI_WINDOW_OBJECT::New(nullptr, storage.get(), &object, nullptr, nullptr));
+        return std::unique_ptr<UI_WINDOW_OBJECT>(
+            UI_WINDOW_OBJECT::New(nullptr, storage.get(), &object, nullptr, nullptr));
     }
     static std::string Narrow(const TRV_ICHAR *text)
     {
