@@ -119,7 +119,22 @@ UI_OBJECT_CREATOR UIW_TEXT::Factory() const
 TRV_ICHAR *UIW_TEXT::GetText()
 {
     // Until the first attach the flat text is the text.
-    if (cells && text) Flatten(text, 0, 0, static_cast<std::int16_t>(maxLength + 1));
+    if (!cells || !text) return text;
+    // A lone CR or LF of the text given is one character there and a CR LF here: an
+    // owned buffer grows so that no part of the text is lost (a caller's buffer keeps
+    // what fits).
+    if (charCount > maxLength && !(flags & OBJF_USER_BUFFER))
+    {
+        const std::int16_t length = Clamped(charCount);
+        if (TRV_ICHAR *grown = NewBuffer(length))
+        {
+            if (ownsText) delete[] text;
+            text = grown;
+            ownsText = true;
+            maxLength = length;
+        }
+    }
+    Flatten(text, 0, 0, static_cast<std::int16_t>(maxLength + 1));
     return text;
 }
 

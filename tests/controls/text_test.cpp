@@ -146,6 +146,22 @@ TEST_F(TEXT_TEST, UserBufferIsTheFlatText)
     EXPECT_EQ(Narrow(buffer), "abcde"); // not freed
 }
 
+TEST_F(TEXT_TEST, LoneLineEndsBecomeCrLfWithoutLosingTheEnd)
+{
+    auto field = Shown(u"one\ntwo\rthree", -1, 20);
+    EXPECT_EQ(field->lineCount, 3);
+    EXPECT_EQ(Flat(*field), "one\r\ntwo\r\nthree");
+    EXPECT_EQ(field->maxLength, 15);
+
+    // A caller's buffer is never written past its end.
+    TRV_ICHAR buffer[8] = u"ab\ncd";
+    buffer[7] = u'#';
+    UIW_TEXT user(0, 10, 20, 3, buffer, 6, 0, OBJF_USER_BUFFER);
+    Show(user);
+    EXPECT_EQ(Narrow(user.GetText()), "ab\r\ncd");
+    EXPECT_EQ(buffer[7], u'#');
+}
+
 // ---------------------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------------------
