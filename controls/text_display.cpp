@@ -600,7 +600,14 @@ EVENT_TYPE UIW_TEXT::PointerMark(const UI_EVENT &event, EVENT_TYPE ccode)
         if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_TEXT);
         return ccode;
     }
-    if (ccode == ACT_MARK_END || !cells) return ccode;
+    if (!cells) return ccode;
+    if (ccode == ACT_MARK_END)
+    {
+        // A click marks nothing: its empty mark goes, so that a delete or a copy after it
+        // works on the text and the clipboard as without one.
+        if (IsMarked() && Flatten(nullptr, MarkLow(), MarkHigh()) == 0) SetMark(0, false);
+        return ccode;
+    }
     if (ccode == ACT_MARK_BEGIN) SetMark(0, true);
     PointToPosition({Word(point.column - textArea.left), Word(point.line - textArea.top)});
     SetMark(cursor, true);

@@ -589,6 +589,19 @@ TEST_F(TEXT_TEST, ThePointerPutsTheCursorAndMarksWhatItIsDraggedOver)
     EXPECT_EQ(Clipboard(), "ll");
 }
 
+TEST_F(TEXT_TEST, AClickLeavesNoMarkSoDeleteAndCopyWorkAsWithoutOne)
+{
+    SetClipboard(u"keep");
+    auto field = Shown(u"hello");
+    field->HandleEvent(Mouse(MOUSE_LEFT_PRESS, 2 + 1, 3));
+    field->HandleEvent(Mouse(MOUSE_LEFT_RELEASE, 2 + 1, 3));
+    EXPECT_FALSE(field->IsMarked());
+    Send(*field, ACT_COPY);
+    EXPECT_EQ(Clipboard(), "keep");
+    Send(*field, ACT_DELETE);
+    EXPECT_EQ(Flat(*field), "hllo");
+}
+
 TEST_F(TEXT_TEST, AnAutoMarkFieldMarksItsWholeTextWhenItBecomesCurrent)
 {
     auto field = Shown(u"ab\r\ncd", 100, 12, 4, 0, OBJF_AUTO_MARK);
