@@ -796,6 +796,38 @@ TEST_F(TEXT_STORE_TEST, TheTypedTextTheFlagsAndTheScrollBarComeBack)
     EXPECT_EQ(text->Length(), 0);
 }
 
+TEST_F(TEXT_STORE_TEST, TheRecordFollowsTheWindowObjectsWithLengthTextMembersAndFlags)
+{
+    {
+        UIW_TEXT field(0, 0, 20, 4, u"a\r\nb", 30, WINF_NO_WRAP);
+        field.AddObject(new UIW_SCROLL_BAR(0, 0, 1, 1, SCRF_HORIZONTAL, OBJF_SUPPORT | OBJF_FULL_REGION));
+        Store(field);
+    }
+    TRV_STORED_OBJECT_VIEW object(storage.get(), u"~FIELD");
+    std::int16_t classId = 0;
+    ASSERT_EQ(object.ReadInt16(classId), 2);
+    EXPECT_EQ(classId, ID_TEXT);
+    UI_WINDOW_OBJECT base(0, 0, 1, 1, 0, 0);
+    base.ReadObject(nullptr, storage.get(), &object, nullptr, nullptr); // the window-object record
+    std::int16_t maxLength = 0, count = 0, memberId = 0;
+    ASSERT_EQ(object.ReadInt16(maxLength), 2);
+    EXPECT_EQ(maxLength, 30);
+    TRV_ICHAR text[31] = {};
+    ASSERT_GE(object.ReadText(text, 30), 0);
+    EXPECT_EQ(Narrow(text), "a\r\nb");
+    ASSERT_EQ(object.ReadInt16(count), 2);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(object.ReadInt16(memberId), 2);
+    EXPECT_EQ(memberId, ID_SCROLL_BAR);
+    UIW_SCROLL_BAR bar(0, 0, 1, 1, 0, 0);
+    bar.ReadObject(nullptr, storage.get(), &object, nullptr, nullptr);
+    EXPECT_EQ(bar.scrollFlags, SCRF_HORIZONTAL);
+    std::uint16_t windowFlags = 0;
+    ASSERT_EQ(object.ReadUInt16(windowFlags), 2);
+    EXPECT_EQ(windowFlags, WINF_NO_WRAP | WINF_DRAG_SELECT | WINF_NO_AUTO_SCROLL);
+    EXPECT_NE(object.ReadUInt16(windowFlags), 2); // nothing after it
+}
+
 TEST_F(TEXT_STORE_TEST, ARecordThatEndsEarlyIsAReadError)
 {
     UI_WINDOW_OBJECT plain(0, 0, 10, 1, 0, 0);
