@@ -652,6 +652,9 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
 
     if (event.eventType == SYS_ATTACH)
     {
+        // Attached again (flags changed, the window laid out anew): the edits are in the
+        // cells, and the flat text is brought up to date before it is built from.
+        GetText();
         Rebuild();
         UpdateScrollBars(false, false);
         return ccode;

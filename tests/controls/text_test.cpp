@@ -615,6 +615,20 @@ TEST_F(TEXT_TEST, AnAutoMarkFieldMarksItsWholeTextWhenItBecomesCurrent)
     EXPECT_FALSE(other->IsMarked());
 }
 
+TEST_F(TEXT_TEST, AttachedAgainTheFieldKeepsItsEdits)
+{
+    auto field = Shown(u"abc");
+    Send(*field, ACT_BOTTOM);
+    Type(*field, "de");
+    std::uint16_t readOnly = OBJF_READ_ONLY;
+    field->Query(QUERY_SET_FLAGS, &readOnly, ID_WINDOW_OBJECT);
+    field->Query(QUERY_FLAGS_CHANGED, nullptr, 0); // set up, attached and drawn again
+    EXPECT_EQ(Flat(*field), "abcde");
+    EXPECT_EQ(Screen(*field), "abcde|||");
+    Type(*field, "x");
+    EXPECT_EQ(Flat(*field), "abcde");
+}
+
 TEST_F(TEXT_TEST, ANewWidthWrapsTheLinesAgainAndKeepsTheCursorAndTheMark)
 {
     // A break goes where the text before it, its blank included, is narrower than the area.
