@@ -53,6 +53,7 @@
 #include "kernel/system/program.hpp"
 #include "controls/text_engine.hpp"
 #include "controls/string.hpp"
+#include "controls/text.hpp"
 #include "controls/formatted_string.hpp"
 #include "controls/range_list.hpp"
 #include "controls/integer.hpp"
