@@ -1,6 +1,7 @@
 // The object table in force until an application installs its own. Alone in its source:
 // a generated application source defines UI_WINDOW_OBJECT::objectTable itself, and the
 // linker then leaves this definition out.
+#include "controls/border.hpp"
 #include "controls/button.hpp"
 #include "controls/formatted_string.hpp"
 #include "controls/icon.hpp"
@@ -15,6 +16,7 @@ namespace
 {
 
 UI_ITEM defaultObjectTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
     {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
     {ID_FORMATTED_STRING, TRV_VOIDF(UIW_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className, 0},
     {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
