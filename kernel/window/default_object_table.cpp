@@ -6,6 +6,7 @@
 #include "controls/formatted_string.hpp"
 #include "controls/icon.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/prompt.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
@@ -23,6 +24,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
     {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
     {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
     {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
