@@ -4,6 +4,7 @@
 #include "controls/border.hpp"
 #include "controls/button.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/group.hpp"
 #include "controls/icon.hpp"
 #include "controls/maxbutton.hpp"
 #include "controls/prompt.hpp"
@@ -27,6 +28,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
     {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
+    {ID_GROUP, TRV_VOIDF(UIW_GROUP::New), UIW_GROUP::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
