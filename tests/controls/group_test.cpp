@@ -205,3 +205,32 @@ TEST_F(GroupRecord, AGroupComesBackWithItsChildrenWindowFlagsAndCaption)
         ++children;
     EXPECT_EQ(children, 2);
 }
+
+// A caption given back as it is (the text Query 11 answered) stays: a copy of it would
+// lose the caption the group holds.
+TEST_F(GroupTest, SettingTheCaptionToItselfKeepsIt)
+{
+    UIW_GROUP g(0, 0, 20, 5, u"&Size");
+    TRV_ICHAR *held = g.GetText();
+    g.Query(QUERY_SET_TEXT, g.Query(QUERY_GET_TEXT, nullptr, 0), 0);
+    EXPECT_EQ(g.GetText(), held);
+    EXPECT_EQ(Narrow(g.GetText()), "&Size");
+    EXPECT_EQ(g.hotKey, u's');
+}
+
+// A record may carry the caller-buffer flag, but the caption read from it has no caller:
+// the group owns it (the sanitizer build finds it lost otherwise).
+TEST_F(GroupRecord, ACaptionReadUnderTheCallerBufferFlagIsTheGroupsOwn)
+{
+    TRV_ICHAR caption[] = u"caller's";
+    UIW_GROUP g(0, 0, 20, 5, caption, 0, OBJF_USER_BUFFER);
+    EXPECT_EQ(g.GetText(), caption) << "used in place";
+    UI_ITEM table[] = {{ID_GROUP, TRV_VOIDF(&UIW_GROUP::New), UIW_GROUP::_className, 0},
+                       {ID_END, nullptr, nullptr, 0}};
+    Store(g, table);
+    auto loaded = Load(table);
+    auto *read = dynamic_cast<UIW_GROUP *>(loaded.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->flags & OBJF_USER_BUFFER);
+    EXPECT_EQ(Narrow(read->GetText()), "caller's");
+}
