@@ -35,8 +35,8 @@ UIW_BORDER::UIW_BORDER(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED
     UIW_BORDER::Query(QUERY_INIT_CLASS, nullptr, ID_BORDER);
 }
 
-UI_WINDOW_OBJECT *UIW_BORDER::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                  UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT *UIW_BORDER::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_BORDER(name, file, object, objectTable, userTable);
 }
@@ -79,7 +79,8 @@ void *UIW_BORDER::Query(std::int16_t request, void *data, std::int16_t classId)
     return UI_WINDOW_OBJECT::Query(request, data, classId);
 }
 
-void UIW_BORDER::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *, TRV_STORED_OBJECT_VIEW *, UI_ITEM *, UI_ITEM *)
+void UIW_BORDER::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *, TRV_STORED_OBJECT_VIEW *, UI_ITEM *,
+                            UI_ITEM *)
 {
 }
 

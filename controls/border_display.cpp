@@ -207,8 +207,8 @@ void UIW_BORDER::DrawTextMode(const UI_EVENT &event, EVENT_TYPE ccode)
     }
     // A window whose top line is the screen's last has no room for a shadow.
     if (window.top < display->lines - 1 && window.top < update.bottom)
-        display->DrawRectangle(screenId, window.left, window.top, window.right, window.bottom, nullptr, 0, true,
-                               false, &update);
+        display->DrawRectangle(screenId, window.left, window.top, window.right, window.bottom, nullptr, 0,
+                               true, false, &update);
 }
 
 void UIW_BORDER::DrawGraphics(EVENT_TYPE ccode)
@@ -222,22 +222,22 @@ void UIW_BORDER::DrawGraphics(EVENT_TYPE ccode)
     auto outlineOf = [&](int left, int top, int right, int bottom)
     {
         screen.DrawRectangle(screenId, static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                             static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), outline, 1, false,
-                             false, clip);
+                             static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), outline, 1,
+                             false, false, clip);
     };
     outlineOf(w.left, w.top, w.right, w.bottom);
     outlineOf(b.left, b.top, b.right, b.bottom);
 
     Inset(w, 1);
     if (ccode == SYS_SHOW_ACTIVE && (parent->advancedFlags & OBJA_HIGHLIGHT_BORDER))
-        palette = PaletteMapLookup(paletteMap, PALS_BORDER_FRAME, ID_BORDER, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
-                                   ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
+        palette = PaletteMapLookup(paletteMap, PALS_BORDER_FRAME, ID_BORDER, ID_WINDOW_OBJECT,
+                                   ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
     const UI_COLOR_SET *band = palette ? palette : ChoosePalette(ccode, 0);
     auto fill = [&](int left, int top, int right, int bottom)
     {
         screen.DrawRectangle(screenId, static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                             static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), band, 0, true,
-                             false, clip);
+                             static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), band, 0,
+                             true, false, clip);
     };
     fill(w.left, w.top, w.right, b.top - 1);
     fill(w.left, b.bottom + 1, w.right, w.bottom);

@@ -33,8 +33,8 @@ UIW_GROUP::~UIW_GROUP()
     text = nullptr;
 }
 
-UI_WINDOW_OBJECT *UIW_GROUP::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT *UIW_GROUP::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_GROUP(name, file, object, objectTable, userTable);
 }

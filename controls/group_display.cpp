@@ -104,8 +104,8 @@ EVENT_TYPE UIW_GROUP::ShowState(const UI_EVENT &event, EVENT_TYPE)
                                  false, &clipRegion);
         const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
         if (caption)
-            screen.DrawText(screenId, static_cast<std::int16_t>(r.left + 1), r.top, text, palette, -1, false, false,
-                            &clipRegion, 1);
+            screen.DrawText(screenId, static_cast<std::int16_t>(r.left + 1), r.top, text, palette, -1, false,
+                            false, &clipRegion, 1);
         screen.EndUpdate(screenId);
         return answer;
     }
@@ -122,11 +122,12 @@ EVENT_TYPE UIW_GROUP::ShowState(const UI_EVENT &event, EVENT_TYPE)
                         &clipRegion, 1);
     // An open outline: its last point stops short of its first, which leaves the gap for
     // the caption in the top line.
-    const std::int16_t points[] = {
-        static_cast<std::int16_t>(x0 + w), static_cast<std::int16_t>(y), r.right, static_cast<std::int16_t>(y),
-        r.right, r.bottom, r.left, r.bottom, r.left, static_cast<std::int16_t>(y), static_cast<std::int16_t>(x0),
-        static_cast<std::int16_t>(y),
-    };
+    const auto line = static_cast<std::int16_t>(y);
+    const auto gapLeft = static_cast<std::int16_t>(x0), gapRight = static_cast<std::int16_t>(x0 + w);
+    // clang-format off
+    const std::int16_t points[] = {gapRight, line, r.right, line, r.right, r.bottom,
+                                   r.left, r.bottom, r.left, line, gapLeft, line};
+    // clang-format on
     screen.DrawPolygon(screenId, 6, points, palette, false, false, &clipRegion);
     return answer;
 }

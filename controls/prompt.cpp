@@ -8,10 +8,11 @@
 
 const TRV_ICHAR UIW_PROMPT::_className[] = u"UIW_PROMPT";
 
-UIW_PROMPT::UIW_PROMPT(std::int16_t left, std::int16_t top, const TRV_ICHAR *newText, std::uint16_t objectFlags)
-    : UI_WINDOW_OBJECT(left, top, 0, 1,
-                       static_cast<std::uint16_t>((objectFlags & ~(OBJF_CENTER | OBJF_RIGHT)) | OBJF_NON_SELECTABLE),
-                       0)
+UIW_PROMPT::UIW_PROMPT(std::int16_t left, std::int16_t top, const TRV_ICHAR *newText,
+                       std::uint16_t objectFlags)
+    : UI_WINDOW_OBJECT(
+          left, top, 0, 1,
+          static_cast<std::uint16_t>((objectFlags & ~(OBJF_CENTER | OBJF_RIGHT)) | OBJF_NON_SELECTABLE), 0)
 {
     UIW_PROMPT::Query(QUERY_INIT_CLASS, nullptr, ID_PROMPT);
     SetText(newText);
@@ -40,8 +41,8 @@ UIW_PROMPT::~UIW_PROMPT()
     if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
 }
 
-UI_WINDOW_OBJECT *UIW_PROMPT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                  UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT *UIW_PROMPT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_PROMPT(name, file, object, objectTable, userTable);
 }

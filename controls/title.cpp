@@ -36,8 +36,8 @@ UIW_TITLE::UIW_TITLE(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_O
     UIW_TITLE::Query(QUERY_INIT_CLASS, nullptr, ID_TITLE);
 }
 
-UI_WINDOW_OBJECT *UIW_TITLE::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                 UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT *UIW_TITLE::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                 TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_TITLE(name, file, object, objectTable, userTable);
 }

@@ -94,8 +94,8 @@ EVENT_TYPE UIW_TITLE::Place(const UI_EVENT &event, EVENT_TYPE ccode)
         --region.left;
         ++region.right;
         --region.top;
-        region.bottom =
-            static_cast<std::int16_t>(region.top + display->cellHeight - display->spaceAbove - display->spaceBelow);
+        region.bottom = static_cast<std::int16_t>(region.top + display->cellHeight - display->spaceAbove -
+                                                  display->spaceBelow);
     }
     return ccode;
 }

@@ -111,11 +111,13 @@ TEST_F(BorderTest, PointerShowsTheEdgesOfASizableWindowAndTheArrowOtherwise)
     {
         const char *window;
         std::uint16_t advanced, status;
-    } fixed[] = {{"not sizable", OBJA_NO_SIZE, 0}, {"maximized", 0, OBJS_MAXIMIZED}, {"minimized", 0, OBJS_MINIMIZED}};
+    } fixed[] = {
+        {"not sizable", OBJA_NO_SIZE, 0}, {"maximized", 0, OBJS_MAXIMIZED}, {"minimized", 0, OBJS_MINIMIZED}};
     for (const auto &f : fixed)
     {
         window.advancedFlags = f.advanced;
-        window.status = static_cast<std::uint16_t>((window.status & ~(OBJS_MAXIMIZED | OBJS_MINIMIZED)) | f.status);
+        window.status =
+            static_cast<std::uint16_t>((window.status & ~(OBJS_MAXIMIZED | OBJS_MINIMIZED)) | f.status);
         EXPECT_EQ(PointerAt(0, 0), POINTER_ARROW) << f.window;
     }
 }
@@ -178,9 +180,9 @@ TEST_F(GraphicBorderTest, ItIsTheInnerEdgeOfAFrameOfTheSharedWidth)
     window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
     // The window's outline takes one pixel, the border's width four more.
     const UI_RECT &w = window.region;
-    EXPECT_EQ(border->region, (UI_RECT{static_cast<std::int16_t>(w.left + 5), static_cast<std::int16_t>(w.top + 5),
-                                       static_cast<std::int16_t>(w.right - 5),
-                                       static_cast<std::int16_t>(w.bottom - 5)}))
+    EXPECT_EQ(border->region,
+              (UI_RECT{static_cast<std::int16_t>(w.left + 5), static_cast<std::int16_t>(w.top + 5),
+                       static_cast<std::int16_t>(w.right - 5), static_cast<std::int16_t>(w.bottom - 5)}))
         << Describe(border->region) << " in " << Describe(w);
 }
 
@@ -210,8 +212,7 @@ TEST_F(GraphicBorderTest, DrawFillsTheBandAndMarksTheCornerZonesOfASizableWindow
         {{101, 105, 104, 194}, band, true},     // left
         {{295, 105, 298, 194}, band, true},     // right
         {{121, 100, 278, 105}, outline, false}, // corner zones: one cell height from each corner
-        {{121, 194, 278, 199}, outline, false},
-        {{100, 121, 105, 178}, outline, false},
+        {{121, 194, 278, 199}, outline, false}, {{100, 121, 105, 178}, outline, false},
         {{294, 121, 299, 178}, outline, false},
     };
     ASSERT_EQ(screen.calls.size(), std::size(expected));

@@ -60,8 +60,8 @@ public:
         spaceAbove = spaceBelow = 2;
     }
     std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
-                               std::int16_t bottom, const UI_COLOR_SET *palette, std::int16_t width, bool fill,
-                               bool, const UI_RECT *) override
+                               std::int16_t bottom, const UI_COLOR_SET *palette, std::int16_t width,
+                               bool fill, bool, const UI_RECT *) override
     {
         calls.push_back({'r', {left, top, right, bottom}, palette, width, fill, {}, {}});
         return 1;
@@ -76,7 +76,8 @@ public:
     std::int16_t DrawPolygon(std::int32_t, std::int16_t count, const std::int16_t *points,
                              const UI_COLOR_SET *palette, bool fill, bool, const UI_RECT *) override
     {
-        calls.push_back({'p', {}, palette, 0, fill, {}, std::vector<std::int16_t>(points, points + 2 * count)});
+        calls.push_back(
+            {'p', {}, palette, 0, fill, {}, std::vector<std::int16_t>(points, points + 2 * count)});
         return 1;
     }
     // Eight pixels for every character but the hot-key mark.
@@ -114,7 +115,8 @@ protected:
     void SetUp() override
     {
         STORAGE_TEST::SetUp();
-        storage = std::make_unique<TRV_STORAGE>(Path16("frame.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        storage =
+            std::make_unique<TRV_STORAGE>(Path16("frame.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(storage->error, 0);
     }
     void TearDown() override
@@ -137,7 +139,8 @@ protected:
     {
         TRV_STORED_OBJECT_VIEW object(storage.get(), u"~OBJECT");
         EXPECT_EQ(object.error, 0);
-        return std::unique_ptr<UI_WINDOW_OBJECT>(UI_WINDOW_OBJECT::New(nullptr, storage.get(), &object, table, nullptr));
+        return std::unique_ptr<UI_WINDOW_OBJECT>(
+            UI_WINDOW_OBJECT::New(nullptr, storage.get(), &object, table, nullptr));
     }
 
     WINDOW_STATICS statics;

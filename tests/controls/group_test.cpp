@@ -90,7 +90,8 @@ TEST_F(GroupTest, TheCaptionGivesTheHotKeyOrEveryAltKey)
         const TRV_ICHAR *caption;
         std::uint16_t hotKey;
         const char *copied;
-    } cases[] = {{u"&Options", u'o', "&Options"}, {u"Options", HOT_KEY_ALL, "Options"}, {nullptr, HOT_KEY_ALL, ""}};
+    } cases[] = {
+        {u"&Options", u'o', "&Options"}, {u"Options", HOT_KEY_ALL, "Options"}, {nullptr, HOT_KEY_ALL, ""}};
     for (const auto &c : cases)
     {
         UIW_GROUP g(0, 0, 20, 5, c.caption);
