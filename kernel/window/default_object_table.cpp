@@ -1,12 +1,15 @@
 // The object table in force until an application installs its own. Alone in its source:
 // a generated application source defines UI_WINDOW_OBJECT::objectTable itself, and the
 // linker then leaves this definition out.
+#include "controls/border.hpp"
 #include "controls/button.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/group.hpp"
 #include "controls/icon.hpp"
 #include "controls/integer.hpp"
 #include "controls/maxbutton.hpp"
 #include "controls/popup_item.hpp"
+#include "controls/prompt.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "controls/real.hpp"
@@ -14,6 +17,7 @@
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
 #include "controls/text.hpp"
+#include "controls/title.hpp"
 #include "controls/tool_bar.hpp"
 #include "kernel/window/window_object.hpp"
 
@@ -21,16 +25,20 @@ namespace
 {
 
 UI_ITEM defaultObjectTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
     {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
     {ID_FORMATTED_STRING, TRV_VOIDF(UIW_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className, 0},
     {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
     {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
     {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
     {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
     {ID_REAL, TRV_VOIDF(UIW_REAL::New), UIW_REAL::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
     {ID_TEXT, TRV_VOIDF(UIW_TEXT::New), UIW_TEXT::_className, 0},
+    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
     {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+    {ID_GROUP, TRV_VOIDF(UIW_GROUP::New), UIW_GROUP::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
