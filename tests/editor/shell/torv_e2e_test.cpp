@@ -159,7 +159,7 @@ TEST_F(EditorEndToEnd, WithoutATerminalItEndsAtOnce)
     const std::string status = Output(Environment() + " timeout 60 setsid -w " + Quoted(Editor().string()) +
                                       " </dev/null >/dev/null 2>" + Quoted(errors.string()) + "; echo $?");
     EXPECT_EQ(status, "1\n");
-    EXPECT_EQ(ReadFile(errors), "torv: there is no terminal to run on.\n");
+    EXPECT_EQ(ReadFile(errors), "torv: there is no display or terminal to run on.\n");
 }
 
 } // namespace
