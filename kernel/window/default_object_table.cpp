@@ -9,6 +9,7 @@
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
 #include "controls/tool_bar.hpp"
+#include "controls/vlist.hpp"
 #include "kernel/window/window_object.hpp"
 
 namespace
@@ -26,6 +27,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
+    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
