@@ -3,6 +3,7 @@
 // linker then leaves this definition out.
 #include "controls/button.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/hlist.hpp"
 #include "controls/icon.hpp"
 #include "controls/maxbutton.hpp"
 #include "controls/scroll_bar.hpp"
@@ -28,6 +29,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
+    {ID_HZ_LIST, TRV_VOIDF(UIW_HZ_LIST::New), UIW_HZ_LIST::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
