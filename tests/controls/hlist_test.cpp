@@ -116,6 +116,20 @@ TEST_F(HzList, ItemsFlowDownColumnsAndTheRangeCountsColumns)
     EXPECT_EQ(tall->horizontalScroll.maximum, 0);
 }
 
+TEST_F(HzList, CellsOfNoWidthAreLaidOutWithoutDividingByThem)
+{
+    auto *list = new UIW_HZ_LIST(0, 0, 10, 3, 0, 1, nullptr, 0, 0, 0);
+    for (const char16_t *text : {u"a", u"b", u"c", u"d"})
+        list->AddObject(new UIW_STRING(0, 0, 5, text));
+    window.AddObject(list);
+    Show();
+    EXPECT_EQ(list->columns, 2);
+    EXPECT_EQ(list->horizontalScroll.showing, 10);
+    EXPECT_EQ(list->horizontalScroll.maximum, 0);
+    list->HandleEvent(UI_EVENT(ACT_BOTTOM, 0));
+    EXPECT_EQ(Current(*list), 3);
+}
+
 TEST_F(HzList, LeftAndRightKeepTheRowAndMovingPastTheViewScrollsByAColumn)
 {
     UIW_HZ_LIST *list = AddList(8, 10, 3); // columns 0-2, 3-5, 6-7

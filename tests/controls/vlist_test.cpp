@@ -176,6 +176,53 @@ TEST_F(VtList, RowsStackOneLineHighAndTheRangeCountsRows)
     EXPECT_EQ(small->verticalScroll.showing, 6);
 }
 
+TEST_F(VtList, OnTheGraphicsDisplayRowsAreALineOfTheFontHighInsideTheFrame)
+{
+    METRICS_SCREEN graphics(false);
+    UI_WINDOW_OBJECT::display = &graphics;
+    UI_ITEM items[] = {{0, nullptr, u"one", 0}, {0, nullptr, u"two", 0}, {0, nullptr, nullptr, 0}};
+    auto *list = new UIW_VT_LIST(0, 0, 20, 4, nullptr, 0, items);
+    window.AddObject(list);
+    Show();
+    // The text height of this display is 1, with 2 and 2 pixels around it.
+    EXPECT_EQ(list->rowHeight, 5);
+    const UI_RECT &r = list->region;
+    const auto at = [&r](int top, int bottom)
+    {
+        return Describe({static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + top),
+                         static_cast<std::int16_t>(r.right - 1), static_cast<std::int16_t>(r.top + bottom)});
+    };
+    EXPECT_EQ(Describe(Row(*list, 0)->region), at(1, 5));
+    EXPECT_EQ(Describe(Row(*list, 1)->region), at(6, 10));
+    EXPECT_FALSE(Row(*list, 0)->flags & OBJF_BORDER);
+    EXPECT_EQ(list->verticalScroll.showing, (r.Height() - 2) / 5);
+
+    // Rows shown as objects keep their frames, and the tallest sets the height.
+    list->windowFlags |= WINF_ITEM_OBJECTS;
+    Row(*list, 0)->flags |= OBJF_BORDER;
+    Row(*list, 1)->relativeRegion.bottom = static_cast<std::int16_t>(Row(*list, 1)->relativeRegion.top + 19);
+    list->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    EXPECT_EQ(list->rowHeight, 20);
+    EXPECT_TRUE(Row(*list, 0)->flags & OBJF_BORDER);
+    EXPECT_EQ(Row(*list, 1)->region.top, r.top + 21);
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
+TEST_F(VtList, AFlagsChangeOnAShownListLaysItOutAgain)
+{
+    UIW_VT_LIST *list = AddList({u"one", u"two"}, 4);
+    Show();
+    Row(*list, 0)->flags |= OBJF_BORDER;
+    list->Query(QUERY_FLAGS_CHANGED, nullptr, 0);
+    EXPECT_FALSE(Row(*list, 0)->flags & OBJF_BORDER);
+    // Off the screen nothing is laid out.
+    UIW_VT_LIST loose(0, 0, 20, 4, nullptr, 0, 0, 0);
+    auto *row = new UIW_STRING(0, 0, 20, u"x", -1, 0, OBJF_BORDER);
+    loose.AddObject(row);
+    loose.Query(QUERY_FLAGS_CHANGED, nullptr, 0);
+    EXPECT_TRUE(row->flags & OBJF_BORDER);
+}
+
 TEST_F(VtList, KeysMoveTheCurrentRowWithoutWrappingAndPagesStopAtTheEnds)
 {
     UIW_VT_LIST *list = AddNumbered(10, 4);
