@@ -361,6 +361,46 @@ TEST_F(VtList, AComboBoxListTellsItsParentOfEachNewCurrentRowButNotOfKeysItHands
     list.parent = nullptr;
 }
 
+TEST_F(VtList, ADropDownOpensWithItsCurrentRowAtTheTopAndClosesOnAChoice)
+{
+    COMBO_STAND_IN combo;
+    UIW_VT_LIST list(0, 0, 20, 4, nullptr, 0, 0, OBJA_TEMPORARY);
+    for (const std::u16string &text : Numbered(10))
+        list.AddObject(new UIW_STRING(0, 0, 20, text.c_str()));
+    list.parent = &combo;
+    list.AddObject(Row(list, 5));
+    list.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    list.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_EQ(list.verticalScroll.current, 5);
+    EXPECT_EQ(Row(list, 5)->region.top, list.region.top);
+
+    // A release on a row takes the drop-down away.
+    list.HandleEvent(Mouse(MOUSE_LEFT_PRESS, 2, 1));
+    EXPECT_EQ(Current(list), 6);
+    list.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, 2, 1));
+    bool closed = false;
+    for (const UI_EVENT &event : desktop.received)
+        closed = closed || event.eventType == SYS_CLOSE_TEMPORARY;
+    EXPECT_TRUE(closed);
+
+    // What is typed goes to the combo box's field.
+    const std::size_t told = combo.told.size();
+    list.HandleEvent(Typed('r', 0x13));
+    EXPECT_NE(combo.Last(DEV_KEYBOARD), nullptr);
+    EXPECT_EQ(Current(list), 6);
+    EXPECT_EQ(combo.told.size(), told);
+
+    // Enter: the combo box takes the choice and the drop-down closes first thing.
+    Queued();
+    list.HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_GT(combo.told.size(), told);
+    EXPECT_EQ(combo.told[told], nullptr);
+    const std::vector<UI_EVENT> queued = Queued();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front().eventType, SYS_CLOSE_TEMPORARY);
+    list.parent = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Drag and drop
 // ---------------------------------------------------------------------------------------
