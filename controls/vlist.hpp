@@ -77,9 +77,9 @@ private:
     EVENT_TYPE SetUp(const UI_EVENT &event, EVENT_TYPE ccode);
     // SYS_ATTACH, SYS_RELAYOUT: the rows one under the other in the client area.
     EVENT_TYPE LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDOW_OBJECT *entryCurrent);
-    EVENT_TYPE MoveByKey(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE MoveByKey(EVENT_TYPE ccode);
     // Every code the list leaves to the window, then the typed-letter search.
-    EVENT_TYPE Typed(const UI_EVENT &event, EVENT_TYPE ccode, bool &handedToCombo);
+    EVENT_TYPE Typed(const UI_EVENT &event, bool &handedToCombo);
     EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE Activate(EVENT_TYPE ccode);
     // SYS_ADD_OBJECT: a new row spans the list's width.

@@ -104,7 +104,7 @@ EVENT_TYPE UIW_VT_LIST::HandleEvent(const UI_EVENT &event)
             answer = parent->HandleEvent(event);
             break;
         }
-        MoveByKey(event, ccode == ACT_LEFT ? ACT_UP : ACT_DOWN);
+        MoveByKey(ccode == ACT_LEFT ? ACT_UP : ACT_DOWN);
         break;
     case ACT_UP:
     case ACT_DOWN:
@@ -112,7 +112,7 @@ EVENT_TYPE UIW_VT_LIST::HandleEvent(const UI_EVENT &event)
     case ACT_BOTTOM:
     case ACT_PAGE_UP:
     case ACT_PAGE_DOWN:
-        answer = MoveByKey(event, ccode);
+        answer = MoveByKey(ccode);
         break;
     case ACT_PREVIOUS:
     case ACT_NEXT:
@@ -120,7 +120,7 @@ EVENT_TYPE UIW_VT_LIST::HandleEvent(const UI_EVENT &event)
         answer = SYS_NONE;
         break;
     default:
-        answer = Typed(event, ccode, handedToCombo);
+        answer = Typed(event, handedToCombo);
         break;
     }
     if (handedToCombo) return answer;
@@ -316,7 +316,7 @@ void UIW_VT_LIST::Shift(const UI_EVENT &event)
 // Keys and typing
 // ---------------------------------------------------------------------------------------
 
-EVENT_TYPE UIW_VT_LIST::MoveByKey(const UI_EVENT &, EVENT_TYPE ccode)
+EVENT_TYPE UIW_VT_LIST::MoveByKey(EVENT_TYPE ccode)
 {
     UI_WINDOW_OBJECT *row = CurrentRow();
     if (!row) return ccode;
@@ -349,7 +349,7 @@ EVENT_TYPE UIW_VT_LIST::MoveByKey(const UI_EVENT &, EVENT_TYPE ccode)
     return ccode;
 }
 
-EVENT_TYPE UIW_VT_LIST::Typed(const UI_EVENT &event, EVENT_TYPE, bool &handedToCombo)
+EVENT_TYPE UIW_VT_LIST::Typed(const UI_EVENT &event, bool &handedToCombo)
 {
     const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
     if (event.eventType != DEV_KEYBOARD) return answer;

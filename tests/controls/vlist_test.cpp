@@ -4,6 +4,7 @@
 // the requests passed to the current row, and the stored record.
 #include "controls/vlist.hpp"
 
+#include "controls/scroll_bar.hpp"
 #include "controls/string.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -256,6 +257,29 @@ TEST_F(VtList, KeysMoveTheCurrentRowWithoutWrappingAndPagesStopAtTheEnds)
     }
     EXPECT_EQ(list->HandleEvent(UI_EVENT(ACT_PREVIOUS, 0)), SYS_NONE);
     EXPECT_EQ(list->HandleEvent(UI_EVENT(ACT_NEXT, 0)), SYS_NONE);
+}
+
+TEST_F(VtList, AScrollBarTakesTheLastColumnShowsTheRangeAndScrollsByRows)
+{
+    UIW_VT_LIST *list = AddNumbered(10, 4);
+    auto *bar = new UIW_SCROLL_BAR(0, 0, 1, 1, SCRF_VERTICAL, OBJF_SUPPORT | OBJF_FULL_REGION);
+    list->AddObject(bar);
+    Show();
+    ASSERT_EQ(list->verticalScrollBar, bar);
+    EXPECT_FALSE(bar->IsKindOf(ID_LIST_ITEM));
+    EXPECT_EQ(Describe(bar->region), Describe({19, 0, 19, 3}));
+    EXPECT_EQ(Row(*list, 0)->region.right, 18);
+    EXPECT_EQ(bar->scrollState.maximum, 6);
+    EXPECT_EQ(bar->scrollState.showing, 4);
+
+    // The down arrow moves the rows up by one.
+    Post(Mouse(MOUSE_LEFT_RELEASE, 19, 3));
+    bar->HandleEvent(Mouse(MOUSE_LEFT_PRESS, 19, 3));
+    EXPECT_EQ(list->verticalScroll.current, 1);
+    EXPECT_EQ(list->scrollRegion.top, -1);
+    EXPECT_EQ(Row(*list, 1)->region.top, 0);
+    EXPECT_EQ(Text(0, 0, 4), "row B");
+    EXPECT_EQ(bar->scrollState.current, 1);
 }
 
 TEST_F(VtList, ScrollingRedrawsTheRowsThatComeIntoView)
