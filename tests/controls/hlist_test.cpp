@@ -4,6 +4,7 @@
 // item, and the stored record.
 #include "controls/hlist.hpp"
 
+#include "controls/scroll_bar.hpp"
 #include "controls/string.hpp"
 #include "controls/vlist.hpp"
 #include "foundation/storage/storage.hpp"
@@ -114,6 +115,25 @@ TEST_F(HzList, ItemsFlowDownColumnsAndTheRangeCountsColumns)
     EXPECT_EQ(tall->rowsPerColumn, 0);
     EXPECT_EQ(tall->columns, 1);
     EXPECT_EQ(tall->horizontalScroll.maximum, 0);
+}
+
+TEST_F(HzList, AHorizontalScrollBarTakesTheBottomLineAndShowsTheColumns)
+{
+    UIW_HZ_LIST *list = AddList(8, 10, 4);
+    auto *bar = new UIW_SCROLL_BAR(0, 0, 1, 1, SCRF_HORIZONTAL, OBJF_SUPPORT | OBJF_FULL_REGION);
+    list->AddObject(bar);
+    Show();
+    ASSERT_EQ(list->horizontalScrollBar, bar);
+    EXPECT_EQ(Describe(bar->region), Describe({0, 3, 9, 3}));
+    EXPECT_EQ(list->rowsPerColumn, 3);
+    EXPECT_EQ(bar->scrollState.maximum, 1);
+
+    // The right arrow shows the next column.
+    Post(Mouse(MOUSE_LEFT_RELEASE, 9, 3));
+    bar->HandleEvent(Mouse(MOUSE_LEFT_PRESS, 9, 3));
+    EXPECT_EQ(list->horizontalScroll.current, 1);
+    EXPECT_EQ(Item(*list, 3)->region.left, 0);
+    EXPECT_EQ(Text(0, 0, 9), "i3   i6   ");
 }
 
 TEST_F(HzList, CellsOfNoWidthAreLaidOutWithoutDividingByThem)
