@@ -508,6 +508,28 @@ TEST_F(VtList, AMoveDropTakesTheSelectedRowsOverToTheTarget)
     desktop.dragObject = nullptr;
 }
 
+TEST_F(VtList, AFieldDroppedOnAListIsCopiedButOnlyMovedOutOfAnotherList)
+{
+    UIW_VT_LIST *list = AddList({u"one"}, 4, 0, 0, OBJA_DROP_TARGET);
+    auto *field = new UIW_STRING(30, 0, 10, u"field", -1, 0, 0);
+    field->advancedFlags |= OBJA_DRAG_COPY | OBJA_DRAG_MOVE;
+    window.AddObject(field);
+    Show();
+    desktop.dragObject = field;
+
+    // Not in a list: a move leaves it where it is.
+    list->HandleEvent(UI_EVENT(SYS_DROP_MOVE, 0));
+    EXPECT_EQ(field->parent, &window);
+    EXPECT_EQ(Texts(*list), (std::vector<std::u16string>{u"one"}));
+
+    list->HandleEvent(UI_EVENT(SYS_DROP_COPY, 0));
+    EXPECT_EQ(field->parent, &window);
+    EXPECT_EQ(Texts(*list), (std::vector<std::u16string>{u"one", u"field"}));
+    EXPECT_EQ(Row(*list, 1)->region.left, list->region.left);
+    EXPECT_EQ(Text(1, 0, 4), "field");
+    desktop.dragObject = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Focus and requests
 // ---------------------------------------------------------------------------------------
