@@ -267,6 +267,19 @@ TEST_F(HzList, AMoveDropFromAVerticalListAddsTheRowsAsItems)
     desktop.dragObject = nullptr;
 }
 
+TEST_F(HzList, AnEmptyListThatBecomesCurrentMarksOneCell)
+{
+    UIW_HZ_LIST *list = AddList(0, 20, 3);
+    Show();
+    const std::uint8_t background = Attribute(10, 0);
+    list->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, list->region));
+    // From the left edge to left + cellWidth, one line high.
+    EXPECT_NE(Attribute(0, 0), background);
+    EXPECT_EQ(Attribute(5, 0), Attribute(0, 0));
+    EXPECT_EQ(Attribute(6, 0), background);
+    EXPECT_EQ(Attribute(0, 1), background);
+}
+
 TEST_F(HzList, OnlyReadingTheTextGoesToTheCurrentItem)
 {
     UIW_HZ_LIST list(0, 0, 20, 4, 5, 1, nullptr, 0, 0, 0);

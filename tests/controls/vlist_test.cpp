@@ -59,6 +59,27 @@ public:
     std::vector<UI_WINDOW_OBJECT *> told;
 };
 
+// A graphics display that keeps the rectangles it is asked to draw.
+struct RECTANGLE_SCREEN : METRICS_SCREEN
+{
+    RECTANGLE_SCREEN() : METRICS_SCREEN(false) {}
+    std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
+                               std::int16_t bottom, const UI_COLOR_SET *, std::int16_t width, bool fill, bool,
+                               const UI_RECT *clip) override
+    {
+        drawn.push_back({{left, top, right, bottom}, width, fill, clip != nullptr});
+        return 0;
+    }
+    struct RECTANGLE
+    {
+        UI_RECT area;
+        std::int16_t width;
+        bool fill;
+        bool clipped;
+    };
+    std::vector<RECTANGLE> drawn;
+};
+
 class VtList : public WINDOW_EVENT_TEST
 {
 protected:
@@ -544,6 +565,30 @@ TEST_F(VtList, AnEmptyListThatBecomesCurrentDrawsOneEmptyHighlightedRow)
     EXPECT_EQ(Attribute(19, 0), Attribute(0, 0));
     EXPECT_EQ(Attribute(0, 1), background);
     EXPECT_EQ(Attribute(20, 0), Attribute(20, 1)) << "no wider than the list";
+}
+
+TEST_F(VtList, OnTheGraphicsDisplayTheEmptyRowIsAnOutlineWhileCurrentAndFilledOtherwise)
+{
+    RECTANGLE_SCREEN graphics;
+    UI_WINDOW_OBJECT::display = &graphics;
+    UIW_VT_LIST *list = AddList({}, 4);
+    Show();
+    const UI_RECT client = list->ClientRegion();
+    for (const auto &[code, width, fill] : {std::tuple{SYS_SHOW_CURRENT, -1, false},
+                                            std::tuple{SYS_LOSE_CURRENT, 0, true}})
+    {
+        SCOPED_TRACE(code);
+        graphics.drawn.clear();
+        list->HandleEvent(UI_EVENT(code, 0, list->region));
+        ASSERT_FALSE(graphics.drawn.empty());
+        const RECTANGLE_SCREEN::RECTANGLE &mark = graphics.drawn.back();
+        EXPECT_EQ(Describe(mark.area),
+                  Describe({client.left, client.top, client.right, static_cast<std::int16_t>(client.top + 14)}));
+        EXPECT_EQ(mark.width, width);
+        EXPECT_EQ(mark.fill, fill);
+        EXPECT_FALSE(mark.clipped) << "cut to the clip region beforehand";
+    }
+    UI_WINDOW_OBJECT::display = screen.get();
 }
 
 TEST_F(VtList, TextRequestsAreTheCurrentRowsAndNullWithoutOne)
