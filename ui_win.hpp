@@ -74,4 +74,6 @@
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/tool_bar.hpp"
+#include "controls/vlist.hpp"
+#include "controls/hlist.hpp"
 #include "graphics/screen/graphic_screen.hpp"

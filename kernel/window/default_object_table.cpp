@@ -5,6 +5,7 @@
 #include "controls/button.hpp"
 #include "controls/formatted_string.hpp"
 #include "controls/group.hpp"
+#include "controls/hlist.hpp"
 #include "controls/icon.hpp"
 #include "controls/integer.hpp"
 #include "controls/maxbutton.hpp"
@@ -19,6 +20,7 @@
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "controls/tool_bar.hpp"
+#include "controls/vlist.hpp"
 #include "kernel/window/window_object.hpp"
 
 namespace
@@ -47,6 +49,8 @@ UI_ITEM defaultObjectTable[] = {
     {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
+    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
+    {ID_HZ_LIST, TRV_VOIDF(UIW_HZ_LIST::New), UIW_HZ_LIST::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };

@@ -80,3 +80,7 @@ inline constexpr std::int16_t QUERY_GET_MINIMIZE_ICON = 1100;
 inline constexpr std::int16_t QUERY_SET_MINIMIZE_ICON = 1101;
 inline constexpr std::int16_t QUERY_GET_TAB_COLUMN = 1102;
 inline constexpr std::int16_t QUERY_GET_SCREEN_ID = 1108; // data: an i32 to fill
+
+// Lists
+// To a combo box from its list: the current row changed or was chosen (data: the row).
+inline constexpr std::int16_t QUERY_SELECTION_CHANGED = 1500;

@@ -1,0 +1,174 @@
+// UIW_HZ_LIST, portable half: construction, Query, the settings hook, AddObject,
+// DeleteAll, Sort and the stored record.
+#include "controls/hlist.hpp"
+
+#include "controls/string.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+
+#include <algorithm>
+#include <new>
+
+const TRV_ICHAR UIW_HZ_LIST::_className[] = u"UIW_HZ_LIST";
+
+// ---------------------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------------------
+
+UIW_HZ_LIST::UIW_HZ_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+                         std::int16_t newCellWidth, std::int16_t newCellHeight, UI_COMPARE_FUNCTION compare,
+                         std::uint16_t newWindowFlags, std::uint16_t newFlags, std::uint16_t newAdvancedFlags)
+    : UIW_WINDOW(left, top, width, height, newFlags, newAdvancedFlags, 0, nullptr), cellWidth(newCellWidth),
+      cellHeight(newCellHeight)
+{
+    windowFlags = newWindowFlags;
+    // Again with the list's window flags, so that WINF_SORTED takes effect.
+    UIW_WINDOW::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW);
+    if (compare) compareFunction = compare;
+    UIW_HZ_LIST::Query(QUERY_INIT_CLASS, nullptr, ID_HZ_LIST);
+}
+
+UIW_HZ_LIST::UIW_HZ_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+                         UI_COMPARE_FUNCTION compare, std::uint16_t selectMask, const UI_ITEM *items)
+    : UIW_WINDOW(left, top, width, height, OBJF_BORDER, 0, 0, nullptr)
+{
+    windowFlags |= WINF_NO_WRAP;
+    if (compare) compareFunction = compare;
+    UIW_HZ_LIST::Query(QUERY_INIT_CLASS, nullptr, ID_HZ_LIST);
+    cellWidth = 0;
+    cellHeight = 1;
+    for (const UI_ITEM *item = items; item && item->text; ++item)
+    {
+        cellWidth = std::max<std::int16_t>(cellWidth, TextLength(item->text));
+        auto *row = new (std::nothrow)
+            UIW_STRING(0, 0, width, item->text, -1, item->flags, OBJF_MARK_ON_ENTRY | OBJF_BORDER,
+                       reinterpret_cast<UI_USER_CALLBACK>(item->data));
+        if (!row) continue;
+        if (item->value & selectMask) row->status |= OBJS_SELECTED;
+        AddObject(row);
+    }
+    // The longest text and one column of space.
+    ++cellWidth;
+}
+
+UIW_HZ_LIST::UIW_HZ_LIST(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                         UI_ITEM *objectTable, UI_ITEM *userTable)
+    : UIW_WINDOW(0, 0, 20, 6, 0, 0, 0, nullptr)
+{
+    UIW_HZ_LIST::ReadObject(name, file, object, objectTable, userTable);
+    const std::uint16_t failed = status & OBJS_READ_ERROR;
+    UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
+    UIW_WINDOW::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW);
+    UIW_HZ_LIST::Query(QUERY_INIT_CLASS, nullptr, ID_HZ_LIST);
+    // The initialisation starts the status afresh: a failed read must still show.
+    status |= failed;
+}
+
+UI_WINDOW_OBJECT *UIW_HZ_LIST::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                   TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
+{
+    return new (std::nothrow) UIW_HZ_LIST(name, file, object, objectTable, userTable);
+}
+
+const TRV_ICHAR *UIW_HZ_LIST::TypeName() const
+{
+    return _className;
+}
+
+UI_OBJECT_CREATOR UIW_HZ_LIST::Factory() const
+{
+    return &UIW_HZ_LIST::New;
+}
+
+// ---------------------------------------------------------------------------------------
+// Query
+// ---------------------------------------------------------------------------------------
+
+void *UIW_HZ_LIST::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    const std::int16_t asked = classId;
+    if (classId == 0) classId = ID_HZ_LIST;
+    switch (request)
+    {
+    case QUERY_FLAGS_CHANGED:
+        UIW_WINDOW::Query(request, data, ID_HZ_LIST);
+        ApplySettings(classId);
+        return data;
+    case QUERY_GET_TEXT:
+    case QUERY_GET_BITMAP_ARRAY:
+    case QUERY_SET_BITMAP_ARRAY:
+        return CurrentItem() ? CurrentItem()->Query(request, data, asked) : nullptr;
+    case QUERY_INIT_CLASS:
+        PushObjectId(ID_LIST);
+        PushObjectId(ID_HZ_LIST);
+        objectId = ID_HZ_LIST;
+        font = 1;
+        ApplySettings(classId);
+        return data;
+    case QUERY_DELETE_CHILDREN:
+        DeleteAll();
+        return data;
+    default:
+        return UIW_WINDOW::Query(request, data, classId);
+    }
+}
+
+void UIW_HZ_LIST::ApplySettings(std::int16_t classId)
+{
+    if (classId != ID_HZ_LIST || !(status & OBJS_REDRAW)) return;
+    HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
+// ---------------------------------------------------------------------------------------
+// Items
+// ---------------------------------------------------------------------------------------
+
+UI_WINDOW_OBJECT *UIW_HZ_LIST::AddObject(UI_WINDOW_OBJECT *object)
+{
+    if (object && !(object->flags & OBJF_SUPPORT)) object->PushObjectId(ID_LIST_ITEM);
+    return UIW_WINDOW::AddObject(object);
+}
+
+void UIW_HZ_LIST::DeleteAll()
+{
+    PlatformDeleteAll();
+    scrollRegion.left = 0;
+    horizontalScroll.current = horizontalScroll.minimum = 0;
+    UIW_WINDOW::DeleteAll();
+}
+
+void UIW_HZ_LIST::Resort()
+{
+    Sort();
+}
+
+void UIW_HZ_LIST::Sort()
+{
+    UI_LINKED_LIST::Resort();
+    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
+// ---------------------------------------------------------------------------------------
+// Stored record
+// ---------------------------------------------------------------------------------------
+
+void UIW_HZ_LIST::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                             UI_ITEM *objectTable, UI_ITEM *userTable)
+{
+    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
+    // Past a damaged window record there is no telling where the cells are.
+    if (!object || (status & OBJS_READ_ERROR)) return;
+    if (object->ReadInt16(cellWidth) != 2 || object->ReadInt16(cellHeight) != 2)
+        PropagateStatus(this, OBJS_READ_ERROR);
+}
+
+void UIW_HZ_LIST::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                              UI_ITEM *objectTable, UI_ITEM *userTable)
+{
+    UIW_WINDOW::WriteObject(name, file, object, objectTable, userTable);
+    if (!object) return;
+    object->WriteInt16(cellWidth);
+    object->WriteInt16(cellHeight);
+}
