@@ -197,36 +197,13 @@ void UIW_INTEGER::InitializeClass(std::int16_t classId)
 void *UIW_INTEGER::Query(std::int16_t request, void *data, std::int16_t classId)
 {
     if (classId == 0) classId = ID_INTEGER;
+    if (void *answer; QueryNumberField(*this, numberFlags, request, data, classId, ID_INTEGER, answer)) return answer;
     switch (request)
     {
-    case QUERY_GET_FLAGS:
-        if (classId != ID_INTEGER) break;
-        if (!data) return &numberFlags;
-        *static_cast<std::uint16_t *>(data) = numberFlags;
-        return data;
-    case QUERY_SET_FLAGS:
-        if (classId != ID_INTEGER) break;
-        if (data) numberFlags |= *static_cast<const std::uint16_t *>(data);
-        return data;
-    case QUERY_CLEAR_FLAGS:
-        if (classId != ID_INTEGER) break;
-        if (data) numberFlags &= static_cast<std::uint16_t>(~*static_cast<const std::uint16_t *>(data));
-        return data;
     case QUERY_FLAGS_CHANGED:
         UIW_STRING::Query(request, data, classId);
         ApplySettings(classId);
         return data;
-    case QUERY_SET_TEXT:
-        // Under OBJF_USER_BUFFER the caller's buffer is the value cell, not the text: a
-        // new text is copied into the field's own buffer instead of taking its place.
-        if ((flags & OBJF_USER_BUFFER) && data && data != text && text)
-        {
-            const std::u16string copy = static_cast<const TRV_ICHAR *>(data);
-            CopyTextWithin(text, copy.c_str(), maxLength + 1);
-            SetText(text, -1);
-            return data;
-        }
-        break;
     case QUERY_GET_VALUE:
         if (!data) return nullptr;
         *static_cast<std::int16_t *>(data) = GetValue();

@@ -1,6 +1,7 @@
 // The integer field's display half: the event handling that moves the value between the
 // cell and the text. Drawing and editing are the string field's.
 #include "controls/integer.hpp"
+#include "controls/range_list.hpp"
 
 bool UIW_INTEGER::PlatformEvent(const UI_EVENT &, EVENT_TYPE &)
 {
@@ -9,10 +10,7 @@ bool UIW_INTEGER::PlatformEvent(const UI_EVENT &, EVENT_TYPE &)
 
 void UIW_INTEGER::PlatformApplySettings(std::int16_t classId)
 {
-    if (classId != ID_INTEGER || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    RedrawNumberField(*this, classId, ID_INTEGER);
 }
 
 EVENT_TYPE UIW_INTEGER::HandleEvent(const UI_EVENT &event)

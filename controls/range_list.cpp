@@ -127,3 +127,49 @@ bool StepsWrap(const UI_WINDOW_OBJECT &field)
     parent->Query(QUERY_GET_FLAGS, &windowFlags, ID_WINDOW);
     return !(windowFlags & WINF_NO_WRAP);
 }
+
+// ---------------------------------------------------------------------------------------
+// Queries and settings
+// ---------------------------------------------------------------------------------------
+
+bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_t request, void *data,
+                      std::int16_t classId, std::int16_t ownId, void *&answer)
+{
+    answer = data;
+    switch (request)
+    {
+    case QUERY_GET_FLAGS:
+        if (classId != ownId) return false;
+        if (!data)
+            answer = &numberFlags;
+        else
+            *static_cast<std::uint16_t *>(data) = numberFlags;
+        return true;
+    case QUERY_SET_FLAGS:
+        if (classId != ownId) return false;
+        if (data) numberFlags |= *static_cast<const std::uint16_t *>(data);
+        return true;
+    case QUERY_CLEAR_FLAGS:
+        if (classId != ownId) return false;
+        if (data) numberFlags &= static_cast<std::uint16_t>(~*static_cast<const std::uint16_t *>(data));
+        return true;
+    case QUERY_SET_TEXT:
+        if (!(field.flags & OBJF_USER_BUFFER) || !data || data == field.text || !field.text) return false;
+        {
+            const std::u16string copy = static_cast<const TRV_ICHAR *>(data);
+            CopyTextWithin(field.text, copy.c_str(), field.maxLength + 1);
+            field.SetText(field.text, -1);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RedrawNumberField(UIW_STRING &field, std::int16_t classId, std::int16_t ownId)
+{
+    if (classId != ownId || !(field.status & OBJS_REDRAW)) return;
+    field.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    field.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    field.HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}

@@ -13,6 +13,7 @@
 //   UI_RANGE_CHECK     what a check found
 //   Checking           CheckRanges, CheckNumberValue
 //   Stepping           StepTarget, StepNumberValue
+//   Queries and settings  what the number fields answer alike
 #pragma once
 
 #include "controls/string.hpp"
@@ -210,3 +211,18 @@ void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell, VAL
     if (cell) *cell = target;
     field.Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(format(target).c_str()), 0);
 }
+
+// ---------------------------------------------------------------------------------------
+// Queries and settings
+// ---------------------------------------------------------------------------------------
+
+// The queries a number field answers alike: 3 to 5 with the field's own class id (ownId)
+// get, set and clear numberFlags, and QUERY_SET_TEXT under OBJF_USER_BUFFER, where the
+// caller's buffer is the value cell and not the text, copies the new text into the
+// field's own buffer instead of taking its place. True when the request was answered;
+// answer is then the query's answer.
+bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_t request, void *data,
+                      std::int16_t classId, std::int16_t ownId, void *&answer);
+// New settings of a shown number field (OBJS_REDRAW) of its own class id take effect: it
+// is set up, attached and repainted again.
+void RedrawNumberField(UIW_STRING &field, std::int16_t classId, std::int16_t ownId);

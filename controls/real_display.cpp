@@ -1,6 +1,7 @@
 // The real field's display half: the event handling that moves the value between the
 // cell and the text. Drawing and editing are the string field's.
 #include "controls/real.hpp"
+#include "controls/range_list.hpp"
 
 bool UIW_REAL::PlatformEvent(const UI_EVENT &, EVENT_TYPE &)
 {
@@ -9,10 +10,7 @@ bool UIW_REAL::PlatformEvent(const UI_EVENT &, EVENT_TYPE &)
 
 void UIW_REAL::PlatformApplySettings(std::int16_t classId)
 {
-    if (classId != ID_REAL || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    RedrawNumberField(*this, classId, ID_REAL);
 }
 
 EVENT_TYPE UIW_REAL::HandleEvent(const UI_EVENT &event)
