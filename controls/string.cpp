@@ -12,6 +12,7 @@
 //   Query
 //   Storing        ReadObject, WriteObject
 #include "controls/string.hpp"
+#include "controls/field_buffer.hpp"
 
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/char_class.hpp"
@@ -28,27 +29,6 @@
 const TRV_ICHAR UIW_STRING::_className[] = u"UIW_STRING";
 UIW_STRING *UIW_STRING::markingObject = nullptr;
 
-namespace
-{
-
-// Lengths are 16-bit, and the buffer holds one character more.
-constexpr int LONGEST_TEXT = 32766;
-
-std::int16_t Clamped(int length)
-{
-    return static_cast<std::int16_t>(std::clamp(length, 0, LONGEST_TEXT));
-}
-
-// A new terminated buffer of length + 1 characters; null when there is no memory.
-TRV_ICHAR *NewBuffer(std::int16_t length)
-{
-    TRV_ICHAR *buffer = new (std::nothrow) TRV_ICHAR[length + 1];
-    if (buffer) buffer[0] = 0;
-    return buffer;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------------------
@@ -58,11 +38,11 @@ UIW_STRING::UIW_STRING(std::int16_t left, std::int16_t top, std::int16_t width, 
                        UI_USER_CALLBACK userFunction)
     : UI_WINDOW_OBJECT(left, top, width, 1, objectFlags, 0), stringFlags(fieldFlags)
 {
-    if (length < 0) length = Clamped(initialText ? TextLength(initialText) : width);
-    maxLength = Clamped(length);
+    if (length < 0) length = ClampedFieldLength(initialText ? TextLength(initialText) : width);
+    maxLength = ClampedFieldLength(length);
     if (!(flags & OBJF_USER_BUFFER))
     {
-        text = NewBuffer(maxLength);
+        text = NewFieldBuffer(maxLength);
         ownsText = text != nullptr;
     }
     userCallback = userFunction;
@@ -117,55 +97,9 @@ TRV_ICHAR *UIW_STRING::GetText()
 
 void UIW_STRING::SetText(const TRV_ICHAR *newText, std::int16_t newMaxLength)
 {
-    if (newMaxLength < -1) newMaxLength = -1;
-    if (flags & OBJF_USER_BUFFER)
-    {
-        if (newMaxLength != -1) maxLength = Clamped(newMaxLength);
-    }
-    else if (newMaxLength != -1)
-    {
-        newMaxLength = Clamped(newMaxLength);
-        if (newMaxLength > maxLength || !text)
-        {
-            // Without memory the field keeps its buffer and its maximum.
-            if (TRV_ICHAR *grown = NewBuffer(newMaxLength))
-            {
-                if (text) CopyTextWithin(grown, text, maxLength + 1);
-                if (newText == text) newText = grown;
-                if (ownsText) delete[] text;
-                text = grown;
-                ownsText = true;
-                maxLength = newMaxLength;
-            }
-        }
-        else
-            maxLength = newMaxLength;
-        if (text) text[maxLength] = 0;
-    }
-
-    if (newText)
-    {
-        if (newText == text || (flags & OBJF_USER_BUFFER))
-        {
-            if (newText != text && ownsText) delete[] text;
-            if (newText != text) ownsText = false;
-            // Under OBJF_USER_BUFFER the caller hands over a writable buffer.
-            text = const_cast<TRV_ICHAR *>(newText);
-        }
-        else if (text)
-        {
-            // The new text may lie inside the buffer.
-            const int length = std::min<int>(TextLength(newText), maxLength);
-            std::memmove(text, newText, static_cast<std::size_t>(length) * sizeof(TRV_ICHAR));
-            text[length] = 0;
-        }
-        if (text)
-        {
-            text[maxLength] = 0;
-            if (status & OBJS_NO_VALUE) text[0] = 0;
-            if (stringFlags & STF_UNDERSCORE_BLANKS) ReplaceChar(text, u' ', u'_');
-        }
-    }
+    ReplaceFieldText({text, ownsText, maxLength, (flags & OBJF_USER_BUFFER) != 0}, newText, newMaxLength,
+                     (status & OBJS_NO_VALUE) != 0);
+    if (newText && text && (stringFlags & STF_UNDERSCORE_BLANKS)) ReplaceChar(text, u' ', u'_');
     PlatformSetText();
 }
 
@@ -183,7 +117,7 @@ void UIW_STRING::CopyToClipboard(const TRV_ICHAR *start, std::int16_t count)
     pasteBuffer = nullptr;
     pasteLength = 0;
     if (!start || count <= 0) return;
-    pasteBuffer = NewBuffer(count);
+    pasteBuffer = NewFieldBuffer(count);
     if (!pasteBuffer) return;
     std::memcpy(pasteBuffer, start, static_cast<std::size_t>(count) * sizeof(TRV_ICHAR));
     pasteBuffer[count] = 0;
@@ -270,7 +204,7 @@ void UIW_STRING::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_S
         status |= OBJS_READ_ERROR;
         return;
     }
-    TRV_ICHAR *buffer = NewBuffer(Clamped(storedMaxLength));
+    TRV_ICHAR *buffer = NewFieldBuffer(ClampedFieldLength(storedMaxLength));
     if (!buffer)
     {
         status |= OBJS_READ_ERROR;
@@ -279,7 +213,7 @@ void UIW_STRING::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_S
     if (ownsText) delete[] text;
     text = buffer;
     ownsText = true;
-    maxLength = Clamped(storedMaxLength);
+    maxLength = ClampedFieldLength(storedMaxLength);
 
     if (object->ReadText(text, maxLength) < 0)
     {

@@ -15,6 +15,7 @@
 //   Query
 //   Storing        ReadObject, WriteObject
 #include "controls/text.hpp"
+#include "controls/field_buffer.hpp"
 
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -32,23 +33,8 @@ const TRV_ICHAR UIW_TEXT::_className[] = u"UIW_TEXT";
 namespace
 {
 
-// Lengths are 16-bit, and the buffer holds one character more.
-constexpr int LONGEST_TEXT = 32766;
 // The field's font: font 1, hot-key marks shown as text.
 constexpr std::uint16_t TEXT_FONT = 0x1001;
-
-std::int16_t Clamped(int length)
-{
-    return static_cast<std::int16_t>(std::clamp(length, 0, LONGEST_TEXT));
-}
-
-// A new terminated buffer of length + 1 characters; null when there is no memory.
-TRV_ICHAR *NewBuffer(std::int16_t length)
-{
-    TRV_ICHAR *buffer = new (std::nothrow) TRV_ICHAR[length + 1];
-    if (buffer) buffer[0] = 0;
-    return buffer;
-}
 
 } // namespace
 
@@ -62,12 +48,12 @@ UIW_TEXT::UIW_TEXT(std::int16_t left, std::int16_t top, std::int16_t width, std:
     : UIW_WINDOW(left, top, width, height, objectFlags, 0)
 {
     if (length < 0)
-        length = Clamped(initialText ? TextLength(initialText)
+        length = ClampedFieldLength(initialText ? TextLength(initialText)
                                      : std::max<int>(width, 0) * std::max<int>(height, 0));
-    maxLength = Clamped(length);
+    maxLength = ClampedFieldLength(length);
     if (!(flags & OBJF_USER_BUFFER))
     {
-        text = NewBuffer(maxLength);
+        text = NewFieldBuffer(maxLength);
         ownsText = text != nullptr;
     }
     windowFlags |= newWindowFlags;
@@ -125,8 +111,8 @@ TRV_ICHAR *UIW_TEXT::GetText()
     // what fits).
     if (charCount > maxLength && !(flags & OBJF_USER_BUFFER))
     {
-        const std::int16_t length = Clamped(charCount);
-        if (TRV_ICHAR *grown = NewBuffer(length))
+        const std::int16_t length = ClampedFieldLength(charCount);
+        if (TRV_ICHAR *grown = NewFieldBuffer(length))
         {
             if (ownsText) delete[] text;
             text = grown;
@@ -140,54 +126,8 @@ TRV_ICHAR *UIW_TEXT::GetText()
 
 void UIW_TEXT::SetText(const TRV_ICHAR *newText, std::int16_t newMaxLength)
 {
-    if (newMaxLength < -1) newMaxLength = -1;
-    if (flags & OBJF_USER_BUFFER)
-    {
-        if (newMaxLength != -1) maxLength = Clamped(newMaxLength);
-    }
-    else if (newMaxLength != -1)
-    {
-        newMaxLength = Clamped(newMaxLength);
-        if (newMaxLength > maxLength || !text)
-        {
-            // Without memory the field keeps its buffer and its maximum.
-            if (TRV_ICHAR *grown = NewBuffer(newMaxLength))
-            {
-                if (text) CopyTextWithin(grown, text, maxLength + 1);
-                if (newText == text) newText = grown;
-                if (ownsText) delete[] text;
-                text = grown;
-                ownsText = true;
-                maxLength = newMaxLength;
-            }
-        }
-        else
-            maxLength = newMaxLength;
-        if (text) text[maxLength] = 0;
-    }
-
-    if (newText)
-    {
-        if (newText == text || (flags & OBJF_USER_BUFFER))
-        {
-            if (newText != text && ownsText) delete[] text;
-            if (newText != text) ownsText = false;
-            // Under OBJF_USER_BUFFER the caller hands over a writable buffer.
-            text = const_cast<TRV_ICHAR *>(newText);
-        }
-        else if (text)
-        {
-            // The new text may lie inside the buffer.
-            const int length = std::min<int>(TextLength(newText), maxLength);
-            std::memmove(text, newText, static_cast<std::size_t>(length) * sizeof(TRV_ICHAR));
-            text[length] = 0;
-        }
-        if (text)
-        {
-            text[maxLength] = 0;
-            if (status & OBJS_NO_VALUE) text[0] = 0;
-        }
-    }
+    ReplaceFieldText({text, ownsText, maxLength, (flags & OBJF_USER_BUFFER) != 0}, newText, newMaxLength,
+                     (status & OBJS_NO_VALUE) != 0);
     PlatformSetText();
 }
 
@@ -264,7 +204,7 @@ void UIW_TEXT::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STO
         status |= OBJS_READ_ERROR;
         return;
     }
-    TRV_ICHAR *buffer = NewBuffer(Clamped(storedMaxLength));
+    TRV_ICHAR *buffer = NewFieldBuffer(ClampedFieldLength(storedMaxLength));
     if (!buffer)
     {
         status |= OBJS_READ_ERROR;
@@ -273,7 +213,7 @@ void UIW_TEXT::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STO
     if (ownsText) delete[] text;
     text = buffer;
     ownsText = true;
-    maxLength = Clamped(storedMaxLength);
+    maxLength = ClampedFieldLength(storedMaxLength);
     if (object->ReadText(text, maxLength) < 0)
     {
         // Longer than the field (or damaged): read whole so that what follows is read
