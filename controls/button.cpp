@@ -372,9 +372,7 @@ void UIW_BUTTON::ApplyFlags(std::int16_t classId)
     MakeImageHandles();
     if (classId == ID_BUTTON && (status & OBJS_REDRAW))
     {
-        HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-        HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        ShowNewSettings();
     }
 }
 

@@ -282,9 +282,7 @@ void UIW_FORMATTED_STRING::ApplySettings(std::int16_t classId)
 void UIW_FORMATTED_STRING::PlatformApplySettings(std::int16_t classId)
 {
     if (classId != ID_FORMATTED_STRING || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 void *UIW_FORMATTED_STRING::Query(std::int16_t request, void *data, std::int16_t classId)

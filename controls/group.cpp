@@ -71,9 +71,7 @@ void UIW_GROUP::SetText(const TRV_ICHAR *newText)
 void UIW_GROUP::ApplyGroupSettings(std::int16_t classId)
 {
     if (classId != ID_GROUP || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 void *UIW_GROUP::Query(std::int16_t request, void *data, std::int16_t classId)

@@ -116,9 +116,7 @@ void *UIW_HZ_LIST::Query(std::int16_t request, void *data, std::int16_t classId)
 void UIW_HZ_LIST::ApplySettings(std::int16_t classId)
 {
     if (classId != ID_HZ_LIST || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -185,9 +185,7 @@ void UIW_ICON::ApplyFlags(std::int16_t classId)
     }
     else if (classId == ID_ICON && (status & OBJS_REDRAW))
     {
-        HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-        HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        ShowNewSettings();
     }
 }
 

@@ -77,9 +77,7 @@ void UIW_PROMPT::SetText(const TRV_ICHAR *newText)
 void UIW_PROMPT::ApplyPromptSettings(std::int16_t classId)
 {
     if (classId != ID_PROMPT || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 void *UIW_PROMPT::Query(std::int16_t request, void *data, std::int16_t classId)

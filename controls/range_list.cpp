@@ -169,7 +169,5 @@ bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_
 void RedrawNumberField(UIW_STRING &field, std::int16_t classId, std::int16_t ownId)
 {
     if (classId != ownId || !(field.status & OBJS_REDRAW)) return;
-    field.HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    field.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    field.HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    field.ShowNewSettings();
 }

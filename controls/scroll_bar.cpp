@@ -198,9 +198,7 @@ void UIW_SCROLL_BAR::RebuildButtons(std::int16_t classId)
 
     if (parent && !Support() && classId == ID_SCROLL_BAR && (status & OBJS_REDRAW))
     {
-        HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-        HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        ShowNewSettings();
     }
 }
 

@@ -118,9 +118,7 @@ void UIW_STRING::PlatformSetText()
 void UIW_STRING::PlatformApplySettings(std::int16_t classId)
 {
     if (classId != ID_STRING || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 bool UIW_STRING::IsItemMode()

@@ -112,9 +112,7 @@ void UIW_TEXT::PlatformSetText()
 void UIW_TEXT::PlatformApplySettings(std::int16_t classId)
 {
     if (classId != ID_TEXT || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 std::int16_t UIW_TEXT::MeasureText(const TRV_ICHAR *run)

@@ -109,9 +109,7 @@ void *UIW_VT_LIST::Query(std::int16_t request, void *data, std::int16_t classId)
 void UIW_VT_LIST::ApplySettings(std::int16_t classId)
 {
     if (classId != ID_VT_LIST || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 // ---------------------------------------------------------------------------------------

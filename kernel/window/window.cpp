@@ -459,9 +459,7 @@ void UIW_WINDOW::ClearSelection(UI_WINDOW_OBJECT *keep)
 void UIW_WINDOW::ApplySettings(std::int16_t classId)
 {
     if (classId != ID_WINDOW || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 void UIW_WINDOW::PropagateStatus(UI_WINDOW_OBJECT *object, std::uint16_t bits)

@@ -264,6 +264,9 @@ public:
     // ACT_ACTIVATE, 0 when CheckValue accepts the value and -1 when it does not; any other
     // ccode unchanged.
     EVENT_TYPE RunUserCallback(const UI_EVENT &event, EVENT_TYPE ccode);
+    // New settings take effect on the screen: the object is sent SYS_SETUP, SYS_ATTACH
+    // and SYS_REPAINT.
+    void ShowNewSettings();
 
     static constexpr int STRING_ID_SIZE = 32; // 31 characters and the terminator
     static constexpr int CLASS_CHAIN_LENGTH = 5;

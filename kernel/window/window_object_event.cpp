@@ -748,3 +748,10 @@ EVENT_TYPE UI_WINDOW_OBJECT::RunUserCallback(const UI_EVENT &event, EVENT_TYPE c
     status &= ~OBJS_IN_CALLBACK;
     return result;
 }
+
+void UI_WINDOW_OBJECT::ShowNewSettings()
+{
+    HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
