@@ -7,10 +7,12 @@
 // Sections:
 //   Canvas flags      IMF_ layout, sharing, grid and image-type bits
 //   Format ids        IMAGE_FORMAT_ ids and the last-error codes of the readers and writers
+//   Codes             the canvas's events and commands, its requests to the image editor
 //   TWB_IMAGE_CANVAS  construction, the image, the file formats, fields
 //
-// Sources: image_canvas.cpp (construction, GetImage, SetImage), image_canvas_formats.cpp
-// (the format tables, the readers and writers).
+// Sources: image_canvas.cpp (construction, GetImage, SetImage), image_canvas_display.cpp
+// (layout, Draw, HandleEvent, the edit commands), image_canvas_formats.cpp (the format
+// tables, the readers and writers).
 #pragma once
 
 #include "kernel/window/window_object.hpp"
@@ -57,6 +59,32 @@ inline constexpr std::int16_t IMAGE_ERROR_TOO_LARGE = 14;   // width x height ab
 inline constexpr std::int32_t IMAGE_MAX_PIXELS = 32767;
 
 // ---------------------------------------------------------------------------------------
+// Codes
+// ---------------------------------------------------------------------------------------
+
+// Logical codes of the canvas event map.
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_BEGIN = 6015; // Ctrl + left press
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_DRAG = 6016;
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_END = 6017;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_PRESS = 6018;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_DRAG = 6019;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_RELEASE = 6020;
+
+// The edit commands the image window hands its canvas, and the selection redraw.
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_CUT = 6201;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_COPY = 6202;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_PASTE = 6203;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_DELETE = 6204;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_MOVE = 6205;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_GROUP = 6207;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_UNGROUP = 6208;
+inline constexpr EVENT_TYPE TWB_CMD_SHOW_SELECTION = 6512;
+
+// Requests to the image editor (data: the address of an int16, or nothing).
+inline constexpr std::int16_t TWB_QUERY_SELECT_OBJECT = 6005; // the selection changed
+inline constexpr std::int16_t TWB_QUERY_SCREEN_COLOR = 6503;  // the colour behind transparent pixels
+
+// ---------------------------------------------------------------------------------------
 // TWB_IMAGE_CANVAS
 // ---------------------------------------------------------------------------------------
 
@@ -94,6 +122,29 @@ public:
     {
         canvasFlags = static_cast<std::uint16_t>((canvasFlags & ~IMF_TYPE_FLAGS) | (type & IMF_TYPE_FLAGS));
     }
+
+    // [SECTION] Display (image_canvas_display.cpp)
+    // The cells, the grid and the selection frame; nothing for SYS_LOSE_CURRENT.
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // Fits the cells and the canvas's region to its image (after SYS_ATTACH and
+    // SYS_RELAYOUT).
+    void LayOut();
+
+    // [SECTION] Edit commands on the shared clipboard (image_canvas_display.cpp)
+    EVENT_TYPE CopySelection(const UI_EVENT &event);
+    EVENT_TYPE CutSelection(const UI_EVENT &event);
+    EVENT_TYPE DeleteSelection(const UI_EVENT &event);
+    EVENT_TYPE DropSelection(const UI_EVENT &event);
+    EVENT_TYPE IgnoreCommand(const UI_EVENT &event);
+
+    struct COMMAND_ENTRY
+    {
+        EVENT_TYPE code;
+        EVENT_TYPE (TWB_IMAGE_CANVAS::*command)(const UI_EVENT &event);
+    };
+    static const COMMAND_ENTRY _commandTable[];
+    static const UI_EVENT_BINDING _eventMap[];
 
     // [SECTION] File formats (image_canvas_formats.cpp)
     // The row of the table with that id goes into the import or export slot; an id the
@@ -155,4 +206,9 @@ private:
     // width x height zero bytes. False when it cannot be had (the canvas is unchanged).
     bool TakeNewImage(std::int16_t newWidth, std::int16_t newHeight);
     std::int16_t RunFormat(FORMAT_OPERATION operation, TRV_DISK_FILE &file);
+    // The parent is sent SYS_SHOW_ACTIVE over the selection's screen rectangle.
+    void ShowSelection();
+    // SYS_REPAINT to the next child of the window when it is a canvas too (the view).
+    void RepaintFollowingCanvas();
+    void TellEditor();
 };
