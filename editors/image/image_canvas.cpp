@@ -59,7 +59,8 @@ void TWB_IMAGE_CANVAS::SetImage(std::uint8_t *newPixels, std::int16_t newWidth, 
     const std::int16_t targetHeight = newHeight == -1 ? height : std::max<std::int16_t>(newHeight, 0);
     if (!newPixels)
     {
-        const std::size_t count = static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight);
+        const std::size_t count =
+            static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight);
         newPixels = new (std::nothrow) std::uint8_t[count ? count : 1];
         if (!newPixels) return;
         std::memset(newPixels, BLANK_PIXEL, count);

@@ -172,11 +172,11 @@ public:
     static const FORMAT_ENTRY _exportTable[];
 
     // [SECTION] Fields, in order
-    std::int16_t lastError = 0;   // IMAGE_ERROR_ code of the last import or export
+    std::int16_t lastError = 0;    // IMAGE_ERROR_ code of the last import or export
     std::uint16_t canvasFlags = 0; // IMF_
-    std::int16_t gridShown = 0;   // 1 when grid lines are drawn
-    std::int16_t zoom = 1;        // cell size when the cells are not fitted
-    std::int16_t cellWidth = 1;   // screen units per image pixel
+    std::int16_t gridShown = 0;    // 1 when grid lines are drawn
+    std::int16_t zoom = 1;         // cell size when the cells are not fitted
+    std::int16_t cellWidth = 1;    // screen units per image pixel
     std::int16_t cellHeight = 1;
     std::int16_t width = 0; // image size in pixels; 0 before an image is given
     std::int16_t height = 0;
@@ -185,9 +185,9 @@ public:
     // width x height bytes, rows from the top: 0-15 palette colours, 255 transparent.
     // new[]; owned unless IMF_SHARED_PIXELS.
     std::uint8_t *pixels = nullptr;
-    std::int16_t filled = 0;    // the current rubber-band shape is filled
-    std::int16_t penColor = 0;  // colour the current stroke paints (0-15 or 255)
-    std::int16_t busy = 0;      // 1 while a tool draws
+    std::int16_t filled = 0;                 // the current rubber-band shape is filled
+    std::int16_t penColor = 0;               // colour the current stroke paints (0-15 or 255)
+    std::int16_t busy = 0;                   // 1 while a tool draws
     UI_WINDOW_OBJECT *imageEditor = nullptr; // the image editor service, when there is one
     FORMAT_OPERATION importOperation = nullptr;
     FORMAT_OPERATION exportOperation = nullptr;

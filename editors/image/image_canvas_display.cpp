@@ -149,8 +149,8 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     if (!pixels || width <= 0 || height <= 0)
     {
         if (!clip.IsEmpty())
-            screen.DrawRectangle(screenId, clip.left, clip.top, clip.right, clip.bottom, SolidColour(BLANK_PIXEL), 0,
-                                 true, false, &clip);
+            screen.DrawRectangle(screenId, clip.left, clip.top, clip.right, clip.bottom,
+                                 SolidColour(BLANK_PIXEL), 0, true, false, &clip);
         return ccode;
     }
 
@@ -186,28 +186,29 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
         int column = 0;
         for (int x = region.left - g; x <= right; x += cellWidth, column = (column + 1) % width)
         {
-            const UI_RECT cell = {Word(x + g), Word(y + g), Word(x + cellWidth - 1), Word(y + cellHeight - 1)};
+            const UI_RECT cell = {Word(x + g), Word(y + g), Word(x + cellWidth - 1),
+                                  Word(y + cellHeight - 1)};
             if (Overlap(cell, clip))
                 screen.DrawRectangle(screenId, cell.left, cell.top, cell.right, cell.bottom,
-                                     SolidColour(shown[static_cast<std::size_t>(row * width + column)]), 0, true,
-                                     false, &clip);
+                                     SolidColour(shown[static_cast<std::size_t>(row * width + column)]), 0,
+                                     true, false, &clip);
         }
     }
     if (gridShown)
     {
         for (int y = region.top - g; y <= bottom; y += cellHeight)
-            screen.DrawLine(screenId, Word(region.left - g), Word(y), region.right, Word(y), SolidColour(GRID_COLOUR),
-                            1, false, &clip);
+            screen.DrawLine(screenId, Word(region.left - g), Word(y), region.right, Word(y),
+                            SolidColour(GRID_COLOUR), 1, false, &clip);
         for (int x = region.left - g; x <= right; x += cellWidth)
-            screen.DrawLine(screenId, Word(x), Word(region.top - g), Word(x), region.bottom, SolidColour(GRID_COLOUR),
-                            1, false, &clip);
+            screen.DrawLine(screenId, Word(x), Word(region.top - g), Word(x), region.bottom,
+                            SolidColour(GRID_COLOUR), 1, false, &clip);
         if (_imageClipboard.owner == this)
         {
             const CLIPBOARD &c = _imageClipboard;
-            screen.DrawRectangle(screenId, Word(region.left + cellWidth * c.left), Word(region.top + cellHeight * c.top),
-                                 Word(region.left + cellWidth * (c.right + 1)),
-                                 Word(region.top + cellHeight * (c.bottom + 1)), SolidColour(FRAME_COLOUR), 1, false,
-                                 false, &clip);
+            screen.DrawRectangle(
+                screenId, Word(region.left + cellWidth * c.left), Word(region.top + cellHeight * c.top),
+                Word(region.left + cellWidth * (c.right + 1)), Word(region.top + cellHeight * (c.bottom + 1)),
+                SolidColour(FRAME_COLOUR), 1, false, false, &clip);
         }
     }
     screen.EndUpdate(screenId);
@@ -224,8 +225,8 @@ EVENT_TYPE TWB_IMAGE_CANVAS::HandleEvent(const UI_EVENT &event)
             if (entry->code == ccode) return (this->*entry->command)(event);
     if (event.eventType == DEV_MOUSE)
     {
-        const EVENT_TYPE mapped = EventMapLookup(_eventMap, event, ID_WINDOW, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
-                                                 ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
+        const EVENT_TYPE mapped = EventMapLookup(_eventMap, event, ID_WINDOW, ID_WINDOW_OBJECT,
+                                                 ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
         if (mapped != RawEventType(event)) ccode = mapped;
     }
 

@@ -38,13 +38,13 @@ struct PALETTE_COLOR
 
 // The 16 palette colours; the 17th row (no colour) is the XPM table's own and unused.
 constexpr PALETTE_COLOR imagePalette[] = {
-    {u"0", u"c black", 0x00, 0x00, 0x00},       {u"1", u"c blue", 0x00, 0x00, 0x80},
-    {u"2", u"c green", 0x00, 0x80, 0x00},       {u"3", u"c cyan", 0x00, 0x80, 0x80},
-    {u"4", u"c red", 0x80, 0x00, 0x00},         {u"5", u"c magenta", 0x80, 0x00, 0x80},
-    {u"6", u"c brown", 0x80, 0x80, 0x00},       {u"7", u"c light_gray", 0xC0, 0xC0, 0xC0},
-    {u"8", u"c dark_gray", 0x80, 0x80, 0x80},   {u"9", u"c light_blue", 0x00, 0x00, 0xFF},
-    {u"A", u"c light_green", 0x00, 0xFF, 0x00}, {u"B", u"c light_cyan", 0x00, 0xFF, 0xFF},
-    {u"C", u"c light_red", 0xFF, 0x00, 0x00},   {u"D", u"c light_magenta", 0xFF, 0x00, 0xFF},
+    {u"0", u"c black", 0x00, 0x00, 0x00},        {u"1", u"c blue", 0x00, 0x00, 0x80},
+    {u"2", u"c green", 0x00, 0x80, 0x00},        {u"3", u"c cyan", 0x00, 0x80, 0x80},
+    {u"4", u"c red", 0x80, 0x00, 0x00},          {u"5", u"c magenta", 0x80, 0x00, 0x80},
+    {u"6", u"c brown", 0x80, 0x80, 0x00},        {u"7", u"c light_gray", 0xC0, 0xC0, 0xC0},
+    {u"8", u"c dark_gray", 0x80, 0x80, 0x80},    {u"9", u"c light_blue", 0x00, 0x00, 0xFF},
+    {u"A", u"c light_green", 0x00, 0xFF, 0x00},  {u"B", u"c light_cyan", 0x00, 0xFF, 0xFF},
+    {u"C", u"c light_red", 0xFF, 0x00, 0x00},    {u"D", u"c light_magenta", 0xFF, 0x00, 0xFF},
     {u"E", u"c light_yellow", 0xFF, 0xFF, 0x00}, {u"F", u"c white", 0xFF, 0xFF, 0xFF},
     {u" ", u"c none", 0x00, 0x00, 0x00},
 };
@@ -74,7 +74,8 @@ using FILE_PALETTE = std::array<std::uint8_t, 256>;
 
 constexpr std::uint16_t TypeWord(char first, char second)
 {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(first) | (static_cast<std::uint8_t>(second) << 8));
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(first) |
+                                      (static_cast<std::uint8_t>(second) << 8));
 }
 
 // Reads that remember whether any of them came up short.
@@ -243,14 +244,14 @@ bool TooLarge(std::uint32_t width, std::uint32_t height)
 // [SECTION] Tables
 
 const TWB_IMAGE_CANVAS::FORMAT_ENTRY TWB_IMAGE_CANVAS::_importTable[] = {
-    {IMAGE_FORMAT_OS2, &TWB_IMAGE_CANVAS::ReadOS2}, {IMAGE_FORMAT_BMP, &TWB_IMAGE_CANVAS::ReadBMP},
-    {IMAGE_FORMAT_ICO, &TWB_IMAGE_CANVAS::ReadICO}, {IMAGE_FORMAT_XPM, &TWB_IMAGE_CANVAS::ReadXPM},
+    {IMAGE_FORMAT_OS2, &TWB_IMAGE_CANVAS::ReadOS2},       {IMAGE_FORMAT_BMP, &TWB_IMAGE_CANVAS::ReadBMP},
+    {IMAGE_FORMAT_ICO, &TWB_IMAGE_CANVAS::ReadICO},       {IMAGE_FORMAT_XPM, &TWB_IMAGE_CANVAS::ReadXPM},
     {IMAGE_FORMAT_NATIVE, &TWB_IMAGE_CANVAS::ReadNative}, {0, nullptr},
 };
 
 const TWB_IMAGE_CANVAS::FORMAT_ENTRY TWB_IMAGE_CANVAS::_exportTable[] = {
-    {IMAGE_FORMAT_OS2, &TWB_IMAGE_CANVAS::WriteOS2}, {IMAGE_FORMAT_BMP, &TWB_IMAGE_CANVAS::WriteBMP},
-    {IMAGE_FORMAT_ICO, &TWB_IMAGE_CANVAS::WriteICO}, {IMAGE_FORMAT_XPM, &TWB_IMAGE_CANVAS::WriteXPM},
+    {IMAGE_FORMAT_OS2, &TWB_IMAGE_CANVAS::WriteOS2},       {IMAGE_FORMAT_BMP, &TWB_IMAGE_CANVAS::WriteBMP},
+    {IMAGE_FORMAT_ICO, &TWB_IMAGE_CANVAS::WriteICO},       {IMAGE_FORMAT_XPM, &TWB_IMAGE_CANVAS::WriteXPM},
     {IMAGE_FORMAT_NATIVE, &TWB_IMAGE_CANVAS::WriteNative}, {0, nullptr},
 };
 
@@ -427,16 +428,20 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
         std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(newWidth, 1)));
         for (int i = 0; i < newHeight; ++i)
             if (!in.Bytes(row.data(), static_cast<int>(row.size()))) return IMAGE_ERROR_FILE;
-        if (!ReadRows(in, pixels, newWidth, newHeight, 1, [](std::uint8_t &pixel, std::uint8_t value) {
-                if (value) pixel = TRANSPARENT;
-            }))
+        if (!ReadRows(in, pixels, newWidth, newHeight, 1,
+                      [](std::uint8_t &pixel, std::uint8_t value)
+                      {
+                          if (value) pixel = TRANSPARENT;
+                      }))
             return IMAGE_ERROR_FILE;
     }
-    const bool read = ReadRows(in, pixels, newWidth, newHeight, 4, [&](std::uint8_t &pixel, std::uint8_t value) {
-        std::uint8_t index = bitmap ? palette[value] : value;
-        if (index > 15) index = TRANSPARENT;
-        if (pixel == 0) pixel = index;
-    });
+    const bool read = ReadRows(in, pixels, newWidth, newHeight, 4,
+                               [&](std::uint8_t &pixel, std::uint8_t value)
+                               {
+                                   std::uint8_t index = bitmap ? palette[value] : value;
+                                   if (index > 15) index = TRANSPARENT;
+                                   if (pixel == 0) pixel = index;
+                               });
     return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
 }
 
@@ -618,9 +623,11 @@ std::int16_t TWB_IMAGE_CANVAS::ReadICO(TRV_DISK_FILE &file)
         read = ReadRows(in, pixels, newWidth, newHeight, 1,
                         [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; });
     if (read)
-        read = ReadRows(in, pixels, newWidth, newHeight, 1, [](std::uint8_t &pixel, std::uint8_t value) {
-            if (value) pixel = TRANSPARENT;
-        });
+        read = ReadRows(in, pixels, newWidth, newHeight, 1,
+                        [](std::uint8_t &pixel, std::uint8_t value)
+                        {
+                            if (value) pixel = TRANSPARENT;
+                        });
     return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
 }
 
@@ -653,7 +660,8 @@ std::int16_t TWB_IMAGE_CANVAS::WriteXPM(TRV_DISK_FILE &file)
         for (int x = 0; x < width; ++x)
         {
             const std::uint8_t pixel = pixels[y * width + x];
-            line[static_cast<std::size_t>(at++)] = imagePalette[pixel < PALETTE_COLORS ? pixel & 0x0F : 0].key[0];
+            line[static_cast<std::size_t>(at++)] =
+                imagePalette[pixel < PALETTE_COLORS ? pixel & 0x0F : 0].key[0];
         }
         line[static_cast<std::size_t>(at++)] = u'"';
         if (y + 1 < height) line[static_cast<std::size_t>(at++)] = u',';
@@ -760,8 +768,9 @@ int ColourLineIndex(const std::string &text, std::size_t keyLength)
     for (; digits < 6 && at < text.size() && HexDigit(text[at]) >= 0; ++digits)
         value = value * 16 + static_cast<std::uint32_t>(HexDigit(text[at++]));
     if (digits == 0) return -1;
-    const std::uint8_t index = PaletteIndex(static_cast<std::uint8_t>(value >> 16),
-                                            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value));
+    const std::uint8_t index =
+        PaletteIndex(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                     static_cast<std::uint8_t>(value));
     return index == TRANSPARENT ? -1 : index;
 }
 
@@ -771,12 +780,12 @@ std::int16_t TWB_IMAGE_CANVAS::ReadXPM(TRV_DISK_FILE &file)
 {
     XPM_SCANNER scanner(file);
     std::string text;
-    if (!scanner.NextQuoted(text, 256))
-        return scanner.Failed() ? IMAGE_ERROR_FILE : IMAGE_ERROR_FILE_HEADER;
+    if (!scanner.NextQuoted(text, 256)) return scanner.Failed() ? IMAGE_ERROR_FILE : IMAGE_ERROR_FILE_HEADER;
     std::size_t at = 0;
     std::int32_t newWidth = 0, newHeight = 0, colourCount = 0, charsPerPixel = 0;
-    if (!ScanNumber(text, at, newWidth) || !ScanNumber(text, at, newHeight) || !ScanNumber(text, at, colourCount) ||
-        !ScanNumber(text, at, charsPerPixel) || newWidth < 0 || newHeight < 0 || charsPerPixel < 1)
+    if (!ScanNumber(text, at, newWidth) || !ScanNumber(text, at, newHeight) ||
+        !ScanNumber(text, at, colourCount) || !ScanNumber(text, at, charsPerPixel) || newWidth < 0 ||
+        newHeight < 0 || charsPerPixel < 1)
         return IMAGE_ERROR_FILE_HEADER;
     if (TooLarge(static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)))
         return IMAGE_ERROR_TOO_LARGE;

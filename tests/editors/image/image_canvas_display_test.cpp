@@ -23,8 +23,8 @@ struct CANVAS_SCREEN : METRICS_SCREEN
     };
     CANVAS_SCREEN() : METRICS_SCREEN(false) {}
     std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
-                               std::int16_t bottom, const UI_COLOR_SET *colours, std::int16_t, bool fill, bool,
-                               const UI_RECT *) override
+                               std::int16_t bottom, const UI_COLOR_SET *colours, std::int16_t, bool fill,
+                               bool, const UI_RECT *) override
     {
         rectangles.push_back({{left, top, right, bottom}, colours->foreground, fill});
         return 1;
@@ -37,12 +37,13 @@ struct CANVAS_SCREEN : METRICS_SCREEN
         return 1;
     }
     std::int16_t DrawImage(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t width,
-                           std::int16_t height, const std::uint8_t *pixels, const UI_COLOR_SET *, const UI_RECT *,
-                           void **, void **) override
+                           std::int16_t height, const std::uint8_t *pixels, const UI_COLOR_SET *,
+                           const UI_RECT *, void **, void **) override
     {
         images.push_back({{left, top, static_cast<std::int16_t>(left + width - 1),
                            static_cast<std::int16_t>(top + height - 1)},
-                          pixels[0], false});
+                          pixels[0],
+                          false});
         return 1;
     }
     std::vector<SHAPE> rectangles, lines, images;
@@ -130,8 +131,8 @@ TEST_F(ImageCanvasDisplay, CellsGridAndSelectionFrameAreDrawnWithTransparentInTh
     for (const auto &r : screen.rectangles)
         drawn.push_back(Describe(r.area) + (r.filled ? " fill " : " frame ") + std::to_string(r.colour));
     const std::vector<std::string> expected = {
-        Describe({0, 0, 78, 78}) + " fill 1",    Describe({80, 0, 158, 78}) + " fill 2",
-        Describe({0, 80, 78, 158}) + " fill 3",  Describe({80, 80, 158, 158}) + " fill 4",
+        Describe({0, 0, 78, 78}) + " fill 1",   Describe({80, 0, 158, 78}) + " fill 2",
+        Describe({0, 80, 78, 158}) + " fill 3", Describe({80, 80, 158, 158}) + " fill 4",
         Describe({0, 0, 80, 80}) + " frame 10",
     };
     EXPECT_EQ(drawn, expected);

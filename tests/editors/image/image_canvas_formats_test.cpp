@@ -46,7 +46,8 @@ TEST_F(ImageFormats, EveryFormatReadsBackWhatItsWriterWrote)
     image.push_back(255);
     image.push_back(15);
     image.push_back(0);
-    const auto opaque = [](PIXELS p, std::uint8_t transparentAs) {
+    const auto opaque = [](PIXELS p, std::uint8_t transparentAs)
+    {
         for (auto &v : p)
             if (v == 255) v = transparentAs;
         return p;
@@ -188,8 +189,8 @@ TEST_F(ImageFormats, AWriterReportsAFileThatRefusesTheBytes)
     TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
     GiveImage(canvas, FIVE_BY_TWO, 5, 2, IMF_BITMAP);
     Plant("readonly", "");
-    for (std::int16_t format : {IMAGE_FORMAT_OS2, IMAGE_FORMAT_BMP, IMAGE_FORMAT_ICO, IMAGE_FORMAT_XPM,
-                                IMAGE_FORMAT_NATIVE})
+    for (std::int16_t format :
+         {IMAGE_FORMAT_OS2, IMAGE_FORMAT_BMP, IMAGE_FORMAT_ICO, IMAGE_FORMAT_XPM, IMAGE_FORMAT_NATIVE})
     {
         TRV_DISK_FILE file(Path16("readonly").c_str(), TRV_DISK_READ);
         canvas.SelectExport(format);
@@ -260,18 +261,20 @@ std::string Cut(std::string bytes, std::size_t length)
 
 TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
 {
-    const auto bmp = [](const std::function<void(BMP_FILE &)> &change) {
+    const auto bmp = [](const std::function<void(BMP_FILE &)> &change)
+    {
         BMP_FILE file;
         change(file);
         return file.Bytes();
     };
-    const auto os2 = [](const std::function<void(OS2_FILE &)> &change) {
+    const auto os2 = [](const std::function<void(OS2_FILE &)> &change)
+    {
         OS2_FILE file;
         change(file);
         return file.Bytes();
     };
-    const std::string goodIco = FILE_BYTES().U16(0).U16(1).U16(1).U8(2).U8(2).U8(16).U8(0).U16(0).U16(0)
-                                    .U32(0).U32(22).bytes;
+    const std::string goodIco =
+        FILE_BYTES().U16(0).U16(1).U16(1).U8(2).U8(2).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes;
     struct CASE
     {
         const char *name;
@@ -293,10 +296,12 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
          bmp([](BMP_FILE &f) { f.width = f.height = 0x10000; }), 14},
         {"BMP top-down", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.height = 0xFFFFFFFE; }), 14},
         {"BMP wider than 16 bits", IMAGE_FORMAT_BMP,
-         bmp([](BMP_FILE &f) {
-             f.width = 0x10000;
-             f.height = 0;
-         }),
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.width = 0x10000;
+                 f.height = 0;
+             }),
          14},
         {"OS/2 cut in the file header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 13), 12},
         {"OS/2 cut in the short information header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 20), 13},
@@ -306,16 +311,19 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 12},
         {"OS/2 of 200 x 200", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = f.height = 200; }), 14},
         {"OS/2 long header whose size wraps 32 bits", IMAGE_FORMAT_OS2,
-         os2([](OS2_FILE &f) {
-             f.headerSize = 64;
-             f.width = f.height = 0x10000;
-         }),
+         os2(
+             [](OS2_FILE &f)
+             {
+                 f.headerSize = 64;
+                 f.width = f.height = 0x10000;
+             }),
          14},
         {"ICO of type 3", IMAGE_FORMAT_ICO, FILE_BYTES().U16(0).U16(3).U16(1).bytes + goodIco.substr(6), 12},
         {"ICO cut in the directory", IMAGE_FORMAT_ICO, Cut(goodIco, 5), 12},
         {"ICO cut in the entry", IMAGE_FORMAT_ICO, Cut(goodIco, 20), 12},
         {"native cut in the size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02", 3), 1},
-        {"native shorter than its size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02\x00\x01\x02\x03", 7), 1},
+        {"native shorter than its size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02\x00\x01\x02\x03", 7),
+         1},
         {"native of a huge size", IMAGE_FORMAT_NATIVE, std::string("\xFF\x7F\xFF\x7F", 4), 1},
         {"native of a negative size", IMAGE_FORMAT_NATIVE, std::string("\xFF\xFF\x01\x00\x05", 5), 12},
         {"XPM without a quote", IMAGE_FORMAT_XPM, "/* XPM */\n", 12},
@@ -415,8 +423,8 @@ TEST_F(ImageFormats, OS2ReaderTakesTheTypeTheHotSpotAndHalfTheHeightForIcons)
         std::string type;
         std::uint16_t imageType;
     };
-    for (const CASE &c : {CASE{"BM", IMF_BITMAP}, CASE{"IC", IMF_ICON}, CASE{"CI", IMF_ICON},
-                          CASE{"PT", IMF_MOUSE}})
+    for (const CASE &c :
+         {CASE{"BM", IMF_BITMAP}, CASE{"IC", IMF_ICON}, CASE{"CI", IMF_ICON}, CASE{"PT", IMF_MOUSE}})
     {
         OS2_FILE file;
         file.type = c.type;
