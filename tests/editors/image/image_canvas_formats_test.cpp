@@ -499,4 +499,45 @@ TEST_F(ImageFormats, XpmReaderTakesRowsLongerThanItsReadPieces)
     EXPECT_EQ(canvas.pixels[299], 2);
 }
 
+TEST_F(ImageFormats, AnOS2FileIsRefusedByTheWindowsReaderAndTakenByItsOwn)
+{
+    TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
+    GiveImage(source, FIVE_BY_TWO, 5, 2, IMF_BITMAP);
+    const std::string bytes = Export(source, IMAGE_FORMAT_OS2);
+    TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_BMP, bytes), IMAGE_ERROR_FILE_HEADER);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_OS2, bytes), 0);
+    EXPECT_EQ(PixelsOf(target), (PIXELS{1, 2, 3, 4, 5, 6, 7, 8, 9, 15}));
+}
+
+TEST_F(ImageFormats, XpmKeysOfALaterLineReplaceAndASeventeenthFreeKeyIsDropped)
+{
+    std::string text = "\" 3 1 18 1 \"";
+    text += "\"a c #000080\"\"b c #000080\""; // the second blue line replaces the first
+    const char named[] = "cdefghijklmnopq";   // 15 named colours take the free indices 0, 2-15
+    for (const char *key = named; *key; ++key)
+        text += std::string("\"") + *key + " c gray\"";
+    text += "\"r c pink\""; // no free index left
+    text += "\"bar\"";
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 255, 255}));
+}
+
+TEST_F(ImageFormats, IcoWhoseImageLiesBeyondTheFileOrIsCutShortGivesOne)
+{
+    TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
+    GiveImage(source, {1, 2, 255, 4}, 2, 2, IMF_ICON);
+    const std::string bytes = Export(source, IMAGE_FORMAT_ICO);
+    std::string farOffset = bytes;
+    farOffset[18] = farOffset[19] = farOffset[20] = '\xFF';
+    farOffset[21] = '\x7F';
+    TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_ICO, farOffset), IMAGE_ERROR_FILE);
+    EXPECT_EQ(target.width, 0);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_ICO, Cut(bytes, bytes.size() - 8)), IMAGE_ERROR_FILE);
+    EXPECT_EQ(target.width, 2); // the colours were read, the mask was not
+    EXPECT_EQ(PixelsOf(target), (PIXELS{1, 2, 0, 4}));
+}
+
 } // namespace
