@@ -231,4 +231,55 @@ TEST_F(ImageCanvasDisplay, APressOutsideTheCanvasIsRefused)
     EXPECT_EQ(canvas.HandleEvent(outside), -1);
 }
 
+// A window object that notes the events it gets.
+class LISTENER : public TWB_IMAGE_CANVAS
+{
+public:
+    LISTENER() : TWB_IMAGE_CANVAS(0, 0, 1, 1, IMF_SHARED_PIXELS, 0) {}
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override
+    {
+        received.push_back({event.eventType, event.detail.area});
+        return event.eventType == SYS_REPAINT ? event.eventType : TWB_IMAGE_CANVAS::HandleEvent(event);
+    }
+    struct NOTE
+    {
+        EVENT_TYPE type;
+        UI_RECT area;
+    };
+    std::vector<NOTE> received;
+};
+
+TEST_F(ImageCanvasDisplay, ACutShowsTheSelectionThroughTheWindowAndRepaintsTheView)
+{
+    UIW_WINDOW window(0, 0, 60, 12, 0, 0);
+    LISTENER windowSide; // stands in for the window's drawing of the area
+    auto *canvas = new TWB_IMAGE_CANVAS(0, 0, 40, 10, IMF_FIT_SQUARE, 0);
+    auto *view = new LISTENER;
+    window.AddObject(canvas);
+    window.AddObject(view);
+    GiveImage(*canvas, PIXELS(16, 3), 4, 4, IMF_BITMAP);
+    canvas->cellWidth = canvas->cellHeight = 10;
+    canvas->region = {100, 50, 139, 89};
+    canvas->parent = &windowSide;
+    TWB_IMAGE_CANVAS::_imageClipboard = {canvas, nullptr, 1, 2, 2, 3};
+    ASSERT_EQ(canvas->HandleEvent(UI_EVENT(TWB_CMD_EDIT_CUT, 0)), TWB_CMD_EDIT_CUT);
+    ASSERT_FALSE(windowSide.received.empty());
+    EXPECT_EQ(windowSide.received.back().type, SYS_SHOW_ACTIVE);
+    EXPECT_EQ(Describe(windowSide.received.back().area), Describe({110, 70, 130, 90}));
+    ASSERT_FALSE(view->received.empty());
+    EXPECT_EQ(view->received.back().type, SYS_REPAINT);
+    canvas->parent = &window;
+}
+
+TEST_F(ImageCanvasDisplay, ANewSizeOnTheScreenLaysTheCanvasOutAgain)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 40, 10, IMF_FIT_SQUARE, 0);
+    GiveImage(canvas, PIXELS(16 * 16, 1), 16, 16, IMF_BITMAP);
+    Show(canvas);
+    ASSERT_EQ(canvas.cellWidth, 10);
+    canvas.SetImage(nullptr, 8, 8);
+    EXPECT_EQ(canvas.cellWidth, 20);
+    EXPECT_EQ(Describe(canvas.region), Describe({0, 0, 159, 159}));
+}
+
 } // namespace
