@@ -1,0 +1,214 @@
+// TWB_IMAGE_CANVAS: the window object that shows an image as a grid of coloured cells.
+// An image window holds two over one pixel array: the zoomed canvas, which owns the
+// array, and the actual-size canvas, which shares it (IMF_SHARED_PIXELS) and only shows
+// it. The canvas is also what the image file readers and writers work on: they fill or
+// write its size, hot spot, pixels and image type, through the import and export slots.
+//
+// Sections:
+//   Canvas flags      IMF_ layout, sharing, grid and image-type bits
+//   Format ids        IMAGE_FORMAT_ ids and the last-error codes of the readers and writers
+//   Codes             the canvas's events and commands, its requests to the image editor
+//   TWB_IMAGE_CANVAS  construction, the image, the file formats, fields
+//
+// Sources: image_canvas.cpp (construction, GetImage, SetImage), image_canvas_display.cpp
+// (layout, Draw, HandleEvent, the edit commands), image_canvas_formats.cpp (the format
+// tables, the readers and writers).
+#pragma once
+
+#include "kernel/window/window_object.hpp"
+
+#include <cstdint>
+
+class TRV_DISK_FILE;
+
+// ---------------------------------------------------------------------------------------
+// Canvas flags
+// ---------------------------------------------------------------------------------------
+
+inline constexpr std::uint16_t IMF_FULL_REGION = 0x0001;   // keeps its whole region; cells are the zoom
+inline constexpr std::uint16_t IMF_FIT = 0x0002;           // cell width and height fitted separately
+inline constexpr std::uint16_t IMF_SHARED_PIXELS = 0x0100; // another canvas owns the pixel array
+inline constexpr std::uint16_t IMF_FIT_SQUARE = 0x0200;    // square cells of the smaller fit
+inline constexpr std::uint16_t IMF_GRID = 0x0400;          // grid lines wanted
+// The image type; a reader that sets it replaces only these three bits.
+inline constexpr std::uint16_t IMF_BITMAP = 0x1000;
+inline constexpr std::uint16_t IMF_ICON = 0x2000;
+inline constexpr std::uint16_t IMF_MOUSE = 0x4000;
+inline constexpr std::uint16_t IMF_TYPE_FLAGS = IMF_BITMAP | IMF_ICON | IMF_MOUSE;
+
+// Class id of the canvas.
+inline constexpr std::int16_t ID_IMAGE_CANVAS = 20;
+
+// ---------------------------------------------------------------------------------------
+// Format ids and last-error codes
+// ---------------------------------------------------------------------------------------
+
+inline constexpr std::int16_t IMAGE_FORMAT_OS2 = 1;    // OS/2 bitmap, icon or pointer
+inline constexpr std::int16_t IMAGE_FORMAT_BMP = 2;    // Windows bitmap
+inline constexpr std::int16_t IMAGE_FORMAT_ICO = 4;    // Windows icon or cursor
+inline constexpr std::int16_t IMAGE_FORMAT_XPM = 5;    // XPM text
+inline constexpr std::int16_t IMAGE_FORMAT_NATIVE = 6; // the stored image record as a file
+
+inline constexpr std::int16_t IMAGE_ERROR_NONE = 0;
+inline constexpr std::int16_t IMAGE_ERROR_FILE = 1;         // the file failed while reading or writing
+inline constexpr std::int16_t IMAGE_ERROR_FILE_HEADER = 12; // bad or unsupported file header
+inline constexpr std::int16_t IMAGE_ERROR_INFO_HEADER = 13; // the information header could not be read
+inline constexpr std::int16_t IMAGE_ERROR_TOO_LARGE = 14;   // width x height above 32767
+
+// The largest image the readers take, in pixels.
+inline constexpr std::int32_t IMAGE_MAX_PIXELS = 32767;
+
+// ---------------------------------------------------------------------------------------
+// Codes
+// ---------------------------------------------------------------------------------------
+
+// Logical codes of the canvas event map.
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_BEGIN = 6015; // Ctrl + left press
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_DRAG = 6016;
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_END = 6017;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_PRESS = 6018;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_DRAG = 6019;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_RELEASE = 6020;
+
+// The edit commands the image window hands its canvas, and the selection redraw.
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_CUT = 6201;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_COPY = 6202;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_PASTE = 6203;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_DELETE = 6204;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_MOVE = 6205;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_GROUP = 6207;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_UNGROUP = 6208;
+inline constexpr EVENT_TYPE TWB_CMD_SHOW_SELECTION = 6512;
+
+// Requests to the image editor (data: the address of an int16, or nothing).
+inline constexpr std::int16_t TWB_QUERY_SELECT_OBJECT = 6005; // the selection changed
+inline constexpr std::int16_t TWB_QUERY_SCREEN_COLOR = 6503;  // the colour behind transparent pixels
+
+// ---------------------------------------------------------------------------------------
+// TWB_IMAGE_CANVAS
+// ---------------------------------------------------------------------------------------
+
+class TWB_IMAGE_CANVAS : public UI_WINDOW_OBJECT
+{
+public:
+    // A reader or writer: 0, or a last-error code.
+    using FORMAT_OPERATION = std::int16_t (TWB_IMAGE_CANVAS::*)(TRV_DISK_FILE &file);
+    struct FORMAT_ENTRY
+    {
+        std::int16_t id; // 0 ends a table
+        FORMAT_OPERATION operation;
+    };
+
+    // [SECTION] Construction
+    // Zoom 1, cells 1 x 1, no image, hot spot 0, 0; display-only, class id 20.
+    TWB_IMAGE_CANVAS(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+                     std::uint16_t canvasFlags, std::uint16_t flags);
+    // Stops being the clipboard's owner; frees the pixels unless they are shared.
+    ~TWB_IMAGE_CANVAS() override;
+
+    // [SECTION] The image
+    // Each out-argument may be null.
+    void GetImage(std::uint8_t **pixels, std::int16_t *width, std::int16_t *height, std::int16_t *hotColumn,
+                  std::int16_t *hotRow) const;
+    // -1 keeps a value. Without pixels (and not sharing) a new array of the new size is
+    // made: filled with 15, the part the old and new size have in common copied centred.
+    // Given pixels (new[]) become the canvas's; the previous array is freed unless shared.
+    // A canvas on the screen lays itself out again when the size changed, then redraws.
+    void SetImage(std::uint8_t *pixels, std::int16_t width = -1, std::int16_t height = -1,
+                  std::int16_t hotColumn = -1, std::int16_t hotRow = -1);
+    // The image type among the canvas flags (IMF_BITMAP, IMF_ICON, IMF_MOUSE or 0).
+    std::uint16_t ImageType() const { return canvasFlags & IMF_TYPE_FLAGS; }
+    void SetImageType(std::uint16_t type)
+    {
+        canvasFlags = static_cast<std::uint16_t>((canvasFlags & ~IMF_TYPE_FLAGS) | (type & IMF_TYPE_FLAGS));
+    }
+
+    // [SECTION] Display (image_canvas_display.cpp)
+    // The cells, the grid and the selection frame; nothing for SYS_LOSE_CURRENT.
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // Fits the cells and the canvas's region to its image (after SYS_ATTACH and
+    // SYS_RELAYOUT).
+    void LayOut();
+
+    // [SECTION] Edit commands on the shared clipboard (image_canvas_display.cpp)
+    EVENT_TYPE CopySelection(const UI_EVENT &event);
+    EVENT_TYPE CutSelection(const UI_EVENT &event);
+    EVENT_TYPE DeleteSelection(const UI_EVENT &event);
+    EVENT_TYPE DropSelection(const UI_EVENT &event);
+    EVENT_TYPE IgnoreCommand(const UI_EVENT &event);
+
+    struct COMMAND_ENTRY
+    {
+        EVENT_TYPE code;
+        EVENT_TYPE (TWB_IMAGE_CANVAS::*command)(const UI_EVENT &event);
+    };
+    static const COMMAND_ENTRY _commandTable[];
+    static const UI_EVENT_BINDING _eventMap[];
+
+    // [SECTION] File formats (image_canvas_formats.cpp)
+    // The row of the table with that id goes into the import or export slot; an id the
+    // table lacks empties the slot.
+    void SelectImport(std::int16_t formatId);
+    void SelectExport(std::int16_t formatId);
+    // Runs the slot's operation on an open file: 0, or the error code, which also becomes
+    // the last error. An empty slot answers IMAGE_ERROR_FILE_HEADER.
+    std::int16_t Import(TRV_DISK_FILE &file);
+    std::int16_t Export(TRV_DISK_FILE &file);
+
+    // The readers and writers.
+    std::int16_t ReadOS2(TRV_DISK_FILE &file);
+    std::int16_t WriteOS2(TRV_DISK_FILE &file);
+    std::int16_t ReadBMP(TRV_DISK_FILE &file);
+    std::int16_t WriteBMP(TRV_DISK_FILE &file);
+    std::int16_t ReadICO(TRV_DISK_FILE &file);
+    std::int16_t WriteICO(TRV_DISK_FILE &file);
+    std::int16_t ReadXPM(TRV_DISK_FILE &file);
+    std::int16_t WriteXPM(TRV_DISK_FILE &file);
+    std::int16_t ReadNative(TRV_DISK_FILE &file);
+    std::int16_t WriteNative(TRV_DISK_FILE &file);
+
+    static const FORMAT_ENTRY _importTable[];
+    static const FORMAT_ENTRY _exportTable[];
+
+    // [SECTION] Fields, in order
+    std::int16_t lastError = 0;    // IMAGE_ERROR_ code of the last import or export
+    std::uint16_t canvasFlags = 0; // IMF_
+    std::int16_t gridShown = 0;    // 1 when grid lines are drawn
+    std::int16_t zoom = 1;         // cell size when the cells are not fitted
+    std::int16_t cellWidth = 1;    // screen units per image pixel
+    std::int16_t cellHeight = 1;
+    std::int16_t width = 0; // image size in pixels; 0 before an image is given
+    std::int16_t height = 0;
+    std::int16_t hotColumn = 0; // mouse-pointer hot spot
+    std::int16_t hotRow = 0;
+    // width x height bytes, rows from the top: 0-15 palette colours, 255 transparent.
+    // new[]; owned unless IMF_SHARED_PIXELS.
+    std::uint8_t *pixels = nullptr;
+    std::int16_t filled = 0;                 // the current rubber-band shape is filled
+    std::int16_t penColor = 0;               // colour the current stroke paints (0-15 or 255)
+    std::int16_t busy = 0;                   // 1 while a tool draws
+    UI_WINDOW_OBJECT *imageEditor = nullptr; // the image editor service, when there is one
+    FORMAT_OPERATION importOperation = nullptr;
+    FORMAT_OPERATION exportOperation = nullptr;
+
+    // The edit commands' shared clipboard: one for every canvas of the program.
+    struct CLIPBOARD
+    {
+        TWB_IMAGE_CANVAS *owner = nullptr; // the canvas showing the selection frame
+        std::uint8_t *pixels = nullptr;    // new[]; (right - left + 1) x (bottom - top + 1)
+        std::int16_t left = -1, top = -1, right = -1, bottom = -1; // inclusive; -1: none
+    };
+    static CLIPBOARD _imageClipboard;
+
+private:
+    // Replaces size and pixels after a reader succeeded with its headers: a new array of
+    // width x height zero bytes. False when it cannot be had (the canvas is unchanged).
+    bool TakeNewImage(std::int16_t newWidth, std::int16_t newHeight);
+    std::int16_t RunFormat(FORMAT_OPERATION operation, TRV_DISK_FILE &file);
+    // The parent is sent SYS_SHOW_ACTIVE over the selection's screen rectangle.
+    void ShowSelection();
+    // SYS_REPAINT to the next child of the window when it is a canvas too (the view).
+    void RepaintFollowingCanvas();
+    void TellEditor();
+};

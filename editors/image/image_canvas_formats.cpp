@@ -1,0 +1,824 @@
+// TWB_IMAGE_CANVAS, file formats: the reader and writer tables and the five formats.
+//
+// Sections:
+//   Palette and helpers   the 16 colours, row sizes, counted reads and writes
+//   Tables                format id -> operation, Select, Import, Export
+//   Native                s16 width, s16 height, the pixel bytes
+//   OS/2                  bitmap, icon and pointer
+//   Windows bitmap        BITMAPFILEHEADER, BITMAPINFOHEADER, 2 or 16 colours
+//   Windows icon, cursor  ICONDIR and the first image
+//   XPM                   the text form
+//
+// Every count read from a file is checked before it sizes anything: a reader never
+// writes past the canvas's array nor reads past its own buffers, and a short read counts
+// as a failed one.
+#include "editors/image/image_canvas.hpp"
+
+#include "foundation/storage/disk_file.hpp"
+#include "foundation/text/format.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// [SECTION] Palette and helpers
+
+struct PALETTE_COLOR
+{
+    const TRV_ICHAR *key;  // the XPM key
+    const TRV_ICHAR *name; // the XPM colour name
+    std::uint8_t red, green, blue;
+};
+
+// The 16 palette colours; the 17th row (no colour) is the XPM table's own and unused.
+constexpr PALETTE_COLOR imagePalette[] = {
+    {u"0", u"c black", 0x00, 0x00, 0x00},        {u"1", u"c blue", 0x00, 0x00, 0x80},
+    {u"2", u"c green", 0x00, 0x80, 0x00},        {u"3", u"c cyan", 0x00, 0x80, 0x80},
+    {u"4", u"c red", 0x80, 0x00, 0x00},          {u"5", u"c magenta", 0x80, 0x00, 0x80},
+    {u"6", u"c brown", 0x80, 0x80, 0x00},        {u"7", u"c light_gray", 0xC0, 0xC0, 0xC0},
+    {u"8", u"c dark_gray", 0x80, 0x80, 0x80},    {u"9", u"c light_blue", 0x00, 0x00, 0xFF},
+    {u"A", u"c light_green", 0x00, 0xFF, 0x00},  {u"B", u"c light_cyan", 0x00, 0xFF, 0xFF},
+    {u"C", u"c light_red", 0xFF, 0x00, 0x00},    {u"D", u"c light_magenta", 0xFF, 0x00, 0xFF},
+    {u"E", u"c light_yellow", 0xFF, 0xFF, 0x00}, {u"F", u"c white", 0xFF, 0xFF, 0xFF},
+    {u" ", u"c none", 0x00, 0x00, 0x00},
+};
+constexpr int PALETTE_COLORS = 16;
+static_assert(std::size(imagePalette) == PALETTE_COLORS + 1);
+
+constexpr std::uint8_t TRANSPARENT = 255;
+
+// The palette index of a colour, or 255 when none has it.
+std::uint8_t PaletteIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    for (int i = 0; i < PALETTE_COLORS; ++i)
+        if (imagePalette[i].red == red && imagePalette[i].green == green && imagePalette[i].blue == blue)
+            return static_cast<std::uint8_t>(i);
+    return TRANSPARENT;
+}
+
+// A row of width pixels at bits per pixel, padded to a multiple of 4 bytes.
+int RowBytes(int width, int bits)
+{
+    return ((width * bits + 7) / 8 + 3) & ~3;
+}
+
+// A file's palette mapped to palette indices. Entries the file does not give are
+// transparent, so that no pixel value reads beyond what was read.
+using FILE_PALETTE = std::array<std::uint8_t, 256>;
+
+constexpr std::uint16_t TypeWord(char first, char second)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(first) |
+                                      (static_cast<std::uint8_t>(second) << 8));
+}
+
+// Reads that remember whether any of them came up short.
+class COUNTED_READER
+{
+public:
+    explicit COUNTED_READER(TRV_DISK_FILE &source) : file(source) {}
+    std::uint8_t U8()
+    {
+        std::uint8_t value = 0;
+        Check(file.ReadUInt8(value), 1);
+        return value;
+    }
+    std::uint16_t U16()
+    {
+        std::uint16_t value = 0;
+        Check(file.ReadUInt16(value), 2);
+        return value;
+    }
+    std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+    std::uint32_t U32()
+    {
+        std::uint32_t value = 0;
+        Check(file.ReadUInt32(value), 4);
+        return value;
+    }
+    void Skip(int bytes)
+    {
+        for (int i = 0; i < bytes / 4; ++i)
+            U32();
+        for (int i = 0; i < bytes % 4; ++i)
+            U8();
+    }
+    bool Bytes(std::uint8_t *buffer, int count)
+    {
+        Check(count ? file.ReadBytes(buffer, 1, count) : 0, count);
+        return Ok();
+    }
+    bool MoveTo(std::int64_t offset)
+    {
+        if (offset < 0 || offset > INT32_MAX || file.MoveTo(static_cast<std::int32_t>(offset), 0) != 0)
+            failed = true;
+        return Ok();
+    }
+    // Reads count palette entries of entryBytes (blue, green, red[, reserved]).
+    bool Palette(FILE_PALETTE &palette, int count, int entryBytes)
+    {
+        palette.fill(TRANSPARENT);
+        for (int i = 0; i < count && Ok(); ++i)
+        {
+            std::uint8_t entry[4] = {};
+            if (!Bytes(entry, entryBytes)) break;
+            palette[static_cast<std::size_t>(i)] = PaletteIndex(entry[2], entry[1], entry[0]);
+        }
+        return Ok();
+    }
+    bool Ok() const { return !failed && file.LastError() == 0; }
+
+private:
+    void Check(int got, int wanted)
+    {
+        if (got != wanted) failed = true;
+    }
+    TRV_DISK_FILE &file;
+    bool failed = false;
+};
+
+// Writes that remember whether any of them came up short.
+class COUNTED_WRITER
+{
+public:
+    explicit COUNTED_WRITER(TRV_DISK_FILE &target) : file(target) {}
+    void U8(std::uint8_t value) { Check(file.WriteUInt8(value), 1); }
+    void U16(std::uint16_t value) { Check(file.WriteUInt16(value), 2); }
+    void U32(std::uint32_t value) { Check(file.WriteUInt32(value), 4); }
+    void Bytes(const std::uint8_t *buffer, int count)
+    {
+        if (count) Check(file.WriteBytes(buffer, 1, count), count);
+    }
+    void Text(const TRV_ICHAR *text)
+    {
+        // A plain ASCII text: one byte per character on every code page.
+        Check(file.WriteText(text), TextLength(text));
+    }
+    // The palette in index order: blue, green, red and, with quads, a zero.
+    void Palette(bool quads)
+    {
+        for (int i = 0; i < PALETTE_COLORS; ++i)
+        {
+            U8(imagePalette[i].blue);
+            U8(imagePalette[i].green);
+            U8(imagePalette[i].red);
+            if (quads) U8(0);
+        }
+    }
+    std::int16_t Result() const
+    {
+        return failed || file.LastError() != 0 ? IMAGE_ERROR_FILE : IMAGE_ERROR_NONE;
+    }
+
+private:
+    void Check(int got, int wanted)
+    {
+        if (got != wanted) failed = true;
+    }
+    TRV_DISK_FILE &file;
+    bool failed = false;
+};
+
+// A 1-bit or 4-bit row of an image, from the left.
+std::uint8_t RowValue(const std::uint8_t *row, int x, int bits)
+{
+    if (bits == 4) return static_cast<std::uint8_t>((x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4);
+    return static_cast<std::uint8_t>((row[x / 8] >> (7 - x % 8)) & 1);
+}
+
+void SetRowValue(std::uint8_t *row, int x, int bits, std::uint8_t value)
+{
+    if (bits == 4)
+        row[x / 2] = static_cast<std::uint8_t>((x & 1) ? (row[x / 2] & 0xF0) | (value & 0x0F)
+                                                       : (row[x / 2] & 0x0F) | ((value & 0x0F) << 4));
+    else if (value & 1)
+        row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80 >> (x % 8)));
+}
+
+// Writes the image's rows bottom first at bits per pixel, each pixel through value.
+template <typename VALUE>
+void WriteRows(COUNTED_WRITER &out, const std::uint8_t *pixels, int width, int height, int bits, VALUE value)
+{
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(width, bits)));
+    for (int y = height - 1; y >= 0; --y)
+    {
+        std::fill(row.begin(), row.end(), std::uint8_t{0});
+        for (int x = 0; x < width; ++x)
+            SetRowValue(row.data(), x, bits, value(pixels[y * width + x]));
+        out.Bytes(row.data(), static_cast<int>(row.size()));
+    }
+}
+
+// Reads rows bottom first at bits per pixel and hands each pixel's value to store
+// (pixel reference, value). False at the first short row.
+template <typename STORE>
+bool ReadRows(COUNTED_READER &in, std::uint8_t *pixels, int width, int height, int bits, STORE store)
+{
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(width, bits)));
+    for (int y = height - 1; y >= 0; --y)
+    {
+        if (!in.Bytes(row.data(), static_cast<int>(row.size()))) return false;
+        for (int x = 0; x < width; ++x)
+            store(pixels[y * width + x], RowValue(row.data(), x, bits));
+    }
+    return true;
+}
+
+// The size check of the binary readers: 14 when the image would hold more than 32767
+// pixels or a side does not fit the canvas's 16-bit size.
+bool TooLarge(std::uint32_t width, std::uint32_t height)
+{
+    return width > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
+           height > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
+           static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(IMAGE_MAX_PIXELS);
+}
+
+} // namespace
+
+// [SECTION] Tables
+
+const TWB_IMAGE_CANVAS::FORMAT_ENTRY TWB_IMAGE_CANVAS::_importTable[] = {
+    {IMAGE_FORMAT_OS2, &TWB_IMAGE_CANVAS::ReadOS2},       {IMAGE_FORMAT_BMP, &TWB_IMAGE_CANVAS::ReadBMP},
+    {IMAGE_FORMAT_ICO, &TWB_IMAGE_CANVAS::ReadICO},       {IMAGE_FORMAT_XPM, &TWB_IMAGE_CANVAS::ReadXPM},
+    {IMAGE_FORMAT_NATIVE, &TWB_IMAGE_CANVAS::ReadNative}, {0, nullptr},
+};
+
+const TWB_IMAGE_CANVAS::FORMAT_ENTRY TWB_IMAGE_CANVAS::_exportTable[] = {
+    {IMAGE_FORMAT_OS2, &TWB_IMAGE_CANVAS::WriteOS2},       {IMAGE_FORMAT_BMP, &TWB_IMAGE_CANVAS::WriteBMP},
+    {IMAGE_FORMAT_ICO, &TWB_IMAGE_CANVAS::WriteICO},       {IMAGE_FORMAT_XPM, &TWB_IMAGE_CANVAS::WriteXPM},
+    {IMAGE_FORMAT_NATIVE, &TWB_IMAGE_CANVAS::WriteNative}, {0, nullptr},
+};
+
+namespace
+{
+
+TWB_IMAGE_CANVAS::FORMAT_OPERATION FindFormat(const TWB_IMAGE_CANVAS::FORMAT_ENTRY *table, std::int16_t id)
+{
+    for (; table->id != 0; ++table)
+        if (table->id == id) return table->operation;
+    return nullptr;
+}
+
+} // namespace
+
+void TWB_IMAGE_CANVAS::SelectImport(std::int16_t formatId)
+{
+    importOperation = FindFormat(_importTable, formatId);
+}
+
+void TWB_IMAGE_CANVAS::SelectExport(std::int16_t formatId)
+{
+    exportOperation = FindFormat(_exportTable, formatId);
+}
+
+std::int16_t TWB_IMAGE_CANVAS::RunFormat(FORMAT_OPERATION operation, TRV_DISK_FILE &file)
+{
+    lastError = operation ? (this->*operation)(file) : IMAGE_ERROR_FILE_HEADER;
+    return lastError;
+}
+
+std::int16_t TWB_IMAGE_CANVAS::Import(TRV_DISK_FILE &file)
+{
+    return RunFormat(importOperation, file);
+}
+
+std::int16_t TWB_IMAGE_CANVAS::Export(TRV_DISK_FILE &file)
+{
+    return RunFormat(exportOperation, file);
+}
+
+bool TWB_IMAGE_CANVAS::TakeNewImage(std::int16_t newWidth, std::int16_t newHeight)
+{
+    const std::size_t count = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight);
+    auto *array = new (std::nothrow) std::uint8_t[count ? count : 1]();
+    if (!array) return false;
+    if (!(canvasFlags & IMF_SHARED_PIXELS)) delete[] pixels;
+    pixels = array;
+    width = newWidth;
+    height = newHeight;
+    return true;
+}
+
+// [SECTION] Native
+
+std::int16_t TWB_IMAGE_CANVAS::WriteNative(TRV_DISK_FILE &file)
+{
+    COUNTED_WRITER out(file);
+    out.U16(static_cast<std::uint16_t>(width));
+    out.U16(static_cast<std::uint16_t>(height));
+    if (pixels) out.Bytes(pixels, width * height);
+    return out.Result();
+}
+
+std::int16_t TWB_IMAGE_CANVAS::ReadNative(TRV_DISK_FILE &file)
+{
+    COUNTED_READER in(file);
+    const std::int16_t newWidth = in.I16();
+    const std::int16_t newHeight = in.I16();
+    if (!in.Ok()) return IMAGE_ERROR_FILE;
+    if (newWidth < 0 || newHeight < 0) return IMAGE_ERROR_FILE_HEADER;
+    // The size says how much follows: a file that holds less is damaged, and its size
+    // must not decide an allocation.
+    const std::int64_t count = static_cast<std::int64_t>(newWidth) * newHeight;
+    const std::int32_t position = file.Position();
+    const std::int32_t size = file.Size();
+    if (position < 0 || size < 0 || size - position < count) return IMAGE_ERROR_FILE;
+    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
+    return in.Bytes(pixels, static_cast<int>(count)) ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
+}
+
+// [SECTION] OS/2
+
+namespace
+{
+
+constexpr std::uint16_t OS2_BITMAP = TypeWord('B', 'M');
+constexpr std::uint16_t OS2_ICON = TypeWord('C', 'I');
+constexpr std::uint16_t OS2_ICON_OTHER = TypeWord('I', 'C');
+constexpr std::uint16_t OS2_POINTER = TypeWord('C', 'P');
+constexpr std::uint32_t OS2_FILE_HEADER = 14;
+constexpr std::uint32_t OS2_INFO_HEADER = 12;
+constexpr std::uint32_t OS2_ROWS_OFFSET = OS2_FILE_HEADER + OS2_INFO_HEADER + 3 * PALETTE_COLORS; // 74
+
+} // namespace
+
+std::int16_t TWB_IMAGE_CANVAS::WriteOS2(TRV_DISK_FILE &file)
+{
+    const std::uint16_t type = ImageType();
+    // Icons and pointers carry their mask (twice the height, the second half marking the
+    // transparent pixels) in front of the colour rows, as the reader expects them.
+    const bool masked = type == IMF_ICON || type == IMF_MOUSE;
+    COUNTED_WRITER out(file);
+    out.U16(type == IMF_ICON ? OS2_ICON : type == IMF_MOUSE ? OS2_POINTER : OS2_BITMAP);
+    out.U32(OS2_FILE_HEADER + OS2_INFO_HEADER);
+    out.U16(static_cast<std::uint16_t>(hotColumn));
+    out.U16(static_cast<std::uint16_t>(hotRow));
+    out.U32(OS2_ROWS_OFFSET);
+    out.U32(OS2_INFO_HEADER);
+    out.U16(static_cast<std::uint16_t>(width));
+    out.U16(static_cast<std::uint16_t>(masked ? 2 * height : height));
+    out.U16(1);
+    out.U16(4);
+    out.Palette(false);
+    const std::uint8_t *image = pixels;
+    if (image && masked)
+    {
+        WriteRows(out, image, width, height, 1, [](std::uint8_t) { return std::uint8_t{0}; });
+        WriteRows(out, image, width, height, 1,
+                  [](std::uint8_t pixel) { return std::uint8_t{pixel == TRANSPARENT}; });
+    }
+    if (image) WriteRows(out, image, width, height, 4, [](std::uint8_t pixel) { return pixel; });
+    out.U8(0x0A);
+    return out.Result();
+}
+
+std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
+{
+    COUNTED_READER in(file);
+    const std::uint16_t type = in.U16();
+    in.U32();
+    const std::int16_t newHotColumn = in.I16();
+    const std::int16_t newHotRow = in.I16();
+    const std::uint32_t offset = in.U32();
+    if (!in.Ok()) return IMAGE_ERROR_FILE_HEADER;
+    const bool bitmap = type == OS2_BITMAP;
+    SetImageType(bitmap ? IMF_BITMAP : (type == OS2_ICON || type == OS2_ICON_OTHER) ? IMF_ICON : IMF_MOUSE);
+
+    std::uint32_t fileWidth = 0, fileHeight = 0;
+    std::uint16_t bits = 0;
+    if (in.U32() == OS2_INFO_HEADER)
+    {
+        fileWidth = in.U16();
+        fileHeight = in.U16();
+        in.U16();
+        bits = in.U16();
+    }
+    else
+    {
+        fileWidth = in.U32();
+        fileHeight = in.U32();
+        in.U16();
+        bits = in.U16();
+        in.Skip(6 * 4 + 4 * 2 + 4 * 4);
+    }
+    if (!in.Ok()) return IMAGE_ERROR_INFO_HEADER;
+    // More than 256 palette entries: no format this reader knows.
+    if (bits > 8) return IMAGE_ERROR_FILE_HEADER;
+
+    FILE_PALETTE palette;
+    if (!in.Palette(palette, bits ? 1 << bits : 2, 3)) return IMAGE_ERROR_FILE;
+    if (TooLarge(fileWidth, fileHeight)) return IMAGE_ERROR_TOO_LARGE;
+
+    // An icon's or pointer's file height covers its mask twice.
+    const auto newWidth = static_cast<std::int16_t>(fileWidth);
+    const auto newHeight = static_cast<std::int16_t>(bitmap ? fileHeight : fileHeight / 2);
+    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
+    hotColumn = newHotColumn;
+    hotRow = newHotRow;
+    if (!in.MoveTo(offset)) return IMAGE_ERROR_FILE;
+
+    if (!bitmap)
+    {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(newWidth, 1)));
+        for (int i = 0; i < newHeight; ++i)
+            if (!in.Bytes(row.data(), static_cast<int>(row.size()))) return IMAGE_ERROR_FILE;
+        if (!ReadRows(in, pixels, newWidth, newHeight, 1,
+                      [](std::uint8_t &pixel, std::uint8_t value)
+                      {
+                          if (value) pixel = TRANSPARENT;
+                      }))
+            return IMAGE_ERROR_FILE;
+    }
+    const bool read = ReadRows(in, pixels, newWidth, newHeight, 4,
+                               [&](std::uint8_t &pixel, std::uint8_t value)
+                               {
+                                   std::uint8_t index = bitmap ? palette[value] : value;
+                                   if (index > 15) index = TRANSPARENT;
+                                   if (pixel == 0) pixel = index;
+                               });
+    return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
+}
+
+// [SECTION] Windows bitmap
+
+namespace
+{
+
+constexpr std::uint16_t BMP_TYPE = TypeWord('B', 'M');
+constexpr std::uint32_t BMP_FILE_HEADER = 14;
+constexpr std::uint32_t BMP_INFO_HEADER = 40;
+constexpr std::uint32_t BMP_ROWS_OFFSET = BMP_FILE_HEADER + BMP_INFO_HEADER + 4 * PALETTE_COLORS; // 118
+
+// The size fields of OS/2 files: such a file is not a Windows bitmap.
+bool IsOS2Size(std::uint32_t size)
+{
+    return size == 26 || size == 78 || size == 40 || size == 92;
+}
+
+// The BITMAPINFOHEADER of the writers.
+void WriteInfoHeader(COUNTED_WRITER &out, int width, int height, int bits, std::uint32_t imageBytes,
+                     std::uint32_t important)
+{
+    out.U32(BMP_INFO_HEADER);
+    out.U32(static_cast<std::uint32_t>(width));
+    out.U32(static_cast<std::uint32_t>(height));
+    out.U16(1);
+    out.U16(static_cast<std::uint16_t>(bits));
+    out.U32(0);
+    out.U32(imageBytes);
+    out.U32(0);
+    out.U32(0);
+    out.U32(0);
+    out.U32(important);
+}
+
+} // namespace
+
+std::int16_t TWB_IMAGE_CANVAS::WriteBMP(TRV_DISK_FILE &file)
+{
+    const std::uint32_t imageBytes = static_cast<std::uint32_t>(height * RowBytes(width, 4));
+    COUNTED_WRITER out(file);
+    out.U16(BMP_TYPE);
+    out.U32(BMP_ROWS_OFFSET + imageBytes);
+    out.U16(0);
+    out.U16(0);
+    out.U32(BMP_ROWS_OFFSET);
+    WriteInfoHeader(out, width, height, 4, imageBytes, PALETTE_COLORS);
+    out.Palette(true);
+    if (pixels) WriteRows(out, pixels, width, height, 4, [](std::uint8_t pixel) { return pixel; });
+    return out.Result();
+}
+
+std::int16_t TWB_IMAGE_CANVAS::ReadBMP(TRV_DISK_FILE &file)
+{
+    COUNTED_READER in(file);
+    const std::uint16_t type = in.U16();
+    const std::uint32_t size = in.U32();
+    const std::uint16_t reserved1 = in.U16();
+    const std::uint16_t reserved2 = in.U16();
+    in.U32();
+    if (!in.Ok() || type != BMP_TYPE || IsOS2Size(size) || reserved1 != 0 || reserved2 != 0)
+        return IMAGE_ERROR_FILE_HEADER;
+
+    in.U32();
+    const std::uint32_t fileWidth = in.U32();
+    const std::uint32_t fileHeight = in.U32();
+    in.U16();
+    const std::uint16_t bits = in.U16();
+    in.Skip(6 * 4);
+    if (!in.Ok()) return IMAGE_ERROR_INFO_HEADER;
+    // Only 2 and 16 colours have rows this reader knows.
+    const int entries = bits == 0 ? 2 : bits <= 8 ? 1 << bits : 0;
+    if (entries != 2 && entries != 16) return IMAGE_ERROR_FILE_HEADER;
+
+    FILE_PALETTE palette;
+    if (!in.Palette(palette, entries, 4)) return IMAGE_ERROR_FILE;
+    if (TooLarge(fileWidth, fileHeight)) return IMAGE_ERROR_TOO_LARGE;
+    const auto newWidth = static_cast<std::int16_t>(fileWidth);
+    const auto newHeight = static_cast<std::int16_t>(fileHeight);
+    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
+
+    bool read = false;
+    if (entries == 16)
+        read = ReadRows(in, pixels, newWidth, newHeight, 4,
+                        [&](std::uint8_t &pixel, std::uint8_t value) { pixel = palette[value]; });
+    else
+        read = ReadRows(in, pixels, newWidth, newHeight, 1,
+                        [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; });
+    return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
+}
+
+// [SECTION] Windows icon and cursor
+
+namespace
+{
+
+constexpr std::uint16_t ICO_ICON = 1;
+constexpr std::uint16_t ICO_CURSOR = 2;
+constexpr std::uint32_t ICO_IMAGE_OFFSET = 6 + 16; // ICONDIR and one ICONDIRENTRY
+
+} // namespace
+
+std::int16_t TWB_IMAGE_CANVAS::WriteICO(TRV_DISK_FILE &file)
+{
+    const bool icon = ImageType() == IMF_ICON;
+    const int bits = icon ? 4 : 1;
+    const int colours = icon ? PALETTE_COLORS : 2;
+    const std::uint32_t colourBytes = static_cast<std::uint32_t>(height * RowBytes(width, bits));
+    const std::uint32_t maskBytes = static_cast<std::uint32_t>(height * RowBytes(width, 1));
+    COUNTED_WRITER out(file);
+    out.U16(0);
+    out.U16(icon ? ICO_ICON : ICO_CURSOR);
+    out.U16(1);
+    out.U8(static_cast<std::uint8_t>(width));
+    out.U8(static_cast<std::uint8_t>(height));
+    out.U8(icon ? PALETTE_COLORS : 0);
+    out.U8(0);
+    out.U16(static_cast<std::uint16_t>(hotColumn));
+    out.U16(static_cast<std::uint16_t>(hotRow));
+    out.U32(BMP_INFO_HEADER + 4 * static_cast<std::uint32_t>(colours) + colourBytes + maskBytes);
+    out.U32(ICO_IMAGE_OFFSET);
+    WriteInfoHeader(out, width, 2 * height, bits, colourBytes + maskBytes, icon ? PALETTE_COLORS : 0);
+    if (icon)
+        out.Palette(true);
+    else
+    {
+        const std::uint8_t blackAndWhite[] = {0, 0, 0, 0, 255, 255, 255, 0};
+        out.Bytes(blackAndWhite, 8);
+    }
+    if (pixels)
+    {
+        if (icon)
+            WriteRows(out, pixels, width, height, 4,
+                      [](std::uint8_t pixel) { return pixel == TRANSPARENT ? std::uint8_t{0} : pixel; });
+        else
+            WriteRows(out, pixels, width, height, 1,
+                      [](std::uint8_t pixel) { return std::uint8_t{pixel != 0 && pixel != TRANSPARENT}; });
+        WriteRows(out, pixels, width, height, 1,
+                  [](std::uint8_t pixel) { return std::uint8_t{pixel == TRANSPARENT}; });
+    }
+    return out.Result();
+}
+
+std::int16_t TWB_IMAGE_CANVAS::ReadICO(TRV_DISK_FILE &file)
+{
+    COUNTED_READER in(file);
+    in.U16();
+    const std::uint16_t type = in.U16();
+    in.U16();
+    if (!in.Ok() || (type != ICO_ICON && type != ICO_CURSOR)) return IMAGE_ERROR_FILE_HEADER;
+    const bool icon = type == ICO_ICON;
+    SetImageType(icon ? IMF_ICON : IMF_MOUSE);
+
+    const std::uint8_t newWidth = in.U8();
+    const std::uint8_t newHeight = in.U8();
+    const std::uint8_t colours = in.U8();
+    in.U8();
+    const std::int16_t newHotColumn = in.I16();
+    const std::int16_t newHotRow = in.I16();
+    in.U32();
+    const std::uint32_t offset = in.U32();
+    if (!in.Ok()) return IMAGE_ERROR_FILE_HEADER;
+
+    // The image's own BITMAPINFOHEADER: read, not used.
+    in.Skip(static_cast<int>(BMP_INFO_HEADER));
+    if (!in.MoveTo(static_cast<std::int64_t>(offset) + BMP_INFO_HEADER)) return IMAGE_ERROR_FILE;
+    FILE_PALETTE palette;
+    if (!in.Palette(palette, colours ? colours : 2, 4)) return IMAGE_ERROR_FILE;
+    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
+    hotColumn = newHotColumn;
+    hotRow = newHotRow;
+
+    bool read = false;
+    if (icon)
+        read = ReadRows(in, pixels, newWidth, newHeight, 4,
+                        [&](std::uint8_t &pixel, std::uint8_t value) { pixel = palette[value]; });
+    else
+        read = ReadRows(in, pixels, newWidth, newHeight, 1,
+                        [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; });
+    if (read)
+        read = ReadRows(in, pixels, newWidth, newHeight, 1,
+                        [](std::uint8_t &pixel, std::uint8_t value)
+                        {
+                            if (value) pixel = TRANSPARENT;
+                        });
+    return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
+}
+
+// [SECTION] XPM
+
+std::int16_t TWB_IMAGE_CANVAS::WriteXPM(TRV_DISK_FILE &file)
+{
+    COUNTED_WRITER out(file);
+    std::vector<TRV_ICHAR> line(static_cast<std::size_t>(std::max(2 * width + 32, 256)));
+    const int capacity = static_cast<int>(line.size());
+    out.Text(u"/* XPM */\n");
+    FormatText(line.data(), capacity, u"static char *%s[] = {\n", u"torv");
+    out.Text(line.data());
+    out.Text(u"/* width height num_colors chars_per_pixel */\n");
+    FormatText(line.data(), capacity, u"\" %d %d %d %d \",\n", width, height, PALETTE_COLORS, 1);
+    out.Text(line.data());
+    out.Text(u"/* colors */\n");
+    for (int i = 0; i < PALETTE_COLORS; ++i)
+    {
+        const PALETTE_COLOR &colour = imagePalette[i];
+        FormatText(line.data(), capacity, u"\"%s c #%02X%02X%02X\",\n", colour.key, colour.red, colour.green,
+                   colour.blue);
+        out.Text(line.data());
+    }
+    out.Text(u"/* pixels */\n");
+    for (int y = 0; y < height && pixels; ++y)
+    {
+        int at = 0;
+        line[static_cast<std::size_t>(at++)] = u'"';
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint8_t pixel = pixels[y * width + x];
+            line[static_cast<std::size_t>(at++)] =
+                imagePalette[pixel < PALETTE_COLORS ? pixel & 0x0F : 0].key[0];
+        }
+        line[static_cast<std::size_t>(at++)] = u'"';
+        if (y + 1 < height) line[static_cast<std::size_t>(at++)] = u',';
+        line[static_cast<std::size_t>(at++)] = u'\n';
+        line[static_cast<std::size_t>(at)] = 0;
+        out.Text(line.data());
+    }
+    out.Text(u"};\n");
+    return out.Result();
+}
+
+namespace
+{
+
+// The XPM text read a piece at a time, one byte a character: the keys, numbers and
+// colours of the format are plain ASCII on every code page.
+class XPM_SCANNER
+{
+public:
+    explicit XPM_SCANNER(TRV_DISK_FILE &source) : file(source) {}
+
+    // The characters up to the next double quote after the next one: one quoted string.
+    // False when the text ends before both quotes (or the file fails). A string longer
+    // than limit is cut there; the rest is passed over.
+    bool NextQuoted(std::string &text, std::size_t limit)
+    {
+        text.clear();
+        int c = 0;
+        while ((c = Next()) != '"')
+            if (c < 0) return false;
+        while ((c = Next()) != '"')
+        {
+            if (c < 0) return false;
+            if (text.size() < limit) text.push_back(static_cast<char>(c));
+        }
+        return true;
+    }
+    bool Failed() const { return failed || file.LastError() != 0; }
+
+private:
+    int Next()
+    {
+        if (at == filled)
+        {
+            const int got = file.ReadBytes(buffer, 1, PIECE);
+            if (got < 0) failed = true;
+            if (got <= 0) return -1;
+            filled = got;
+            at = 0;
+        }
+        return buffer[at++];
+    }
+    static constexpr int PIECE = 255;
+    TRV_DISK_FILE &file;
+    unsigned char buffer[PIECE] = {};
+    int at = 0, filled = 0;
+    bool failed = false;
+};
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// "%d" at text[at]: white space, a sign, digits. False without a digit or beyond 32 bits.
+bool ScanNumber(const std::string &text, std::size_t &at, std::int32_t &value)
+{
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    std::int64_t number = 0;
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    {
+        number = number * 10 + (text[at++] - '0');
+        if (number > INT32_MAX) return false;
+    }
+    if (at == start) return false;
+    value = static_cast<std::int32_t>(negative ? -number : number);
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The palette index a colour line names: its "c" word as #RRGGBB, else -1.
+int ColourLineIndex(const std::string &text, std::size_t keyLength)
+{
+    std::size_t at = text.find('c', keyLength);
+    if (at == std::string::npos) return -1;
+    at += 2; // the "c" and the character after it
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (at >= text.size() || text[at] != '#') return -1;
+    ++at;
+    std::uint32_t value = 0;
+    int digits = 0;
+    for (; digits < 6 && at < text.size() && HexDigit(text[at]) >= 0; ++digits)
+        value = value * 16 + static_cast<std::uint32_t>(HexDigit(text[at++]));
+    if (digits == 0) return -1;
+    const std::uint8_t index =
+        PaletteIndex(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                     static_cast<std::uint8_t>(value));
+    return index == TRANSPARENT ? -1 : index;
+}
+
+} // namespace
+
+std::int16_t TWB_IMAGE_CANVAS::ReadXPM(TRV_DISK_FILE &file)
+{
+    XPM_SCANNER scanner(file);
+    std::string text;
+    if (!scanner.NextQuoted(text, 256)) return scanner.Failed() ? IMAGE_ERROR_FILE : IMAGE_ERROR_FILE_HEADER;
+    std::size_t at = 0;
+    std::int32_t newWidth = 0, newHeight = 0, colourCount = 0, charsPerPixel = 0;
+    if (!ScanNumber(text, at, newWidth) || !ScanNumber(text, at, newHeight) ||
+        !ScanNumber(text, at, colourCount) || !ScanNumber(text, at, charsPerPixel) || newWidth < 0 ||
+        newHeight < 0 || charsPerPixel < 1)
+        return IMAGE_ERROR_FILE_HEADER;
+    if (TooLarge(static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)))
+        return IMAGE_ERROR_TOO_LARGE;
+    if (!TakeNewImage(static_cast<std::int16_t>(newWidth), static_cast<std::int16_t>(newHeight)))
+        return IMAGE_ERROR_FILE;
+
+    // A key longer than any row could hold matches nothing; the limit keeps a damaged
+    // count from sizing the strings.
+    const std::size_t keyLength = static_cast<std::size_t>(charsPerPixel);
+    const std::size_t lineLimit = keyLength * static_cast<std::size_t>(newWidth ? newWidth : 1) + 256;
+    std::string keys[PALETTE_COLORS];
+    for (std::int32_t line = 0; line < colourCount; ++line)
+    {
+        if (!scanner.NextQuoted(text, lineLimit)) return IMAGE_ERROR_FILE;
+        const std::string key = text.substr(0, keyLength);
+        int index = ColourLineIndex(text, keyLength);
+        if (index < 0)
+            for (int i = 0; i < PALETTE_COLORS && index < 0; ++i)
+                if (keys[i].empty()) index = i;
+        if (index >= 0) keys[index] = key;
+    }
+    for (std::int32_t y = 0; y < newHeight; ++y)
+    {
+        if (!scanner.NextQuoted(text, lineLimit)) return IMAGE_ERROR_FILE;
+        for (std::int32_t x = 0; x < newWidth; ++x)
+        {
+            const std::size_t start = static_cast<std::size_t>(x) * keyLength;
+            const std::string key = start < text.size() ? text.substr(start, keyLength) : std::string();
+            std::uint8_t index = TRANSPARENT;
+            for (int i = 0; i < PALETTE_COLORS && index == TRANSPARENT; ++i)
+                if (!keys[i].empty() && keys[i] == key) index = static_cast<std::uint8_t>(i);
+            pixels[y * newWidth + x] = index;
+        }
+    }
+    return scanner.Failed() ? IMAGE_ERROR_FILE : IMAGE_ERROR_NONE;
+}

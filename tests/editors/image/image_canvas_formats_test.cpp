@@ -1,0 +1,543 @@
+// The image file formats: round trips through every writer and reader, the exact bytes
+// of the writers, and hand-made files (damaged headers, sizes, truncation) that must fail
+// with their codes and leave the canvas as it was.
+#include "tests/editors/image/image_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+using ImageFormats = IMAGE_FILES_TEST;
+using PIXELS = std::vector<std::uint8_t>;
+
+// The 16 colours as red, green, blue.
+constexpr std::uint8_t RGB[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x80}, {0x00, 0x80, 0x00}, {0x00, 0x80, 0x80},
+    {0x80, 0x00, 0x00}, {0x80, 0x00, 0x80}, {0x80, 0x80, 0x00}, {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
+    {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
+};
+
+FILE_BYTES &Palette(FILE_BYTES &bytes, bool quads, int count = 16)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        bytes.U8(RGB[i][2]).U8(RGB[i][1]).U8(RGB[i][0]);
+        if (quads) bytes.U8(0);
+    }
+    return bytes;
+}
+
+// The 5 x 2 image of the byte tests: a five-pixel row takes three bytes and a pad byte.
+const PIXELS FIVE_BY_TWO = {1, 2, 3, 4, 5, 6, 7, 8, 9, 255};
+const char FIVE_BY_TWO_ROWS[] = "\x67\x89\xF0\x00\x12\x34\x50\x00"; // bottom row first
+
+// [SECTION] Round trips
+
+TEST_F(ImageFormats, EveryFormatReadsBackWhatItsWriterWrote)
+{
+    // Every colour, a transparent pixel, and a width that needs row padding.
+    PIXELS image;
+    for (int i = 0; i < 15; ++i)
+        image.push_back(static_cast<std::uint8_t>(i));
+    image.push_back(255);
+    image.push_back(15);
+    image.push_back(0);
+    const auto opaque = [](PIXELS p, std::uint8_t transparentAs)
+    {
+        for (auto &v : p)
+            if (v == 255) v = transparentAs;
+        return p;
+    };
+    PIXELS twoColours = image;
+    for (auto &v : twoColours)
+        if (v != 255) v = v ? 15 : 0;
+    struct CASE
+    {
+        const char *name;
+        std::int16_t format;
+        std::uint16_t type;
+        PIXELS expected;
+        bool keepsHotSpot;
+    };
+    const CASE cases[] = {
+        {"OS/2 bitmap", IMAGE_FORMAT_OS2, IMF_BITMAP, opaque(image, 15), true},
+        {"OS/2 icon", IMAGE_FORMAT_OS2, IMF_ICON, image, true},
+        {"OS/2 pointer", IMAGE_FORMAT_OS2, IMF_MOUSE, image, true},
+        {"Windows bitmap", IMAGE_FORMAT_BMP, IMF_BITMAP, opaque(image, 15), false},
+        {"Windows icon", IMAGE_FORMAT_ICO, IMF_ICON, image, true},
+        {"Windows cursor", IMAGE_FORMAT_ICO, IMF_MOUSE, twoColours, true},
+        {"XPM", IMAGE_FORMAT_XPM, IMF_BITMAP, opaque(image, 0), false},
+        {"native", IMAGE_FORMAT_NATIVE, IMF_BITMAP, image, false},
+    };
+    for (const CASE &c : cases)
+    {
+        TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
+        GiveImage(source, image, 6, 3, c.type);
+        source.SetImage(nullptr, -1, -1, 4, 2);
+        std::int16_t written = -1;
+        const std::string bytes = Export(source, c.format, &written);
+        EXPECT_EQ(written, 0) << c.name;
+
+        TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
+        target.SetImageType(c.type);
+        EXPECT_EQ(Import(target, c.format, bytes), 0) << c.name;
+        EXPECT_EQ(target.lastError, 0) << c.name;
+        EXPECT_EQ(target.width, 6) << c.name;
+        EXPECT_EQ(target.height, 3) << c.name;
+        EXPECT_EQ(PixelsOf(target), c.expected) << c.name;
+        EXPECT_EQ(target.ImageType(), c.type) << c.name;
+        if (c.keepsHotSpot)
+        {
+            EXPECT_EQ(target.hotColumn, 4) << c.name;
+            EXPECT_EQ(target.hotRow, 2) << c.name;
+        }
+    }
+}
+
+// [SECTION] Writers, byte for byte
+
+TEST_F(ImageFormats, WindowsBitmapWriterLaysOutHeadersPaletteAndPaddedRows)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, FIVE_BY_TWO, 5, 2, IMF_BITMAP);
+    FILE_BYTES expected;
+    expected.Text("BM").U32(126).U16(0).U16(0).U32(118);
+    expected.U32(40).U32(5).U32(2).U16(1).U16(4).U32(0).U32(8).U32(0).U32(0).U32(0).U32(16);
+    Palette(expected, true).Text(std::string(FIVE_BY_TWO_ROWS, 8));
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_BMP), expected.bytes);
+}
+
+TEST_F(ImageFormats, OS2BitmapWriterLaysOutHeadersTriplesRowsAndTheClosingByte)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, FIVE_BY_TWO, 5, 2, IMF_BITMAP);
+    canvas.SetImage(nullptr, -1, -1, 3, 1);
+    FILE_BYTES expected;
+    expected.Text("BM").U32(26).U16(3).U16(1).U32(74).U32(12).U16(5).U16(2).U16(1).U16(4);
+    Palette(expected, false).Text(std::string(FIVE_BY_TWO_ROWS, 8)).U8(0x0A);
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_OS2), expected.bytes);
+}
+
+TEST_F(ImageFormats, OS2IconWriterPutsTheMaskOfTwiceTheHeightBeforeTheColours)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, {255, 7}, 2, 1, IMF_ICON);
+    FILE_BYTES expected;
+    expected.Text("CI").U32(26).U16(0).U16(0).U32(74).U32(12).U16(2).U16(2).U16(1).U16(4);
+    Palette(expected, false);
+    expected.U32(0).U8(0x80).Zeros(3); // mask: skipped half, then the transparent pixel
+    expected.U8(0xF7).Zeros(3).U8(0x0A);
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_OS2), expected.bytes);
+}
+
+TEST_F(ImageFormats, CursorWriterMarksATransparentPixelInTheMaskAndNotInTheColours)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, {255, 7}, 2, 1, IMF_MOUSE);
+    canvas.SetImage(nullptr, -1, -1, 1, 0);
+    FILE_BYTES expected;
+    expected.U16(0).U16(2).U16(1).U8(2).U8(1).U8(0).U8(0).U16(1).U16(0).U32(56).U32(22);
+    expected.U32(40).U32(2).U32(2).U16(1).U16(1).U32(0).U32(8).U32(0).U32(0).U32(0).U32(0);
+    expected.U32(0).U8(255).U8(255).U8(255).U8(0);
+    expected.U8(0x40).Zeros(3).U8(0x80).Zeros(3);
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_ICO), expected.bytes);
+}
+
+TEST_F(ImageFormats, IconWriterWritesSixteenColoursAndTransparentAsZeroWithItsMask)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, {255, 7}, 2, 1, IMF_ICON);
+    FILE_BYTES expected;
+    expected.U16(0).U16(1).U16(1).U8(2).U8(1).U8(16).U8(0).U16(0).U16(0).U32(40 + 64 + 8).U32(22);
+    expected.U32(40).U32(2).U32(2).U16(1).U16(4).U32(0).U32(8).U32(0).U32(0).U32(0).U32(16);
+    Palette(expected, true);
+    expected.U8(0x07).Zeros(3).U8(0x80).Zeros(3);
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_ICO), expected.bytes);
+}
+
+TEST_F(ImageFormats, XpmWriterWritesTheWholeTextWithTransparentAsKeyZero)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, {1, 255, 10, 15}, 2, 2, IMF_BITMAP);
+    std::string expected = "/* XPM */\n"
+                           "static char *torv[] = {\n"
+                           "/* width height num_colors chars_per_pixel */\n"
+                           "\" 2 2 16 1 \",\n"
+                           "/* colors */\n";
+    const char *colours[] = {"000000", "000080", "008000", "008080", "800000", "800080", "808000", "C0C0C0",
+                             "808080", "0000FF", "00FF00", "00FFFF", "FF0000", "FF00FF", "FFFF00", "FFFFFF"};
+    const char keys[] = "0123456789ABCDEF";
+    for (int i = 0; i < 16; ++i)
+        expected += std::string("\"") + keys[i] + " c #" + colours[i] + "\",\n";
+    expected += "/* pixels */\n\"10\",\n\"AF\"\n};\n";
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_XPM), expected);
+}
+
+TEST_F(ImageFormats, NativeWriterWritesSizeAndPixelsAsTheyAre)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, {1, 255, 10}, 3, 1, IMF_ICON);
+    EXPECT_EQ(Export(canvas, IMAGE_FORMAT_NATIVE), std::string("\x03\x00\x01\x00\x01\xFF\x0A", 7));
+}
+
+TEST_F(ImageFormats, AWriterReportsAFileThatRefusesTheBytes)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, FIVE_BY_TWO, 5, 2, IMF_BITMAP);
+    Plant("readonly", "");
+    for (std::int16_t format :
+         {IMAGE_FORMAT_OS2, IMAGE_FORMAT_BMP, IMAGE_FORMAT_ICO, IMAGE_FORMAT_XPM, IMAGE_FORMAT_NATIVE})
+    {
+        TRV_DISK_FILE file(Path16("readonly").c_str(), TRV_DISK_READ);
+        canvas.SelectExport(format);
+        EXPECT_EQ(canvas.Export(file), IMAGE_ERROR_FILE) << format;
+        EXPECT_EQ(canvas.lastError, IMAGE_ERROR_FILE) << format;
+    }
+}
+
+TEST_F(ImageFormats, AFormatIdOutsideTheTablesSelectsNothing)
+{
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    canvas.SelectImport(3);
+    canvas.SelectExport(0);
+    Plant("in", "BM");
+    TRV_DISK_FILE file(Path16("in").c_str(), TRV_DISK_READ);
+    EXPECT_EQ(canvas.Import(file), IMAGE_ERROR_FILE_HEADER);
+    EXPECT_EQ(canvas.Export(file), IMAGE_ERROR_FILE_HEADER);
+    EXPECT_EQ(canvas.lastError, IMAGE_ERROR_FILE_HEADER);
+}
+
+// [SECTION] Hand-made files
+
+struct BMP_FILE
+{
+    std::uint32_t sizeField = 1000;
+    std::uint16_t type = 0x4D42;
+    std::uint16_t reserved = 0;
+    std::uint32_t width = 2, height = 2;
+    std::uint16_t bits = 4;
+    std::string rows = std::string(8, '\x11');
+
+    std::string Bytes() const
+    {
+        FILE_BYTES b;
+        b.U16(type).U32(sizeField).U16(0).U16(reserved).U32(0);
+        b.U32(40).U32(width).U32(height).U16(1).U16(bits).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+        Palette(b, true, bits == 4 ? 16 : 2);
+        return b.Text(rows).bytes;
+    }
+};
+
+struct OS2_FILE
+{
+    std::string type = "BM";
+    std::uint32_t headerSize = 12;
+    std::uint32_t width = 2, height = 2;
+    std::uint16_t bits = 4;
+    std::uint32_t offset = 74;
+    std::string rows = std::string(8, '\x11');
+
+    std::string Bytes() const
+    {
+        FILE_BYTES b;
+        b.Text(type).U32(26).U16(1).U16(1).U32(offset).U32(headerSize);
+        if (headerSize == 12)
+            b.U16(width).U16(height).U16(1).U16(bits);
+        else
+            b.U32(width).U32(height).U16(1).U16(bits).Zeros(48);
+        return Palette(b, false).Text(rows).bytes;
+    }
+};
+
+std::string Cut(std::string bytes, std::size_t length)
+{
+    bytes.resize(length);
+    return bytes;
+}
+
+TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
+{
+    const auto bmp = [](const std::function<void(BMP_FILE &)> &change)
+    {
+        BMP_FILE file;
+        change(file);
+        return file.Bytes();
+    };
+    const auto os2 = [](const std::function<void(OS2_FILE &)> &change)
+    {
+        OS2_FILE file;
+        change(file);
+        return file.Bytes();
+    };
+    const std::string goodIco =
+        FILE_BYTES().U16(0).U16(1).U16(1).U8(2).U8(2).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes;
+    struct CASE
+    {
+        const char *name;
+        std::int16_t format;
+        std::string bytes;
+        std::int16_t code;
+    };
+    const CASE cases[] = {
+        {"BMP of an OS/2 size", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.sizeField = 26; }), 12},
+        {"BMP of an OS/2 size 78", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.sizeField = 78; }), 12},
+        {"BMP of another type", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.type = 0x4943; }), 12},
+        {"BMP with reserved bytes", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.reserved = 1; }), 12},
+        {"BMP cut in the file header", IMAGE_FORMAT_BMP, Cut(BMP_FILE().Bytes(), 9), 12},
+        {"BMP cut in the information header", IMAGE_FORMAT_BMP, Cut(BMP_FILE().Bytes(), 30), 13},
+        {"BMP of 256 colours", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.bits = 8; }), 12},
+        {"BMP of 24 bits", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.bits = 24; }), 12},
+        {"BMP of 200 x 200", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = f.height = 200; }), 14},
+        {"BMP whose size wraps 32 bits", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.width = f.height = 0x10000; }), 14},
+        {"BMP top-down", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.height = 0xFFFFFFFE; }), 14},
+        {"BMP wider than 16 bits", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.width = 0x10000;
+                 f.height = 0;
+             }),
+         14},
+        {"OS/2 cut in the file header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 13), 12},
+        {"OS/2 cut in the short information header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 20), 13},
+        {"OS/2 cut in the long information header", IMAGE_FORMAT_OS2,
+         Cut(os2([](OS2_FILE &f) { f.headerSize = 64; }), 60), 13},
+        {"OS/2 of 24 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 24; }), 12},
+        {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 12},
+        {"OS/2 of 200 x 200", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = f.height = 200; }), 14},
+        {"OS/2 long header whose size wraps 32 bits", IMAGE_FORMAT_OS2,
+         os2(
+             [](OS2_FILE &f)
+             {
+                 f.headerSize = 64;
+                 f.width = f.height = 0x10000;
+             }),
+         14},
+        {"ICO of type 3", IMAGE_FORMAT_ICO, FILE_BYTES().U16(0).U16(3).U16(1).bytes + goodIco.substr(6), 12},
+        {"ICO cut in the directory", IMAGE_FORMAT_ICO, Cut(goodIco, 5), 12},
+        {"ICO cut in the entry", IMAGE_FORMAT_ICO, Cut(goodIco, 20), 12},
+        {"native cut in the size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02", 3), 1},
+        {"native shorter than its size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02\x00\x01\x02\x03", 7),
+         1},
+        {"native of a huge size", IMAGE_FORMAT_NATIVE, std::string("\xFF\x7F\xFF\x7F", 4), 1},
+        {"native of a negative size", IMAGE_FORMAT_NATIVE, std::string("\xFF\xFF\x01\x00\x05", 5), 12},
+        {"XPM without a quote", IMAGE_FORMAT_XPM, "/* XPM */\n", 12},
+        {"XPM empty", IMAGE_FORMAT_XPM, "", 12},
+        {"XPM without numbers", IMAGE_FORMAT_XPM, "\"a b c d\"", 12},
+        {"XPM of a negative size", IMAGE_FORMAT_XPM, "\" -4 4 1 1 \"", 12},
+        {"XPM of no characters per pixel", IMAGE_FORMAT_XPM, "\" 4 4 1 0 \"", 12},
+        {"XPM of 200 x 200", IMAGE_FORMAT_XPM, "\" 200 200 1 1 \"", 14},
+        {"XPM whose size overflows", IMAGE_FORMAT_XPM, "\" 99999999999 1 1 1 \"", 12},
+    };
+    for (const CASE &c : cases)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        GiveImage(canvas, {1, 2, 3, 4, 5, 6}, 3, 2, IMF_BITMAP);
+        EXPECT_EQ(Import(canvas, c.format, c.bytes), c.code) << c.name;
+        EXPECT_EQ(canvas.lastError, c.code) << c.name;
+        EXPECT_EQ(canvas.width, 3) << c.name;
+        EXPECT_EQ(canvas.height, 2) << c.name;
+        EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 2, 3, 4, 5, 6})) << c.name;
+    }
+}
+
+TEST_F(ImageFormats, TruncatedPixelDataGivesOneWithTheRowsThatWereRead)
+{
+    // Two rows of two pixels; only the bottom row is in the file.
+    struct CASE
+    {
+        const char *name;
+        std::int16_t format;
+        std::string bytes;
+    };
+    BMP_FILE bmp;
+    bmp.rows = std::string("\x12\x00\x00\x00", 4);
+    OS2_FILE os2;
+    os2.rows = std::string("\x12\x00\x00\x00", 4);
+    const CASE cases[] = {
+        {"BMP", IMAGE_FORMAT_BMP, bmp.Bytes()},
+        {"OS/2", IMAGE_FORMAT_OS2, os2.Bytes()},
+        {"XPM", IMAGE_FORMAT_XPM, "\" 2 2 2 1 \",\"a c #000080\",\"b c #008000\",\"ab\""},
+    };
+    for (const CASE &c : cases)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        EXPECT_EQ(Import(canvas, c.format, c.bytes), IMAGE_ERROR_FILE) << c.name;
+        EXPECT_EQ(canvas.width, 2) << c.name;
+        EXPECT_EQ(canvas.height, 2) << c.name;
+        const PIXELS expected = c.format == IMAGE_FORMAT_XPM ? PIXELS{1, 2, 0, 0} : PIXELS{0, 0, 1, 2};
+        EXPECT_EQ(PixelsOf(canvas), expected) << c.name;
+    }
+}
+
+TEST_F(ImageFormats, The181By181BitmapIsTheLargestThatIsTaken)
+{
+    BMP_FILE file;
+    file.width = file.height = 181;
+    file.rows = std::string(static_cast<std::size_t>(181 * 92), '\x77');
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(canvas, IMAGE_FORMAT_BMP, file.Bytes()), 0);
+    EXPECT_EQ(canvas.width, 181);
+    EXPECT_EQ(canvas.pixels[181 * 181 - 1], 7);
+    file.width = 182;
+    EXPECT_EQ(Import(canvas, IMAGE_FORMAT_BMP, file.Bytes()), IMAGE_ERROR_TOO_LARGE);
+}
+
+TEST_F(ImageFormats, TwoColourBitmapUsesOneBitRowsAndIgnoresTheBitsAfterTheLastPixel)
+{
+    // 10 pixels wide: two data bytes and two pad bytes; the last six bits of the second
+    // byte are set and must not matter.
+    BMP_FILE file;
+    file.bits = 1;
+    file.width = 10;
+    file.height = 1;
+    file.rows = std::string("\xA5\x7F\x00\x00", 4);
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_BMP, file.Bytes()), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{15, 0, 15, 0, 0, 15, 0, 15, 0, 15}));
+}
+
+TEST_F(ImageFormats, AFileColourOutsideThePaletteBecomesTransparent)
+{
+    FILE_BYTES bmp;
+    bmp.Text("BM").U32(1000).U32(0).U32(0);
+    bmp.U32(40).U32(2).U32(1).U16(1).U16(4).Zeros(24);
+    Palette(bmp, true);
+    std::string bytes = bmp.bytes;
+    bytes[54 + 4 * 3 + 1] = '\x81'; // index 3 becomes an off-palette colour
+    bytes += std::string("\x32\x00\x00\x00", 4);
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_BMP, bytes), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{255, 2}));
+}
+
+TEST_F(ImageFormats, OS2ReaderTakesTheTypeTheHotSpotAndHalfTheHeightForIcons)
+{
+    struct CASE
+    {
+        std::string type;
+        std::uint16_t imageType;
+    };
+    for (const CASE &c :
+         {CASE{"BM", IMF_BITMAP}, CASE{"IC", IMF_ICON}, CASE{"CI", IMF_ICON}, CASE{"PT", IMF_MOUSE}})
+    {
+        OS2_FILE file;
+        file.type = c.type;
+        // For the icon kinds: two mask rows skipped, two marking the right pixel of the
+        // top row (the second row from the bottom), then the colour rows.
+        if (c.imageType != IMF_BITMAP)
+            file.rows = std::string(8, '\0') + std::string("\x00\x00\x00\x00\x40\x00\x00\x00", 8) +
+                        std::string("\x12\x00\x00\x00\x34\x00\x00\x00", 8);
+        file.height = c.imageType == IMF_BITMAP ? 2 : 4;
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        ASSERT_EQ(Import(canvas, IMAGE_FORMAT_OS2, file.Bytes()), 0) << c.type;
+        EXPECT_EQ(canvas.ImageType(), c.imageType) << c.type;
+        EXPECT_EQ(canvas.height, 2) << c.type;
+        EXPECT_EQ(canvas.hotColumn, 1) << c.type;
+        EXPECT_EQ(canvas.hotRow, 1) << c.type;
+        const PIXELS expected = c.imageType == IMF_BITMAP ? PIXELS{1, 1, 1, 1} : PIXELS{3, 255, 1, 2};
+        EXPECT_EQ(PixelsOf(canvas), expected) << c.type;
+    }
+}
+
+TEST_F(ImageFormats, OS2ReaderFollowsTheOffsetOfThePixelData)
+{
+    OS2_FILE file;
+    file.offset = 74 + 3;
+    file.rows = "xyz" + std::string("\x45\x00\x00\x00\x67\x00\x00\x00", 8);
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_OS2, file.Bytes()), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{6, 7, 4, 5}));
+}
+
+TEST_F(ImageFormats, IcoReaderTakesThePaletteAtTheEntrysOffsetAndMarksTheMask)
+{
+    FILE_BYTES ico;
+    ico.U16(0).U16(1).U16(1).U8(3).U8(1).U8(2).U8(0).U16(1).U16(0).U32(0).U32(30);
+    ico.Zeros(8); // whatever lies between the entry and the image
+    ico.U32(40).Zeros(36);
+    ico.U8(0).U8(0).U8(0x80).U8(0).U8(0xFF).U8(0xFF).U8(0xFF).U8(0); // two colours: red, white
+    ico.U8(0x10).U8(0x20).Zeros(2);                                  // colour row: 1, 0, 2
+    ico.U8(0x80).Zeros(3);                                           // mask: the left pixel
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_ICO, ico.bytes), 0);
+    EXPECT_EQ(canvas.ImageType(), IMF_ICON);
+    EXPECT_EQ(canvas.hotColumn, 1);
+    EXPECT_EQ(canvas.hotRow, 0);
+    // The middle pixel is the file's red; value 2 lies beyond the two-colour palette.
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{255, 4, 255}));
+}
+
+TEST_F(ImageFormats, XpmReaderMatchesKeysByColourAndGivesNamedColoursTheFirstFreeIndex)
+{
+    const std::string text = "/* XPM */\nstatic char *x[] = {\n\" 4 1 3 2 \",\n"
+                             "\"ab c #000080\",\n"
+                             "\"  c None\",\n"
+                             "\"zz c #123456\",\n"
+                             "\"ab  zzqq\"\n};\n";
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    canvas.SetImageType(IMF_ICON);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0);
+    EXPECT_EQ(canvas.ImageType(), IMF_ICON);
+    // "ab" is blue (1); "  " takes index 0 and "zz" index 2, the first ones without a key.
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 0, 2, 255}));
+}
+
+TEST_F(ImageFormats, XpmReaderTakesRowsLongerThanItsReadPieces)
+{
+    std::string row(300, '1');
+    row[299] = '2';
+    const std::string text = "\" 300 1 2 1 \",\"1 c #000080\",\"2 c #008000\",\"" + row + "\"";
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0);
+    EXPECT_EQ(canvas.pixels[0], 1);
+    EXPECT_EQ(canvas.pixels[299], 2);
+}
+
+TEST_F(ImageFormats, AnOS2FileIsRefusedByTheWindowsReaderAndTakenByItsOwn)
+{
+    TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
+    GiveImage(source, FIVE_BY_TWO, 5, 2, IMF_BITMAP);
+    const std::string bytes = Export(source, IMAGE_FORMAT_OS2);
+    TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_BMP, bytes), IMAGE_ERROR_FILE_HEADER);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_OS2, bytes), 0);
+    EXPECT_EQ(PixelsOf(target), (PIXELS{1, 2, 3, 4, 5, 6, 7, 8, 9, 15}));
+}
+
+TEST_F(ImageFormats, XpmKeysOfALaterLineReplaceAndASeventeenthFreeKeyIsDropped)
+{
+    std::string text = "\" 3 1 18 1 \"";
+    text += "\"a c #000080\"\"b c #000080\""; // the second blue line replaces the first
+    const char named[] = "cdefghijklmnopq";   // 15 named colours take the free indices 0, 2-15
+    for (const char *key = named; *key; ++key)
+        text += std::string("\"") + *key + " c gray\"";
+    text += "\"r c pink\""; // no free index left
+    text += "\"bar\"";
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 255, 255}));
+}
+
+TEST_F(ImageFormats, IcoWhoseImageLiesBeyondTheFileOrIsCutShortGivesOne)
+{
+    TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
+    GiveImage(source, {1, 2, 255, 4}, 2, 2, IMF_ICON);
+    const std::string bytes = Export(source, IMAGE_FORMAT_ICO);
+    std::string farOffset = bytes;
+    farOffset[18] = farOffset[19] = farOffset[20] = '\xFF';
+    farOffset[21] = '\x7F';
+    TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_ICO, farOffset), IMAGE_ERROR_FILE);
+    EXPECT_EQ(target.width, 0);
+    EXPECT_EQ(Import(target, IMAGE_FORMAT_ICO, Cut(bytes, bytes.size() - 8)), IMAGE_ERROR_FILE);
+    EXPECT_EQ(target.width, 2); // the colours were read, the mask was not
+    EXPECT_EQ(PixelsOf(target), (PIXELS{1, 2, 0, 4}));
+}
+
+} // namespace
