@@ -1,0 +1,198 @@
+// The message window and the modal dialog over an 80 x 25 text screen: the message
+// window's buttons, size and layout, the lines of its message, and the modal loop's
+// results, events passed on and a window closed without a result.
+#include "kernel/system/message_window.hpp"
+#include "kernel/system/modal_dialog.hpp"
+
+#include "dialog_fixture.hpp"
+#include "kernel/system/help_provider.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using MessageWindowTest = DIALOG_TEST;
+
+TEST_F(MessageWindowTest, YesNoCancelWithYesAsDefault)
+{
+    TWB_MESSAGE_WINDOW window(u"Quit", nullptr, MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES,
+                              u"Save %s first?", u"a.dat");
+    EXPECT_EQ(window.objectId, ID_MESSAGE_WINDOW);
+    EXPECT_TRUE(window.IsKindOf(ID_WINDOW));
+    EXPECT_EQ(window.advancedFlags, MESSAGE_WINDOW_ADVANCED_FLAGS);
+
+    // Tab moves from the default button (Yes) to No.
+    PostKey(DIALOG_KEY_TAB);
+    PostKey(DIALOG_KEY_ENTER);
+    EXPECT_EQ(window.RunModal(), MSGWIN_REPLY_NO);
+    EXPECT_EQ(window.screenId, 0);
+    EXPECT_EQ(desktop->first, nullptr);
+
+    const WINDOW_PICTURE &picture = desktop->pictures.at(0);
+    EXPECT_EQ(picture.ButtonTexts(), (std::vector<std::u16string>{u"&Yes", u"&No", u"&Cancel"}));
+    const MEMBER_PICTURE *yes = picture.Find(ID_BUTTON, 0);
+    const MEMBER_PICTURE *no = picture.Find(ID_BUTTON, 1);
+    EXPECT_EQ(yes->buttonFlags, BTF_NO_LATCH | BTF_FIT_HEIGHT | BTF_POST_VALUE | BTF_DEFAULT_BUTTON);
+    EXPECT_TRUE(yes->status & OBJS_CURRENT);
+    EXPECT_EQ(no->buttonFlags, BTF_NO_LATCH | BTF_FIT_HEIGHT | BTF_POST_VALUE);
+    EXPECT_FALSE(no->status & OBJS_CURRENT);
+    EXPECT_EQ(yes->value, MSGWIN_REPLY_YES);
+    EXPECT_EQ(picture.Find(ID_BUTTON, 2)->value, MSGWIN_REPLY_CANCEL);
+    EXPECT_EQ(picture.Find(ID_TEXT)->text, u"Save a.dat first?");
+    EXPECT_EQ(picture.Find(ID_TITLE)->text, u"Quit");
+}
+
+TEST_F(MessageWindowTest, EveryButtonPostsItsReply)
+{
+    for (int bit = 0; bit < 7; ++bit)
+        EXPECT_EQ(TWB_MESSAGE_WINDOW::ReplyOf(bit), MSGWIN_REPLY_OK + bit);
+    EXPECT_EQ(TWB_MESSAGE_WINDOW::ReplyOf(7), ACT_HELP);
+}
+
+TEST_F(MessageWindowTest, AFiveCharacterMessageWithOk)
+{
+    TWB_MESSAGE_WINDOW window(u"Note", nullptr, MSGWIN_OK, MSGWIN_OK, u"Hello");
+    EXPECT_EQ(window.relativeRegion.Width(), 19);
+    EXPECT_EQ(window.relativeRegion.Height(), 7);
+    // Centred on the 80 x 25 screen.
+    EXPECT_EQ(window.relativeRegion.left, (80 - 19) / 2);
+    EXPECT_EQ(window.relativeRegion.top, (25 - 7) / 2);
+    PostKey(DIALOG_KEY_ENTER);
+    EXPECT_EQ(window.RunModal(), MSGWIN_REPLY_OK);
+
+    const WINDOW_PICTURE &picture = desktop->pictures.at(0);
+    const MEMBER_PICTURE *text = picture.Find(ID_TEXT);
+    EXPECT_EQ(text->area.Width(), 7);
+    EXPECT_EQ(text->area.left, 2);
+    const MEMBER_PICTURE *ok = picture.Find(ID_BUTTON);
+    EXPECT_EQ(ok->area.Width(), 12);
+    EXPECT_EQ(ok->area.left, 3);
+    EXPECT_EQ(ok->area.top, 4);
+}
+
+TEST_F(MessageWindowTest, TheLinesOfTheMessageGiveItsHeight)
+{
+    struct CASE
+    {
+        const char16_t *text;
+        int lines;
+    };
+    const CASE cases[] = {
+        {u"one", 1},          {u"one\r\ntwo", 2}, {u"one\n\ntwo", 3},
+        {u"one\rtwo\nsix", 3}, {u"one\r\r\nsix", 3},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        TWB_MESSAGE_WINDOW titled(u"T", nullptr, MSGWIN_OK, MSGWIN_OK, u"%s", c.text);
+        EXPECT_EQ(titled.relativeRegion.Height(), c.lines + 6);
+        TWB_MESSAGE_WINDOW untitled(nullptr, nullptr, MSGWIN_OK, MSGWIN_OK, u"%s", c.text);
+        EXPECT_EQ(untitled.relativeRegion.Height(), c.lines + 5);
+    }
+}
+
+TEST_F(MessageWindowTest, AWideMessageOrManyButtonsSetTheWidth)
+{
+    const std::u16string wide(30, u'w');
+    TWB_MESSAGE_WINDOW byText(u"T", nullptr, MSGWIN_OK, MSGWIN_OK, u"%s", wide.c_str());
+    EXPECT_EQ(byText.relativeRegion.Width(), 30 + 2 + 4);
+    // Four buttons of 12 cells, two apart.
+    TWB_MESSAGE_WINDOW byButtons(u"T", nullptr, MSGWIN_ABORT | MSGWIN_RETRY | MSGWIN_IGNORE | MSGWIN_HELP,
+                                 MSGWIN_RETRY, u"x");
+    EXPECT_EQ(byButtons.relativeRegion.Width(), 14 * 4 + 5);
+}
+
+// Help that closes the front window once it has been asked.
+class CLOSING_HELP : public UI_HELP_PROVIDER
+{
+public:
+    EVENT_TYPE ShowHelp(UI_WINDOW_MANAGER *desktop, std::int16_t) override
+    {
+        ++requests;
+        front = desktop->FrontWindow();
+        UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+        return 0;
+    }
+    int requests = 0;
+    UI_WINDOW_OBJECT *front = nullptr;
+};
+
+TEST_F(MessageWindowTest, HelpKeepsTheWindowAndClosingAnswersNothing)
+{
+    CLOSING_HELP help;
+    UI_WINDOW_OBJECT::helpSystem = &help;
+    TWB_MESSAGE_WINDOW window(u"T", nullptr, MSGWIN_OK | MSGWIN_HELP, MSGWIN_HELP, u"x");
+    // The help button posts ACT_HELP; the loop goes on until the window is closed.
+    PostKey(DIALOG_KEY_ENTER);
+    EXPECT_EQ(window.RunModal(), 0);
+    UI_WINDOW_OBJECT::helpSystem = nullptr;
+    EXPECT_EQ(help.requests, 1);
+    EXPECT_EQ(help.front, &window);
+    EXPECT_EQ(window.screenId, 0);
+    // The desktop was left empty by the close.
+    EXPECT_EQ(Drain(), (std::vector<EVENT_TYPE>{SYS_DESKTOP_EMPTY}));
+}
+
+class ModalDialogTest : public DIALOG_TEST
+{
+protected:
+    // A dialog with one button that posts its value.
+    UIW_MODAL_DIALOG *Dialog(EVENT_TYPE value)
+    {
+        auto *dialog = new UIW_MODAL_DIALOG(10, 5, 30, 8, 0, 0);
+        dialog->AddObject(new UIW_BUTTON(2, 2, 10, u"&Go", BTF_NO_LATCH | BTF_POST_VALUE, 0, nullptr,
+                                         static_cast<std::int16_t>(value)));
+        return dialog;
+    }
+};
+
+TEST_F(ModalDialogTest, IsAModalWindowThatIsNotDeleted)
+{
+    UIW_MODAL_DIALOG dialog(1, 1, 20, 6, 0, OBJA_NO_SIZE);
+    EXPECT_EQ(dialog.objectId, ID_MODAL_DIALOG);
+    EXPECT_TRUE(dialog.IsKindOf(ID_WINDOW));
+    EXPECT_EQ(dialog.advancedFlags, MODAL_DIALOG_ADVANCED_FLAGS | OBJA_NO_SIZE);
+}
+
+TEST_F(ModalDialogTest, OnlyResultEventsEndTheLoop)
+{
+    struct CASE
+    {
+        EVENT_TYPE posted;
+        EVENT_TYPE result;
+    };
+    const CASE cases[] = {
+        {DIALOG_RESULT_FIRST, DIALOG_RESULT_FIRST},
+        {-2500, -2500},
+        {DIALOG_RESULT_LAST, DIALOG_RESULT_LAST},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.posted);
+        std::unique_ptr<UIW_MODAL_DIALOG> dialog(Dialog(c.posted));
+        // -3000 and -1999 are not results: they go to the desktop, and the loop goes on.
+        Post(UI_EVENT(-3000, 0));
+        Post(UI_EVENT(-1999, 0));
+        PostKey(DIALOG_KEY_ENTER);
+        EXPECT_EQ(dialog->RunModal(), c.result);
+        EXPECT_EQ(dialog->screenId, 0);
+        EXPECT_EQ(desktop->first, nullptr);
+        EXPECT_TRUE(Drain().empty());
+    }
+}
+
+TEST_F(ModalDialogTest, AClosedDialogAnswersNothingAndStays)
+{
+    std::unique_ptr<UIW_MODAL_DIALOG> dialog(Dialog(-2100));
+    Post(UI_EVENT(SYS_CLOSE, 0));
+    EXPECT_EQ(dialog->RunModal(), 0);
+    // Run again, it is shown again.
+    PostKey(DIALOG_KEY_ENTER);
+    EXPECT_EQ(dialog->RunModal(), -2100);
+    EXPECT_EQ(desktop->pictures.size(), 2u);
+}
+
+} // namespace
