@@ -49,6 +49,8 @@
 #include "kernel/window/desktop.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/system/error_system.hpp"
+#include "kernel/system/modal_dialog.hpp"
+#include "kernel/system/message_window.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/system/program.hpp"
 #include "controls/text_engine.hpp"
