@@ -8,6 +8,9 @@
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/table.hpp"
+#include "controls/table_header.hpp"
+#include "controls/table_record.hpp"
 #include "controls/tool_bar.hpp"
 #include "kernel/window/window_object.hpp"
 
@@ -26,7 +29,10 @@ UI_ITEM defaultObjectTable[] = {
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
+    {ID_TABLE, TRV_VOIDF(UIW_TABLE::New), UIW_TABLE::_className, 0},
+    {ID_TABLE_RECORD, TRV_VOIDF(UIW_TABLE_RECORD::New), UIW_TABLE_RECORD::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
+    {ID_TABLE_HEADER, TRV_VOIDF(UIW_TABLE_HEADER::New), UIW_TABLE_HEADER::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
 

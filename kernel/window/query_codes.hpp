@@ -80,3 +80,17 @@ inline constexpr std::int16_t QUERY_GET_MINIMIZE_ICON = 1100;
 inline constexpr std::int16_t QUERY_SET_MINIMIZE_ICON = 1101;
 inline constexpr std::int16_t QUERY_GET_TAB_COLUMN = 1102;
 inline constexpr std::int16_t QUERY_GET_SCREEN_ID = 1108; // data: an i32 to fill
+
+// Tables, their records and headers
+inline constexpr std::int16_t QUERY_SET_RECORD = 1700;      // data: the record window
+inline constexpr std::int16_t QUERY_SET_DRAW_RECORD = 1701; // data: the draw copy, handed over
+inline constexpr std::int16_t QUERY_SET_COLUMN_HEADER = 1702;
+inline constexpr std::int16_t QUERY_SET_ROW_HEADER = 1703;
+inline constexpr std::int16_t QUERY_GET_COLUMNS = 1704;      // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_RECORD_COUNT = 1705; // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_WIDTH = 1706;        // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_HEIGHT = 1707;       // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_RECORD_WIDTH = 1708;
+inline constexpr std::int16_t QUERY_GET_RECORD_HEIGHT = 1709;
+inline constexpr std::int16_t QUERY_GET_ROW_HEADER_WIDTH = 1710;
+inline constexpr std::int16_t QUERY_GET_COLUMN_HEADER_HEIGHT = 1711;
