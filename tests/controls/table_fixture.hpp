@@ -66,8 +66,8 @@ class TABLE_TEST : public WINDOW_OBJECT_TEST
 protected:
     TABLE_TEST() { protocolCalls.clear(); }
 
-    // A top-level table of width x height cells holding the values 0, 10, 20 ... with a
-    // record window of recordWidth x recordHeight cells.
+    // A table of width x height cells at the top-left corner of a window holding the values 0, 10, 20 ...
+    // with a record window of recordWidth x recordHeight cells.
     UIW_TABLE &Make(std::int16_t columns, std::int16_t records, std::int16_t maxRecords,
                     std::int16_t width = 20, std::int16_t height = 10, std::int16_t recordWidth = 5,
                     std::int16_t recordHeight = 1, std::uint16_t flags = 0)
@@ -75,9 +75,10 @@ protected:
         values.clear();
         for (int i = 0; i < records; ++i)
             values.push_back({static_cast<std::int16_t>(10 * i)});
-        table = std::make_unique<UIW_TABLE>(0, 0, width, height, columns,
-                                            static_cast<std::int16_t>(sizeof(ROW)), maxRecords,
-                                            values.empty() ? nullptr : values.data(), records, 0, flags);
+        window = std::make_unique<UIW_WINDOW>(0, 0, 60, 20, 0, 0);
+        table = new UIW_TABLE(0, 0, width, height, columns, static_cast<std::int16_t>(sizeof(ROW)),
+                              maxRecords, values.empty() ? nullptr : values.data(), records, 0, flags);
+        window->AddObject(table);
         record = new UIW_TABLE_RECORD(recordWidth, recordHeight, LogProtocol, 0);
         table->AddObject(record);
         return *table;
@@ -86,8 +87,8 @@ protected:
     void Show(UI_SCREEN &screen)
     {
         UI_WINDOW_OBJECT::display = &screen;
-        table->HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        table->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        window->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        window->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
     }
     void Show() { Show(textScreen); }
 
@@ -102,6 +103,7 @@ protected:
     }
 
     std::vector<ROW> values;
-    std::unique_ptr<UIW_TABLE> table;
+    std::unique_ptr<UIW_WINDOW> window;
+    UIW_TABLE *table = nullptr;         // a child of the window
     UIW_TABLE_RECORD *record = nullptr; // a child of the table
 };

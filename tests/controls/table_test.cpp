@@ -247,7 +247,7 @@ TEST_F(Table, AtSetUpTheRecordRegistersWithADrawCopyAndAttachLoadsRecordZero)
     EXPECT_EQ(table->recordWindow, record);
     ASSERT_NE(table->drawCopy, nullptr);
     EXPECT_EQ(table->drawCopy->isCopy, 1);
-    EXPECT_EQ(table->drawCopy->parent, table.get());
+    EXPECT_EQ(table->drawCopy->parent, table);
     EXPECT_EQ(record->index, 0);
     EXPECT_EQ(record->data, table->buffer);
 
@@ -316,7 +316,7 @@ TEST_F(Table, ObjectsAddedToATableLandInItsRecordAndHeadersInItsSupportList)
     auto *header = new UIW_TABLE_HEADER(HDRF_COLUMN, sizeof(ROW), 3, nullptr, 0);
     add.detail.payload = header;
     table->HandleEvent(add);
-    EXPECT_EQ(header->parent, table.get());
+    EXPECT_EQ(header->parent, table);
     EXPECT_EQ(table->supportList.PositionOf(header), 0);
 }
 
