@@ -266,6 +266,29 @@ TEST_F(TableHeader, TheShapeIsTakenFromTheTableAtSetUp)
     }
 }
 
+TEST_F(TableHeader, AHeaderKeepsTheRecordsItIsGivenAndThoseBeyondItsBufferGetNoBytes)
+{
+    // Three header records over a buffer of two.
+    Make(3, 10, 10);
+    ROW titles[2] = {{1}, {2}};
+    auto *header = new UIW_TABLE_HEADER(HDRF_COLUMN, sizeof(ROW), 2, titles, 0);
+    header->AddObject(new UIW_TABLE_RECORD(5, 1, LogProtocol, 0));
+    table->AddObject(header);
+    Show();
+    ASSERT_EQ(header->records, 3);
+    ASSERT_NE(header->drawCopy, nullptr);
+    ASSERT_NE(header->recordWindow, nullptr);
+    EXPECT_EQ(header->drawCopy->userCallback, &LogProtocol);
+    protocolCalls.clear();
+    header->DrawRecord(1);
+    header->DrawRecord(2);
+    ASSERT_EQ(protocolCalls.size(), 2u);
+    ASSERT_NE(protocolCalls[0].data, nullptr);
+    EXPECT_EQ(static_cast<const ROW *>(protocolCalls[0].data)->value, 2);
+    EXPECT_EQ(protocolCalls[1].index, 2);
+    EXPECT_EQ(protocolCalls[1].data, nullptr);
+}
+
 TEST_F(TableHeader, KindsTakeTheirNumberAndStringIds)
 {
     struct CASE

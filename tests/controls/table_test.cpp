@@ -112,6 +112,12 @@ TEST_F(Table, InsertAndDeleteOutsideTheRecordsChangeNothing)
     table->DeleteRecord(3);
     EXPECT_EQ(table->records, 3);
     EXPECT_EQ(ValueAt(2), 20);
+
+    // A record inserted without bytes is all zero.
+    reinterpret_cast<ROW *>(table->buffer)[3].value = 77;
+    table->InsertRecord(3, nullptr);
+    EXPECT_EQ(table->records, 4);
+    EXPECT_EQ(ValueAt(3), 0);
 }
 
 TEST_F(Table, WithoutABufferRecordsAreStillCountedAndTheRecordGetsNoBytes)
