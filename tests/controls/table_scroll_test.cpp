@@ -3,6 +3,8 @@
 // draw copy, and the placement of children on both displays.
 #include "controls/table.hpp"
 
+#include "controls/scroll_bar.hpp"
+
 #include "tests/controls/table_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,27 @@ TEST_F(TableScroll, FewerRecordsScrollBackIntoTheNewRange)
     EXPECT_EQ(table->verticalScroll.maximum, 3);
     EXPECT_EQ(table->verticalScroll.current, 3);
     EXPECT_EQ(table->firstShown, 3);
+}
+
+TEST_F(TableScroll, TheBarShowsTheRangeAndTheRowHeaderScrollsWithTheTable)
+{
+    Make(1, 25, 25);
+    auto *bar = new UIW_SCROLL_BAR(0, 0, 1, 10, SCRF_VERTICAL, OBJF_SUPPORT | OBJF_FULL_REGION);
+    table->AddObject(bar);
+    auto *rows = new UIW_TABLE_HEADER(HDRF_ROW, sizeof(ROW), 25, nullptr, 0);
+    rows->AddObject(new UIW_TABLE_RECORD(3, 1, nullptr, 0));
+    table->AddObject(rows);
+    Show();
+    EXPECT_EQ(table->verticalScrollBar, bar);
+    EXPECT_EQ(bar->scrollState.maximum, table->verticalScroll.maximum);
+    EXPECT_EQ(bar->scrollState.showing, table->verticalScroll.showing);
+    ASSERT_EQ(rows->records, 25);
+
+    UI_EVENT down = Scroll(SYS_SCROLL_VERTICAL, 3);
+    table->HandleScroll(down);
+    EXPECT_EQ(table->firstShown, 3);
+    EXPECT_EQ(bar->scrollState.current, 3);
+    EXPECT_EQ(rows->firstShown, 3);
 }
 
 // ---------------------------------------------------------------------------------------
