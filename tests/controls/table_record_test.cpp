@@ -197,6 +197,35 @@ TEST_F(TableRecord, TabPastTheLastFieldMovesToTheNextRecordExceptFromTheLast)
     EXPECT_EQ(record->UI_LINKED_LIST::current, first);
 }
 
+// A graphics display that records the lines drawn.
+struct LINE_SCREEN : METRICS_SCREEN
+{
+    LINE_SCREEN() : METRICS_SCREEN(false) {}
+    std::int16_t DrawLine(std::int32_t, std::int16_t column1, std::int16_t line1, std::int16_t column2,
+                          std::int16_t line2, const UI_COLOR_SET *, std::int16_t, bool,
+                          const UI_RECT *) override
+    {
+        lines.push_back({column1, line1, column2, line2});
+        return 0;
+    }
+    std::vector<UI_RECT> lines;
+};
+
+TEST_F(TableRecord, WithBordersOnTheGraphicsDisplayARecordDrawsItsRightAndBottomGridLines)
+{
+    LINE_SCREEN screen;
+    Make(2, 4, 4, 40, 10, 10, 1);
+    table->tableFlags = TBLF_RECORD_BORDERS;
+    Show(screen);
+    ASSERT_TRUE(record->flags & OBJF_BORDER);
+    screen.lines.clear();
+    record->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, record->region), SYS_SHOW_ACTIVE);
+    const UI_RECT r = record->region;
+    ASSERT_EQ(screen.lines.size(), 2u);
+    EXPECT_EQ(Describe(screen.lines[0]), Describe({r.right, r.top, r.right, r.bottom}));
+    EXPECT_EQ(Describe(screen.lines[1]), Describe({r.left, r.bottom, r.right, r.bottom}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Sizes
 // ---------------------------------------------------------------------------------------
