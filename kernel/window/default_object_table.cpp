@@ -17,6 +17,9 @@
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/table.hpp"
+#include "controls/table_header.hpp"
+#include "controls/table_record.hpp"
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "controls/tool_bar.hpp"
@@ -51,7 +54,10 @@ UI_ITEM defaultObjectTable[] = {
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
     {ID_HZ_LIST, TRV_VOIDF(UIW_HZ_LIST::New), UIW_HZ_LIST::_className, 0},
+    {ID_TABLE, TRV_VOIDF(UIW_TABLE::New), UIW_TABLE::_className, 0},
+    {ID_TABLE_RECORD, TRV_VOIDF(UIW_TABLE_RECORD::New), UIW_TABLE_RECORD::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
+    {ID_TABLE_HEADER, TRV_VOIDF(UIW_TABLE_HEADER::New), UIW_TABLE_HEADER::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
 

@@ -84,3 +84,17 @@ inline constexpr std::int16_t QUERY_GET_SCREEN_ID = 1108; // data: an i32 to fil
 // Lists
 // To a combo box from its list: the current row changed or was chosen (data: the row).
 inline constexpr std::int16_t QUERY_SELECTION_CHANGED = 1500;
+
+// Tables, their records and headers
+inline constexpr std::int16_t QUERY_SET_RECORD = 1700;      // data: the record window
+inline constexpr std::int16_t QUERY_SET_DRAW_RECORD = 1701; // data: the draw copy, handed over
+inline constexpr std::int16_t QUERY_SET_COLUMN_HEADER = 1702;
+inline constexpr std::int16_t QUERY_SET_ROW_HEADER = 1703;
+inline constexpr std::int16_t QUERY_GET_COLUMNS = 1704;      // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_RECORD_COUNT = 1705; // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_WIDTH = 1706;        // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_HEIGHT = 1707;       // data: an i16 to fill
+inline constexpr std::int16_t QUERY_GET_RECORD_WIDTH = 1708;
+inline constexpr std::int16_t QUERY_GET_RECORD_HEIGHT = 1709;
+inline constexpr std::int16_t QUERY_GET_ROW_HEADER_WIDTH = 1710;
+inline constexpr std::int16_t QUERY_GET_COLUMN_HEADER_HEIGHT = 1711;

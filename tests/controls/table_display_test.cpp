@@ -1,0 +1,102 @@
+// A table on the text screen with an application's record protocol: the visible records
+// painted with their values through the draw copy, and an edit in the live record stored
+// back into the table's bytes when the current record moves on.
+#include "controls/string.hpp"
+#include "controls/table.hpp"
+#include "controls/table_record.hpp"
+#include "tests/kernel/window/event_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+struct NUMBER
+{
+    std::int16_t value;
+};
+
+// The application's side: one string field shows the record's number.
+EVENT_TYPE BindNumber(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode)
+{
+    auto *record = static_cast<UIW_TABLE_RECORD *>(object);
+    auto *number = static_cast<NUMBER *>(event.detail.payload);
+    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    if (!number || !field) return ccode;
+    if (ccode == SYS_RECORD_DATA)
+    {
+        const std::string digits = std::to_string(number->value);
+        const std::u16string text(digits.begin(), digits.end());
+        field->SetText(text.c_str(), -1);
+    }
+    else if (ccode == SYS_LOSE_CURRENT)
+    {
+        int value = 0;
+        for (const TRV_ICHAR *c = field->GetText(); c && *c >= u'0' && *c <= u'9'; ++c)
+            value = value * 10 + (*c - u'0');
+        number->value = static_cast<std::int16_t>(value);
+    }
+    return ccode;
+}
+
+class TableDisplay : public WINDOW_EVENT_TEST
+{
+protected:
+    TableDisplay()
+    {
+        UI_WINDOW_OBJECT::objectTable = objects;
+        for (int i = 0; i < 7; ++i)
+            numbers[i].value = static_cast<std::int16_t>(11 * i);
+        table = new UIW_TABLE(0, 0, 15, 5, 3, sizeof(NUMBER), 7, numbers, 7, 0, 0);
+        record = new UIW_TABLE_RECORD(5, 1, BindNumber, 0);
+        record->AddObject(new UIW_STRING(0, 0, 4, u"", 4));
+        table->AddObject(record);
+        window.AddObject(table);
+    }
+
+    void Show()
+    {
+        window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        screen->AssignScreenArea(window.screenId, 0, 0, 79, 24);
+        window.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, window.region));
+    }
+
+    const NUMBER &Stored(int index) const { return reinterpret_cast<const NUMBER *>(table->buffer)[index]; }
+
+    UI_ITEM objects[2] = {
+        {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    NUMBER numbers[7] = {};
+    UIW_WINDOW window{0, 0, 40, 10, 0, 0};
+    UIW_TABLE *table = nullptr;
+    UIW_TABLE_RECORD *record = nullptr;
+};
+
+TEST_F(TableDisplay, EveryVisibleRecordShowsItsValueInItsCell)
+{
+    Show();
+    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
+    EXPECT_EQ(Text(1, 0, 14), "33   44   55   ");
+    EXPECT_EQ(Text(2, 0, 14), "66             ");
+}
+
+TEST_F(TableDisplay, AnEditOfTheLiveRecordIsStoredWhenTheTableMovesOn)
+{
+    Show();
+    table->SetCurrent(4);
+    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    field->SetText(u"9", -1);
+    table->HandleEvent(UI_EVENT(ACT_RIGHT, 0));
+    EXPECT_EQ(table->current, 5);
+    EXPECT_EQ(Stored(4).value, 9);
+    EXPECT_EQ(Stored(5).value, 55);
+    EXPECT_EQ(numbers[4].value, 44) << "the table keeps a copy of its own";
+    table->HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, table->region));
+    EXPECT_EQ(Text(1, 0, 14), "33   9    55   ");
+}
+
+} // namespace
