@@ -2,6 +2,7 @@
 // a generated application source defines UI_WINDOW_OBJECT::objectTable itself, and the
 // linker then leaves this definition out.
 #include "controls/button.hpp"
+#include "controls/date.hpp"
 #include "controls/formatted_string.hpp"
 #include "controls/icon.hpp"
 #include "controls/integer.hpp"
@@ -18,6 +19,7 @@ namespace
 
 UI_ITEM defaultObjectTable[] = {
     {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_DATE, TRV_VOIDF(UIW_DATE::New), UIW_DATE::_className, 0},
     {ID_FORMATTED_STRING, TRV_VOIDF(UIW_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className, 0},
     {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
     {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
