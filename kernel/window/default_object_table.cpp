@@ -11,6 +11,7 @@
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/time.hpp"
 #include "controls/tool_bar.hpp"
 #include "kernel/window/window_object.hpp"
 
@@ -27,6 +28,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
     {ID_REAL, TRV_VOIDF(UIW_REAL::New), UIW_REAL::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_TIME, TRV_VOIDF(UIW_TIME::New), UIW_TIME::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
