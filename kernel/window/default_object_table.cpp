@@ -1,6 +1,7 @@
 // The object table in force until an application installs its own. Alone in its source:
 // a generated application source defines UI_WINDOW_OBJECT::objectTable itself, and the
 // linker then leaves this definition out.
+#include "controls/bignum.hpp"
 #include "controls/button.hpp"
 #include "controls/date.hpp"
 #include "controls/formatted_string.hpp"
@@ -29,6 +30,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_REAL, TRV_VOIDF(UIW_REAL::New), UIW_REAL::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
     {ID_TIME, TRV_VOIDF(UIW_TIME::New), UIW_TIME::_className, 0},
+    {ID_BIGNUM, TRV_VOIDF(UIW_BIGNUM::New), UIW_BIGNUM::_className, 0},
     // Check boxes and radio buttons are buttons with a flag.
     {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), u"UIW_CHECK_BOX", 0},
     {ID_RADIO_BUTTON, TRV_VOIDF(UIW_BUTTON::New), u"UIW_RADIO_BUTTON", 0},
