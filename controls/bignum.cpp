@@ -106,8 +106,8 @@ std::u16string ConvertOldRanges(const TRV_ICHAR *list)
 // ---------------------------------------------------------------------------------------
 
 UIW_BIGNUM::UIW_BIGNUM(std::int16_t left, std::int16_t top, std::int16_t width, TRV_DECIMAL *initialValue,
-                       const TRV_ICHAR *rangeList, std::uint16_t initialNumberFlags, std::uint16_t objectFlags,
-                       UI_USER_CALLBACK userFunction)
+                       const TRV_ICHAR *rangeList, std::uint16_t initialNumberFlags,
+                       std::uint16_t objectFlags, UI_USER_CALLBACK userFunction)
     : UIW_STRING(left, top, width, nullptr, TEXT_LENGTH, STF_NO_FLAGS, objectFlags, userFunction),
       numberFlags(initialNumberFlags)
 {
@@ -149,8 +149,8 @@ UIW_BIGNUM::~UIW_BIGNUM()
     delete[] range;
 }
 
-UI_WINDOW_OBJECT *UIW_BIGNUM::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                  UI_ITEM *objectTable, UI_ITEM *userTable)
+UI_WINDOW_OBJECT *UIW_BIGNUM::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     return new (std::nothrow) UIW_BIGNUM(name, file, object, objectTable, userTable);
 }
@@ -347,7 +347,8 @@ void *UIW_BIGNUM::Query(std::int16_t request, void *data, std::int16_t classId)
         return data;
     case QUERY_GET_VALUE:
         if (!data) return GetValue();
-        if (TRV_DECIMAL *number = GetValue()) TRV_DECIMAL::CopyValue(*static_cast<TRV_DECIMAL *>(data), *number);
+        if (TRV_DECIMAL *number = GetValue())
+            TRV_DECIMAL::CopyValue(*static_cast<TRV_DECIMAL *>(data), *number);
         return data;
     case QUERY_SET_VALUE:
         SetValue(static_cast<TRV_DECIMAL *>(data));

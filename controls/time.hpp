@@ -92,9 +92,9 @@ public:
 
     // [SECTION] Fields, in declaration order
     std::uint16_t timeFlags = 0;
-    TRV_TIME *time = nullptr; // the value; see ownsTime
-    TRV_ICHAR *range = nullptr;        // own copy; null: no limit
-    TRV_LANGUAGE *language = nullptr;  // "UIW_TIME" messages, obtained from the manager
+    TRV_TIME *time = nullptr;         // the value; see ownsTime
+    TRV_ICHAR *range = nullptr;       // own copy; null: no limit
+    TRV_LANGUAGE *language = nullptr; // "UIW_TIME" messages, obtained from the manager
 
     static const TRV_ICHAR _className[];
 

@@ -23,7 +23,8 @@ protected:
               std::uint16_t flags = 0)
     {
         TRV_DECIMAL number(initial);
-        field = std::make_unique<UIW_BIGNUM>(2, 3, 20, initial ? &number : nullptr, range, numberFlags, flags);
+        field =
+            std::make_unique<UIW_BIGNUM>(2, 3, 20, initial ? &number : nullptr, range, numberFlags, flags);
     }
     // A field on the screen with the text as the user left it.
     void Typed(const TRV_ICHAR *initial, const TRV_ICHAR *range, const TRV_ICHAR *typed)
@@ -138,12 +139,9 @@ TEST_F(BIGNUM_TEST, StepsMoveByUnitsWithinTheRanges)
         const char *shown;
     };
     const CASE cases[] = {
-        {nullptr, u"99.5", true, false, "100.50"},
-        {nullptr, u"-0.25", false, false, "-1.25"},
-        {u"..100", u"99.5", true, true, "99.50"},
-        {u"0..100", u"99.5", true, true, "0.00"},
-        {u"0..100", u"99.5", true, false, "99.50"},
-        {u"0..10/20..30", u"10", true, false, "20.00"},
+        {nullptr, u"99.5", true, false, "100.50"},       {nullptr, u"-0.25", false, false, "-1.25"},
+        {u"..100", u"99.5", true, true, "99.50"},        {u"0..100", u"99.5", true, true, "0.00"},
+        {u"0..100", u"99.5", true, false, "99.50"},      {u"0..10/20..30", u"10", true, false, "20.00"},
         {u"0..10/20..30", u"20", false, false, "10.00"},
     };
     for (const CASE &c : cases)

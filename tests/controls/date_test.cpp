@@ -86,7 +86,8 @@ TEST_F(DATE_TEST, TheClassChainAndDateFlags)
     EXPECT_EQ(field->dateFlags, US_FORM | DATEF_ZERO_FILL);
     bits = DATEF_SLASH;
     field->Query(QUERY_CLEAR_FLAGS, &bits, ID_DATE);
-    EXPECT_EQ(*static_cast<std::uint16_t *>(field->Query(QUERY_GET_FLAGS, nullptr)), DATEF_MDY | DATEF_ZERO_FILL);
+    EXPECT_EQ(*static_cast<std::uint16_t *>(field->Query(QUERY_GET_FLAGS, nullptr)),
+              DATEF_MDY | DATEF_ZERO_FILL);
 }
 
 TEST_F(DATE_TEST, NoValueStartsEmpty)
@@ -123,7 +124,8 @@ TEST_F(DATE_TEST, ARefusedDateIsReportedAndTheTypedDateStandsAfterCancel)
     const CASE cases[] = {
         {u"", u"2/30/1994", "The date 2/30/1994 is invalid.", 0},
         {u"", u"Ju 5 1994", "The date Ju 5 1994 has an ambiguous month name.", DATE_STATE_AMBIGUOUS_MONTH},
-        {u"1990-1-1..1999-12-31", u"1/1/2000", "The date 1/1/2000 is not in the range 1/1/1990..12/31/1999.", 0},
+        {u"1990-1-1..1999-12-31", u"1/1/2000", "The date 1/1/2000 is not in the range 1/1/1990..12/31/1999.",
+         0},
         {u"1990-1-1..", u"1/1/1980", "The date 1/1/1980 is before 1/1/1990.", 0},
         {u"..1999-12-31", u"1/1/2000", "The date 1/1/2000 is after 12/31/1999.", 0},
         {u"1990-1-1..1990-12-31/2000-1-1", u"5/5/1995",

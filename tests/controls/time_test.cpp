@@ -75,7 +75,8 @@ TEST_F(TIME_TEST, ARefusedTimeIsReportedAndStandsAfterCancel)
     };
     const CASE cases[] = {
         {u"", u"25:00", "The time 25:00 is invalid."},
-        {u"8:00..12:00/13:00..17:00", u"12:30", "The time 12:30 is not in the range 8:00..12:00, 13:00..17:00."},
+        {u"8:00..12:00/13:00..17:00", u"12:30",
+         "The time 12:30 is not in the range 8:00..12:00, 13:00..17:00."},
         {u"8:00..", u"7:59", "The time 7:59 is before 8:00."},
         {u"..17:00", u"18:00", "The time 18:00 is after 17:00."},
     };
