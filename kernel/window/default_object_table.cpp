@@ -10,6 +10,7 @@
 #include "controls/maxbutton.hpp"
 #include "controls/real.hpp"
 #include "controls/scroll_bar.hpp"
+#include "controls/spin.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
 #include "controls/time.hpp"
@@ -37,6 +38,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
+    {ID_SPIN_CONTROL, TRV_VOIDF(UIW_SPIN_CONTROL::New), UIW_SPIN_CONTROL::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
 

@@ -23,17 +23,12 @@ namespace
 // The library's own object table, before the fixtures put in the empty one.
 UI_ITEM *const LIBRARY_TABLE = UI_WINDOW_OBJECT::objectTable;
 
-// A storage whose format version a test may set, as a file of an older format reads.
-class VERSIONED_STORAGE : public TRV_STORAGE
+// The format version of a storage, as a file of an older format reads it.
+void SetVersion(OPEN_STORAGE &storage, std::uint8_t major, std::uint8_t minor)
 {
-public:
-    using TRV_STORAGE::TRV_STORAGE;
-    void SetVersion(std::uint8_t major, std::uint8_t minor)
-    {
-        header.bytes[TRV_HEADER_MAJOR] = major;
-        header.bytes[TRV_HEADER_MINOR] = minor;
-    }
-};
+    storage.header.bytes[TRV_HEADER_MAJOR] = major;
+    storage.header.bytes[TRV_HEADER_MINOR] = minor;
+}
 
 class VALUE_STORE_TEST : public STORAGE_TEST
 {
@@ -42,8 +37,8 @@ protected:
     {
         STORAGE_TEST::SetUp();
         value_fixture::RegisterLocales();
-        storage = std::make_unique<VERSIONED_STORAGE>(Path16("values.dat").c_str(),
-                                                      TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        storage = std::make_unique<OPEN_STORAGE>(Path16("values.dat").c_str(),
+                                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(storage->error, 0);
         UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE;
     }
@@ -89,7 +84,7 @@ protected:
     }
 
     WINDOW_STATICS statics;
-    std::unique_ptr<VERSIONED_STORAGE> storage;
+    std::unique_ptr<OPEN_STORAGE> storage;
 };
 
 TEST_F(VALUE_STORE_TEST, ADateIsStoredInTheNeutralForm)
@@ -171,26 +166,26 @@ TEST_F(VALUE_STORE_TEST, TheRangesOfAnOldFileAreReadIntoTheNeutralForm)
     TRV_CALENDAR_DATE day(1994, 12, 5);
     UIW_DATE date(0, 0, 12, &day, u"12-1-24..12-31-24/1-5-25", DATEF_EMPTY_TODAY);
     Store(date, ID_DATE);
-    storage->SetVersion(3, 6);
+    SetVersion(*storage, 3, 6);
     ASSERT_EQ(storage->FormatVersion(), 306);
     auto oldDate = Load<UIW_DATE>();
     ASSERT_NE(oldDate, nullptr);
     EXPECT_EQ(Narrow(oldDate->range), "2024-12-1..2024-12-31/2025-1-5..2025-1-5");
 
-    storage->SetVersion(4, 5);
+    SetVersion(*storage, 4, 5);
     TRV_TIME noon(12, 0);
     UIW_TIME time(0, 0, 12, &noon, u"8:00:00.00..17:30:15.00", TIMEF_24_HOUR | TIMEF_EMPTY_NOW);
     Store(time, ID_TIME);
-    storage->SetVersion(3, 6);
+    SetVersion(*storage, 3, 6);
     auto oldTime = Load<UIW_TIME>();
     ASSERT_NE(oldTime, nullptr);
     EXPECT_EQ(Narrow(oldTime->range), "8:00..17:30");
 
-    storage->SetVersion(4, 5);
+    SetVersion(*storage, 4, 5);
     TRV_DECIMAL zero(0);
     UIW_BIGNUM number(0, 0, 12, &zero, u"0..100/..-1", 0);
     Store(number, ID_BIGNUM);
-    storage->SetVersion(3, 6);
+    SetVersion(*storage, 3, 6);
     auto oldNumber = Load<UIW_BIGNUM>();
     ASSERT_NE(oldNumber, nullptr);
     EXPECT_EQ(Narrow(oldNumber->range), "0.00000000..100.00000000/..-1.00000000");
