@@ -293,4 +293,27 @@ TEST_F(SPIN_TEST, TheRecordHoldsTheFieldTheFlagsAndTheDelta)
     EXPECT_EQ(tail, (std::vector<std::uint8_t>{0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
+TEST_F(SPIN_TEST, ARecordWhoseFieldCannotBeMadeIsAReadErrorThatStillLaysOut)
+{
+    UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE;
+    TRV_STORAGE storage(u"scratch", TRV_OPEN_MEMORY);
+    {
+        TRV_STORED_OBJECT object(&storage, u"~SPIN", ID_SPIN_CONTROL, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        object.WriteInt16(ID_SPIN_CONTROL);
+        UI_WINDOW_OBJECT plain(5, 1, 10, 1, 0, 0);
+        plain.WriteObject(nullptr, &storage, &object, nullptr, nullptr);
+        object.WriteInt16(3499); // a class no table knows
+    }
+    TRV_STORED_OBJECT_VIEW object(&storage, u"~SPIN");
+    auto *control =
+        dynamic_cast<UIW_SPIN_CONTROL *>(UI_WINDOW_OBJECT::New(nullptr, &storage, &object, nullptr, nullptr));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->status & OBJS_READ_ERROR);
+    EXPECT_EQ(control->fieldObject, nullptr);
+    window.AddObject(control);
+    ShowWindow();
+    EXPECT_EQ(control->HandleEvent(UI_EVENT(ACT_UP, 0)), ACT_UP);
+    EXPECT_EQ(control->Query(QUERY_GET_FIRST, nullptr), nullptr);
+}
+
 } // namespace
