@@ -1,6 +1,7 @@
 #include "controls/field_buffer.hpp"
 
 #include "foundation/text/string.hpp"
+#include "kernel/window/query_codes.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -64,5 +65,29 @@ void ReplaceFieldText(UI_FIELD_BUFFER buffer, const TRV_ICHAR *newText, std::int
     {
         text[maxLength] = 0;
         if (noValue) text[0] = 0;
+    }
+}
+
+bool QueryFieldFlags(std::uint16_t &fieldFlags, std::int16_t request, void *data, std::int16_t classId,
+                     std::int16_t ownId, void *&answer)
+{
+    answer = data;
+    if (classId != ownId) return false;
+    switch (request)
+    {
+    case QUERY_GET_FLAGS:
+        if (!data)
+            answer = &fieldFlags;
+        else
+            *static_cast<std::uint16_t *>(data) = fieldFlags;
+        return true;
+    case QUERY_SET_FLAGS:
+        if (data) fieldFlags |= *static_cast<const std::uint16_t *>(data);
+        return true;
+    case QUERY_CLEAR_FLAGS:
+        if (data) fieldFlags &= static_cast<std::uint16_t>(~*static_cast<const std::uint16_t *>(data));
+        return true;
+    default:
+        return false;
     }
 }

@@ -1,5 +1,6 @@
-// The text buffer of the text fields (the string field and the multi-line text field):
-// its lengths, its allocation and the buffer rules of their SetText.
+// What the fields share: the text buffer of the string field and the multi-line text
+// field (its lengths, its allocation and the buffer rules of their SetText), and the
+// queries of a field's own flags word.
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -30,3 +31,8 @@ struct UI_FIELD_BUFFER
 // the buffer. Otherwise newText, which may lie inside the buffer, is copied in, cut at
 // the maximum. The text is terminated at the maximum and, with noValue, emptied.
 void ReplaceFieldText(UI_FIELD_BUFFER buffer, const TRV_ICHAR *newText, std::int16_t newMaxLength, bool noValue);
+
+// 3 to 5 with the field's own class id (ownId) get, set and clear its flags word. True
+// when the request was answered; answer is then the query's answer.
+bool QueryFieldFlags(std::uint16_t &fieldFlags, std::int16_t request, void *data, std::int16_t classId,
+                     std::int16_t ownId, void *&answer);

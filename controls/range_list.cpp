@@ -115,6 +115,25 @@ std::int16_t ReportRangeError(UI_WINDOW_OBJECT &field, const TRV_LANGUAGE *langu
     return state;
 }
 
+std::int16_t ReportValueError(UI_WINDOW_OBJECT &field, const TRV_LANGUAGE *language, const TRV_ICHAR *typed,
+                              std::int16_t state, const UI_RANGE_CHECK &check, const UI_RANGE_STATES &states)
+{
+    const TRV_ICHAR *list = check.list.c_str();
+    if (state == states.outOfRange && check.ranges == 1 && (check.lowOnly || check.highOnly))
+    {
+        state = check.lowOnly ? states.before : states.after;
+        list = check.bound.c_str();
+    }
+    const TRV_ICHAR *message = language ? language->FindFormat(state, 1) : nullptr;
+    if (!message || !*message || !UI_WINDOW_OBJECT::errorSystem) return state;
+    const bool wasInCallback = (field.status & OBJS_IN_CALLBACK) != 0;
+    field.status |= OBJS_IN_CALLBACK | OBJS_CHECK_CANCELLED;
+    const std::int16_t answer = UI_WINDOW_OBJECT::errorSystem->ReportFormatted(
+        UI_WINDOW_OBJECT::windowManager, ERROR_OK_CANCEL, message, typed, list);
+    if (!wasInCallback) field.status &= ~OBJS_IN_CALLBACK;
+    return answer == ERROR_OK_CANCEL ? -1 : state;
+}
+
 // ---------------------------------------------------------------------------------------
 // Stepping
 // ---------------------------------------------------------------------------------------
@@ -135,24 +154,10 @@ bool StepsWrap(const UI_WINDOW_OBJECT &field)
 bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_t request, void *data,
                       std::int16_t classId, std::int16_t ownId, void *&answer)
 {
+    if (QueryFieldFlags(numberFlags, request, data, classId, ownId, answer)) return true;
     answer = data;
     switch (request)
     {
-    case QUERY_GET_FLAGS:
-        if (classId != ownId) return false;
-        if (!data)
-            answer = &numberFlags;
-        else
-            *static_cast<std::uint16_t *>(data) = numberFlags;
-        return true;
-    case QUERY_SET_FLAGS:
-        if (classId != ownId) return false;
-        if (data) numberFlags |= *static_cast<const std::uint16_t *>(data);
-        return true;
-    case QUERY_CLEAR_FLAGS:
-        if (classId != ownId) return false;
-        if (data) numberFlags &= static_cast<std::uint16_t>(~*static_cast<const std::uint16_t *>(data));
-        return true;
     case QUERY_SET_TEXT:
         if (!(field.flags & OBJF_USER_BUFFER) || !data || data == field.text || !field.text) return false;
         {

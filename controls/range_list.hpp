@@ -12,11 +12,15 @@
 //   Sizes, check states and messages
 //   UI_RANGE_CHECK     what a check found
 //   Checking           CheckRanges, CheckNumberValue
+//   Reporting          ReportValueError, for the date, time and big-number fields
 //   Stepping           StepTarget, StepNumberValue
 //   Queries and settings  what the number fields answer alike
+//   Neutral texts      UI_NEUTRAL_TEXT
 #pragma once
 
+#include "controls/field_buffer.hpp"
 #include "controls/string.hpp"
+#include "foundation/i18n/locale.hpp"
 #include "foundation/text/ichar.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "kernel/window/window_object.hpp"
@@ -146,6 +150,29 @@ std::int16_t CheckNumberValue(UIW_STRING &field, const TRV_ICHAR *range, const T
 }
 
 // ---------------------------------------------------------------------------------------
+// Reporting
+// ---------------------------------------------------------------------------------------
+
+// The message numbers with which a date, time or big-number field reports a range
+// failure: the value in none of the ranges, below a lone low bound, above a lone high one.
+struct UI_RANGE_STATES
+{
+    std::int16_t outOfRange;
+    std::int16_t before;
+    std::int16_t after;
+};
+
+// The report of a date, time or big-number field whose check found state (a range
+// failure is states.outOfRange, with check describing the ranges). One range with a lone
+// bound is reported as states.before or states.after with that bound. The message is the
+// class language's entry for the state, its default entry when missing; without one
+// there is no report. OBJS_CHECK_CANCELLED is set before the report is shown, whatever
+// the answer; the field holds OBJS_IN_CALLBACK while it is shown. -1 when the user
+// confirmed the error with OK, otherwise the state reported.
+std::int16_t ReportValueError(UI_WINDOW_OBJECT &field, const TRV_LANGUAGE *language, const TRV_ICHAR *typed,
+                              std::int16_t state, const UI_RANGE_CHECK &check, const UI_RANGE_STATES &states);
+
+// ---------------------------------------------------------------------------------------
 // Stepping
 // ---------------------------------------------------------------------------------------
 
@@ -216,8 +243,7 @@ void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell, VAL
 // Queries and settings
 // ---------------------------------------------------------------------------------------
 
-// The queries a number field answers alike: 3 to 5 with the field's own class id (ownId)
-// get, set and clear numberFlags, and QUERY_SET_TEXT under OBJF_USER_BUFFER, where the
+// The queries a number field answers alike: its flags (QueryFieldFlags), and QUERY_SET_TEXT under OBJF_USER_BUFFER, where the
 // caller's buffer is the value cell and not the text, copies the new text into the
 // field's own buffer instead of taking its place. True when the request was answered;
 // answer is then the query's answer.
@@ -226,3 +252,31 @@ bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_
 // New settings of a shown number field (OBJS_REDRAW) of its own class id take effect: it
 // is set up, attached and repainted again.
 void RedrawNumberField(UIW_STRING &field, std::int16_t classId, std::int16_t ownId);
+
+// ---------------------------------------------------------------------------------------
+// Neutral texts
+// ---------------------------------------------------------------------------------------
+
+// For its lifetime a value (a timestamp or a decimal) reads and writes its text in the
+// neutral locale "twb", the form of stored values and range lists; then its own locale
+// comes back. Without a neutral locale the value keeps its own.
+template <typename VALUE> class UI_NEUTRAL_TEXT
+{
+public:
+    explicit UI_NEUTRAL_TEXT(VALUE &neutralValue)
+        : value(neutralValue), own(neutralValue.locale), swapped(TRV_LOCALE_MANAGER::neutralLocale != nullptr)
+    {
+        if (swapped) value.locale = TRV_LOCALE_MANAGER::neutralLocale;
+    }
+    ~UI_NEUTRAL_TEXT()
+    {
+        if (swapped) value.locale = own;
+    }
+    UI_NEUTRAL_TEXT(const UI_NEUTRAL_TEXT &) = delete;
+    UI_NEUTRAL_TEXT &operator=(const UI_NEUTRAL_TEXT &) = delete;
+
+private:
+    VALUE &value;
+    TRV_LOCALE *own;
+    bool swapped;
+};

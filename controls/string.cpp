@@ -136,21 +136,9 @@ void UIW_STRING::ApplySettings(std::int16_t classId)
 void *UIW_STRING::Query(std::int16_t request, void *data, std::int16_t classId)
 {
     if (classId == 0) classId = ID_STRING;
+    if (void *answer; QueryFieldFlags(stringFlags, request, data, classId, ID_STRING, answer)) return answer;
     switch (request)
     {
-    case QUERY_GET_FLAGS:
-        if (classId != ID_STRING) break;
-        if (!data) return &stringFlags;
-        *static_cast<std::uint16_t *>(data) = stringFlags;
-        return data;
-    case QUERY_SET_FLAGS:
-        if (classId != ID_STRING) break;
-        if (data) stringFlags |= *static_cast<const std::uint16_t *>(data);
-        return data;
-    case QUERY_CLEAR_FLAGS:
-        if (classId != ID_STRING) break;
-        if (data) stringFlags &= static_cast<std::uint16_t>(~*static_cast<const std::uint16_t *>(data));
-        return data;
     case QUERY_FLAGS_CHANGED:
         UI_WINDOW_OBJECT::Query(request, data, classId);
         ApplySettings(classId);

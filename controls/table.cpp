@@ -313,9 +313,7 @@ void UIW_TABLE::ApplyTableSettings(std::int16_t classId)
 {
     UI_WINDOW_OBJECT::ApplySettings(classId);
     if (classId != ID_TABLE || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -148,9 +148,7 @@ void UIW_TABLE_HEADER::ApplySettings(std::int16_t classId)
     }
     UI_WINDOW_OBJECT::ApplySettings(classId);
     if (classId != ID_TABLE_HEADER || !(status & OBJS_REDRAW)) return;
-    HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    ShowNewSettings();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ inline constexpr std::int16_t QUERY_GET_DEFAULT_BUTTON = 22;
 inline constexpr std::int16_t QUERY_SET_DEFAULT_BUTTON = 23;
 inline constexpr std::int16_t QUERY_GET_VALUE = 24;
 inline constexpr std::int16_t QUERY_SET_VALUE = 25;
-inline constexpr std::int16_t QUERY_INCREMENT_VALUE = 26; // data: the i32 step
+inline constexpr std::int16_t QUERY_INCREMENT_VALUE = 26; // data: the step, an i16 for the integer field, else an i32
 inline constexpr std::int16_t QUERY_DECREMENT_VALUE = 27;
 inline constexpr std::int16_t QUERY_GET_EMBEDDED_OBJECT = 28;
 

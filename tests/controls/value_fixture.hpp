@@ -5,6 +5,7 @@
 #include "kernel/system/error_system.hpp"
 #include "kernel/window/window.hpp"
 #include "string_fixture.hpp"
+#include "tests/foundation/i18n/value_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +61,19 @@ protected:
     }
 
     TEST_REPORTER reporter;
+};
+
+// The value fields of dates, times and big numbers: the compiled-in locales ("US" the
+// default, "twb" the neutral one) and the program clock at 2026-07-01 12:00.
+class LOCALE_VALUE_TEST : public VALUE_TEST
+{
+protected:
+    LOCALE_VALUE_TEST()
+    {
+        value_fixture::RegisterLocales();
+        platform::SetClock(&clock);
+    }
+    ~LOCALE_VALUE_TEST() override { platform::SetClock(nullptr); }
+
+    platform::TEST_CLOCK clock{1782907200};
 };
