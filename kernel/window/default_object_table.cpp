@@ -8,6 +8,7 @@
 #include "controls/icon.hpp"
 #include "controls/integer.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/notebook.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/prompt.hpp"
 #include "controls/pulldown_item.hpp"
@@ -48,6 +49,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
+    {ID_NOTEBOOK, TRV_VOIDF(UIW_NOTEBOOK::New), UIW_NOTEBOOK::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
 

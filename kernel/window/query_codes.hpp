@@ -80,3 +80,6 @@ inline constexpr std::int16_t QUERY_GET_MINIMIZE_ICON = 1100;
 inline constexpr std::int16_t QUERY_SET_MINIMIZE_ICON = 1101;
 inline constexpr std::int16_t QUERY_GET_TAB_COLUMN = 1102;
 inline constexpr std::int16_t QUERY_GET_SCREEN_ID = 1108; // data: an i32 to fill
+
+// Notebooks
+inline constexpr std::int16_t QUERY_SET_EDIT_PAGE = 1600; // data: the i16 page index; -1 every page
