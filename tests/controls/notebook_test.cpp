@@ -173,6 +173,8 @@ TEST_F(NotebookTest, OnePageTabSpansTheWidthAndThePageFillsTheRest)
     EXPECT_EQ(Describe(pages[0]->region), "(0, 1, 59, 14)");
     EXPECT_EQ(notebook->current, pages[0]);
     EXPECT_TRUE(notebook->Tab(0)->status & OBJS_SELECTED);
+    EXPECT_GT(static_cast<UI_WINDOW_OBJECT *>(pages[0]->first)->numberId, 0x1000)
+        << "the pages' objects are numbered from 4096 up";
 }
 
 TEST_F(NotebookTest, WithoutPagesThereAreNoTabs)
@@ -212,6 +214,66 @@ TEST(NotebookGraphics, TheGraphicsLayoutLeavesRoomForMarginsAndFrame)
     EXPECT_EQ(notebook->tabWidth, (320 - 4 - 1) / 2);
     EXPECT_EQ(Describe(notebook->Tab(1)->region), "(159, 2, 315, 15)");
     EXPECT_EQ(Describe(notebook->Page(0)->region), "(5, 16, 314, 194)");
+}
+
+namespace
+{
+
+// The recording display, which also keeps its lines as two-point polygons.
+class LINE_RECORDING_GRAPHICS : public RECORDING_GRAPHICS
+{
+public:
+    std::int16_t DrawLine(std::int32_t, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                          const UI_COLOR_SET *palette, std::int16_t width, bool, const UI_RECT *) override
+    {
+        calls.push_back({'l', {x1, y1, x2, y2}, palette, width, false, {}, {}});
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(NotebookGraphics, TheShownTabOpensIntoThePageAndTheOthersCarryTheFrameLines)
+{
+    WINDOW_STATICS statics;
+    LINE_RECORDING_GRAPHICS screen;
+    UI_WINDOW_OBJECT::display = &screen;
+    UIW_WINDOW window(0, 0, 320, 200, OBJF_PIXEL, 0);
+    auto *notebook = new UIW_NOTEBOOK();
+    notebook->AddObject(new UIW_WINDOW(0, 0, 10, 4, 0, 0));
+    notebook->AddObject(new UIW_WINDOW(0, 0, 10, 4, 0, 0));
+    window.AddObject(notebook);
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    UIW_NOTEBOOK_TAB *shown = notebook->Tab(0);
+    UIW_NOTEBOOK_TAB *other = notebook->Tab(1);
+
+    screen.calls.clear();
+    shown->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, shown->region), SYS_SHOW_ACTIVE);
+    const UI_RECT &s = shown->region; // (2, 2, 158, 15); h = 4
+    ASSERT_FALSE(screen.Of('r').empty());
+    EXPECT_EQ(Describe(screen.Of('r')[0].area), "(5, 5, 155, 15)") << "the face reaches the page";
+    const std::vector<std::int16_t> outline = {s.left,  12, s.left,  6, 6, s.top, 154, s.top, s.right, 6,
+                                               s.right, 12};
+    EXPECT_EQ(screen.Of('p').back().points, outline);
+    EXPECT_EQ(screen.Of('p').back().palette, shown->ChoosePalette(SYS_SHOW_ACTIVE, PALID_OUTLINE));
+    EXPECT_TRUE(screen.Of('l').empty());
+
+    screen.calls.clear();
+    other->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, other->region), SYS_SHOW_ACTIVE);
+    const UI_RECT &o = other->region; // (159, 2, 315, 15), the last tab
+    EXPECT_EQ(Describe(screen.Of('r')[0].area), "(159, 2, 315, 12)");
+    const std::vector<RECORDING_GRAPHICS::CALL> lines = screen.Of('l');
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(lines[i].area.top, o.bottom - 2 + i);
+        EXPECT_EQ(lines[i].area.left, o.left) << "a tab before it: the line starts at its edge";
+        EXPECT_EQ(lines[i].area.right, o.right - i) << "the last tab: each line ends a pixel further left";
+    }
+    EXPECT_EQ(lines[0].palette, other->ChoosePalette(SYS_SHOW_ACTIVE, PALID_OUTLINE));
+    EXPECT_EQ(lines[1].palette, other->ChoosePalette(SYS_SHOW_ACTIVE, PALID_WHITE));
+    EXPECT_EQ(screen.Of('p').back().palette, other->ChoosePalette(SYS_SHOW_ACTIVE, PALID_DARK_GREY));
 }
 
 // ---------------------------------------------------------------------------------------
