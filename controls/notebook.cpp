@@ -73,8 +73,8 @@ void CopyTitle(UI_WINDOW_OBJECT &page, TRV_ICHAR (&buffer)[TITLE_SIZE])
 
 UIW_NOTEBOOK_TAB::UIW_NOTEBOOK_TAB(const TRV_ICHAR *newText, std::uint16_t pageFlags, std::int16_t index)
     : UIW_BUTTON(0, 0, 0, newText, TAB_BUTTON_FLAGS,
-                 static_cast<std::uint16_t>((pageFlags & TAB_PAGE_FLAGS) | OBJF_SUPPORT | OBJF_CENTER), nullptr,
-                 TabValue(index), nullptr)
+                 static_cast<std::uint16_t>((pageFlags & TAB_PAGE_FLAGS) | OBJF_SUPPORT | OBJF_CENTER),
+                 nullptr, TabValue(index), nullptr)
 {
     status |= OBJS_DISPLAY_ONLY;
     advancedFlags |= OBJA_NEVER_CURRENT;
@@ -123,7 +123,8 @@ void UIW_NOTEBOOK::InitializeClass()
     status |= OBJS_DISPLAY_ONLY;
     hotKey = HOT_KEY_ALL;
     if (display && !display->textMode)
-        tabHeight = static_cast<std::int16_t>(display->cellHeight - display->spaceAbove - display->spaceBelow - 1);
+        tabHeight =
+            static_cast<std::int16_t>(display->cellHeight - display->spaceAbove - display->spaceBelow - 1);
     else
         tabHeight = 1;
 }

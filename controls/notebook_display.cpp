@@ -40,8 +40,8 @@ struct SOLID_COLOURS
         {
             const auto attribute = static_cast<std::uint16_t>(n << 4 | n);
             const auto mono = static_cast<std::uint16_t>(n ? 1 : 0);
-            sets[n] = {0x20, attribute, attribute, 1, n, n, mono, mono, static_cast<std::uint16_t>(n & 3),
-                       static_cast<std::uint16_t>(n & 3)};
+            const auto few = static_cast<std::uint16_t>(n & 3);
+            sets[n] = {0x20, attribute, attribute, 1, n, n, mono, mono, few, few};
         }
     }
 };
@@ -250,8 +250,8 @@ EVENT_TYPE UIW_NOTEBOOK::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     screen.BeginUpdate(screenId, region);
     palette = Solid(LIGHT_GREY);
     const UI_RECT clip = Intersection(event.detail.area, clipRegion);
-    screen.DrawRectangle(screenId, region.left, region.top, region.right, region.bottom, palette, 0, true, false,
-                         &clip);
+    screen.DrawRectangle(screenId, region.left, region.top, region.right, region.bottom, palette, 0, true,
+                         false, &clip);
     if (!screen.textMode) DrawPageFrame(event, ccode);
     screen.EndUpdate(screenId);
     return 1;
@@ -260,19 +260,22 @@ EVENT_TYPE UIW_NOTEBOOK::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 void UIW_NOTEBOOK::DrawPageFrame(const UI_EVENT &, EVENT_TYPE ccode)
 {
     UI_SCREEN &screen = *display;
-    UI_RECT frame = {Word(region.left + margin), Word(region.top + margin + tabHeight), Word(region.right - margin),
-                     Word(region.bottom - margin)};
+    UI_RECT frame = {Word(region.left + margin), Word(region.top + margin + tabHeight),
+                     Word(region.right - margin), Word(region.bottom - margin)};
     UIW_NOTEBOOK_TAB *lastTab = Tab(pageCount - 1);
     for (int i = 0; i < frameLines; ++i)
     {
         const UI_COLOR_SET *light = ChoosePalette(ccode, i == 0 ? PALID_OUTLINE : PALID_WHITE);
         const UI_COLOR_SET *dark = ChoosePalette(ccode, i == 0 ? PALID_OUTLINE : PALID_DARK_GREY);
         if (lastTab && lastTab->region.right < frame.right)
-            screen.DrawLine(screenId, Word(lastTab->region.right - i), frame.top, frame.right, frame.top, light, 1,
-                            false, &clipRegion);
-        screen.DrawLine(screenId, frame.left, frame.top, frame.left, frame.bottom, light, 1, false, &clipRegion);
-        screen.DrawLine(screenId, frame.left, frame.bottom, frame.right, frame.bottom, dark, 1, false, &clipRegion);
-        screen.DrawLine(screenId, frame.right, frame.top, frame.right, frame.bottom, dark, 1, false, &clipRegion);
+            screen.DrawLine(screenId, Word(lastTab->region.right - i), frame.top, frame.right, frame.top,
+                            light, 1, false, &clipRegion);
+        screen.DrawLine(screenId, frame.left, frame.top, frame.left, frame.bottom, light, 1, false,
+                        &clipRegion);
+        screen.DrawLine(screenId, frame.left, frame.bottom, frame.right, frame.bottom, dark, 1, false,
+                        &clipRegion);
+        screen.DrawLine(screenId, frame.right, frame.top, frame.right, frame.bottom, dark, 1, false,
+                        &clipRegion);
         frame = {Word(frame.left + 1), Word(frame.top + 1), Word(frame.right - 1), Word(frame.bottom - 1)};
     }
 }
@@ -311,8 +314,8 @@ EVENT_TYPE UIW_NOTEBOOK_TAB::Draw(const UI_EVENT &, EVENT_TYPE ccode)
     screen.BeginUpdate(screenId, region);
 
     if (screen.textMode)
-        screen.DrawRectangle(screenId, r.left, r.top, r.right, r.bottom, Solid(selected ? WHITE : LIGHT_GREY), 0,
-                             true, false, &clipRegion);
+        screen.DrawRectangle(screenId, r.left, r.top, r.right, r.bottom, Solid(selected ? WHITE : LIGHT_GREY),
+                             0, true, false, &clipRegion);
     else
     {
         const std::int16_t lines = UIW_NOTEBOOK::frameLines;
@@ -326,41 +329,54 @@ EVENT_TYPE UIW_NOTEBOOK_TAB::Draw(const UI_EVENT &, EVENT_TYPE ccode)
             const UI_COLOR_SET *dark = ChoosePalette(ccode, PALID_DARK_GREY);
             for (int k = 1; k <= 2; ++k)
             {
-                const std::int16_t left[] = {Word(r.left + k), r.bottom, Word(r.left + k), Word(r.top + h + k),
-                                             Word(r.left + h + k), Word(r.top + k), Word(r.right - h - k),
-                                             Word(r.top + k)};
-                const std::int16_t right[] = {Word(r.right - h - k), Word(r.top + k), Word(r.right - k),
-                                              Word(r.top + h + k), Word(r.right - k), r.bottom};
+                const std::int16_t left[] = {
+                    Word(r.left + k),     r.bottom,        Word(r.left + k),      Word(r.top + h + k),
+                    Word(r.left + h + k), Word(r.top + k), Word(r.right - h - k), Word(r.top + k)};
+                const std::int16_t right[] = {Word(r.right - h - k), Word(r.top + k),   Word(r.right - k),
+                                              Word(r.top + h + k),   Word(r.right - k), r.bottom};
                 screen.DrawPolygon(screenId, 4, left, light, false, false, &clipRegion);
                 screen.DrawPolygon(screenId, 3, right, dark, false, false, &clipRegion);
             }
         }
         else
         {
-            screen.DrawRectangle(screenId, r.left, r.top, r.right, Word(r.bottom - 3), Solid(LIGHT_GREY), 0, true,
-                                 false, &clipRegion);
+            screen.DrawRectangle(screenId, r.left, r.top, r.right, Word(r.bottom - 3), Solid(LIGHT_GREY), 0,
+                                 true, false, &clipRegion);
             // The top lines of the page frame run under the tabs that are not shown.
             for (int i = 0; i < lines; ++i)
             {
                 const std::int16_t y = Word(r.bottom - lines + 1 + i);
                 const std::int16_t x1 = Word(previous ? r.left : r.left + i);
                 const std::int16_t x2 = Word(next ? r.right : r.right - i);
-                screen.DrawLine(screenId, x1, y, x2, y, ChoosePalette(ccode, i == 0 ? PALID_OUTLINE : PALID_WHITE), 1,
-                                false, &clipRegion);
+                screen.DrawLine(screenId, x1, y, x2, y,
+                                ChoosePalette(ccode, i == 0 ? PALID_OUTLINE : PALID_WHITE), 1, false,
+                                &clipRegion);
             }
         }
         const std::int16_t base = Word(r.bottom - lines);
-        const std::int16_t outline[] = {r.left,           base,   r.left,  Word(r.top + h), Word(r.left + h), r.top,
-                                        Word(r.right - h), r.top, r.right, Word(r.top + h), r.right,          base};
-        screen.DrawPolygon(screenId, 6, outline, ChoosePalette(ccode, selected ? PALID_OUTLINE : PALID_DARK_GREY),
-                           false, false, &clipRegion);
+        const std::int16_t outline[] = {r.left,
+                                        base,
+                                        r.left,
+                                        Word(r.top + h),
+                                        Word(r.left + h),
+                                        r.top,
+                                        Word(r.right - h),
+                                        r.top,
+                                        r.right,
+                                        Word(r.top + h),
+                                        r.right,
+                                        base};
+        screen.DrawPolygon(screenId, 6, outline,
+                           ChoosePalette(ccode, selected ? PALID_OUTLINE : PALID_DARK_GREY), false, false,
+                           &clipRegion);
         r = {Word(r.left + 3), Word(r.top + 3), Word(r.right - 3), Word(r.bottom - 3)};
     }
 
     if (text)
     {
         font = selected ? 1 : 0;
-        const UI_COLOR_SET *ink = ChoosePalette(ccode, (flags & OBJF_NON_SELECTABLE) ? PALID_DARK_GREY : PALID_BLACK);
+        const UI_COLOR_SET *ink =
+            ChoosePalette(ccode, (flags & OBJF_NON_SELECTABLE) ? PALID_DARK_GREY : PALID_BLACK);
         DrawText(screenId, r, text, ink, false, ccode);
     }
     screen.EndUpdate(screenId);

@@ -253,8 +253,8 @@ TEST(NotebookGraphics, TheShownTabOpensIntoThePageAndTheOthersCarryTheFrameLines
     const UI_RECT &s = shown->region; // (2, 2, 158, 15); h = 4
     ASSERT_FALSE(screen.Of('r').empty());
     EXPECT_EQ(Describe(screen.Of('r')[0].area), "(5, 5, 155, 15)") << "the face reaches the page";
-    const std::vector<std::int16_t> outline = {s.left,  12, s.left,  6, 6, s.top, 154, s.top, s.right, 6,
-                                               s.right, 12};
+    const std::vector<std::int16_t> outline = {s.left, 12,    s.left,  6, 6,       s.top,
+                                               154,    s.top, s.right, 6, s.right, 12};
     EXPECT_EQ(screen.Of('p').back().points, outline);
     EXPECT_EQ(screen.Of('p').back().palette, shown->ChoosePalette(SYS_SHOW_ACTIVE, PALID_OUTLINE));
     EXPECT_TRUE(screen.Of('l').empty());
