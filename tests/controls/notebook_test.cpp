@@ -315,6 +315,18 @@ TEST_F(NotebookTest, ActivatingATabPostsItsPageCode)
     EXPECT_TRUE(posted);
 }
 
+TEST_F(NotebookTest, AnAltKeyReachesTheTabWithThatHotKey)
+{
+    Show({u"&Alpha", u"&Beta"});
+    Queued();
+    constexpr std::uint16_t KEY_ALT_B = 0x3000, SHIFT_STATE_ALT = 0x0008;
+    window.HandleEvent(UI_EVENT(DEV_KEYBOARD, KEY_ALT_B, UI_KEY_INFO{SHIFT_STATE_ALT, 0}));
+    std::vector<EVENT_TYPE> types;
+    for (const UI_EVENT &event : Queued())
+        types.push_back(event.eventType);
+    EXPECT_EQ(types, std::vector<EVENT_TYPE>{-601});
+}
+
 TEST_F(NotebookTest, TheDefaultButtonOfTheLeftPageLosesItsHighlight)
 {
     Show({u"A", u"B"});
