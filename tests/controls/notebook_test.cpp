@@ -327,6 +327,21 @@ TEST_F(NotebookTest, AnAltKeyReachesTheTabWithThatHotKey)
     EXPECT_EQ(types, std::vector<EVENT_TYPE>{-601});
 }
 
+TEST_F(NotebookTest, TabMovesAmongTheFieldsOfTheShownPage)
+{
+    Show({u"A", u"B"});
+    notebook->HandleEvent(UI_EVENT(-601, 0));
+    UIW_WINDOW *page = pages[1];
+    auto *second = new UIW_STRING(1, 3, 10, u"second");
+    page->AddObject(second);
+    UI_LIST_NODE *before = page->current;
+    ASSERT_NE(before, nullptr);
+    constexpr std::uint16_t KEY_TAB = 0x0F09;
+    notebook->HandleEvent(Key(KEY_TAB));
+    EXPECT_NE(page->current, before);
+    EXPECT_EQ(pages[0]->current, pages[0]->first) << "the parked page keeps its current field";
+}
+
 TEST_F(NotebookTest, TheDefaultButtonOfTheLeftPageLosesItsHighlight)
 {
     Show({u"A", u"B"});
