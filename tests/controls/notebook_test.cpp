@@ -458,3 +458,31 @@ TEST_F(NotebookRecord, ANotebookComesBackWithItsTabsBuiltFromTheStoredTitles)
         EXPECT_EQ(page->Length(), 1);
     }
 }
+
+// A record may hold something other than a window where a page should be: the notebook
+// does not keep it and does not lose it either (the sanitizer build finds it lost).
+TEST_F(NotebookRecord, AStoredObjectThatIsNoWindowIsNoPage)
+{
+    UI_ITEM table[] = {{ID_STRING, TRV_VOIDF(&UIW_STRING::New), UIW_STRING::_className, 0},
+                       {ID_NOTEBOOK, TRV_VOIDF(&UIW_NOTEBOOK::New), UIW_NOTEBOOK::_className, 0},
+                       {ID_END, nullptr, nullptr, 0}};
+    {
+        UIW_NOTEBOOK notebook;
+        UIW_STRING field(0, 0, 10, u"field");
+        TRV_STORED_OBJECT object(storage.get(), u"~OBJECT", ID_NOTEBOOK,
+                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(object.error, 0);
+        object.WriteInt16(ID_NOTEBOOK);
+        notebook.UI_WINDOW_OBJECT::WriteObject(nullptr, storage.get(), &object, table, nullptr);
+        object.WriteUInt16(0);
+        object.WriteText(nullptr);
+        object.WriteInt16(1);
+        object.WriteInt16(ID_STRING);
+        field.WriteObject(nullptr, storage.get(), &object, table, nullptr);
+    }
+    auto loaded = Load(table);
+    auto *read = dynamic_cast<UIW_NOTEBOOK *>(loaded.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pageCount, 0);
+    EXPECT_EQ(read->first, nullptr);
+}
