@@ -82,6 +82,7 @@
 #include "controls/tool_bar.hpp"
 #include "controls/vlist.hpp"
 #include "controls/hlist.hpp"
+#include "controls/notebook.hpp"
 #include "controls/table.hpp"
 #include "controls/table_record.hpp"
 #include "controls/table_header.hpp"

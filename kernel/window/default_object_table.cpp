@@ -11,6 +11,7 @@
 #include "controls/icon.hpp"
 #include "controls/integer.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/notebook.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/prompt.hpp"
 #include "controls/pulldown_item.hpp"
@@ -65,6 +66,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_TABLE_RECORD, TRV_VOIDF(UIW_TABLE_RECORD::New), UIW_TABLE_RECORD::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
     {ID_SPIN_CONTROL, TRV_VOIDF(UIW_SPIN_CONTROL::New), UIW_SPIN_CONTROL::_className, 0},
+    {ID_NOTEBOOK, TRV_VOIDF(UIW_NOTEBOOK::New), UIW_NOTEBOOK::_className, 0},
     {ID_TABLE_HEADER, TRV_VOIDF(UIW_TABLE_HEADER::New), UIW_TABLE_HEADER::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };

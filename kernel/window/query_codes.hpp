@@ -85,6 +85,9 @@ inline constexpr std::int16_t QUERY_GET_SCREEN_ID = 1108; // data: an i32 to fil
 // To a combo box from its list: the current row changed or was chosen (data: the row).
 inline constexpr std::int16_t QUERY_SELECTION_CHANGED = 1500;
 
+// Notebooks
+inline constexpr std::int16_t QUERY_SET_EDIT_PAGE = 1600; // data: the i16 page index; -1 every page
+
 // Tables, their records and headers
 inline constexpr std::int16_t QUERY_SET_RECORD = 1700;      // data: the record window
 inline constexpr std::int16_t QUERY_SET_DRAW_RECORD = 1701; // data: the draw copy, handed over
