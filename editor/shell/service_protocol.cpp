@@ -8,7 +8,9 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/format.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
 #include "kernel/system/help_provider.hpp"
+#include "kernel/window/window_manager.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <string>
@@ -103,4 +105,74 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
     TRV_ICHAR title[256];
     FormatText(title, 256, u"%s - %s - %s", _serviceManager->ApplicationTitle(), ownTitle, fileName.c_str());
     service->Query(QUERY_SET_TEXT, title);
+}
+
+void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool restore, std::int16_t request,
+                       void *data, bool &handled)
+{
+    handled = true;
+    switch (request)
+    {
+    case TWB_QUERY_SHOW:
+        if (UI_WINDOW_OBJECT::windowManager) UI_WINDOW_OBJECT::windowManager->AddObject(service);
+        if (restore && (service->status & OBJS_MINIMIZED)) service->HandleEvent(UI_EVENT(SYS_RESTORE, 0));
+        return service;
+    case TWB_QUERY_GET_TITLE:
+        if (data) *static_cast<const TRV_ICHAR **>(data) = ownTitle;
+        return const_cast<TRV_ICHAR *>(ownTitle);
+    default:
+        handled = false;
+        return nullptr;
+    }
+}
+
+EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
+                                   const UI_EVENT &event, bool &handled)
+{
+    handled = true;
+    switch (event.eventType)
+    {
+    case SYS_SHOW_CURRENT:
+    {
+        const EVENT_TYPE answer = document->UIW_WINDOW::HandleEvent(event);
+        if (UI_WINDOW_OBJECT::helpSystem) UI_WINDOW_OBJECT::helpSystem->SetHelpFile(serviceFile, 0);
+        if (service) service->Query(TWB_QUERY_SELECT_OBJECT, document);
+        return answer;
+    }
+    case SYS_DETACH:
+    {
+        const EVENT_TYPE answer = document->UIW_WINDOW::HandleEvent(event);
+        // Once the exit is confirmed the services are going too.
+        if (service && !_exitState) service->Query(TWB_QUERY_CLEAR_OBJECT, nullptr);
+        return answer;
+    }
+    case TWB_CMD_DOCUMENT_STORE:
+    case TWB_CMD_DOCUMENT_STORE_AS:
+        if (service)
+            service->HandleEvent(UI_EVENT(
+                event.eventType == TWB_CMD_DOCUMENT_STORE ? TWB_CMD_RESOURCE_STORE : TWB_CMD_RESOURCE_STORE_AS, 0));
+        return event.eventType;
+    case TWB_CMD_DOCUMENT_CLOSE:
+        if (UI_WINDOW_OBJECT::inputManager)
+            UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+        return event.eventType;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor, std::int16_t requestCode)
+{
+    if (!dialogService) return -2;
+    dialogService->Query(TWB_QUERY_SET_REQUESTOR, requestor);
+    dialogService->Query(TWB_QUERY_SET_REQUEST, &requestCode);
+    dialogService->Query(TWB_QUERY_SHOW, nullptr);
+    return 0;
+}
+
+void TWB_WaitPointer(bool on)
+{
+    if (UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_MOUSE, on ? POINTER_WAIT : POINTER_ARROW);
 }

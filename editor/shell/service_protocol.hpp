@@ -230,6 +230,32 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 
+// The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
+// desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and
+// TWB_QUERY_GET_TITLE (ownTitle, also stored into data when given). The answer with
+// handled true; handled false for any other request.
+void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool restore, std::int16_t request,
+                       void *data, bool &handled);
+
+// The events of a document window (help, message, image, language and locale windows)
+// about its service: SYS_SHOW_CURRENT (the window's handling, help topics from
+// serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),
+// SYS_DETACH (the window's handling, then TWB_QUERY_CLEAR_OBJECT unless the exit is
+// confirmed), and its own commands TWB_CMD_DOCUMENT_STORE and _STORE_AS (the service is
+// sent Resource Store or Store As) and _CLOSE (SYS_CLOSE at the back of the queue). The
+// answer with handled true; handled false for any other event.
+EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
+                                   const UI_EVENT &event, bool &handled);
+
+// Asks a dialog service (storage, directory, character-map tool) for an answer: the
+// requestor, the request code, then the dialog is shown. The answers come back to the
+// requestor as events of type -requestCode. -2 when there is no dialog service.
+EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor,
+                                 std::int16_t requestCode);
+
+// The wait pointer on the mouse for long work (on), the arrow again afterwards (off).
+void TWB_WaitPointer(bool on);
+
 // ---------------------------------------------------------------------------------------
 // Statics
 // ---------------------------------------------------------------------------------------

@@ -50,6 +50,15 @@ public:
     const TRV_ICHAR *TypeName() const override { return typeName.c_str(); }
     void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
     {
+        if (request >= TWB_QUERY_SERVICE_BY_NAME) requests.push_back(request);
+        if (request == TWB_QUERY_SET_REQUEST) requestCode = *static_cast<std::int16_t *>(data);
+        if (request == TWB_QUERY_SET_REQUESTOR || request == TWB_QUERY_SELECT_OBJECT) requestData = data;
+        if (request == TWB_QUERY_SHOW || request == TWB_QUERY_GET_TITLE)
+        {
+            bool handled = false;
+            void *answer = TWB_ServiceQuery(this, u"Own title", true, request, data, handled);
+            if (handled) return answer;
+        }
         if (request == TWB_QUERY_GET_FILE)
         {
             *static_cast<TRV_STORAGE **>(data) = file;
@@ -71,6 +80,9 @@ public:
     std::string name;
     std::u16string typeName = u"STAND_IN_SERVICE";
     std::vector<EVENT_TYPE> received;
+    std::vector<std::int16_t> requests; // the editor's requests (6000 and up)
+    std::int16_t requestCode = 0;
+    void *requestData = nullptr;
     TRV_STORAGE *file = nullptr;
     const TWB_COMMAND_ENTRY *commands = nullptr;
 };
@@ -560,6 +572,45 @@ TEST_F(ServiceManagerTest, SharedEventsPointHelpAtTheServiceFileAndShowTheObject
     EXPECT_FALSE(handled);
     help->SetHelpFile(nullptr, 0);
     delete own;
+}
+
+TEST_F(ServiceManagerTest, ADialogIsAskedWithRequestorCodeAndShow)
+{
+    EXPECT_EQ(TWB_RequestFromDialog(nullptr, nullptr, 6101), -2) << "no directory service";
+    STAND_IN_SERVICE dialog("directory", ID_DIRECTORY_SERVICE, 0, 0);
+    STAND_IN_SERVICE editor("window", ID_WINDOW_EDITOR, 0, 0);
+    EXPECT_EQ(TWB_RequestFromDialog(&dialog, &editor, 6101), 0);
+    EXPECT_EQ(dialog.requests, (std::vector<std::int16_t>{TWB_QUERY_SET_REQUESTOR, TWB_QUERY_SET_REQUEST, TWB_QUERY_SHOW}));
+    EXPECT_EQ(dialog.requestData, &editor);
+    EXPECT_EQ(dialog.requestCode, 6101);
+    EXPECT_EQ(desktop->first, &dialog) << "shown";
+    const TRV_ICHAR *title = nullptr;
+    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(dialog.Query(TWB_QUERY_GET_TITLE, &title))), u"Own title");
+    EXPECT_EQ(std::u16string(title), u"Own title");
+    desktop->RemoveObject(&dialog);
+}
+
+TEST_F(ServiceManagerTest, ADocumentWindowTellsItsService)
+{
+    STAND_IN_SERVICE service("help", ID_HELP_EDITOR, 0, 0);
+    STAND_IN_SERVICE document("document", ID_HELP_WINDOW, 0, 0);
+    bool handled = false;
+    TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(SYS_SHOW_CURRENT, 0), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(service.requestData, &document);
+    TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(SYS_DETACH, 0), handled);
+    _exitState = ACT_QUIT;
+    TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(SYS_DETACH, 0), handled);
+    EXPECT_EQ(service.requests, (std::vector<std::int16_t>{TWB_QUERY_SELECT_OBJECT, TWB_QUERY_CLEAR_OBJECT}))
+        << "nothing once the exit is confirmed";
+
+    for (EVENT_TYPE command : {TWB_CMD_DOCUMENT_STORE, TWB_CMD_DOCUMENT_STORE_AS, TWB_CMD_DOCUMENT_CLOSE})
+        EXPECT_EQ(TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(command, 0), handled), command);
+    EXPECT_EQ(service.received, (std::vector<EVENT_TYPE>{TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_STORE_AS}));
+    std::vector<EVENT_TYPE> queued;
+    for (const UI_EVENT &event : DrainQueue(*input))
+        queued.push_back(event.eventType);
+    EXPECT_EQ(queued, std::vector<EVENT_TYPE>{SYS_CLOSE});
 }
 
 } // namespace
