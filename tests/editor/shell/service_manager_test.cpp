@@ -180,13 +180,13 @@ protected:
         fs::remove_all(directory);
     }
 
-    void WriteServiceFile()
+    void WriteServiceFile(const TRV_ICHAR *saveText = u"Save the changes to %s?")
     {
         TRV_STORAGE storage(u"p_servic.trv", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
         ASSERT_EQ(storage.error, 0);
         storage.MakeDirectory(u"~UIW_WINDOW");
         StoreWindow(storage, u"TWB_SERVICE_MANAGER", nullptr, 0, nullptr);
-        StoreWindow(storage, u"SAVE_APPLICATION", nullptr, 7, u"Save the changes to %s?");
+        StoreWindow(storage, u"SAVE_APPLICATION", nullptr, 7, saveText);
         StoreWindow(storage, u"STATUS_WINDOW", nullptr, 3, u"");
         static TRV_LANGUAGE_ENTRY entries[] = {
             {u"Torv", 200, u""},       {u"(none)", 203, u""},   {u"(no file)", 204, u""},
@@ -459,6 +459,22 @@ TEST_F(ExitTest, AFileNameWithDirectivesIsShownAsItIs)
     OpenFile(u"%s%n.dat");
     EXPECT_EQ(Exit(), ACT_QUIT);
     EXPECT_EQ(dialogText, u"Save the changes to %S%N.DAT?");
+}
+
+// The dialog's text comes from a file: a text that asks for more than the one name falls
+// back to the plain name instead of reading arguments that are not there.
+TEST_F(ServiceManagerTest, ASaveDialogTextWithForeignDirectivesFallsBackToTheName)
+{
+    WriteServiceFile(u"Save %s to %s%n? %d");
+    Manager();
+    STAND_IN_SERVICE *storage = Service("storage", ID_STORAGE_SERVICE);
+    _serviceManager->AddObject(storage);
+    TRV_STORAGE file(u"work.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    storage->file = &file;
+    _fileModified = 1;
+    EXPECT_EQ(TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get()), ACT_QUIT);
+    EXPECT_EQ(dialogText, u"WORK.DAT");
+    storage->file = nullptr;
 }
 
 TEST_F(ExitTest, WithoutTheDialogTheProgramGoesOnRatherThanDropTheChanges)
