@@ -86,7 +86,8 @@ UI_DESKTOP *Desktop()
 } // namespace
 
 TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
-    : UIW_WINDOW(_className, OpenServiceFile(serviceFileCache, "p_servic"), nullptr, managerClassTable, nullptr)
+    : UIW_WINDOW(_className, OpenServiceFile(serviceFileCache, "p_servic"), nullptr, managerClassTable,
+                 nullptr)
 {
     messageTable.ReadMessageTable(MessageTableName(), serviceFileCache);
     objectId = ID_SERVICE_MANAGER;
@@ -175,9 +176,9 @@ void *TWB_SERVICE_MANAGER::Query(std::int16_t request, void *data, std::int16_t 
     {
         UI_WINDOW_OBJECT *service = static_cast<TWB_SERVICE_NODE *>(node)->service;
         if (!service) continue;
-        if (request == TWB_QUERY_SERVICE_BY_ID ? service->objectId == *static_cast<std::int16_t *>(data)
-                                               : CompareNoCase(service->TypeName(),
-                                                               static_cast<const TRV_ICHAR *>(data)) == 0)
+        if (request == TWB_QUERY_SERVICE_BY_ID
+                ? service->objectId == *static_cast<std::int16_t *>(data)
+                : CompareNoCase(service->TypeName(), static_cast<const TRV_ICHAR *>(data)) == 0)
             return service;
     }
     return nullptr;
@@ -200,7 +201,8 @@ UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::AddObject(UI_WINDOW_OBJECT *service)
 TWB_SERVICE_NODE *TWB_SERVICE_MANAGER::NodeOf(const UI_WINDOW_OBJECT *service) const
 {
     for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
-        if (static_cast<TWB_SERVICE_NODE *>(node)->service == service) return static_cast<TWB_SERVICE_NODE *>(node);
+        if (static_cast<TWB_SERVICE_NODE *>(node)->service == service)
+            return static_cast<TWB_SERVICE_NODE *>(node);
     return nullptr;
 }
 

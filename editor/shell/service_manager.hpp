@@ -133,7 +133,7 @@ public:
     static constexpr std::uint16_t STATUS_TEXT_FIELD = 3;
 
     // [SECTION] Fields, after the window's
-    TRV_LANGUAGE messageTable; // "MSG_TABLE" of the manager's file
+    TRV_LANGUAGE messageTable;  // "MSG_TABLE" of the manager's file
     UI_LINKED_LIST serviceList; // of TWB_SERVICE_NODE, owned, in registration order
 
     // [SECTION] Statics

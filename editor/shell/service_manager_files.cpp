@@ -83,8 +83,8 @@ TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::OpenServiceFile(TRV_STORAGE_VIEW *&cache,
 UIW_WINDOW *TWB_SERVICE_MANAGER::LoadWindow(const TRV_ICHAR *name)
 {
     if (!serviceFileCache) return nullptr;
-    auto *window = new (std::nothrow)
-        UIW_WINDOW(name, serviceFileCache, nullptr, managerClassTable, managerUserTable);
+    auto *window =
+        new (std::nothrow) UIW_WINDOW(name, serviceFileCache, nullptr, managerClassTable, managerUserTable);
     if (window && (window->status & OBJS_READ_ERROR))
     {
         delete window;
@@ -103,8 +103,8 @@ EVENT_TYPE TWB_SERVICE_MANAGER::AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *
     // the changes unasked.
     if (!desktop || !serviceFileCache || !twbShellSeams.loadModalDialog || !twbShellSeams.runModal)
         return MSGWIN_REPLY_CANCEL;
-    UIW_WINDOW *dialog = twbShellSeams.loadModalDialog(u"SAVE_APPLICATION", serviceFileCache, managerClassTable,
-                                                       managerUserTable);
+    UIW_WINDOW *dialog = twbShellSeams.loadModalDialog(u"SAVE_APPLICATION", serviceFileCache,
+                                                       managerClassTable, managerUserTable);
     if (!dialog) return MSGWIN_REPLY_CANCEL;
     if (UI_WINDOW_OBJECT *field = FindField(dialog, SAVE_TEXT_FIELD))
     {
@@ -132,7 +132,8 @@ EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_
     if (file && _serviceManager)
     {
         std::u16string name =
-            TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName())).fileName;
+            TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
+                .fileName;
         UpperCaseText(name.data());
         SpeakerTone();
         const EVENT_TYPE answer = AskToSave(desktop, name.c_str());

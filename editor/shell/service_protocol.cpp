@@ -99,7 +99,8 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
     if (file)
     {
         fileName =
-            TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName())).fileName;
+            TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
+                .fileName;
         UpperCaseText(fileName.data());
     }
     TRV_ICHAR title[256];
@@ -149,8 +150,10 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
     case TWB_CMD_DOCUMENT_STORE:
     case TWB_CMD_DOCUMENT_STORE_AS:
         if (service)
-            service->HandleEvent(UI_EVENT(
-                event.eventType == TWB_CMD_DOCUMENT_STORE ? TWB_CMD_RESOURCE_STORE : TWB_CMD_RESOURCE_STORE_AS, 0));
+            service->HandleEvent(UI_EVENT(event.eventType == TWB_CMD_DOCUMENT_STORE
+                                              ? TWB_CMD_RESOURCE_STORE
+                                              : TWB_CMD_RESOURCE_STORE_AS,
+                                          0));
         return event.eventType;
     case TWB_CMD_DOCUMENT_CLOSE:
         if (UI_WINDOW_OBJECT::inputManager)
@@ -162,7 +165,8 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
     }
 }
 
-EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor, std::int16_t requestCode)
+EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor,
+                                 std::int16_t requestCode)
 {
     if (!dialogService) return -2;
     dialogService->Query(TWB_QUERY_SET_REQUESTOR, requestor);

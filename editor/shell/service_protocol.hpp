@@ -46,14 +46,14 @@ inline constexpr std::int16_t ID_STRING_EDITOR = 3243;
 // Information requests (the first argument of Query; the data is the second)
 // ---------------------------------------------------------------------------------------
 
-inline constexpr std::int16_t TWB_QUERY_GET_PAGE = 769;        // &i16 <- character page
-inline constexpr std::int16_t TWB_QUERY_SET_PAGE = 770;        // &i16 -> page
-inline constexpr std::int16_t TWB_QUERY_CREATE_OBJECT = 784;   // &object <- of the palette class
-inline constexpr std::int16_t TWB_QUERY_TOGGLE_PALETTE = 785;  // swap selected and previous class
-inline constexpr std::int16_t TWB_QUERY_CREATE_CLASS = 786;    // class name; <- new object
-inline constexpr std::int16_t TWB_QUERY_SET_CLIPBOARD = 788;   // object becomes the clipboard
-inline constexpr std::int16_t TWB_QUERY_PASTE_COPY = 789;      // &object <- copy of the clipboard
-inline constexpr std::int16_t TWB_QUERY_HELP_CONTEXT = 832;    // &i16 <- next free help context
+inline constexpr std::int16_t TWB_QUERY_GET_PAGE = 769;         // &i16 <- character page
+inline constexpr std::int16_t TWB_QUERY_SET_PAGE = 770;         // &i16 -> page
+inline constexpr std::int16_t TWB_QUERY_CREATE_OBJECT = 784;    // &object <- of the palette class
+inline constexpr std::int16_t TWB_QUERY_TOGGLE_PALETTE = 785;   // swap selected and previous class
+inline constexpr std::int16_t TWB_QUERY_CREATE_CLASS = 786;     // class name; <- new object
+inline constexpr std::int16_t TWB_QUERY_SET_CLIPBOARD = 788;    // object becomes the clipboard
+inline constexpr std::int16_t TWB_QUERY_PASTE_COPY = 789;       // &object <- copy of the clipboard
+inline constexpr std::int16_t TWB_QUERY_HELP_CONTEXT = 832;     // &i16 <- next free help context
 inline constexpr std::int16_t TWB_QUERY_SERVICE_BY_NAME = 6000; // 16-bit class name
 inline constexpr std::int16_t TWB_QUERY_SERVICE_BY_ID = 6001;   // &i16 search id
 inline constexpr std::int16_t TWB_QUERY_SET_REQUESTOR = 6002;   // object receiving the answers
@@ -70,8 +70,8 @@ inline constexpr std::int16_t TWB_QUERY_SET_REVISIONS = 6303;   // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_WRITE_HPP = 6304;   // &i16
 inline constexpr std::int16_t TWB_QUERY_SET_WRITE_HPP = 6305;   // &i16
 inline constexpr std::int16_t TWB_QUERY_WRITE_HPP = 6306;
-inline constexpr std::int16_t TWB_QUERY_GET_WRITE_CPP = 6307;   // &i16
-inline constexpr std::int16_t TWB_QUERY_SET_WRITE_CPP = 6308;   // &i16
+inline constexpr std::int16_t TWB_QUERY_GET_WRITE_CPP = 6307; // &i16
+inline constexpr std::int16_t TWB_QUERY_SET_WRITE_CPP = 6308; // &i16
 inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
 inline constexpr std::int16_t TWB_QUERY_SET_BROWSE_LOCK = 6310; // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text

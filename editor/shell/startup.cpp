@@ -31,8 +31,9 @@ std::int16_t UI_PROGRAM::RunEditor(UI_PROGRAM *program)
     constexpr std::uint16_t SECONDARY = OBJA_SECONDARY_SERVICE;
     constexpr std::uint16_t HIDDEN = OBJS_REDRAW | OBJS_MINIMIZED;
     UIW_WINDOW *stringEditor = Make(seams.createStringEditor, SECONDARY, HIDDEN);
-    UIW_WINDOW *storage =
-        seams.createStorageService && program ? seams.createStorageService(program->argc, program->argv) : nullptr;
+    UIW_WINDOW *storage = seams.createStorageService && program
+                              ? seams.createStorageService(program->argc, program->argv)
+                              : nullptr;
     UIW_WINDOW *directory = seams.createDirectoryService ? seams.createDirectoryService() : nullptr;
     // The editors look these up when they are built.
     for (UIW_WINDOW *service : {directory, storage, stringEditor})

@@ -37,7 +37,8 @@ std::vector<std::string> *deletionLog = nullptr;
 class STAND_IN_SERVICE : public UIW_WINDOW
 {
 public:
-    STAND_IN_SERVICE(std::string serviceName, std::int16_t searchId, std::uint16_t advanced, std::uint16_t state)
+    STAND_IN_SERVICE(std::string serviceName, std::int16_t searchId, std::uint16_t advanced,
+                     std::uint16_t state)
         : UIW_WINDOW(0, 0, 30, 6, 0, advanced), name(std::move(serviceName))
     {
         objectId = searchId;
@@ -189,8 +190,12 @@ protected:
         StoreWindow(storage, u"SAVE_APPLICATION", nullptr, 7, saveText);
         StoreWindow(storage, u"STATUS_WINDOW", nullptr, 3, u"");
         static TRV_LANGUAGE_ENTRY entries[] = {
-            {u"Torv", 200, u""},       {u"(none)", 203, u""},   {u"(no file)", 204, u""},
-            {u"Title", 205, u""},      {u"Message", 206, u""},  {u"UNTITLED.DAT", 207, u""},
+            {u"Torv", 200, u""},
+            {u"(none)", 203, u""},
+            {u"(no file)", 204, u""},
+            {u"Title", 205, u""},
+            {u"Message", 206, u""},
+            {u"UNTITLED.DAT", 207, u""},
             {u"W%02d%02d%02d%02d%02d", 208, u""},
         };
         TRV_LANGUAGE table;
@@ -256,7 +261,8 @@ TEST_F(ServiceManagerTest, TheEndTakesEverythingOffAndDeletesTheServicesInRegist
     TWB_SERVICE_MANAGER *manager = Manager();
     manager->AddObject(Service("directory", ID_DIRECTORY_SERVICE));
     manager->AddObject(Service("storage", ID_STORAGE_SERVICE));
-    manager->AddObject(Service("image", ID_IMAGE_EDITOR, OBJA_SECONDARY_SERVICE, OBJS_REDRAW | OBJS_MINIMIZED));
+    manager->AddObject(
+        Service("image", ID_IMAGE_EDITOR, OBJA_SECONDARY_SERVICE, OBJS_REDRAW | OBJS_MINIMIZED));
     manager->AddObject(Service("window", ID_WINDOW_EDITOR, 0, OBJS_REDRAW));
     desktop->AddObject(Service("document", ID_IMAGE_WINDOW));
     EXPECT_EQ(Order(), (std::vector<std::string>{"document", "window", "image"}));
@@ -303,7 +309,8 @@ TEST_F(ServiceManagerTest, ServicesAreFoundByIdAndByNameWithoutRegardToCase)
     manager->AddObject(again);
     std::int16_t id = ID_STORAGE_SERVICE;
     EXPECT_EQ(manager->Query(TWB_QUERY_SERVICE_BY_ID, &id), storage) << "the first registered";
-    EXPECT_EQ(manager->Query(TWB_QUERY_SERVICE_BY_NAME, const_cast<char16_t *>(u"twb_storage_service")), storage);
+    EXPECT_EQ(manager->Query(TWB_QUERY_SERVICE_BY_NAME, const_cast<char16_t *>(u"twb_storage_service")),
+              storage);
     id = ID_HELP_EDITOR;
     EXPECT_EQ(manager->Query(TWB_QUERY_SERVICE_BY_ID, &id), nullptr);
     EXPECT_EQ(manager->Query(TWB_QUERY_SERVICE_BY_NAME, const_cast<char16_t *>(u"TWB_HELP_EDITOR")), nullptr);
@@ -341,7 +348,8 @@ TEST_F(ServiceManagerTest, RemovingAServiceKeepsItAndGivesTheNext)
 TEST_F(ServiceManagerTest, ActivatingRestoresAMinimizedServiceAndOnlyRaisesAShownOne)
 {
     TWB_SERVICE_MANAGER *manager = Manager();
-    STAND_IN_SERVICE *help = Service("help", ID_HELP_EDITOR, OBJA_SECONDARY_SERVICE, OBJS_REDRAW | OBJS_MINIMIZED);
+    STAND_IN_SERVICE *help =
+        Service("help", ID_HELP_EDITOR, OBJA_SECONDARY_SERVICE, OBJS_REDRAW | OBJS_MINIMIZED);
     STAND_IN_SERVICE *window = Service("window", ID_WINDOW_EDITOR, 0, OBJS_REDRAW);
     manager->AddObject(help);
     manager->AddObject(window);
@@ -394,7 +402,11 @@ protected:
         _fileModified = 1;
     }
     EVENT_TYPE Exit() { return TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get()); }
-    int Saves() const { return static_cast<int>(std::count(front->received.begin(), front->received.end(), TWB_CMD_FILE_SAVE)); }
+    int Saves() const
+    {
+        return static_cast<int>(
+            std::count(front->received.begin(), front->received.end(), TWB_CMD_FILE_SAVE));
+    }
 
     STAND_IN_SERVICE *storage = nullptr, *front = nullptr;
     TRV_STORAGE *file = nullptr;
@@ -498,7 +510,8 @@ TEST_F(ServiceManagerTest, TheStatusWindowOpensUpdatesAndCloses)
     UIW_WINDOW *window = TWB_SERVICE_MANAGER::_statusWindow;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(desktop->first, window);
-    auto text = [] {
+    auto text = []
+    {
         return std::u16string(static_cast<const TRV_ICHAR *>(
             TWB_SERVICE_MANAGER::_statusField->Query(QUERY_GET_TEXT, nullptr)));
     };
@@ -548,7 +561,8 @@ TEST_F(ServiceManagerTest, TheTitleRuleNamesTheOpenFileOrNone)
     STAND_IN_SERVICE *storage = Service("storage", ID_STORAGE_SERVICE);
     _serviceManager->AddObject(storage);
     UIW_WINDOW service(0, 0, 40, 8, 0, 0);
-    auto title = [&] { return std::u16string(static_cast<const TRV_ICHAR *>(service.Query(QUERY_GET_TEXT, nullptr))); };
+    auto title = [&]
+    { return std::u16string(static_cast<const TRV_ICHAR *>(service.Query(QUERY_GET_TEXT, nullptr))); };
     service.AddObject(new UIW_TITLE(u"Loaded"));
     TWB_SetServiceTitle(&service, u"Help", false);
     EXPECT_EQ(title(), u"Torv - Help - (no file)");
@@ -582,7 +596,8 @@ TEST_F(ServiceManagerTest, SharedEventsPointHelpAtTheServiceFileAndShowTheObject
     EXPECT_EQ(help->shown, std::vector<std::int16_t>{12});
 
     static int retitled = 0;
-    TWB_HandleServiceEvent(&service, own, UI_EVENT(SYS_RESTORE, 0), [](UIW_WINDOW *) { ++retitled; }, handled);
+    TWB_HandleServiceEvent(
+        &service, own, UI_EVENT(SYS_RESTORE, 0), [](UIW_WINDOW *) { ++retitled; }, handled);
     EXPECT_EQ(retitled, 1);
     TWB_HandleServiceEvent(&service, own, UI_EVENT(6101, 0), nullptr, handled);
     EXPECT_FALSE(handled);
@@ -596,12 +611,14 @@ TEST_F(ServiceManagerTest, ADialogIsAskedWithRequestorCodeAndShow)
     STAND_IN_SERVICE dialog("directory", ID_DIRECTORY_SERVICE, 0, 0);
     STAND_IN_SERVICE editor("window", ID_WINDOW_EDITOR, 0, 0);
     EXPECT_EQ(TWB_RequestFromDialog(&dialog, &editor, 6101), 0);
-    EXPECT_EQ(dialog.requests, (std::vector<std::int16_t>{TWB_QUERY_SET_REQUESTOR, TWB_QUERY_SET_REQUEST, TWB_QUERY_SHOW}));
+    EXPECT_EQ(dialog.requests,
+              (std::vector<std::int16_t>{TWB_QUERY_SET_REQUESTOR, TWB_QUERY_SET_REQUEST, TWB_QUERY_SHOW}));
     EXPECT_EQ(dialog.requestData, &editor);
     EXPECT_EQ(dialog.requestCode, 6101);
     EXPECT_EQ(desktop->first, &dialog) << "shown";
     const TRV_ICHAR *title = nullptr;
-    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(dialog.Query(TWB_QUERY_GET_TITLE, &title))), u"Own title");
+    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(dialog.Query(TWB_QUERY_GET_TITLE, &title))),
+              u"Own title");
     EXPECT_EQ(std::u16string(title), u"Own title");
     desktop->RemoveObject(&dialog);
 }
@@ -621,7 +638,8 @@ TEST_F(ServiceManagerTest, ADocumentWindowTellsItsService)
         << "nothing once the exit is confirmed";
 
     for (EVENT_TYPE command : {TWB_CMD_DOCUMENT_STORE, TWB_CMD_DOCUMENT_STORE_AS, TWB_CMD_DOCUMENT_CLOSE})
-        EXPECT_EQ(TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(command, 0), handled), command);
+        EXPECT_EQ(TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(command, 0), handled),
+                  command);
     EXPECT_EQ(service.received, (std::vector<EVENT_TYPE>{TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_STORE_AS}));
     std::vector<EVENT_TYPE> queued;
     for (const UI_EVENT &event : DrainQueue(*input))

@@ -140,7 +140,8 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
 
     // The editor started (the alternate screen came) and, ending, put the terminal back
     // (it went).
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049l") != std::string::npos; })) << ReadFile(raw);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049l") != std::string::npos; }))
+        << ReadFile(raw);
     const std::string output = ReadFile(raw);
     const std::size_t entered = output.find("\x1b[?1049h"), left = output.find("\x1b[?1049l");
     ASSERT_NE(entered, std::string::npos) << output;
