@@ -1,7 +1,8 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
-// (the terminal's modes go on), shuts down in order (they go off again, the terminal's
-// settings are as before), then tells that the editor's services are missing and ends
-// with exit status 1. Without a terminal it ends at once, with a message and status 1.
+// (the terminal's modes go on); the service manager finds no resource file "p_servic"
+// (none is supplied yet), so the program beeps and ends with exit code -1 (status 255),
+// and the terminal's modes go off again, its settings as before. Without a terminal it
+// ends at once, with a message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-const char MESSAGE[] = "The editor's services are not built yet.";
 
 bool Installed(const char *program)
 {
@@ -135,20 +134,18 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     std::ofstream(go).put('\n');
 
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
-    EXPECT_EQ(ReadFile(log), "EXIT 1\n");
+    EXPECT_EQ(ReadFile(log), "EXIT 255\n");
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
     EXPECT_EQ(Tmux("display -p -t e2e '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'"), "0 0 1\n");
 
-    // The editor started (the alternate screen came), shut down (it went) and only then
-    // wrote its message, which the restored terminal shows.
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find(MESSAGE) != std::string::npos; })) << ReadFile(raw);
+    // The editor started (the alternate screen came) and, ending, put the terminal back
+    // (it went).
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049l") != std::string::npos; }))
+        << ReadFile(raw);
     const std::string output = ReadFile(raw);
     const std::size_t entered = output.find("\x1b[?1049h"), left = output.find("\x1b[?1049l");
     ASSERT_NE(entered, std::string::npos) << output;
-    ASSERT_NE(left, std::string::npos) << output;
     EXPECT_LT(entered, left);
-    EXPECT_LT(left, output.find(MESSAGE));
-    EXPECT_NE(Tmux("capture-pane -p -t e2e").find(MESSAGE), std::string::npos);
 }
 
 TEST_F(EditorEndToEnd, WithoutATerminalItEndsAtOnce)

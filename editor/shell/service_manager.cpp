@@ -1,0 +1,255 @@
+// Sections:
+//   The class tables
+//   TWB_SERVICE_NODE
+//   Construction and the end
+//   Finding, registering and activating services
+//   Names and texts
+#include "editor/shell/service_manager.hpp"
+
+#include "controls/border.hpp"
+#include "controls/button.hpp"
+#include "controls/icon.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/popup_menu.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/string.hpp"
+#include "controls/text.hpp"
+#include "controls/title.hpp"
+#include "editor/shell/shell_seams.hpp"
+#include "foundation/i18n/timestamp.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/query_codes.hpp"
+
+const TRV_ICHAR TWB_SERVICE_MANAGER::_className[] = u"TWB_SERVICE_MANAGER";
+TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::serviceFileCache = nullptr;
+UIW_WINDOW *TWB_SERVICE_MANAGER::_statusWindow = nullptr;
+UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::_statusField = nullptr;
+
+// ---------------------------------------------------------------------------------------
+// The class tables
+// ---------------------------------------------------------------------------------------
+
+// The classes of the manager's windows ("TWB_SERVICE_MANAGER", "SAVE_APPLICATION",
+// "STATUS_WINDOW"). The system button is not part of the library yet: a window that
+// holds one does not load.
+UI_ITEM TWB_SERVICE_MANAGER::managerClassTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
+    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
+    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
+    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
+    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
+    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
+    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_TEXT, TRV_VOIDF(UIW_TEXT::New), UIW_TEXT::_className, 0},
+    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
+    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+UI_ITEM TWB_SERVICE_MANAGER::managerUserTable[] = {
+    {ID_END, nullptr, nullptr, 0},
+};
+
+// ---------------------------------------------------------------------------------------
+// TWB_SERVICE_NODE
+// ---------------------------------------------------------------------------------------
+
+TWB_SERVICE_NODE::~TWB_SERVICE_NODE()
+{
+    delete service;
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+} // namespace
+
+TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
+    : UIW_WINDOW(_className, OpenServiceFile(serviceFileCache, "p_servic"), nullptr, managerClassTable,
+                 nullptr)
+{
+    messageTable.ReadMessageTable(MessageTableName(), serviceFileCache);
+    objectId = ID_SERVICE_MANAGER;
+
+    if (UI_DESKTOP *desktop = Desktop())
+    {
+        desktop->Center(this);
+        const std::int16_t height = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
+        relativeRegion.top = 0;
+        relativeRegion.bottom = height;
+        desktop->exitFunction = ConfirmExit;
+    }
+
+    // The error and help windows find their texts and topics in the manager's file.
+    TRV_STORAGE_VIEW *storage = defaultStorage;
+    defaultStorage = serviceFileCache;
+    errorSystem = twbShellSeams.createErrorSystem ? twbShellSeams.createErrorSystem() : nullptr;
+    helpSystem = twbShellSeams.createHelpSystem ? twbShellSeams.createHelpSystem() : nullptr;
+    if (helpSystem) helpSystem->SetHelpFile(serviceFileCache, 0);
+    defaultStorage = storage;
+}
+
+TWB_SERVICE_MANAGER::~TWB_SERVICE_MANAGER()
+{
+    if (UI_DESKTOP *desktop = Desktop())
+    {
+        for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
+            desktop->RemoveObject(static_cast<TWB_SERVICE_NODE *>(node)->service);
+        desktop->RemoveObject(this);
+        // Document windows and dialogs left open; the services are not there any more.
+        while (UI_WINDOW_OBJECT *window = desktop->FrontWindow())
+        {
+            desktop->RemoveObject(window);
+            if (!(window->advancedFlags & OBJA_NO_DELETE)) delete window;
+        }
+    }
+    // The status window, if open, went with the other windows.
+    _statusWindow = nullptr;
+    _statusField = nullptr;
+
+    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
+    delete serviceFileCache;
+    serviceFileCache = nullptr;
+    delete errorSystem;
+    errorSystem = nullptr;
+    delete helpSystem;
+    helpSystem = nullptr;
+
+    // Each node deletes its service: they go in registration order.
+    serviceList.DeleteAll();
+}
+
+const TRV_ICHAR *TWB_SERVICE_MANAGER::TypeName() const
+{
+    return _className;
+}
+
+EVENT_TYPE TWB_SERVICE_MANAGER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
+{
+    const EVENT_TYPE drawn = UIW_WINDOW::Draw(event, ccode);
+    UI_RECT line = ClientRegion();
+    line.bottom = line.top;
+    for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
+    {
+        const TRV_ICHAR *text = node->TypeName();
+        if (!text) continue;
+        DrawText(screenId, line, text, nullptr, false, ccode);
+        const std::int16_t height =
+            display ? static_cast<std::int16_t>(display->cellHeight) : static_cast<std::int16_t>(1);
+        line.top = static_cast<std::int16_t>(line.top + height);
+        line.bottom = static_cast<std::int16_t>(line.top + height - 1);
+    }
+    return drawn;
+}
+
+// ---------------------------------------------------------------------------------------
+// Finding, registering and activating services
+// ---------------------------------------------------------------------------------------
+
+void *TWB_SERVICE_MANAGER::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    if (request != TWB_QUERY_SERVICE_BY_NAME && request != TWB_QUERY_SERVICE_BY_ID)
+        return UIW_WINDOW::Query(request, data, classId);
+    if (!data) return nullptr;
+    for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
+    {
+        UI_WINDOW_OBJECT *service = static_cast<TWB_SERVICE_NODE *>(node)->service;
+        if (!service) continue;
+        if (request == TWB_QUERY_SERVICE_BY_ID
+                ? service->objectId == *static_cast<std::int16_t *>(data)
+                : CompareNoCase(service->TypeName(), static_cast<const TRV_ICHAR *>(data)) == 0)
+            return service;
+    }
+    return nullptr;
+}
+
+UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::AddObject(UI_WINDOW_OBJECT *service)
+{
+    if (!service) return nullptr;
+    service->advancedFlags |= OBJA_NO_DELETE;
+    serviceList.InsertBefore(nullptr, new TWB_SERVICE_NODE(service));
+    if (service->status & OBJS_REDRAW)
+        if (UI_DESKTOP *desktop = Desktop())
+        {
+            desktop->AddObject(service);
+            if (!(service->advancedFlags & OBJA_SECONDARY_SERVICE)) desktop->screenId = service->screenId;
+        }
+    return service;
+}
+
+TWB_SERVICE_NODE *TWB_SERVICE_MANAGER::NodeOf(const UI_WINDOW_OBJECT *service) const
+{
+    for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
+        if (static_cast<TWB_SERVICE_NODE *>(node)->service == service)
+            return static_cast<TWB_SERVICE_NODE *>(node);
+    return nullptr;
+}
+
+UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::RemoveObject(UI_WINDOW_OBJECT *service)
+{
+    TWB_SERVICE_NODE *node = service ? NodeOf(service) : nullptr;
+    if (!node) return nullptr;
+    auto *next = static_cast<TWB_SERVICE_NODE *>(node->next);
+    serviceList.Unlink(node);
+    node->service = nullptr; // the service stays
+    delete node;
+    return next ? next->service : nullptr;
+}
+
+EVENT_TYPE TWB_SERVICE_MANAGER::HandleEvent(const UI_EVENT &event)
+{
+    if (event.eventType != TWB_CMD_ACTIVATE_SERVICE) return UIW_WINDOW::HandleEvent(event);
+    if (const auto *item = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload))
+    {
+        std::int16_t searchId = static_cast<std::int16_t>(item->appFlags);
+        auto *service = static_cast<UI_WINDOW_OBJECT *>(Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
+        if (service)
+        {
+            if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(service);
+            if (service->status & OBJS_MINIMIZED) service->HandleEvent(UI_EVENT(SYS_RESTORE, 0));
+        }
+    }
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// Names and texts
+// ---------------------------------------------------------------------------------------
+
+const TRV_ICHAR *TWB_SERVICE_MANAGER::Message(std::int16_t number) const
+{
+    const TRV_ICHAR *text = messageTable.FindText(number);
+    return text ? text : u"";
+}
+
+const TRV_ICHAR *TWB_SERVICE_MANAGER::DefaultObjectName() const
+{
+    static TRV_ICHAR name[64];
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    TRV_TIMESTAMP().Split(&year, &month, &day, &hour, &minute, &second);
+    // The table's text decides the look, never how the five numbers are read.
+    messageTable.Format(name, static_cast<int>(sizeof name / sizeof name[0]), MSG_DEFAULT_OBJECT_NAME,
+                        u"%02d%02d%02d%02d%02d", month, day, hour, minute, second);
+    return name;
+}

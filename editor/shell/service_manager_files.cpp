@@ -1,0 +1,190 @@
+// Sections:
+//   The service files     OpenServiceFile, the manager's windows
+//   The exit confirmation ConfirmExit and its dialog
+//   The status window     StatusMessage
+#include "editor/shell/service_manager.hpp"
+
+#include "editor/shell/shell_seams.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/text/format.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace
+{
+
+// The exit confirmation's answer when the program goes on.
+constexpr EVENT_TYPE EXIT_REFUSED = -7;
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+// Opens name read-only along the search path; null when it did not open.
+TRV_STORAGE_VIEW *OpenView(const std::u16string &name)
+{
+    auto *file = new (std::nothrow) TRV_STORAGE_VIEW(name.c_str());
+    if (file && file->error != 0)
+    {
+        delete file;
+        file = nullptr;
+    }
+    return file;
+}
+
+UI_WINDOW_OBJECT *FindField(UIW_WINDOW *window, std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+void SetText(UI_WINDOW_OBJECT *object, const TRV_ICHAR *text)
+{
+    if (object) object->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The service files
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::OpenServiceFile(TRV_STORAGE_VIEW *&cache, const char *name)
+{
+    if (cache) return cache;
+    std::u16string base;
+    for (const char *c = name; c && *c; ++c)
+        base += static_cast<TRV_ICHAR>(static_cast<unsigned char>(*c));
+    if (display && display->textMode) cache = OpenView(base + u".t_t");
+    const std::u16string lastTried = base + u".trv";
+    if (!cache) cache = OpenView(lastTried);
+    if (cache) return cache;
+
+    // No service works without its file.
+    if (errorSystem)
+        errorSystem->ReportFormatted(windowManager, 0, u"Critical Error!  The file \"%s\" cannot be located.",
+                                     lastTried.c_str());
+    else
+        SpeakerTone();
+    delete display; // puts the start-up video mode back
+    display = nullptr;
+    std::exit(-1);
+}
+
+UIW_WINDOW *TWB_SERVICE_MANAGER::LoadWindow(const TRV_ICHAR *name)
+{
+    if (!serviceFileCache) return nullptr;
+    auto *window =
+        new (std::nothrow) UIW_WINDOW(name, serviceFileCache, nullptr, managerClassTable, managerUserTable);
+    if (window && (window->status & OBJS_READ_ERROR))
+    {
+        delete window;
+        window = nullptr;
+    }
+    return window;
+}
+
+// ---------------------------------------------------------------------------------------
+// The exit confirmation
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_SERVICE_MANAGER::AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *fileName)
+{
+    // Without the dialog nothing can be asked: the program goes on rather than dropping
+    // the changes unasked.
+    if (!desktop || !serviceFileCache || !twbShellSeams.loadModalDialog || !twbShellSeams.runModal)
+        return MSGWIN_REPLY_CANCEL;
+    UIW_WINDOW *dialog = twbShellSeams.loadModalDialog(u"SAVE_APPLICATION", serviceFileCache,
+                                                       managerClassTable, managerUserTable);
+    if (!dialog) return MSGWIN_REPLY_CANCEL;
+    if (UI_WINDOW_OBJECT *field = FindField(dialog, SAVE_TEXT_FIELD))
+    {
+        // The dialog's text is read from a file: it decides the look, not how the name is
+        // read.
+        const auto *format = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
+        TRV_ICHAR text[512];
+        FormatTranslatedText(text, 512, format, u"%s", fileName);
+        SetText(field, text);
+    }
+    desktop->Center(dialog);
+    desktop->AddObject(dialog);
+    const EVENT_TYPE answer = twbShellSeams.runModal(dialog);
+    desktop->RemoveObject(dialog);
+    delete dialog;
+    return answer;
+}
+
+EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_DESKTOP *desktop)
+{
+    if (_exitState == ACT_QUIT) return ACT_QUIT;
+    TRV_STORAGE *file = nullptr;
+    if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE); storage && _fileModified)
+        storage->Query(TWB_QUERY_GET_FILE, &file);
+    if (file && _serviceManager)
+    {
+        std::u16string name =
+            TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
+                .fileName;
+        UpperCaseText(name.data());
+        SpeakerTone();
+        const EVENT_TYPE answer = AskToSave(desktop, name.c_str());
+        if (answer == MSGWIN_REPLY_CANCEL) return EXIT_REFUSED;
+        if (answer == MSGWIN_REPLY_YES)
+        {
+            const bool untitled = CompareNoCase(name.c_str(), _serviceManager->UntitledFileName()) == 0;
+            // An untitled file is saved as: the save posts ACT_QUIT once it is done.
+            if (untitled) _exitState = ACT_QUIT;
+            UI_WINDOW_OBJECT *front = desktop ? desktop->FrontWindow() : nullptr;
+            if (front) front->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+            if (untitled) return EXIT_REFUSED;
+        }
+    }
+    _exitState = ACT_QUIT;
+    return ACT_QUIT;
+}
+
+// ---------------------------------------------------------------------------------------
+// The status window
+// ---------------------------------------------------------------------------------------
+
+void TWB_SERVICE_MANAGER::StatusMessage(const TRV_ICHAR *title, const TRV_ICHAR *format, ...)
+{
+    UI_DESKTOP *desktop = Desktop();
+    if (!title && !format)
+    {
+        if (!_statusWindow) return;
+        if (desktop) desktop->RemoveObject(_statusWindow);
+        delete _statusWindow;
+        _statusWindow = nullptr;
+        _statusField = nullptr;
+        return;
+    }
+    TRV_ICHAR text[512];
+    if (format)
+    {
+        std::va_list arguments;
+        va_start(arguments, format);
+        FormatTextV(text, 512, format, arguments);
+        va_end(arguments);
+    }
+    const bool opening = !_statusWindow;
+    if (opening)
+    {
+        _statusWindow = LoadWindow(u"STATUS_WINDOW");
+        if (!_statusWindow) return;
+        if (desktop) desktop->Center(_statusWindow);
+        _statusField = FindField(_statusWindow, STATUS_TEXT_FIELD);
+    }
+    if (title) SetText(_statusWindow, title);
+    if (format) SetText(_statusField, text);
+    if (opening && desktop) desktop->AddObject(_statusWindow);
+}

@@ -1,0 +1,182 @@
+// Sections:
+//   Statics
+//   Command tables
+//   Service helpers
+#include "editor/shell/service_protocol.hpp"
+
+#include "editor/shell/service_manager.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/text/format.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/window/window_manager.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <string>
+
+// ---------------------------------------------------------------------------------------
+// Statics
+// ---------------------------------------------------------------------------------------
+
+TWB_SERVICE_MANAGER *_serviceManager = nullptr;
+std::int16_t _fileModified = 0;
+std::int16_t _exitState = 0;
+
+// ---------------------------------------------------------------------------------------
+// Command tables
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_DispatchCommand(UIW_WINDOW *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
+                               bool &handled)
+{
+    handled = false;
+    if (!editor || !table || !TWB_IsCommandCode(event.eventType)) return 0;
+    for (const TWB_COMMAND_ENTRY *row = table; row->code != 0; ++row)
+    {
+        if (row->code != event.eventType) continue;
+        if (!row->operation) return 0;
+        handled = true;
+        return (editor->*(row->operation))(event);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Service helpers
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_FindService(std::int16_t searchId)
+{
+    if (!_serviceManager) return nullptr;
+    return static_cast<UIW_WINDOW *>(_serviceManager->Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
+}
+
+EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
+                                  void (*retitle)(UIW_WINDOW *service), bool &handled)
+{
+    handled = true;
+    switch (event.eventType)
+    {
+    case SYS_SHOW_CURRENT:
+    {
+        const EVENT_TYPE answer = service->UIW_WINDOW::HandleEvent(event);
+        if (UI_WINDOW_OBJECT::helpSystem) UI_WINDOW_OBJECT::helpSystem->SetHelpFile(serviceFile, 0);
+        return answer;
+    }
+    case SYS_RESTORE:
+    {
+        const EVENT_TYPE answer = service->UIW_WINDOW::HandleEvent(event);
+        if (retitle) retitle(service);
+        return answer;
+    }
+    case TWB_CMD_HELP:
+        if (const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
+            object && UI_WINDOW_OBJECT::helpSystem)
+            UI_WINDOW_OBJECT::helpSystem->ShowHelp(UI_WINDOW_OBJECT::windowManager,
+                                                   static_cast<std::int16_t>(object->helpContext));
+        return event.eventType;
+    case TWB_CMD_ACTIVATE_SERVICE:
+        return _serviceManager ? _serviceManager->HandleEvent(event) : event.eventType;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool titleAlone)
+{
+    if (!service || !_serviceManager) return;
+    if (!ownTitle) ownTitle = u"";
+    if (titleAlone)
+    {
+        service->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(ownTitle));
+        return;
+    }
+    std::u16string fileName = _serviceManager->NoFileText();
+    TRV_STORAGE *file = nullptr;
+    if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
+    if (file)
+    {
+        fileName =
+            TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
+                .fileName;
+        UpperCaseText(fileName.data());
+    }
+    TRV_ICHAR title[256];
+    FormatText(title, 256, u"%s - %s - %s", _serviceManager->ApplicationTitle(), ownTitle, fileName.c_str());
+    service->Query(QUERY_SET_TEXT, title);
+}
+
+void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool restore, std::int16_t request,
+                       void *data, bool &handled)
+{
+    handled = true;
+    switch (request)
+    {
+    case TWB_QUERY_SHOW:
+        if (UI_WINDOW_OBJECT::windowManager) UI_WINDOW_OBJECT::windowManager->AddObject(service);
+        if (restore && (service->status & OBJS_MINIMIZED)) service->HandleEvent(UI_EVENT(SYS_RESTORE, 0));
+        return service;
+    case TWB_QUERY_GET_TITLE:
+        if (data) *static_cast<const TRV_ICHAR **>(data) = ownTitle;
+        return const_cast<TRV_ICHAR *>(ownTitle);
+    default:
+        handled = false;
+        return nullptr;
+    }
+}
+
+EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
+                                   const UI_EVENT &event, bool &handled)
+{
+    handled = true;
+    switch (event.eventType)
+    {
+    case SYS_SHOW_CURRENT:
+    {
+        const EVENT_TYPE answer = document->UIW_WINDOW::HandleEvent(event);
+        if (UI_WINDOW_OBJECT::helpSystem) UI_WINDOW_OBJECT::helpSystem->SetHelpFile(serviceFile, 0);
+        if (service) service->Query(TWB_QUERY_SELECT_OBJECT, document);
+        return answer;
+    }
+    case SYS_DETACH:
+    {
+        const EVENT_TYPE answer = document->UIW_WINDOW::HandleEvent(event);
+        // Once the exit is confirmed the services are going too.
+        if (service && !_exitState) service->Query(TWB_QUERY_CLEAR_OBJECT, nullptr);
+        return answer;
+    }
+    case TWB_CMD_DOCUMENT_STORE:
+    case TWB_CMD_DOCUMENT_STORE_AS:
+        if (service)
+            service->HandleEvent(UI_EVENT(event.eventType == TWB_CMD_DOCUMENT_STORE
+                                              ? TWB_CMD_RESOURCE_STORE
+                                              : TWB_CMD_RESOURCE_STORE_AS,
+                                          0));
+        return event.eventType;
+    case TWB_CMD_DOCUMENT_CLOSE:
+        if (UI_WINDOW_OBJECT::inputManager)
+            UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+        return event.eventType;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor,
+                                 std::int16_t requestCode)
+{
+    if (!dialogService) return -2;
+    dialogService->Query(TWB_QUERY_SET_REQUESTOR, requestor);
+    dialogService->Query(TWB_QUERY_SET_REQUEST, &requestCode);
+    dialogService->Query(TWB_QUERY_SHOW, nullptr);
+    return 0;
+}
+
+void TWB_WaitPointer(bool on)
+{
+    if (UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->ChangeDeviceState(DEV_MOUSE, on ? POINTER_WAIT : POINTER_ARROW);
+}

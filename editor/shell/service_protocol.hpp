@@ -1,0 +1,268 @@
+// What every service of the editor shares: the search ids by which the services find each
+// other through the service manager, the information requests (Query codes) and command
+// events they exchange, the command table through which an editor dispatches its menu
+// commands, the events every editor service answers alike, the title rule and the
+// editor's shared statics.
+//
+// Sections:
+//   Service ids           the search id each service keeps in objectId
+//   Information requests  TWB_QUERY_ codes handed to a partner's Query
+//   Command events        TWB_CMD_ and TWB_EVENT_ codes
+//   Command tables        TWB_COMMAND_ENTRY and TWB_DispatchCommand
+//   Service helpers       the shared events, the title rule
+//   Statics               _serviceManager, _fileModified, _exitState
+#pragma once
+
+#include "kernel/event/event.hpp"
+#include "kernel/window/window.hpp"
+
+#include <cstdint>
+
+class TRV_STORAGE_VIEW;
+class TWB_SERVICE_MANAGER;
+
+// ---------------------------------------------------------------------------------------
+// Service ids
+// ---------------------------------------------------------------------------------------
+
+inline constexpr std::int16_t ID_SERVICE_MANAGER = 3000;
+inline constexpr std::int16_t ID_STORAGE_SERVICE = 3100;
+inline constexpr std::int16_t ID_DIRECTORY_SERVICE = 3101;
+inline constexpr std::int16_t ID_WINDOW_EDITOR = 3200;
+inline constexpr std::int16_t ID_OBJECT_EDITOR = 3202;
+inline constexpr std::int16_t ID_IMAGE_EDITOR = 3205;
+inline constexpr std::int16_t ID_IMAGE_WINDOW = 3206;
+inline constexpr std::int16_t ID_DEFAULTS_EDITOR = 3210;
+inline constexpr std::int16_t ID_DEFAULTS_WINDOW = 3211;
+inline constexpr std::int16_t ID_HELP_EDITOR = 3225;
+inline constexpr std::int16_t ID_HELP_WINDOW = 3226;
+inline constexpr std::int16_t ID_MESSAGE_EDITOR = 3230;
+// The kernel's ID_MESSAGE_WINDOW is the class id of its message window; the message
+// editor's document window takes this name.
+inline constexpr std::int16_t TWB_ID_MESSAGE_WINDOW = 3231;
+inline constexpr std::int16_t ID_STRING_EDITOR = 3243;
+
+// ---------------------------------------------------------------------------------------
+// Information requests (the first argument of Query; the data is the second)
+// ---------------------------------------------------------------------------------------
+
+inline constexpr std::int16_t TWB_QUERY_GET_PAGE = 769;         // &i16 <- character page
+inline constexpr std::int16_t TWB_QUERY_SET_PAGE = 770;         // &i16 -> page
+inline constexpr std::int16_t TWB_QUERY_CREATE_OBJECT = 784;    // &object <- of the palette class
+inline constexpr std::int16_t TWB_QUERY_TOGGLE_PALETTE = 785;   // swap selected and previous class
+inline constexpr std::int16_t TWB_QUERY_CREATE_CLASS = 786;     // class name; <- new object
+inline constexpr std::int16_t TWB_QUERY_SET_CLIPBOARD = 788;    // object becomes the clipboard
+inline constexpr std::int16_t TWB_QUERY_PASTE_COPY = 789;       // &object <- copy of the clipboard
+inline constexpr std::int16_t TWB_QUERY_HELP_CONTEXT = 832;     // &i16 <- next free help context
+inline constexpr std::int16_t TWB_QUERY_SERVICE_BY_NAME = 6000; // 16-bit class name
+inline constexpr std::int16_t TWB_QUERY_SERVICE_BY_ID = 6001;   // &i16 search id
+inline constexpr std::int16_t TWB_QUERY_SET_REQUESTOR = 6002;   // object receiving the answers
+inline constexpr std::int16_t TWB_QUERY_SET_REQUEST = 6003;     // &i16 request code
+inline constexpr std::int16_t TWB_QUERY_SHOW = 6004;            // put the service on the desktop
+inline constexpr std::int16_t TWB_QUERY_SELECT_OBJECT = 6005;   // object or document window, or null
+inline constexpr std::int16_t TWB_QUERY_CLEAR_OBJECT = 6006;    // null: the object went away
+inline constexpr std::int16_t TWB_QUERY_GET_TITLE = 6007;       // &text or null <- own title
+inline constexpr std::int16_t TWB_QUERY_SET_FILTER = 6100;      // file pattern
+inline constexpr std::int16_t TWB_QUERY_GET_FILE = 6300;        // &TRV_STORAGE* <- open file or null
+inline constexpr std::int16_t TWB_QUERY_SET_FILE = 6301;        // TRV_STORAGE or null (new file)
+inline constexpr std::int16_t TWB_QUERY_GET_REVISIONS = 6302;   // &i16
+inline constexpr std::int16_t TWB_QUERY_SET_REVISIONS = 6303;   // &i16
+inline constexpr std::int16_t TWB_QUERY_GET_WRITE_HPP = 6304;   // &i16
+inline constexpr std::int16_t TWB_QUERY_SET_WRITE_HPP = 6305;   // &i16
+inline constexpr std::int16_t TWB_QUERY_WRITE_HPP = 6306;
+inline constexpr std::int16_t TWB_QUERY_GET_WRITE_CPP = 6307; // &i16
+inline constexpr std::int16_t TWB_QUERY_SET_WRITE_CPP = 6308; // &i16
+inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
+inline constexpr std::int16_t TWB_QUERY_SET_BROWSE_LOCK = 6310; // &i16
+inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text
+inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
+inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
+inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;
+inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;
+inline constexpr std::int16_t TWB_QUERY_SCREEN_COLOR = 6503;
+inline constexpr std::int16_t TWB_QUERY_SET_LEFT_COLOR = 6504;
+inline constexpr std::int16_t TWB_QUERY_SET_RIGHT_COLOR = 6505;
+inline constexpr std::int16_t TWB_QUERY_SET_SCREEN_COLOR = 6506;
+inline constexpr std::int16_t TWB_QUERY_TOOL = 6507;
+inline constexpr std::int16_t TWB_QUERY_BRUSH_SIZE = 6508;
+inline constexpr std::int16_t TWB_QUERY_GEOMETRY_PAGE = 7010;
+inline constexpr std::int16_t TWB_QUERY_EDITED_OBJECT = 7011;
+inline constexpr std::int16_t TWB_QUERY_ALLOWED_CHILDREN = 7012;
+inline constexpr std::int16_t TWB_QUERY_OBJECT_RETITLED = 7013;
+inline constexpr std::int16_t TWB_QUERY_OBJECT_REMOVED = 7014;
+
+// ---------------------------------------------------------------------------------------
+// Command events (TWB_EVENT_SELECT_OBJECT .. TWB_EVENT_PLACE_OBJECT are the kernel's)
+// ---------------------------------------------------------------------------------------
+
+inline constexpr EVENT_TYPE TWB_EVENT_PALETTE_CHOICE = 5003;
+inline constexpr EVENT_TYPE TWB_CMD_OK = 6000;
+inline constexpr EVENT_TYPE TWB_CMD_CANCEL = 6001;
+inline constexpr EVENT_TYPE TWB_CMD_HELP = 6002; // payload: the object whose help is shown
+inline constexpr EVENT_TYPE TWB_CMD_DOCUMENT_STORE = 6003;
+inline constexpr EVENT_TYPE TWB_CMD_DOCUMENT_STORE_AS = 6004;
+inline constexpr EVENT_TYPE TWB_CMD_DOCUMENT_CLOSE = 6005;
+inline constexpr EVENT_TYPE TWB_EVENT_CHARACTER_MAP = 6006;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_SUBOBJECT = 6010;
+inline constexpr EVENT_TYPE TWB_CMD_LIST_ADD = 6011;
+inline constexpr EVENT_TYPE TWB_CMD_LIST_DELETE = 6012;
+inline constexpr EVENT_TYPE TWB_CMD_LIST_MOVE_UP = 6013;
+inline constexpr EVENT_TYPE TWB_CMD_LIST_MOVE_DOWN = 6014;
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_BEGIN = 6015;
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_DRAG = 6016;
+inline constexpr EVENT_TYPE TWB_EVENT_BAND_END = 6017;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_PRESS = 6018;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_DRAG = 6019;
+inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_RELEASE = 6020;
+inline constexpr EVENT_TYPE TWB_CMD_ACTIVATE_SERVICE = 6021; // payload: the TOOLS item
+inline constexpr EVENT_TYPE TWB_CMD_FILE_NEW = 6100;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_OPEN = 6101;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_SAVE = 6102;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_SAVE_AS = 6103;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_CLOSE = 6104;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_DELETE = 6105;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_PREFERENCES = 6106;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_IMPORT = 6107;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_EXPORT = 6108;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_OBJECT = 6200;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_CUT = 6201;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_COPY = 6202;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_PASTE = 6203;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_DELETE = 6204;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_MOVE = 6205;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_SIZE = 6206;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_GROUP = 6207;
+inline constexpr EVENT_TYPE TWB_CMD_EDIT_UNGROUP = 6208;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_NEW = 6300;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_LOAD = 6301;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_STORE = 6302;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_STORE_AS = 6303;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_DELETE = 6304;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_IMPORT = 6305;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_TEST = 6306;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_CLOSE = 6307;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_CLOSE_ALL = 6308;
+inline constexpr EVENT_TYPE TWB_CMD_RESOURCE_EXPORT = 6310;
+inline constexpr EVENT_TYPE TWB_CMD_NEW_LOCALE = 6311;
+inline constexpr EVENT_TYPE TWB_CMD_NEW_BITMAP = 6320;
+inline constexpr EVENT_TYPE TWB_CMD_NEW_ICON = 6321;
+inline constexpr EVENT_TYPE TWB_CMD_NEW_MOUSE = 6322;
+inline constexpr EVENT_TYPE IMAGE_TOOL_PENCIL = 6501;
+inline constexpr EVENT_TYPE IMAGE_TOOL_BRUSH = 6502;
+inline constexpr EVENT_TYPE IMAGE_TOOL_LINE = 6503;
+inline constexpr EVENT_TYPE IMAGE_TOOL_RECTANGLE = 6504;
+inline constexpr EVENT_TYPE IMAGE_TOOL_FILLED_RECTANGLE = 6505;
+inline constexpr EVENT_TYPE IMAGE_TOOL_ELLIPSE = 6506;
+inline constexpr EVENT_TYPE IMAGE_TOOL_FILLED_ELLIPSE = 6507;
+inline constexpr EVENT_TYPE IMAGE_TOOL_FILL = 6508;
+inline constexpr EVENT_TYPE TWB_CMD_TOGGLE_GRID = 6509;
+inline constexpr EVENT_TYPE TWB_CMD_APPLY_SIZE = 6510;
+inline constexpr EVENT_TYPE TWB_CMD_REDRAW_IMAGES = 6511;
+inline constexpr EVENT_TYPE TWB_CMD_SHOW_SELECTION = 6512;
+inline constexpr EVENT_TYPE TWB_CMD_CLEAR_IMAGE = 6513;
+inline constexpr EVENT_TYPE TWB_CMD_BRUSH_SIZE = 6550; // up to 6559: size = code - 6550
+// Receivers that never meet each other's events share 7000 and 7001.
+inline constexpr EVENT_TYPE TWB_CMD_BROWSE_PATH = 7000;
+inline constexpr EVENT_TYPE TWB_EVENT_BROWSE_PARENT = 7000;
+inline constexpr EVENT_TYPE TWB_EVENT_INSERT_CHARACTER = 7000;
+inline constexpr EVENT_TYPE TWB_CMD_BROWSE_DIRECTORY = 7001;
+inline constexpr EVENT_TYPE TWB_EVENT_BROWSE_CHILD = 7001;
+inline constexpr EVENT_TYPE TWB_CMD_BROWSE_OBJECT = 7002;
+inline constexpr EVENT_TYPE TWB_EVENT_EDIT_FIRST_CHILD = 7012;
+inline constexpr EVENT_TYPE TWB_CMD_DRIVE_CHOSEN = 11000;
+inline constexpr EVENT_TYPE TWB_CMD_DIRECTORY_CHOSEN = 11001;
+inline constexpr EVENT_TYPE TWB_CMD_FILE_CHOSEN = 11002;
+inline constexpr EVENT_TYPE TWB_CMD_FILTER_CHANGED = 11003;
+// To a dialog service: show the error message of the pending request. A dialog service
+// answers a request code with an event of the negated code (payload: the name, or null
+// at the end of the answer).
+inline constexpr EVENT_TYPE TWB_EVENT_SHOW_ERROR = -1;
+
+// ---------------------------------------------------------------------------------------
+// Command tables
+// ---------------------------------------------------------------------------------------
+
+// A command handler: a member operation of the editor, called with the event; its
+// answer is the editor's. An editor's own operation goes in through
+// static_cast<TWB_COMMAND>(&EDITOR::Operation).
+using TWB_COMMAND = EVENT_TYPE (UIW_WINDOW::*)(const UI_EVENT &event);
+
+// One row of an editor's static command table; a row with code 0 ends the table. The
+// member pointer carries the offset of the class that declares the operation, so the
+// adjustment stays 0 in every table.
+struct TWB_COMMAND_ENTRY
+{
+    EVENT_TYPE code;
+    TWB_COMMAND operation;
+    std::int16_t adjustment;
+    std::int16_t reserved;
+};
+
+// Only codes in 5000..9999 and -9999..-5000 are commands.
+constexpr bool TWB_IsCommandCode(EVENT_TYPE code)
+{
+    return (code >= 5000 && code <= 9999) || (code >= -9999 && code <= -5000);
+}
+
+// Looks a command code up in table (first match wins) and runs that row's operation on
+// editor. The operation's answer with handled true; handled false when the code is no
+// command or has no row (the editor then goes on with its own cases).
+EVENT_TYPE TWB_DispatchCommand(UIW_WINDOW *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
+                               bool &handled);
+
+// ---------------------------------------------------------------------------------------
+// Service helpers
+// ---------------------------------------------------------------------------------------
+
+// The events every editor service answers besides its command table: SYS_SHOW_CURRENT
+// (the window's handling, then help topics come from serviceFile), SYS_RESTORE (the
+// window's handling, then retitle is called when given), TWB_CMD_HELP (the help context
+// of the payload object is shown) and TWB_CMD_ACTIVATE_SERVICE (handed to the service
+// manager). The answer with handled true; handled false for any other event.
+EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
+                                  void (*retitle)(UIW_WINDOW *service), bool &handled);
+
+// The title rule: the service's text becomes "<application> - <ownTitle> - <file>",
+// the file being the open resource file's name in upper case, or the manager's no-file
+// text when none is open; titleAlone: ownTitle alone. Nothing without a manager.
+void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool titleAlone);
+
+// The service registered under searchId, or null (also without a manager).
+UIW_WINDOW *TWB_FindService(std::int16_t searchId);
+
+// The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
+// desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and
+// TWB_QUERY_GET_TITLE (ownTitle, also stored into data when given). The answer with
+// handled true; handled false for any other request.
+void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool restore, std::int16_t request,
+                       void *data, bool &handled);
+
+// The events of a document window (help, message, image, language and locale windows)
+// about its service: SYS_SHOW_CURRENT (the window's handling, help topics from
+// serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),
+// SYS_DETACH (the window's handling, then TWB_QUERY_CLEAR_OBJECT unless the exit is
+// confirmed), and its own commands TWB_CMD_DOCUMENT_STORE and _STORE_AS (the service is
+// sent Resource Store or Store As) and _CLOSE (SYS_CLOSE at the back of the queue). The
+// answer with handled true; handled false for any other event.
+EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
+                                   const UI_EVENT &event, bool &handled);
+
+// Asks a dialog service (storage, directory, character-map tool) for an answer: the
+// requestor, the request code, then the dialog is shown. The answers come back to the
+// requestor as events of type -requestCode. -2 when there is no dialog service.
+EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor,
+                                 std::int16_t requestCode);
+
+// The wait pointer on the mouse for long work (on), the arrow again afterwards (off).
+void TWB_WaitPointer(bool on);
+
+// ---------------------------------------------------------------------------------------
+// Statics
+// ---------------------------------------------------------------------------------------
+
+// The one service manager; set by the start-up before any service is built.
+extern TWB_SERVICE_MANAGER *_serviceManager;
+// 1 while the open resource file has unsaved changes.
+extern std::int16_t _fileModified;
+// 0, or ACT_QUIT once the exit has been confirmed.
+extern std::int16_t _exitState;

@@ -1,0 +1,3 @@
+#include "editor/shell/shell_seams.hpp"
+
+TWB_SHELL_SEAMS twbShellSeams;
