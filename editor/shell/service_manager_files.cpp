@@ -134,7 +134,6 @@ EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_
         std::u16string name =
             TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
                 .fileName;
-        UpperCaseText(name.data());
         SpeakerTone();
         const EVENT_TYPE answer = AskToSave(desktop, name.c_str());
         if (answer == MSGWIN_REPLY_CANCEL) return EXIT_REFUSED;

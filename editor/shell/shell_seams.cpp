@@ -1,3 +1,41 @@
 #include "editor/shell/shell_seams.hpp"
 
-TWB_SHELL_SEAMS twbShellSeams;
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/modal_dialog.hpp"
+
+namespace
+{
+
+UI_ERROR_REPORTER *MakeErrorSystem()
+{
+    return new UI_ERROR_SYSTEM();
+}
+
+UIW_WINDOW *LoadModalDialog(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable, UI_ITEM *userTable)
+{
+    auto *dialog = new UIW_MODAL_DIALOG(name, file, nullptr, objectTable, userTable);
+    if (dialog->status & OBJS_READ_ERROR)
+    {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+EVENT_TYPE RunModal(UIW_WINDOW *dialog)
+{
+    return RunModalWindow(dialog);
+}
+
+TWB_SHELL_SEAMS LibraryParts()
+{
+    TWB_SHELL_SEAMS seams;
+    seams.createErrorSystem = MakeErrorSystem;
+    seams.loadModalDialog = LoadModalDialog;
+    seams.runModal = RunModal;
+    return seams;
+}
+
+} // namespace
+
+TWB_SHELL_SEAMS twbShellSeams = LibraryParts();

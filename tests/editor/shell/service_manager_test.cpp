@@ -450,7 +450,7 @@ TEST_F(ExitTest, TheAnswersOfTheSaveDialog)
         EXPECT_EQ(Saves(), c.saves);
         EXPECT_EQ(_exitState, c.exitState);
     }
-    EXPECT_EQ(dialogText, u"Save the changes to UNTITLED.DAT?");
+    EXPECT_EQ(dialogText, u"Save the changes to untitled.dat?");
     EXPECT_EQ(Order(), (std::vector<std::string>{"window"})) << "the dialog is gone";
 }
 
@@ -470,7 +470,7 @@ TEST_F(ExitTest, AFileNameWithDirectivesIsShownAsItIs)
 {
     OpenFile(u"%s%n.dat");
     EXPECT_EQ(Exit(), ACT_QUIT);
-    EXPECT_EQ(dialogText, u"Save the changes to %S%N.DAT?");
+    EXPECT_EQ(dialogText, u"Save the changes to %s%n.dat?");
 }
 
 // The dialog's text comes from a file: a text that asks for more than the one name falls
@@ -485,7 +485,7 @@ TEST_F(ServiceManagerTest, ASaveDialogTextWithForeignDirectivesFallsBackToTheNam
     storage->file = &file;
     _fileModified = 1;
     EXPECT_EQ(TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get()), ACT_QUIT);
-    EXPECT_EQ(dialogText, u"WORK.DAT");
+    EXPECT_EQ(dialogText, u"work.dat");
     storage->file = nullptr;
 }
 
@@ -569,7 +569,7 @@ TEST_F(ServiceManagerTest, TheTitleRuleNamesTheOpenFileOrNone)
     TRV_STORAGE file(u"work.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     storage->file = &file;
     TWB_SetServiceTitle(&service, u"Help", false);
-    EXPECT_EQ(title(), u"Torv - Help - WORK.DAT");
+    EXPECT_EQ(title(), u"Torv - Help - work.dat");
     TWB_SetServiceTitle(&service, u"Help", true);
     EXPECT_EQ(title(), u"Help");
     storage->file = nullptr;
