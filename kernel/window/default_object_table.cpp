@@ -16,6 +16,7 @@
 #include "controls/scroll_bar.hpp"
 #include "controls/status_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "controls/tool_bar.hpp"
@@ -46,6 +47,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
     {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_STATUS_BAR, TRV_VOIDF(UIW_STATUS_BAR::New), UIW_STATUS_BAR::_className, 0},
     {ID_END, nullptr, nullptr, 0},
