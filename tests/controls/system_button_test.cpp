@@ -23,9 +23,17 @@ std::string Plain(const TRV_ICHAR *text)
     return out;
 }
 
+// The system buttons start their press timing at the first event any of them handles,
+// which counts as a press: the clock then moves on, so that no test's first press is
+// taken for a second one.
 class SystemButtonTest : public WINDOW_EVENT_TEST
 {
 protected:
+    SystemButtonTest()
+    {
+        UIW_SYSTEM_BUTTON(std::uint16_t{0}).HandleEvent(UI_EVENT(SYS_NONE, 0));
+        machine.host.Clock().Advance(10'000);
+    }
     void Show(UI_WINDOW_OBJECT &shown)
     {
         shown.HandleEvent(UI_EVENT(SYS_SETUP, 0));
