@@ -243,9 +243,10 @@ namespace
 class SystemButtonRecord : public RECORD_TEST
 {
 protected:
-    UI_ITEM table[3] = {{ID_POP_UP_ITEM, TRV_VOIDF(&UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
-                        {ID_SYSTEM_BUTTON, TRV_VOIDF(&UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
-                        {ID_END, nullptr, nullptr, 0}};
+    UI_ITEM table[3] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(&UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_SYSTEM_BUTTON, TRV_VOIDF(&UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
+        {ID_END, nullptr, nullptr, 0}};
 };
 
 } // namespace
@@ -261,7 +262,8 @@ TEST_F(SystemButtonRecord, StandardButtonStoresItsFlagsAloneAndOwnMenuFollowsThe
     EXPECT_EQ(button->systemFlags, SYF_STANDARD_MENU);
     EXPECT_EQ(button->numberId, NUMID_SYSTEM);
 
-    UI_ITEM items[] = {{-30, nullptr, u"&Hello", 0}, {-31, nullptr, u"&World", 0}, {ID_END, nullptr, nullptr, 0}};
+    UI_ITEM items[] = {
+        {-30, nullptr, u"&Hello", 0}, {-31, nullptr, u"&World", 0}, {ID_END, nullptr, nullptr, 0}};
     UIW_SYSTEM_BUTTON own(items);
     EXPECT_GT(Store(own, table), 2u);
     loaded = Load(table);

@@ -177,7 +177,8 @@ TEST_F(WindowStateTest, MinimizingPassesTheFocusToTheNextWindow)
     front->HandleEvent(For(SYS_MINIMIZE, front.get()));
     std::vector<UI_WINDOW_OBJECT *> focus;
     for (const UI_EVENT &event : desktop.received)
-        if (event.eventType == SYS_ADD_OBJECT) focus.push_back(static_cast<UI_WINDOW_OBJECT *>(event.detail.payload));
+        if (event.eventType == SYS_ADD_OBJECT)
+            focus.push_back(static_cast<UI_WINDOW_OBJECT *>(event.detail.payload));
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0], back.get()) << "the minimized window between is passed over";
 }
@@ -286,4 +287,17 @@ TEST_F(WindowStateTest, NextChildBringsTheBackChildToTheFront)
     EXPECT_EQ(container.first, b);
     container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
     EXPECT_EQ(container.last, b);
+}
+
+TEST_F(WindowStateTest, WindowNotOnTheScreenChangesStateWithoutDrawing)
+{
+    auto window = Framed(5, 3, u"Hidden");
+    const std::vector<std::uint16_t> before = Cells();
+    window->HandleEvent(For(SYS_MAXIMIZE, window.get()));
+    EXPECT_TRUE(window->status & OBJS_MAXIMIZED);
+    EXPECT_EQ(window->screenId, 0);
+    window->HandleEvent(For(SYS_RESTORE, window.get()));
+    EXPECT_FALSE(window->status & OBJS_MAXIMIZED);
+    EXPECT_EQ(Describe(window->relativeRegion), "(5, 3, 34, 10)");
+    EXPECT_EQ(Cells(), before) << "a window that is not shown is not drawn";
 }
