@@ -19,6 +19,7 @@
 // event handling and the life cycle: set-up, attach, areas, repaint, new screen),
 // window_route.cpp (the mouse, the keys, hot keys and drag-over routed to the members),
 // window_draw.cpp (Draw and the drawing states), window_scroll.cpp (HandleScroll),
+// window_state.cpp (minimize, maximize, restore, move, size, the child-window commands),
 // window_store.cpp (the persistent constructor, the stored record and the objects of the
 // source generator), window_delta.cpp (language variants stored as deltas).
 #pragma once
