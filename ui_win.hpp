@@ -71,6 +71,7 @@
 #include "controls/stored_image.hpp"
 #include "controls/button.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/system_button.hpp"
 #include "controls/icon.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"

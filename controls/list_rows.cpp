@@ -58,13 +58,6 @@ bool AnySelected(const UIW_WINDOW &list)
     return false;
 }
 
-UI_EVENT PayloadEvent(EVENT_TYPE type, UI_WINDOW_OBJECT *payload)
-{
-    UI_EVENT event(type, 0);
-    event.detail.payload = payload;
-    return event;
-}
-
 // A row leaving one list for another comes in at the left edge, neither current nor
 // selected.
 void ClearForNewList(UI_WINDOW_OBJECT &row)

@@ -4,6 +4,7 @@
 //
 // Sections: helpers; HandleEvent; layout; page change; drawing; the tab.
 #include "controls/notebook.hpp"
+#include "kernel/window/window_members.hpp"
 
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
@@ -63,13 +64,6 @@ UI_RECT Intersection(const UI_RECT &a, const UI_RECT &b)
 bool GraphicsDisplay()
 {
     return UI_WINDOW_OBJECT::display && !UI_WINDOW_OBJECT::display->textMode;
-}
-
-UI_EVENT PayloadEvent(EVENT_TYPE type, UI_WINDOW_OBJECT *payload)
-{
-    UI_EVENT event(type, 0);
-    event.detail.payload = payload;
-    return event;
 }
 
 } // namespace
@@ -295,7 +289,7 @@ EVENT_TYPE UIW_NOTEBOOK_TAB::HandleEvent(const UI_EVENT &event)
         // so that the posted page change finds its way to the notebook.
         for (UI_WINDOW_OBJECT *window = parent; window && window->parent; window = window->parent)
             if (!(window->status & OBJS_CURRENT))
-                window->parent->HandleEvent(PayloadEvent(SYS_ADD_OBJECT, window));
+                window->parent->HandleEvent(window_members::PayloadEvent(SYS_ADD_OBJECT, window));
         return UIW_BUTTON::HandleEvent(event);
     case SYS_ADD_OBJECT:
         return parent ? parent->HandleEvent(event) : SYS_NONE;

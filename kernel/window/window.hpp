@@ -19,6 +19,7 @@
 // event handling and the life cycle: set-up, attach, areas, repaint, new screen),
 // window_route.cpp (the mouse, the keys, hot keys and drag-over routed to the members),
 // window_draw.cpp (Draw and the drawing states), window_scroll.cpp (HandleScroll),
+// window_state.cpp (minimize, maximize, restore, move, size, the child-window commands),
 // window_store.cpp (the persistent constructor, the stored record and the objects of the
 // source generator), window_delta.cpp (language variants stored as deltas).
 #pragma once
@@ -234,6 +235,24 @@ private:
     // Sends the window itself event while OBJS_IN_CALLBACK holds, so that the state it
     // applies is not drawn.
     void SendQuietly(const UI_EVENT &event);
+    // window_state.cpp: minimize, maximize, restore, move and size, and the commands of
+    // a container for its child windows.
+    EVENT_TYPE ChangeState(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE Minimize();
+    EVENT_TYPE Maximize();
+    EVENT_TYPE Restore();
+    EVENT_TYPE MoveSize(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE ChildCommand(const UI_EVENT &event, EVENT_TYPE ccode);
+    EVENT_TYPE CloseChild(EVENT_TYPE ccode);
+    EVENT_TYPE NextChild(EVENT_TYPE ccode);
+    // Places a new minimize icon along the bottom of the area the icons share.
+    UI_RECT IconPlace(const UI_WINDOW_OBJECT &icon) const;
+    // Shows the change of state; before is the region the window had.
+    void ShowChange(const UI_RECT &before);
+    // After minimizing: the next window that can take the focus gets it.
+    void PassFocus();
+    // SYS_ATTACH and SYS_RELAYOUT while minimized.
+    EVENT_TYPE AttachMinimized(const UI_EVENT &event, EVENT_TYPE ccode);
     // window_draw.cpp: the drawing states SYS_SHOW_CURRENT, SYS_SHOW_ACTIVE,
     // SYS_SHOW_INACTIVE and SYS_LOSE_CURRENT.
     EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);

@@ -5,7 +5,8 @@
 // window_scroll.cpp.
 //
 // Sections:
-//   HandleEvent    the dispatch, the icon of a minimized window, forwarding
+//   HandleEvent    the dispatch, the icon of a minimized window, forwarding (the states
+//                  and the child-window commands are in window_state.cpp)
 //   Set-up         SetUp and the states a loaded window carries
 //   Placement      Attach (SYS_ATTACH, SYS_RELAYOUT), DefineArea
 //   Other codes    NewScreen, Repaint, Scroll
@@ -119,6 +120,23 @@ EVENT_TYPE UIW_WINDOW::HandleEvent(const UI_EVENT &event)
     case SYS_SET_REGION:
         return UI_WINDOW_OBJECT::HandleEvent(event);
 
+    case SYS_MINIMIZE:
+    case SYS_MAXIMIZE:
+    case SYS_RESTORE:
+    case ACT_MOVE:
+    case ACT_SIZE:
+        return ChangeState(event, ccode);
+    case SYS_CHILD_MINIMIZE:
+    case SYS_CHILD_MAXIMIZE:
+    case SYS_CHILD_RESTORE:
+    case ACT_CHILD_MOVE:
+    case ACT_CHILD_SIZE:
+        return ChildCommand(event, ccode);
+    case SYS_CHILD_CLOSE:
+        return CloseChild(ccode);
+    case ACT_NEXT_CHILD:
+        return NextChild(ccode);
+
     case SYS_ADD_OBJECT:
         AddObject(static_cast<UI_WINDOW_OBJECT *>(event.detail.payload));
         return ccode;
@@ -149,31 +167,6 @@ void UIW_WINDOW::SendQuietly(const UI_EVENT &event)
 // ---------------------------------------------------------------------------------------
 // Set-up
 // ---------------------------------------------------------------------------------------
-
-namespace
-{
-
-UI_WINDOW_OBJECT *SupportWithNumber(const UI_LINKED_LIST &supportList, std::uint16_t numberId)
-{
-    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
-        if (Object(node)->numberId == numberId) return Object(node);
-    return nullptr;
-}
-
-// Whether the frame button shows the state already; a missing button does not.
-bool ButtonShows(const UI_WINDOW_OBJECT *button, std::uint16_t state)
-{
-    return button && (button->status & state);
-}
-
-UI_EVENT PayloadEvent(EVENT_TYPE type, UI_WINDOW_OBJECT *payload)
-{
-    UI_EVENT event(type, 0);
-    event.detail.payload = payload;
-    return event;
-}
-
-} // namespace
 
 EVENT_TYPE UIW_WINDOW::SetUp(const UI_EVENT &event, EVENT_TYPE ccode)
 {
@@ -277,13 +270,7 @@ bool UIW_WINDOW::HasBorder() const
 EVENT_TYPE UIW_WINDOW::Attach(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     clientRects.DeleteAll();
-    if (status & OBJS_MINIMIZED)
-    {
-        // The members are placed out of sight while the icon stands for the window.
-        UI_WINDOW_OBJECT::HandleEvent(event);
-        LayOutObjects(event);
-        return ccode;
-    }
+    if (status & OBJS_MINIMIZED) return AttachMinimized(event, ccode);
 
     if (display && (!parent || IsChildWindow(this))) KeepMinimumSize(relativeRegion, *display);
     if (display && !parent && (status & OBJS_MAXIMIZED))
@@ -314,6 +301,18 @@ EVENT_TYPE UIW_WINDOW::Attach(const UI_EVENT &event, EVENT_TYPE ccode)
 
 EVENT_TYPE UIW_WINDOW::DefineArea(const UI_EVENT &event, EVENT_TYPE ccode)
 {
+    if ((status & OBJS_MINIMIZED) && minimizeIcon)
+    {
+        // The icon stands for the window on the screen.
+        minimizeIcon->clipRegion = parent || !display
+                                       ? clipRegion
+                                       : UI_RECT{0, 0, static_cast<std::int16_t>(display->columns - 1),
+                                                 static_cast<std::int16_t>(display->lines - 1)};
+        const EVENT_TYPE answer = minimizeIcon->HandleEvent(event);
+        region = minimizeIcon->region;
+        relativeRegion = minimizeIcon->relativeRegion;
+        return answer;
+    }
     if ((status & OBJS_MINIMIZED) || !display) return UI_WINDOW_OBJECT::HandleEvent(event);
 
     UI_RECT area = region;

@@ -3,6 +3,7 @@
 // and drawing.
 #pragma once
 
+#include "foundation/containers/list.hpp"
 #include "foundation/containers/rect.hpp"
 #include "kernel/event/event.hpp"
 #include "kernel/window/window_object.hpp"
@@ -32,6 +33,27 @@ inline bool IsChildWindow(const UI_WINDOW_OBJECT *object)
 inline bool IsContainer(const UI_WINDOW_OBJECT *window)
 {
     return IsChildWindow(window) && !window->parent;
+}
+
+// The support object with that number id (the frame buttons have fixed ones), or null.
+inline UI_WINDOW_OBJECT *SupportWithNumber(const UI_LINKED_LIST &supportList, std::uint16_t numberId)
+{
+    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
+        if (Object(node)->numberId == numberId) return Object(node);
+    return nullptr;
+}
+
+// Whether the frame button shows the state already; a missing button does not.
+inline bool ButtonShows(const UI_WINDOW_OBJECT *button, std::uint16_t state)
+{
+    return button && (button->status & state);
+}
+
+inline UI_EVENT PayloadEvent(EVENT_TYPE type, UI_WINDOW_OBJECT *payload)
+{
+    UI_EVENT event(type, 0);
+    event.detail.payload = payload;
+    return event;
 }
 
 inline bool Contains(const UI_RECT &area, const UI_POINT &point)

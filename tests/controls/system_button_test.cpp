@@ -1,0 +1,278 @@
+// The system button on the headless text screen: its place and look, the standard menu
+// enabled by the window's state, the own menu, the quick second press that closes the
+// window, and its stored record.
+#include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/system_button.hpp"
+#include "tests/controls/frame_fixture.hpp"
+#include "tests/kernel/window/event_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace
+{
+
+std::string Plain(const TRV_ICHAR *text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+        out += static_cast<char>(*text);
+    return out;
+}
+
+// The system buttons start their press timing at the first event any of them handles,
+// which counts as a press: the clock then moves on, so that no test's first press is
+// taken for a second one.
+class SystemButtonTest : public WINDOW_EVENT_TEST
+{
+protected:
+    SystemButtonTest()
+    {
+        UIW_SYSTEM_BUTTON(std::uint16_t{0}).HandleEvent(UI_EVENT(SYS_NONE, 0));
+        machine.host.Clock().Advance(10'000);
+    }
+    void Show(UI_WINDOW_OBJECT &shown)
+    {
+        shown.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        shown.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    }
+    // The items of menu by text: whether each can be chosen.
+    static std::map<std::string, bool> Enabled(UIW_POP_UP_MENU &menu)
+    {
+        std::map<std::string, bool> enabled;
+        for (UI_LIST_NODE *node = menu.first; node; node = node->next)
+        {
+            auto *item = static_cast<UIW_POP_UP_ITEM *>(node);
+            if (item->text && *item->text) enabled[Plain(item->text)] = !(item->flags & OBJF_NON_SELECTABLE);
+        }
+        return enabled;
+    }
+    // Two presses in quick succession, each released where it was pressed.
+    void DoubleClick(UIW_SYSTEM_BUTTON &button)
+    {
+        const UI_POINT at = {button.region.left, button.region.top};
+        button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, at.column, at.line));
+        Post(Mouse(MOUSE_LEFT_RELEASE, at.column, at.line));
+        button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, at.column, at.line));
+    }
+    std::vector<EVENT_TYPE> QueuedTypes()
+    {
+        std::vector<EVENT_TYPE> types;
+        for (const UI_EVENT &event : Queued())
+            types.push_back(event.eventType);
+        return types;
+    }
+    bool DesktopReceived(EVENT_TYPE type) const
+    {
+        for (const UI_EVENT &event : desktop.received)
+            if (event.eventType == type) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(SystemButtonTest, SitsAtTheLeftOfTheTitleLineShowingItsDecoration)
+{
+    UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+    UIW_SYSTEM_BUTTON *button = UIW_SYSTEM_BUTTON::CreateStandard();
+    window.AddObject(button);
+    Show(window);
+    EXPECT_EQ(Plain(button->text), "[-]");
+    EXPECT_EQ(button->region.left, window.region.left);
+    EXPECT_EQ(button->region.top, window.region.top);
+    EXPECT_EQ(button->region.right - button->region.left + 1, 3);
+    EXPECT_EQ(button->region.top, button->region.bottom);
+    EXPECT_EQ(button->numberId, NUMID_SYSTEM);
+    EXPECT_EQ(button->hotKey, HOT_KEY_SYSTEM);
+    EXPECT_TRUE(button->advancedFlags & OBJA_NEVER_CURRENT);
+    EXPECT_EQ(button->flags, 0x0225);
+}
+
+TEST_F(SystemButtonTest, StandardMenuIsEnabledByTheWindowsState)
+{
+    struct CASE
+    {
+        const char *name;
+        bool frameButtons;
+        std::uint16_t state;
+        std::map<std::string, bool> enabled;
+    } cases[] = {
+        {"no frame buttons",
+         false,
+         0,
+         {{"&Restore", false},
+          {"&Move", true},
+          {"&Size", true},
+          {"Mi&nimize", false},
+          {"Ma&ximize", false},
+          {"&Close", true}}},
+        {"maximized",
+         true,
+         OBJS_MAXIMIZED,
+         {{"&Restore", true},
+          {"&Move", false},
+          {"&Size", false},
+          {"Mi&nimize", true},
+          {"Ma&ximize", false},
+          {"&Close", true}}},
+        {"minimized",
+         true,
+         OBJS_MINIMIZED,
+         {{"&Restore", true},
+          {"&Move", true},
+          {"&Size", false},
+          {"Mi&nimize", false},
+          {"Ma&ximize", true},
+          {"&Close", true}}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        desktop.windows.first = desktop.windows.last = nullptr;
+        UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+        UIW_SYSTEM_BUTTON *button = UIW_SYSTEM_BUTTON::CreateStandard();
+        window.AddObject(button);
+        if (c.frameButtons)
+        {
+            window.AddObject(new UIW_MINIMIZE_BUTTON);
+            window.AddObject(new UIW_MAXIMIZE_BUTTON);
+        }
+        Show(window);
+        window.status |= c.state;
+        ASSERT_NE(button->standardMenu, nullptr);
+
+        EXPECT_EQ(button->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0)), ACT_ACTIVATE);
+        ASSERT_EQ(desktop.windows.first, button->standardMenu) << "the menu opens on the desktop";
+        EXPECT_EQ(Enabled(*button->standardMenu), c.enabled);
+        EXPECT_EQ(button->standardMenu->parent, button);
+        EXPECT_EQ(button->standardMenu->relativeRegion.left, window.region.left);
+        // Below the button, or below a minimized window's icon; a line lower on the text display.
+        const UI_RECT &anchor = (c.state & OBJS_MINIMIZED) ? window.region : button->region;
+        EXPECT_EQ(button->standardMenu->relativeRegion.top, anchor.bottom + 1);
+        // The first item that can be chosen is current.
+        auto *current = static_cast<UI_WINDOW_OBJECT *>(button->standardMenu->current);
+        ASSERT_NE(current, nullptr);
+        EXPECT_FALSE(current->flags & OBJF_NON_SELECTABLE);
+        EXPECT_TRUE(current->status & OBJS_CURRENT);
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+}
+
+TEST_F(SystemButtonTest, PressingWhileTheMenuIsOpenDoesNothing)
+{
+    UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+    UIW_SYSTEM_BUTTON *button = UIW_SYSTEM_BUTTON::CreateStandard();
+    window.AddObject(button);
+    Show(window);
+    button->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    button->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_EQ(desktop.added.size(), 1u);
+    desktop.windows.first = desktop.windows.last = nullptr;
+}
+
+TEST_F(SystemButtonTest, OwnMenuWithoutItemsIsAPlainButtonAndWithItemsOpens)
+{
+    UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+    auto *plain = new UIW_SYSTEM_BUTTON(std::uint16_t{0});
+    window.AddObject(plain);
+    Show(window);
+    plain->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_TRUE(desktop.added.empty());
+
+    UI_ITEM items[] = {{-30, nullptr, u"&Hello", 0}, {ID_END, nullptr, nullptr, 0}};
+    UIW_WINDOW other(5, 3, 40, 10, 0, 0);
+    auto *own = new UIW_SYSTEM_BUTTON(items);
+    other.AddObject(own);
+    Show(other);
+    EXPECT_NE(own->Query(QUERY_GET_FIRST, nullptr, 0), nullptr) << "the items are the menu's";
+    own->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_EQ(desktop.added.size(), 1u);
+    EXPECT_EQ(desktop.added[0], &own->menu);
+    desktop.windows.first = desktop.windows.last = nullptr;
+}
+
+TEST_F(SystemButtonTest, QuickSecondPressClosesTheWindowOrTheChildWindow)
+{
+    {
+        SCOPED_TRACE("top-level window");
+        UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+        UIW_SYSTEM_BUTTON *button = UIW_SYSTEM_BUTTON::CreateStandard();
+        window.AddObject(button);
+        Show(window);
+        DoubleClick(*button);
+        EXPECT_TRUE(DesktopReceived(SYS_CLOSE_TEMPORARY));
+        EXPECT_EQ(QueuedTypes(), std::vector<EVENT_TYPE>{SYS_CLOSE});
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+    machine.host.Clock().Advance(10'000);
+    {
+        SCOPED_TRACE("child window");
+        UIW_WINDOW container(0, 0, 80, 25, 0, OBJA_CHILD_WINDOW);
+        auto *child = new UIW_WINDOW(5, 3, 40, 10, 0, OBJA_CHILD_WINDOW);
+        UIW_SYSTEM_BUTTON *button = UIW_SYSTEM_BUTTON::CreateStandard();
+        child->AddObject(button);
+        container.AddObject(child);
+        Show(container);
+        DoubleClick(*button);
+        EXPECT_EQ(QueuedTypes(), std::vector<EVENT_TYPE>{SYS_CHILD_CLOSE});
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+    machine.host.Clock().Advance(10'000);
+    {
+        SCOPED_TRACE("own menu without a close item");
+        UI_ITEM items[] = {{-30, nullptr, u"&Hello", 0}, {ID_END, nullptr, nullptr, 0}};
+        UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+        auto *button = new UIW_SYSTEM_BUTTON(items);
+        window.AddObject(button);
+        Show(window);
+        desktop.received.clear();
+        DoubleClick(*button);
+        EXPECT_FALSE(DesktopReceived(SYS_CLOSE_TEMPORARY));
+        EXPECT_TRUE(QueuedTypes().empty()) << "the release is used up and nothing is posted";
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+}
+
+namespace
+{
+
+class SystemButtonRecord : public RECORD_TEST
+{
+protected:
+    UI_ITEM table[3] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(&UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_SYSTEM_BUTTON, TRV_VOIDF(&UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
+        {ID_END, nullptr, nullptr, 0}};
+};
+
+} // namespace
+
+TEST_F(SystemButtonRecord, StandardButtonStoresItsFlagsAloneAndOwnMenuFollowsThem)
+{
+    std::unique_ptr<UIW_SYSTEM_BUTTON> standard(UIW_SYSTEM_BUTTON::CreateStandard());
+    EXPECT_EQ(Store(*standard, table), 2u);
+    EXPECT_EQ(table[1].flags, 1);
+    auto loaded = Load(table);
+    auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(loaded.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->systemFlags, SYF_STANDARD_MENU);
+    EXPECT_EQ(button->numberId, NUMID_SYSTEM);
+
+    UI_ITEM items[] = {
+        {-30, nullptr, u"&Hello", 0}, {-31, nullptr, u"&World", 0}, {ID_END, nullptr, nullptr, 0}};
+    UIW_SYSTEM_BUTTON own(items);
+    EXPECT_GT(Store(own, table), 2u);
+    loaded = Load(table);
+    button = dynamic_cast<UIW_SYSTEM_BUTTON *>(loaded.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->systemFlags, 0);
+    int count = 0;
+    for (UI_LIST_NODE *node = button->menu.first; node; node = node->next)
+        ++count;
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(button->menu.parent, button);
+}

@@ -1,0 +1,303 @@
+// Window states on the headless text screen: minimizing to an icon, maximizing,
+// restoring, the places of the icons, move and size requests, and the commands a
+// container carries out for its child windows.
+#include "controls/icon.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/title.hpp"
+#include "kernel/window/window.hpp"
+#include "tests/kernel/window/event_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+UI_EVENT For(EVENT_TYPE type, UI_WINDOW_OBJECT *payload)
+{
+    UI_EVENT event(type, 0);
+    event.detail.payload = payload;
+    return event;
+}
+
+// A window that tells when it is deleted.
+class NOTED_WINDOW : public UIW_WINDOW
+{
+public:
+    NOTED_WINDOW(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+                 std::uint16_t advanced, bool *deletedFlag)
+        : UIW_WINDOW(left, top, width, height, 0, advanced), deleted(deletedFlag)
+    {
+    }
+    ~NOTED_WINDOW() override
+    {
+        if (deleted) *deleted = true;
+    }
+    bool *deleted;
+};
+
+class WindowStateTest : public WINDOW_EVENT_TEST
+{
+protected:
+    // A window with a title and, as asked, minimize and maximize buttons.
+    std::unique_ptr<UIW_WINDOW> Framed(std::int16_t left, std::int16_t top, const char16_t *title,
+                                       bool minimize = true, bool maximize = true)
+    {
+        auto window = std::make_unique<UIW_WINDOW>(left, top, 30, 8, 0, 0);
+        window->AddObject(new UIW_TITLE(title));
+        if (minimize) window->AddObject(new UIW_MINIMIZE_BUTTON);
+        if (maximize) window->AddObject(new UIW_MAXIMIZE_BUTTON);
+        return window;
+    }
+    static void Show(UI_WINDOW_OBJECT &window)
+    {
+        window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    }
+    static UI_WINDOW_OBJECT *Icon(UIW_WINDOW &window)
+    {
+        return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_GET_MINIMIZE_ICON, nullptr, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(WindowStateTest, MinimizeWithoutAMinimizeButtonDoesNothing)
+{
+    auto window = Framed(5, 3, u"Plain", false, true);
+    desktop.Show({window.get()});
+    Show(*window);
+    const UI_RECT before = window->relativeRegion;
+    window->HandleEvent(For(SYS_MINIMIZE, window.get()));
+    EXPECT_FALSE(window->status & OBJS_MINIMIZED);
+    EXPECT_EQ(Icon(*window), nullptr);
+    EXPECT_EQ(Describe(window->relativeRegion), Describe(before));
+}
+
+TEST_F(WindowStateTest, MinimizeAndMaximizeKeepTheRegionToRestore)
+{
+    struct CASE
+    {
+        const char *name;
+        std::vector<EVENT_TYPE> steps;
+        std::uint16_t status; // after the steps
+    } cases[] = {
+        {"minimize, restore", {SYS_MINIMIZE, SYS_RESTORE}, 0},
+        {"maximize, restore", {SYS_MAXIMIZE, SYS_RESTORE}, 0},
+        {"minimize, maximize", {SYS_MINIMIZE, SYS_MAXIMIZE}, OBJS_MAXIMIZED},
+        {"maximize, minimize", {SYS_MAXIMIZE, SYS_MINIMIZE}, OBJS_MINIMIZED},
+        {"minimize, maximize, restore", {SYS_MINIMIZE, SYS_MAXIMIZE, SYS_RESTORE}, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto window = Framed(5, 3, u"Notes");
+        desktop.windows.first = desktop.windows.last = nullptr;
+        desktop.Show({window.get()});
+        Show(*window);
+        const UI_RECT original = window->relativeRegion;
+        for (EVENT_TYPE step : c.steps)
+            window->HandleEvent(For(step, window.get()));
+        EXPECT_EQ(window->status & (OBJS_MINIMIZED | OBJS_MAXIMIZED), c.status);
+        EXPECT_EQ(Describe(window->restoreRegion), Describe(original));
+        if (c.status == 0)
+        {
+            EXPECT_EQ(Describe(window->relativeRegion), Describe(original));
+        }
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+}
+
+TEST_F(WindowStateTest, MaximizedWindowFillsTheScreenAndItsButtonFollows)
+{
+    auto window = Framed(5, 3, u"Wide");
+    desktop.Show({window.get()});
+    Show(*window);
+    window->HandleEvent(For(SYS_MAXIMIZE, window.get()));
+    EXPECT_EQ(Describe(window->relativeRegion), "(0, 0, 79, 24)");
+    EXPECT_EQ(Describe(window->region), "(0, 0, 79, 24)");
+    UI_WINDOW_OBJECT *button = nullptr;
+    for (UI_LIST_NODE *node = window->supportList.first; node; node = node->next)
+        if (static_cast<UI_WINDOW_OBJECT *>(node)->numberId == NUMID_MAXIMIZE)
+            button = static_cast<UI_WINDOW_OBJECT *>(node);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->status & OBJS_MAXIMIZED);
+    window->HandleEvent(For(SYS_RESTORE, window.get()));
+    EXPECT_FALSE(button->status & OBJS_MAXIMIZED);
+    EXPECT_EQ(Describe(window->region), "(5, 3, 34, 10)");
+}
+
+TEST_F(WindowStateTest, IconsLineUpAlongTheBottomAndStartANewRowWhenFull)
+{
+    // Titles of 30 characters: two icons fit on a line of 80 columns, the third does not.
+    const char16_t *titles[] = {u"First window, thirty character", u"Second window, thirty charact",
+                                u"Third window, thirty character"};
+    std::vector<std::unique_ptr<UIW_WINDOW>> windows;
+    for (const char16_t *title : titles)
+        windows.push_back(Framed(2, 2, title));
+    desktop.Show({windows[0].get(), windows[1].get(), windows[2].get()});
+    for (auto &window : windows)
+        Show(*window);
+
+    for (auto &window : windows)
+        window->HandleEvent(For(SYS_MINIMIZE, window.get()));
+
+    const int width[] = {30, 29, 30};
+    EXPECT_EQ(Describe(windows[0]->relativeRegion), "(1, 24, 30, 24)");
+    EXPECT_EQ(Describe(windows[1]->relativeRegion), "(32, 24, 60, 24)");
+    EXPECT_EQ(Describe(windows[2]->relativeRegion), "(1, 23, 30, 23)");
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        UI_WINDOW_OBJECT *icon = Icon(*windows[i]);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->IsKindOf(ID_ICON));
+        EXPECT_EQ(windows[i]->relativeRegion.Width(), width[i]);
+        EXPECT_EQ(Describe(icon->region), Describe(windows[i]->relativeRegion));
+        EXPECT_EQ(Describe(windows[i]->region), Describe(icon->region));
+    }
+    // The icon shows the title on the bottom line.
+    EXPECT_EQ(Text(24, 1, 5), "First");
+}
+
+TEST_F(WindowStateTest, MinimizingPassesTheFocusToTheNextWindow)
+{
+    auto front = Framed(2, 2, u"Front");
+    auto minimized = Framed(4, 4, u"Gone");
+    auto back = Framed(6, 6, u"Back");
+    desktop.Show({front.get(), minimized.get(), back.get()});
+    for (UIW_WINDOW *window : {front.get(), minimized.get(), back.get()})
+        Show(*window);
+    minimized->HandleEvent(For(SYS_MINIMIZE, minimized.get()));
+    desktop.received.clear();
+
+    front->HandleEvent(For(SYS_MINIMIZE, front.get()));
+    std::vector<UI_WINDOW_OBJECT *> focus;
+    for (const UI_EVENT &event : desktop.received)
+        if (event.eventType == SYS_ADD_OBJECT)
+            focus.push_back(static_cast<UI_WINDOW_OBJECT *>(event.detail.payload));
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0], back.get()) << "the minimized window between is passed over";
+}
+
+TEST_F(WindowStateTest, RequestsForAnotherObjectGoToTheCurrentChild)
+{
+    UIW_WINDOW container(0, 0, 80, 25, 0, OBJA_CHILD_WINDOW);
+    auto child = Framed(2, 2, u"Child");
+    child->advancedFlags |= OBJA_CHILD_WINDOW;
+    UIW_WINDOW *inner = child.release();
+    container.AddObject(inner);
+    desktop.Show({&container});
+    Show(container);
+
+    EXPECT_EQ(container.HandleEvent(For(SYS_MAXIMIZE, inner)), SYS_MAXIMIZE);
+    EXPECT_TRUE(inner->status & OBJS_MAXIMIZED);
+    EXPECT_FALSE(container.status & OBJS_MAXIMIZED);
+
+    container.HandleEvent(UI_EVENT(SYS_CHILD_RESTORE, 0));
+    EXPECT_FALSE(inner->status & OBJS_MAXIMIZED);
+
+    // Without a current child nobody answers.
+    UIW_WINDOW lone(0, 0, 20, 5, 0, 0);
+    EXPECT_EQ(lone.HandleEvent(For(SYS_MINIMIZE, inner)), SYS_NONE);
+}
+
+TEST_F(WindowStateTest, MaximizedWindowRefusesMoveButAcceptsSize)
+{
+    auto window = Framed(5, 3, u"Big");
+    desktop.Show({window.get()});
+    Show(*window);
+    window->HandleEvent(For(SYS_MAXIMIZE, window.get()));
+
+    // A tracking loop would take the Esc from the queue.
+    Post(Key(KEY_ESC));
+    EXPECT_EQ(window->HandleEvent(For(ACT_MOVE, window.get())), ACT_MOVE);
+    EXPECT_EQ(Queued().size(), 1u) << "a maximized window is not moved";
+
+    Post(Key(KEY_ESC));
+    EXPECT_EQ(window->HandleEvent(For(ACT_SIZE, window.get())), ACT_SIZE);
+    EXPECT_TRUE(Queued().empty()) << "a maximized window is sized";
+
+    window->advancedFlags |= OBJA_NO_SIZE;
+    Post(Key(KEY_ESC));
+    window->HandleEvent(For(ACT_SIZE, window.get()));
+    EXPECT_EQ(Queued().size(), 1u) << "OBJA_NO_SIZE refuses sizing";
+}
+
+TEST_F(WindowStateTest, WindowLoadedMinimizedIsMinimizedAtSetUpWithoutDrawing)
+{
+    auto window = Framed(5, 3, u"Stored");
+    window->status |= OBJS_MINIMIZED;
+    window->restoreRegion = window->relativeRegion;
+    desktop.Show({window.get()});
+    const std::vector<std::uint16_t> before = Cells();
+    Show(*window);
+    EXPECT_TRUE(window->status & OBJS_MINIMIZED);
+    ASSERT_NE(Icon(*window), nullptr);
+    EXPECT_EQ(Describe(window->relativeRegion), "(1, 24, 6, 24)");
+    EXPECT_EQ(Cells(), before) << "nothing is drawn while the state is applied";
+    EXPECT_EQ(window->restoreRegion.Width(), 30);
+}
+
+TEST_F(WindowStateTest, ChildCloseRemovesTheFrontChildAndDeletesItUnlessNoDelete)
+{
+    for (bool noDelete : {false, true})
+    {
+        SCOPED_TRACE(noDelete ? "no delete" : "delete");
+        UIW_WINDOW container(0, 0, 80, 25, 0, OBJA_CHILD_WINDOW);
+        bool deletedBack = false, deletedFront = false;
+        auto *back = new NOTED_WINDOW(1, 1, 20, 6, OBJA_CHILD_WINDOW, &deletedBack);
+        auto *front = new NOTED_WINDOW(10, 5, 20, 6, OBJA_CHILD_WINDOW | (noDelete ? OBJA_NO_DELETE : 0),
+                                       &deletedFront);
+        container.AddObject(back);
+        container.AddObject(front);
+        desktop.windows.first = desktop.windows.last = nullptr;
+        desktop.Show({&container});
+        Show(container);
+
+        EXPECT_EQ(container.HandleEvent(UI_EVENT(SYS_CHILD_CLOSE, 0)), SYS_CHILD_CLOSE);
+        EXPECT_EQ(container.last, back);
+        EXPECT_EQ(deletedFront, !noDelete);
+        EXPECT_FALSE(deletedBack);
+        if (noDelete)
+        {
+            front->deleted = nullptr;
+            delete front;
+        }
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+}
+
+TEST_F(WindowStateTest, NextChildBringsTheBackChildToTheFront)
+{
+    UIW_WINDOW container(0, 0, 80, 25, 0, OBJA_CHILD_WINDOW);
+    auto *a = new UIW_WINDOW(1, 1, 20, 6, 0, OBJA_CHILD_WINDOW);
+    auto *b = new UIW_WINDOW(5, 3, 20, 6, 0, OBJA_CHILD_WINDOW);
+    container.AddObject(a);
+    container.AddObject(b);
+    desktop.Show({&container});
+    Show(container);
+    ASSERT_EQ(container.last, b);
+
+    container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
+    EXPECT_EQ(container.last, a);
+    EXPECT_EQ(container.first, b);
+    container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
+    EXPECT_EQ(container.last, b);
+}
+
+TEST_F(WindowStateTest, WindowNotOnTheScreenChangesStateWithoutDrawing)
+{
+    auto window = Framed(5, 3, u"Hidden");
+    const std::vector<std::uint16_t> before = Cells();
+    window->HandleEvent(For(SYS_MAXIMIZE, window.get()));
+    EXPECT_TRUE(window->status & OBJS_MAXIMIZED);
+    EXPECT_EQ(window->screenId, 0);
+    window->HandleEvent(For(SYS_RESTORE, window.get()));
+    EXPECT_FALSE(window->status & OBJS_MAXIMIZED);
+    EXPECT_EQ(Describe(window->relativeRegion), "(5, 3, 34, 10)");
+    EXPECT_EQ(Cells(), before) << "a window that is not shown is not drawn";
+}
