@@ -3,6 +3,7 @@
 // linker then leaves this definition out.
 #include "controls/border.hpp"
 #include "controls/button.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/formatted_string.hpp"
 #include "controls/group.hpp"
 #include "controls/hlist.hpp"
@@ -48,6 +49,7 @@ UI_ITEM defaultObjectTable[] = {
     {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
     {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_COMBO_BOX, TRV_VOIDF(UIW_COMBO_BOX::New), UIW_COMBO_BOX::_className, 0},
     {ID_TOOL_BAR, TRV_VOIDF(UIW_TOOL_BAR::New), UIW_TOOL_BAR::_className, 0},
     {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
     {ID_HZ_LIST, TRV_VOIDF(UIW_HZ_LIST::New), UIW_HZ_LIST::_className, 0},
