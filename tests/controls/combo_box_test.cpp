@@ -8,6 +8,7 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/window/desktop.hpp"
 #include "tests/controls/menu_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,36 @@ TEST_F(ComboBox, AnItemTextLongerThanTheTextBufferIsCutToIt)
     combo.list.current = combo.list.first;
     const std::u16string text = Str(combo.GetText());
     EXPECT_EQ(text, longText.substr(0, UIW_COMBO_BOX::TEXT_BUFFER_SIZE - 1));
+}
+
+TEST_F(ComboBox, ARelayoutKeepsWhatWasTypedAfterTheTextWasRead)
+{
+    auto *combo = Make();
+    Show(*combo);
+    EXPECT_EQ(Str(combo->GetText()), u"Apple");
+    ClearField(*combo);
+    Type(*combo, "ban");
+    ASSERT_EQ(Field(*combo), u"ban");
+    combo->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    EXPECT_EQ(Field(*combo), u"ban");
+    EXPECT_EQ(CurrentText(*combo), u"Banana");
+}
+
+TEST_F(ComboBox, AComboBoxDeletedWhileItsListIsDownTakesTheListOffTheDesktop)
+{
+    UI_DESKTOP realDesktop(screen.get(), input.get(), nullptr);
+    auto *frame = new UIW_WINDOW(0, 0, 40, 10, 0, 0);
+    auto *combo = new UIW_COMBO_BOX(2, 3, 20, 5, nullptr, 0, 0, 0);
+    combo->AddObject(new UIW_STRING(0, 0, 20, u"one"));
+    frame->AddObject(combo);
+    realDesktop.AddObject(frame);
+    combo->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_EQ(realDesktop.FrontWindow(), &combo->list);
+
+    frame->RemoveObject(combo);
+    delete combo;
+    EXPECT_EQ(realDesktop.FrontWindow(), frame);
+    EXPECT_EQ(realDesktop.Length(), 1);
 }
 
 // ---------------------------------------------------------------------------------------
