@@ -264,7 +264,8 @@ void UIW_COMBO_BOX::ApplySettings(std::int16_t classId)
 
 void UIW_COMBO_BOX::EnsureBuffer()
 {
-    if (!textBuffer && (textBuffer = new (std::nothrow) TRV_ICHAR[TEXT_BUFFER_SIZE]) != nullptr) textBuffer[0] = 0;
+    if (!textBuffer && (textBuffer = new (std::nothrow) TRV_ICHAR[TEXT_BUFFER_SIZE]) != nullptr)
+        textBuffer[0] = 0;
 }
 
 TRV_ICHAR *UIW_COMBO_BOX::GetText()

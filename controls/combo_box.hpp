@@ -110,10 +110,10 @@ public:
     void SetText(const TRV_ICHAR *text);
 
     // [SECTION] Fields
-    UIW_VT_LIST list;                        // the drop-down list; its parent is the combo box
-    UIW_COMBO_STRING *editString = nullptr;  // a child
-    UIW_COMBO_BUTTON *dropButton = nullptr;  // a child
-    TRV_ICHAR *textBuffer = nullptr;         // owned, TEXT_BUFFER_SIZE characters once used
+    UIW_VT_LIST list;                       // the drop-down list; its parent is the combo box
+    UIW_COMBO_STRING *editString = nullptr; // a child
+    UIW_COMBO_BUTTON *dropButton = nullptr; // a child
+    TRV_ICHAR *textBuffer = nullptr;        // owned, TEXT_BUFFER_SIZE characters once used
     static constexpr int TEXT_BUFFER_SIZE = 256;
 
     static const TRV_ICHAR _className[];
@@ -127,7 +127,6 @@ private:
     void *ForwardFlagsChanged(void *data);
 
     // combo_box_display.cpp
-    bool ListIsDown() const;
     EVENT_TYPE SetUp(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE LayOut(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE DropDown(const UI_EVENT &event, EVENT_TYPE ccode);

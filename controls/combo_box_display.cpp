@@ -156,11 +156,6 @@ EVENT_TYPE UIW_COMBO_BOX::HandleEvent(const UI_EVENT &event)
 // Set-up and layout
 // ---------------------------------------------------------------------------------------
 
-bool UIW_COMBO_BOX::ListIsDown() const
-{
-    return list_rows::OnDesktop(list);
-}
-
 EVENT_TYPE UIW_COMBO_BOX::SetUp(const UI_EVENT &event, EVENT_TYPE)
 {
     UI_WINDOW_OBJECT::HandleEvent(event);
@@ -403,7 +398,8 @@ void UIW_COMBO_BOX::SelectionChanged()
     item->clipRegion = editString->clipRegion;
     item->region = editString->region;
     item->screenId = editString->screenId;
-    item->flags = Word((editString->flags & ~(OBJF_CENTER | OBJF_RIGHT)) | (itemFlags & (OBJF_CENTER | OBJF_RIGHT)));
+    item->flags = static_cast<std::uint16_t>((editString->flags & ~(OBJF_CENTER | OBJF_RIGHT)) |
+                                             (itemFlags & (OBJF_CENTER | OBJF_RIGHT)));
     item->status = editString->status;
     if (status & OBJS_CURRENT) item->parent = this;
     if (item->screenId != 0) item->HandleEvent(UI_EVENT(SYS_REPAINT, 0, item->region));
@@ -427,7 +423,8 @@ void UIW_COMBO_BOX::MatchTypedText()
         for (UI_LIST_NODE *node = list.first; node && !match; node = node->next)
         {
             const TRV_ICHAR *text = TextOf(static_cast<UI_WINDOW_OBJECT *>(node));
-            if (text && CompareNoCaseN(text, typed, length) == 0) match = static_cast<UI_WINDOW_OBJECT *>(node);
+            if (text && CompareNoCaseN(text, typed, length) == 0)
+                match = static_cast<UI_WINDOW_OBJECT *>(node);
         }
     if (!match) match = FirstItem();
     if (match == CurrentItem()) return;
@@ -439,8 +436,8 @@ void UIW_COMBO_BOX::MatchTypedText()
     match->status |= OBJS_IN_CALLBACK;
     list.status |= OBJS_IN_CALLBACK;
     AddObject(match);
-    match->status = Word((match->status & ~OBJS_IN_CALLBACK) | itemMark);
-    list.status = Word((list.status & ~OBJS_IN_CALLBACK) | listMark);
+    match->status = static_cast<std::uint16_t>((match->status & ~OBJS_IN_CALLBACK) | itemMark);
+    list.status = static_cast<std::uint16_t>((list.status & ~OBJS_IN_CALLBACK) | listMark);
     if (list_rows::IsFrontWindow(list)) list.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 }
 
@@ -468,7 +465,8 @@ EVENT_TYPE UIW_COMBO_STRING::HandleEvent(const UI_EVENT &event)
         if (parent)
         {
             const std::uint16_t keep = flags & OBJF_VIEW_ONLY;
-            flags = Word(((parent->flags | OBJF_MARK_ON_ENTRY | OBJF_BORDER) & ~(OBJF_CENTER | OBJF_RIGHT)));
+            flags = static_cast<std::uint16_t>((parent->flags | OBJF_MARK_ON_ENTRY | OBJF_BORDER) &
+                                               ~(OBJF_CENTER | OBJF_RIGHT));
             // Not editable in item-object mode, whatever the combo box's own flags say.
             if (comboFlags & WINF_ITEM_OBJECTS) flags |= keep;
         }

@@ -75,7 +75,8 @@ protected:
     static std::u16string CurrentText(UIW_COMBO_BOX &combo)
     {
         auto *item = static_cast<UI_WINDOW_OBJECT *>(combo.list.current);
-        return item ? Str(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr, 0))) : u"(none)";
+        return item ? Str(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr, 0)))
+                    : u"(none)";
     }
     static void Type(UIW_COMBO_BOX &combo, const std::string &keys)
     {
@@ -355,11 +356,29 @@ TEST_F(ComboBox, TheItemsAreTheListsAndTheKindsAreTheComboBoxs)
     EXPECT_EQ(combo->Length(), 2);
 }
 
+TEST_F(ComboBox, InItemObjectModeTheFieldTakesNoTypingAndTheTextIsTheCurrentItems)
+{
+    auto *combo = Make(0, WINF_ITEM_OBJECTS);
+    EXPECT_TRUE(combo->windowFlags & WINF_ITEM_OBJECTS);
+    EXPECT_TRUE(combo->status & OBJS_DISPLAY_ONLY);
+    EXPECT_TRUE(combo->list.status & OBJS_DISPLAY_ONLY);
+    EXPECT_TRUE(combo->editString->flags & OBJF_VIEW_ONLY);
+    Show(*combo);
+    EXPECT_TRUE(combo->editString->flags & OBJF_VIEW_ONLY) << "kept when the field is placed";
+    combo->HandleEvent(Key(KEY_DOWN));
+    EXPECT_EQ(combo->editString->shownObject, combo->list.first->next);
+    EXPECT_EQ(Str(combo->GetText()), u"apricot");
+    Type(*combo, "b");
+    EXPECT_EQ(CurrentText(*combo), u"Banana") << "a letter searches the closed list";
+    EXPECT_EQ(Field(*combo), u"");
+}
+
 TEST_F(ComboBox, AStoredComboBoxReadsBackItsItemsListFlagsAndCompareFunction)
 {
     UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE;
     UI_ITEM userTable[] = {{0, TRV_VOIDF(ByText), u"ByText", 0}, {ID_END, nullptr, nullptr, 0}};
-    TRV_STORAGE memory(u"scratch", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+    TRV_STORAGE memory(u"scratch",
+                       TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
     UI_ITEM items[] = {{0, nullptr, u"beta", 0}, {0, nullptr, u"alpha", 0}, {0, nullptr, nullptr, 0}};
     UIW_COMBO_BOX combo(4, 2, 24, 6, nullptr, 0, items);
     combo.list.windowFlags |= WINF_MULTI_SELECT;
@@ -376,7 +395,8 @@ TEST_F(ComboBox, AStoredComboBoxReadsBackItsItemsListFlagsAndCompareFunction)
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->status & OBJS_READ_ERROR);
     EXPECT_EQ(copy->list.Length(), 2);
-    EXPECT_EQ(Str(static_cast<const TRV_ICHAR *>(copy->list.first->Query(QUERY_GET_TEXT, nullptr, 0))), u"beta");
+    EXPECT_EQ(Str(static_cast<const TRV_ICHAR *>(copy->list.first->Query(QUERY_GET_TEXT, nullptr, 0))),
+              u"beta");
     EXPECT_EQ(copy->list.windowFlags & (WINF_NO_WRAP | WINF_MULTI_SELECT | WINF_AUTO_SELECT),
               WINF_NO_WRAP | WINF_MULTI_SELECT | WINF_AUTO_SELECT);
     EXPECT_TRUE(copy->windowFlags & WINF_MULTI_SELECT) << "the combo box takes the list's flags";
