@@ -83,6 +83,7 @@
 #include "controls/tool_bar.hpp"
 #include "controls/vlist.hpp"
 #include "controls/hlist.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/notebook.hpp"
 #include "controls/table.hpp"
 #include "controls/table_record.hpp"

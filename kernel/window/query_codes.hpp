@@ -84,6 +84,9 @@ inline constexpr std::int16_t QUERY_GET_SCREEN_ID = 1108; // data: an i32 to fil
 // Lists
 // To a combo box from its list: the current row changed or was chosen (data: the row).
 inline constexpr std::int16_t QUERY_SELECTION_CHANGED = 1500;
+// To a combo box from its edit field after each key: the first item that begins with the
+// typed text becomes current.
+inline constexpr std::int16_t QUERY_MATCH_TYPED_TEXT = 1501;
 
 // Notebooks
 inline constexpr std::int16_t QUERY_SET_EDIT_PAGE = 1600; // data: the i16 page index; -1 every page
