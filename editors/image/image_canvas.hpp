@@ -36,6 +36,9 @@ inline constexpr std::uint16_t IMF_ICON = 0x2000;
 inline constexpr std::uint16_t IMF_MOUSE = 0x4000;
 inline constexpr std::uint16_t IMF_TYPE_FLAGS = IMF_BITMAP | IMF_ICON | IMF_MOUSE;
 
+// The solid colour set that a cell of palette colour 0-15 is filled with.
+const UI_COLOR_SET *ImageSolidColour(int colour);
+
 // Class id of the canvas.
 inline constexpr std::int16_t ID_IMAGE_CANVAS = 20;
 
@@ -170,6 +173,16 @@ public:
 
     static const FORMAT_ENTRY _importTable[];
     static const FORMAT_ENTRY _exportTable[];
+
+    // [SECTION] Pixel operations of the drawing tools (drawing_tools.cpp)
+    // Pixel coordinates; positions outside the image are skipped one by one. While busy,
+    // every changed pixel's cell is drawn at once. Each answers 1 when a pixel changed.
+    std::int16_t SetPixel(int column, int row);
+    std::int16_t DrawPixelLine(int x0, int y0, int x1, int y1);
+    std::int16_t DrawPixelRectangle(int left, int top, int right, int bottom); // filled when filled
+    std::int16_t DrawPixelEllipse(int left, int top, int right, int bottom);   // filled when filled
+    // 4-connected flood fill of the pixel's colour with the pen colour.
+    std::int16_t FloodFill(int x, int y);
 
     // [SECTION] Fields, in order
     std::int16_t lastError = 0;    // IMAGE_ERROR_ code of the last import or export

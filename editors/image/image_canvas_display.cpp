@@ -47,7 +47,7 @@ static_assert(std::size(solidColours) == 16);
 
 const UI_COLOR_SET *SolidColour(int colour)
 {
-    return &solidColours[colour & 0x0F];
+    return ImageSolidColour(colour);
 }
 
 constexpr std::uint8_t BLANK_PIXEL = 15;
@@ -63,6 +63,11 @@ std::int16_t Word(int value)
 }
 
 } // namespace
+
+const UI_COLOR_SET *ImageSolidColour(int colour)
+{
+    return &solidColours[colour & 0x0F];
+}
 
 // Raw code: ((buttons | changed buttons << 4) << 8) | shift flags; 0x04 is Ctrl.
 const UI_EVENT_BINDING TWB_IMAGE_CANVAS::_eventMap[] = {
