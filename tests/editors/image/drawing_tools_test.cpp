@@ -3,6 +3,7 @@
 #include "editors/image/image_canvas.hpp"
 
 #include "tests/editors/image/image_files.hpp"
+#include "tests/kernel/window/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,75 @@ TEST(DrawingTools, FloodFillIsFourConnectedAndLeavesItsOwnColour)
     EXPECT_EQ(b.canvas.FloodFill(3, 0), 1);
     EXPECT_EQ(PixelsOf(b.canvas), (PIXELS{0, 4, 4, 4, 15, 0, 4, 4, 15, 15, 0, 4}));
     EXPECT_EQ(b.canvas.FloodFill(9, 9), 0);
+}
+
+// A graphics display that records the cells filled.
+struct CELL_SCREEN : METRICS_SCREEN
+{
+    CELL_SCREEN() : METRICS_SCREEN(false) {}
+    std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
+                               std::int16_t bottom, const UI_COLOR_SET *colours, std::int16_t, bool, bool,
+                               const UI_RECT *) override
+    {
+        cells.push_back(Describe({left, top, right, bottom}) + " " + std::to_string(colours->foreground));
+        return 1;
+    }
+    std::vector<std::string> cells;
+};
+
+// The image editor's stand-in: it answers the screen colour.
+class EDITOR : public UI_WINDOW_OBJECT
+{
+public:
+    EDITOR() : UI_WINDOW_OBJECT(0, 0, 1, 1, 0, 0) {}
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override
+    {
+        if (request == TWB_QUERY_SCREEN_COLOR) *static_cast<std::int16_t *>(data) = 6;
+        return UI_WINDOW_OBJECT::Query(request, data, objectId);
+    }
+};
+
+TEST(DrawingTools, WhileBusyEachChangedCellIsDrawnAndTheTransparentPenShowsTheScreenColour)
+{
+    WINDOW_STATICS statics;
+    CELL_SCREEN screen;
+    UI_WINDOW_OBJECT::display = &screen;
+    EDITOR editor;
+    struct CASE
+    {
+        std::int16_t gridShown;
+        std::uint16_t flags;
+        std::int16_t pen;
+        const char *cell;
+    };
+    const CASE cases[] = {
+        {0, 0, 3, " 3"},           // the whole cell
+        {1, 0, 3, " 3"},           // inside the grid lines
+        {0, OBJF_BORDER, 255, " 6"}, // inside the border's left and top; transparent
+    };
+    const UI_RECT expected[] = {{30, 20, 40, 30}, {31, 21, 39, 29}, {31, 21, 40, 30}};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const CASE &c = cases[i];
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, c.flags);
+        GiveImage(canvas, PIXELS(4 * 4, 15), 4, 4, IMF_BITMAP);
+        canvas.imageEditor = &editor;
+        canvas.region = {10, 10, 49, 49};
+        canvas.cellWidth = canvas.cellHeight = 10;
+        canvas.gridShown = c.gridShown;
+        canvas.penColor = c.pen;
+        screen.cells.clear();
+        canvas.busy = 1;
+        EXPECT_EQ(canvas.SetPixel(2, 1), 1);
+        canvas.busy = 0;
+        EXPECT_EQ(canvas.pixels[1 * 4 + 2], c.pen);
+        EXPECT_EQ(screen.cells, std::vector<std::string>{Describe(expected[i]) + c.cell}) << i;
+        // Not busy: the pixel changes, the screen does not.
+        canvas.penColor = 1;
+        screen.cells.clear();
+        EXPECT_EQ(canvas.SetPixel(0, 0), 1);
+        EXPECT_TRUE(screen.cells.empty());
+    }
 }
 
 } // namespace
