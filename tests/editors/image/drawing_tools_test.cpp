@@ -145,16 +145,27 @@ struct CELL_SCREEN : METRICS_SCREEN
     std::vector<std::string> cells;
 };
 
-// The image editor's stand-in: it answers the screen colour.
+// The image editor's stand-in: the screen colour 6, pens 2 (left) and 9 (right), the
+// tool and brush size a test sets.
 class EDITOR : public UI_WINDOW_OBJECT
 {
 public:
     EDITOR() : UI_WINDOW_OBJECT(0, 0, 1, 1, 0, 0) {}
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override
     {
-        if (request == TWB_QUERY_SCREEN_COLOR) *static_cast<std::int16_t *>(data) = 6;
+        auto *value = static_cast<std::int16_t *>(data);
+        switch (request)
+        {
+        case TWB_QUERY_SCREEN_COLOR: *value = 6; break;
+        case TWB_QUERY_LEFT_COLOR: *value = 2; break;
+        case TWB_QUERY_RIGHT_COLOR: *value = 9; break;
+        case TWB_QUERY_TOOL: *value = tool; break;
+        case TWB_QUERY_BRUSH_SIZE: *value = brush; break;
+        default: break;
+        }
         return UI_WINDOW_OBJECT::Query(request, data, objectId);
     }
+    std::int16_t tool = 0, brush = 1;
 };
 
 TEST(DrawingTools, WhileBusyEachChangedCellIsDrawnAndTheTransparentPenShowsTheScreenColour)
@@ -198,6 +209,90 @@ TEST(DrawingTools, WhileBusyEachChangedCellIsDrawnAndTheTransparentPenShowsTheSc
         EXPECT_EQ(canvas.SetPixel(0, 0), 1);
         EXPECT_TRUE(screen.cells.empty());
     }
+}
+
+// A press at pixel (column, row) of a 6 x 3 canvas of 10-pixel cells at (0, 0); without an
+// input manager the tool ends after the press. The image as digits.
+std::string PressWith(std::int16_t tool, std::int16_t brush, std::uint16_t raw, int column, int row)
+{
+    WINDOW_STATICS statics;
+    EDITOR editor;
+    editor.tool = tool;
+    editor.brush = brush;
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, PIXELS(6 * 3, 1), 6, 3, IMF_BITMAP);
+    canvas.imageEditor = &editor;
+    canvas.region = {0, 0, 59, 29};
+    canvas.cellWidth = canvas.cellHeight = 10;
+    canvas.HandleEvent(
+        UI_EVENT(DEV_MOUSE, raw, UI_POINT{static_cast<std::int16_t>(column * 10 + 7), static_cast<std::int16_t>(row * 10 + 2)}));
+    std::string picture;
+    for (int i = 0; i < 18; ++i)
+        picture += static_cast<char>('0' + canvas.pixels[i]);
+    return picture;
+}
+
+TEST(DrawingTools, APressRunsTheEditorsToolWithThePenOfItsButton)
+{
+    struct CASE
+    {
+        const char *name;
+        std::int16_t tool, brush;
+        std::uint16_t raw;
+        const char *picture;
+    };
+    const CASE cases[] = {
+        {"pencil, left button", IMAGE_TOOL_PENCIL, 5, 0x1100, "111111" "112111" "111111"},
+        {"pencil, right button", IMAGE_TOOL_PENCIL, 5, 0x2200, "111111" "119111" "111111"},
+        {"brush of 3: centred", IMAGE_TOOL_BRUSH, 3, 0x1100, "111111" "122211" "111111"},
+        {"brush of 4: two to the left", IMAGE_TOOL_BRUSH, 4, 0x1100, "111111" "222211" "111111"},
+        {"brush of 0: nothing", IMAGE_TOOL_BRUSH, 0, 0x1100, "111111" "111111" "111111"},
+        {"a one-pixel filled rectangle", IMAGE_TOOL_FILLED_RECTANGLE, 1, 0x1100, "111111" "112111" "111111"},
+        {"a one-pixel line", IMAGE_TOOL_LINE, 1, 0x1100, "111111" "112111" "111111"},
+        {"fill", IMAGE_TOOL_FILL, 1, 0x2200, "999999" "999999" "999999"},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(PressWith(c.tool, c.brush, c.raw, 2, 1), c.picture) << c.name;
+}
+
+class SELECTION : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GiveImage(canvas, PIXELS(6 * 3, 1), 6, 3, IMF_BITMAP);
+        canvas.imageEditor = &editor;
+        canvas.region = {0, 0, 59, 29};
+        canvas.cellWidth = canvas.cellHeight = 10;
+    }
+    void TearDown() override
+    {
+        delete[] TWB_IMAGE_CANVAS::_imageClipboard.pixels;
+        TWB_IMAGE_CANVAS::_imageClipboard = {};
+    }
+    WINDOW_STATICS statics;
+    EDITOR editor;
+    TWB_IMAGE_CANVAS canvas{0, 0, 10, 10, 0, 0};
+};
+
+TEST_F(SELECTION, CtrlPressStartsANewSelectionAndAPastedBlockIsClippedToTheImage)
+{
+    canvas.HandleEvent(UI_EVENT(DEV_MOUSE, 0x1104, UI_POINT{43, 15}));
+    const auto &c = TWB_IMAGE_CANVAS::_imageClipboard;
+    EXPECT_EQ(c.owner, &canvas);
+    EXPECT_EQ(Describe({c.left, c.top, c.right, c.bottom}), Describe({4, 1, 4, 1}));
+
+    // A 2 x 2 block placed with its top-left at pixel (5, 2): only its first pixel lands.
+    TWB_IMAGE_CANVAS::_imageClipboard = {nullptr, new std::uint8_t[4]{7, 8, 9, 0}, 0, 0, 1, 1};
+    UI_EVENT press(DEV_MOUSE, 0x1100, UI_POINT{55, 25});
+    press.eventType = DEV_MOUSE;
+    EXPECT_EQ(canvas.PasteSelection(press), TWB_CMD_EDIT_PASTE);
+    EXPECT_EQ(c.owner, &canvas);
+    EXPECT_EQ(Describe({c.left, c.top, c.right, c.bottom}), Describe({5, 2, 6, 3}));
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 7}));
+    // Without a block there is nothing to paste.
+    TearDown();
+    EXPECT_EQ(canvas.HandleEvent(UI_EVENT(TWB_CMD_EDIT_PASTE, 0)), TWB_CMD_EDIT_PASTE);
 }
 
 } // namespace
