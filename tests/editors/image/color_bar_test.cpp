@@ -117,4 +117,18 @@ TEST_F(ColorBar, DraggingSelectsEachCellPassedAndNothingMoreOnOneCellOrPastTheLa
     EXPECT_EQ(editor.requests.size(), 3u);
 }
 
+TEST_F(ColorBar, ABarTooNarrowForItsCellsIgnoresClicks)
+{
+    TWB_COLOR_BAR bar(0, 0, 10, 1, COLOR_BAR_LEFT, 0);
+    bar.parent = &editor;
+    bar.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    bar.region = bar.relativeRegion = {0, 0, 9, 9};
+    bar.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    bar.region = bar.relativeRegion = {0, 0, 9, 9};
+    ASSERT_EQ(bar.cellWidth, 0);
+    Click(bar, ACT_PRESS_BEGIN, 5);
+    EXPECT_TRUE(editor.requests.empty());
+    EXPECT_EQ(bar.selected, 0);
+}
+
 } // namespace
