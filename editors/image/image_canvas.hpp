@@ -36,6 +36,9 @@ inline constexpr std::uint16_t IMF_ICON = 0x2000;
 inline constexpr std::uint16_t IMF_MOUSE = 0x4000;
 inline constexpr std::uint16_t IMF_TYPE_FLAGS = IMF_BITMAP | IMF_ICON | IMF_MOUSE;
 
+// The solid colour set that a cell of palette colour 0-15 is filled with.
+const UI_COLOR_SET *ImageSolidColour(int colour);
+
 // Class id of the canvas.
 inline constexpr std::int16_t ID_IMAGE_CANVAS = 20;
 
@@ -82,7 +85,21 @@ inline constexpr EVENT_TYPE TWB_CMD_SHOW_SELECTION = 6512;
 
 // Requests to the image editor (data: the address of an int16, or nothing).
 inline constexpr std::int16_t TWB_QUERY_SELECT_OBJECT = 6005; // the selection changed
+inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;    // the left button's pen
+inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;   // the right button's pen
 inline constexpr std::int16_t TWB_QUERY_SCREEN_COLOR = 6503;  // the colour behind transparent pixels
+inline constexpr std::int16_t TWB_QUERY_TOOL = 6507;          // the current tool (IMAGE_TOOL_, 0 none)
+inline constexpr std::int16_t TWB_QUERY_BRUSH_SIZE = 6508;
+
+// The drawing tools; no tool (0) selects the selection gestures.
+inline constexpr std::int16_t IMAGE_TOOL_PENCIL = 6501;
+inline constexpr std::int16_t IMAGE_TOOL_BRUSH = 6502;
+inline constexpr std::int16_t IMAGE_TOOL_LINE = 6503;
+inline constexpr std::int16_t IMAGE_TOOL_RECTANGLE = 6504;
+inline constexpr std::int16_t IMAGE_TOOL_FILLED_RECTANGLE = 6505;
+inline constexpr std::int16_t IMAGE_TOOL_ELLIPSE = 6506;
+inline constexpr std::int16_t IMAGE_TOOL_FILLED_ELLIPSE = 6507;
+inline constexpr std::int16_t IMAGE_TOOL_FILL = 6508;
 
 // ---------------------------------------------------------------------------------------
 // TWB_IMAGE_CANVAS
@@ -137,6 +154,10 @@ public:
     EVENT_TYPE DeleteSelection(const UI_EVENT &event);
     EVENT_TYPE DropSelection(const UI_EVENT &event);
     EVENT_TYPE IgnoreCommand(const UI_EVENT &event);
+    // Drops the selection, then draws a new one with the rubber band.
+    EVENT_TYPE NewSelection(const UI_EVENT &event);
+    // Places the clipboard's block with the pointer, then copies it into the image.
+    EVENT_TYPE PasteSelection(const UI_EVENT &event);
 
     struct COMMAND_ENTRY
     {
@@ -171,6 +192,25 @@ public:
     static const FORMAT_ENTRY _importTable[];
     static const FORMAT_ENTRY _exportTable[];
 
+    // [SECTION] Pixel operations of the drawing tools (drawing_tools.cpp)
+    // Pixel coordinates; positions outside the image are skipped one by one. While busy,
+    // every changed pixel's cell is drawn at once. Each answers 1 when a pixel changed.
+    std::int16_t SetPixel(int column, int row);
+    std::int16_t DrawPixelLine(int x0, int y0, int x1, int y1);
+    std::int16_t DrawPixelRectangle(int left, int top, int right, int bottom); // filled when filled
+    std::int16_t DrawPixelEllipse(int left, int top, int right, int bottom);   // filled when filled
+    // 4-connected flood fill of the pixel's colour with the pen colour.
+    std::int16_t FloodFill(int x, int y);
+
+    // [SECTION] The tools (drawing_tools.cpp)
+    // Each follows the mouse from the press until the button is released (or a press
+    // lands outside the canvas) and answers the logical code of the event that ended it.
+    EVENT_TYPE RunTool(const UI_EVENT &press, std::int16_t tool);
+    EVENT_TYPE Freehand(const UI_EVENT &press, std::int16_t tool); // no tool: places the block
+    EVENT_TYPE Line(const UI_EVENT &press);
+    EVENT_TYPE RubberBand(const UI_EVENT &start, std::int16_t tool); // no tool: the selection
+    EVENT_TYPE FillTool(const UI_EVENT &press);
+
     // [SECTION] Fields, in order
     std::int16_t lastError = 0;    // IMAGE_ERROR_ code of the last import or export
     std::uint16_t canvasFlags = 0; // IMF_
@@ -202,6 +242,14 @@ public:
     static CLIPBOARD _imageClipboard;
 
 private:
+    // One step of a tracking loop: the centred screen position and its pixel.
+    struct TRACK_POINT
+    {
+        UI_POINT centre;
+        int column, row;
+    };
+    // The tracking loop shared by the tools; step runs for every mouse event inside.
+    template <typename STEP> EVENT_TYPE Track(const UI_EVENT &start, STEP step);
     // Replaces size and pixels after a reader succeeded with its headers: a new array of
     // width x height zero bytes. False when it cannot be had (the canvas is unchanged).
     bool TakeNewImage(std::int16_t newWidth, std::int16_t newHeight);

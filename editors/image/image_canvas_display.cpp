@@ -47,7 +47,7 @@ static_assert(std::size(solidColours) == 16);
 
 const UI_COLOR_SET *SolidColour(int colour)
 {
-    return &solidColours[colour & 0x0F];
+    return ImageSolidColour(colour);
 }
 
 constexpr std::uint8_t BLANK_PIXEL = 15;
@@ -63,6 +63,11 @@ std::int16_t Word(int value)
 }
 
 } // namespace
+
+const UI_COLOR_SET *ImageSolidColour(int colour)
+{
+    return &solidColours[colour & 0x0F];
+}
 
 // Raw code: ((buttons | changed buttons << 4) << 8) | shift flags; 0x04 is Ctrl.
 const UI_EVENT_BINDING TWB_IMAGE_CANVAS::_eventMap[] = {
@@ -88,8 +93,10 @@ const TWB_IMAGE_CANVAS::COMMAND_ENTRY TWB_IMAGE_CANVAS::_commandTable[] = {
     {TWB_CMD_EDIT_COPY, &TWB_IMAGE_CANVAS::CopySelection},
     {TWB_CMD_EDIT_CUT, &TWB_IMAGE_CANVAS::CutSelection},
     {TWB_CMD_EDIT_DELETE, &TWB_IMAGE_CANVAS::DeleteSelection},
+    {TWB_CMD_EDIT_GROUP, &TWB_IMAGE_CANVAS::NewSelection},
     {TWB_CMD_EDIT_UNGROUP, &TWB_IMAGE_CANVAS::DropSelection},
     {TWB_CMD_EDIT_MOVE, &TWB_IMAGE_CANVAS::IgnoreCommand},
+    {TWB_CMD_EDIT_PASTE, &TWB_IMAGE_CANVAS::PasteSelection},
     {0, nullptr},
 };
 
@@ -232,6 +239,9 @@ EVENT_TYPE TWB_IMAGE_CANVAS::HandleEvent(const UI_EVENT &event)
 
     switch (ccode)
     {
+    case TWB_EVENT_BAND_BEGIN:
+        UI_WINDOW_OBJECT::HandleEvent(event);
+        return NewSelection(event);
     case TWB_EVENT_IMAGE_PRESS:
     {
         UI_WINDOW_OBJECT::HandleEvent(event);
@@ -240,6 +250,12 @@ EVENT_TYPE TWB_IMAGE_CANVAS::HandleEvent(const UI_EVENT &event)
         if (position.column < region.left || position.column > region.right || position.line < region.top ||
             position.line > region.bottom)
             return -1;
+        std::int16_t tool = 0;
+        if (imageEditor) imageEditor->Query(TWB_QUERY_TOOL, &tool);
+        const bool left = ((event.hardwareCode >> 8) & 0x01) != 0;
+        if (imageEditor) imageEditor->Query(left ? TWB_QUERY_LEFT_COLOR : TWB_QUERY_RIGHT_COLOR, &penColor);
+        ccode = RunTool(event, tool);
+        RepaintFollowingCanvas();
         return ccode;
     }
     case TWB_CMD_SHOW_SELECTION:
@@ -356,4 +372,28 @@ EVENT_TYPE TWB_IMAGE_CANVAS::DeleteSelection(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_CANVAS::IgnoreCommand(const UI_EVENT &event)
 {
     return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_CANVAS::NewSelection(const UI_EVENT &event)
+{
+    DropSelection(event);
+    RubberBand(event, 0);
+    TellEditor();
+    return TWB_CMD_EDIT_GROUP;
+}
+
+EVENT_TYPE TWB_IMAGE_CANVAS::PasteSelection(const UI_EVENT &event)
+{
+    CLIPBOARD &c = _imageClipboard;
+    if (!c.pixels) return TWB_CMD_EDIT_PASTE;
+    ReleaseOwner();
+    Freehand(event, 0);
+    const int blockWidth = c.right - c.left + 1;
+    // Only the part that lands inside the image.
+    for (int y = std::max<int>(c.top, 0); y <= c.bottom && y < height && pixels; ++y)
+        for (int x = std::max<int>(c.left, 0); x <= c.right && x < width; ++x)
+            pixels[y * width + x] = c.pixels[(y - c.top) * blockWidth + (x - c.left)];
+    HandleEvent(UI_EVENT(TWB_CMD_SHOW_SELECTION, 0));
+    RepaintFollowingCanvas();
+    return TWB_CMD_EDIT_PASTE;
 }

@@ -1,0 +1,100 @@
+// The drawing tools follow the mouse: the events after the press come from the input
+// manager until the button is released, and the ending event goes back to the queue.
+#include "editors/image/image_canvas.hpp"
+
+#include "tests/editors/image/image_files.hpp"
+#include "tests/kernel/event/input_fixture.hpp"
+#include "tests/kernel/window/window_fixture.hpp"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using PIXELS = std::vector<std::uint8_t>;
+
+class EDITOR : public UI_WINDOW_OBJECT
+{
+public:
+    EDITOR() : UI_WINDOW_OBJECT(0, 0, 1, 1, 0, 0) {}
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override
+    {
+        auto *value = static_cast<std::int16_t *>(data);
+        if (request == TWB_QUERY_TOOL) *value = tool;
+        if (request == TWB_QUERY_LEFT_COLOR) *value = 0;
+        return UI_WINDOW_OBJECT::Query(request, data, objectId);
+    }
+    std::int16_t tool = IMAGE_TOOL_PENCIL;
+};
+
+class DrawingToolsTracking : public INPUT_TEST
+{
+protected:
+    DrawingToolsTracking()
+    {
+        GiveImage(canvas, PIXELS(5 * 4, 15), 5, 4, IMF_BITMAP);
+        canvas.imageEditor = &editor;
+        canvas.region = {0, 0, 49, 39};
+        canvas.cellWidth = canvas.cellHeight = 10;
+    }
+    // Pixel (column, row) at an offset inside its cell.
+    static UI_EVENT Mouse(std::uint16_t raw, int x, int y)
+    {
+        return UI_EVENT(DEV_MOUSE, raw, UI_POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    }
+    // Runs a left press at (x, y) followed by the events; the image as '#' and '.'.
+    std::string Stroke(int x, int y, const std::vector<UI_EVENT> &events)
+    {
+        for (const UI_EVENT &event : events)
+            manager.PostEvent(event, POST_AT_BACK);
+        answer = canvas.HandleEvent(Mouse(0x1100, x, y));
+        std::string picture;
+        for (int row = 0; row < canvas.height; ++row, picture += '\n')
+            for (int column = 0; column < canvas.width; ++column)
+                picture += canvas.pixels[row * canvas.width + column] == 0 ? '#' : '.';
+        return picture;
+    }
+    WINDOW_STATICS statics;
+    UI_SCREEN screen{1, u"DOS", u"TEXT"};
+    UI_INPUT_MANAGER manager{&screen, 10};
+    EDITOR editor;
+    TWB_IMAGE_CANVAS canvas{0, 0, 10, 10, 0, 0};
+    EVENT_TYPE answer = 0;
+};
+
+TEST_F(DrawingToolsTracking, APencilStrokePaintsOneCellPerCellVisitedAndStopsOutside)
+{
+    UI_WINDOW_OBJECT::inputManager = &manager;
+    const std::string picture = Stroke(2, 2, {Mouse(0x0100, 8, 3),    // the same cell: nothing more
+                                              Mouse(0x0100, 15, 5),   // the next cell
+                                              Mouse(0x0100, 70, 5),   // outside: ignored
+                                              Mouse(0x0100, 25, 15),  // back inside
+                                              Mouse(0x1000, 90, 90)}); // released outside
+    UI_WINDOW_OBJECT::inputManager = nullptr;
+    EXPECT_EQ(picture, "##...\n..#..\n.....\n.....\n");
+    EXPECT_EQ(answer, TWB_EVENT_IMAGE_RELEASE);
+    // The release is handled next by whatever lies under the pointer.
+    UI_EVENT next;
+    ASSERT_EQ(manager.FetchEvent(next, FETCH_NO_WAIT), 0);
+    EXPECT_EQ(next.eventType, DEV_MOUSE);
+    EXPECT_EQ(next.hardwareCode, 0x1000);
+}
+
+TEST_F(DrawingToolsTracking, LineAndRectangleTakeTheirEndsFromPressAndRelease)
+{
+    UI_WINDOW_OBJECT::inputManager = &manager;
+    editor.tool = IMAGE_TOOL_LINE;
+    const std::string line = Stroke(1, 1, {Mouse(0x0100, 25, 25), Mouse(0x0100, 45, 5), Mouse(0x1000, 45, 5)});
+    UI_EVENT reposted; // the line's release
+    ASSERT_EQ(manager.FetchEvent(reposted, FETCH_NO_WAIT), 0);
+    std::fill(canvas.pixels, canvas.pixels + 20, 15);
+    editor.tool = IMAGE_TOOL_RECTANGLE;
+    const std::string rectangle = Stroke(15, 5, {Mouse(0x0100, 45, 35), Mouse(0x1000, 45, 35)});
+    UI_WINDOW_OBJECT::inputManager = nullptr;
+    EXPECT_EQ(line, "#####\n.....\n.....\n.....\n");
+    EXPECT_EQ(rectangle, ".####\n.#..#\n.#..#\n.####\n");
+    EXPECT_EQ(canvas.filled, 0);
+}
+
+} // namespace
