@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +271,31 @@ TEST_F(HelpSystemTest, ANewHelpFileRebuildsTheIndexAndTheSameOneKeepsIt)
     EXPECT_EQ(Titles(), (std::vector<std::u16string>{u"Only"}));
     help->ShowHelp(desktop.get(), 7);
     EXPECT_EQ(Topic(), (std::vector<std::u16string>{u"Only", u"The only topic."}));
+}
+
+TEST_F(HelpSystemTest, ANamedFileIsOpenedAndOwnedAndAMissingOneGivesNone)
+{
+    std::string directory = (std::filesystem::temp_directory_path() / "torv-help-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+    const std::u16string path = (std::filesystem::path(directory) / "help.dat").u16string();
+    {
+        TRV_STORAGE disk(path.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        Write(disk, TOPICS);
+        ASSERT_EQ(disk.Commit(0), 0);
+    }
+    {
+        UI_HELP_SYSTEM named(path.c_str());
+        EXPECT_NE(named.storage, nullptr);
+        EXPECT_EQ(named.ownsStorage, 1);
+        EXPECT_EQ(named.topicList->first != nullptr, true);
+    }
+    const std::u16string missing = (std::filesystem::path(directory) / "none.dat").u16string();
+    UI_HELP_SYSTEM none(missing.c_str());
+    EXPECT_EQ(none.storage, nullptr);
+    EXPECT_EQ(none.ownsStorage, 0);
+    EXPECT_EQ(none.topicList->first, nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
 }
 
 TEST_F(HelpSystemTest, ClosingTakesTheWindowOffAndTheNextRequestShowsItAsItWas)
