@@ -78,8 +78,10 @@ bool ReadTopic(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, std::u16string 
     TRV_STORED_OBJECT_VIEW object(storage, name);
     if (object.error) return false;
     TRV_ICHAR *read = nullptr;
-    if (object.ReadNewText(read) > 0 && read) title = read;
-    else title.clear();
+    if (object.ReadNewText(read) > 0 && read)
+        title = read;
+    else
+        title.clear();
     delete[] read;
     if (text)
     {
@@ -156,7 +158,8 @@ UI_HELP_SYSTEM::UI_HELP_SYSTEM(const TRV_ICHAR *helpFileName)
     AddObject(closeButton);
 
     topicTitle = new UIW_PROMPT(2, 0, 60, u"");
-    topicTextField = new UIW_TEXT(2, 2, 60, 6, topicText, 0, 0, OBJF_BORDER | OBJF_USER_BUFFER | OBJF_READ_ONLY);
+    topicTextField =
+        new UIW_TEXT(2, 2, 60, 6, topicText, 0, 0, OBJF_BORDER | OBJF_USER_BUFFER | OBJF_READ_ONLY);
     topicTextField->SetStringId(u"TOPIC_CONTEXT");
     topicTextField->AddObject(new UIW_SCROLL_BAR(0, 0, 0, 0, SCRF_VERTICAL, BAR_FLAGS));
 
@@ -167,12 +170,10 @@ UI_HELP_SYSTEM::UI_HELP_SYSTEM(const TRV_ICHAR *helpFileName)
     topicList->AddObject(new UIW_SCROLL_BAR(0, 0, 0, 0, SCRF_VERTICAL, BAR_FLAGS));
 
     // The fields join the window later: their regions are made display ones now.
-    for (UI_WINDOW_OBJECT *field : {static_cast<UI_WINDOW_OBJECT *>(topicTitle),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicTextField),
-                                    static_cast<UI_WINDOW_OBJECT *>(selectPrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(typePrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(searchField),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicList)})
+    for (UI_WINDOW_OBJECT *field :
+         {static_cast<UI_WINDOW_OBJECT *>(topicTitle), static_cast<UI_WINDOW_OBJECT *>(topicTextField),
+          static_cast<UI_WINDOW_OBJECT *>(selectPrompt), static_cast<UI_WINDOW_OBJECT *>(typePrompt),
+          static_cast<UI_WINDOW_OBJECT *>(searchField), static_cast<UI_WINDOW_OBJECT *>(topicList)})
         field->ConvertToDisplay(field->relativeRegion, false);
 
     BuildIndex();
@@ -183,12 +184,10 @@ UI_HELP_SYSTEM::~UI_HELP_SYSTEM()
     if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager); desktop && IsShownOn(desktop, this))
         desktop->RemoveObject(this);
     // The fields out of the window go back into it, to be deleted with its children.
-    for (UI_WINDOW_OBJECT *field : {static_cast<UI_WINDOW_OBJECT *>(selectPrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(typePrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(searchField),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicList),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicTitle),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicTextField)})
+    for (UI_WINDOW_OBJECT *field :
+         {static_cast<UI_WINDOW_OBJECT *>(selectPrompt), static_cast<UI_WINDOW_OBJECT *>(typePrompt),
+          static_cast<UI_WINDOW_OBJECT *>(searchField), static_cast<UI_WINDOW_OBJECT *>(topicList),
+          static_cast<UI_WINDOW_OBJECT *>(topicTitle), static_cast<UI_WINDOW_OBJECT *>(topicTextField)})
         if (field && !Holds(field)) UIW_WINDOW::AddObject(field);
     delete[] topicText;
     topicText = nullptr;
@@ -220,10 +219,9 @@ void UI_HELP_SYSTEM::BuildIndex()
     titleBar->SetText(Text(TEXT_INDEX));
     showButton->SetText(Text(TEXT_SHOW_TOPIC));
     showButton->value = HELP_SEARCH_WORD;
-    for (UI_WINDOW_OBJECT *field : {static_cast<UI_WINDOW_OBJECT *>(selectPrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(typePrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicList),
-                                    static_cast<UI_WINDOW_OBJECT *>(searchField)})
+    for (UI_WINDOW_OBJECT *field :
+         {static_cast<UI_WINDOW_OBJECT *>(selectPrompt), static_cast<UI_WINDOW_OBJECT *>(typePrompt),
+          static_cast<UI_WINDOW_OBJECT *>(topicList), static_cast<UI_WINDOW_OBJECT *>(searchField)})
         if (!Holds(field)) AddObject(field);
 }
 
@@ -253,10 +251,9 @@ bool UI_HELP_SYSTEM::ShowTopicObject(const TRV_ICHAR *name)
 
 void UI_HELP_SYSTEM::RemoveIndexFields()
 {
-    for (UI_WINDOW_OBJECT *field : {static_cast<UI_WINDOW_OBJECT *>(selectPrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(typePrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicList),
-                                    static_cast<UI_WINDOW_OBJECT *>(searchField)})
+    for (UI_WINDOW_OBJECT *field :
+         {static_cast<UI_WINDOW_OBJECT *>(selectPrompt), static_cast<UI_WINDOW_OBJECT *>(typePrompt),
+          static_cast<UI_WINDOW_OBJECT *>(topicList), static_cast<UI_WINDOW_OBJECT *>(searchField)})
         if (Holds(field)) RemoveObject(field);
 }
 
@@ -288,8 +285,8 @@ EVENT_TYPE UI_HELP_SYSTEM::ShowHelp(UI_WINDOW_MANAGER *desktop, std::int16_t hel
     {
         bool shown = false;
         if (storage && storage->ChangeDirectory(HELP_DIRECTORY) == 0)
-            for (const TRV_ICHAR *found = storage->FindFirstById(static_cast<std::uint16_t>(helpContext)); found;
-                 found = storage->FindNextById())
+            for (const TRV_ICHAR *found = storage->FindFirstById(static_cast<std::uint16_t>(helpContext));
+                 found; found = storage->FindNextById())
             {
                 const std::u16string name = found;
                 if (IsOwnEntry(name.c_str())) continue;
@@ -366,11 +363,12 @@ EVENT_TYPE UI_HELP_SYSTEM::IndexItemCallback(UI_WINDOW_OBJECT *object, UI_EVENT 
 
 EVENT_TYPE UI_HELP_SYSTEM::HandleEvent(const UI_EVENT &event)
 {
-    auto *item = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
+    const auto Item = [&event] { return static_cast<UI_WINDOW_OBJECT *>(event.detail.payload); };
     switch (event.eventType)
     {
     case HELP_SEARCH_WORD:
-        SearchWord(windowManager, static_cast<const TRV_ICHAR *>(searchField->Query(QUERY_GET_TEXT, nullptr)));
+        SearchWord(windowManager,
+                   static_cast<const TRV_ICHAR *>(searchField->Query(QUERY_GET_TEXT, nullptr)));
         return event.eventType;
     case HELP_SHOW_INDEX:
         RemoveTopicFields();
@@ -381,10 +379,11 @@ EVENT_TYPE UI_HELP_SYSTEM::HandleEvent(const UI_EVENT &event)
         if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->RemoveObject(this);
         return event.eventType;
     case HELP_PICK_ITEM:
-        if (item) searchField->Query(QUERY_SET_TEXT, item->Query(QUERY_GET_TEXT, nullptr));
+        if (UI_WINDOW_OBJECT *item = Item())
+            searchField->Query(QUERY_SET_TEXT, item->Query(QUERY_GET_TEXT, nullptr));
         return event.eventType;
     case HELP_SHOW_CONTEXT:
-        if (item) ShowHelp(windowManager, item->helpContext);
+        if (UI_WINDOW_OBJECT *item = Item()) ShowHelp(windowManager, item->helpContext);
         return event.eventType;
     case SYS_ATTACH:
     case SYS_SET_REGION:
@@ -421,12 +420,10 @@ void UI_HELP_SYSTEM::ArrangeFields()
     const int closeWidth = close.Width();
     close.right = static_cast<std::int16_t>(width);
     close.left = static_cast<std::int16_t>(width - closeWidth + 1);
-    for (UI_WINDOW_OBJECT *field : {static_cast<UI_WINDOW_OBJECT *>(topicTextField),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicTitle),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicList),
-                                    static_cast<UI_WINDOW_OBJECT *>(searchField),
-                                    static_cast<UI_WINDOW_OBJECT *>(typePrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(selectPrompt)})
+    for (UI_WINDOW_OBJECT *field :
+         {static_cast<UI_WINDOW_OBJECT *>(topicTextField), static_cast<UI_WINDOW_OBJECT *>(topicTitle),
+          static_cast<UI_WINDOW_OBJECT *>(topicList), static_cast<UI_WINDOW_OBJECT *>(searchField),
+          static_cast<UI_WINDOW_OBJECT *>(typePrompt), static_cast<UI_WINDOW_OBJECT *>(selectPrompt)})
         field->relativeRegion.right = static_cast<std::int16_t>(width);
     for (UIW_BUTTON *button : {showButton, closeButton})
     {
@@ -438,13 +435,10 @@ void UI_HELP_SYSTEM::ArrangeFields()
     const int fieldBottom = closeButton->relativeRegion.top - margin;
     topicList->relativeRegion.bottom = static_cast<std::int16_t>(fieldBottom);
     topicTextField->relativeRegion.bottom = static_cast<std::int16_t>(fieldBottom);
-    for (UI_WINDOW_OBJECT *moved : {static_cast<UI_WINDOW_OBJECT *>(closeButton),
-                                    static_cast<UI_WINDOW_OBJECT *>(showButton),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicTextField),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicTitle),
-                                    static_cast<UI_WINDOW_OBJECT *>(topicList),
-                                    static_cast<UI_WINDOW_OBJECT *>(searchField),
-                                    static_cast<UI_WINDOW_OBJECT *>(typePrompt),
-                                    static_cast<UI_WINDOW_OBJECT *>(selectPrompt)})
+    for (UI_WINDOW_OBJECT *moved :
+         {static_cast<UI_WINDOW_OBJECT *>(closeButton), static_cast<UI_WINDOW_OBJECT *>(showButton),
+          static_cast<UI_WINDOW_OBJECT *>(topicTextField), static_cast<UI_WINDOW_OBJECT *>(topicTitle),
+          static_cast<UI_WINDOW_OBJECT *>(topicList), static_cast<UI_WINDOW_OBJECT *>(searchField),
+          static_cast<UI_WINDOW_OBJECT *>(typePrompt), static_cast<UI_WINDOW_OBJECT *>(selectPrompt)})
         moved->status |= OBJS_REDRAW;
 }

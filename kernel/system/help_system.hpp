@@ -62,11 +62,11 @@ public:
 
     static const TRV_ICHAR _className[];
 
-    TRV_LANGUAGE *language = nullptr;  // "UI_HELP_SYSTEM" texts, obtained from the manager
-    TRV_ICHAR *topicText = nullptr;    // the text of the topic shown; owned
+    TRV_LANGUAGE *language = nullptr; // "UI_HELP_SYSTEM" texts, obtained from the manager
+    TRV_ICHAR *topicText = nullptr;   // the text of the topic shown; owned
     UIW_BORDER *border = nullptr;
     UIW_TITLE *titleBar = nullptr;
-    UIW_BUTTON *showButton = nullptr;  // "Show Topic" on the index, "Show Index" on a topic
+    UIW_BUTTON *showButton = nullptr; // "Show Topic" on the index, "Show Index" on a topic
     UIW_BUTTON *closeButton = nullptr;
     // The index and topic fields are the window's, whether they are in it or not.
     UIW_PROMPT *selectPrompt = nullptr;

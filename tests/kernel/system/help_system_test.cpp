@@ -58,7 +58,8 @@ protected:
         for (const TOPIC &topic : topics)
         {
             const std::u16string path = std::u16string(u"~UI_HELP~") + topic.name;
-            TRV_STORED_OBJECT object(&storage, path.c_str(), topic.context, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            TRV_STORED_OBJECT object(&storage, path.c_str(), topic.context,
+                                     TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
             ASSERT_EQ(object.error, 0);
             if (topic.title) object.WriteText(topic.title);
             if (topic.text) object.WriteText(topic.text);
@@ -93,8 +94,8 @@ protected:
     std::vector<std::u16string> Topic() const
     {
         if (!InWindow(help->topicTitle)) return {};
-        EXPECT_FALSE(InWindow(help->selectPrompt) || InWindow(help->typePrompt) || InWindow(help->searchField) ||
-                     InWindow(help->topicList));
+        EXPECT_FALSE(InWindow(help->selectPrompt) || InWindow(help->typePrompt) ||
+                     InWindow(help->searchField) || InWindow(help->topicList));
         EXPECT_TRUE(InWindow(help->topicTextField));
         EXPECT_EQ(TextOf(help->titleBar), u"Help Topic");
         EXPECT_EQ(TextOf(help->showButton), u"Show Index");
