@@ -51,6 +51,7 @@
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
 #include "kernel/system/message_window.hpp"
+#include "kernel/system/help_system.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/system/program.hpp"
 #include "controls/text_engine.hpp"

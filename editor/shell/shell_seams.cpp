@@ -1,6 +1,7 @@
 #include "editor/shell/shell_seams.hpp"
 
 #include "kernel/system/error_system.hpp"
+#include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
 
 namespace
@@ -9,6 +10,12 @@ namespace
 UI_ERROR_REPORTER *MakeErrorSystem()
 {
     return new UI_ERROR_SYSTEM();
+}
+
+// The manager gives it its own file as the help file.
+UI_HELP_PROVIDER *MakeHelpSystem()
+{
+    return new UI_HELP_SYSTEM(nullptr);
 }
 
 UIW_WINDOW *LoadModalDialog(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable, UI_ITEM *userTable)
@@ -31,6 +38,7 @@ TWB_SHELL_SEAMS LibraryParts()
 {
     TWB_SHELL_SEAMS seams;
     seams.createErrorSystem = MakeErrorSystem;
+    seams.createHelpSystem = MakeHelpSystem;
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
     return seams;
