@@ -58,37 +58,6 @@ TRV_ICHAR *NewTextBuffer()
     return new (std::nothrow) TRV_ICHAR[UIW_DATE::TEXT_LENGTH + 1]();
 }
 
-std::u16string Exported(TRV_CALENDAR_DATE &date, std::uint16_t dateFlags)
-{
-    TRV_ICHAR buffer[TRV_DATE_TEXT_SIZE];
-    date.Export(buffer, TRV_DATE_TEXT_SIZE, dateFlags);
-    return buffer;
-}
-
-// A range list of an old file in the neutral form: each bound read in the user's locale
-// as month, day, two-digit year, and written again as 1994-12-5.
-std::u16string ConvertOldRanges(const TRV_ICHAR *list)
-{
-    std::u16string converted;
-    TRV_ICHAR low[RANGE_BOUND_SIZE];
-    TRV_ICHAR high[RANGE_BOUND_SIZE];
-    auto neutral = [](const TRV_ICHAR *bound) -> std::u16string
-    {
-        if (!*bound) return u"";
-        TRV_CALENDAR_DATE date;
-        date.Parse(bound, OLD_BOUND_FLAGS);
-        UI_NEUTRAL_TEXT<TRV_CALENDAR_DATE> inNeutral(date);
-        return Exported(date, 0);
-    };
-    for (const TRV_ICHAR *position = list; position && *position;)
-    {
-        position = UIW_STRING::ParseRange(position, low, high);
-        if (!converted.empty()) converted += u'/';
-        converted += neutral(low) + u".." + neutral(high);
-    }
-    return converted;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -171,7 +140,7 @@ void UIW_DATE::OwnDate()
 
 std::u16string UIW_DATE::FormatValue(TRV_CALENDAR_DATE value) const
 {
-    return Exported(value, dateFlags);
+    return ExportedValue(value, dateFlags);
 }
 
 TRV_CALENDAR_DATE UIW_DATE::ParseBound(const TRV_ICHAR *bound)
@@ -383,7 +352,7 @@ void UIW_DATE::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STO
             status |= OBJS_READ_ERROR;
         if (storedRange && !neutralFile)
         {
-            const std::u16string converted = ConvertOldRanges(storedRange);
+            const std::u16string converted = NeutralRangeList<TRV_CALENDAR_DATE>(storedRange, OLD_BOUND_FLAGS);
             delete[] storedRange;
             storedRange = DuplicateText(converted.c_str());
         }

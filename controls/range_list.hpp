@@ -15,11 +15,12 @@
 //   Reporting          ReportValueError, for the date, time and big-number fields
 //   Stepping           StepTarget, StepNumberValue
 //   Queries and settings  what the number fields answer alike
-//   Neutral texts      UI_NEUTRAL_TEXT
+//   Neutral texts      UI_NEUTRAL_TEXT, ExportedValue, NeutralRangeList
 #pragma once
 
 #include "controls/field_buffer.hpp"
 #include "controls/string.hpp"
+#include "foundation/i18n/calendar_date.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/ichar.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -280,3 +281,35 @@ private:
     TRV_LOCALE *own;
     bool swapped;
 };
+
+// The text of a date or time value in the form its flags give.
+template <typename VALUE> std::u16string ExportedValue(VALUE &value, std::uint16_t valueFlags)
+{
+    TRV_ICHAR buffer[TRV_DATE_TEXT_SIZE];
+    value.Export(buffer, TRV_DATE_TEXT_SIZE, valueFlags);
+    return buffer;
+}
+
+// A date or time range list of a file from before the neutral form: each bound is read
+// in the user's locale with oldFlags and written again in the neutral form.
+template <typename VALUE> std::u16string NeutralRangeList(const TRV_ICHAR *list, std::uint16_t oldFlags)
+{
+    std::u16string converted;
+    TRV_ICHAR low[RANGE_BOUND_SIZE];
+    TRV_ICHAR high[RANGE_BOUND_SIZE];
+    auto neutral = [oldFlags](const TRV_ICHAR *bound) -> std::u16string
+    {
+        if (!*bound) return u"";
+        VALUE value;
+        value.Parse(bound, oldFlags);
+        UI_NEUTRAL_TEXT<VALUE> inNeutral(value);
+        return ExportedValue(value, 0);
+    };
+    for (const TRV_ICHAR *position = list; position && *position;)
+    {
+        position = UIW_STRING::ParseRange(position, low, high);
+        if (!converted.empty()) converted += u'/';
+        converted += neutral(low) + u".." + neutral(high);
+    }
+    return converted;
+}

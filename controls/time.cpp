@@ -59,37 +59,6 @@ TRV_ICHAR *NewTextBuffer()
     return new (std::nothrow) TRV_ICHAR[UIW_TIME::TEXT_LENGTH + 1]();
 }
 
-std::u16string Exported(TRV_TIME &time, std::uint16_t timeFlags)
-{
-    TRV_ICHAR buffer[TRV_DATE_TEXT_SIZE];
-    time.Export(buffer, TRV_DATE_TEXT_SIZE, timeFlags);
-    return buffer;
-}
-
-// A range list of an old file in the neutral form: each bound read in the user's locale
-// with seconds and hundredths, and written again as 13:05.
-std::u16string ConvertOldRanges(const TRV_ICHAR *list)
-{
-    std::u16string converted;
-    TRV_ICHAR low[RANGE_BOUND_SIZE];
-    TRV_ICHAR high[RANGE_BOUND_SIZE];
-    auto neutral = [](const TRV_ICHAR *bound) -> std::u16string
-    {
-        if (!*bound) return u"";
-        TRV_TIME time;
-        time.Parse(bound, OLD_BOUND_FLAGS);
-        UI_NEUTRAL_TEXT<TRV_TIME> inNeutral(time);
-        return Exported(time, 0);
-    };
-    for (const TRV_ICHAR *position = list; position && *position;)
-    {
-        position = UIW_STRING::ParseRange(position, low, high);
-        if (!converted.empty()) converted += u'/';
-        converted += neutral(low) + u".." + neutral(high);
-    }
-    return converted;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -172,7 +141,7 @@ void UIW_TIME::OwnTime()
 
 std::u16string UIW_TIME::FormatValue(TRV_TIME value) const
 {
-    return Exported(value, timeFlags);
+    return ExportedValue(value, timeFlags);
 }
 
 TRV_TIME UIW_TIME::ParseBound(const TRV_ICHAR *bound)
@@ -392,7 +361,7 @@ void UIW_TIME::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STO
             status |= OBJS_READ_ERROR;
         if (storedRange && !neutralFile)
         {
-            const std::u16string converted = ConvertOldRanges(storedRange);
+            const std::u16string converted = NeutralRangeList<TRV_TIME>(storedRange, OLD_BOUND_FLAGS);
             delete[] storedRange;
             storedRange = DuplicateText(converted.c_str());
         }
