@@ -55,7 +55,7 @@ int main(int, char **argv)
     Report("i18n.dat", TRV_INTERNATIONAL::i18nStorage && TRV_INTERNATIONAL::i18nStorage->error == 0);
     // The terminal draws code page 437: its map comes from "unicode.dat".
     const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
-    Report("unicode.dat", map && CompareText(map->name, u"IBM_437") == 0);
+    Report("unicode.dat", map && CompareText(map->name, u"IBM_437") == 0, map ? " (" + std::string(map->name, map->name + std::char_traits<char16_t>::length(map->name)) + ")" : "");
     {
         auto screen = std::make_unique<UI_GRAPHIC_SCREEN>(4);
         const bool graphics = screen->ready != 0 && !screen->textMode;

@@ -169,7 +169,7 @@ TEST_F(ServiceFileTest, BothFilesHoldTheSameObjectsInTheirOwnLayouts)
             view.ChangeDirectory(u"~");
             UIW_WINDOW window(windowName, &view, nullptr, TWB_SERVICE_MANAGER::managerClassTable,
                               TWB_SERVICE_MANAGER::managerUserTable);
-            EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+            EXPECT_FALSE(window.status & OBJS_READ_ERROR) << std::string(windowName, windowName + std::char_traits<char16_t>::length(windowName));
         }
         view.ChangeDirectory(u"~");
         UIW_WINDOW dialog(u"SAVE_APPLICATION", &view, nullptr, TWB_SERVICE_MANAGER::managerClassTable,
