@@ -36,7 +36,7 @@ constexpr std::uint16_t MOUSE_LEFT_RELEASE = 0x1000;
 // The built files, beside the editor.
 fs::path Built(const char *name)
 {
-    return fs::path(TORV_TEST_DATA).parent_path() / name;
+    return fs::path(TORV_TEST_DATA) / name;
 }
 
 std::u16string Text(const void *text)

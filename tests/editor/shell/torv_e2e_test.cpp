@@ -77,7 +77,7 @@ template <typename DONE> bool WaitFor(DONE done, std::chrono::milliseconds limit
 
 fs::path Editor()
 {
-    return fs::path(TORV_TEST_DATA).parent_path() / "torv";
+    return fs::path(TORV_TEST_DATA) / "torv";
 }
 
 class EditorEndToEnd : public ::testing::Test
