@@ -161,6 +161,7 @@ TEST_F(BuilderTest, AWindowKeepsEveryAttributeForEachDisplay)
         EXPECT_EQ(Text(field->Query(QUERY_GET_TEXT, nullptr)), c.stringText) << "the variant";
         EXPECT_EQ(field->stringFlags, STF_TO_UPPER);
         EXPECT_EQ(field->flags & (OBJF_BORDER | OBJF_AUTO_MARK), OBJF_BORDER | OBJF_AUTO_MARK);
+        EXPECT_EQ(window->numberId, 12) << "the objects it numbers when shown come after the fields";
     }
 }
 

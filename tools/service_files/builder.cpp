@@ -329,6 +329,11 @@ void BuildWindow(const NODE &node, BUILD_STATE &state, TRV_STORAGE &storage)
     state.resource = &node;
     std::unique_ptr<UI_WINDOW_OBJECT> made(BuildObject(node, state));
     auto *window = dynamic_cast<UIW_WINDOW *>(made.get());
+    // A shown window gives the objects that have no number id the next ones from its own
+    // number id: it starts past every id the description gives, so that no object takes
+    // one a service looks its fields up by.
+    if (window->numberId == 0)
+        window->numberId = static_cast<std::uint16_t>(state.numberIds.empty() ? 1 : state.numberIds.rbegin()->first + 1);
     window->WriteObject(name.c_str(), &storage, nullptr, nullptr, nullptr);
     if (storage.error != 0) node.Fail("cannot write the window");
 }
