@@ -127,7 +127,9 @@ struct LINE_READER
         const std::size_t start = position;
         while (position < text.size() && text[position] != ' ' && text[position] != '"' && text[position] != '#')
             ++position;
-        if (position < text.size() && text[position] == '"') Fail("a quote inside a word");
+        // A quote may open an attribute's value, nowhere else inside a word.
+        if (position < text.size() && text[position] == '"' && (position == start || text[position - 1] != '='))
+            Fail("a quote inside a word");
         return text.substr(start, position - start);
     }
 
