@@ -78,7 +78,8 @@ UI_DESKTOP *Desktop()
 
 const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
 {
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
 }
 
@@ -374,7 +375,8 @@ std::u16string TWB_DIRECTORY_SERVICE::RequestTitle() const
     return Message(requestCode ? static_cast<std::int16_t>(requestCode - 6100) : MSG_NO_REQUEST_TITLE);
 }
 
-bool TWB_DIRECTORY_SERVICE::AskYesNo(const std::u16string &title, std::int16_t number, const TRV_ICHAR *argument)
+bool TWB_DIRECTORY_SERVICE::AskYesNo(const std::u16string &title, std::int16_t number,
+                                     const TRV_ICHAR *argument)
 {
     TWB_MESSAGE_WINDOW question(title.c_str(), nullptr, MSGWIN_YES | MSGWIN_NO, MSGWIN_NO, u"%s",
                                 Message(number, argument ? argument : u"").c_str());

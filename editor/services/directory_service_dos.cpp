@@ -111,8 +111,10 @@ bool Describe(DIRECTORY_ENTRY &entry, const REGISTERS &answer)
     for (int i = 3; i >= 0; --i)
         size = size << 8 | record[platform::FIND_SIZE + i];
     entry.size = TRV_DECIMAL(static_cast<std::int32_t>(std::min<std::uint32_t>(size, INT32_MAX)));
-    entry.date.AssignPacked(static_cast<std::uint16_t>(record[platform::FIND_DATE] | record[platform::FIND_DATE + 1] << 8));
-    entry.time.AssignPacked(static_cast<std::uint16_t>(record[platform::FIND_TIME] | record[platform::FIND_TIME + 1] << 8));
+    entry.date.AssignPacked(
+        static_cast<std::uint16_t>(record[platform::FIND_DATE] | record[platform::FIND_DATE + 1] << 8));
+    entry.time.AssignPacked(
+        static_cast<std::uint16_t>(record[platform::FIND_TIME] | record[platform::FIND_TIME + 1] << 8));
     return true;
 }
 

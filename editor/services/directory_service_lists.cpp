@@ -128,8 +128,8 @@ void TWB_DIRECTORY_SERVICE::LoadIcons()
         row.height = image.height;
         row.pixels = image.Take();
         if (!UI_WINDOW_OBJECT::display) continue;
-        UI_WINDOW_OBJECT::display->ImageToHandles(0, row.width, row.height, row.pixels, nullptr, &row.colorImage,
-                                                  &row.monoImage);
+        UI_WINDOW_OBJECT::display->ImageToHandles(0, row.width, row.height, row.pixels, nullptr,
+                                                  &row.colorImage, &row.monoImage);
         if (row.colorImage)
         {
             delete[] row.pixels;
@@ -372,14 +372,16 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::DriveChosen(const TRV_ICHAR *text)
     {
         TWB_WaitPointer(false);
         SpeakerTone();
-        TWB_MESSAGE_WINDOW question(RequestTitle().c_str(), nullptr, MSGWIN_RETRY | MSGWIN_CANCEL, MSGWIN_CANCEL,
-                                    u"%s", Message(MSG_DRIVE_NOT_READY, driveText.c_str()).c_str());
+        TWB_MESSAGE_WINDOW question(RequestTitle().c_str(), nullptr, MSGWIN_RETRY | MSGWIN_CANCEL,
+                                    MSGWIN_CANCEL, u"%s",
+                                    Message(MSG_DRIVE_NOT_READY, driveText.c_str()).c_str());
         if (question.RunModal() != MSGWIN_REPLY_RETRY)
         {
             // The drive list shows the drive that is still current.
             auto *list = dynamic_cast<UIW_WINDOW *>(Field(DRIVE_LIST));
             std::uint16_t id = static_cast<std::uint16_t>(DRIVE_ITEM_BASE + currentDrive);
-            auto *item = list ? static_cast<UI_WINDOW_OBJECT *>(list->Query(QUERY_FIND_NUMBER_ID, &id)) : nullptr;
+            auto *item =
+                list ? static_cast<UI_WINDOW_OBJECT *>(list->Query(QUERY_FIND_NUMBER_ID, &id)) : nullptr;
             if (item) Add(list, item);
             return TWB_CMD_DRIVE_CHOSEN;
         }

@@ -47,8 +47,8 @@ void TWB_SERVICE_MANAGER::BuildToolsMenus()
             if (other == node || !ToolsItem(service)) continue;
             const TRV_ICHAR *title = nullptr;
             service->Query(TWB_QUERY_GET_TITLE, &title);
-            auto *entry = new UIW_POP_UP_ITEM(title, MITF_SEND_MESSAGE, BTF_FLAT, 0, nullptr,
-                                              TWB_CMD_ACTIVATE_SERVICE);
+            auto *entry =
+                new UIW_POP_UP_ITEM(title, MITF_SEND_MESSAGE, BTF_FLAT, 0, nullptr, TWB_CMD_ACTIVATE_SERVICE);
             entry->appFlags = static_cast<std::uint16_t>(service->objectId);
             UI_EVENT add(SYS_ADD_OBJECT, 0);
             add.detail.payload = entry;
@@ -137,7 +137,8 @@ TWB_ITEM_LIST::~TWB_ITEM_LIST() = default;
 EVENT_TYPE TWB_ITEM_LIST::HandleEvent(const UI_EVENT &event)
 {
     EVENT_TYPE code = event.eventType;
-    if (event.eventType == DEV_KEYBOARD) code = EventMapLookup(itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0);
+    if (event.eventType == DEV_KEYBOARD)
+        code = EventMapLookup(itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0);
     if (!IsListCommand(code)) return UIW_VT_LIST::HandleEvent(event);
     UI_WINDOW_OBJECT *dialog = RootObject(false);
     if (dialog == this) return UIW_VT_LIST::HandleEvent(event); // no dialog to tell

@@ -202,7 +202,8 @@ TEST_F(DirectoryServiceTest, ItLoadsItsWindowAndShowsTheCurrentDirectory)
     EXPECT_FALSE(dialog->status & OBJS_READ_ERROR);
     EXPECT_EQ(dialog->objectId, ID_DIRECTORY_SERVICE);
     EXPECT_TRUE(dialog->advancedFlags & OBJA_MODAL);
-    EXPECT_GT(dialog->numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST) << "objects numbered when shown get new ids";
+    EXPECT_GT(dialog->numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST)
+        << "objects numbered when shown get new ids";
     EXPECT_EQ(dialog->currentDirectory, Wide(directory.string()));
     EXPECT_EQ(dialog->startDirectory, Wide(directory.string()));
     EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::PATH_FIELD), Wide(directory.string()));
@@ -290,7 +291,8 @@ TEST_F(DirectoryServiceTest, AChildDirectoryIsEnteredAndThePathGoesUpToTheRoot)
     Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"/");
     EXPECT_EQ(Current(), u"/");
     EXPECT_EQ(service->currentDirectory, u"/");
-    EXPECT_EQ(Items(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST).front(), (ITEM{u"/", u"currentDirectory", 0, true}));
+    EXPECT_EQ(Items(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST).front(),
+              (ITEM{u"/", u"currentDirectory", 0, true}));
     EXPECT_NE(ItemOf(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"tmp"), nullptr);
 }
 
@@ -301,7 +303,8 @@ TEST_F(DirectoryServiceTest, ADirectoryThatCannotBeEnteredChangesNothing)
     Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"alpha");
     EXPECT_EQ(Current(), Wide(directory.string()));
     EXPECT_EQ(service->currentDirectory, Wide(directory.string()));
-    EXPECT_NE(ItemOf(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"alpha"), nullptr) << "the lists were not refilled";
+    EXPECT_NE(ItemOf(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"alpha"), nullptr)
+        << "the lists were not refilled";
 }
 
 TEST_F(DirectoryServiceTest, TheStartDirectoryIsGivenBackAtTheEnd)
@@ -352,8 +355,8 @@ TEST_F(DirectoryServiceTest, TheFilterChoosesTheFilesByTheirExactCharacters)
     for (const UI_EVENT &posted : Drain())
         service->HandleEvent(posted);
     EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST),
-              (std::vector<std::u16string>{u"Notes.TXT", u"notes.txt", u"one.dat", u"p_direct.t_t", u"p_direct.trv",
-                                           u"p_servic.trv", u"readme", u"two.dat"}));
+              (std::vector<std::u16string>{u"Notes.TXT", u"notes.txt", u"one.dat", u"p_direct.t_t",
+                                           u"p_direct.trv", u"p_servic.trv", u"readme", u"two.dat"}));
 }
 
 TEST_F(DirectoryServiceTest, AFileOfTheListGoesToTheNameFieldAndADoubleClickIsOk)
@@ -412,8 +415,9 @@ TEST_F(DirectoryServiceTest, OkAnswersTheFullPathThenTheEndAndCloses)
 {
     Ask(TWB_CMD_FILE_OPEN);
     EXPECT_EQ(desktop->FrontWindow(), service);
-    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(service->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr))),
-              u"Open File");
+    EXPECT_EQ(
+        std::u16string(static_cast<const TRV_ICHAR *>(service->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr))),
+        u"Open File");
     EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"") << "emptied";
     SetName(u"one.dat");
     Ok();
@@ -622,7 +626,8 @@ TEST_F(DirectoryServiceTest, ThePatternRequestSetsBothFieldsAndTheFiles)
     EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"*.txt");
     EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::FILTER_FIELD), u"*.txt");
     EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), std::vector<std::u16string>{u"notes.txt"});
-    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(service->Query(QUERY_GET_TEXT, nullptr))), u"*.txt");
+    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(service->Query(QUERY_GET_TEXT, nullptr))),
+              u"*.txt");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -650,7 +655,8 @@ TEST_F(DirectoryServiceTest, ANameTypedAndEnterAnswerTheRequest)
 {
     Ask(TWB_CMD_FILE_OPEN);
     for (char16_t c : std::u16string(u"two"))
-        Post(UI_EVENT(DEV_KEYBOARD, static_cast<std::uint16_t>(c), UI_KEY_INFO{0, static_cast<std::uint16_t>(c)}));
+        Post(UI_EVENT(DEV_KEYBOARD, static_cast<std::uint16_t>(c),
+                      UI_KEY_INFO{0, static_cast<std::uint16_t>(c)}));
     Post(UI_EVENT(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D}));
     UI_EVENT event;
     for (int turns = 0; turns < 50 && input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0; ++turns)
