@@ -254,10 +254,14 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
         editor->saves = 0;
         std::u16string question;
         bool yesCurrent = false;
+        bool answered = false;
         desktop->onShow = [&](UI_WINDOW_OBJECT *shown)
         {
             auto *dialog = dynamic_cast<UIW_WINDOW *>(shown);
-            if (!dialog || dialog == storage || dialog == editor) return;
+            // The dialog is added again by the modal loop: it is answered once, or the
+            // second answer would be left in the queue for the next case.
+            if (!dialog || dialog == storage || dialog == editor || answered) return;
+            answered = true;
             std::uint16_t id = TWB_SERVICE_MANAGER::SAVE_TEXT_FIELD;
             if (auto *field = static_cast<UI_WINDOW_OBJECT *>(dialog->Query(QUERY_FIND_NUMBER_ID, &id)))
                 question = Text(field->Query(QUERY_GET_TEXT, nullptr));

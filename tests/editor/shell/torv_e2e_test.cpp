@@ -1,7 +1,7 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
 // (the terminal's modes go on); the service manager loads "p_servic" from beside the
-// program, no service is built into it yet, so with no window left the main loop ends
-// and the program with status 0, and the terminal's modes go off again, its settings as
+// program and, with no service built into it yet, shows its empty desktop and waits;
+// Shift+F3 ends it with status 0, and the terminal's modes go off again, its settings as
 // before. Without a terminal it
 // ends at once, with a message and status 1.
 //
@@ -65,9 +65,9 @@ std::string Output(const std::string &command)
 }
 
 // Calls done() every 50 ms until it answers true or twenty seconds have passed.
-template <typename DONE> bool WaitFor(DONE done)
+template <typename DONE> bool WaitFor(DONE done, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
-    for (int tries = 0; tries < 400; ++tries)
+    for (int tries = 0; tries < limit / std::chrono::milliseconds(50); ++tries)
     {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -134,6 +134,12 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
     std::ofstream(go).put('\n');
 
+    // It shows its desktop and waits; Shift+F3 ends it (nothing is open, so nothing is
+    // asked).
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049h") != std::string::npos; })) << ReadFile(raw);
+    EXPECT_FALSE(WaitFor([&] { return fs::exists(log); }, std::chrono::milliseconds(500)))
+        << "the editor waits for its user";
+    Tmux("send-keys -t e2e S-F3");
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
