@@ -241,8 +241,8 @@ public:
     static const TRV_ICHAR _className[];
     static UI_ITEM directoryClassTable[];
     static UI_ITEM directoryUserTable[];
-    static TWB_DIRECTORY_ICON directoryIconTable[];
-    static const int ICON_ROWS = 7;
+    static constexpr int ICON_ROWS = 7;
+    static TWB_DIRECTORY_ICON directoryIconTable[ICON_ROWS];
     // The service's own resource file; owned by the service once it is built.
     static TRV_STORAGE_VIEW *serviceFileCache;
 

@@ -6,6 +6,7 @@
 #include "editor/services/directory_service.hpp"
 
 #include "controls/combo_box.hpp"
+#include "controls/stored_image.hpp"
 #include "controls/string.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -229,6 +230,73 @@ TEST_F(DirectoryServiceTest, ItLoadsItsWindowAndShowsTheCurrentDirectory)
     // The files that match the filter, names only, without directories.
     EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), (std::vector<std::u16string>{u"one.dat", u"two.dat"}));
     EXPECT_EQ(Items(TWB_DIRECTORY_SERVICE::FILE_LIST)[0].type, u"file");
+}
+
+// Both displays' files: the fields the service finds, their user functions, every
+// object inside the window, the messages the service shows and the items' images.
+TEST_F(DirectoryServiceTest, BothFilesHoldTheDialogTheServiceUses)
+{
+    for (const TRV_ICHAR *name : {u"p_direct.t_t", u"p_direct.trv"})
+    {
+        SCOPED_TRACE(Narrow(name));
+        TRV_STORAGE_VIEW file(name);
+        ASSERT_EQ(file.error, 0);
+        UIW_WINDOW window(u"TWB_DIRECTORY_SERVICE", &file, nullptr, TWB_DIRECTORY_SERVICE::directoryClassTable,
+                          TWB_DIRECTORY_SERVICE::directoryUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        const struct
+        {
+            std::uint16_t numberId;
+            std::int16_t classId;
+            UI_USER_CALLBACK userFunction;
+        } fields[] = {
+            {TWB_DIRECTORY_SERVICE::NAME_FIELD, ID_STRING, TWB_DIRECTORY_SERVICE::FilenameCallback},
+            {TWB_DIRECTORY_SERVICE::PATH_FIELD, ID_PROMPT, nullptr},
+            {TWB_DIRECTORY_SERVICE::FILE_LIST, ID_VT_LIST, nullptr},
+            {TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, ID_VT_LIST, nullptr},
+            {TWB_DIRECTORY_SERVICE::FILTER_FIELD, ID_STRING, TWB_DIRECTORY_SERVICE::FilterCallback},
+            {TWB_DIRECTORY_SERVICE::DRIVE_LIST, ID_COMBO_BOX, nullptr},
+        };
+        for (const auto &f : fields)
+        {
+            SCOPED_TRACE(f.numberId);
+            std::uint16_t id = f.numberId;
+            auto *field = static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->objectId, f.classId);
+            EXPECT_EQ(field->userCallback, f.userFunction);
+        }
+        std::uint16_t id = TWB_DIRECTORY_SERVICE::DIRECTORY_LIST;
+        auto *directories = static_cast<UIW_WINDOW *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
+        EXPECT_EQ(directories->compareFunction, &TWB_DIRECTORY_SERVICE::DirectoryCompare);
+        EXPECT_GT(window.numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST) << "objects numbered when shown get new ids";
+
+        // Inside the border and under the title.
+        const int width = window.relativeRegion.right - window.relativeRegion.left + 1;
+        const int height = window.relativeRegion.bottom - window.relativeRegion.top + 1;
+        for (UI_LIST_NODE *node = window.first; node; node = node->next)
+        {
+            const UI_RECT &area = static_cast<UI_WINDOW_OBJECT *>(node)->relativeRegion;
+            EXPECT_GE(area.left, 0);
+            EXPECT_GE(area.top, 0);
+            EXPECT_LE(area.right, width - 3);
+            EXPECT_LE(area.bottom, height - 3);
+        }
+
+        TRV_LANGUAGE table(u"MSG_TABLE", &file);
+        std::vector<std::int16_t> numbers = {205, 206, 208, 209, 210};
+        for (std::int16_t number = 0; number <= 10; ++number)
+            numbers.push_back(number);
+        for (std::int16_t number = 100; number <= 110; ++number)
+            numbers.push_back(number);
+        for (std::int16_t number : numbers)
+            EXPECT_NE(table.FindText(number), nullptr) << number;
+        for (const TWB_DIRECTORY_ICON &row : TWB_DIRECTORY_SERVICE::directoryIconTable)
+        {
+            TRV_STORED_IMAGE image;
+            EXPECT_TRUE(image.Read(&file, UI_BITMAP_DIRECTORY, row.typeName)) << Narrow(row.typeName);
+        }
+    }
 }
 
 TEST_F(DirectoryServiceTest, TheDriveListHoldsTheOneDriveTheRoot)
