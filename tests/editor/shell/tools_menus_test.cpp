@@ -253,6 +253,18 @@ TEST_F(ToolsMenusTest, AnItemListTakesThePlaceholdersPlaceAndIds)
     EXPECT_NE(dynamic_cast<UIW_SCROLL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(list->supportList.first)),
               nullptr);
     EXPECT_EQ(TWB_SERVICE_MANAGER::ReplaceWithItemList(&dialog, 99), nullptr);
+
+    // A placeholder in a group of the dialog is replaced there.
+    auto *group = new UIW_WINDOW(2, 7, 40, 6, 0, 0);
+    auto *inner = new UIW_STRING(1, 1, 20, u"inner", 20, 0, 0, nullptr);
+    inner->numberId = 13;
+    group->AddObject(new UIW_STRING(1, 0, 20, u"first", 20, 0, 0, nullptr));
+    group->AddObject(inner);
+    dialog.AddObject(group);
+    TWB_ITEM_LIST *nested = TWB_SERVICE_MANAGER::ReplaceWithItemList(&dialog, 13);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->parent, group);
+    EXPECT_EQ(group->current, nested);
 }
 
 } // namespace
