@@ -101,7 +101,7 @@ protected:
     DirectoryServiceTest()
     {
         for (const char *name : {"p_direct.t_t", "p_direct.trv"})
-            fs::copy_file(fs::path(TORV_TEST_DATA).parent_path() / name, directory / name);
+            fs::copy_file(fs::path(TORV_TEST_DATA) / name, directory / name);
         Manager()->AddObject(storage = new STAND_IN_STORAGE);
         fs::create_directory(directory / "alpha");
         fs::create_directory(directory / "Beta");
