@@ -8,6 +8,7 @@
 //   [Classes]    menus, lists, notebook, table, spin control, geometry
 //   [Resources]  messages, help, images, plain objects
 //   [Errors]     one description per error
+//   [Parts]      one resource file from several descriptions
 #include "tools/service_files/builder.hpp"
 
 #include "controls/button.hpp"
@@ -30,6 +31,10 @@
 #include "kernel/window/window.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -388,6 +393,44 @@ TEST(BuilderErrors, StopWithTheFileTheLineAndAMessage)
         EXPECT_EQ(error.compare(0, std::string(c.error).size(), c.error), 0)
             << "description:\n" << c.description << "error: " << error;
     }
+}
+
+// [Parts] ----------------------------------------------------------------------------------
+
+// NAME.txt and NAME.PART.txt make one NAME.t_t and NAME.trv; a name given in two parts
+// is an error, and nothing is written then.
+TEST(BuilderParts, DescriptionsOfOneFileMakeOneFileAndShareTheirNames)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/torv-builder-parts-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const auto write = [&](const char *name, const char *text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    const std::string main = write("p_x.txt", "window FIRST size=20,5\n    button \"&A\" help=TOPIC\n");
+    const std::string part = write("p_x.more.txt", "window SECOND size=20,5\nhelp TOPIC context=3 title=\"T\"\n    T.\n");
+    ASSERT_EQ(BuildDescriptionFiles({main, part}, folder.string()), 0);
+    for (const char *file : {"p_x.t_t", "p_x.trv"})
+    {
+        SCOPED_TRACE(file);
+        const std::u16string path = (folder / file).u16string();
+        TRV_STORAGE_VIEW view(path.c_str());
+        ASSERT_EQ(view.error, 0);
+        for (const TRV_ICHAR *name : {u"FIRST", u"SECOND"})
+        {
+            view.ChangeDirectory(u"~");
+            UIW_WINDOW window(name, &view, nullptr, nullptr, nullptr);
+            EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        }
+    }
+
+    fs::remove(folder / "p_x.t_t");
+    const std::string twice = write("p_x.again.txt", "window FIRST size=20,5\n");
+    EXPECT_EQ(BuildDescriptionFiles({main, twice}, folder.string()), 1);
+    EXPECT_FALSE(fs::exists(folder / "p_x.t_t"));
+    fs::remove_all(folder);
 }
 
 } // namespace
