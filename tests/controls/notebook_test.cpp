@@ -508,7 +508,8 @@ TEST_F(NotebookRecord, AWindowHoldingANotebookComesBackWithItsPagesAndTabs)
     ASSERT_NE(read, nullptr);
     EXPECT_FALSE(read->status & OBJS_READ_ERROR);
     std::uint16_t id = 3;
-    auto *book = dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(read->Query(QUERY_FIND_NUMBER_ID, &id)));
+    auto *book =
+        dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(read->Query(QUERY_FIND_NUMBER_ID, &id)));
     ASSERT_NE(book, nullptr);
     ASSERT_EQ(book->pageCount, 2);
     EXPECT_EQ(Narrow(book->Tab(0)->text), "&First");

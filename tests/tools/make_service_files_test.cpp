@@ -287,7 +287,8 @@ window GEOMETRY at=0,0 size=70,20
     {
         std::unique_ptr<UIW_WINDOW> window = Load(u"GEOMETRY");
         EXPECT_FALSE(window->status & OBJS_READ_ERROR);
-        auto *manager = dynamic_cast<UI_GEOMETRY_MANAGER *>(static_cast<UI_WINDOW_OBJECT *>(window->supportList.first));
+        auto *manager =
+            dynamic_cast<UI_GEOMETRY_MANAGER *>(static_cast<UI_WINDOW_OBJECT *>(window->supportList.first));
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->Length(), 3);
     }
