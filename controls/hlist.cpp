@@ -155,18 +155,21 @@ void UIW_HZ_LIST::Sort()
 void UIW_HZ_LIST::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                              UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
-    // Past a damaged window record there is no telling where the cells are.
-    if (!object || (status & OBJS_READ_ERROR)) return;
-    if (object->ReadInt16(cellWidth) != 2 || object->ReadInt16(cellHeight) != 2)
-        PropagateStatus(this, OBJS_READ_ERROR);
+    ReadWindowRecord(name, file, object, objectTable, userTable,
+                     [this](TRV_STORED_OBJECT_VIEW &stored)
+                     {
+                         if (stored.ReadInt16(cellWidth) != 2 || stored.ReadInt16(cellHeight) != 2)
+                             PropagateStatus(this, OBJS_READ_ERROR);
+                     });
 }
 
 void UIW_HZ_LIST::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                               UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::WriteObject(name, file, object, objectTable, userTable);
-    if (!object) return;
-    object->WriteInt16(cellWidth);
-    object->WriteInt16(cellHeight);
+    WriteWindowRecord(name, file, object, objectTable, userTable,
+                      [this](TRV_STORED_OBJECT &stored)
+                      {
+                          stored.WriteInt16(cellWidth);
+                          stored.WriteInt16(cellHeight);
+                      });
 }

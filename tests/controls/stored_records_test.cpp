@@ -3,10 +3,13 @@
 // expectations were written down. A change of the classes' insides must leave them so.
 #include "controls/bignum.hpp"
 #include "controls/date.hpp"
+#include "controls/group.hpp"
 #include "controls/hlist.hpp"
 #include "controls/integer.hpp"
 #include "controls/real.hpp"
+#include "controls/status_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/table.hpp"
 #include "controls/time.hpp"
 #include "controls/vlist.hpp"
 
@@ -27,6 +30,9 @@
 namespace
 {
 
+// The library's own object table, before the fixtures put in the empty one.
+UI_ITEM *const LIBRARY_TABLE = UI_WINDOW_OBJECT::objectTable;
+
 class STORED_RECORDS_TEST : public STORAGE_TEST
 {
 protected:
@@ -37,6 +43,7 @@ protected:
         storage = std::make_unique<OPEN_STORAGE>(Path16("records.dat").c_str(),
                                                  TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(storage->error, 0);
+        UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE;
     }
     void TearDown() override
     {
@@ -175,6 +182,66 @@ TEST_F(STORED_RECORDS_TEST, EachClassStoresTheRecordItAlwaysStored)
         SCOPED_TRACE(c.name);
         std::unique_ptr<UI_WINDOW_OBJECT> object = c.make();
         EXPECT_EQ(Record(*object), c.bytes);
+    }
+}
+
+// A window class's own fields follow the window's record in a store and a load by name
+// as they do inside a stored object: the record read back is the one written.
+TEST_F(STORED_RECORDS_TEST, WindowClassesKeepTheirOwnFieldsStoredByName)
+{
+    struct CASE
+    {
+        const char *name;
+        std::function<std::unique_ptr<UI_WINDOW_OBJECT>()> make;
+        std::function<std::unique_ptr<UI_WINDOW_OBJECT>(const TRV_ICHAR *)> load;
+        // The class's own fields, as a text to compare.
+        std::function<std::string(UI_WINDOW_OBJECT &)> fields;
+    };
+    const CASE cases[] = {
+        {"horizontal list",
+         [] { return std::make_unique<UIW_HZ_LIST>(1, 1, 30, 4, 12, 3, nullptr, WINF_NO_WRAP, OBJF_BORDER); },
+         [](const TRV_ICHAR *name)
+         { return std::make_unique<UIW_HZ_LIST>(name, nullptr, nullptr, nullptr, nullptr); },
+         [](UI_WINDOW_OBJECT &object)
+         {
+             auto &list = dynamic_cast<UIW_HZ_LIST &>(object);
+             return std::to_string(list.cellWidth) + "x" + std::to_string(list.cellHeight);
+         }},
+        {"status bar", [] { return std::make_unique<UIW_STATUS_BAR>(3, OBJF_BORDER); },
+         [](const TRV_ICHAR *name)
+         { return std::make_unique<UIW_STATUS_BAR>(name, nullptr, nullptr, nullptr, nullptr); },
+         [](UI_WINDOW_OBJECT &object) { return std::to_string(dynamic_cast<UIW_STATUS_BAR &>(object).height); }},
+        {"table",
+         [] { return std::make_unique<UIW_TABLE>(0, 0, 40, 10, 3, 6, 0, nullptr, 0, 0x0001, OBJF_BORDER); },
+         [](const TRV_ICHAR *name)
+         { return std::make_unique<UIW_TABLE>(name, nullptr, nullptr, nullptr, nullptr); },
+         [](UI_WINDOW_OBJECT &object)
+         {
+             auto &table = dynamic_cast<UIW_TABLE &>(object);
+             return std::to_string(table.tableFlags) + " " + std::to_string(table.columns) + " " +
+                    std::to_string(table.recordSize);
+         }},
+        {"group", [] { return std::make_unique<UIW_GROUP>(0, 0, 20, 5, u"Choices"); },
+         [](const TRV_ICHAR *name)
+         { return std::make_unique<UIW_GROUP>(name, nullptr, nullptr, nullptr, nullptr); },
+         [](UI_WINDOW_OBJECT &object)
+         {
+             std::string caption;
+             for (const TRV_ICHAR *c = dynamic_cast<UIW_GROUP &>(object).text; c && *c; ++c)
+                 caption += static_cast<char>(*c);
+             return caption;
+         }},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::u16string name = Path16("byname.dat") + u"~SAVED";
+        std::unique_ptr<UI_WINDOW_OBJECT> stored = c.make();
+        stored->WriteObject(name.c_str(), nullptr, nullptr, nullptr, nullptr);
+        std::unique_ptr<UI_WINDOW_OBJECT> loaded = c.load(name.c_str());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(loaded->status & OBJS_READ_ERROR);
+        EXPECT_EQ(c.fields(*loaded), c.fields(*stored));
     }
 }
 
