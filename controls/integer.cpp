@@ -19,6 +19,8 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 // ---------------------------------------------------------------------------------------
@@ -33,6 +35,20 @@ namespace
 TRV_ICHAR *NewTextBuffer()
 {
     return new (std::nothrow) TRV_ICHAR[UIW_INTEGER::TEXT_LENGTH + 1]();
+}
+
+// What the cell can hold, as a range list.
+constexpr TRV_ICHAR CELL_RANGE[] = u"-32768..32767";
+
+bool FitsCell(std::int32_t number)
+{
+    return number >= INT16_MIN && number <= INT16_MAX;
+}
+
+// The nearest number the cell holds.
+std::int16_t InCell(std::int32_t number)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(number, INT16_MIN, INT16_MAX));
 }
 
 } // namespace
@@ -133,7 +149,7 @@ void UIW_INTEGER::ShowValue()
 
 std::int16_t UIW_INTEGER::GetValue()
 {
-    const std::int16_t number = static_cast<std::int16_t>(ParseValue(UIW_STRING::GetText()));
+    const std::int16_t number = InCell(ParseValue(UIW_STRING::GetText()));
     if (value) *value = number;
     return number;
 }
@@ -164,7 +180,13 @@ void UIW_INTEGER::SetValue(const std::int16_t *newValue)
 
 std::int16_t UIW_INTEGER::CheckValue(bool reportError)
 {
-    return CheckNumberValue(*this, range, language, value, reportError, &ParseValue, &FormatValue);
+    // The whole number is tested, not what 16 bits of it would be: one the cell cannot
+    // hold is out of range, against the field's ranges when they refuse it too and
+    // otherwise against the cell's.
+    const std::int32_t number = ParseValue(UIW_STRING::GetText());
+    const bool refused = CheckRanges(range, number, false, &ParseValue, &FormatValue).state != NUMBER_VALID;
+    const TRV_ICHAR *list = FitsCell(number) || refused ? range : CELL_RANGE;
+    return CheckNumberValue(*this, list, language, value, reportError, &ParseValue, &FormatValue);
 }
 
 void UIW_INTEGER::Increment(std::int16_t delta)
@@ -247,7 +269,7 @@ void UIW_INTEGER::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_
     value = nullptr;
     ownsValue = false;
     OwnCell();
-    if (value) *value = static_cast<std::int16_t>(ParseValue(text));
+    if (value) *value = InCell(ParseValue(text));
 }
 
 void UIW_INTEGER::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,

@@ -43,8 +43,9 @@ public:
     // Activating or leaving the field takes its text as the value, unless the check
     // refuses it and the user confirms that: then the previous value comes back.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
-    // The check of range_list.hpp; 0 when the text may stand, -1 when the user confirmed
-    // the error, otherwise the state.
+    // The check of range_list.hpp on the whole number typed: one the cell cannot hold
+    // (outside -32768..32767) is out of range. 0 when the text may stand, -1 when the user
+    // confirmed the error, otherwise the state.
     std::int16_t CheckValue(bool reportError) override;
     UI_OBJECT_CREATOR Factory() const override;
     // The string record (its text the value), then numberFlags (u16) and the range list.
@@ -54,12 +55,12 @@ public:
                      UI_ITEM *objectTable, UI_ITEM *userTable) override;
 
     // [SECTION] The value
-    // Parses the text into the cell and answers it.
+    // Parses the text into the cell and answers it: the nearest number the cell holds.
     std::int16_t GetValue();
     // The field's own cell, or any pointer under OBJF_USER_BUFFER, becomes the cell;
     // otherwise the pointed value (null: 0) is copied into it. The text shows it.
     void SetValue(const std::int16_t *value);
-    // Steps the value by delta within the ranges (range_list.hpp).
+    // Steps the value by delta within the ranges (range_list.hpp) and the cell's ends.
     void Increment(std::int16_t delta);
     void Decrement(std::int16_t delta);
     // The text of a value as the field shows it.

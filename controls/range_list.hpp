@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class TRV_LANGUAGE;
 struct TRV_BUILTIN_MESSAGE;
@@ -123,8 +124,9 @@ UI_RANGE_CHECK CheckRanges(const TRV_ICHAR *list, const VALUE &value, bool descr
 std::int16_t ReportRangeError(UI_WINDOW_OBJECT &field, const TRV_LANGUAGE *language, const TRV_ICHAR *typed,
                               const UI_RANGE_CHECK &check);
 
-// A number field's CheckValue: the field's text is parsed and tested against range.
-// Passing, the text is written again from the value (normalised) and the answer is 0.
+// A number field's CheckValue: the field's text is parsed (in parse's own type, which may
+// be wider than the cell's) and tested against range. Passing, the text is written again
+// from the value (normalised) and the answer is 0.
 // Without an error system the text is written from the value cell and the state is the
 // answer; so it is without reportError. Otherwise the answer of ReportRangeError.
 template <typename VALUE, typename PARSE, typename FORMAT>
@@ -133,7 +135,7 @@ std::int16_t CheckNumberValue(UIW_STRING &field, const TRV_ICHAR *range, const T
 {
     const TRV_ICHAR *current = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr, 0));
     const std::u16string typed = current ? current : u"";
-    const VALUE value = parse(typed.c_str());
+    const auto value = parse(typed.c_str());
     const UI_RANGE_CHECK check = CheckRanges(range, value, reportError, parse, format);
     field.status &= ~OBJS_CHECK_CANCELLED;
     if (check.state == NUMBER_VALID)
@@ -219,24 +221,28 @@ VALUE StepTarget(const TRV_ICHAR *list, const VALUE &old, bool upward, bool wrap
     return old;
 }
 
-// A number field's step (increment upward, decrement downward): the value of the text
-// moved by delta is shown and, when it passes the check, becomes the value; otherwise
-// the value goes where StepTarget says. The text shows the value afterwards.
+// A number field's step (increment upward, decrement downward), counted in parse's own
+// type: the value of the text moved by delta is shown and, when it passes the check
+// (which holds it to what the cell can take), becomes the value; otherwise the value goes
+// where StepTarget says, unless the cell cannot hold that: then it stays as it was. The
+// text shows the value afterwards.
 template <typename VALUE, typename PARSE, typename FORMAT>
-void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell, VALUE delta, bool upward,
-                     PARSE parse, FORMAT format)
+void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell, decltype(std::declval<PARSE>()(u""))
+                     delta, bool upward, PARSE parse, FORMAT format)
 {
+    using NUMBER = decltype(parse(u""));
     const TRV_ICHAR *current = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr, 0));
-    const VALUE old = parse(current ? current : u"");
-    const VALUE moved = static_cast<VALUE>(upward ? old + delta : old - delta);
+    const NUMBER old = parse(current ? current : u"");
+    const NUMBER moved = upward ? old + delta : old - delta;
     field.Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(format(moved).c_str()), 0);
     if (field.CheckValue(false) == 0)
     {
-        if (cell) *cell = moved;
+        if (cell) *cell = static_cast<VALUE>(moved);
         return;
     }
-    const VALUE target = StepTarget(range, old, upward, StepsWrap(field), parse);
-    if (cell) *cell = target;
+    NUMBER target = StepTarget(range, old, upward, StepsWrap(field), parse);
+    if (static_cast<NUMBER>(static_cast<VALUE>(target)) != target) target = cell ? *cell : NUMBER();
+    if (cell) *cell = static_cast<VALUE>(target);
     field.Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(format(target).c_str()), 0);
 }
 
