@@ -52,7 +52,6 @@ constexpr UI_RANGE_STATES TIME_RANGE_STATES = {TIME_STATE_OUT_OF_RANGE, TIME_STA
 constexpr std::int16_t NEUTRAL_FORMAT_VERSION = 400;
 constexpr std::uint16_t OLD_BOUND_FLAGS = TIMEF_SECONDS | TIMEF_HUNDREDTHS;
 
-constexpr std::int64_t HUNDREDTHS_PER_DAY = 24 * 60 * 60 * 100;
 
 TRV_ICHAR *NewTextBuffer()
 {
@@ -248,8 +247,9 @@ void UIW_TIME::Step(std::int32_t count, bool upward)
     // An empty time has no time to count from.
     if (old.IsEmpty()) return;
     TRV_TIME moved = old;
-    // The count in hundredths, then as milliseconds within the day: a time wraps at
-    // midnight and keeps day 1, so that it compares with the bounds.
+    // The count in hundredths, added to the milliseconds and normalised: past midnight
+    // the day number moves on and the text shows the time of the next day. Counted in
+    // 64 bits, so that a large count cannot overflow the milliseconds.
     std::int64_t hundredths = count;
     if (!(timeFlags & TIMEF_HUNDREDTHS))
     {
@@ -257,10 +257,16 @@ void UIW_TIME::Step(std::int32_t count, bool upward)
         if (!(timeFlags & TIMEF_SECONDS)) hundredths *= (timeFlags & TIMEF_NO_MINUTES) ? 3600 : 60;
     }
     if (!upward) hundredths = -hundredths;
-    std::int64_t within = (moved.milliseconds / 10 + hundredths) % HUNDREDTHS_PER_DAY;
-    if (within < 0) within += HUNDREDTHS_PER_DAY;
-    moved.milliseconds = static_cast<std::int32_t>(within * 10 + moved.milliseconds % 10);
-    moved.julianDay = 1;
+    const std::int64_t total = moved.milliseconds + hundredths * 10;
+    std::int64_t days = total / TRV_TIMESTAMP::MILLISECONDS_PER_DAY;
+    std::int64_t within = total % TRV_TIMESTAMP::MILLISECONDS_PER_DAY;
+    if (within < 0)
+    {
+        within += TRV_TIMESTAMP::MILLISECONDS_PER_DAY;
+        --days;
+    }
+    moved.julianDay = static_cast<std::int32_t>(moved.julianDay + days);
+    moved.milliseconds = static_cast<std::int32_t>(within);
     if (text)
     {
         moved.Export(text, maxLength + 1, timeFlags);
