@@ -19,7 +19,7 @@
 //   VALUE *&Cell(), std::uint16_t &Flags()   its value and flags word, by its own names
 //   Format(buffer, capacity, VALUE &)        the value as the field shows it
 //   Assign(VALUE &cell, const VALUE *from)   SetValue's copy (null: the class's default)
-//   plain numbers: ValueOf(text), Ranges(), FormatNumber(number)
+//   plain numbers: ParseValue(text), ValueOf(text), Ranges(), FormatNumber(number)
 //   value types:   NO_VALUE_ON_SET, MakeEmpty, Parse, ParseBound, Less, FormatBound,
 //                  Moved, RANGE_STATES, Concluded, ParseOld, ParseStored, ExportStored,
 //                  KeepsStoredValue, CopyOut
