@@ -91,6 +91,7 @@ UIW_SYSTEM_BUTTON::UIW_SYSTEM_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fi
 
 UIW_SYSTEM_BUTTON::~UIW_SYSTEM_BUTTON()
 {
+    ForgetPress();
     if (language) TRV_LANGUAGE_MANAGER::Instance().Release(language);
     if (decoration) TRV_DECORATION_MANAGER::Instance().Release(decoration);
     language = nullptr;
@@ -215,6 +216,8 @@ void UIW_SYSTEM_BUTTON::InitializeClass()
     numberId = NUMID_SYSTEM;
     SetStringId(u"NUMID_SYSTEM");
     advancedFlags |= OBJA_NEVER_CURRENT;
+    // The bar shown is the decoration's, whichever constructor made the button.
+    buttonFlags |= BTF_CALLER_BITMAP;
     hotKey = HOT_KEY_SYSTEM;
     depth = 1;
     flags = SYSTEM_BUTTON_FLAGS;
