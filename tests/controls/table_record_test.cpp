@@ -295,12 +295,25 @@ TEST_F(TableHeader, TheShapeIsTakenFromTheTableAtSetUp)
     }
 }
 
-TEST_F(TableHeader, AHeaderKeepsTheRecordsItIsGivenAndThoseBeyondItsBufferGetNoBytes)
+// A header takes no record of the data it is given into a buffer of its own: the data may
+// hold fewer records than the buffer (a copy of the buffer's size read past its end).
+TEST_F(TableHeader, AHeaderWithItsOwnBufferCopiesNoneOfTheCallersRecords)
 {
-    // Three header records over a buffer of two.
+    ROW title[1] = {{7}};
+    UIW_TABLE_HEADER header(HDRF_COLUMN, sizeof(ROW), 10, title, 0);
+    ASSERT_NE(header.buffer, nullptr);
+    EXPECT_NE(static_cast<void *>(header.buffer), static_cast<void *>(title));
+    EXPECT_EQ(header.records, 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(reinterpret_cast<const ROW *>(header.buffer)[i].value, 0) << i;
+}
+
+TEST_F(TableHeader, AHeaderUsesTheCallersRecordsInPlaceAndThoseBeyondThemGetNoBytes)
+{
+    // Three header records over the caller's two.
     Make(3, 10, 10);
     ROW titles[2] = {{1}, {2}};
-    auto *header = new UIW_TABLE_HEADER(HDRF_COLUMN, sizeof(ROW), 2, titles, 0);
+    auto *header = new UIW_TABLE_HEADER(HDRF_COLUMN, sizeof(ROW), 2, titles, OBJF_NO_COPY);
     header->AddObject(new UIW_TABLE_RECORD(5, 1, LogProtocol, 0));
     table->AddObject(header);
     Show();
