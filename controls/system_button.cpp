@@ -236,6 +236,9 @@ void UIW_SYSTEM_BUTTON::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *file, TR
     object->ReadUInt16(systemFlags);
     if (systemFlags & SYF_STANDARD_MENU) return;
     menu.ReadObject(nullptr, file, object, objectTable, userTable);
+    // The menu is part of the button and goes with it: whatever the record says, the
+    // desktop takes it as a temporary window that it must not delete.
+    menu.advancedFlags |= OBJA_TEMPORARY | OBJA_NO_DELETE;
     if (menu.status & OBJS_EDIT_MODE) menu.parkedAdvancedFlags = menu.advancedFlags;
 }
 

@@ -347,3 +347,18 @@ TEST_F(SystemButtonRecord, StandardButtonStoresItsFlagsAloneAndOwnMenuFollowsThe
     EXPECT_EQ(count, 2);
     EXPECT_EQ(button->menu.parent, button);
 }
+
+// The own menu belongs to the button whatever its record says: the desktop must never
+// delete it when it closes.
+TEST_F(SystemButtonRecord, AnOwnMenuReadWithoutItsBuiltInFlagsGetsThemBack)
+{
+    UI_ITEM items[] = {{-30, nullptr, u"&Hello", 0}, {ID_END, nullptr, nullptr, 0}};
+    UIW_SYSTEM_BUTTON own(items);
+    own.menu.advancedFlags = 0;
+    Store(own, table);
+    auto loaded = Load(table);
+    auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(loaded.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->menu.advancedFlags & OBJA_TEMPORARY);
+    EXPECT_TRUE(button->menu.advancedFlags & OBJA_NO_DELETE);
+}
