@@ -122,6 +122,26 @@ TEST_F(ComboBox, TheListHangsBelowTheFieldRightAlignedOneColumnNarrowerWhenEdita
     }
 }
 
+// The pointer routing makes the part it hits current by adding it; the edit string and
+// the button are the combo box's own and stay out of the list (found by fuzzing: linked
+// into both, the string was deleted twice with the combo box).
+TEST_F(ComboBox, ItsOwnPartsMadeCurrentStayOutOfTheList)
+{
+    auto *combo = Make();
+    Show(*combo);
+    const std::int16_t items = combo->list.Length();
+    for (UI_WINDOW_OBJECT *part : {static_cast<UI_WINDOW_OBJECT *>(combo->editString),
+                                   static_cast<UI_WINDOW_OBJECT *>(combo->dropButton)})
+    {
+        combo->AddObject(part);
+        EXPECT_LT(combo->list.PositionOf(part), 0);
+        EXPECT_EQ(part->parent, combo);
+    }
+    EXPECT_EQ(combo->list.Length(), items);
+    EXPECT_GE(combo->PositionOf(combo->editString), 0);
+    Drop(combo); // the sanitizer build sees a part deleted twice
+}
+
 TEST_F(ComboBox, TheDropButtonOpensTheListAndClosesItAgain)
 {
     auto *combo = Make();

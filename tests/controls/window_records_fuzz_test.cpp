@@ -59,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -286,7 +287,8 @@ protected:
             delete window;
             return false;
         }
-        window->advancedFlags &= static_cast<std::uint16_t>(~OBJA_NO_DELETE);
+        // The test keeps the window: the desktop deletes the windows it closes otherwise.
+        window->advancedFlags |= OBJA_NO_DELETE;
         desktop->AddObject(window);
         static const std::uint16_t KEYS[] = {
             0x0F09, 0x5000, 0x4D00, 0x1E61, 0x0231, 0x1C0D, 0x4800, 0x4B00, 0x4700,
@@ -297,9 +299,13 @@ protected:
         Send(Key(0x2100, 8)); // Alt+F opens the menu
         Send(Key(0x5000));
         Send(Key(KEY_ESCAPE));
+        // Clicks over the part of the window on the screen (a damaged record may place it
+        // anywhere).
         const UI_RECT area = window->region;
-        for (int line = area.top; line <= area.bottom; line += 3)
-            for (int column = area.left; column <= area.right; column += 7)
+        const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, screen->lines - 1);
+        const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, screen->columns - 1);
+        for (int line = top; line <= bottom; line += 3)
+            for (int column = left; column <= right; column += 7)
                 Click(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line));
         Send(Key(KEY_ESCAPE));
         // Gone with the desktop's help or not, the window is deleted.
