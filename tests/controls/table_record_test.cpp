@@ -74,6 +74,21 @@ TEST_F(TableRecord, DuplicateMakesADisplayOnlyCopyWithTheSameFieldsAndUserFuncti
     EXPECT_EQ(Describe(copy->relativeRegion), Describe(record->relativeRegion));
 }
 
+// A record set up in a window that is no table (a damaged record can put one anywhere)
+// makes no draw copy: nobody would own it (found by fuzzing window records; the
+// sanitizer build sees the leak).
+TEST_F(TableRecord, ARecordOutsideATableMakesNoDrawCopy)
+{
+    UIW_WINDOW window(0, 0, 30, 10, 0, 0);
+    auto *loose = new UIW_TABLE_RECORD(8, 1, LogProtocol, 0);
+    loose->AddObject(new UIW_STRING(0, 0, 6, u"cell", 10));
+    window.AddObject(loose);
+    UI_WINDOW_OBJECT::display = &textScreen;
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_EQ(loose->parent, &window);
+}
+
 TEST_F(TableRecord, ADerivedRecordDuplicatesAsItself)
 {
     DERIVED_RECORD derived(10, 1, LogProtocol, 0);
