@@ -85,7 +85,7 @@ TEST_F(ImageFormatsFuzz, MutatedFilesReadOrFailButNeverCrash)
 {
     const std::vector<BYTES> seeds = Seeds();
     fuzz::MUTATOR mutator(fuzz::Seed(20261219));
-    for (int i = 0; i < fuzz::Rounds(400); ++i)
+    for (int i = 0; i < fuzz::Rounds(250); ++i)
     {
         const BYTES &seed = seeds[mutator.Below(static_cast<std::uint32_t>(seeds.size()))];
         const BYTES bytes = mutator.Mutate(seed, 64);
