@@ -24,6 +24,9 @@ UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
     return static_cast<UI_WINDOW_OBJECT *>(node);
 }
 
+// Set while a stored group is read: its members come relative to it already.
+bool readingGroup = false;
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -46,7 +49,9 @@ TWB_EDIT_GROUP::TWB_EDIT_GROUP(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TR
                                UI_ITEM *objectTable, UI_ITEM *userTable)
     : UIW_WINDOW(0, 0, 20, 6, 0, 0)
 {
+    readingGroup = true;
     ReadObject(name, file, object, objectTable, userTable);
+    readingGroup = false;
     const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_WINDOW::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW);
@@ -135,7 +140,8 @@ EVENT_TYPE TWB_EDIT_GROUP::HandleEvent(const UI_EVENT &event)
 UI_WINDOW_OBJECT *TWB_EDIT_GROUP::AddObject(UI_WINDOW_OBJECT *member)
 {
     if (!member) return nullptr;
-    if (TWB_InList(supportList, member) || TWB_InList(*this, member)) return UIW_WINDOW::AddObject(member);
+    if (readingGroup || TWB_InList(supportList, member) || TWB_InList(*this, member))
+        return UIW_WINDOW::AddObject(member);
 
     UI_RECT &m = member->relativeRegion;
     member->ConvertToDisplay(m, false);
