@@ -367,7 +367,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::HandleEvent(const UI_EVENT &event)
 
 EVENT_TYPE TWB_EDIT_MODE_WINDOW::SelectObject(const UI_EVENT &event)
 {
-    currentObject = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
+    // The commands always have an object to act on.
+    if (auto *object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload)) currentObject = object;
     Query(TWB_QUERY_SELECT_OBJECT, currentObject);
     return event.eventType;
 }
