@@ -54,13 +54,23 @@ CODE_PAGE_GLYPHS::CODE_PAGE_GLYPHS(int page) : codePage(page)
 {
     for (const LEAD_BYTE_RANGE &range : LeadByteRanges(page))
         leadRanges.emplace_back(range.first, range.last);
+    // A single-byte code page shows the characters of its table: the table the character
+    // map reads from "unicode.dat", so that what is shown is what the text holds. A byte
+    // without a character reads as a space there, and shows as one.
+    char16_t characters[256];
+    const bool table = CodePageCharacters(page, characters);
     for (int byte = 0; byte < 256; ++byte)
     {
         std::string &glyph = singles[byte];
         if (byte < 0x20)
-            glyph = Utf8(CONTROL_GLYPHS[byte]); // iconv gives control characters
+            glyph = Utf8(CONTROL_GLYPHS[byte]); // the code page has control characters there
         else if (byte == 0x7F)
             glyph = Utf8(DELETE_GLYPH);
+        else if (table)
+        {
+            glyph = characters[byte] ? Utf8(characters[byte]) : std::string(" ");
+            if (!Printable(glyph)) glyph = " ";
+        }
         else if (byte < 0x7F && !IsKnownCodePage(page))
             glyph = std::string(1, static_cast<char>(byte));
         else if (IsLeadByte(static_cast<std::uint8_t>(byte)) ||
