@@ -2,6 +2,7 @@
 #include "platform/host/window.hpp"
 
 #include "platform/bios/video.hpp"
+#include "platform/host/sdl_library.hpp"
 #include "platform/host/start.hpp"
 #include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
@@ -65,7 +66,7 @@ protected:
         environment.Set("SDL_VIDEODRIVER", "dummy");
         environment.Set("SDL_RENDER_DRIVER", "software");
         host = platform::WINDOW_HOST::Open();
-        ASSERT_NE(host, nullptr) << SDL_GetError();
+        ASSERT_NE(host, nullptr) << platform::Sdl()->SDL_GetError();
         platform::StartMachine(*host);
     }
     void TearDown() override
@@ -99,7 +100,7 @@ TEST_F(WindowHostTest, TheMachineHasTheVgaAndTheWindowShowsItsFrame)
 
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << SDL_GetError();
+    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << platform::Sdl()->SDL_GetError();
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 480);
     EXPECT_EQ(pixels[10 * 640 + 3], 0xFFFF55u);
@@ -132,14 +133,14 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     text.text.text[0] = 'x';
-    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&text), 1);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
     key.key.keysym.scancode = SDL_SCANCODE_F1;
     key.key.keysym.sym = SDLK_F1;
-    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&key), 1);
     host->WaitForInput(0); // an event waits: the wait takes it for the next poll
     platform::REGISTERS read;
     read.ax = 0x1000;
@@ -159,7 +160,7 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     press.button.button = SDL_BUTTON_LEFT;
     press.button.x = 10 * 8 + 2;
     press.button.y = 5 * 16 + 2;
-    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
     platform::Pc().PollInput();
     platform::REGISTERS where;
     where.ax = 0x0003;
