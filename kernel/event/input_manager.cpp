@@ -52,6 +52,7 @@ UI_INPUT_MANAGER::UI_INPUT_MANAGER(UI_SCREEN *screenValue, std::int16_t queueSiz
     InputInitHook();
     globalScreen = screen;
     globalInputManager = this;
+    displaySizeChanges = DisplaySizeChanges();
     StartInternational();
 }
 
@@ -86,6 +87,11 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
     for (;;)
     {
         if (poll) PollDevices();
+        if (DisplaySizeChanges() != displaySizeChanges)
+        {
+            displaySizeChanges = DisplaySizeChanges();
+            PostEvent(UI_EVENT(SYS_NONE, 0), POST_AT_BACK);
+        }
         auto *node = static_cast<UI_QUEUED_EVENT *>((flags & FETCH_FROM_BACK) ? queue.last : queue.first);
         if (node)
         {

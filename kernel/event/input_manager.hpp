@@ -76,7 +76,9 @@ public:
     // SYS_NONE when none got it.
     virtual EVENT_TYPE ControlDevices(const UI_EVENT &event, EVENT_TYPE deviceType);
     // 0 when an event was copied into event; SYS_NONE with FETCH_NO_WAIT and nothing
-    // queued. Without FETCH_NO_WAIT it waits until an event comes.
+    // queued. Without FETCH_NO_WAIT it waits until an event comes. A change of the
+    // machine's text size (DisplaySizeChanges) comes as an event SYS_NONE, once, so that
+    // a loop that waits wakes up to it (the program object then makes a new screen).
     virtual std::int16_t FetchEvent(UI_EVENT &event, std::int16_t flags = 0);
     // The queued copy, or null when every node is in use (the event is dropped).
     virtual UI_EVENT *PostEvent(const UI_EVENT &event, std::int16_t placement);
@@ -114,6 +116,7 @@ public:
 
     std::int16_t fetchDepth = 0; // FetchEvent calls in progress
     std::int16_t fetchFlags = 0; // flags of the outermost FetchEvent in progress; 0 when none
+    std::uint32_t displaySizeChanges = 0; // DisplaySizeChanges when last announced
     UI_SCREEN *screen;           // the display the devices draw on (not owned)
     UI_EVENT_QUEUE queue;
 

@@ -223,6 +223,7 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
     inputManager->AddDevice(cursor);
 
     desktop = new UI_DESKTOP(screen, inputManager, nullptr);
+    displaySizeChanges = DisplaySizeChanges();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -237,9 +238,30 @@ std::int16_t UI_PROGRAM::Run()
     {
         inputManager->FetchEvent(event, 0);
         if (BreakRequested()) return ACT_QUIT;
+        if (DisplaySizeChanges() != displaySizeChanges) NewTextScreen();
         code = desktop->HandleEvent(event);
     } while (code != ACT_QUIT && code != SYS_DESKTOP_EMPTY);
     return code;
+}
+
+// Between two events of the main loop nothing holds the old screen: it goes, and the
+// desktop, its windows and the devices are set up for the new one as for any change of
+// display (SYS_NEW_SCREEN). Deleting the text screen sets the start-up mode again, which
+// takes the machine's new text size.
+void UI_PROGRAM::NewTextScreen()
+{
+    displaySizeChanges = DisplaySizeChanges();
+    if (!screen || !screen->textMode || !desktop || !inputManager) return;
+    UI_EVENT going(SYS_NEW_SCREEN, 0);
+    going.detail.payload = nullptr;
+    desktop->HandleEvent(going);
+    inputManager->ControlDevices(going, DEV_ALL);
+    delete screen;
+    screen = new UI_TEXT_SCREEN(TEXT_MODE_IN_USE);
+    UI_EVENT coming(SYS_NEW_SCREEN, 0);
+    coming.detail.payload = screen;
+    inputManager->ControlDevices(coming, DEV_ALL);
+    desktop->HandleEvent(coming);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -61,7 +61,9 @@ public:
     // Fetches each event (waiting for input) and hands it to the desktop, until the
     // desktop answers ACT_QUIT or SYS_DESKTOP_EMPTY; that code. A break key that arrived
     // while the keyboard's break event type is 0 (BreakRequested) ends it too, with
-    // ACT_QUIT: the program then ends with exit status 1.
+    // ACT_QUIT: the program then ends with exit status 1. When the machine's text size
+    // changed (the terminal was resized), the text display is made anew at that size
+    // before the next event goes to the desktop.
     std::int16_t Run();
 
     // [SECTION] The shut-down
@@ -102,7 +104,9 @@ private:
     // The machine the program runs on, when none runs yet; path is the program's own.
     void StartHost(bool window, const char *path);
     void EnsureCodePageMap(const char *path);
+    void NewTextScreen();
 
     bool shutDown = false;
     bool ownsMachine = false; // StartHost started the machine: the shut-down stops it
+    std::uint32_t displaySizeChanges = 0; // DisplaySizeChanges when the screen was made
 };

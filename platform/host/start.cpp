@@ -34,6 +34,7 @@ public:
     }
     bool Break() override { return KeyboardBreak(); }
     bool KeyWaiting() override { return KeyboardHasKey(); }
+    void TextSizeChanged() override { HostTextSizeChanged(); }
 };
 
 HOST_INPUT_HARDWARE inputHardware;

@@ -372,6 +372,9 @@ void VIRTUAL_PC::Deliver()
                 return;
             }
             break;
+        case HOST_INPUT::RESIZE:
+            hardware->TextSizeChanged();
+            break;
         }
         pending.pop_front();
     }

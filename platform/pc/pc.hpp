@@ -89,6 +89,8 @@ public:
     virtual bool Break() = 0;
     // Whether a key waits in the BIOS buffer.
     virtual bool KeyWaiting() = 0;
+    // The host's text size changed (HOST_INPUT::RESIZE).
+    virtual void TextSizeChanged() = 0;
 
     virtual ~INPUT_HARDWARE() = default;
 };

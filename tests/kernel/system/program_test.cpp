@@ -238,6 +238,26 @@ TEST_F(MainLoopTest, AnEmptyDesktopEndsTheLoopAtTheFirstEvent)
     EXPECT_EQ(program.Run(), SYS_DESKTOP_EMPTY);
 }
 
+// The terminal was resized: before the next event the program has a screen of the new
+// size, and the desktop and its windows are set up on it.
+TEST_F(MainLoopTest, AResizedTerminalGivesANewScreenOfItsSize)
+{
+    UIW_WINDOW *window = AddWindow();
+    machine.host.Resize(100, 30).Key(KEY_SHIFT_F3, platform::SHIFT_LEFT);
+    EXPECT_EQ(program.Run(), ACT_QUIT);
+    ASSERT_NE(program.screen, nullptr);
+    EXPECT_EQ(program.screen->columns, 100);
+    EXPECT_EQ(program.screen->lines, 30);
+    EXPECT_EQ(UI_WINDOW_OBJECT::display, program.screen);
+    EXPECT_EQ(globalScreen, program.screen);
+    EXPECT_EQ(machine.host.Columns(), 100) << "the text mode has the terminal's size";
+    EXPECT_EQ(machine.host.Lines(), 30);
+    EXPECT_EQ(program.desktop->first, window);
+    // The desktop fills the new screen to its last cell.
+    EXPECT_EQ(machine.host.Attribute(99, 29), machine.host.Attribute(50, 20));
+    EXPECT_NE(program.inputManager->FirstDevice(DEV_MOUSE), nullptr);
+}
+
 TEST_F(MainLoopTest, TheBreakKeyEndsTheLoop)
 {
     struct CASE

@@ -85,6 +85,9 @@ std::string Describe(const std::vector<HOST_INPUT> &inputs)
         case HOST_INPUT::BREAK:
             std::snprintf(item, sizeof item, " break");
             break;
+        case HOST_INPUT::RESIZE:
+            std::snprintf(item, sizeof item, " resize");
+            break;
         }
         text += item;
     }
