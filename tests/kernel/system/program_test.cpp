@@ -7,11 +7,14 @@
 #include "foundation/text/character_map.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
+#include "platform/dos/code_page.hpp"
+#include "platform/dos/dos.hpp"
 #include "tests/kernel/event/input_fixture.hpp"
 #include "tests/kernel/window/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,42 @@ TEST_F(ProgramTest, ShuttingDownTwiceDoesNothingTheSecondTime)
     EXPECT_EQ(program.argv, nullptr);
     EXPECT_EQ(program.argc, 0);
     program.Shutdown();
+}
+
+// Without "unicode.dat" on the search path the code page's map is the machine's own table
+// all the same: a character typed is stored as itself, not as what its byte is in another
+// code page (the start-up map's 850 has ø where 437 has ¢, and ı where 858 has €).
+TEST_F(ProgramTest, WithoutUnicodeDatACharacterTypedIsStoredAsItself)
+{
+    const char *path = std::getenv("TORV_PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("TORV_PATH", "/nonexistent", 1);
+    struct CASE
+    {
+        int codePage;
+        const char *typed; // UTF-8
+        TRV_ICHAR stored;
+    } cases[] = {
+        {437, "\u00A2", u'\u00A2'},
+        {437, "\u00A5", u'\u00A5'},
+        {858, "\u20AC", u'\u20AC'},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.codePage);
+        ASSERT_TRUE(platform::SetDosCodePage(c.codePage));
+        ARGUMENTS arguments({"torv", "/t"});
+        UI_PROGRAM program(arguments.Count(), arguments.Values());
+        std::string bytes;
+        ASSERT_TRUE(platform::ToCodePage(c.typed, c.codePage, bytes));
+        const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+        EXPECT_EQ(map->ToUnicodeChar(bytes.c_str()), c.stored);
+        EXPECT_EQ(std::string(map->ToHardwareChar(c.stored)), bytes) << "and shown as itself";
+    }
+    if (path)
+        ::setenv("TORV_PATH", savedPath.c_str(), 1);
+    else
+        ::unsetenv("TORV_PATH");
 }
 
 // ---------------------------------------------------------------------------------------
