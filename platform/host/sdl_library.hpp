@@ -23,6 +23,7 @@ namespace platform
     X(SDL_GetError)                                                                                                  \
     X(SDL_GetRendererOutputSize)                                                                                     \
     X(SDL_GetWindowSize)                                                                                             \
+    X(SDL_GetWindowTitle)                                                                                            \
     X(SDL_InitSubSystem)                                                                                             \
     X(SDL_PollEvent)                                                                                                 \
     X(SDL_PushEvent)                                                                                                 \

@@ -128,6 +128,11 @@ void WINDOW_HOST::Present()
     exposed = false;
 }
 
+const char *WINDOW_HOST::Title() const
+{
+    return sdl->SDL_GetWindowTitle(window);
+}
+
 bool WINDOW_HOST::ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height)
 {
     if (sdl->SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
@@ -172,6 +177,9 @@ void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
     input.Translate(event, out);
 }
 
+// Each event's input is posted before the next event is translated: while input is
+// pending the mouse driver's pointer is not where the input takes it, so the next motion
+// counts from the last report instead of asking the driver (window_input.hpp).
 void WINDOW_HOST::Poll(INPUT_SINK &sink)
 {
     std::vector<HOST_INPUT> out;
@@ -179,19 +187,27 @@ void WINDOW_HOST::Poll(INPUT_SINK &sink)
     {
         HOST_INPUT breakKey;
         breakKey.kind = HOST_INPUT::BREAK;
-        out.push_back(breakKey);
+        sink.Post(breakKey);
     }
     input.SetCodePage(DosActiveCodePage());
+    const auto post = [&]
+    {
+        for (const HOST_INPUT &item : out)
+            sink.Post(item);
+        out.clear();
+    };
     while (!waiting.empty())
     {
         Handle(waiting.front(), out);
         waiting.pop_front();
+        post();
     }
     SDL_Event event;
     while (sdl->SDL_PollEvent(&event))
+    {
         Handle(event, out);
-    for (const HOST_INPUT &item : out)
-        sink.Post(item);
+        post();
+    }
 }
 
 void WINDOW_HOST::WaitForInput(int timeoutMilliseconds)

@@ -44,6 +44,7 @@ public:
     // What the window shows now, read back from it (0x00RRGGBB, the window's pixels).
     bool ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height);
     const WINDOW_SCREEN &Screen() const { return screen; }
+    const char *Title() const;
 
     // [SECTION] HOST
     TEXT_SIZE TextSize() override { return TEXT_SIZE{80, 25}; }
