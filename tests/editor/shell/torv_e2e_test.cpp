@@ -1,7 +1,8 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
 // (the terminal's modes go on); the service manager finds no resource file "p_servic"
 // (none is supplied yet), so the program beeps and ends with exit code -1 (status 255),
-// and the terminal's modes go off again, its settings as before. Without a terminal it
+// and the terminal's modes go off again, its settings as before, and the standard error
+// says which file was looked for where. Without a terminal it
 // ends at once, with a message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
@@ -126,7 +127,7 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     const std::string script =
         "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
         Environment() + " TERM=xterm-256color timeout --foreground 60 " + Quoted(Editor().string()) +
-        " /t file.dat; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) +
+        " /t file.dat 2>" + Quoted((directory / "stderr.txt").string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) +
         "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) + "; sleep 30";
     Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
     ASSERT_TRUE(WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }));
@@ -135,6 +136,12 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
 
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
     EXPECT_EQ(ReadFile(log), "EXIT 255\n");
+    // It says why, with the places it looked in (the data directory among them).
+    const std::string errors = ReadFile(directory / "stderr.txt");
+    EXPECT_EQ(errors.rfind("torv: the file \"p_servic.t_t\" or \"p_servic.trv\" was not found in the search path: ", 0),
+              0u)
+        << errors;
+    EXPECT_NE(errors.find(TORV_TEST_DATA), std::string::npos) << errors;
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
     EXPECT_EQ(Tmux("display -p -t e2e '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'"), "0 0 1\n");
 
