@@ -248,22 +248,60 @@ void TERMINAL_SCREEN::SetPen(std::uint8_t attribute, std::string &out)
     penKnown = true;
 }
 
+// The shortest way there: the absolute position, or from where the cursor is a line up
+// or down (raw output makes LF no more than a line feed) and then a step along the line:
+// CR, BS, the relative moves, or the column (CHA).
 void TERMINAL_SCREEN::MoveTo(int column, int line, std::string &out)
 {
     if (column == atColumn && line == atLine) return;
-    out += "\x1B[" + Number(line + 1) + ";" + Number(column + 1) + "H";
+    std::string way = "\x1B[" + Number(line + 1) + ";" + Number(column + 1) + "H";
+    if (atColumn >= 0 && atLine >= 0 && line >= atLine - 1 && line <= atLine + 1)
+    {
+        std::string step = line == atLine + 1 ? "\n" : line == atLine - 1 ? "\x1B[A" : "";
+        std::string along;
+        if (column == atColumn)
+        {
+        }
+        else if (column == 0)
+            along = "\r";
+        else if (column == atColumn - 1)
+            along = "\b";
+        else if (column == atColumn + 1)
+            along = "\x1B[C";
+        else
+        {
+            along = "\x1B[" + Number(column > atColumn ? column - atColumn : atColumn - column) +
+                    (column > atColumn ? "C" : "D");
+            const std::string absolute = "\x1B[" + Number(column + 1) + "G";
+            if (absolute.size() < along.size()) along = absolute;
+        }
+        step += along;
+        if (step.size() < way.size()) way = step;
+    }
+    out += way;
     atColumn = column;
     atLine = line;
+}
+
+// The cost of MoveTo from the cursor's place, in bytes.
+std::size_t TERMINAL_SCREEN::MoveCost(int column, int line) const
+{
+    std::string way;
+    TERMINAL_SCREEN &self = const_cast<TERMINAL_SCREEN &>(*this);
+    const int savedColumn = atColumn, savedLine = atLine;
+    self.MoveTo(column, line, way);
+    self.atColumn = savedColumn;
+    self.atLine = savedLine;
+    return way.size();
 }
 
 // [SECTION] Flushing rows
 
 void TERMINAL_SCREEN::Flush(std::string &out)
 {
-    std::string drawn;
     if (clear && !cells.empty())
     {
-        drawn += "\x1B[0m\x1B[2J";
+        out += "\x1B[0m\x1B[2J";
         penKnown = false;
         atColumn = atLine = -1;
         clear = false;
@@ -278,16 +316,9 @@ void TERMINAL_SCREEN::Flush(std::string &out)
         last = -1;
         if (line >= shownLines || from > to) continue;
         if (glyphs.HasLeadBytes())
-            FlushDoubleByteRow(line, from, to, drawn);
+            FlushDoubleByteRow(line, from, to, out);
         else
-            FlushSingleByteRow(line, from, to, drawn);
-    }
-    if (!drawn.empty())
-    {
-        // The cursor stays out of sight while cells are drawn.
-        if (cursorVisible != 0) out += "\x1B[?25l";
-        cursorVisible = 0;
-        out += drawn;
+            FlushSingleByteRow(line, from, to, out);
     }
     FlushCursor(out);
     if (beep)
@@ -304,7 +335,7 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
         const std::size_t i = static_cast<std::size_t>(line * columns + column);
         const std::uint16_t value = Wanted(column, line);
         if (sent[i] == value) continue;
-        MoveTo(column, line, out);
+        if (!SkipByRewriting(line, column, out)) MoveTo(column, line, out);
         SetPen(static_cast<std::uint8_t>(value >> 8), out);
         out += glyphs.Single(static_cast<std::uint8_t>(value & 0xFF));
         sent[i] = value;
@@ -312,6 +343,25 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
         // Autowrap is off: at the last column the cursor stays where it is.
         atColumn = column + 1 < columns ? column + 1 : -1;
     }
+}
+
+// A few cells the terminal shows already, in the pen it has now, cost less to write again
+// than a move over them.
+bool TERMINAL_SCREEN::SkipByRewriting(int line, int column, std::string &out)
+{
+    if (line != atLine || atColumn < 0 || column <= atColumn || !penKnown) return false;
+    const std::size_t limit = MoveCost(column, line);
+    std::string again;
+    for (int k = atColumn; k < column; ++k)
+    {
+        const std::int32_t shown = sent[static_cast<std::size_t>(line * columns + k)];
+        if (shown < 0 || !(PenOf(static_cast<std::uint8_t>(shown >> 8)) == pen)) return false;
+        again += glyphs.Single(static_cast<std::uint8_t>(shown & 0xFF));
+        if (again.size() >= limit) return false;
+    }
+    out += again;
+    atColumn = column;
+    return true;
 }
 
 // In a double-byte code page a character may cover two cells, and a terminal that is
@@ -388,6 +438,8 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
 
 // [SECTION] The cursor
 
+// The terminal's cursor is where the cells were drawn: it goes to the hardware cursor's
+// place when that is shown. Shape and visibility are sent when they change.
 void TERMINAL_SCREEN::FlushCursor(std::string &out)
 {
     const bool show = textMode && cursor.visible && cursor.column >= 0 && cursor.line >= 0 &&
@@ -407,7 +459,7 @@ void TERMINAL_SCREEN::FlushCursor(std::string &out)
         out += "\x1B[" + Number(shape) + " q";
         cursorShape = shape;
     }
-    MoveTo(cursor.column, cursor.line, out);
+    if (!SkipByRewriting(cursor.line, cursor.column, out)) MoveTo(cursor.column, cursor.line, out);
     if (cursorVisible != 1) out += "\x1B[?25h";
     cursorVisible = 1;
 }
