@@ -114,7 +114,7 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
         // it would return at once for ever, so the time passes in the run-time delay.
         const int nextKey = NextBufferedKey();
         if (nextKey < 0)
-            WaitForInput(IDLE_WAIT_MILLISECONDS);
+            WaitForInput(NextCheck());
         else if (nextKey == unreadKeyAt)
             platform::Delay(IDLE_WAIT_MILLISECONDS);
         unreadKeyAt = nextKey;
@@ -122,6 +122,17 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
     }
     if (--fetchDepth == 0) fetchFlags = 0;
     return result;
+}
+
+std::int32_t UI_INPUT_MANAGER::NextCheck() const
+{
+    std::int32_t soonest = -1;
+    for (UI_LIST_NODE *node = first; node; node = node->next)
+    {
+        const std::int32_t due = static_cast<UI_INPUT_DEVICE *>(node)->MillisecondsToNextCheck();
+        if (due >= 0 && (soonest < 0 || due < soonest)) soonest = due;
+    }
+    return soonest;
 }
 
 void UI_INPUT_MANAGER::IdleWait(std::int32_t milliseconds)

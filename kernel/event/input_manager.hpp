@@ -120,13 +120,17 @@ public:
     UI_SCREEN *screen;           // the display the devices draw on (not owned)
     UI_EVENT_QUEUE queue;
 
-    // How long one idle wait of FetchEvent may sleep in the host: short enough for the
-    // devices' own timing (the graphics cursor blinks every 0.4 s).
+    // The longest idle turn of a loop that times something (IdleWait), and of the wait
+    // for a key that no device reads. FetchEvent itself sleeps until input comes or a
+    // device's next timed step is due (the graphics cursor blinks every 0.4 s), however
+    // long that is.
     static constexpr std::int32_t IDLE_WAIT_MILLISECONDS = 50;
 
 private:
     // Every device's CheckInput, in list order.
     void PollDevices();
+    // The milliseconds until the soonest device's next timed step; -1 when none has one.
+    std::int32_t NextCheck() const;
 };
 
 // [SECTION] Globals
