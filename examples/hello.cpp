@@ -1,6 +1,6 @@
 // A minimal application: a window with a field and a button. It runs in a window when the
 // machine has a display and on the terminal otherwise ("-t" asks for the terminal); the
-// button, Esc or Alt-F4 end it, and it then greets the name typed into the field.
+// button or Alt-F4 end it, and it then greets the name typed into the field.
 #include "ui_win.hpp"
 
 #include <cstdio>

@@ -156,4 +156,48 @@ TEST(HelloRefuses, WhatItCannotRunOn)
     fs::remove_all(directory);
 }
 
+// The README shows the application as it stands in examples/hello.cpp (without its
+// opening comment), and the command it gives builds it.
+TEST(HelloSource, IsTheReadmesAndBuildsWithItsCommand)
+{
+    const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
+    const std::string readme = ReadFile(top / "README.md");
+    const std::size_t start = readme.find("```cpp\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```\n", start + 7);
+    ASSERT_NE(end, std::string::npos);
+    std::string source = ReadFile(top / "examples" / "hello.cpp");
+    while (source.rfind("//", 0) == 0)
+        source.erase(0, source.find('\n') + 1);
+    EXPECT_EQ(readme.substr(start + 7, end - start - 7), source);
+
+    if (!Installed("c++")) GTEST_SKIP() << "no C++ compiler";
+    char pattern[] = "/tmp/torv-hello-build-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path directory = pattern;
+    const fs::path built = fs::path(TORV_TEST_DATA).parent_path();
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string sanitizers = " -fsanitize=address,undefined";
+#else
+    const std::string sanitizers;
+#endif
+    // The README's command, with this build's directory for "build".
+    std::string output;
+    const int status = tmux_fixture::Run("cd " + Quoted(top.string()) + " && c++ -std=c++20 -I. examples/hello.cpp " +
+                                             Quoted((built / "libui_win.a").string()) + sanitizers + " -o " +
+                                             Quoted((directory / "hello").string()) + " 2>&1",
+                                         &output);
+    EXPECT_EQ(status, 0) << output;
+    // It runs: without a terminal it says so, under its own name.
+    if (status == 0 && Installed("setsid"))
+    {
+        output.clear();
+        tmux_fixture::Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER setsid -w " +
+                              Quoted((directory / "hello").string()) + " </dev/null 2>&1",
+                          &output);
+        EXPECT_EQ(output, "hello: there is no display or terminal to run on.\n");
+    }
+    fs::remove_all(directory);
+}
+
 } // namespace
