@@ -251,48 +251,36 @@ void TERMINAL_SCREEN::SetPen(std::uint8_t attribute, std::string &out)
 // The shortest way there: the absolute position, or from where the cursor is a line up
 // or down (raw output makes LF no more than a line feed) and then a step along the line:
 // CR, BS, the relative moves, or the column (CHA).
-void TERMINAL_SCREEN::MoveTo(int column, int line, std::string &out)
+std::string TERMINAL_SCREEN::WayTo(int column, int line) const
 {
-    if (column == atColumn && line == atLine) return;
+    if (column == atColumn && line == atLine) return {};
     std::string way = "\x1B[" + Number(line + 1) + ";" + Number(column + 1) + "H";
-    if (atColumn >= 0 && atLine >= 0 && line >= atLine - 1 && line <= atLine + 1)
+    if (atColumn < 0 || atLine < 0 || line < atLine - 1 || line > atLine + 1) return way;
+    std::string step = line == atLine + 1 ? "\n" : line == atLine - 1 ? "\x1B[A" : "";
+    if (column == atColumn)
     {
-        std::string step = line == atLine + 1 ? "\n" : line == atLine - 1 ? "\x1B[A" : "";
-        std::string along;
-        if (column == atColumn)
-        {
-        }
-        else if (column == 0)
-            along = "\r";
-        else if (column == atColumn - 1)
-            along = "\b";
-        else if (column == atColumn + 1)
-            along = "\x1B[C";
-        else
-        {
-            along = "\x1B[" + Number(column > atColumn ? column - atColumn : atColumn - column) +
-                    (column > atColumn ? "C" : "D");
-            const std::string absolute = "\x1B[" + Number(column + 1) + "G";
-            if (absolute.size() < along.size()) along = absolute;
-        }
-        step += along;
-        if (step.size() < way.size()) way = step;
     }
-    out += way;
-    atColumn = column;
-    atLine = line;
+    else if (column == 0)
+        step += "\r";
+    else if (column < atColumn && column >= atColumn - 3)
+        step += std::string(static_cast<std::size_t>(atColumn - column), '\b');
+    else if (column == atColumn + 1)
+        step += "\x1B[C";
+    else
+    {
+        const std::string relative = "\x1B[" + Number(column > atColumn ? column - atColumn : atColumn - column) +
+                                     (column > atColumn ? "C" : "D");
+        const std::string absolute = "\x1B[" + Number(column + 1) + "G";
+        step += absolute.size() < relative.size() ? absolute : relative;
+    }
+    return step.size() < way.size() ? step : way;
 }
 
-// The cost of MoveTo from the cursor's place, in bytes.
-std::size_t TERMINAL_SCREEN::MoveCost(int column, int line) const
+void TERMINAL_SCREEN::MoveTo(int column, int line, std::string &out)
 {
-    std::string way;
-    TERMINAL_SCREEN &self = const_cast<TERMINAL_SCREEN &>(*this);
-    const int savedColumn = atColumn, savedLine = atLine;
-    self.MoveTo(column, line, way);
-    self.atColumn = savedColumn;
-    self.atLine = savedLine;
-    return way.size();
+    out += WayTo(column, line);
+    atColumn = column;
+    atLine = line;
 }
 
 // [SECTION] Flushing rows
@@ -350,7 +338,7 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
 bool TERMINAL_SCREEN::SkipByRewriting(int line, int column, std::string &out)
 {
     if (line != atLine || atColumn < 0 || column <= atColumn || !penKnown) return false;
-    const std::size_t limit = MoveCost(column, line);
+    const std::size_t limit = WayTo(column, line).size();
     std::string again;
     for (int k = atColumn; k < column; ++k)
     {

@@ -186,7 +186,7 @@ TEST(TerminalOutput, CursorPlaceShapeAndVisibility)
         {"shown as an underline", 4, 2, 6, 7, true, "\x1B[3 q\x1B[3;5H\x1B[?25h"},
         {"moved: the cell it passes is written again, cheaper than a move", 5, 2, 6, 7, true, " "},
         {"unchanged", 5, 2, 6, 7, true, ""},
-        {"moved back", 3, 2, 6, 7, true, "\x1B[2D"},
+        {"moved back: a backspace a column", 3, 2, 6, 7, true, "\b\b"},
         {"a row down", 3, 3, 6, 7, true, "\n"},
         {"far", 5, 0, 6, 7, true, "\x1B[1;6H"},
         {"a row down and along", 8, 1, 6, 7, true, "\n\x1B[3C"},
@@ -270,7 +270,7 @@ TEST(TerminalOutput, DoubleByteCharactersTakeTwoCells)
     EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[1;3HA  \x1B[1;4H\xE4\xBA\x9C\x1B[1;6HB"));
     // Changing the trail byte's cell alone rewrites the whole character.
     f.Put(4, 0, "x", 0x07);
-    EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[3D?x"));
+    EXPECT_EQ(Printable(f.Flush()), Printable("\b\b\b?x"));
     // A narrow character over the right half of a wide one rewrites its left half too.
     f.Put(6, 1, "\x88\x9F", 0x07);
     f.Flush();
