@@ -8,6 +8,7 @@
 
 #include "foundation/i18n/international.hpp"
 #include "foundation/storage/search_path.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/string.hpp"
@@ -102,14 +103,6 @@ std::string ProgramName(const char *path)
     return slash && slash[1] ? slash + 1 : path;
 }
 
-std::string Narrow(const TRV_ICHAR *text)
-{
-    std::string narrow;
-    for (; text && *text; ++text)
-        narrow += *text < 0x80 ? static_cast<char>(*text) : '?';
-    return narrow;
-}
-
 // The DOS code page of a code set's name ("IBM_850": 850); 0 for another name.
 int CodePageOfCodeSet(const TRV_ICHAR *name)
 {
@@ -167,9 +160,9 @@ void UI_PROGRAM::EnsureCodePageMap(const char *path)
     std::string directories;
     if (searchPath)
         for (const TRV_SEARCH_PATH_ENTRY *entry = searchPath->First(); entry; entry = entry->Next())
-            directories += (directories.empty() ? "" : ":") + Narrow(entry->Text());
-    const std::string message = "there is no character table of " + Narrow(asked) + ": \"" +
-                                Narrow(TRV_UNICODE_FILE_NAME) + "\" holding it was not found in " +
+            directories += (directories.empty() ? "" : ":") + NarrowPath(entry->View());
+    const std::string message = "there is no character table of " + NarrowPath(asked) + ": \"" +
+                                NarrowPath(TRV_UNICODE_FILE_NAME) + "\" holding it was not found in " +
                                 (directories.empty() ? std::string("the search path") : directories) + ".";
     Shutdown(); // the terminal is restored before the message
     Refuse(ProgramName(path), message);

@@ -42,13 +42,30 @@ const DOS_CODE_PAGE *Find(int codePage)
 // page, which costs more than the conversions a program makes.
 const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
 
+class CONVERTERS
+{
+public:
+    ~CONVERTERS()
+    {
+        for (const auto &[names, converter] : open)
+            if (converter != NO_CONVERTER) iconv_close(converter);
+    }
+    iconv_t Get(const char *to, const char *from)
+    {
+        const auto key = std::make_pair(std::string(to), std::string(from));
+        auto found = open.find(key);
+        if (found == open.end()) found = open.emplace(key, iconv_open(to, from)).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> open;
+};
+
 iconv_t Converter(const char *to, const char *from)
 {
-    static std::map<std::pair<std::string, std::string>, iconv_t> open;
-    const auto key = std::make_pair(std::string(to), std::string(from));
-    auto found = open.find(key);
-    if (found == open.end()) found = open.emplace(key, iconv_open(to, from)).first;
-    return found->second;
+    static CONVERTERS converters;
+    return converters.Get(to, from);
 }
 
 bool Convert(std::string_view input, iconv_t converter, std::string &output)
