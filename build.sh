@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library, the editor and the tests on a Debian or Ubuntu machine.
 #
-#   ./build.sh run [args...]      build, then start the editor with args
+#   ./build.sh run [args...]      build the editor and its data files, then start it with
+#                                 args (its data files found in build/data)
 #   ./build.sh test [--sanitize]  build, then run every test (--sanitize: address and
 #                                 undefined-behaviour sanitizers, in build-sanitize/)
 #   ./build.sh bench [filter]     build, then run the benchmarks
@@ -37,10 +38,15 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# configure_and_build DIR [TARGET...] [-- CMAKE OPTIONS...]: every target when none is named.
 configure_and_build() {
     local dir=$1; shift
-    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local targets=() options=()
+    while [[ $# -gt 0 && "$1" != "--" ]]; do targets+=(--target "$1"); shift; done
+    [[ "${1:-}" == "--" ]] && shift
+    options=("$@")
+    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 cmd=${1:-}
@@ -51,7 +57,8 @@ case "$cmd" in
         ;;
     run)
         install_missing
-        configure_and_build build
+        # The program and its data files only, not the tests.
+        configure_and_build build torv data
         exec "$top/build/torv" "$@"
         ;;
     test)
@@ -62,20 +69,20 @@ case "$cmd" in
             dir=build-sanitize
             flags=(-DTORV_SANITIZE=ON)
         fi
-        configure_and_build "$dir" "${flags[@]}"
+        configure_and_build "$dir" -- "${flags[@]}"
         cd "$dir"
         ctest --output-on-failure --parallel "$(nproc)" --timeout 600
         ;;
     bench)
         install_missing
-        configure_and_build build -DTORV_BENCH=ON
+        configure_and_build build -- -DTORV_BENCH=ON
         for b in build/bench/bench_*; do
             [[ -x "$b" ]] || continue
             "$b" ${1:+--benchmark_filter="$1"}
         done
         ;;
     *)
-        sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
 esac

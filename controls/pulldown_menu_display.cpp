@@ -187,6 +187,14 @@ EVENT_TYPE UIW_PULL_DOWN_MENU::Track(const UI_EVENT &event, EVENT_TYPE ccode)
         if (code == ACT_PRESS_END) break;
     }
 
+    // The press is over: its release was taken here, so the window never saw it. The bar
+    // no longer tracks the pointer; left as the window's tracking support object, it
+    // would be handed the next press anywhere else in the window (as the object the
+    // pointer left) and track that press to its release, which the title's move or a
+    // field's marking then waits for in vain.
+    if (auto *window = dynamic_cast<UIW_WINDOW *>(parent); window && window->supportList.current == this)
+        window->supportList.current = nullptr;
+
     // A release over a command item reached by sliding runs it; an item with a drop-down
     // leaves it open.
     UI_WINDOW_OBJECT *released = Object(current);

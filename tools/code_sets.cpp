@@ -11,6 +11,7 @@
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/range_table.hpp"
+#include "platform/dos/code_page.hpp"
 
 #include <cerrno>
 #include <cstdint>
@@ -27,22 +28,24 @@ namespace
 
 struct CODE_SET
 {
-    const char16_t *name;  // the directory, "IBM_" and the DOS code page
+    std::u16string name;   // the directory, "IBM_" and the DOS code page
     const char *converter; // the iconv name of the same code page
 };
 
-// The double-byte code pages go through the converters of their DOS repertoire: IBM943
-// is IBM's PC Shift-JIS with the extensions of DOS code page 932 (NEC row 13, the IBM
-// kanji), where IBM932 has only the older set; CP936, CP949 and CP950 are the C library's
-// names of the GBK, unified Hangul and Big Five converters.
-const CODE_SET CODE_SETS[] = {
-    {u"IBM_437", "IBM437"}, {u"IBM_850", "IBM850"}, {u"IBM_852", "IBM852"}, {u"IBM_855", "IBM855"},
-    {u"IBM_857", "IBM857"}, {u"IBM_860", "IBM860"}, {u"IBM_861", "IBM861"}, {u"IBM_862", "IBM862"},
-    {u"IBM_863", "IBM863"}, {u"IBM_864", "IBM864"}, {u"IBM_865", "IBM865"}, {u"IBM_866", "IBM866"},
-    {u"IBM_869", "IBM869"}, {u"IBM_932", "IBM943"}, {u"IBM_936", "CP936"},  {u"IBM_949", "CP949"},
-    {u"IBM_950", "CP950"},
-};
-static_assert(sizeof CODE_SETS / sizeof CODE_SETS[0] == 17);
+// Every code page the virtual PC's DOS can report, through the converter its hosts use
+// (platform/dos/code_page.hpp): the tables the library loads are the hosts' own.
+std::vector<CODE_SET> CodeSets()
+{
+    std::size_t count = 0;
+    const platform::DOS_CODE_PAGE *pages = platform::DosCodePages(count);
+    std::vector<CODE_SET> sets;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::string number = std::to_string(pages[i].number);
+        sets.push_back(CODE_SET{u"IBM_" + std::u16string(number.begin(), number.end()), pages[i].converter});
+    }
+    return sets;
+}
 
 // [2] Reading a converter -----------------------------------------------------------------
 
@@ -179,7 +182,7 @@ bool WriteCodeSets(TRV_STORAGE &storage)
     storage.MakeDirectory(u"~TRV_INTERNATIONAL");
     storage.error = 0;
     if (storage.MakeDirectory(top.c_str()) != 0) return false;
-    for (const CODE_SET &set : CODE_SETS)
+    for (const CODE_SET &set : CodeSets())
     {
         CODE_SET_TABLES tables;
         if (!ReadConverter(set, tables)) return false;

@@ -100,7 +100,9 @@ public:
     // [SECTION] The service files
     // The resource file of a service, opened once into cache: on a text display
     // "<name>.t_t" first, then "<name>.trv". When neither opens the program ends with
-    // exit code -1 after reporting it (or beeping when no error system exists yet).
+    // exit code -1 after reporting it (or beeping when no error system exists yet); the
+    // standard error names the files and the search path's directories, and shows once
+    // the terminal is restored.
     static TRV_STORAGE_VIEW *OpenServiceFile(TRV_STORAGE_VIEW *&cache, const char *name);
 
     // [SECTION] The TOOLS menus and the item list (tools_menus.cpp)

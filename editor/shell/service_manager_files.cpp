@@ -5,7 +5,9 @@
 #include "editor/shell/service_manager.hpp"
 
 #include "editor/shell/shell_seams.hpp"
+#include "foundation/storage/search_path.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/format.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/screen/screen.hpp"
@@ -15,6 +17,7 @@
 #include "kernel/window/query_codes.hpp"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -64,10 +67,24 @@ TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::OpenServiceFile(TRV_STORAGE_VIEW *&cache,
     std::u16string base;
     for (const char *c = name; c && *c; ++c)
         base += static_cast<TRV_ICHAR>(static_cast<unsigned char>(*c));
-    if (display && display->textMode) cache = OpenView(base + u".t_t");
+    std::u16string tried;
+    if (display && display->textMode)
+    {
+        cache = OpenView(base + u".t_t");
+        tried = base + u".t_t\" or \"";
+    }
     const std::u16string lastTried = base + u".trv";
+    tried += lastTried;
     if (!cache) cache = OpenView(lastTried);
     if (cache) return cache;
+
+    // Held while the terminal shows the program, the words come out once it is restored.
+    std::string directories;
+    if (TRV_SEARCH_PATH::global)
+        for (const TRV_SEARCH_PATH_ENTRY *entry = TRV_SEARCH_PATH::global->First(); entry; entry = entry->Next())
+            directories += (directories.empty() ? "" : ", ") + NarrowPath(entry->View());
+    std::fprintf(stderr, "torv: the file \"%s\" was not found in the search path: %s.\n",
+                 NarrowPath(tried).c_str(), directories.empty() ? "(none)" : directories.c_str());
 
     // No service works without its file.
     if (errorSystem)

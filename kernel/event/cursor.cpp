@@ -100,6 +100,17 @@ EVENT_TYPE UI_CURSOR_DEVICE::Control(const UI_EVENT &message)
     return type;
 }
 
+std::int32_t UI_CURSOR_DEVICE::MillisecondsToNextCheck()
+{
+    UI_SCREEN *screen = globalScreen;
+    if (!ready || state == DEV_OFF || !screen || screen->textMode) return -1;
+    TRV_TIMESTAMP now;
+    now.SetToNow();
+    const std::int32_t elapsed = now - BlinkTimes().lastToggle;
+    if (elapsed < 0 || elapsed > blinkRate) return 0;
+    return (blinkRate - elapsed + 1) * 10; // hundredths: the step comes once it is exceeded
+}
+
 void UI_CURSOR_DEVICE::CheckInput()
 {
     BLINK_TIMES &times = BlinkTimes();

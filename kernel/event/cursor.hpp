@@ -25,6 +25,8 @@ public:
     EVENT_TYPE Control(const UI_EVENT &message) override;
     // The blink of the graphics display's bar.
     void CheckInput() override;
+    // The next blink; none on the text display, whose cursor is the hardware's.
+    std::int32_t MillisecondsToNextCheck() override;
 
     EVENT_TYPE shape;        // CURSOR_INSERT (block, or a 2-pixel bar) or CURSOR_OVERSTRIKE
     std::int16_t column = 0; // cells or pixels

@@ -18,6 +18,10 @@ public:
     virtual EVENT_TYPE Control(const UI_EVENT &message) = 0;
     // One look at the hardware: queues what the device found, without waiting.
     virtual void CheckInput() = 0;
+    // How soon the device must look again when no input comes: the milliseconds to its
+    // next timed step (0: now), or -1 when it has none. The input manager's wait for
+    // input sleeps no longer than the soonest device asks.
+    virtual std::int32_t MillisecondsToNextCheck() { return -1; }
 
     // 1 when the hardware was found and set up; a device that is not ready answers and
     // does nothing.

@@ -52,6 +52,7 @@ UI_INPUT_MANAGER::UI_INPUT_MANAGER(UI_SCREEN *screenValue, std::int16_t queueSiz
     InputInitHook();
     globalScreen = screen;
     globalInputManager = this;
+    displaySizeChanges = DisplaySizeChanges();
     StartInternational();
 }
 
@@ -86,6 +87,11 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
     for (;;)
     {
         if (poll) PollDevices();
+        if (DisplaySizeChanges() != displaySizeChanges)
+        {
+            displaySizeChanges = DisplaySizeChanges();
+            PostEvent(UI_EVENT(SYS_NONE, 0), POST_AT_BACK);
+        }
         auto *node = static_cast<UI_QUEUED_EVENT *>((flags & FETCH_FROM_BACK) ? queue.last : queue.first);
         if (node)
         {
@@ -108,7 +114,7 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
         // it would return at once for ever, so the time passes in the run-time delay.
         const int nextKey = NextBufferedKey();
         if (nextKey < 0)
-            WaitForInput(IDLE_WAIT_MILLISECONDS);
+            WaitForInput(NextCheck());
         else if (nextKey == unreadKeyAt)
             platform::Delay(IDLE_WAIT_MILLISECONDS);
         unreadKeyAt = nextKey;
@@ -116,6 +122,17 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
     }
     if (--fetchDepth == 0) fetchFlags = 0;
     return result;
+}
+
+std::int32_t UI_INPUT_MANAGER::NextCheck() const
+{
+    std::int32_t soonest = -1;
+    for (UI_LIST_NODE *node = first; node; node = node->next)
+    {
+        const std::int32_t due = static_cast<UI_INPUT_DEVICE *>(node)->MillisecondsToNextCheck();
+        if (due >= 0 && (soonest < 0 || due < soonest)) soonest = due;
+    }
+    return soonest;
 }
 
 void UI_INPUT_MANAGER::IdleWait(std::int32_t milliseconds)

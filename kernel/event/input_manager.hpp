@@ -76,7 +76,9 @@ public:
     // SYS_NONE when none got it.
     virtual EVENT_TYPE ControlDevices(const UI_EVENT &event, EVENT_TYPE deviceType);
     // 0 when an event was copied into event; SYS_NONE with FETCH_NO_WAIT and nothing
-    // queued. Without FETCH_NO_WAIT it waits until an event comes.
+    // queued. Without FETCH_NO_WAIT it waits until an event comes. A change of the
+    // machine's text size (DisplaySizeChanges) comes as an event SYS_NONE, once, so that
+    // a loop that waits wakes up to it (the program object then makes a new screen).
     virtual std::int16_t FetchEvent(UI_EVENT &event, std::int16_t flags = 0);
     // The queued copy, or null when every node is in use (the event is dropped).
     virtual UI_EVENT *PostEvent(const UI_EVENT &event, std::int16_t placement);
@@ -114,16 +116,21 @@ public:
 
     std::int16_t fetchDepth = 0; // FetchEvent calls in progress
     std::int16_t fetchFlags = 0; // flags of the outermost FetchEvent in progress; 0 when none
+    std::uint32_t displaySizeChanges = 0; // DisplaySizeChanges when last announced
     UI_SCREEN *screen;           // the display the devices draw on (not owned)
     UI_EVENT_QUEUE queue;
 
-    // How long one idle wait of FetchEvent may sleep in the host: short enough for the
-    // devices' own timing (the graphics cursor blinks every 0.4 s).
+    // The longest idle turn of a loop that times something (IdleWait), and of the wait
+    // for a key that no device reads. FetchEvent itself sleeps until input comes or a
+    // device's next timed step is due (the graphics cursor blinks every 0.4 s), however
+    // long that is.
     static constexpr std::int32_t IDLE_WAIT_MILLISECONDS = 50;
 
 private:
     // Every device's CheckInput, in list order.
     void PollDevices();
+    // The milliseconds until the soonest device's next timed step; -1 when none has one.
+    std::int32_t NextCheck() const;
 };
 
 // [SECTION] Globals

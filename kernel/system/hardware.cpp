@@ -1,6 +1,7 @@
 #include "kernel/system/hardware.hpp"
 
 #include "platform/bios/bios.hpp"
+#include "platform/bios/video.hpp"
 #include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
 
@@ -469,6 +470,11 @@ void ReadKey(std::uint16_t &hardwareCode, std::uint16_t &shiftState, std::uint16
 void WaitForInput(std::int32_t milliseconds)
 {
     platform::Pc().WaitForInput(milliseconds);
+}
+
+std::uint32_t DisplaySizeChanges()
+{
+    return platform::TextSizeChanges();
 }
 
 // [SECTION] Printer

@@ -55,6 +55,9 @@ void RefreshTextRows(std::int16_t left, std::int16_t top, std::int16_t right, st
 void HideBiosCursor();
 // `shape` CURSOR_INSERT gives the block, anything else the underline.
 void ShowBiosCursor(std::int16_t line, std::int16_t column, std::int16_t shape);
+// How often the machine's text size changed (its terminal was resized): a text screen
+// made before the last change is smaller or larger than the text modes set now.
+std::uint32_t DisplaySizeChanges();
 
 // [SECTION] Code page and lead bytes
 std::int16_t DosCodePage();

@@ -1,13 +1,19 @@
 // Sections:
 //   Display options
+//   The machine      the host the display options choose, the code page's table
 //   Construction     the arguments, the search path, the display, input, the desktop
 //   The main loop
 //   The shut-down
 #include "kernel/system/program.hpp"
 
+#include "foundation/i18n/international.hpp"
 #include "foundation/storage/search_path.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
+#include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/string.hpp"
+#include "graphics/lib/gfx_state.hpp"
+#include "graphics/screen/graphic_screen.hpp"
 #include "kernel/event/cursor.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/event/keyboard.hpp"
@@ -15,12 +21,30 @@
 #include "kernel/screen/text_screen.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
+#include "platform/dos/code_page.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/host/start.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
-UI_GRAPHIC_SCREEN_MAKER UI_PROGRAM::graphicScreenMaker = nullptr;
-UI_DISPLAY_EXIT_CODE UI_PROGRAM::displayExitCode = nullptr;
+namespace
+{
+
+UI_SCREEN *MakeGraphicScreen(std::int16_t mode)
+{
+    return new UI_GRAPHIC_SCREEN(mode);
+}
+
+} // namespace
+
+UI_GRAPHIC_SCREEN_MAKER UI_PROGRAM::graphicScreenMaker = MakeGraphicScreen;
+// A display that refuses to run (a monochrome adapter) asks the program to end with its
+// code.
+UI_DISPLAY_EXIT_CODE UI_PROGRAM::displayExitCode = GfxExitCode;
 
 // ---------------------------------------------------------------------------------------
 // Display options
@@ -68,6 +92,87 @@ std::int16_t UI_PROGRAM::TakeDisplayOption(const UI_DISPLAY_OPTION *table)
 }
 
 // ---------------------------------------------------------------------------------------
+// The machine
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+// The program's name for its messages and its window: the last part of the path it was
+// started by.
+std::string ProgramName(const char *path)
+{
+    if (!path || !*path) return "torv";
+    const char *slash = std::strrchr(path, '/');
+    return slash && slash[1] ? slash + 1 : path;
+}
+
+// The DOS code page of a code set's name ("IBM_850": 850); 0 for another name.
+int CodePageOfCodeSet(const TRV_ICHAR *name)
+{
+    const std::u16string prefix = u"IBM_";
+    if (!name || std::u16string(name).rfind(prefix, 0) != 0 || !name[prefix.size()]) return 0;
+    int codePage = 0;
+    for (const TRV_ICHAR *c = name + prefix.size(); *c; ++c)
+    {
+        if (*c < u'0' || *c > u'9' || codePage > 65535) return 0;
+        codePage = codePage * 10 + (*c - u'0');
+    }
+    return codePage;
+}
+
+[[noreturn]] void Refuse(const std::string &name, const std::string &message)
+{
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+    std::exit(1);
+}
+
+} // namespace
+
+void UI_PROGRAM::StartHost(bool window, const char *path)
+{
+    if (platform::MachineStarted()) return;
+    const std::string name = ProgramName(path);
+    if (const char *setting = platform::RefusedCodePageSetting())
+        Refuse(name, std::string("TORV_CODEPAGE=") + setting + " is no code page of this system (it has " +
+                         platform::KnownCodePages() + ").");
+    if (!platform::StartProgramMachine(window, name.c_str()))
+        Refuse(name, "there is no display or terminal to run on.");
+    ownsMachine = true;
+}
+
+// The international start-up loads the code set's map from "unicode.dat"; without it the
+// start-up map would stay, whose table is not the one the hosts type and show text in.
+// This holds for the code sets of DOS code pages ("IBM_437"); another name (a test's
+// screen) keeps the start-up's outcome.
+// A single-byte code page's table is at hand without the file, from the same source as
+// the file's; a double-byte one is not, and the program refuses to run half in it.
+void UI_PROGRAM::EnsureCodePageMap(const char *path)
+{
+    const TRV_ICHAR *asked = TRV_INTERNATIONAL::codeSetName;
+    const int codePage = CodePageOfCodeSet(asked);
+    if (!codePage || CompareText(TRV_CHARACTER_MAP::Global()->name, asked) == 0) return;
+    char16_t characters[256];
+    if (platform::CodePageCharacters(codePage, characters))
+    {
+        auto *table = new std::uint16_t[256];
+        for (int byte = 0; byte < 256; ++byte)
+            table[byte] = characters[byte];
+        delete TRV_CHARACTER_MAP::SetGlobal(new TRV_CHARACTER_MAP(asked, table, 1));
+        return;
+    }
+    std::string directories;
+    if (searchPath)
+        for (const TRV_SEARCH_PATH_ENTRY *entry = searchPath->First(); entry; entry = entry->Next())
+            directories += (directories.empty() ? "" : ":") + NarrowPath(entry->View());
+    const std::string message = "there is no character table of " + NarrowPath(asked) + ": \"" +
+                                NarrowPath(TRV_UNICODE_FILE_NAME) + "\" holding it was not found in " +
+                                (directories.empty() ? std::string("the search path") : directories) + ".";
+    Shutdown(); // the terminal is restored before the message
+    Refuse(ProgramName(path), message);
+}
+
+// ---------------------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------------------
 
@@ -88,11 +193,13 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
         argv[i] = map->ToUnicodeText(arguments[i] ? arguments[i] : "", nullptr, true);
     argv[argc] = nullptr;
 
-    if (const std::int16_t textMode = TakeDisplayOption(TEXT_DISPLAY_OPTIONS))
+    const std::int16_t textMode = TakeDisplayOption(TEXT_DISPLAY_OPTIONS);
+    const std::int16_t option = textMode ? 0 : TakeDisplayOption(GRAPHICS_DISPLAY_OPTIONS);
+    StartHost(!textMode && graphicScreenMaker, count > 0 ? arguments[0] : nullptr);
+    if (textMode)
         screen = new UI_TEXT_SCREEN(textMode);
     else
     {
-        const std::int16_t option = TakeDisplayOption(GRAPHICS_DISPLAY_OPTIONS);
         const std::int16_t mode = option ? option : GRAPHICS_MODE_STANDARD;
         screen = graphicScreenMaker ? graphicScreenMaker(mode) : nullptr;
     }
@@ -108,6 +215,7 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
 
     // The screen has named the code set that the international start-up loads.
     inputManager = new UI_INPUT_MANAGER(screen, DEFAULT_QUEUE_SIZE);
+    EnsureCodePageMap(count > 0 ? arguments[0] : nullptr);
     auto *cursor = new UI_CURSOR_DEVICE(DEV_OFF, CURSOR_INSERT);
     auto *mouse = new UI_MOUSE_DEVICE(DEV_ON, POINTER_WAIT);
     auto *keyboard = new UI_KEYBOARD_DEVICE(DEV_ON);
@@ -116,6 +224,7 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
     inputManager->AddDevice(cursor);
 
     desktop = new UI_DESKTOP(screen, inputManager, nullptr);
+    displaySizeChanges = DisplaySizeChanges();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -130,9 +239,30 @@ std::int16_t UI_PROGRAM::Run()
     {
         inputManager->FetchEvent(event, 0);
         if (BreakRequested()) return ACT_QUIT;
+        if (DisplaySizeChanges() != displaySizeChanges) NewTextScreen();
         code = desktop->HandleEvent(event);
     } while (code != ACT_QUIT && code != SYS_DESKTOP_EMPTY);
     return code;
+}
+
+// Between two events of the main loop nothing holds the old screen: it goes, and the
+// desktop, its windows and the devices are set up for the new one as for any change of
+// display (SYS_NEW_SCREEN). Deleting the text screen sets the start-up mode again, which
+// takes the machine's new text size.
+void UI_PROGRAM::NewTextScreen()
+{
+    displaySizeChanges = DisplaySizeChanges();
+    if (!screen || !screen->textMode || !desktop || !inputManager) return;
+    UI_EVENT going(SYS_NEW_SCREEN, 0);
+    going.detail.payload = nullptr;
+    desktop->HandleEvent(going);
+    inputManager->ControlDevices(going, DEV_ALL);
+    delete screen;
+    screen = new UI_TEXT_SCREEN(TEXT_MODE_IN_USE);
+    UI_EVENT coming(SYS_NEW_SCREEN, 0);
+    coming.detail.payload = screen;
+    inputManager->ControlDevices(coming, DEV_ALL);
+    desktop->HandleEvent(coming);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -159,6 +289,8 @@ void UI_PROGRAM::Shutdown()
     delete[] argv;
     argv = nullptr;
     argc = 0;
+    if (ownsMachine) platform::StopProgramMachine();
+    ownsMachine = false;
 }
 
 UI_PROGRAM::~UI_PROGRAM()

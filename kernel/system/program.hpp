@@ -1,10 +1,13 @@
 // UI_PROGRAM: the object that owns the running system. It turns the command line into
-// 16-bit text, builds the search path, chooses and creates the display, creates the input
-// manager with the keyboard, mouse and cursor and the desktop, and runs the main loop
-// until the desktop asks to stop. Everything else is reached from what it holds.
+// 16-bit text, builds the search path, chooses and creates the display (and the host that
+// shows it), creates the input manager with the keyboard, mouse and cursor and the
+// desktop, and runs the main loop until the desktop asks to stop. Everything else is
+// reached from what it holds.
 //
-// The entry point creates it, hands it to the editor's start-up RunEditor (which runs
-// the loop; editor/shell/) and deletes it again.
+// An application needs nothing else: it creates the program object, adds its windows to
+// the desktop and runs the loop (README.md shows one). The editor's entry creates it,
+// hands it to the editor's start-up RunEditor (which runs the loop; editor/shell/) and
+// deletes it again.
 //
 // Sections:
 //   UI_PROGRAM   construction, the main loop, the shut-down, the editor's start-up,
@@ -42,6 +45,16 @@ public:
     // The arguments as the program was started. Only argument 1 may be a display option
     // ("/t", "-t", "/text", "-text" the text display, "/svga" an SVGA graphics mode,
     // without regard to case): it is taken out of the copies.
+    //
+    // Unless a machine runs already (a test's), the program starts its own: the graphics
+    // display's in a window when the machine has a display (DISPLAY or WAYLAND_DISPLAY)
+    // and the graphics display is part of the program, else the terminal, where the text
+    // display is taken (platform/host/start.hpp: StartProgramMachine). The program ends at
+    // once with status 1 and a message on the standard error when it has neither, when
+    // TORV_CODEPAGE names no code page the machine has, or when the code page's
+    // character table cannot be had (a double-byte code page without "unicode.dat"). A
+    // single-byte code page whose map did not load from "unicode.dat" takes the table the
+    // machine has for it, so that the text typed and shown is the text stored.
     UI_PROGRAM(int argc, char **argv);
     ~UI_PROGRAM() override;
     UI_PROGRAM(const UI_PROGRAM &) = delete;
@@ -51,14 +64,17 @@ public:
     // Fetches each event (waiting for input) and hands it to the desktop, until the
     // desktop answers ACT_QUIT or SYS_DESKTOP_EMPTY; that code. A break key that arrived
     // while the keyboard's break event type is 0 (BreakRequested) ends it too, with
-    // ACT_QUIT: the program then ends with exit status 1.
+    // ACT_QUIT: the program then ends with exit status 1. When the machine's text size
+    // changed (the terminal was resized), the text display is made anew at that size
+    // before the next event goes to the desktop.
     std::int16_t Run();
 
     // [SECTION] The shut-down
     // Deletes the desktop, the input manager (the devices put the hardware back), the
     // screen (the start-up video mode comes back), the search path, the global character
-    // map and the argument copies, in that order. The destructor does it; earlier calls
-    // let a caller write to the restored terminal. Nothing the second time.
+    // map and the argument copies, in that order, and stops the machine the program
+    // started (its terminal is restored, its window closed). The destructor does it;
+    // earlier calls let a caller write to the restored terminal. Nothing the second time.
     void Shutdown();
 
     // [SECTION] The editor's start-up (editor/shell/)
@@ -79,8 +95,8 @@ public:
     std::int16_t exitCode = 0;
 
     // [SECTION] The graphics display
-    // Set by the graphics display when it is part of the program; null: no graphics
-    // display can be had and the text display is used.
+    // Makes the graphics display (UI_GRAPHIC_SCREEN unless replaced, as tests do); null:
+    // no graphics display can be had, and the text display is used on the terminal.
     static UI_GRAPHIC_SCREEN_MAKER graphicScreenMaker;
     // Set with it; read when the graphics display does not start.
     static UI_DISPLAY_EXIT_CODE displayExitCode;
@@ -94,6 +110,12 @@ private:
     // When argument 1 matches a row of the table: the row's mode, and the argument is
     // taken out. 0 when it does not (no row has mode 0).
     std::int16_t TakeDisplayOption(const UI_DISPLAY_OPTION *table);
+    // The machine the program runs on, when none runs yet; path is the program's own.
+    void StartHost(bool window, const char *path);
+    void EnsureCodePageMap(const char *path);
+    void NewTextScreen();
 
     bool shutDown = false;
+    bool ownsMachine = false; // StartHost started the machine: the shut-down stops it
+    std::uint32_t displaySizeChanges = 0; // DisplaySizeChanges when the screen was made
 };

@@ -19,6 +19,7 @@ namespace
 VIDEO_EXTENSION *extension = nullptr;
 bool extensionMode = false; // the extension's mode is set
 bool blinkEnabled = true;
+std::uint32_t textSizeChanges = 0; // HostTextSizeChanged since the reset
 
 std::uint8_t Mode()
 {
@@ -329,8 +330,19 @@ MODE_CONTROL_PORTS modeControlPorts;
 
 } // namespace
 
+void HostTextSizeChanged()
+{
+    ++textSizeChanges;
+}
+
+std::uint32_t TextSizeChanges()
+{
+    return textSizeChanges;
+}
+
 void ResetVideo()
 {
+    textSizeChanges = 0;
     extension = nullptr;
     extensionMode = false;
     blinkEnabled = true;

@@ -58,6 +58,12 @@ void SetVideoExtension(VIDEO_EXTENSION *extension);
 // on the BIOS treats the mode as the extension's, and the host is told.
 void ExtensionModeSet();
 
+// The host's text size changed: the next text mode takes it. TextSizeChanges counts the
+// changes since the reset, so that a program can see that its screen no longer has the
+// host's size and set its mode again.
+void HostTextSizeChanged();
+std::uint32_t TextSizeChanges();
+
 // What the screen shows now, and the cursor.
 DISPLAY_VIEW CurrentDisplay();
 CURSOR_VIEW CurrentCursor();

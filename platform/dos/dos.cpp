@@ -175,16 +175,25 @@ void CriticalErrorInterrupt(REGISTERS &registers)
 
 } // namespace
 
+namespace
+{
+
+// The code page TORV_CODEPAGE names; 0 when it names none this host knows.
+int SettingCodePage(const char *setting)
+{
+    char *end = nullptr;
+    const long value = std::strtol(setting, &end, 10);
+    if (end == setting || *end != '\0' || value <= 0 || value > 65535) return 0;
+    return IsKnownCodePage(static_cast<int>(value)) ? static_cast<int>(value) : 0;
+}
+
+} // namespace
+
 void ResetDos()
 {
     activeCodePage = 437;
     if (const char *setting = Pc().HostSetting("TORV_CODEPAGE"))
-    {
-        char *end = nullptr;
-        const long value = std::strtol(setting, &end, 10);
-        if (end != setting && *end == '\0' && IsKnownCodePage(static_cast<int>(value)))
-            activeCodePage = static_cast<int>(value);
-    }
+        if (const int codePage = SettingCodePage(setting)) activeCodePage = codePage;
     WriteLeadByteTable();
     Pc().SetByte(BIOS_ROM_SEGMENT, CASE_MAP_ROUTINE, 0xCB); // far return
     ResetDosFiles();
@@ -206,6 +215,12 @@ bool SetDosCodePage(int codePage)
 int DosActiveCodePage()
 {
     return activeCodePage;
+}
+
+const char *RefusedCodePageSetting()
+{
+    const char *setting = Pc().HostSetting("TORV_CODEPAGE");
+    return setting && !SettingCodePage(setting) ? setting : nullptr;
 }
 
 } // namespace platform

@@ -19,7 +19,8 @@
 // - 4408h removable (C: is fixed), 4409h remote (C: is local); other drives: error 0Fh.
 // - 6300h the double-byte lead-byte table (DS:SI; empty unless the code page is one).
 // - 6601h the code page: 437, or what SetDosCodePage or the host's setting TORV_CODEPAGE
-//   (read at reset, HOST::Setting) names, when the host can convert it.
+//   (read at reset, HOST::Setting) names, when it is one of DOS_CODE_PAGES
+//   (platform/dos/code_page.hpp) and the host can convert it.
 // int 2Fh AX=1600h: no Windows. Paths and buffers come in DS:DX (DS:SI for 47h and the
 // lead bytes), or in REGISTERS::pointer. Errors: carry set, AX the DOS error number
 // (2 not found, 3 path not found, 4 no handle left, 5 access denied, 6 invalid handle,
@@ -52,5 +53,9 @@ void ResetDos();
 // Sets the active code page; false (nothing changes) when the host cannot convert it.
 bool SetDosCodePage(int codePage);
 int DosActiveCodePage();
+// The host's setting TORV_CODEPAGE when it names no code page that SetDosCodePage takes
+// (the reset then took 437); null when it is unset or taken. A program refuses to start
+// on it rather than run in a code page that was not asked for.
+const char *RefusedCodePageSetting();
 
 } // namespace platform

@@ -100,6 +100,15 @@ HEADLESS_HOST &HEADLESS_HOST::Break()
     return Add(input);
 }
 
+HEADLESS_HOST &HEADLESS_HOST::Resize(int columns, int lines)
+{
+    HOST_INPUT input;
+    input.kind = HOST_INPUT::RESIZE;
+    Add(input);
+    script.back().size = TEXT_SIZE{columns, lines};
+    return *this;
+}
+
 HEADLESS_HOST &HEADLESS_HOST::Pause()
 {
     script.push_back(STEP{STEP::PAUSE, {}, 0});
@@ -240,6 +249,7 @@ void HEADLESS_HOST::Poll(INPUT_SINK &sink)
         }
         delivered = true;
         const HOST_INPUT input = step.input;
+        if (input.kind == HOST_INPUT::RESIZE) size = step.size;
         script.pop_front();
         sink.Post(input);
         if (input.kind == HOST_INPUT::SHIFT_STATE) return;

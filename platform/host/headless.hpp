@@ -80,6 +80,9 @@ public:
     // on a 40-column mode.
     HEADLESS_HOST &MouseToCell(int column, int line, std::uint16_t buttons, std::uint16_t shift = 0);
     HEADLESS_HOST &Break();
+    // The terminal was resized: from this step on the text modes get that size
+    // (HOST_INPUT::RESIZE).
+    HEADLESS_HOST &Resize(int columns, int lines);
     HEADLESS_HOST &Pause();
     HEADLESS_HOST &Advance(std::uint64_t milliseconds);
     std::size_t StepsLeft() const { return script.size(); }
@@ -133,6 +136,7 @@ private:
         } kind;
         HOST_INPUT input;
         std::uint64_t milliseconds;
+        TEXT_SIZE size = {}; // of a RESIZE
     };
 
     HEADLESS_HOST &Add(const HOST_INPUT &input);

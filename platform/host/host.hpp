@@ -139,7 +139,12 @@ struct HOST_INPUT
         // 40-column mode), with the shift flags at that moment.
         MOUSE,
         // Ctrl-Break (and SIGINT): the BIOS stores the key 0x0000 and raises int 1Bh.
-        BREAK
+        BREAK,
+        // The host's text size changed (the terminal was resized): TextSize answers the
+        // new one, which the text modes set from now on take. The screen shown keeps its
+        // size until the program sets its mode again (platform/bios/video.hpp:
+        // TextSizeChanges).
+        RESIZE
     };
     KIND kind = KEYSTROKE;
     std::uint16_t code = 0;
@@ -164,8 +169,8 @@ public:
 
     // The monitor. A host that can show graphics modes (a window) has a graphics adapter:
     // the machine then carries the VGA; without one it answers as a PC whose adapter has
-    // text modes only, so that the program stays on the text display. Asked once, when
-    // the machine starts.
+    // text modes only, so that the program stays on the text display. The adapter is
+    // asked once, when the machine starts; the text size whenever a text mode is set.
     virtual TEXT_SIZE TextSize() = 0;
     virtual bool GraphicsAdapter() { return false; }
     virtual void ModeChanged(const DISPLAY_VIEW &) {}

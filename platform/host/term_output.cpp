@@ -54,13 +54,23 @@ CODE_PAGE_GLYPHS::CODE_PAGE_GLYPHS(int page) : codePage(page)
 {
     for (const LEAD_BYTE_RANGE &range : LeadByteRanges(page))
         leadRanges.emplace_back(range.first, range.last);
+    // A single-byte code page shows the characters of its table: the table the character
+    // map reads from "unicode.dat", so that what is shown is what the text holds. A byte
+    // without a character reads as a space there, and shows as one.
+    char16_t characters[256];
+    const bool table = CodePageCharacters(page, characters);
     for (int byte = 0; byte < 256; ++byte)
     {
         std::string &glyph = singles[byte];
         if (byte < 0x20)
-            glyph = Utf8(CONTROL_GLYPHS[byte]); // iconv gives control characters
+            glyph = Utf8(CONTROL_GLYPHS[byte]); // the code page has control characters there
         else if (byte == 0x7F)
             glyph = Utf8(DELETE_GLYPH);
+        else if (table)
+        {
+            glyph = characters[byte] ? Utf8(characters[byte]) : std::string(" ");
+            if (!Printable(glyph)) glyph = " ";
+        }
         else if (byte < 0x7F && !IsKnownCodePage(page))
             glyph = std::string(1, static_cast<char>(byte));
         else if (IsLeadByte(static_cast<std::uint8_t>(byte)) ||
@@ -238,10 +248,37 @@ void TERMINAL_SCREEN::SetPen(std::uint8_t attribute, std::string &out)
     penKnown = true;
 }
 
+// The shortest way there: the absolute position, or from where the cursor is a line up
+// or down (raw output makes LF no more than a line feed) and then a step along the line:
+// CR, BS, the relative moves, or the column (CHA).
+std::string TERMINAL_SCREEN::WayTo(int column, int line) const
+{
+    if (column == atColumn && line == atLine) return {};
+    std::string way = "\x1B[" + Number(line + 1) + ";" + Number(column + 1) + "H";
+    if (atColumn < 0 || atLine < 0 || line < atLine - 1 || line > atLine + 1) return way;
+    std::string step = line == atLine + 1 ? "\n" : line == atLine - 1 ? "\x1B[A" : "";
+    if (column == atColumn)
+    {
+    }
+    else if (column == 0)
+        step += "\r";
+    else if (column < atColumn && column >= atColumn - 3)
+        step += std::string(static_cast<std::size_t>(atColumn - column), '\b');
+    else if (column == atColumn + 1)
+        step += "\x1B[C";
+    else
+    {
+        const std::string relative = "\x1B[" + Number(column > atColumn ? column - atColumn : atColumn - column) +
+                                     (column > atColumn ? "C" : "D");
+        const std::string absolute = "\x1B[" + Number(column + 1) + "G";
+        step += absolute.size() < relative.size() ? absolute : relative;
+    }
+    return step.size() < way.size() ? step : way;
+}
+
 void TERMINAL_SCREEN::MoveTo(int column, int line, std::string &out)
 {
-    if (column == atColumn && line == atLine) return;
-    out += "\x1B[" + Number(line + 1) + ";" + Number(column + 1) + "H";
+    out += WayTo(column, line);
     atColumn = column;
     atLine = line;
 }
@@ -250,10 +287,9 @@ void TERMINAL_SCREEN::MoveTo(int column, int line, std::string &out)
 
 void TERMINAL_SCREEN::Flush(std::string &out)
 {
-    std::string drawn;
     if (clear && !cells.empty())
     {
-        drawn += "\x1B[0m\x1B[2J";
+        out += "\x1B[0m\x1B[2J";
         penKnown = false;
         atColumn = atLine = -1;
         clear = false;
@@ -268,16 +304,9 @@ void TERMINAL_SCREEN::Flush(std::string &out)
         last = -1;
         if (line >= shownLines || from > to) continue;
         if (glyphs.HasLeadBytes())
-            FlushDoubleByteRow(line, from, to, drawn);
+            FlushDoubleByteRow(line, from, to, out);
         else
-            FlushSingleByteRow(line, from, to, drawn);
-    }
-    if (!drawn.empty())
-    {
-        // The cursor stays out of sight while cells are drawn.
-        if (cursorVisible != 0) out += "\x1B[?25l";
-        cursorVisible = 0;
-        out += drawn;
+            FlushSingleByteRow(line, from, to, out);
     }
     FlushCursor(out);
     if (beep)
@@ -294,7 +323,7 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
         const std::size_t i = static_cast<std::size_t>(line * columns + column);
         const std::uint16_t value = Wanted(column, line);
         if (sent[i] == value) continue;
-        MoveTo(column, line, out);
+        if (!SkipByRewriting(line, column, out)) MoveTo(column, line, out);
         SetPen(static_cast<std::uint8_t>(value >> 8), out);
         out += glyphs.Single(static_cast<std::uint8_t>(value & 0xFF));
         sent[i] = value;
@@ -302,6 +331,25 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
         // Autowrap is off: at the last column the cursor stays where it is.
         atColumn = column + 1 < columns ? column + 1 : -1;
     }
+}
+
+// A few cells the terminal shows already, in the pen it has now, cost less to write again
+// than a move over them.
+bool TERMINAL_SCREEN::SkipByRewriting(int line, int column, std::string &out)
+{
+    if (line != atLine || atColumn < 0 || column <= atColumn || !penKnown) return false;
+    const std::size_t limit = WayTo(column, line).size();
+    std::string again;
+    for (int k = atColumn; k < column; ++k)
+    {
+        const std::int32_t shown = sent[static_cast<std::size_t>(line * columns + k)];
+        if (shown < 0 || !(PenOf(static_cast<std::uint8_t>(shown >> 8)) == pen)) return false;
+        again += glyphs.Single(static_cast<std::uint8_t>(shown & 0xFF));
+        if (again.size() >= limit) return false;
+    }
+    out += again;
+    atColumn = column;
+    return true;
 }
 
 // In a double-byte code page a character may cover two cells, and a terminal that is
@@ -378,6 +426,8 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
 
 // [SECTION] The cursor
 
+// The terminal's cursor is where the cells were drawn: it goes to the hardware cursor's
+// place when that is shown. Shape and visibility are sent when they change.
 void TERMINAL_SCREEN::FlushCursor(std::string &out)
 {
     const bool show = textMode && cursor.visible && cursor.column >= 0 && cursor.line >= 0 &&
@@ -397,7 +447,7 @@ void TERMINAL_SCREEN::FlushCursor(std::string &out)
         out += "\x1B[" + Number(shape) + " q";
         cursorShape = shape;
     }
-    MoveTo(cursor.column, cursor.line, out);
+    if (!SkipByRewriting(cursor.line, cursor.column, out)) MoveTo(cursor.column, cursor.line, out);
     if (cursorVisible != 1) out += "\x1B[?25h";
     cursorVisible = 1;
 }

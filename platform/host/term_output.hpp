@@ -11,8 +11,10 @@
 //
 // Flush compares only the cells marked since the last flush (a dirty range per row)
 // against what was sent, emits only the cursor moves and colour changes it needs and the
-// changed characters, then the cursor's place, shape and visibility. It writes nothing
-// when nothing changed. Pure: the caller writes the bytes.
+// changed characters, then the cursor's place, shape and visibility, each only where it
+// changed: a move is the shortest of the absolute position, the relative steps from
+// where the terminal's cursor is, and writing again the few cells in between. It writes
+// nothing when nothing changed. Pure: the caller writes the bytes.
 #pragma once
 
 #include "platform/host/host.hpp"
@@ -85,7 +87,9 @@ private:
     PEN PenOf(std::uint8_t attribute) const;
     void MarkDirty(int column, int line);
     void MarkAllDirty();
+    std::string WayTo(int column, int line) const;
     void MoveTo(int column, int line, std::string &out);
+    bool SkipByRewriting(int line, int column, std::string &out);
     void SetPen(std::uint8_t attribute, std::string &out);
     void FlushSingleByteRow(int line, int from, int to, std::string &out);
     void FlushDoubleByteRow(int line, int from, int to, std::string &out);

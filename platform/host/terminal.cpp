@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -41,8 +43,8 @@ TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(own
         return;
     }
     int columns, lines;
-    if (TerminalSize(columns, lines)) startSize = TEXT_SIZE{columns, lines};
-    screen.SetTerminalSize(startSize.columns, startSize.lines);
+    if (TerminalSize(columns, lines)) size = TEXT_SIZE{columns, lines};
+    screen.SetTerminalSize(size.columns, size.lines);
     decoder.SetPointerSource(AskDriverPointer);
     entered = EnterTerminalModes(fd, signalPipe[1]);
     // Raw mode makes Ctrl-C a key; a SIGINT from outside is the break key as well.
@@ -157,20 +159,59 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
         screen.Invalidate();
     }
     int columns, lines;
-    if (resized && TerminalSize(columns, lines)) screen.SetTerminalSize(columns, lines);
+    if (!resized || !TerminalSize(columns, lines)) return;
+    screen.SetTerminalSize(columns, lines);
+    if (columns == size.columns && lines == size.lines) return;
+    // The text modes take the new size from now on; the program sets its mode again.
+    size = TEXT_SIZE{columns, lines};
+    HOST_INPUT input;
+    input.kind = HOST_INPUT::RESIZE;
+    sink.Post(input);
 }
 
 void TERMINAL_HOST::ReadAvailable()
 {
     char buffer[4096];
+    bool checked = false; // the terminal's state was asked after a read that gave nothing
     for (;;)
     {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return; // nothing more now (the terminal never makes a read wait)
-        pending.append(buffer, static_cast<std::size_t>(count));
-        lastBytesAt = Clock().MonotonicMilliseconds();
+        if (count < 0 && errno == EIO) HangUp();
+        if (count > 0)
+        {
+            pending.append(buffer, static_cast<std::size_t>(count));
+            lastBytesAt = Clock().MonotonicMilliseconds();
+            checked = false;
+            continue;
+        }
+        // A read gives nothing both when no byte waits (the terminal never makes a read
+        // wait) and at the terminal's end; only its state tells them apart. Without this
+        // the wait for input would return at once for ever. Readable, yet giving nothing
+        // twice in a row, is the end.
+        if (checked) HangUp();
+        pollfd state = {fd, POLLIN, 0};
+        if (::poll(&state, 1, 0) <= 0) return;
+        if (state.revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+        if (!(state.revents & POLLIN)) return;
+        checked = true;
     }
+}
+
+void TERMINAL_HOST::HangUp()
+{
+    // As a hang-up ends the program: the handler of term_modes.hpp restores what is left
+    // of the terminal and the program's own handling of SIGHUP runs. Should the signal
+    // be ignored, or its handler return, the program ends all the same: with the
+    // terminal gone there is nothing it can show or read.
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    ::sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+    std::raise(SIGHUP);
+    std::signal(SIGHUP, SIG_DFL);
+    std::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
 }
 
 void TERMINAL_HOST::Poll(INPUT_SINK &sink)
@@ -207,7 +248,10 @@ void TERMINAL_HOST::WaitForInput(int timeoutMilliseconds)
         timeout = timeout < 0 ? remaining : std::min(timeout, remaining);
     }
     pollfd watched[3] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {BreakSignalDescriptor(), POLLIN, 0}};
-    ::poll(watched, watched[2].fd >= 0 ? 3 : 2, timeout); // a signal ends the wait as well
+    // A signal ends the wait as well.
+    if (::poll(watched, watched[2].fd >= 0 ? 3 : 2, timeout) > 0 &&
+        (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        HangUp();
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 // The terminal host: the virtual PC's text display, keyboard and mouse in the user's
 // terminal (/dev/tty, so that redirected standard streams do not interfere).
 //
-// The BIOS text size is the terminal's size at start. The screen's changes are collected
+// The BIOS text size is the terminal's size: at start, and after a resize, which the
+// host posts (HOST_INPUT::RESIZE) for the program to set its mode again. The screen's changes are collected
 // and shown at Present, changed cells only, in one write (term_output.hpp); input is read
 // without waiting at Poll and decoded into BIOS keystrokes and mouse-driver reports
 // (term_input.hpp), the mouse's motion counted from where the mouse driver has its
@@ -9,7 +10,9 @@
 // bytes are taken alone (a lone ESC is the Escape key). WaitForInput sleeps in poll() on
 // the terminal and the signal pipe. The terminal's modes are restored on every way out
 // (term_modes.hpp); SIGINT becomes the break key (break_signal.hpp), a resume or a
-// resize redraws the screen.
+// resize redraws the screen. A hang-up or the end of the terminal, seen when the
+// terminal is read, ends the program as SIGHUP does, also when the signal never reached
+// it (the terminal's session had ended before) or was ignored.
 #pragma once
 
 #include "platform/host/host.hpp"
@@ -40,7 +43,7 @@ public:
     bool ready() const { return entered; }
 
     // [SECTION] HOST
-    TEXT_SIZE TextSize() override { return startSize; }
+    TEXT_SIZE TextSize() override { return size; }
     void ModeChanged(const DISPLAY_VIEW &view) override;
     void CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count) override;
     void CursorChanged(const CURSOR_VIEW &cursor) override;
@@ -54,6 +57,7 @@ public:
 private:
     void Write(const std::string &bytes);
     void ReadAvailable();
+    [[noreturn]] void HangUp();
     void TakeSignals(INPUT_SINK &sink);
     bool TerminalSize(int &columns, int &lines) const;
 
@@ -62,7 +66,7 @@ private:
     int signalPipe[2] = {-1, -1};
     bool entered = false;
     bool ownsBreakSignal = false;
-    TEXT_SIZE startSize;
+    TEXT_SIZE size; // the terminal's, as the text modes take it
     TERMINAL_SCREEN screen;
     TERMINAL_INPUT_DECODER decoder;
     std::string pending;           // input bytes not decoded yet

@@ -4,8 +4,10 @@
 
 #include "platform/dos/dos.hpp"
 #include "platform/host/break_signal.hpp"
+#include "platform/host/sdl_library.hpp"
 #include "platform/mouse/mouse.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace platform
@@ -13,8 +15,6 @@ namespace platform
 
 namespace
 {
-
-constexpr char WINDOW_TITLE[] = "torv";
 
 bool Set(const char *name)
 {
@@ -26,34 +26,37 @@ bool Set(const char *name)
 
 // [SECTION] Opening and closing
 
-std::unique_ptr<WINDOW_HOST> WINDOW_HOST::Open()
+std::unique_ptr<WINDOW_HOST> WINDOW_HOST::Open(const char *title)
 {
     if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return nullptr;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    SDL_Window *window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const SDL_LIBRARY *sdl = Sdl();
+    if (!sdl) return nullptr;
+    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    SDL_Window *window = sdl->SDL_CreateWindow(title ? title : program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           80 * WINDOW_SCREEN::CELL_WIDTH, 25 * WINDOW_SCREEN::CELL_HEIGHT,
                                           SDL_WINDOW_RESIZABLE);
     if (!window)
     {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer *renderer = sdl->SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer)
     {
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->SDL_DestroyWindow(window);
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<WINDOW_HOST>(new WINDOW_HOST(window, renderer));
+    return std::unique_ptr<WINDOW_HOST>(new WINDOW_HOST(*sdl, window, renderer));
 }
 
-WINDOW_HOST::WINDOW_HOST(SDL_Window *newWindow, SDL_Renderer *newRenderer) : window(newWindow), renderer(newRenderer)
+WINDOW_HOST::WINDOW_HOST(const SDL_LIBRARY &library, SDL_Window *newWindow, SDL_Renderer *newRenderer)
+    : sdl(&library), window(newWindow), renderer(newRenderer)
 {
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_StartTextInput();
+    sdl->SDL_ShowCursor(SDL_DISABLE);
+    sdl->SDL_StartTextInput();
     input.SetPointerSource(AskDriverPointer);
     if (BreakSignalDescriptor() < 0) ownsBreakSignal = InstallBreakSignal();
 }
@@ -61,10 +64,10 @@ WINDOW_HOST::WINDOW_HOST(SDL_Window *newWindow, SDL_Renderer *newRenderer) : win
 WINDOW_HOST::~WINDOW_HOST()
 {
     if (ownsBreakSignal) RemoveBreakSignal();
-    if (texture) SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (texture) sdl->SDL_DestroyTexture(texture);
+    sdl->SDL_DestroyRenderer(renderer);
+    sdl->SDL_DestroyWindow(window);
+    sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // [SECTION] The monitor
@@ -96,7 +99,7 @@ void WINDOW_HOST::FitWindow()
 {
     const int width = screen.Width(), height = screen.Height();
     if (width <= 0 || height <= 0) return;
-    SDL_SetWindowSize(window, width <= 320 ? 2 * width : width, height <= 200 ? 2 * height : height);
+    sdl->SDL_SetWindowSize(window, width <= 320 ? 2 * width : width, height <= 200 ? 2 * height : height);
 }
 
 void WINDOW_HOST::Present()
@@ -112,24 +115,29 @@ void WINDOW_HOST::Present()
     }
     if (!texture || width != textureWidth || height != textureHeight)
     {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture) sdl->SDL_DestroyTexture(texture);
+        texture = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture) return;
         textureWidth = width;
         textureHeight = height;
     }
-    SDL_UpdateTexture(texture, nullptr, screen.Pixels(), width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    sdl->SDL_UpdateTexture(texture, nullptr, screen.Pixels(), width * static_cast<int>(sizeof(std::uint32_t)));
+    sdl->SDL_RenderClear(renderer);
+    sdl->SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    sdl->SDL_RenderPresent(renderer);
     exposed = false;
+}
+
+const char *WINDOW_HOST::Title() const
+{
+    return sdl->SDL_GetWindowTitle(window);
 }
 
 bool WINDOW_HOST::ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height)
 {
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    if (sdl->SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+    if (sdl->SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                              width * static_cast<int>(sizeof(std::uint32_t))) != 0)
         return false;
     for (std::uint32_t &pixel : pixels)
@@ -139,7 +147,7 @@ bool WINDOW_HOST::ReadShown(std::vector<std::uint32_t> &pixels, int &width, int 
 
 void WINDOW_HOST::Delay(unsigned milliseconds)
 {
-    SDL_Delay(milliseconds);
+    sdl->SDL_Delay(milliseconds);
 }
 
 // [SECTION] Input
@@ -154,7 +162,7 @@ void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
         return;
     }
     int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    sdl->SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     auto scale = [](int at, int picture, int shown) { return shown > 0 ? at * picture / shown : at; };
     if (event.type == SDL_MOUSEMOTION)
     {
@@ -169,6 +177,9 @@ void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
     input.Translate(event, out);
 }
 
+// Each event's input is posted before the next event is translated: while input is
+// pending the mouse driver's pointer is not where the input takes it, so the next motion
+// counts from the last report instead of asking the driver (window_input.hpp).
 void WINDOW_HOST::Poll(INPUT_SINK &sink)
 {
     std::vector<HOST_INPUT> out;
@@ -176,26 +187,34 @@ void WINDOW_HOST::Poll(INPUT_SINK &sink)
     {
         HOST_INPUT breakKey;
         breakKey.kind = HOST_INPUT::BREAK;
-        out.push_back(breakKey);
+        sink.Post(breakKey);
     }
     input.SetCodePage(DosActiveCodePage());
+    const auto post = [&]
+    {
+        for (const HOST_INPUT &item : out)
+            sink.Post(item);
+        out.clear();
+    };
     while (!waiting.empty())
     {
         Handle(waiting.front(), out);
         waiting.pop_front();
+        post();
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (sdl->SDL_PollEvent(&event))
+    {
         Handle(event, out);
-    for (const HOST_INPUT &item : out)
-        sink.Post(item);
+        post();
+    }
 }
 
 void WINDOW_HOST::WaitForInput(int timeoutMilliseconds)
 {
     if (!waiting.empty()) return;
     SDL_Event event;
-    const int got = timeoutMilliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMilliseconds);
+    const int got = timeoutMilliseconds < 0 ? sdl->SDL_WaitEvent(&event) : sdl->SDL_WaitEventTimeout(&event, timeoutMilliseconds);
     if (got) waiting.push_back(event);
 }
 

@@ -11,7 +11,8 @@
 //
 // Open answers null when no window can be had: no display (neither DISPLAY nor
 // WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen, such as the "dummy" or "offscreen"
-// drivers that tests use), or SDL or the window cannot start. The program then uses
+// drivers that tests use), or SDL cannot be loaded (sdl_library.hpp: it is loaded only
+// here, once a display is there) or it or the window cannot start. The program then uses
 // another host, and the machine has no graphics adapter.
 #pragma once
 
@@ -29,10 +30,13 @@
 namespace platform
 {
 
+struct SDL_LIBRARY;
+
 class WINDOW_HOST : public HOST
 {
 public:
-    static std::unique_ptr<WINDOW_HOST> Open();
+    // The window is titled `title` (null: the name the program was started by).
+    static std::unique_ptr<WINDOW_HOST> Open(const char *title = nullptr);
     ~WINDOW_HOST() override;
     WINDOW_HOST(const WINDOW_HOST &) = delete;
     WINDOW_HOST &operator=(const WINDOW_HOST &) = delete;
@@ -40,6 +44,7 @@ public:
     // What the window shows now, read back from it (0x00RRGGBB, the window's pixels).
     bool ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height);
     const WINDOW_SCREEN &Screen() const { return screen; }
+    const char *Title() const;
 
     // [SECTION] HOST
     TEXT_SIZE TextSize() override { return TEXT_SIZE{80, 25}; }
@@ -54,10 +59,11 @@ public:
     void WaitForInput(int timeoutMilliseconds) override;
 
 private:
-    WINDOW_HOST(SDL_Window *window, SDL_Renderer *renderer);
+    WINDOW_HOST(const SDL_LIBRARY &sdl, SDL_Window *window, SDL_Renderer *renderer);
     void Handle(SDL_Event event, std::vector<HOST_INPUT> &out);
     void FitWindow();
 
+    const SDL_LIBRARY *sdl;
     SDL_Window *window;
     SDL_Renderer *renderer;
     SDL_Texture *texture = nullptr;

@@ -271,19 +271,29 @@ void WINDOW_INPUT::Mouse(int x, int y, std::uint16_t now, std::vector<HOST_INPUT
         pointerX = textMode ? columns / 2 : width / 2;
         pointerY = textMode ? lines / 2 : height / 2;
     }
-    const int dx = (targetX - pointerX) * perX;
-    const int dy = (targetY - pointerY) * perY;
+    int dx = (targetX - pointerX) * perX;
+    int dy = (targetY - pointerY) * perY;
     const bool pressed = now != buttons;
-    buttons = now;
     if (dx == 0 && dy == 0 && !pressed) return; // motion within the cell, or none
     pointerX = targetX;
     pointerY = targetY;
     HOST_INPUT input;
     input.kind = HOST_INPUT::MOUSE;
+    input.shift = postedShift;
+    // A press or release away from where the last report left the pointer: the motion
+    // goes first, on its own, so that the press is where the pointer went.
+    if (pressed && (dx != 0 || dy != 0))
+    {
+        input.buttons = buttons;
+        input.dx = static_cast<std::int16_t>(dx);
+        input.dy = static_cast<std::int16_t>(dy);
+        out.push_back(input);
+        dx = dy = 0;
+    }
+    buttons = now;
     input.buttons = now;
     input.dx = static_cast<std::int16_t>(dx);
     input.dy = static_cast<std::int16_t>(dy);
-    input.shift = postedShift;
     out.push_back(input);
 }
 

@@ -18,7 +18,10 @@
 //   pointer to the place under the window's pointer: in a graphics mode a mickey per
 //   pixel, in a text mode 8 per cell (16 per column on a 40-column mode) with motion
 //   within a cell dropped. The motion counts from where the driver has its pointer,
-//   asked at each report (the program may have placed it), else from the last report.
+//   asked at each report (the program may have placed it), else (no answer, as while
+//   reports are still on their way to it) from the last report. A press or release away
+//   from there comes as the motion first and then the press, so that it is where the
+//   pointer went.
 //   Positions are in the picture's pixels (the window scales its events to them), 8 x 16
 //   per text cell.
 // - Closing the window is Alt-F4, the program's own key for closing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace platform
 {
@@ -14,14 +15,36 @@ constexpr std::uint8_t IRET = 0xCF;
 
 } // namespace
 
-VIRTUAL_PC::VIRTUAL_PC() : image(IMAGE_SIZE, 0)
+VIRTUAL_PC::ZERO_PAGES::ZERO_PAGES(std::size_t size) : length(size)
+{
+    void *pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    mapped = pages != MAP_FAILED;
+    bytes = mapped ? static_cast<std::uint8_t *>(pages) : static_cast<std::uint8_t *>(std::calloc(size, 1));
+    if (!bytes) std::abort(); // no machine without its memory
+}
+
+VIRTUAL_PC::ZERO_PAGES::~ZERO_PAGES()
+{
+    if (mapped)
+        ::munmap(bytes, length);
+    else
+        std::free(bytes);
+}
+
+void VIRTUAL_PC::ZERO_PAGES::Clear()
+{
+    // Private anonymous pages given back read as zeros again.
+    if (!mapped || ::madvise(bytes, length, MADV_DONTNEED) != 0) std::memset(bytes, 0, length);
+}
+
+VIRTUAL_PC::VIRTUAL_PC() : image(IMAGE_SIZE)
 {
     Reset();
 }
 
 void VIRTUAL_PC::Reset()
 {
-    std::fill(image.begin(), image.end(), 0);
+    image.Clear();
     realBlocks.clear();
     portDevices.clear();
     memoryDevices.clear();
@@ -371,6 +394,9 @@ void VIRTUAL_PC::Deliver()
                 delivering = false;
                 return;
             }
+            break;
+        case HOST_INPUT::RESIZE:
+            hardware->TextSizeChanged();
             break;
         }
         pending.pop_front();

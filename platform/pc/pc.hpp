@@ -89,6 +89,8 @@ public:
     virtual bool Break() = 0;
     // Whether a key waits in the BIOS buffer.
     virtual bool KeyWaiting() = 0;
+    // The host's text size changed (HOST_INPUT::RESIZE).
+    virtual void TextSizeChanged() = 0;
 
     virtual ~INPUT_HARDWARE() = default;
 };
@@ -193,7 +195,26 @@ private:
     void Deliver();
     void Count(UNEXPECTED_CALL::KIND kind, std::uint16_t number, std::uint16_t ax);
 
-    std::vector<std::uint8_t> image;
+    // The image: zero pages until written, so that a PC costs only the memory it uses,
+    // and a reset gives the pages back.
+    class ZERO_PAGES
+    {
+    public:
+        explicit ZERO_PAGES(std::size_t size);
+        ~ZERO_PAGES();
+        ZERO_PAGES(const ZERO_PAGES &) = delete;
+        ZERO_PAGES &operator=(const ZERO_PAGES &) = delete;
+        void Clear();
+        std::uint8_t *data() const { return bytes; }
+        std::size_t size() const { return length; }
+        std::uint8_t &operator[](std::size_t at) const { return bytes[at]; }
+
+    private:
+        std::uint8_t *bytes;
+        std::size_t length;
+        bool mapped;
+    };
+    ZERO_PAGES image;
     std::map<std::uint16_t, std::uint32_t> realBlocks; // segment -> paragraphs
     BUILT_IN_HANDLER builtIn[256];
     PROTECTED_ROUTINE protectedVectors[256];

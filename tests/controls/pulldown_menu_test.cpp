@@ -7,7 +7,14 @@
 #include "controls/pulldown_menu.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "controls/border.hpp"
+#include "controls/string.hpp"
+#include "controls/system_button.hpp"
+#include "controls/title.hpp"
+#include "kernel/system/program.hpp"
+#include "kernel/window/desktop.hpp"
 #include "tests/controls/menu_fixture.hpp"
+#include "tests/kernel/event/input_fixture.hpp"
 #include "tests/foundation/storage/storage_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -425,6 +432,73 @@ TEST_F(PullDownMenu, ADropDownReadWithoutItsBuiltInFlagsGetsThemBack)
     UIW_PULL_DOWN_ITEM read(nullptr, &memory, &in, table, nullptr);
     EXPECT_TRUE(read.menu.advancedFlags & OBJA_TEMPORARY);
     EXPECT_TRUE(read.menu.advancedFlags & OBJA_NO_DELETE);
+}
+
+// ---------------------------------------------------------------------------------------
+// After the mouse: the bar in a program's window
+// ---------------------------------------------------------------------------------------
+
+// A window with a title, the bar and a field in a program on the text display, and the
+// bar used with the mouse: File pressed and released (its drop-down opens), then Esc. A
+// press anywhere else afterwards is that object's own, to its release.
+class MenuBarAfterTheMouse : public INPUT_TEST
+{
+protected:
+    MenuBarAfterTheMouse()
+    {
+        window = new UIW_WINDOW(5, 3, 50, 12, 0, 0);
+        window->AddObject(new UIW_BORDER());
+        window->AddObject(UIW_SYSTEM_BUTTON::CreateStandard());
+        window->AddObject(new UIW_TITLE(u"Trial"));
+        auto *bar = new UIW_PULL_DOWN_MENU(0, OBJF_BORDER | OBJF_FULL_REGION, 0);
+        file = new UIW_PULL_DOWN_ITEM(u"&File", 0, FILE_ROWS);
+        bar->AddObject(file);
+        window->AddObject(bar);
+        field = new UIW_STRING(9, 1, 30, text, 40, STF_NO_FLAGS, OBJF_USER_BUFFER);
+        window->AddObject(field);
+        program.desktop->AddObject(window);
+        const UI_POINT at = {static_cast<std::int16_t>(file->region.left + 1), file->region.top};
+        machine.host.MouseToCell(at.column, at.line, 0).Pause().MouseToCell(at.column, at.line, 1).Pause();
+        machine.host.MouseToCell(at.column, at.line, 0).Pause().Key(KEY_ESCAPE).Pause();
+    }
+    // Ends the main loop (Shift+F3) once the script has played.
+    std::int16_t Run()
+    {
+        machine.host.Key(KEY_SHIFT_F3, platform::SHIFT_LEFT);
+        return program.Run();
+    }
+
+    static constexpr std::uint16_t KEY_ESCAPE = 0x011B, KEY_SHIFT_F3 = 0x5600;
+    WINDOW_STATICS statics;
+    char name[5] = "menu", option[3] = "/t";
+    char *arguments[3] = {name, option, nullptr};
+    UI_PROGRAM program{2, arguments};
+    TRV_ICHAR text[41] = u"Some text";
+    UIW_WINDOW *window = nullptr;
+    UIW_PULL_DOWN_ITEM *file = nullptr;
+    UIW_STRING *field = nullptr;
+};
+
+TEST_F(MenuBarAfterTheMouse, AClickOnTheTitleIsAMoveThatEndsWithItsRelease)
+{
+    const UI_RECT before = window->region;
+    machine.host.MouseToCell(20, window->region.top, 1).Pause().MouseToCell(20, window->region.top, 0).Pause();
+    // Keys after the click are the field's: no move takes them.
+    machine.host.Type("x").Pause().Key(0x4D00).Pause();
+    EXPECT_EQ(Run(), ACT_QUIT);
+    EXPECT_EQ(std::u16string(text), u"xSome text");
+    EXPECT_EQ(window->region, before);
+}
+
+TEST_F(MenuBarAfterTheMouse, TheFirstDragInAFieldMarksWhatItPasses)
+{
+    const int left = field->region.left, line = field->region.top;
+    machine.host.MouseToCell(left, line, 1).Pause().MouseToCell(left + 2, line, 1).Pause();
+    machine.host.MouseToCell(left + 4, line, 1).Pause().MouseToCell(left + 4, line, 0).Pause();
+    // What is typed replaces the marked "Some".
+    machine.host.Type("X").Pause();
+    EXPECT_EQ(Run(), ACT_QUIT);
+    EXPECT_EQ(std::u16string(text), u"X text");
 }
 
 } // namespace

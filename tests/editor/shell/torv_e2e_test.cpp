@@ -2,8 +2,8 @@
 // (the terminal's modes go on); the service manager loads "p_servic" from beside the
 // program and, with no service built into it yet, shows its empty desktop and waits;
 // Shift+F3 ends it with status 0, and the terminal's modes go off again, its settings as
-// before. Without a terminal it
-// ends at once, with a message and status 1.
+// before. Started where its files are not, it ends with status 255 and says which file it
+// looked for where. Without a terminal it ends at once, with a message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
 #include <gtest/gtest.h>
@@ -89,6 +89,12 @@ protected:
         char pattern[] = "/tmp/torv-editor-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         directory = pattern;
+        go = Path("go");
+        log = Path("log");
+        raw = Path("output.raw");
+        before = Path("stty.before");
+        after = Path("stty.after");
+        errors = Path("stderr.txt");
     }
     void TearDown() override
     {
@@ -111,28 +117,31 @@ protected:
         return environment;
     }
 
-    fs::path directory, socket;
+    // Runs editor in a tmux session of its own: the session waits until its output is
+    // recorded, then runs the editor between two readings of the terminal's settings.
+    void StartInTmux(const fs::path &editor, const std::string &environment)
+    {
+        socket = directory / "tmux.socket";
+        const std::string script =
+            "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" + Quoted(before.string()) +
+            "; " + environment + " TERM=xterm-256color timeout --foreground 60 " + Quoted(editor.string()) +
+            " /t file.dat 2>" + Quoted(errors.string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
+            "; stty -g >" + Quoted(after.string()) + "; mv " + Quoted(log.string() + ".part") + " " +
+            Quoted(log.string()) + "; sleep 30";
+        Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
+        ASSERT_TRUE(WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }));
+        Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
+        std::ofstream(go).put('\n');
+    }
+    fs::path Path(const char *name) const { return directory / name; }
+
+    fs::path directory, socket, go, log, raw, before, after, errors;
 };
 
 TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
 {
     if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
-    socket = directory / "tmux.socket";
-    const fs::path go = directory / "go", log = directory / "log", raw = directory / "output.raw";
-    const std::string before = (directory / "stty.before").string(),
-                      after = (directory / "stty.after").string();
-
-    // The session waits until its output is recorded, then runs the editor between two
-    // readings of the terminal's settings.
-    const std::string script =
-        "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
-        Environment() + " TERM=xterm-256color timeout --foreground 60 " + Quoted(Editor().string()) +
-        " /t file.dat; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) +
-        "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) + "; sleep 30";
-    Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
-    ASSERT_TRUE(WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }));
-    Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
-    std::ofstream(go).put('\n');
+    StartInTmux(Editor(), Environment());
 
     // It shows its desktop and waits; Shift+F3 ends it (nothing is open, so nothing is
     // asked).
@@ -155,10 +164,31 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     EXPECT_LT(entered, left);
 }
 
+// A copy of the program in a folder of its own, with no data files beside it or on its
+// search path: it cannot load its own windows, so it ends with -1 (status 255), and once
+// the terminal is back it says which file it looked for where.
+TEST_F(EditorEndToEnd, WithoutItsFilesItSaysWhichAndWhere)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    const fs::path copy = Path("torv"), empty = Path("empty");
+    fs::copy_file(Editor(), copy);
+    fs::create_directory(empty);
+    std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TORV_PATH=" + Quoted(empty.string());
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char *value = std::getenv(name)) environment += std::string(" ") + name + "=" + Quoted(value);
+    StartInTmux(copy, environment);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
+    EXPECT_EQ(ReadFile(log), "EXIT 255\n");
+    const std::string said = ReadFile(errors);
+    EXPECT_EQ(said.rfind("torv: the file \"p_servic.t_t\" or \"p_servic.trv\" was not found in the search path: ", 0), 0u)
+        << said;
+    EXPECT_NE(said.find(empty.string()), std::string::npos) << said;
+    EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
+}
+
 TEST_F(EditorEndToEnd, WithoutATerminalItEndsAtOnce)
 {
     if (!Installed("setsid")) GTEST_SKIP() << "setsid is not installed";
-    const fs::path errors = directory / "stderr.txt";
     // setsid leaves the editor without a controlling terminal.
     const std::string status = Output(Environment() + " timeout 60 setsid -w " + Quoted(Editor().string()) +
                                       " </dev/null >/dev/null 2>" + Quoted(errors.string()) + "; echo $?");

@@ -221,6 +221,34 @@ TEST_F(GraphicCursor, TheBarBlinksEveryBlinkInterval)
     }
 }
 
+// The wait for input lasts until the next blink, so that the bar blinks on time while
+// nothing else happens; with no bar (off, or the text display's hardware cursor) nothing
+// is due.
+TEST_F(GraphicCursor, TheWaitForInputEndsForTheNextBlink)
+{
+    EXPECT_EQ(cursor->MillisecondsToNextCheck(), -1) << "off";
+    manager.ChangeDeviceState(DEV_CURSOR, CURSOR_INSERT);
+    SynchroniseBlink();
+    EXPECT_EQ(cursor->MillisecondsToNextCheck(), 410);
+    After(100);
+    EXPECT_EQ(cursor->MillisecondsToNextCheck(), 310);
+
+    manager.AddDevice(new UI_KEYBOARD_DEVICE(DEV_ON));
+    machine.host.Advance(1000).Key(0x1E61);
+    const EVENT_TYPE before = cursor->state;
+    UI_EVENT event;
+    ASSERT_EQ(manager.FetchEvent(event, 0), 0);
+    EXPECT_EQ(event.eventType, DEV_KEYBOARD);
+    EXPECT_EQ(screen.calls.size(), 2u) << "the blinks at 410 ms and 820 ms";
+    EXPECT_EQ(cursor->state, before);
+}
+
+TEST_F(TextCursor, NothingIsDueForTheHardwaresCursor)
+{
+    manager->ChangeDeviceState(DEV_CURSOR, CURSOR_INSERT);
+    EXPECT_EQ(cursor->MillisecondsToNextCheck(), -1);
+}
+
 TEST_F(GraphicCursor, TheBlinkGoesOnWhenTheClockIsSetBack)
 {
     manager.ChangeDeviceState(DEV_CURSOR, CURSOR_INSERT);

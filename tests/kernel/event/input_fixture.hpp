@@ -78,6 +78,7 @@ public:
         ++polls;
         if (onPoll) onPoll();
     }
+    std::int32_t MillisecondsToNextCheck() override { return nextCheck; }
 
     int id;
     std::vector<int> *deleted;
@@ -85,6 +86,7 @@ public:
     EVENT_TYPE answer = 0; // 0: the message itself
     EVENT_TYPE queryAnswer = DEV_ON;
     int polls = 0;
+    std::int32_t nextCheck = -1; // MillisecondsToNextCheck's answer
     std::function<void()> onPoll;
 };
 

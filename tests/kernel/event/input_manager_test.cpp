@@ -149,28 +149,43 @@ TEST_F(InputManager, TheFlagsOfTheOutermostFetchHoldWhileFetchesNest)
     EXPECT_EQ(manager.fetchFlags, 0);
 }
 
+// Idle is asleep: the wait lasts until input comes, or until a device's next timed step
+// (the graphics cursor's blink) is due, and no shorter.
 TEST_F(InputManager, AWaitingFetchSleepsInTheHostUntilAnEventComes)
 {
-    UI_INPUT_MANAGER manager(&screen, 10);
-    auto *device = new RECORDING_DEVICE(DEV_KEYBOARD, 1);
-    manager.AddDevice(device);
-    platform::CLOCK &clock = platform::Clock();
-    const std::uint64_t start = clock.MonotonicMilliseconds();
-    // The device has something only once a second has passed; time passes only while the
-    // program waits in the host, a bounded number of times.
-    device->onPoll = [&]
+    struct CASE
     {
-        if (clock.MonotonicMilliseconds() - start >= 1000 || device->polls > 1000)
-            manager.PostEvent(Numbered(7), POST_AT_BACK);
+        const char *what;
+        std::int32_t nextCheck; // what the device asks for
+        int polls;              // the poll before the first wait and one after each
+    } cases[] = {
+        {"nothing timed: one wait", -1, 2},
+        {"a step every 400 ms: a wait to each, then to the input", 400, 4},
     };
-    machine.host.Advance(1000);
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UI_INPUT_MANAGER manager(&screen, 10);
+        auto *device = new RECORDING_DEVICE(DEV_KEYBOARD, 1);
+        device->nextCheck = c.nextCheck;
+        manager.AddDevice(device);
+        platform::CLOCK &clock = platform::Clock();
+        const std::uint64_t start = clock.MonotonicMilliseconds();
+        // The device has something only once a second has passed; time passes only while
+        // the program waits in the host, a bounded number of times.
+        device->onPoll = [&]
+        {
+            if (clock.MonotonicMilliseconds() - start >= 1000 || device->polls > 1000)
+                manager.PostEvent(Numbered(7), POST_AT_BACK);
+        };
+        machine.host.Advance(1000);
 
-    UI_EVENT event;
-    ASSERT_EQ(manager.FetchEvent(event, 0), 0);
-    EXPECT_EQ(event.eventType, 7);
-    EXPECT_EQ(clock.MonotonicMilliseconds() - start, 1000u);
-    // Each wait is short (the devices' own timing needs a poll now and then).
-    EXPECT_EQ(device->polls, 1 + 1000 / UI_INPUT_MANAGER::IDLE_WAIT_MILLISECONDS);
+        UI_EVENT event;
+        ASSERT_EQ(manager.FetchEvent(event, 0), 0);
+        EXPECT_EQ(event.eventType, 7);
+        EXPECT_EQ(clock.MonotonicMilliseconds() - start, 1000u);
+        EXPECT_EQ(device->polls, c.polls);
+    }
 }
 
 // The host's wait returns at once while a key waits in the BIOS buffer. Keys that no

@@ -7,11 +7,14 @@
 #include "foundation/text/character_map.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
+#include "platform/dos/code_page.hpp"
+#include "platform/dos/dos.hpp"
 #include "tests/kernel/event/input_fixture.hpp"
 #include "tests/kernel/window/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -215,6 +218,42 @@ TEST_F(ProgramTest, ShuttingDownTwiceDoesNothingTheSecondTime)
     program.Shutdown();
 }
 
+// Without "unicode.dat" on the search path the code page's map is the machine's own table
+// all the same: a character typed is stored as itself, not as what its byte is in another
+// code page (the start-up map's 850 has ø where 437 has ¢, and ı where 858 has €).
+TEST_F(ProgramTest, WithoutUnicodeDatACharacterTypedIsStoredAsItself)
+{
+    const char *path = std::getenv("TORV_PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("TORV_PATH", "/nonexistent", 1);
+    struct CASE
+    {
+        int codePage;
+        const char *typed; // UTF-8
+        TRV_ICHAR stored;
+    } cases[] = {
+        {437, "\u00A2", u'\u00A2'},
+        {437, "\u00A5", u'\u00A5'},
+        {858, "\u20AC", u'\u20AC'},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.codePage);
+        ASSERT_TRUE(platform::SetDosCodePage(c.codePage));
+        ARGUMENTS arguments({"torv", "/t"});
+        UI_PROGRAM program(arguments.Count(), arguments.Values());
+        std::string bytes;
+        ASSERT_TRUE(platform::ToCodePage(c.typed, c.codePage, bytes));
+        const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+        EXPECT_EQ(map->ToUnicodeChar(bytes.c_str()), c.stored);
+        EXPECT_EQ(std::string(map->ToHardwareChar(c.stored)), bytes) << "and shown as itself";
+    }
+    if (path)
+        ::setenv("TORV_PATH", savedPath.c_str(), 1);
+    else
+        ::unsetenv("TORV_PATH");
+}
+
 // ---------------------------------------------------------------------------------------
 // The main loop
 // ---------------------------------------------------------------------------------------
@@ -270,6 +309,26 @@ TEST_F(MainLoopTest, AnEmptyDesktopEndsTheLoopAtTheFirstEvent)
 {
     machine.host.Key(KEY_A);
     EXPECT_EQ(program.Run(), SYS_DESKTOP_EMPTY);
+}
+
+// The terminal was resized: before the next event the program has a screen of the new
+// size, and the desktop and its windows are set up on it.
+TEST_F(MainLoopTest, AResizedTerminalGivesANewScreenOfItsSize)
+{
+    UIW_WINDOW *window = AddWindow();
+    machine.host.Resize(100, 30).Key(KEY_SHIFT_F3, platform::SHIFT_LEFT);
+    EXPECT_EQ(program.Run(), ACT_QUIT);
+    ASSERT_NE(program.screen, nullptr);
+    EXPECT_EQ(program.screen->columns, 100);
+    EXPECT_EQ(program.screen->lines, 30);
+    EXPECT_EQ(UI_WINDOW_OBJECT::display, program.screen);
+    EXPECT_EQ(globalScreen, program.screen);
+    EXPECT_EQ(machine.host.Columns(), 100) << "the text mode has the terminal's size";
+    EXPECT_EQ(machine.host.Lines(), 30);
+    EXPECT_EQ(program.desktop->first, window);
+    // The desktop fills the new screen to its last cell.
+    EXPECT_EQ(machine.host.Attribute(99, 29), machine.host.Attribute(50, 20));
+    EXPECT_NE(program.inputManager->FirstDevice(DEV_MOUSE), nullptr);
 }
 
 TEST_F(MainLoopTest, TheBreakKeyEndsTheLoop)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,7 +90,7 @@ TEST(TerminalOutput, TheFirstFlushClearsAndDrawsEverything)
     screen.SetCursor(cursor);
     std::string out;
     screen.Flush(out);
-    EXPECT_EQ(Printable(out), Printable("\x1B[?25l\x1B[0m\x1B[2J\x1B[1;1H\x1B[0;97;44mabc\x1B[2;1Hdef"
+    EXPECT_EQ(Printable(out), Printable("\x1B[0m\x1B[2J\x1B[1;1H\x1B[0;97;44mabc\x1B[2;1Hdef"
                                         "\x1B[3 q\x1B[2;2H\x1B[?25h"));
     out.clear();
     screen.Flush(out);
@@ -113,7 +115,12 @@ TEST(TerminalOutput, OnlyChangedCellsAreSent)
     } cases[] = {
         {"one cell", {{5, 3, "X", 0x07}}, "\x1B[4;6HX"},
         {"neighbours in one run", {{2, 1, "ab", 0x07}}, "\x1B[2;3Hab"},
-        {"apart on a row", {{1, 0, "a", 0x07}, {4, 0, "b", 0x07}}, "\x1B[1;2Ha\x1B[1;5Hb"},
+        // Two cells that show already are cheaper to write again than a move over them.
+        {"apart on a row", {{1, 0, "a", 0x07}, {4, 0, "b", 0x07}}, "\x1B[1;2Ha  b"},
+        {"further apart", {{1, 0, "a", 0x07}, {8, 0, "b", 0x07}}, "\x1B[1;2Ha\x1B[6Cb"},
+        {"the next row", {{2, 1, "a", 0x07}, {2, 2, "b", 0x07}}, "\x1B[2;3Ha\n\bb"},
+        {"the next row's start", {{2, 1, "a", 0x07}, {0, 2, "b", 0x07}}, "\x1B[2;3Ha\n\rb"},
+        {"down a row and along", {{6, 2, "a", 0x07}, {1, 1, "b", 0x07}}, "\x1B[2;2Hb\n\x1B[4Ca"},
         {"the colour only where it changes",
          {{0, 2, "a", 0x1F}, {1, 2, "b", 0x1E}, {2, 2, "c", 0x4E}},
          "\x1B[3;1H\x1B[97;44ma\x1B[93mb\x1B[41mc"},
@@ -177,8 +184,14 @@ TEST(TerminalOutput, CursorPlaceShapeAndVisibility)
         std::string expected;
     } steps[] = {
         {"shown as an underline", 4, 2, 6, 7, true, "\x1B[3 q\x1B[3;5H\x1B[?25h"},
-        {"moved", 5, 2, 6, 7, true, "\x1B[3;6H"},
+        {"moved: the cell it passes is written again, cheaper than a move", 5, 2, 6, 7, true, " "},
         {"unchanged", 5, 2, 6, 7, true, ""},
+        {"moved back: a backspace a column", 3, 2, 6, 7, true, "\b\b"},
+        {"a row down", 3, 3, 6, 7, true, "\n"},
+        {"far", 5, 0, 6, 7, true, "\x1B[1;6H"},
+        {"a row down and along", 8, 1, 6, 7, true, "\n\x1B[3C"},
+        {"two rows down and to the start", 0, 3, 6, 7, true, "\x1B[4;1H"},
+        {"a row up and along: the place itself is shorter", 5, 2, 6, 7, true, "\x1B[3;6H"},
         {"the insert block", 5, 2, 0, 7, true, "\x1B[1 q"},
         {"the mono underline", 5, 2, 11, 12, true, "\x1B[3 q"},
         {"hidden", 5, 2, 11, 12, false, "\x1B[?25l"},
@@ -195,9 +208,14 @@ TEST(TerminalOutput, CursorPlaceShapeAndVisibility)
         f.screen.SetCursor(cursor);
         EXPECT_EQ(Printable(f.Flush()), Printable(s.expected)) << s.what;
     }
-    // Drawing hides the cursor while the cells go out and shows it again after.
+    // Drawing leaves the cursor as it is: it only comes back to its place.
     f.Put(7, 3, "q", 0x07);
-    EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[?25l\x1B[4;8Hq\x1B[1;1H\x1B[?25h"));
+    EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[4;8Hq\x1B[1;1H"));
+    // A character typed where the cursor is, the cursor moving on: the character alone.
+    f.Put(0, 0, "t", 0x07);
+    cursor.column = 1;
+    f.screen.SetCursor(cursor);
+    EXPECT_EQ(Printable(f.Flush()), Printable("t"));
 }
 
 TEST(TerminalOutput, TheDriversPointerShowsInverted)
@@ -211,7 +229,7 @@ TEST(TerminalOutput, TheDriversPointerShowsInverted)
     EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[3;4H\x1B[30;47m "));
     pointer.shown = false;
     f.screen.SetPointer(pointer);
-    EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[3;4H\x1B[37;40m "));
+    EXPECT_EQ(Printable(f.Flush()), Printable("\b\x1B[37;40m "));
 }
 
 TEST(TerminalOutput, CellsBeyondTheTerminalAreNotSent)
@@ -236,7 +254,7 @@ TEST(TerminalOutput, BeepAndCodePageChange)
     EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[1;1H\xE2\x95\x92")); // 437: a box corner
     f.screen.SetCodePage(858);
     const std::string out = f.Flush();
-    EXPECT_NE(out.find("\x1B[1;1H\xE2\x82\xAC"), std::string::npos) << Printable(out); // 858: the euro
+    EXPECT_NE(out.find("\xE2\x82\xAC"), std::string::npos) << Printable(out); // 858: the euro
 }
 
 // [Double-byte code pages] ---------------------------------------------------------------
@@ -252,7 +270,7 @@ TEST(TerminalOutput, DoubleByteCharactersTakeTwoCells)
     EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[1;3HA  \x1B[1;4H\xE4\xBA\x9C\x1B[1;6HB"));
     // Changing the trail byte's cell alone rewrites the whole character.
     f.Put(4, 0, "x", 0x07);
-    EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[1;4H?x"));
+    EXPECT_EQ(Printable(f.Flush()), Printable("\b\b\b?x"));
     // A narrow character over the right half of a wide one rewrites its left half too.
     f.Put(6, 1, "\x88\x9F", 0x07);
     f.Flush();
@@ -312,6 +330,7 @@ struct MODEL_TERMINAL
                     ++j;
                 const std::string parameters = bytes.substr(i + 2, j - i - 2);
                 const char final = bytes[j];
+                const int count = parameters.empty() || parameters[0] == '?' ? 1 : std::atoi(parameters.c_str());
                 if (final == 'H')
                 {
                     int row = 1, col = 1;
@@ -319,6 +338,16 @@ struct MODEL_TERMINAL
                     line = row - 1;
                     column = col - 1;
                 }
+                else if (final == 'A')
+                    line = std::max(0, line - count);
+                else if (final == 'B')
+                    line = std::min(lines - 1, line + count);
+                else if (final == 'C')
+                    column = std::min(columns - 1, column + count);
+                else if (final == 'D')
+                    column = std::max(0, column - count);
+                else if (final == 'G')
+                    column = std::min(columns - 1, count - 1);
                 else if (final == 'm')
                     Select(parameters);
                 else if (final == 'J')
@@ -328,6 +357,21 @@ struct MODEL_TERMINAL
             }
             if (c == '\a')
             {
+                ++i;
+                continue;
+            }
+            // Raw output: a line feed is no more than that (at the last line it scrolls,
+            // which the screen must never need); CR and BS move along the line.
+            if (c == '\n' || c == '\r' || c == '\b')
+            {
+                if (c == '\r') column = 0;
+                if (c == '\b') column = std::max(0, column - 1);
+                if (c == '\n' && ++line == lines)
+                {
+                    grid.erase(grid.begin(), grid.begin() + columns);
+                    grid.resize(grid.size() + static_cast<std::size_t>(columns), CELL{" ", pen});
+                    line = lines - 1;
+                }
                 ++i;
                 continue;
             }
@@ -373,9 +417,20 @@ TEST(TerminalOutput, AnySequenceOfChangesEndsAsThePicture)
             const std::string text(1, letters[next(10)]);
             f.Put(column, line, text, attributes[next(5)]);
         }
+        // The cursor somewhere, shown in most rounds: the terminal's must end there.
+        CURSOR_VIEW cursor;
+        cursor.column = static_cast<int>(next(12));
+        cursor.line = static_cast<int>(next(5));
+        cursor.visible = next(4) != 0;
+        f.screen.SetCursor(cursor);
         const std::string out = f.Flush();
         sent += out.size();
         terminal.Apply(out);
+        if (cursor.visible)
+        {
+            ASSERT_EQ(terminal.column, cursor.column) << "round " << round;
+            ASSERT_EQ(terminal.line, cursor.line) << "round " << round;
+        }
         for (int line = 0; line < 5; ++line)
             for (int column = 0; column < 12; ++column)
             {

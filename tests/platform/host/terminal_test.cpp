@@ -188,6 +188,29 @@ TEST_F(PseudoTerminal, ShowsTheMachinesScreenAndTakesItsInput)
     platform::StopMachine();
 }
 
+// A resize is posted for the program, and the text modes set after it take the new size.
+TEST_F(PseudoTerminal, AResizeGivesTheTextModesTheNewSize)
+{
+    TERMINAL_HOST host(terminal, false);
+    ASSERT_TRUE(host.ready());
+    winsize size = {};
+    size.ws_col = 120;
+    size.ws_row = 40;
+    ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+    std::raise(SIGWINCH); // the terminal is not the test's own: it signals nobody
+    RECORDER recorder;
+    host.Poll(recorder);
+    ASSERT_EQ(recorder.inputs.size(), 1u);
+    EXPECT_EQ(recorder.inputs[0].kind, HOST_INPUT::RESIZE);
+    EXPECT_EQ(host.TextSize().columns, 120);
+    EXPECT_EQ(host.TextSize().lines, 40);
+    // The same size again is no change.
+    std::raise(SIGWINCH);
+    recorder.inputs.clear();
+    host.Poll(recorder);
+    EXPECT_TRUE(recorder.inputs.empty());
+}
+
 // A fatal signal restores the terminal before the process ends.
 TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
 {
@@ -206,6 +229,38 @@ TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
     const std::string sent = Sent();
     const std::string expected = std::string(platform::TerminalModesOn()) + platform::TerminalModesOff();
     EXPECT_EQ(sent, expected);
+}
+
+// The terminal going away ends the program as SIGHUP would, even when the signal does
+// not reach it (here it is ignored, as after nohup or a shell's trap): a program that
+// went on would find input ready for ever and never any byte of it.
+TEST_F(PseudoTerminal, AHangUpEndsTheProgramAsSighupDoes)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::close(master); // the parent's copy alone keeps the terminal
+        std::signal(SIGHUP, SIG_IGN);
+        const int code = [this]
+        {
+            TERMINAL_HOST host(terminal, false);
+            platform::StartMachine(host);
+            for (int round = 0; round < 500; ++round)
+            {
+                platform::Pc().PollInput();
+                host.WaitForInput(20);
+            }
+            return 4; // never ended
+        }();
+        ::_exit(code);
+    }
+    ASSERT_FALSE(Sent().empty()) << "the host started";
+    ::close(master);
+    master = -1;
+    int status = 0;
+    if (!Await(child, 0, status)) ::kill(child, SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
 }
 
 // On a stop the terminal gets its settings back; on resume the host takes its modes again

@@ -85,6 +85,9 @@ std::string Describe(const std::vector<HOST_INPUT> &inputs)
         case HOST_INPUT::BREAK:
             std::snprintf(item, sizeof item, " break");
             break;
+        case HOST_INPUT::RESIZE:
+            std::snprintf(item, sizeof item, " resize");
+            break;
         }
         text += item;
     }
@@ -215,9 +218,9 @@ TEST(WindowInput, MouseReportsInTextCells)
     Check({
         {"a cell to the right of the centre", {Motion(41 * 8, 12 * 16)}, " mouse 0 +8,+0/0000"},
         {"motion within a cell", {Motion(41 * 8, 12 * 16), Motion(41 * 8 + 7, 12 * 16 + 15)}, " mouse 0 +8,+0/0000"},
-        {"a press a line down",
+        {"a press a line down: the motion first, then the press there",
          {Button(true, SDL_BUTTON_LEFT, 40 * 8, 13 * 16), Button(false, SDL_BUTTON_LEFT, 40 * 8, 13 * 16)},
-         " mouse 1 +0,+8/0000 mouse 0 +0,+0/0000"},
+         " mouse 0 +0,+8/0000 mouse 1 +0,+0/0000 mouse 0 +0,+0/0000"},
         {"right and middle", {Button(true, SDL_BUTTON_RIGHT, 40 * 8, 12 * 16), Button(true, SDL_BUTTON_MIDDLE, 40 * 8, 12 * 16)},
          " mouse 2 +0,+0/0000 mouse 6 +0,+0/0000"},
         {"beyond the screen", {Motion(1000, 1000)}, " mouse 0 +312,+96/0000"},

@@ -2,6 +2,7 @@
 #include "platform/host/window.hpp"
 
 #include "platform/bios/video.hpp"
+#include "platform/host/sdl_library.hpp"
 #include "platform/host/start.hpp"
 #include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,7 +67,7 @@ protected:
         environment.Set("SDL_VIDEODRIVER", "dummy");
         environment.Set("SDL_RENDER_DRIVER", "software");
         host = platform::WINDOW_HOST::Open();
-        ASSERT_NE(host, nullptr) << SDL_GetError();
+        ASSERT_NE(host, nullptr) << platform::Sdl()->SDL_GetError();
         platform::StartMachine(*host);
     }
     void TearDown() override
@@ -99,7 +101,7 @@ TEST_F(WindowHostTest, TheMachineHasTheVgaAndTheWindowShowsItsFrame)
 
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << SDL_GetError();
+    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << platform::Sdl()->SDL_GetError();
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 480);
     EXPECT_EQ(pixels[10 * 640 + 3], 0xFFFF55u);
@@ -132,14 +134,14 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     text.text.text[0] = 'x';
-    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&text), 1);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
     key.key.keysym.scancode = SDL_SCANCODE_F1;
     key.key.keysym.sym = SDLK_F1;
-    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&key), 1);
     host->WaitForInput(0); // an event waits: the wait takes it for the next poll
     platform::REGISTERS read;
     read.ax = 0x1000;
@@ -159,7 +161,7 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     press.button.button = SDL_BUTTON_LEFT;
     press.button.x = 10 * 8 + 2;
     press.button.y = 5 * 16 + 2;
-    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
     platform::Pc().PollInput();
     platform::REGISTERS where;
     where.ax = 0x0003;
@@ -168,6 +170,75 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     EXPECT_EQ(where.cx / 8, 10); // the driver's pointer is in that cell
     EXPECT_EQ(where.dx / 8, 5);
     EXPECT_TRUE(platform::Pc().Unexpected().empty());
+}
+
+// The window is the program's: titled with the name it was started by, or the one asked.
+TEST_F(WindowHostTest, TheWindowHasTheProgramsName)
+{
+    EXPECT_STREQ(host->Title(), program_invocation_short_name);
+    const std::unique_ptr<platform::HOST> named = platform::CreateHost(platform::HOST_WINDOW, "hello");
+    ASSERT_NE(named, nullptr);
+    EXPECT_STREQ(static_cast<platform::WINDOW_HOST &>(*named).Title(), "hello");
+}
+
+// Where the driver's event handler sees each press, in its pixels.
+std::vector<std::pair<int, int>> presses;
+void RecordPress(platform::REGISTERS &registers)
+{
+    presses.emplace_back(registers.cx, registers.dx);
+}
+
+// A motion and a press that come together (the pointer jumped and clicked at once): the
+// press is where the motion took the pointer, as each would be on its own.
+TEST_F(WindowHostTest, AMotionAndAPressThatComeTogetherPressWhereTheMotionWent)
+{
+    platform::REGISTERS reset;
+    reset.ax = 0x0000;
+    platform::Interrupt(0x33, reset);
+    platform::REGISTERS install;
+    install.ax = 0x000C;
+    install.cx = 0x0002; // left button pressed
+    install.routine = RecordPress;
+    platform::Interrupt(0x33, install);
+    presses.clear();
+    platform::Pc().PollInput();
+
+    const auto motion = [](int x, int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        return event;
+    };
+    const auto press = [](int x, int y, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        return event;
+    };
+    struct CASE
+    {
+        int column, line; // the text cell of the 640 x 400 picture
+    } cases[] = {{10, 5}, {70, 20}, {3, 2}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.column);
+        presses.clear();
+        const int x = c.column * 8 + 3, y = c.line * 16 + 5;
+        for (SDL_Event event : {motion(x, y), press(x, y, true), press(x, y, false)})
+            ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&event), 1);
+        platform::Pc().PollInput();
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0].first / 8, c.column);
+        EXPECT_EQ(presses[0].second / 8, c.line);
+    }
+    platform::REGISTERS remove;
+    remove.ax = 0x000C;
+    platform::Interrupt(0x33, remove);
 }
 
 } // namespace
