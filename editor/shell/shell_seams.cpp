@@ -1,5 +1,7 @@
 #include "editor/shell/shell_seams.hpp"
 
+#include "editor/services/storage_service.hpp"
+
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -41,6 +43,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createHelpSystem = MakeHelpSystem;
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
+    seams.createStorageService = TWB_CreateStorageService;
     return seams;
 }
 
