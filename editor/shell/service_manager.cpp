@@ -16,6 +16,7 @@
 #include "controls/pulldown_menu.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "editor/shell/shell_seams.hpp"
@@ -52,6 +53,7 @@ UI_ITEM TWB_SERVICE_MANAGER::managerClassTable[] = {
     {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
     {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
     {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
     {ID_TEXT, TRV_VOIDF(UIW_TEXT::New), UIW_TEXT::_className, 0},
     {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
     {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},

@@ -84,8 +84,8 @@ public:
     UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *service) override;
 
     // [SECTION] The exit confirmation (the desktop's exit function)
-    // ACT_QUIT when the program may end; -7 when it goes on (cancelled, or an untitled
-    // file is being saved first).
+    // ACT_QUIT when the program may end; -7 when it goes on (cancelled, a save that
+    // failed, or an untitled file being saved as first).
     static EVENT_TYPE ConfirmExit(UI_SCREEN *display, UI_INPUT_MANAGER *inputManager, UI_DESKTOP *desktop);
 
     // [SECTION] The status window
@@ -153,4 +153,7 @@ private:
     static UIW_WINDOW *LoadWindow(const TRV_ICHAR *name);
     // Runs "SAVE_APPLICATION" for fileName: the dialog's answer.
     static EVENT_TYPE AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *fileName);
+    // Has the window editor save the open file after a Yes: ACT_QUIT once nothing is left
+    // unsaved, else -7 (with _exitState cleared unless a Save As is asking for the name).
+    static EVENT_TYPE SaveBeforeExit(const TRV_ICHAR *fileName);
 };

@@ -131,24 +131,38 @@ EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_
         storage->Query(TWB_QUERY_GET_FILE, &file);
     if (file && _serviceManager)
     {
+        // The name as the host has it: file names keep their case here.
         std::u16string name =
             TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
                 .fileName;
         SpeakerTone();
         const EVENT_TYPE answer = AskToSave(desktop, name.c_str());
         if (answer == MSGWIN_REPLY_CANCEL) return EXIT_REFUSED;
-        if (answer == MSGWIN_REPLY_YES)
-        {
-            const bool untitled = CompareNoCase(name.c_str(), _serviceManager->UntitledFileName()) == 0;
-            // An untitled file is saved as: the save posts ACT_QUIT once it is done.
-            if (untitled) _exitState = ACT_QUIT;
-            UI_WINDOW_OBJECT *front = desktop ? desktop->FrontWindow() : nullptr;
-            if (front) front->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
-            if (untitled) return EXIT_REFUSED;
-        }
+        if (answer == MSGWIN_REPLY_YES) return SaveBeforeExit(name.c_str());
     }
     _exitState = ACT_QUIT;
     return ACT_QUIT;
+}
+
+EVENT_TYPE TWB_SERVICE_MANAGER::SaveBeforeExit(const TRV_ICHAR *fileName)
+{
+    // The save goes to the service that owns the file, whatever window is in front: an
+    // edited or document window has no File Save of its own.
+    UIW_WINDOW *owner = TWB_FindService(ID_WINDOW_EDITOR);
+    const bool untitled = CompareNoCase(fileName, _serviceManager->UntitledFileName()) == 0;
+    // An untitled file is saved as: the file dialog's answer saves it and then posts
+    // ACT_QUIT, or clears _exitState when it is cancelled.
+    if (untitled) _exitState = ACT_QUIT;
+    const EVENT_TYPE result = owner ? owner->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0)) : -1;
+    if (!_fileModified)
+    {
+        _exitState = ACT_QUIT;
+        return ACT_QUIT;
+    }
+    // The program ends only once nothing is left unsaved: a save that failed, or a Save
+    // As that could not even ask, leaves the program running.
+    if (!(untitled && result >= 0)) _exitState = 0;
+    return EXIT_REFUSED;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Sources: color_bar.cpp (construction, Query, Draw, HandleEvent).
 #pragma once
 
+#include "editor/shell/service_protocol.hpp"
 #include "kernel/window/window_object.hpp"
 
 #include <cstdint>
@@ -16,12 +17,9 @@ inline constexpr std::int16_t COLOR_BAR_LEFT = 1;
 inline constexpr std::int16_t COLOR_BAR_RIGHT = 2;
 inline constexpr std::int16_t COLOR_BAR_SCREEN = 3;
 
-// Requests: to the bar (data: the int16 that receives the marked index), and from the bar
-// to the image editor (data: the int16 index, 0-15 or 255 for transparent).
-inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
-inline constexpr std::int16_t TWB_QUERY_SET_LEFT_COLOR = 6504;
-inline constexpr std::int16_t TWB_QUERY_SET_RIGHT_COLOR = 6505;
-inline constexpr std::int16_t TWB_QUERY_SET_SCREEN_COLOR = 6506;
+// Requests to the bar (TWB_QUERY_GET_COLOR, data: the int16 that receives the marked
+// index) and from the bar to the image editor (TWB_QUERY_SET_LEFT_COLOR and the others,
+// data: the int16 index, 0-15 or 255 for transparent) are the service protocol's.
 
 class TWB_COLOR_BAR : public UI_WINDOW_OBJECT
 {

@@ -15,6 +15,7 @@
 // tables, the readers and writers).
 #pragma once
 
+#include "editor/shell/service_protocol.hpp"
 #include "kernel/window/window_object.hpp"
 
 #include <cstdint>
@@ -65,41 +66,9 @@ inline constexpr std::int32_t IMAGE_MAX_PIXELS = 32767;
 // Codes
 // ---------------------------------------------------------------------------------------
 
-// Logical codes of the canvas event map.
-inline constexpr EVENT_TYPE TWB_EVENT_BAND_BEGIN = 6015; // Ctrl + left press
-inline constexpr EVENT_TYPE TWB_EVENT_BAND_DRAG = 6016;
-inline constexpr EVENT_TYPE TWB_EVENT_BAND_END = 6017;
-inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_PRESS = 6018;
-inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_DRAG = 6019;
-inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_RELEASE = 6020;
-
-// The edit commands the image window hands its canvas, and the selection redraw.
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_CUT = 6201;
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_COPY = 6202;
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_PASTE = 6203;
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_DELETE = 6204;
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_MOVE = 6205;
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_GROUP = 6207;
-inline constexpr EVENT_TYPE TWB_CMD_EDIT_UNGROUP = 6208;
-inline constexpr EVENT_TYPE TWB_CMD_SHOW_SELECTION = 6512;
-
-// Requests to the image editor (data: the address of an int16, or nothing).
-inline constexpr std::int16_t TWB_QUERY_SELECT_OBJECT = 6005; // the selection changed
-inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;    // the left button's pen
-inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;   // the right button's pen
-inline constexpr std::int16_t TWB_QUERY_SCREEN_COLOR = 6503;  // the colour behind transparent pixels
-inline constexpr std::int16_t TWB_QUERY_TOOL = 6507;          // the current tool (IMAGE_TOOL_, 0 none)
-inline constexpr std::int16_t TWB_QUERY_BRUSH_SIZE = 6508;
-
-// The drawing tools; no tool (0) selects the selection gestures.
-inline constexpr std::int16_t IMAGE_TOOL_PENCIL = 6501;
-inline constexpr std::int16_t IMAGE_TOOL_BRUSH = 6502;
-inline constexpr std::int16_t IMAGE_TOOL_LINE = 6503;
-inline constexpr std::int16_t IMAGE_TOOL_RECTANGLE = 6504;
-inline constexpr std::int16_t IMAGE_TOOL_FILLED_RECTANGLE = 6505;
-inline constexpr std::int16_t IMAGE_TOOL_ELLIPSE = 6506;
-inline constexpr std::int16_t IMAGE_TOOL_FILLED_ELLIPSE = 6507;
-inline constexpr std::int16_t IMAGE_TOOL_FILL = 6508;
+// The canvas's event-map codes, edit commands, requests to the image editor and tools
+// are the service protocol's (editor/shell/service_protocol.hpp); no tool (0) selects the
+// selection gestures.
 
 // ---------------------------------------------------------------------------------------
 // TWB_IMAGE_CANVAS

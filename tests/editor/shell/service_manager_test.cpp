@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -70,6 +71,7 @@ public:
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override
     {
         received.push_back(event.eventType);
+        if (event.eventType == TWB_CMD_FILE_SAVE && saveAnswer) return saveAnswer();
         bool handled = false;
         const EVENT_TYPE answer = TWB_DispatchCommand(this, commands, event, handled);
         if (handled) return answer;
@@ -86,6 +88,8 @@ public:
     void *requestData = nullptr;
     TRV_STORAGE *file = nullptr;
     const TWB_COMMAND_ENTRY *commands = nullptr;
+    // What File Save does and answers; none: the event is only recorded.
+    std::function<EVENT_TYPE()> saveAnswer;
 };
 
 // What the dialog seam saw and answers.
@@ -425,33 +429,61 @@ TEST_F(ExitTest, WithNoFileOrNoChangeItEndsAtOnce)
 
 TEST_F(ExitTest, TheAnswersOfTheSaveDialog)
 {
+    // The save's outcome as the window editor gives it: saved, failed, or a Save As that
+    // is now asking for the name (the file stays modified until its answer).
+    enum SAVE { SAVED, FAILED, ASKING };
     struct CASE
     {
         const TRV_ICHAR *file;
-        EVENT_TYPE answer, result;
+        EVENT_TYPE answer;
+        SAVE save;
+        EVENT_TYPE result;
         int saves;
         std::int16_t exitState;
     } cases[] = {
-        {u"work.dat", MSGWIN_REPLY_YES, ACT_QUIT, 1, ACT_QUIT},
-        {u"work.dat", MSGWIN_REPLY_NO, ACT_QUIT, 0, ACT_QUIT},
-        {u"work.dat", MSGWIN_REPLY_CANCEL, -7, 0, 0},
-        {u"untitled.dat", MSGWIN_REPLY_YES, -7, 1, ACT_QUIT}, // saved as first; the save ends it
+        {u"work.dat", MSGWIN_REPLY_YES, SAVED, ACT_QUIT, 1, ACT_QUIT},
+        {u"work.dat", MSGWIN_REPLY_YES, FAILED, -7, 1, 0}, // the changes are not dropped
+        {u"work.dat", MSGWIN_REPLY_NO, SAVED, ACT_QUIT, 0, ACT_QUIT},
+        {u"work.dat", MSGWIN_REPLY_CANCEL, SAVED, -7, 0, 0},
+        {u"untitled.dat", MSGWIN_REPLY_YES, ASKING, -7, 1, ACT_QUIT}, // the Save As ends it
+        {u"untitled.dat", MSGWIN_REPLY_YES, FAILED, -7, 1, 0},        // no dialog to ask
     };
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(std::string(c.file, c.file + std::char_traits<char16_t>::length(c.file)) + " " +
-                     std::to_string(c.answer));
+                     std::to_string(c.answer) + " " + std::to_string(c.save));
         _exitState = 0;
         front->received.clear();
         delete file;
         OpenFile(c.file);
         dialogAnswer = c.answer;
+        front->saveAnswer = [&c]() -> EVENT_TYPE {
+            if (c.save == SAVED) _fileModified = 0;
+            return c.save == FAILED ? -1 : TWB_CMD_FILE_SAVE;
+        };
         EXPECT_EQ(Exit(), c.result);
         EXPECT_EQ(Saves(), c.saves);
         EXPECT_EQ(_exitState, c.exitState);
     }
     EXPECT_EQ(dialogText, u"Save the changes to untitled.dat?");
     EXPECT_EQ(Order(), (std::vector<std::string>{"window"})) << "the dialog is gone";
+}
+
+// The save goes to the window editor, which owns the file, not to whatever is in front.
+TEST_F(ExitTest, TheSaveGoesToTheWindowEditorEvenBehindAnotherWindow)
+{
+    STAND_IN_SERVICE *other = Service("other", ID_HELP_EDITOR, 0, OBJS_REDRAW);
+    _serviceManager->AddObject(other);
+    desktop->AddObject(other);
+    OpenFile(u"work.dat");
+    dialogAnswer = MSGWIN_REPLY_YES;
+    front->saveAnswer = []() -> EVENT_TYPE {
+        _fileModified = 0;
+        return TWB_CMD_FILE_SAVE;
+    };
+    EXPECT_EQ(Exit(), ACT_QUIT);
+    EXPECT_EQ(Saves(), 1);
+    EXPECT_EQ(std::count(other->received.begin(), other->received.end(), TWB_CMD_FILE_SAVE), 0);
 }
 
 TEST_F(ExitTest, AfterACancelTheNextRequestAsksAgain)

@@ -1,6 +1,8 @@
 // The colour bar: its first colours, its cells, and the clicks that hand a colour to the
 // image editor.
 #include "editors/image/color_bar.hpp"
+// The image editor holds both: their codes come from one header.
+#include "editors/image/image_canvas.hpp"
 
 #include "tests/kernel/window/window_fixture.hpp"
 
