@@ -1,7 +1,8 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
-// (the terminal's modes go on); the service manager finds no resource file "p_servic"
-// (none is supplied yet), so the program beeps and ends with exit code -1 (status 255),
-// and the terminal's modes go off again, its settings as before. Without a terminal it
+// (the terminal's modes go on); the service manager loads "p_servic" from beside the
+// program, no service is built into it yet, so with no window left the main loop ends
+// and the program with status 0, and the terminal's modes go off again, its settings as
+// before. Without a terminal it
 // ends at once, with a message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
@@ -134,7 +135,7 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     std::ofstream(go).put('\n');
 
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
-    EXPECT_EQ(ReadFile(log), "EXIT 255\n");
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
     EXPECT_EQ(Tmux("display -p -t e2e '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'"), "0 0 1\n");
 
