@@ -1,9 +1,10 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
 // (the terminal's modes go on); the service manager loads "p_servic" from beside the
-// program, no service is built into it yet, so with no window left the main loop ends
-// and the program with status 0, and the terminal's modes go off again, its settings as
-// before. Without a terminal it
-// ends at once, with a message and status 1.
+// program and the storage service "p_store"; the file named on the command line is not
+// there, which the storage service reports; once that is answered no window is left, so
+// the main loop ends at the next key and the program with status 0, and the terminal's
+// modes go off again, its settings as before. Without a terminal it ends at once, with a message and
+// status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
 #include <gtest/gtest.h>
@@ -125,7 +126,8 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     // The session waits until its output is recorded, then runs the editor between two
     // readings of the terminal's settings.
     const std::string script =
-        "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
+        "cd " + Quoted(directory.string()) + "; while [ ! -e " + Quoted(go.string()) +
+        " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
         Environment() + " TERM=xterm-256color timeout --foreground 60 " + Quoted(Editor().string()) +
         " /t file.dat; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) +
         "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) + "; sleep 30";
@@ -133,6 +135,15 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     ASSERT_TRUE(WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }));
     Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
     std::ofstream(go).put('\n');
+
+    // The file of the command line is reported by its name; Enter answers. The next key
+    // finds no window left.
+    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") != std::string::npos; }))
+        << Tmux("capture-pane -p -t e2e");
+    Tmux("send-keys -t e2e Enter");
+    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") == std::string::npos; }))
+        << Tmux("capture-pane -p -t e2e");
+    Tmux("send-keys -t e2e Space");
 
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
