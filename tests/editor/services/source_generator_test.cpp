@@ -341,6 +341,19 @@ TEST_F(SourceGeneratorTest, WindowDirectoriesWithoutTheirObjectsGiveNothing)
     EXPECT_EQ(text.find("\t{ ID_BUTTON,"), std::string::npos);
 }
 
+TEST_F(SourceGeneratorTest, AHeaderLineOfAnyLengthIsPrintedWhole)
+{
+    file->MakeDirectory(u"~UI_HPP");
+    const std::u16string comment = u"// " + std::u16string(400, u'x');
+    {
+        TRV_STORED_OBJECT lines(file.get(), u"~UI_HPP~LONG", 0, CREATE);
+        lines.WriteText(comment.c_str());
+        lines.WriteText(nullptr);
+    }
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_LONG)\r\n" + Narrow(comment) + "\r\n#endif\r\n\r\n");
+}
+
 // ---------------------------------------------------------------------------------------
 // Names that are no C identifiers
 // ---------------------------------------------------------------------------------------

@@ -190,6 +190,28 @@ TEST_F(BrowserTest, ADirectoryThatWentMeanwhileShowsWhereTheFileIs)
     EXPECT_EQ(Items(service->directoryList), (std::vector<std::u16string>{u"", u"UIW_WINDOW", u"UI_BITMAP", u"UI_ICON"}));
 }
 
+// The browsed path is as long as the file's directories make it: never cut.
+TEST_F(BrowserTest, ALongPathIsKeptWhole)
+{
+    StartOnWorkFile();
+    std::u16string path;
+    for (char16_t level = u'a'; level < u'a' + 6; ++level)
+    {
+        path += u"~" + std::u16string(30, level);
+        ASSERT_EQ(file->MakeDirectory(path.c_str()), 0);
+    }
+    ASSERT_GT(path.size(), 128u);
+    ASSERT_EQ(file->ChangeDirectory(path.c_str()), 0);
+    REQUESTOR editor(ID_WINDOW_EDITOR);
+    service->Query(TWB_QUERY_SET_REQUESTOR, &editor);
+    EXPECT_EQ(service->currentPath, path);
+    EXPECT_EQ(PathField(), path);
+    EXPECT_EQ(file->error, 0);
+    EXPECT_EQ(Items(service->directoryList).size(), 7u);
+    Choose(std::u16string(30, u'c'));
+    EXPECT_EQ(service->currentPath, path.substr(0, 3 * 31));
+}
+
 // An event that waited in the queue while the browser was refilled names an item that is
 // gone: it is not looked at.
 TEST_F(BrowserTest, AnItemThatIsNoLongerInTheListIsIgnored)

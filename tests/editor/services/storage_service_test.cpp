@@ -5,7 +5,11 @@
 // overwrite questions, and the maker the start-up calls.
 #include "tests/editor/services/storage_fixture.hpp"
 
+#include "controls/button.hpp"
 #include "controls/string.hpp"
+#include "controls/stored_image.hpp"
+#include "controls/vlist.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "foundation/text/string.hpp"
 
 #include <algorithm>
@@ -58,6 +62,69 @@ using StorageServiceTest = STORAGE_SERVICE_TEST;
 TEST(StorageServiceSeam, TheStartUpMakesTheStorageService)
 {
     EXPECT_EQ(twbShellSeams.createStorageService, &TWB_CreateStorageService);
+}
+
+// Both files of the service hold its window with the fields it finds by number, the
+// user functions its table resolves, every message it asks for, the browser's images and
+// the standard icons.
+TEST_F(StorageServiceTest, TheResourceFilesHoldWhatTheServiceAsksFor)
+{
+    for (const char16_t *name : {u"p_store.t_t", u"p_store.trv"})
+    {
+        SCOPED_TRACE(Narrow(name));
+        TRV_STORAGE_VIEW own(name);
+        ASSERT_EQ(own.error, 0);
+        UIW_WINDOW window(u"TWB_STORAGE_SERVICE", &own, nullptr, TWB_STORAGE_SERVICE::storageClassTable,
+                          TWB_STORAGE_SERVICE::storageUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        auto find = [&](std::uint16_t id) {
+            return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
+        };
+        ASSERT_NE(find(TWB_STORAGE_SERVICE::NAME_FIELD), nullptr);
+        EXPECT_EQ(find(TWB_STORAGE_SERVICE::NAME_FIELD)->userCallback, &TWB_STORAGE_SERVICE::ObjectNameCallback);
+        std::int16_t maxLength = 0;
+        find(TWB_STORAGE_SERVICE::NAME_FIELD)->Query(QUERY_GET_MAX_LENGTH, &maxLength);
+        EXPECT_EQ(maxLength, 32);
+        EXPECT_NE(find(TWB_STORAGE_SERVICE::PATH_FIELD), nullptr);
+        for (std::uint16_t id : {TWB_STORAGE_SERVICE::OBJECT_LIST, TWB_STORAGE_SERVICE::DIRECTORY_LIST})
+        {
+            auto *list = dynamic_cast<UIW_VT_LIST *>(find(id));
+            ASSERT_NE(list, nullptr) << id;
+            EXPECT_EQ(list->compareFunction, &TWB_STORAGE_SERVICE::DirectoryCompare) << id;
+        }
+        // OK, Cancel and Help post their commands.
+        std::vector<std::int16_t> values;
+        for (UI_LIST_NODE *node = window.first; node; node = node->next)
+            if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+                button && (button->buttonFlags & BTF_POST_VALUE))
+                values.push_back(button->value);
+        EXPECT_EQ(values, (std::vector<std::int16_t>{TWB_CMD_OK, TWB_CMD_CANCEL, TWB_CMD_HELP}));
+
+        TRV_LANGUAGE messages(u"MSG_TABLE", &own);
+        std::vector<std::int16_t> numbers;
+        for (int n = 0; n <= 11; ++n)
+            numbers.push_back(static_cast<std::int16_t>(n));
+        for (int n = 100; n <= 111; ++n)
+            numbers.push_back(static_cast<std::int16_t>(n));
+        for (int n : {207, 208, 300, 301, 302, 303, 304, 305, 307, 308, 309, 310, 311})
+            numbers.push_back(static_cast<std::int16_t>(n));
+        for (std::int16_t number : numbers)
+        {
+            const TRV_ICHAR *text = messages.FindText(number);
+            EXPECT_TRUE(text && *text) << number;
+        }
+        for (const TWB_STORAGE_ICON &icon : storageIconTable)
+        {
+            TRV_STORED_IMAGE image;
+            EXPECT_TRUE(image.Read(&own, UI_BITMAP_DIRECTORY, icon.typeName)) << Narrow(icon.typeName);
+        }
+        for (const std::u16string &icon : STANDARD_ICONS)
+        {
+            TRV_STORED_IMAGE image;
+            EXPECT_TRUE(image.Read(&own, UI_ICON_DIRECTORY, icon.c_str())) << Narrow(icon);
+            EXPECT_EQ(image.width, 32);
+        }
+    }
 }
 
 TEST_F(StorageServiceTest, StartsHiddenWithANewUntitledFileThatHasTheStandardIcons)
@@ -273,6 +340,38 @@ TEST_F(StorageServiceTest, AChosenObjectFillsTheNameFieldUnlessItIsLongerThanThe
     service->HandleEvent(PayloadEvent(TWB_CMD_BROWSE_OBJECT, longName.c_str()));
     EXPECT_EQ(NameField(), u"MAIN") << "never cut to another name";
     EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(111, longName)});
+}
+
+// A help system that records what it is asked.
+class RECORDING_HELP : public UI_HELP_PROVIDER
+{
+public:
+    EVENT_TYPE ShowHelp(UI_WINDOW_MANAGER *, std::int16_t helpContext) override
+    {
+        shown.push_back(helpContext);
+        return 0;
+    }
+    std::vector<std::int16_t> shown;
+};
+
+TEST_F(StorageServiceTest, HelpComesFromTheServicesOwnFile)
+{
+    Start();
+    RECORDING_HELP help;
+    UI_WINDOW_OBJECT::helpSystem = &help;
+    service->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0));
+    EXPECT_EQ(help.storage, TWB_STORAGE_SERVICE::serviceFileCache);
+    EXPECT_EQ(help.ownsStorage, 0);
+    UIW_BUTTON button(0, 0, 10, u"Help", 0, 0);
+    button.helpContext = 3;
+    UI_EVENT ask(TWB_CMD_HELP, 0);
+    ask.detail.payload = &button;
+    service->HandleEvent(ask);
+    EXPECT_EQ(help.shown, std::vector<std::int16_t>{3});
+    delete service; // lets go of its file in the help system
+    service = nullptr;
+    EXPECT_EQ(help.storage, nullptr);
+    UI_WINDOW_OBJECT::helpSystem = nullptr;
 }
 
 TEST_F(StorageServiceTest, EnterInTheNameFieldIsOk)
