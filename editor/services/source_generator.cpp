@@ -28,7 +28,8 @@
 bool TWB_IsIdentifier(std::u16string_view name)
 {
     if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
-    auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    auto letter = [](char16_t c)
+    { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
     if (!letter(name[0])) return false;
     for (char16_t c : name)
         if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
@@ -217,12 +218,16 @@ FUNCTION_NAMES CollectFunctions(TRV_STORAGE_VIEW *file, const std::vector<std::u
     {
         listener.Reading(false, window.c_str());
         const std::u16string directory = std::u16string(CPP_DIRECTORY) + u"~" + window + u"~";
-        ForEachText(file, directory + u"USER_FUNCTION", [&](const std::u16string &name) {
-            if (refusals.Check(name)) AddOnce(names.user, name);
-        });
-        ForEachText(file, directory + u"COMPARE_FUNCTION", [&](const std::u16string &name) {
-            if (refusals.Check(name)) AddOnce(names.compare, name);
-        });
+        ForEachText(file, directory + u"USER_FUNCTION",
+                    [&](const std::u16string &name)
+                    {
+                        if (refusals.Check(name)) AddOnce(names.user, name);
+                    });
+        ForEachText(file, directory + u"COMPARE_FUNCTION",
+                    [&](const std::u16string &name)
+                    {
+                        if (refusals.Check(name)) AddOnce(names.compare, name);
+                    });
     }
     return names;
 }
@@ -238,7 +243,8 @@ void MarkUsedClasses(TRV_STORAGE_VIEW *file, UI_ITEM *objectTable, const std::ve
     {
         if (window[0] == u'.') continue;
         listener.Reading(false, window.c_str());
-        TRV_STORED_OBJECT_VIEW ids(file, (std::u16string(CPP_DIRECTORY) + u"~" + window + u"~OBJECTID").c_str());
+        TRV_STORED_OBJECT_VIEW ids(file,
+                                   (std::u16string(CPP_DIRECTORY) + u"~" + window + u"~OBJECTID").c_str());
         if (ids.error != 0) continue;
         std::int16_t id = 0;
         while (ids.ReadInt16(id) == 2 && id != 0)
@@ -379,8 +385,8 @@ bool CheckHeaderLine(const std::u16string &line, REFUSALS &refusals)
         const std::size_t typeStart = CONST_WORD.size();
         const std::size_t typeEnd = shown.find(u' ', typeStart);
         const std::size_t equals = shown.find(u'=', typeStart);
-        const std::u16string type =
-            shown.substr(typeStart, typeEnd == std::u16string::npos ? std::u16string::npos : typeEnd - typeStart);
+        const std::u16string type = shown.substr(
+            typeStart, typeEnd == std::u16string::npos ? std::u16string::npos : typeEnd - typeStart);
         std::u16string name;
         if (typeEnd != std::u16string::npos && equals != std::u16string::npos && equals > typeEnd)
         {
@@ -469,9 +475,11 @@ int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_S
         if (!refusals.Check(resource)) continue;
         listener.Reading(true, resource.c_str());
         out.Print("#if defined(USE_%s)\r\n", resource.c_str());
-        ForEachText(file, std::u16string(HPP_DIRECTORY) + u"~" + resource, [&](const std::u16string &line) {
-            if (CheckHeaderLine(line, refusals)) out.Print("%s\r\n", line.c_str());
-        });
+        ForEachText(file, std::u16string(HPP_DIRECTORY) + u"~" + resource,
+                    [&](const std::u16string &line)
+                    {
+                        if (CheckHeaderLine(line, refusals)) out.Print("%s\r\n", line.c_str());
+                    });
         out.Print("#endif\r\n\r\n");
     }
     file->ChangeDirectory(HPP_DIRECTORY);

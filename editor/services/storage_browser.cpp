@@ -218,8 +218,9 @@ void TWB_STORAGE_SERVICE::FillBrowser()
         for (std::size_t at = 0; at < currentPath.size(); ++at)
         {
             if (currentPath[at] != u'~') continue;
-            directoryList->AddObject(MakeItem(position, currentPath.substr(start, at - start), u"parentDirectory",
-                                              itemFlags, static_cast<std::uint16_t>(PATH_ORDER + position)));
+            directoryList->AddObject(MakeItem(position, currentPath.substr(start, at - start),
+                                              u"parentDirectory", itemFlags,
+                                              static_cast<std::uint16_t>(PATH_ORDER + position)));
             ++position;
             start = at + 1;
         }
@@ -237,8 +238,8 @@ void TWB_STORAGE_SERVICE::FillBrowser()
     for (const std::u16string &name : names)
     {
         if (browseLock || !IsDirectory(openFile, name))
-            objectList->AddObject(
-                MakeItem(0, name, objectType.c_str(), 0, static_cast<std::uint16_t>(OBJECT_ORDER + position)));
+            objectList->AddObject(MakeItem(0, name, objectType.c_str(), 0,
+                                           static_cast<std::uint16_t>(OBJECT_ORDER + position)));
         else
             directoryList->AddObject(MakeItem(position, name, u"childDirectory", itemFlags,
                                               static_cast<std::uint16_t>(PATH_ORDER + position)));
@@ -253,7 +254,8 @@ void TWB_STORAGE_SERVICE::FillBrowser()
 void TWB_STORAGE_SERVICE::Navigate(EVENT_TYPE code, const UI_WINDOW_OBJECT *item)
 {
     if (!directoryList || !item) return;
-    const UI_USER_CALLBACK kind = code == TWB_CMD_BROWSE_PATH ? TWB_PathItemFunction : TWB_DirectoryItemFunction;
+    const UI_USER_CALLBACK kind =
+        code == TWB_CMD_BROWSE_PATH ? TWB_PathItemFunction : TWB_DirectoryItemFunction;
     // The event may have waited in the queue while the browser was refilled: only an
     // item still in the list is looked at.
     std::vector<std::u16string> pathTexts; // of the path items up to the chosen one
@@ -322,7 +324,8 @@ int DeleteStorageTree(TRV_STORAGE *storage, const TRV_ICHAR *path)
         // A name no path can reach cannot be deleted: the directory then stays.
         if (!IsStorableName(name)) return -1;
         const std::u16string entry = std::u16string(whole) + u"~" + name;
-        if (DeleteStorageTree(storage, entry.c_str()) != 0 && storage->DeleteEntry(entry.c_str()) != 0) return -1;
+        if (DeleteStorageTree(storage, entry.c_str()) != 0 && storage->DeleteEntry(entry.c_str()) != 0)
+            return -1;
     }
     const int removed = storage->RemoveDirectory(path);
     storage->error = 0;

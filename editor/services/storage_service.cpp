@@ -80,12 +80,14 @@ bool KeepsCase(const UI_WINDOW_OBJECT *requestor)
 {
     if (!requestor) return false;
     const std::int16_t id = requestor->objectId;
-    return id == ID_IMAGE_EDITOR || id == ID_IMAGE_WINDOW || id == ID_DEFAULTS_EDITOR || id == ID_DEFAULTS_WINDOW;
+    return id == ID_IMAGE_EDITOR || id == ID_IMAGE_WINDOW || id == ID_DEFAULTS_EDITOR ||
+           id == ID_DEFAULTS_WINDOW;
 }
 
 bool IsMultipleRequest(std::int16_t code)
 {
-    return code == TWB_CMD_RESOURCE_DELETE || code == TWB_CMD_RESOURCE_IMPORT || code == TWB_CMD_RESOURCE_EXPORT;
+    return code == TWB_CMD_RESOURCE_DELETE || code == TWB_CMD_RESOURCE_IMPORT ||
+           code == TWB_CMD_RESOURCE_EXPORT;
 }
 
 UI_EVENT PayloadEvent(EVENT_TYPE type, void *payload)
@@ -181,7 +183,8 @@ UI_WINDOW_OBJECT *TWB_STORAGE_SERVICE::Field(std::uint16_t numberId)
 std::u16string TWB_STORAGE_SERVICE::NameFieldText()
 {
     UI_WINDOW_OBJECT *field = Field(NAME_FIELD);
-    const auto *text = field ? static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    const auto *text =
+        field ? static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
 }
 
@@ -251,7 +254,8 @@ EVENT_TYPE TWB_STORAGE_SERVICE::Ask(const TRV_ICHAR *title, const std::u16string
     defaultStorage = serviceFileCache;
     const std::uint16_t buttons =
         static_cast<std::uint16_t>(MSGWIN_YES | MSGWIN_NO | (withCancel ? MSGWIN_CANCEL : 0));
-    auto *question = new (std::nothrow) TWB_MESSAGE_WINDOW(title, u"QUESTION", buttons, MSGWIN_YES, u"%s", text.c_str());
+    auto *question =
+        new (std::nothrow) TWB_MESSAGE_WINDOW(title, u"QUESTION", buttons, MSGWIN_YES, u"%s", text.c_str());
     defaultStorage = storage;
     if (!question) return withCancel ? MSGWIN_REPLY_CANCEL : MSGWIN_REPLY_NO;
     EVENT_TYPE answer = twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();
@@ -430,8 +434,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::OverwriteQuestion(const UI_EVENT &event)
     const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
     const std::u16string text = MessageWith(MSG_OVERWRITE, name);
     SpeakerTone();
-    const EVENT_TYPE answer =
-        Ask(Message(static_cast<std::int16_t>(-event.eventType - 6300)), text, false);
+    const EVENT_TYPE answer = Ask(Message(static_cast<std::int16_t>(-event.eventType - 6300)), text, false);
     return answer == MSGWIN_REPLY_YES ? event.eventType : 0;
 }
 
@@ -583,8 +586,8 @@ EVENT_TYPE TWB_STORAGE_SERVICE::AnswerSelected(std::u16string &typed, bool exist
     {
         anySelected = true;
         SetNameField(name.c_str(), true);
-        if (deleting && Ask(Message(MSG_DELETE_TITLE), MessageWith(MSG_DELETE_SELECTED, name.c_str()), false) !=
-                            MSGWIN_REPLY_YES)
+        if (deleting && Ask(Message(MSG_DELETE_TITLE), MessageWith(MSG_DELETE_SELECTED, name.c_str()),
+                            false) != MSGWIN_REPLY_YES)
             continue;
         Reply(name.data());
     }
@@ -596,8 +599,8 @@ EVENT_TYPE TWB_STORAGE_SERVICE::AnswerSelected(std::u16string &typed, bool exist
             ReportRequestError(typed.c_str());
             return TWB_CMD_OK;
         }
-        if (!deleting || Ask(Message(MSG_DELETE_TITLE), MessageWith(MSG_DELETE_TYPED, typed.c_str()), false) ==
-                             MSGWIN_REPLY_YES)
+        if (!deleting || Ask(Message(MSG_DELETE_TITLE), MessageWith(MSG_DELETE_TYPED, typed.c_str()),
+                             false) == MSGWIN_REPLY_YES)
             typedAnswer = Reply(typed.data());
     }
     Reply(nullptr);

@@ -146,8 +146,8 @@ public:
     static constexpr std::uint16_t OBJECT_LIST = 5;
     static constexpr std::uint16_t DIRECTORY_LIST = 7;
     // Messages of "MSG_TABLE".
-    static constexpr std::int16_t MSG_NO_REQUEST_TITLE = 11;      // titles: request - 6300
-    static constexpr std::int16_t MSG_NO_REQUEST_ERROR = 111;     // errors: request - 6200
+    static constexpr std::int16_t MSG_NO_REQUEST_TITLE = 11;  // titles: request - 6300
+    static constexpr std::int16_t MSG_NO_REQUEST_ERROR = 111; // errors: request - 6200
     static constexpr std::int16_t MSG_SOURCE_TITLE = 300;
     static constexpr std::int16_t MSG_SOURCE_READING = 301;
     static constexpr std::int16_t MSG_HEADER_TITLE = 302;
@@ -165,18 +165,18 @@ public:
     static constexpr std::uint16_t OBJECT_ORDER = 7002;
 
     // [SECTION] Fields, after the window's
-    std::u16string currentPath = u"~";      // the browsed directory of the open file
-    UIW_WINDOW *directoryList = nullptr;     // number id 7: path and sub-directory items
-    UIW_WINDOW *objectList = nullptr;        // number id 5: object items
-    std::int16_t revisions = 0;              // the backups a save keeps
-    std::int16_t browseLock = 0;             // 1: the browser stays in its directory
+    std::u16string currentPath = u"~";   // the browsed directory of the open file
+    UIW_WINDOW *directoryList = nullptr; // number id 7: path and sub-directory items
+    UIW_WINDOW *objectList = nullptr;    // number id 5: object items
+    std::int16_t revisions = 0;          // the backups a save keeps
+    std::int16_t browseLock = 0;         // 1: the browser stays in its directory
     std::int16_t writeCpp = 1;
     std::int16_t writeHpp = 1;
     std::u16string defaultExtension = u".dat"; // added to file names without one
-    std::int16_t requestCode = 0;            // the pending dialog request, 0 for none
-    TRV_STORAGE *openFile = nullptr;         // owned; null when none is open
-    UI_WINDOW_OBJECT *requestor = nullptr;   // receives the replies; null for none
-    TRV_LANGUAGE messageTable;               // "MSG_TABLE" of "p_store"
+    std::int16_t requestCode = 0;              // the pending dialog request, 0 for none
+    TRV_STORAGE *openFile = nullptr;           // owned; null when none is open
+    UI_WINDOW_OBJECT *requestor = nullptr;     // receives the replies; null for none
+    TRV_LANGUAGE messageTable;                 // "MSG_TABLE" of "p_store"
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

@@ -23,12 +23,14 @@ public:
     void Begin(bool header) override
     {
         TWB_SERVICE_MANAGER::StatusMessage(
-            Text(header ? TWB_STORAGE_SERVICE::MSG_HEADER_TITLE : TWB_STORAGE_SERVICE::MSG_SOURCE_TITLE), nullptr);
+            Text(header ? TWB_STORAGE_SERVICE::MSG_HEADER_TITLE : TWB_STORAGE_SERVICE::MSG_SOURCE_TITLE),
+            nullptr);
     }
     void Reading(bool header, const TRV_ICHAR *entry) override
     {
-        const std::u16string line = Formatted(
-            header ? TWB_STORAGE_SERVICE::MSG_HEADER_COPYING : TWB_STORAGE_SERVICE::MSG_SOURCE_READING, entry);
+        const std::u16string line = Formatted(header ? TWB_STORAGE_SERVICE::MSG_HEADER_COPYING
+                                                     : TWB_STORAGE_SERVICE::MSG_SOURCE_READING,
+                                              entry);
         TWB_SERVICE_MANAGER::StatusMessage(nullptr, u"%s", line.c_str());
     }
     void End() override { TWB_SERVICE_MANAGER::StatusMessage(nullptr, nullptr); }
@@ -62,7 +64,8 @@ private:
     static void Report(const std::u16string &text)
     {
         if (UI_WINDOW_OBJECT::errorSystem)
-            UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", text.c_str());
+            UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s",
+                                                           text.c_str());
         else
             SpeakerTone();
     }
@@ -78,8 +81,8 @@ int TWB_STORAGE_SERVICE::WriteSource()
 {
     if (!writeCpp || !openFile) return 0;
     SERVICE_LISTENER listener(messageTable);
-    const int written =
-        TWB_GenerateSource(openFile, UI_WINDOW_OBJECT::objectTable, TWB_OutputPath(*openFile, u".cpp"), listener);
+    const int written = TWB_GenerateSource(openFile, UI_WINDOW_OBJECT::objectTable,
+                                           TWB_OutputPath(*openFile, u".cpp"), listener);
     listener.ReportProblems();
     return written;
 }

@@ -80,15 +80,17 @@ protected:
     }
 
     // Stores a window by name with the test's object table, as the window editor does.
-    void StoreWindow(const TRV_ICHAR *name, const TRV_ICHAR *compareFunction, const std::vector<MEMBER> &members)
+    void StoreWindow(const TRV_ICHAR *name, const TRV_ICHAR *compareFunction,
+                     const std::vector<MEMBER> &members)
     {
         UIW_WINDOW window(0, 0, 40, 10, 0, 0);
         if (compareFunction) window.compareFunctionName = DuplicateText(compareFunction);
         for (const MEMBER &member : members)
         {
-            UI_WINDOW_OBJECT *object = member.kind == MEMBER::FIELD
-                                           ? static_cast<UI_WINDOW_OBJECT *>(new UIW_STRING(1, 1, 20, u"", 20))
-                                           : new UIW_BUTTON(1, 3, 10, u"OK", 0, 0);
+            UI_WINDOW_OBJECT *object =
+                member.kind == MEMBER::FIELD
+                    ? static_cast<UI_WINDOW_OBJECT *>(new UIW_STRING(1, 1, 20, u"", 20))
+                    : new UIW_BUTTON(1, 3, 10, u"OK", 0, 0);
             object->SetNumberId(member.numberId);
             object->SetStringId(member.stringId);
             if (member.userFunction) object->userCallbackName = DuplicateText(member.userFunction);
@@ -148,7 +150,8 @@ protected:
             TRV_ICHAR *name = nullptr;
             object.ReadInt16(base);
             object.ReadNewText(name);
-            rows.push_back(std::to_string(id) + " " + std::to_string(base) + " " + (name ? Narrow(name) : ""));
+            rows.push_back(std::to_string(id) + " " + std::to_string(base) + " " +
+                           (name ? Narrow(name) : ""));
             delete[] name;
         }
         return rows;
@@ -221,9 +224,8 @@ TEST_F(SourceGeneratorTest, TheSourceOfTwoWindowsWithADerivedClass)
     EXPECT_EQ(DeriveTable(), (std::vector<std::string>{"3500 2 MY_BUTTON", "end"}));
     EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"),
               (std::vector<std::string>{"const TRV_USER_OBJECTID ID_MY_BUTTON                = 3500;", ""}));
-    EXPECT_EQ(listener.events,
-              (std::vector<std::string>{"begin cpp", "reading MAIN", "reading OTHER", "reading MAIN",
-                                        "reading OTHER", "end"}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"begin cpp", "reading MAIN", "reading OTHER",
+                                                         "reading MAIN", "reading OTHER", "end"}));
     EXPECT_TRUE(listener.refused.empty());
     EXPECT_TRUE(listener.failed.empty());
 }
@@ -251,24 +253,23 @@ TEST_F(SourceGeneratorTest, TheHeaderListsTheHeaderObjectsInDirectoryOrder)
 TEST_F(SourceGeneratorTest, AFileWithoutWindowsHasEmptyTables)
 {
     ASSERT_EQ(Source(), 1);
-    EXPECT_EQ(Content("app.cpp"),
-              "#include <ui_win.hpp>\r\n"
-              "#define USE_DERIVED_OBJECTS\r\n"
-              "#include \"app.hpp\"\r\n"
-              "void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n"
-              "\r\n"
-              "static UI_ITEM _userTable[] =\r\n"
-              "{\r\n"
-              "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
-              "};\r\n"
-              "UI_ITEM *UI_WINDOW_OBJECT::userTable = _userTable;\r\n"
-              "\r\n"
-              "static UI_ITEM _objectTable[] =\r\n"
-              "{\r\n"
-              "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
-              "};\r\n"
-              "UI_ITEM *UI_WINDOW_OBJECT::objectTable = _objectTable;\r\n"
-              "\r\n");
+    EXPECT_EQ(Content("app.cpp"), "#include <ui_win.hpp>\r\n"
+                                  "#define USE_DERIVED_OBJECTS\r\n"
+                                  "#include \"app.hpp\"\r\n"
+                                  "void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n"
+                                  "\r\n"
+                                  "static UI_ITEM _userTable[] =\r\n"
+                                  "{\r\n"
+                                  "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
+                                  "};\r\n"
+                                  "UI_ITEM *UI_WINDOW_OBJECT::userTable = _userTable;\r\n"
+                                  "\r\n"
+                                  "static UI_ITEM _objectTable[] =\r\n"
+                                  "{\r\n"
+                                  "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
+                                  "};\r\n"
+                                  "UI_ITEM *UI_WINDOW_OBJECT::objectTable = _objectTable;\r\n"
+                                  "\r\n");
     EXPECT_EQ(DeriveTable(), std::vector<std::string>{"end"});
     EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"), std::vector<std::string>{""});
     ASSERT_EQ(Header(), 1);
@@ -301,7 +302,8 @@ TEST_F(SourceGeneratorTest, ADerivedIdPrintsWithFourDigitsAndAShortNameIsPadded)
     } cases[] = {
         {3500, u"UIW_FANCY", "const TRV_USER_OBJECTID ID_FANCY                    = 3500;"},
         {12, u"UI_GEOMETRY_EXTRA", nullptr}, // below 3500: no derived class
-        {3612, u"PLAIN_CLASS_WITH_A_LONG_NAME_X", "const TRV_USER_OBJECTID ID_PLAIN_CLASS_WITH_A_LONG_NAME_X = 3612;"},
+        {3612, u"PLAIN_CLASS_WITH_A_LONG_NAME_X",
+         "const TRV_USER_OBJECTID ID_PLAIN_CLASS_WITH_A_LONG_NAME_X = 3612;"},
     };
     for (const CASE &c : cases)
     {
@@ -469,14 +471,17 @@ TEST_F(SourceGeneratorTest, AReadOnlyOutputFileIsNotWritten)
     file.reset();
     Plant("app.cpp", "old");
     fs::permissions(Path("app.cpp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const int result = AsUnprivilegedUser(root, [](const fs::path &directory) {
-        TRV_STORAGE storage((directory / "app.dat").u16string().c_str(), TRV_OPEN_READ_ONLY);
-        RECORDING_LISTENER recorded;
-        UI_ITEM none[] = {{ID_END, nullptr, nullptr, 0}};
-        const int written =
-            TWB_GenerateSource(&storage, none, (directory / "app.cpp").u16string(), recorded);
-        return written == 0 && recorded.failed.size() == 1 ? 0 : 1;
-    });
+    const int result = AsUnprivilegedUser(
+        root,
+        [](const fs::path &directory)
+        {
+            TRV_STORAGE storage((directory / "app.dat").u16string().c_str(), TRV_OPEN_READ_ONLY);
+            RECORDING_LISTENER recorded;
+            UI_ITEM none[] = {{ID_END, nullptr, nullptr, 0}};
+            const int written =
+                TWB_GenerateSource(&storage, none, (directory / "app.cpp").u16string(), recorded);
+            return written == 0 && recorded.failed.size() == 1 ? 0 : 1;
+        });
     if (result == -1) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Content("app.cpp"), "old");
@@ -511,8 +516,8 @@ TEST_F(SourceGeneratorTest, TheGeneratedSourcesCompileAgainstTheLibrarysHeader)
                              "#define USE_MAIN\n"
                              "#define USE_OTHER\n");
     const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
-    const std::string command = std::string(TORV_CXX_COMPILER) + " -std=c++20 -fsyntax-only -I'" + top.string() +
-                                "' -include '" + Path("application.hpp").string() + "' '" +
+    const std::string command = std::string(TORV_CXX_COMPILER) + " -std=c++20 -fsyntax-only -I'" +
+                                top.string() + "' -include '" + Path("application.hpp").string() + "' '" +
                                 Path("app.cpp").string() + "' 2>'" + Path("errors.txt").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << Content("errors.txt");
 }

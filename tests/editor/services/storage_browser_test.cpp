@@ -91,12 +91,11 @@ TEST_F(BrowserTest, TheRootShowsItsDirectoriesAndItsObjects)
 {
     StartOnWorkFile();
     EXPECT_EQ(PathField(), u"~");
-    EXPECT_EQ(Shown(service->directoryList),
-              (std::vector<SHOWN>{{u"", 0, 7001, u"currentDirectory"},
-                                  {u"A", 1, 7002, u"childDirectory"},
-                                  {u"UIW_WINDOW", 1, 7002, u"childDirectory"},
-                                  {u"UI_BITMAP", 1, 7002, u"childDirectory"},
-                                  {u"UI_ICON", 1, 7002, u"childDirectory"}}));
+    EXPECT_EQ(Shown(service->directoryList), (std::vector<SHOWN>{{u"", 0, 7001, u"currentDirectory"},
+                                                                 {u"A", 1, 7002, u"childDirectory"},
+                                                                 {u"UIW_WINDOW", 1, 7002, u"childDirectory"},
+                                                                 {u"UI_BITMAP", 1, 7002, u"childDirectory"},
+                                                                 {u"UI_ICON", 1, 7002, u"childDirectory"}}));
     EXPECT_EQ(Shown(service->objectList), (std::vector<SHOWN>{{u"ROOT_OBJECT", 0, 7003, u"object"}}));
     for (UI_LIST_NODE *node = service->directoryList->first; node; node = node->next)
         EXPECT_FALSE(static_cast<UI_WINDOW_OBJECT *>(node)->flags & OBJF_NON_SELECTABLE);
@@ -111,19 +110,17 @@ TEST_F(BrowserTest, GoingDownShowsThePathAboveAndUpGoesBack)
     EXPECT_EQ(service->currentPath, u"~A");
     EXPECT_EQ(PathField(), u"~A");
     EXPECT_EQ(FileDirectory(), u"~A");
-    EXPECT_EQ(Shown(service->directoryList),
-              (std::vector<SHOWN>{{u"", 0, 7001, u"parentDirectory"},
-                                  {u"A", 1, 7002, u"currentDirectory"},
-                                  {u"B", 2, 7003, u"childDirectory"}}));
+    EXPECT_EQ(Shown(service->directoryList), (std::vector<SHOWN>{{u"", 0, 7001, u"parentDirectory"},
+                                                                 {u"A", 1, 7002, u"currentDirectory"},
+                                                                 {u"B", 2, 7003, u"childDirectory"}}));
     EXPECT_TRUE(Items(service->objectList).empty());
 
     Choose(u"B");
     EXPECT_EQ(service->currentPath, u"~A~B");
-    EXPECT_EQ(Shown(service->directoryList),
-              (std::vector<SHOWN>{{u"", 0, 7001, u"parentDirectory"},
-                                  {u"A", 1, 7002, u"parentDirectory"},
-                                  {u"B", 2, 7003, u"currentDirectory"},
-                                  {u"C", 3, 7004, u"childDirectory"}}));
+    EXPECT_EQ(Shown(service->directoryList), (std::vector<SHOWN>{{u"", 0, 7001, u"parentDirectory"},
+                                                                 {u"A", 1, 7002, u"parentDirectory"},
+                                                                 {u"B", 2, 7003, u"currentDirectory"},
+                                                                 {u"C", 3, 7004, u"childDirectory"}}));
     // Objects of a directory of no kind of its own show the picture of any object.
     EXPECT_EQ(Shown(service->objectList), (std::vector<SHOWN>{{u"leaf", 0, 7005, u"object"}}));
 
@@ -187,7 +184,8 @@ TEST_F(BrowserTest, ADirectoryThatWentMeanwhileShowsWhereTheFileIs)
     item->userCallback(item, event, ACT_ACTIVATE);
     Deliver();
     EXPECT_EQ(service->currentPath, u"~");
-    EXPECT_EQ(Items(service->directoryList), (std::vector<std::u16string>{u"", u"UIW_WINDOW", u"UI_BITMAP", u"UI_ICON"}));
+    EXPECT_EQ(Items(service->directoryList),
+              (std::vector<std::u16string>{u"", u"UIW_WINDOW", u"UI_BITMAP", u"UI_ICON"}));
 }
 
 // The browsed path is as long as the file's directories make it: never cut.
@@ -307,7 +305,9 @@ TEST_F(BrowserTest, ImagesWithoutAUsableSizeOrWithTooFewPixelsAreLeftOut)
             const TRV_ICHAR *name;
             std::int16_t width, height;
             int pixels;
-        } bad[] = {{u"UIW_WINDOW", 100, 100, 4}, {u"object", 0, 5, 10}, {u"UI_ICON", -4, 4, 16},
+        } bad[] = {{u"UIW_WINDOW", 100, 100, 4},
+                   {u"object", 0, 5, 10},
+                   {u"UI_ICON", -4, 4, 16},
                    {u"childDirectory", 16, 12, 191}};
         for (const BAD &b : bad)
         {

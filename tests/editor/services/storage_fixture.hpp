@@ -80,7 +80,8 @@ inline EVENT_TYPE AnswerQuestion(UIW_WINDOW *window)
     for (UI_LIST_NODE *node = window->first; node; node = node->next)
     {
         auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
-        if (std::u16string(member->TypeName()) == u"UIW_TEXT") asked.text = Text(member->Query(QUERY_GET_TEXT, nullptr));
+        if (std::u16string(member->TypeName()) == u"UIW_TEXT")
+            asked.text = Text(member->Query(QUERY_GET_TEXT, nullptr));
     }
     questions.push_back(asked);
     if (answers.empty()) return 0;
@@ -153,8 +154,9 @@ class HANDLE_SCREEN : public UI_TEXT_SCREEN
 {
 public:
     HANDLE_SCREEN() : UI_TEXT_SCREEN(-1) {}
-    std::int16_t ImageToHandles(std::int32_t, std::int16_t width, std::int16_t height, const std::uint8_t *pixels,
-                                const UI_COLOR_SET *, void **colourHandle, void **monoHandle) override
+    std::int16_t ImageToHandles(std::int32_t, std::int16_t width, std::int16_t height,
+                                const std::uint8_t *pixels, const UI_COLOR_SET *, void **colourHandle,
+                                void **monoHandle) override
     {
         if (!makeHandles || !pixels || width <= 0 || height <= 0) return 0;
         *colourHandle = new std::vector<std::uint8_t>(pixels, pixels + width * height);
@@ -230,9 +232,9 @@ protected:
         TRV_STORAGE file(name, CREATE);
         for (const TRV_ICHAR *path : {u"~UIW_WINDOW", u"~UI_ICON", u"~A", u"~A~B", u"~A~B~C"})
             file.MakeDirectory(path);
-        for (const TRV_ICHAR *path : {u"~UIW_WINDOW~MAIN", u"~UIW_WINDOW~OTHER", u"~UIW_WINDOW~THIRD",
-                                      u"~UIW_WINDOW~lower", u"~UI_ICON~MINE", u"~A~B~leaf", u"~A~B~C~deep",
-                                      u"~ROOT_OBJECT"})
+        for (const TRV_ICHAR *path :
+             {u"~UIW_WINDOW~MAIN", u"~UIW_WINDOW~OTHER", u"~UIW_WINDOW~THIRD", u"~UIW_WINDOW~lower",
+              u"~UI_ICON~MINE", u"~A~B~leaf", u"~A~B~C~deep", u"~ROOT_OBJECT"})
         {
             TRV_STORED_OBJECT object(&file, path, 0, CREATE);
             object.WriteInt16(1);

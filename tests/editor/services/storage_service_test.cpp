@@ -77,11 +77,11 @@ TEST_F(StorageServiceTest, TheResourceFilesHoldWhatTheServiceAsksFor)
         UIW_WINDOW window(u"TWB_STORAGE_SERVICE", &own, nullptr, TWB_STORAGE_SERVICE::storageClassTable,
                           TWB_STORAGE_SERVICE::storageUserTable);
         EXPECT_FALSE(window.status & OBJS_READ_ERROR);
-        auto find = [&](std::uint16_t id) {
-            return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
-        };
+        auto find = [&](std::uint16_t id)
+        { return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &id)); };
         ASSERT_NE(find(TWB_STORAGE_SERVICE::NAME_FIELD), nullptr);
-        EXPECT_EQ(find(TWB_STORAGE_SERVICE::NAME_FIELD)->userCallback, &TWB_STORAGE_SERVICE::ObjectNameCallback);
+        EXPECT_EQ(find(TWB_STORAGE_SERVICE::NAME_FIELD)->userCallback,
+                  &TWB_STORAGE_SERVICE::ObjectNameCallback);
         std::int16_t maxLength = 0;
         find(TWB_STORAGE_SERVICE::NAME_FIELD)->Query(QUERY_GET_MAX_LENGTH, &maxLength);
         EXPECT_EQ(maxLength, 32);
@@ -205,7 +205,8 @@ TEST_F(StorageServiceTest, TheCommandLineFileGetsTheDefaultExtensionWhenItHasNon
 TEST_F(StorageServiceTest, ACommandLineFileThatCannotBeOpenedIsReportedAndANewFileStarts)
 {
     Start({u"Gone"});
-    EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(308, u"Gone.dat")}) << "the name as the host has it";
+    EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(308, u"Gone.dat")})
+        << "the name as the host has it";
     TRV_STORAGE *file = nullptr;
     service->Query(TWB_QUERY_GET_FILE, &file);
     ASSERT_NE(file, nullptr);
@@ -269,9 +270,10 @@ TEST_F(StorageServiceTest, TheDefaultExtensionIsTakenOnlyWhenItIsAName)
     EXPECT_EQ(extension(), u".dat");
     EXPECT_NE(service->Query(TWB_QUERY_SET_EXTENSION, const_cast<char16_t *>(u".res")), nullptr);
     EXPECT_EQ(extension(), u".res");
-    for (const std::u16string &refused : {std::u16string(u""), std::u16string(u"."), std::u16string(u".."),
-                                          std::u16string(u".d*"), std::u16string(u".d?t"), std::u16string(u".a~b"),
-                                          std::u16string(u"/etc/x"), u"." + std::u16string(32, u'x')})
+    for (const std::u16string &refused :
+         {std::u16string(u""), std::u16string(u"."), std::u16string(u".."), std::u16string(u".d*"),
+          std::u16string(u".d?t"), std::u16string(u".a~b"), std::u16string(u"/etc/x"),
+          u"." + std::u16string(32, u'x')})
     {
         EXPECT_EQ(service->Query(TWB_QUERY_SET_EXTENSION, const_cast<char16_t *>(refused.c_str())), nullptr)
             << Narrow(refused);
@@ -289,8 +291,8 @@ TEST_F(StorageServiceTest, TheRequestCodeTitlesTheDialogAndEmptiesTheName)
         std::int16_t code, title;
         bool multiple;
     } cases[] = {
-        {TWB_CMD_RESOURCE_LOAD, 1, false},  {TWB_CMD_RESOURCE_STORE_AS, 3, false},
-        {TWB_CMD_RESOURCE_DELETE, 4, true}, {TWB_CMD_RESOURCE_IMPORT, 5, true},
+        {TWB_CMD_RESOURCE_LOAD, 1, false},   {TWB_CMD_RESOURCE_STORE_AS, 3, false},
+        {TWB_CMD_RESOURCE_DELETE, 4, true},  {TWB_CMD_RESOURCE_IMPORT, 5, true},
         {TWB_CMD_RESOURCE_EXPORT, 10, true}, {0, 11, false},
     };
     std::uint16_t nameId = TWB_STORAGE_SERVICE::NAME_FIELD;
@@ -459,12 +461,18 @@ TEST_F(DialogTest, ATypedNameIsMatchedWholeAndPatternsDotsAndPathsAreRefused)
         std::int16_t code;
         std::u16string typed;
     } cases[] = {
-        {TWB_CMD_RESOURCE_LOAD, u"MA?N"},          {TWB_CMD_RESOURCE_LOAD, u"M*"},
-        {TWB_CMD_RESOURCE_LOAD, u"*"},             {TWB_CMD_RESOURCE_LOAD, u"MAI"},
-        {TWB_CMD_RESOURCE_LOAD, u"."},             {TWB_CMD_RESOURCE_LOAD, u".."},
-        {TWB_CMD_RESOURCE_LOAD, u"~UIW_WINDOW~MAIN"}, {TWB_CMD_RESOURCE_STORE_AS, u"NEW*"},
-        {TWB_CMD_RESOURCE_STORE_AS, u".."},        {TWB_CMD_RESOURCE_NEW, u"A~B"},
-        {TWB_CMD_RESOURCE_DELETE, u"*"},           {TWB_CMD_RESOURCE_DELETE, u".."},
+        {TWB_CMD_RESOURCE_LOAD, u"MA?N"},
+        {TWB_CMD_RESOURCE_LOAD, u"M*"},
+        {TWB_CMD_RESOURCE_LOAD, u"*"},
+        {TWB_CMD_RESOURCE_LOAD, u"MAI"},
+        {TWB_CMD_RESOURCE_LOAD, u"."},
+        {TWB_CMD_RESOURCE_LOAD, u".."},
+        {TWB_CMD_RESOURCE_LOAD, u"~UIW_WINDOW~MAIN"},
+        {TWB_CMD_RESOURCE_STORE_AS, u"NEW*"},
+        {TWB_CMD_RESOURCE_STORE_AS, u".."},
+        {TWB_CMD_RESOURCE_NEW, u"A~B"},
+        {TWB_CMD_RESOURCE_DELETE, u"*"},
+        {TWB_CMD_RESOURCE_DELETE, u".."},
     };
     for (const CASE &c : cases)
     {
@@ -474,7 +482,8 @@ TEST_F(DialogTest, ATypedNameIsMatchedWholeAndPatternsDotsAndPathsAreRefused)
         Ask(editor, c.code);
         Type(c.typed);
         EXPECT_TRUE(editor.replies.empty());
-        EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(static_cast<std::int16_t>(c.code - 6200), c.typed)});
+        EXPECT_EQ(reports, std::vector<std::u16string>{
+                               MessageWith(static_cast<std::int16_t>(c.code - 6200), c.typed)});
         EXPECT_TRUE(questions.empty());
         EXPECT_TRUE(Queued().empty());
     }
@@ -567,12 +576,14 @@ TEST_F(DialogTest, DeletingThreeSelectedAsksThreeTimesAndEndsTheAnswerOnce)
         Item(service->objectList, name)->status |= OBJS_SELECTED;
     answers = {MSGWIN_REPLY_YES, MSGWIN_REPLY_NO, MSGWIN_REPLY_YES};
     Type(u"THIRD");
-    EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-6304, u"MAIN"), Named(-6304, u"THIRD"), End(-6304)}));
+    EXPECT_EQ(editor.replies,
+              (std::vector<REPLY>{Named(-6304, u"MAIN"), Named(-6304, u"THIRD"), End(-6304)}));
     ASSERT_EQ(questions.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(questions[i].title, Message(4));
-        EXPECT_EQ(questions[i].text, MessageWith(307, std::vector<std::u16string>{u"MAIN", u"OTHER", u"THIRD"}[i]));
+        EXPECT_EQ(questions[i].text,
+                  MessageWith(307, std::vector<std::u16string>{u"MAIN", u"OTHER", u"THIRD"}[i]));
     }
     EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{SYS_CLOSE});
     EXPECT_EQ(service->requestor, nullptr);
@@ -588,7 +599,8 @@ TEST_F(DialogTest, ImportAndExportAnswerEverySelectedNameWithoutAQuestion)
         for (const TRV_ICHAR *name : {u"OTHER", u"lower"})
             Item(service->objectList, name)->status |= OBJS_SELECTED;
         Type(u"MAIN");
-        EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-code, u"OTHER"), Named(-code, u"lower"), End(-code)}))
+        EXPECT_EQ(editor.replies,
+                  (std::vector<REPLY>{Named(-code, u"OTHER"), Named(-code, u"lower"), End(-code)}))
             << "in list order";
         EXPECT_TRUE(questions.empty());
         EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{SYS_CLOSE});

@@ -56,9 +56,11 @@ TEST_F(SourcesTest, TheSourcesAreWrittenBesideTheFileUnderItsOwnName)
     const std::string source = Content(directory / "Work.cpp");
     EXPECT_NE(source.find("#include \"Work.hpp\"\r\n"), std::string::npos);
     EXPECT_NE(source.find("extern EVENT_TYPE CheckName("), std::string::npos);
-    EXPECT_NE(Content(directory / "Work.hpp").find("#if defined(USE_DERIVED_OBJECTS)\r\n"), std::string::npos);
+    EXPECT_NE(Content(directory / "Work.hpp").find("#if defined(USE_DERIVED_OBJECTS)\r\n"),
+              std::string::npos);
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(desktop->shown, (std::vector<std::u16string>{Message(300), Message(302)})) << "the status window";
+    EXPECT_EQ(desktop->shown, (std::vector<std::u16string>{Message(300), Message(302)}))
+        << "the status window";
     EXPECT_EQ(desktop->first, nullptr) << "the status window is closed again";
 }
 
