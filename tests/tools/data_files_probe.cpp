@@ -51,19 +51,18 @@ int main(int, char **argv)
     path.AddFromEnvironment(u"PATH");
     TRV_SEARCH_PATH::global = &path;
 
+    // The screen comes first, as in the program: it names the code set of the DOS code
+    // page, which the international start-up then loads.
+    auto screen = std::make_unique<UI_GRAPHIC_SCREEN>(4);
+    const bool graphics = screen->ready != 0 && !screen->textMode;
+    Report("unicode.fnt", graphics,
+           graphics ? " (cell " + std::to_string(screen->cellWidth) + " x " + std::to_string(screen->cellHeight) + ")"
+                    : "");
     StartInternational();
     Report("i18n.dat", TRV_INTERNATIONAL::i18nStorage && TRV_INTERNATIONAL::i18nStorage->error == 0);
     // The terminal draws code page 437: its map comes from "unicode.dat".
     const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
     Report("unicode.dat", map && CompareText(map->name, u"IBM_437") == 0, map ? " (" + std::string(map->name, map->name + std::char_traits<char16_t>::length(map->name)) + ")" : "");
-    {
-        auto screen = std::make_unique<UI_GRAPHIC_SCREEN>(4);
-        const bool graphics = screen->ready != 0 && !screen->textMode;
-        Report("unicode.fnt", graphics,
-               graphics ? " (cell " + std::to_string(screen->cellWidth) + " x " + std::to_string(screen->cellHeight) +
-                              ")"
-                        : "");
-    }
     for (const TRV_ICHAR *name : {u"p_servic.t_t", u"p_servic.trv"})
     {
         std::string narrow;
@@ -73,6 +72,7 @@ int main(int, char **argv)
     }
 
     CloseInternationalData();
+    screen.reset();
     TRV_SEARCH_PATH::global = nullptr;
     platform::StopMachine();
     return missing;

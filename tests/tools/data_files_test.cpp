@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(DataFiles, TheProgramFindsEveryDataFileBesideItselfFromAnotherFolder)
 {
-    const fs::path probe = fs::path(TORV_TEST_DATA).parent_path() / "torv_data_probe";
+    const fs::path probe = fs::path(TORV_TEST_DATA) / "torv_data_probe";
     ASSERT_TRUE(fs::exists(probe)) << probe << " is built with the tests";
     char pattern[] = "/tmp/torv-data-files-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);

@@ -36,7 +36,7 @@ constexpr std::uint16_t MOUSE_LEFT_RELEASE = 0x1000;
 // The built files, beside the editor.
 fs::path Built(const char *name)
 {
-    return fs::path(TORV_TEST_DATA).parent_path() / name;
+    return fs::path(TORV_TEST_DATA) / name;
 }
 
 std::u16string Text(const void *text)
@@ -58,12 +58,21 @@ public:
         *static_cast<TRV_STORAGE **>(data) = file;
         return file;
     }
+    TRV_STORAGE *file;
+};
+
+// The window editor's part in the exit: its File Save saves the file.
+class SAVING_EDITOR : public UIW_WINDOW
+{
+public:
+    SAVING_EDITOR() : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = ID_WINDOW_EDITOR; }
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override
     {
-        if (event.eventType == TWB_CMD_FILE_SAVE) ++saves;
-        return UIW_WINDOW::HandleEvent(event);
+        if (event.eventType != TWB_CMD_FILE_SAVE) return UIW_WINDOW::HandleEvent(event);
+        ++saves;
+        _fileModified = 0;
+        return event.eventType;
     }
-    TRV_STORAGE *file;
     int saves = 0;
 };
 
@@ -193,6 +202,8 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
     TWB_SERVICE_MANAGER *manager = Manager();
     auto *storage = new FILE_SERVICE(&open);
     manager->AddObject(storage);
+    auto *editor = new SAVING_EDITOR;
+    manager->AddObject(editor);
 
     struct CASE
     {
@@ -200,6 +211,7 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
         std::function<void(ServiceFileTest &, UIW_WINDOW *)> answer;
         EVENT_TYPE result;
         std::int16_t exitState;
+        int saves;
     };
     auto click = [](const char16_t *text)
     {
@@ -214,14 +226,14 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
     };
     const CASE cases[] = {
         {"Enter: the default, Yes", [](ServiceFileTest &t, UIW_WINDOW *) { t.PostKey(KEY_ENTER); }, ACT_QUIT,
-         ACT_QUIT},
+         ACT_QUIT, 1},
         {"Tab, Enter: No",
          [](ServiceFileTest &t, UIW_WINDOW *)
          {
              t.PostKey(KEY_TAB);
              t.PostKey(KEY_ENTER);
          },
-         ACT_QUIT, ACT_QUIT},
+         ACT_QUIT, ACT_QUIT, 0},
         {"Tab, Tab, Enter: Cancel",
          [](ServiceFileTest &t, UIW_WINDOW *)
          {
@@ -229,23 +241,27 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
              t.PostKey(KEY_TAB);
              t.PostKey(KEY_ENTER);
          },
-         -7, 0},
-        {"a click on Yes", click(u"&Yes"), ACT_QUIT, ACT_QUIT},
-        {"a click on No", click(u"&No"), ACT_QUIT, ACT_QUIT},
-        {"a click on Cancel", click(u"Cancel"), -7, 0},
+         -7, 0, 0},
+        {"a click on Yes", click(u"&Yes"), ACT_QUIT, ACT_QUIT, 1},
+        {"a click on No", click(u"&No"), ACT_QUIT, ACT_QUIT, 0},
+        {"a click on Cancel", click(u"Cancel"), -7, 0, 0},
     };
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.how);
         _exitState = 0;
         _fileModified = 1;
-        storage->saves = 0;
+        editor->saves = 0;
         std::u16string question;
         bool yesCurrent = false;
+        bool answered = false;
         desktop->onShow = [&](UI_WINDOW_OBJECT *shown)
         {
             auto *dialog = dynamic_cast<UIW_WINDOW *>(shown);
-            if (!dialog || dialog == storage) return;
+            // The dialog is added again by the modal loop: it is answered once, or the
+            // second answer would be left in the queue for the next case.
+            if (!dialog || dialog == storage || dialog == editor || answered) return;
+            answered = true;
             std::uint16_t id = TWB_SERVICE_MANAGER::SAVE_TEXT_FIELD;
             if (auto *field = static_cast<UI_WINDOW_OBJECT *>(dialog->Query(QUERY_FIND_NUMBER_ID, &id)))
                 question = Text(field->Query(QUERY_GET_TEXT, nullptr));
@@ -256,7 +272,8 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
         desktop->onShow = nullptr;
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(_exitState, c.exitState);
-        EXPECT_NE(question.find(u"WORK.DAT"), std::u16string::npos) << std::string(question.begin(), question.end());
+        EXPECT_EQ(editor->saves, c.saves);
+        EXPECT_NE(question.find(u"work.dat"), std::u16string::npos) << std::string(question.begin(), question.end());
         EXPECT_EQ(question.find(u"%s"), std::u16string::npos);
         EXPECT_TRUE(yesCurrent) << "Yes is the default button";
     }

@@ -1,10 +1,10 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
 // (the terminal's modes go on); the service manager loads "p_servic" from beside the
 // program and the storage service "p_store"; the file named on the command line is not
-// there, which the storage service reports; once that is answered no window is left, so
-// the main loop ends at the next key and the program with status 0, and the terminal's
-// modes go off again, its settings as before. Without a terminal it ends at once, with a message and
-// status 1.
+// there, which the storage service reports; once that is answered the editor shows its
+// empty desktop and waits; Shift+F3 ends it with status 0, and the terminal's modes go
+// off again, its settings as before. Without a terminal it
+// ends at once, with a message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
 #include <gtest/gtest.h>
@@ -66,9 +66,9 @@ std::string Output(const std::string &command)
 }
 
 // Calls done() every 50 ms until it answers true or twenty seconds have passed.
-template <typename DONE> bool WaitFor(DONE done)
+template <typename DONE> bool WaitFor(DONE done, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
-    for (int tries = 0; tries < 400; ++tries)
+    for (int tries = 0; tries < limit / std::chrono::milliseconds(50); ++tries)
     {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -78,7 +78,7 @@ template <typename DONE> bool WaitFor(DONE done)
 
 fs::path Editor()
 {
-    return fs::path(TORV_TEST_DATA).parent_path() / "torv";
+    return fs::path(TORV_TEST_DATA) / "torv";
 }
 
 class EditorEndToEnd : public ::testing::Test
@@ -136,15 +136,19 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
     std::ofstream(go).put('\n');
 
-    // The file of the command line is reported by its name; Enter answers. The next key
-    // finds no window left.
+    // The file of the command line is reported by its name; Enter answers.
     ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") != std::string::npos; }))
         << Tmux("capture-pane -p -t e2e");
     Tmux("send-keys -t e2e Enter");
     ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") == std::string::npos; }))
         << Tmux("capture-pane -p -t e2e");
-    Tmux("send-keys -t e2e Space");
 
+    // It shows its desktop and waits; Shift+F3 ends it (nothing is changed, so nothing is
+    // asked).
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049h") != std::string::npos; })) << ReadFile(raw);
+    EXPECT_FALSE(WaitFor([&] { return fs::exists(log); }, std::chrono::milliseconds(500)))
+        << "the editor waits for its user";
+    Tmux("send-keys -t e2e S-F3");
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
