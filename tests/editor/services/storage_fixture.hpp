@@ -45,7 +45,7 @@ inline std::string Narrow(const std::u16string &text)
 // The built files, beside the editor.
 inline fs::path Built(const char *name)
 {
-    return fs::path(TORV_TEST_DATA).parent_path() / name;
+    return fs::path(TORV_TEST_DATA) / name;
 }
 
 // Every report of the error system.
