@@ -365,16 +365,16 @@ TEST_F(BrowserTest, ADirectoryTreeIsDeletedWithEverythingInIt)
     TRV_STORAGE work(u"work.dat", TRV_OPEN_READ_WRITE);
     EXPECT_EQ(DeleteStorageTree(&work, u"~A"), 0);
     EXPECT_EQ(work.error, 0);
-    EXPECT_EQ(work.OpenDirectory(u"~A"), nullptr);
+    EXPECT_FALSE(HasDirectory(work, u"~A"));
     TRV_STORED_OBJECT_VIEW gone(&work, u"~A~B~C~deep");
     EXPECT_NE(gone.error, 0);
-    EXPECT_NE(work.OpenDirectory(u"~UIW_WINDOW"), nullptr) << "the rest stays";
+    EXPECT_TRUE(HasDirectory(work, u"~UIW_WINDOW")) << "the rest stays";
 
     // A relative path from the current directory.
     ASSERT_EQ(work.ChangeDirectory(u"~UIW_WINDOW"), 0);
     work.MakeDirectory(u"~UIW_WINDOW~SUB");
     EXPECT_EQ(DeleteStorageTree(&work, u"SUB"), 0);
-    EXPECT_EQ(work.OpenDirectory(u"~UIW_WINDOW~SUB"), nullptr);
+    EXPECT_FALSE(HasDirectory(work, u"~UIW_WINDOW~SUB"));
 }
 
 TEST_F(BrowserTest, WhatIsNoDirectoryOfItsOwnIsNotDeleted)
@@ -387,7 +387,7 @@ TEST_F(BrowserTest, WhatIsNoDirectoryOfItsOwnIsNotDeleted)
         EXPECT_EQ(DeleteStorageTree(&work, path), -1) << Narrow(path);
         work.error = 0;
     }
-    EXPECT_NE(work.OpenDirectory(u"~A~B~C"), nullptr);
+    EXPECT_TRUE(HasDirectory(work, u"~A~B~C"));
     TRV_STORED_OBJECT_VIEW leaf(&work, u"~A~B~leaf");
     EXPECT_EQ(leaf.error, 0);
     TRV_STORED_OBJECT_VIEW root(&work, u"~ROOT_OBJECT");

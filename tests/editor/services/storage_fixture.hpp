@@ -135,6 +135,11 @@ public:
 
 constexpr std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 
+inline bool HasDirectory(TRV_STORAGE_VIEW &storage, const TRV_ICHAR *path)
+{
+    return std::unique_ptr<TRV_DIRECTORY_LISTING>(storage.OpenDirectory(path)) != nullptr;
+}
+
 // A desktop that tells of every window it is given.
 class RECORDING_DESKTOP : public UI_DESKTOP
 {

@@ -150,7 +150,7 @@ TEST_F(StorageServiceTest, StartsHiddenWithANewUntitledFileThatHasTheStandardIco
         EXPECT_EQ(object.objectId, 4001) << Narrow(icon);
     }
     EXPECT_TRUE(Entries(*file, u"~UI_BITMAP").empty());
-    EXPECT_NE(file->OpenDirectory(u"~UI_BITMAP"), nullptr);
+    EXPECT_TRUE(HasDirectory(*file, u"~UI_BITMAP"));
 
     EXPECT_EQ(service->currentPath, u"~");
     EXPECT_EQ(Items(service->directoryList), (std::vector<std::u16string>{u"", u"UI_BITMAP", u"UI_ICON"}));
@@ -172,7 +172,7 @@ TEST_F(StorageServiceTest, AFileWithIconsKeepsItsOwnAndAFileWithoutGetsTheStanda
     Start();
     TRV_STORAGE *work = Open(u"work.dat");
     EXPECT_EQ(Entries(*work, u"~UI_ICON"), std::vector<std::u16string>{u"MINE"});
-    EXPECT_NE(work->OpenDirectory(u"~UI_BITMAP"), nullptr);
+    EXPECT_TRUE(HasDirectory(*work, u"~UI_BITMAP"));
     TRV_STORAGE *bare = Open(u"bare.dat");
     EXPECT_EQ(Entries(*bare, u"~UI_ICON"), STANDARD_ICONS);
 }
