@@ -32,6 +32,7 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -207,7 +208,15 @@ bool TWB_STORAGE_SERVICE::SetNameField(const TRV_ICHAR *text, bool quiet)
 
 void TWB_STORAGE_SERVICE::ShowPath()
 {
-    if (UI_WINDOW_OBJECT *field = Field(PATH_FIELD)) field->Query(QUERY_SET_TEXT, currentPath.data());
+    UI_WINDOW_OBJECT *field = Field(PATH_FIELD);
+    if (!field) return;
+    // The field grows to the path: a path cut short shows another directory.
+    std::int16_t maxLength = -1;
+    field->Query(QUERY_GET_MAX_LENGTH, &maxLength);
+    const auto length = static_cast<std::int16_t>(std::min<std::size_t>(currentPath.size(), 0x7FFF));
+    if (maxLength >= 0 && maxLength < length)
+        field->Query(QUERY_SET_MAX_LENGTH, const_cast<std::int16_t *>(&length));
+    field->Query(QUERY_SET_TEXT, currentPath.data());
 }
 
 void TWB_STORAGE_SERVICE::BrowseCurrentDirectory()

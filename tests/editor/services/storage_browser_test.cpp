@@ -395,3 +395,59 @@ TEST_F(BrowserTest, WhatIsNoDirectoryOfItsOwnIsNotDeleted)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace storage_fixture;
+
+class BrowserScreenTest : public BrowserTest
+{
+protected:
+    // Hands the queued events to the desktop, as the main loop does.
+    void Run()
+    {
+        for (const UI_EVENT &event : DrainQueue(*input))
+            desktop->HandleEvent(event);
+    }
+    // The screen's text, lines joined by line breaks.
+    std::string Screen()
+    {
+        std::string shown;
+        for (int line = 0; line < machine.host.Lines(); ++line)
+        {
+            for (int column = 0; column < machine.host.Columns(); ++column)
+            {
+                const unsigned char c = machine.host.Character(column, line);
+                shown += c < 0x20 || c >= 0x80 ? ' ' : static_cast<char>(c);
+            }
+            shown += "\n";
+        }
+        return shown;
+    }
+};
+
+// The dialog on the text display: its title by request, the directory browsed as it is
+// (a '~' is no hot key there), the lists' items and the buttons.
+TEST_F(BrowserScreenTest, TheDialogShowsOnTheTextDisplay)
+{
+    StartOnWorkFile();
+    REQUESTOR editor(ID_WINDOW_EDITOR);
+    Ask(editor, TWB_CMD_RESOURCE_DELETE);
+    service->Query(TWB_QUERY_SHOW, nullptr);
+    Run();
+    std::string shown = Screen();
+    for (const char *text : {"Delete Resources", "Name:", "Directory: ~ ", "ROOT_OBJECT", "UIW_WINDOW",
+                             "UI_ICON", "OK", "Cancel", "Help"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+
+    Choose(u"A");
+    Choose(u"B");
+    Run();
+    shown = Screen();
+    for (const char *text : {"Directory: ~A~B ", "leaf", " C "})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+    EXPECT_EQ(shown.find("ROOT_OBJECT"), std::string::npos) << shown;
+}
+
+} // namespace
