@@ -11,11 +11,13 @@
 // Sections:
 //   TWB_SERVICE_NODE     the list node that owns one service
 //   TWB_SERVICE_MANAGER  construction, the overridden operations, the exit confirmation,
-//                        the status window, the service files, names and texts, fields
+//                        the status window, the service files, the TOOLS menus and the
+//                        item list, names and texts, fields
 //
 // Sources: service_manager.cpp (construction, the end, finding, registering and
 // activating services, names and texts), service_manager_files.cpp (OpenServiceFile,
-// the exit confirmation, the status window).
+// the exit confirmation, the status window), tools_menus.cpp (the TOOLS menus and the
+// item list).
 #pragma once
 
 #include "editor/shell/service_protocol.hpp"
@@ -26,6 +28,7 @@
 #include <cstdint>
 
 class TRV_STORAGE_VIEW;
+class TWB_ITEM_LIST;
 class UI_DESKTOP;
 class UI_INPUT_MANAGER;
 class UI_SCREEN;
@@ -99,6 +102,15 @@ public:
     // "<name>.t_t" first, then "<name>.trv". When neither opens the program ends with
     // exit code -1 after reporting it (or beeping when no error system exists yet).
     static TRV_STORAGE_VIEW *OpenServiceFile(TRV_STORAGE_VIEW *&cache, const char *name);
+
+    // [SECTION] The TOOLS menus and the item list (tools_menus.cpp)
+    // Gives each registered service that has an item of string id "TOOLS" one entry per
+    // other such service, in registration order, titled with that service's own title.
+    void BuildToolsMenus();
+    // Puts a TWB_ITEM_LIST in the place of window's object of number id numberId, with
+    // its number id and string id, deletes the object and makes the list current. Null
+    // when window holds no such object.
+    static TWB_ITEM_LIST *ReplaceWithItemList(UIW_WINDOW *window, std::uint16_t numberId);
 
     // [SECTION] Names and texts
     const TRV_ICHAR *AllObjectsPattern() const { return u"*"; }

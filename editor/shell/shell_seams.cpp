@@ -1,7 +1,8 @@
 #include "editor/shell/shell_seams.hpp"
 
+#include "editor/services/directory_service.hpp"
 #include "editor/services/storage_service.hpp"
-
+#include "editor/shell/tools_menus.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -44,6 +45,8 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
     seams.createStorageService = TWB_CreateStorageService;
+    seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
+    seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
 }
 

@@ -8,6 +8,7 @@
 //   [Classes]    menus, lists, notebook, table, spin control, geometry
 //   [Resources]  messages, help, images, plain objects
 //   [Errors]     one description per error
+//   [Parts]      one resource file from several descriptions
 #include "tools/service_files/builder.hpp"
 
 #include "controls/button.hpp"
@@ -20,6 +21,7 @@
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
 #include "controls/table.hpp"
+#include "controls/table_record.hpp"
 #include "controls/text.hpp"
 #include "controls/vlist.hpp"
 #include "editor/shell/service_protocol.hpp"
@@ -30,6 +32,10 @@
 #include "kernel/window/window.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -69,7 +75,9 @@ public:
         }
         return "";
     }
-    // The library's object table and the geometry manager, which applications add.
+    // The library's object table and the geometry manager with its three kinds of
+    // constraint, which applications add: the manager's record makes its constraints
+    // through the same table.
     static UI_ITEM *Classes()
     {
         static std::vector<UI_ITEM> table;
@@ -78,6 +86,11 @@ public:
             for (UI_ITEM *row = UI_WINDOW_OBJECT::objectTable; row->value != ID_END; ++row)
                 table.push_back(*row);
             table.push_back({ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), u"UI_GEOMETRY_MANAGER", 0});
+            table.push_back({ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0});
+            table.push_back({ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New),
+                             UI_DIMENSION_CONSTRAINT::_className, 0});
+            table.push_back({ID_RELATIVE_CONSTRAINT, TRV_VOIDF(UI_RELATIVE_CONSTRAINT::New),
+                             UI_RELATIVE_CONSTRAINT::_className, 0});
             table.push_back({ID_END, nullptr, nullptr, 0});
         }
         return table.data();
@@ -161,6 +174,7 @@ TEST_F(BuilderTest, AWindowKeepsEveryAttributeForEachDisplay)
         EXPECT_EQ(Text(field->Query(QUERY_GET_TEXT, nullptr)), c.stringText) << "the variant";
         EXPECT_EQ(field->stringFlags, STF_TO_UPPER);
         EXPECT_EQ(field->flags & (OBJF_BORDER | OBJF_AUTO_MARK), OBJF_BORDER | OBJF_AUTO_MARK);
+        EXPECT_EQ(window->numberId, 12) << "the objects it numbers when shown come after the fields";
     }
 }
 
@@ -258,6 +272,25 @@ window GEOMETRY at=0,0 size=70,20
         auto *table = dynamic_cast<UIW_TABLE *>(Find(window.get(), 5));
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->columns, 2);
+        ASSERT_EQ(table->Length(), 1);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(table->first)->objectId, ID_TABLE_RECORD);
+        // The record window registers with its table when the window is set up.
+        window->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        EXPECT_EQ(static_cast<UI_LIST_NODE *>(table->recordWindow), table->first);
+    }
+    {
+        std::unique_ptr<UIW_WINDOW> window = Load(u"BOOK");
+        auto *book = dynamic_cast<UIW_NOTEBOOK *>(Find(window.get(), 3));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->pageCount, 1);
+    }
+    {
+        std::unique_ptr<UIW_WINDOW> window = Load(u"GEOMETRY");
+        EXPECT_FALSE(window->status & OBJS_READ_ERROR);
+        auto *manager =
+            dynamic_cast<UI_GEOMETRY_MANAGER *>(static_cast<UI_WINDOW_OBJECT *>(window->supportList.first));
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->Length(), 3);
     }
 }
 
@@ -387,6 +420,44 @@ TEST(BuilderErrors, StopWithTheFileTheLineAndAMessage)
         EXPECT_EQ(error.compare(0, std::string(c.error).size(), c.error), 0)
             << "description:\n" << c.description << "error: " << error;
     }
+}
+
+// [Parts] ----------------------------------------------------------------------------------
+
+// NAME.txt and NAME.PART.txt make one NAME.t_t and NAME.trv; a name given in two parts
+// is an error, and nothing is written then.
+TEST(BuilderParts, DescriptionsOfOneFileMakeOneFileAndShareTheirNames)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/torv-builder-parts-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const auto write = [&](const char *name, const char *text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    const std::string main = write("p_x.txt", "window FIRST size=20,5\n    button \"&A\" help=TOPIC\n");
+    const std::string part = write("p_x.more.txt", "window SECOND size=20,5\nhelp TOPIC context=3 title=\"T\"\n    T.\n");
+    ASSERT_EQ(BuildDescriptionFiles({main, part}, folder.string()), 0);
+    for (const char *file : {"p_x.t_t", "p_x.trv"})
+    {
+        SCOPED_TRACE(file);
+        const std::u16string path = (folder / file).u16string();
+        TRV_STORAGE_VIEW view(path.c_str());
+        ASSERT_EQ(view.error, 0);
+        for (const TRV_ICHAR *name : {u"FIRST", u"SECOND"})
+        {
+            view.ChangeDirectory(u"~");
+            UIW_WINDOW window(name, &view, nullptr, nullptr, nullptr);
+            EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        }
+    }
+
+    fs::remove(folder / "p_x.t_t");
+    const std::string twice = write("p_x.again.txt", "window FIRST size=20,5\n");
+    EXPECT_EQ(BuildDescriptionFiles({main, twice}, folder.string()), 1);
+    EXPECT_FALSE(fs::exists(folder / "p_x.t_t"));
+    fs::remove_all(folder);
 }
 
 } // namespace

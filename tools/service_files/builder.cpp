@@ -329,6 +329,11 @@ void BuildWindow(const NODE &node, BUILD_STATE &state, TRV_STORAGE &storage)
     state.resource = &node;
     std::unique_ptr<UI_WINDOW_OBJECT> made(BuildObject(node, state));
     auto *window = dynamic_cast<UIW_WINDOW *>(made.get());
+    // A shown window gives the objects that have no number id the next ones from its own
+    // number id: it starts past every id the description gives, so that no object takes
+    // one a service looks its fields up by.
+    if (window->numberId == 0)
+        window->numberId = static_cast<std::uint16_t>(state.numberIds.empty() ? 1 : state.numberIds.rbegin()->first + 1);
     window->WriteObject(name.c_str(), &storage, nullptr, nullptr, nullptr);
     if (storage.error != 0) node.Fail("cannot write the window");
 }
@@ -421,20 +426,25 @@ bool BuildInto(TRV_STORAGE &storage)
 
 } // namespace
 
-int BuildDescriptionFile(const std::string &description, const std::string &outputDirectory)
+int BuildDescriptionFiles(const std::vector<std::string> &descriptions, const std::string &outputDirectory)
 {
-    std::ifstream in(description, std::ios::binary);
-    if (!in)
-    {
-        std::fprintf(stderr, "%s: cannot read the description\n", description.c_str());
-        return 1;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
+    if (descriptions.empty()) return 1;
     std::vector<std::unique_ptr<NODE>> resources;
     try
     {
-        resources = ParseDescription(description, content.str());
+        for (const std::string &description : descriptions)
+        {
+            std::ifstream in(description, std::ios::binary);
+            if (!in)
+            {
+                std::fprintf(stderr, "%s: cannot read the description\n", description.c_str());
+                return 1;
+            }
+            std::ostringstream content;
+            content << in.rdbuf();
+            for (auto &resource : ParseDescription(description, content.str()))
+                resources.push_back(std::move(resource));
+        }
         // Both layouts are checked before either file is written.
         for (DISPLAY display : {DISPLAY::TEXT, DISPLAY::GRAPHICS})
         {
@@ -448,8 +458,9 @@ int BuildDescriptionFile(const std::string &description, const std::string &outp
         return 1;
     }
 
-    std::string base = description.substr(description.find_last_of('/') + 1);
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".txt") == 0) base.resize(base.size() - 4);
+    // NAME.txt and its parts NAME.PART.txt make NAME.t_t and NAME.trv.
+    std::string base = descriptions.front().substr(descriptions.front().find_last_of('/') + 1);
+    base = base.substr(0, base.find('.'));
     const std::string stem = outputDirectory + "/" + base;
     buildingResources = &resources;
     for (const auto &[display, extension] : {std::pair{DISPLAY::TEXT, ".t_t"}, std::pair{DISPLAY::GRAPHICS, ".trv"}})

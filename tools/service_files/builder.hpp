@@ -3,7 +3,7 @@
 // Sections:
 //   MAKER            what a class's maker reads its attributes through
 //   CLASS_ROW        the table of classes (classes.cpp)
-//   Building         BuildResources, BuildDescriptionFile
+//   Building         BuildResources, BuildDescriptionFiles
 #pragma once
 
 #include "tools/service_files/description.hpp"
@@ -99,7 +99,8 @@ UI_WINDOW_OBJECT *BuildObject(const NODE &node, BUILD_STATE &state);
 // current directory. Throws DESCRIPTION_ERROR.
 void BuildResources(const std::vector<std::unique_ptr<NODE>> &resources, DISPLAY display, TRV_STORAGE &storage);
 
-// Reads the description file, builds it for both displays and writes OUTPUT_DIRECTORY/
-// BASE.t_t and BASE.trv (BASE the description's name less ".txt"), each only when its
-// content changed. 0 on success; 1 after a message on standard error.
-int BuildDescriptionFile(const std::string &description, const std::string &outputDirectory);
+// Reads the description files of one resource file (NAME.txt and its parts NAME.PART.txt,
+// the resources of each in turn), builds them for both displays and writes
+// OUTPUT_DIRECTORY/NAME.t_t and NAME.trv, each only when its content changed. 0 on
+// success; 1 after a message on standard error.
+int BuildDescriptionFiles(const std::vector<std::string> &descriptions, const std::string &outputDirectory);

@@ -1,0 +1,392 @@
+// Sections:
+//   The class tables
+//   Construction and the end
+//   Query and HandleEvent
+//   OK, Cancel and the full path
+//   Fields and messages
+#include "editor/services/directory_service.hpp"
+
+#include "controls/border.hpp"
+#include "controls/combo_box.hpp"
+#include "controls/icon.hpp"
+#include "controls/prompt.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/string.hpp"
+#include "controls/system_button.hpp"
+#include "controls/text.hpp"
+#include "controls/title.hpp"
+#include "controls/vlist.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "foundation/storage/path_names.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "foundation/text/character_map.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/system/message_window.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "platform/pc/extender.hpp"
+
+#include <string>
+
+const TRV_ICHAR TWB_DIRECTORY_SERVICE::_className[] = u"TWB_DIRECTORY_SERVICE";
+TRV_STORAGE_VIEW *TWB_DIRECTORY_SERVICE::serviceFileCache = nullptr;
+
+// ---------------------------------------------------------------------------------------
+// The class tables
+// ---------------------------------------------------------------------------------------
+
+UI_ITEM TWB_DIRECTORY_SERVICE::directoryClassTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
+    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_COMBO_BOX, TRV_VOIDF(UIW_COMBO_BOX::New), UIW_COMBO_BOX::_className, 0},
+    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
+    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
+    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
+    {ID_TEXT, TRV_VOIDF(UIW_TEXT::New), UIW_TEXT::_className, 0},
+    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
+    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
+    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+UI_ITEM TWB_DIRECTORY_SERVICE::directoryUserTable[] = {
+    {0, TRV_VOIDF(TWB_DIRECTORY_SERVICE::FilenameCallback), u"FilenameCallback", 0},
+    {0, TRV_VOIDF(TWB_DIRECTORY_SERVICE::FilterCallback), u"FilterCallback", 0},
+    {0, TRV_VOIDF(TWB_DIRECTORY_SERVICE::DirectoryCompare), u"DirectoryCompare", 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
+}
+
+bool IsWriteRequest(std::int16_t code)
+{
+    return code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_SAVE_AS || code == TWB_CMD_FILE_EXPORT;
+}
+
+} // namespace
+
+TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
+    : UIW_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_direct"), nullptr,
+                 directoryClassTable, directoryUserTable)
+{
+    messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
+    objectId = ID_DIRECTORY_SERVICE;
+    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+
+    startDrive = currentDrive = CurrentDrive();
+    if (!OsCurrentDirectory(startDirectory)) startDirectory.clear();
+    // While the dialog is in front the desktop's next-window command leaves it there.
+    advancedFlags |= OBJA_MODAL;
+    currentDirectory = startDirectory;
+    if (UI_WINDOW_OBJECT *path = Field(PATH_FIELD)) path->Query(QUERY_SET_TEXT, currentDirectory.data());
+
+    const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
+    SetFieldText(NAME_FIELD, pattern);
+    SetFieldText(FILTER_FIELD, pattern);
+
+    FillDrives();
+    FillDirectories();
+    FillFiles();
+    platform::EFI_INSTCRITERR(CriticalError, nullptr);
+}
+
+TWB_DIRECTORY_SERVICE::~TWB_DIRECTORY_SERVICE()
+{
+    SelectDrive(startDrive);
+    if (!startDirectory.empty()) OsChangeDirectory(startDirectory.c_str());
+
+    // The items borrow the shared images: they go before the images do.
+    for (std::uint16_t list : {FILE_LIST, DIRECTORY_LIST, DRIVE_LIST})
+        if (UI_WINDOW_OBJECT *object = Field(list)) object->Query(QUERY_DELETE_CHILDREN, nullptr);
+    ReleaseIcons();
+    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
+    delete serviceFileCache;
+    serviceFileCache = nullptr;
+}
+
+UIW_WINDOW *TWB_DIRECTORY_SERVICE::Make()
+{
+    return new TWB_DIRECTORY_SERVICE;
+}
+
+const TRV_ICHAR *TWB_DIRECTORY_SERVICE::TypeName() const
+{
+    return _className;
+}
+
+// ---------------------------------------------------------------------------------------
+// Query and HandleEvent
+// ---------------------------------------------------------------------------------------
+
+void *TWB_DIRECTORY_SERVICE::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    switch (request)
+    {
+    case QUERY_GET_TEXT:
+    case QUERY_SET_TEXT:
+        if (UI_WINDOW_OBJECT *name = Field(NAME_FIELD)) return name->Query(request, data);
+        return nullptr;
+    case TWB_QUERY_SET_REQUESTOR:
+        requestor = static_cast<UI_WINDOW_OBJECT *>(data);
+        return data;
+    case TWB_QUERY_SET_REQUEST:
+    {
+        requestCode = data ? *static_cast<std::int16_t *>(data) : static_cast<std::int16_t>(0);
+        const std::u16string title = RequestTitle();
+        UIW_WINDOW::Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(title.c_str()));
+        if (UI_WINDOW_OBJECT *name = Field(NAME_FIELD))
+        {
+            name->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u""));
+            if (auto *owner = dynamic_cast<UIW_WINDOW *>(name->parent)) owner->AddObject(name);
+        }
+        return data;
+    }
+    case TWB_QUERY_SHOW:
+        if (windowManager) windowManager->AddObject(this);
+        return this;
+    case TWB_QUERY_SET_FILTER:
+    {
+        // The pattern may be a text of the name or the filter field.
+        const std::u16string pattern = data ? static_cast<const TRV_ICHAR *>(data) : u"";
+        SetFieldText(NAME_FIELD, pattern.c_str());
+        SetFieldText(FILTER_FIELD, pattern.c_str());
+        FillFiles();
+        return data;
+    }
+    default:
+        return UIW_WINDOW::Query(request, data, classId);
+    }
+}
+
+EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
+{
+    const auto *text = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    switch (event.eventType)
+    {
+    case TWB_CMD_OK:
+        return Ok();
+    case TWB_CMD_CANCEL:
+        EndRequest(false);
+        return event.eventType;
+    case TWB_CMD_HELP:
+    case SYS_SHOW_CURRENT:
+    {
+        bool handled = false;
+        return TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
+    }
+    case TWB_CMD_FILE_DELETE:
+        return AskYesNo(Message(MSG_DELETE_TITLE), MSG_DELETE_QUESTION, text) ? event.eventType : -1;
+    case TWB_CMD_DRIVE_CHOSEN:
+        return DriveChosen(text);
+    case TWB_CMD_DIRECTORY_CHOSEN:
+        return DirectoryChosen(text);
+    case TWB_CMD_FILE_CHOSEN:
+        SetFieldText(NAME_FIELD, text ? text : u"");
+        return event.eventType;
+    case TWB_CMD_FILTER_CHANGED:
+    {
+        const std::u16string pattern = text ? text : u"";
+        if (SetFieldText(FILTER_FIELD, pattern.c_str())) SetFieldText(NAME_FIELD, pattern.c_str());
+        FillFiles();
+        return event.eventType;
+    }
+    case TWB_EVENT_SHOW_ERROR:
+        ShowError();
+        return event.eventType;
+    default:
+        return UIW_WINDOW::HandleEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// OK, Cancel and the full path
+// ---------------------------------------------------------------------------------------
+
+bool TWB_DIRECTORY_SERVICE::BuildPath()
+{
+    fullPath.clear();
+    std::u16string name = NameText();
+    const TRV_ICHAR separator = TRV_CHARACTER_MAP::Global()->separator;
+
+    const TRV_ICHAR *extension = TRV_EXT_DEFAULT;
+    if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE))
+    {
+        const TRV_ICHAR *answer = nullptr;
+        void *returned = storage->Query(TWB_QUERY_GET_EXTENSION, &answer);
+        if (!answer) answer = static_cast<const TRV_ICHAR *>(returned);
+        extension = answer ? answer : u"";
+    }
+    // Only the name itself tells: a '.' in a directory of the path is no extension.
+    const std::size_t lastComponent = name.rfind(separator);
+    const std::size_t nameStart = lastComponent == std::u16string::npos ? 0 : lastComponent + 1;
+    if (name.find(u'.', nameStart) == std::u16string::npos && *extension)
+    {
+        name += extension;
+        if (!SetFieldText(NAME_FIELD, name.c_str())) return false;
+    }
+
+    // A name that does not start at the root is one of the current directory, directory
+    // parts included.
+    if (!name.empty() && name[0] == separator)
+        fullPath = name;
+    else
+        fullPath = TRV_PATH_NAMES::JoinPath(currentDirectory, name);
+    return true;
+}
+
+EVENT_TYPE TWB_DIRECTORY_SERVICE::Ok()
+{
+    const std::u16string name = NameText();
+    if (name.empty())
+    {
+        Report(MSG_NO_NAME, nullptr);
+        return TWB_CMD_OK;
+    }
+    if (name.find_first_of(u"*?") != std::u16string::npos)
+    {
+        SetFieldText(FILTER_FIELD, name.c_str());
+        FillFiles();
+        return TWB_CMD_OK;
+    }
+    if (!BuildPath()) return TWB_CMD_OK;
+
+    const bool writing = IsWriteRequest(requestCode);
+    if (writing && TRV_PATH_NAMES::IsUsableName(fullPath.c_str(), 0) &&
+        !AskYesNo(RequestTitle(), MSG_OVERWRITE_QUESTION, NameText().c_str()))
+        return TWB_CMD_OK;
+    if (!TRV_PATH_NAMES::IsUsableName(fullPath.c_str(), writing ? 1 : 0))
+    {
+        ShowError();
+        return TWB_CMD_OK;
+    }
+    if (requestor)
+    {
+        if (requestCode == TWB_CMD_FILE_DELETE &&
+            !AskYesNo(Message(MSG_DELETE_TITLE), MSG_DELETE_QUESTION, NameText().c_str()))
+            return TWB_CMD_OK;
+        TWB_WaitPointer(true);
+        const EVENT_TYPE answer = Reply(fullPath.c_str());
+        TWB_WaitPointer(false);
+        if (answer == -1) return TWB_CMD_OK;
+    }
+    EndRequest(true);
+    return TWB_CMD_OK;
+}
+
+void TWB_DIRECTORY_SERVICE::EndRequest(bool afterOk)
+{
+    if (requestor) Reply(nullptr);
+    if (afterOk && _exitState)
+    {
+        // The save the exit waited for is done: the program ends.
+        if (inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    }
+    else
+    {
+        _exitState = 0;
+        if (inputManager) inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_FRONT);
+    }
+    requestor = nullptr;
+    requestCode = 0;
+}
+
+EVENT_TYPE TWB_DIRECTORY_SERVICE::Reply(const TRV_ICHAR *path)
+{
+    UI_EVENT reply(static_cast<EVENT_TYPE>(-requestCode), 0);
+    reply.detail.payload = const_cast<TRV_ICHAR *>(path);
+    return requestor->HandleEvent(reply);
+}
+
+void TWB_DIRECTORY_SERVICE::ShowError()
+{
+    const std::int16_t number =
+        requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
+    Report(number, NameText().c_str());
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields and messages
+// ---------------------------------------------------------------------------------------
+
+UI_WINDOW_OBJECT *TWB_DIRECTORY_SERVICE::Field(std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+std::u16string TWB_DIRECTORY_SERVICE::NameText()
+{
+    return TextOf(Field(NAME_FIELD));
+}
+
+bool TWB_DIRECTORY_SERVICE::SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text)
+{
+    UI_WINDOW_OBJECT *field = Field(numberId);
+    if (!field) return true;
+    std::int16_t maxLength = -1;
+    if (field->Query(QUERY_GET_MAX_LENGTH, &maxLength) && maxLength >= 0 && TextLength(text) > maxLength)
+    {
+        Report(MSG_NAME_TOO_LONG, text);
+        return false;
+    }
+    field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+    return true;
+}
+
+std::u16string TWB_DIRECTORY_SERVICE::Message(std::int16_t number, const TRV_ICHAR *argument) const
+{
+    const TRV_ICHAR *text = messageTable.FindText(number);
+    if (!text) return argument ? argument : u"";
+    if (!argument) return text;
+    // A text from the file never decides how the argument is read.
+    const int capacity = TextLength(text) + TextLength(argument) + 256;
+    std::u16string formatted(static_cast<std::size_t>(capacity), u'\0');
+    const std::int16_t length = messageTable.Format(formatted.data(), capacity, number, u"%s", argument);
+    formatted.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return formatted;
+}
+
+std::u16string TWB_DIRECTORY_SERVICE::RequestTitle() const
+{
+    return Message(requestCode ? static_cast<std::int16_t>(requestCode - 6100) : MSG_NO_REQUEST_TITLE);
+}
+
+bool TWB_DIRECTORY_SERVICE::AskYesNo(const std::u16string &title, std::int16_t number,
+                                     const TRV_ICHAR *argument)
+{
+    TWB_MESSAGE_WINDOW question(title.c_str(), nullptr, MSGWIN_YES | MSGWIN_NO, MSGWIN_NO, u"%s",
+                                Message(number, argument ? argument : u"").c_str());
+    return question.RunModal() == MSGWIN_REPLY_YES;
+}
+
+void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argument)
+{
+    if (errorSystem)
+        errorSystem->ReportFormatted(windowManager, 0, u"%s", Message(number, argument).c_str());
+    else
+        SpeakerTone();
+}

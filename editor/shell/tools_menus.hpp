@@ -1,0 +1,43 @@
+// The two pieces of the service manager that need the library's list and menu controls:
+// the TOOLS menus, through which every editor service brings any other to the front
+// (TWB_SERVICE_MANAGER::BuildToolsMenus), and TWB_ITEM_LIST, the vertical list that takes
+// a placeholder field's place in a dialog (TWB_SERVICE_MANAGER::ReplaceWithItemList) and
+// hands its add, delete and move keys to the dialog.
+//
+// A TOOLS entry is a pop-up item whose value is TWB_CMD_ACTIVATE_SERVICE and whose
+// appFlags hold the search id of the service it brings forward.
+//
+// Sections:
+//   TWB_ITEM_LIST   construction, HandleEvent, the key map
+//
+// Sources: tools_menus.cpp (the TOOLS menus, the replacement, the item list).
+#pragma once
+
+#include "controls/vlist.hpp"
+#include "kernel/event/event_map.hpp"
+
+#include <cstdint>
+
+class TWB_SERVICE_MANAGER;
+
+class TWB_ITEM_LIST : public UIW_VT_LIST
+{
+public:
+    // A bordered list without a compare function (window flags 0x0015: no wrap, rows as
+    // objects, selection by dragging) with a vertical scroll bar.
+    TWB_ITEM_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height);
+    ~TWB_ITEM_LIST() override;
+
+    // A key of itemListKeyMap, or an event of one of the list commands
+    // (TWB_CMD_LIST_ADD .. TWB_CMD_LIST_MOVE_DOWN), goes to the list's root window as that
+    // command, whose answer is returned; everything else is the vertical list's.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+
+    // The keys: Ctrl+Delete and Alt+D delete, Ctrl+Up and Alt+A move up, Ctrl+Down and
+    // Alt+Z move down (the grey keys too).
+    static const UI_EVENT_BINDING itemListKeyMap[];
+    static constexpr int KEY_MAP_ROWS = 9;
+};
+
+// The start-up's TOOLS step, for editor/shell/shell_seams.hpp.
+void TWB_BuildToolsMenus(TWB_SERVICE_MANAGER *manager);

@@ -1,0 +1,736 @@
+// The file dialog over a headless PC with a text screen, loaded from the built
+// "p_direct", in a scratch directory that is the current one: the lists and the path
+// items, going up and down the directories, the filter, OK's rules (patterns, the
+// questions, the default extension, names with directories, the errors), Cancel and
+// the exit, the start directory given back, the drive and the critical-error handlers.
+#include "editor/services/directory_service.hpp"
+
+#include "controls/combo_box.hpp"
+#include "controls/stored_image.hpp"
+#include "controls/string.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "platform/pc/pc.hpp"
+#include "tests/editor/shell/shell_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Narrow(const std::u16string &text)
+{
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::u16string Wide(const std::string &text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+// The storage service as the dialog sees it: it answers the default extension.
+class STAND_IN_STORAGE : public UIW_WINDOW
+{
+public:
+    STAND_IN_STORAGE() : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = ID_STORAGE_SERVICE; }
+    void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
+    {
+        if (request != TWB_QUERY_GET_EXTENSION) return UIW_WINDOW::Query(request, data, classId);
+        *static_cast<const TRV_ICHAR **>(data) = extension.c_str();
+        return const_cast<TRV_ICHAR *>(extension.c_str());
+    }
+    std::u16string extension = u".dat";
+};
+
+// An editor that asked the dialog: it records the replies and answers with answer.
+class REQUESTOR : public UIW_WINDOW
+{
+public:
+    REQUESTOR() : UIW_WINDOW(0, 0, 20, 5, 0, 0) {}
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override
+    {
+        if (event.eventType > -6200 && event.eventType < -6099)
+        {
+            const auto *path = static_cast<const TRV_ICHAR *>(event.detail.payload);
+            replies.push_back({event.eventType, path ? path : u"(end)"});
+            return answer;
+        }
+        return UIW_WINDOW::HandleEvent(event);
+    }
+    struct REPLY
+    {
+        EVENT_TYPE type;
+        std::u16string path;
+        bool operator==(const REPLY &) const = default;
+    };
+    std::vector<REPLY> replies;
+    EVENT_TYPE answer = 0;
+};
+
+struct ITEM
+{
+    std::u16string text;
+    std::u16string type;
+    std::int16_t indent;
+    bool path; // a path item (application flags)
+    bool operator==(const ITEM &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const ITEM &item)
+{
+    return out << "{" << Narrow(item.text) << ", " << Narrow(item.type) << ", " << item.indent << ", "
+               << item.path << "}";
+}
+
+class DirectoryServiceTest : public SHELL_TEST
+{
+protected:
+    DirectoryServiceTest()
+    {
+        for (const char *name : {"p_direct.t_t", "p_direct.trv"})
+            fs::copy_file(fs::path(TORV_TEST_DATA) / name, directory / name);
+        Manager()->AddObject(storage = new STAND_IN_STORAGE);
+        fs::create_directory(directory / "alpha");
+        fs::create_directory(directory / "Beta");
+        for (const char *name : {"one.dat", "two.dat", "notes.txt", "Notes.TXT", "readme"})
+            std::ofstream(directory / name) << "x";
+    }
+    // The dialog registered as the start-up registers it: the manager owns it.
+    TWB_DIRECTORY_SERVICE *Service()
+    {
+        if (!service) _serviceManager->AddObject(service = new TWB_DIRECTORY_SERVICE);
+        return service;
+    }
+    // The dialog asked for request by the requestor and shown.
+    TWB_DIRECTORY_SERVICE *Ask(std::int16_t request)
+    {
+        TWB_RequestFromDialog(Service(), &requestor, request);
+        return service;
+    }
+
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId)
+    {
+        return static_cast<UI_WINDOW_OBJECT *>(Service()->Query(QUERY_FIND_NUMBER_ID, &numberId));
+    }
+    std::u16string Text(std::uint16_t numberId)
+    {
+        const auto *text = static_cast<const TRV_ICHAR *>(Field(numberId)->Query(QUERY_GET_TEXT, nullptr));
+        return text ? text : u"";
+    }
+    void SetName(const std::u16string &name)
+    {
+        Field(TWB_DIRECTORY_SERVICE::NAME_FIELD)->Query(QUERY_SET_TEXT, const_cast<char16_t *>(name.c_str()));
+    }
+    UIW_WINDOW *List(std::uint16_t numberId)
+    {
+        UI_WINDOW_OBJECT *list = Field(numberId);
+        if (auto *combo = dynamic_cast<UIW_COMBO_BOX *>(list)) return &combo->list;
+        return dynamic_cast<UIW_WINDOW *>(list);
+    }
+    std::vector<ITEM> Items(std::uint16_t numberId)
+    {
+        std::vector<ITEM> items;
+        for (UI_LIST_NODE *node = List(numberId)->first; node; node = node->next)
+        {
+            auto *item = dynamic_cast<TWB_DIRECTORY_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            if (!item) continue;
+            items.push_back({item->text ? item->text : u"", item->icon->typeName, item->relativeRegion.left,
+                             item->appFlags != 0});
+        }
+        return items;
+    }
+    std::vector<std::u16string> Texts(std::uint16_t numberId)
+    {
+        std::vector<std::u16string> texts;
+        for (const ITEM &item : Items(numberId))
+            texts.push_back(item.text);
+        return texts;
+    }
+    TWB_DIRECTORY_ITEM *ItemOf(std::uint16_t numberId, const std::u16string &text)
+    {
+        for (UI_LIST_NODE *node = List(numberId)->first; node; node = node->next)
+            if (auto *item = dynamic_cast<TWB_DIRECTORY_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node));
+                item && item->text == text)
+                return item;
+        return nullptr;
+    }
+    // The item is chosen as ccode says; the events it posts are handed to the dialog.
+    void Choose(std::uint16_t list, const std::u16string &text, EVENT_TYPE ccode = ACT_ACTIVATE)
+    {
+        TWB_DIRECTORY_ITEM *item = ItemOf(list, text);
+        ASSERT_NE(item, nullptr) << Narrow(text);
+        UI_EVENT event(ccode, 0);
+        ASSERT_EQ(item->userCallback(item, event, ccode), ccode);
+        for (const UI_EVENT &posted : Drain())
+            service->HandleEvent(posted);
+    }
+    std::u16string Current() const
+    {
+        std::u16string directory;
+        OsCurrentDirectory(directory);
+        return directory;
+    }
+    EVENT_TYPE Ok() { return service->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)); }
+    std::u16string In(const std::string &name) const { return Wide((directory / name).string()); }
+
+    STAND_IN_STORAGE *storage = nullptr;
+    TWB_DIRECTORY_SERVICE *service = nullptr;
+    REQUESTOR requestor;
+};
+
+using REPLIES = std::vector<REQUESTOR::REPLY>;
+
+// ---------------------------------------------------------------------------------------
+// The dialog and its lists
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, ItLoadsItsWindowAndShowsTheCurrentDirectory)
+{
+    TWB_DIRECTORY_SERVICE *dialog = Service();
+    EXPECT_FALSE(dialog->status & OBJS_READ_ERROR);
+    EXPECT_EQ(dialog->objectId, ID_DIRECTORY_SERVICE);
+    EXPECT_TRUE(dialog->advancedFlags & OBJA_MODAL);
+    EXPECT_GT(dialog->numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST)
+        << "objects numbered when shown get new ids";
+    EXPECT_EQ(dialog->currentDirectory, Wide(directory.string()));
+    EXPECT_EQ(dialog->startDirectory, Wide(directory.string()));
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::PATH_FIELD), Wide(directory.string()));
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"*.dat");
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::FILTER_FIELD), u"*.dat");
+    EXPECT_NE(dialog->messageTable.FindText(101), nullptr);
+
+    // The path from the root down, then the directories in it by name.
+    std::vector<ITEM> expected = {{u"/", u"parentDirectory", 0, true}};
+    std::int16_t depth = 1;
+    for (const fs::path &part : directory.relative_path())
+        expected.push_back({Wide(part.string()), u"parentDirectory", depth++, true});
+    expected.back().type = u"currentDirectory";
+    expected.push_back({u"Beta", u"childDirectory", depth, false});
+    expected.push_back({u"alpha", u"childDirectory", depth, false});
+    EXPECT_EQ(Items(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST), expected);
+    UIW_WINDOW *directories = List(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST);
+    ASSERT_NE(directories->current, nullptr);
+    auto *current = static_cast<UI_WINDOW_OBJECT *>(directories->current);
+    EXPECT_EQ(current, ItemOf(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, Wide(directory.filename().string())));
+    EXPECT_EQ(current->status & (OBJS_CURRENT | OBJS_SELECTED), OBJS_CURRENT | OBJS_SELECTED);
+
+    // The files that match the filter, names only, without directories.
+    EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), (std::vector<std::u16string>{u"one.dat", u"two.dat"}));
+    EXPECT_EQ(Items(TWB_DIRECTORY_SERVICE::FILE_LIST)[0].type, u"file");
+}
+
+// Both displays' files: the fields the service finds, their user functions, every
+// object inside the window, the messages the service shows and the items' images.
+TEST_F(DirectoryServiceTest, BothFilesHoldTheDialogTheServiceUses)
+{
+    for (const TRV_ICHAR *name : {u"p_direct.t_t", u"p_direct.trv"})
+    {
+        SCOPED_TRACE(Narrow(name));
+        TRV_STORAGE_VIEW file(name);
+        ASSERT_EQ(file.error, 0);
+        UIW_WINDOW window(u"TWB_DIRECTORY_SERVICE", &file, nullptr, TWB_DIRECTORY_SERVICE::directoryClassTable,
+                          TWB_DIRECTORY_SERVICE::directoryUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        const struct
+        {
+            std::uint16_t numberId;
+            std::int16_t classId;
+            UI_USER_CALLBACK userFunction;
+        } fields[] = {
+            {TWB_DIRECTORY_SERVICE::NAME_FIELD, ID_STRING, TWB_DIRECTORY_SERVICE::FilenameCallback},
+            {TWB_DIRECTORY_SERVICE::PATH_FIELD, ID_PROMPT, nullptr},
+            {TWB_DIRECTORY_SERVICE::FILE_LIST, ID_VT_LIST, nullptr},
+            {TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, ID_VT_LIST, nullptr},
+            {TWB_DIRECTORY_SERVICE::FILTER_FIELD, ID_STRING, TWB_DIRECTORY_SERVICE::FilterCallback},
+            {TWB_DIRECTORY_SERVICE::DRIVE_LIST, ID_COMBO_BOX, nullptr},
+        };
+        for (const auto &f : fields)
+        {
+            SCOPED_TRACE(f.numberId);
+            std::uint16_t id = f.numberId;
+            auto *field = static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->objectId, f.classId);
+            EXPECT_EQ(field->userCallback, f.userFunction);
+        }
+        std::uint16_t id = TWB_DIRECTORY_SERVICE::DIRECTORY_LIST;
+        auto *directories = static_cast<UIW_WINDOW *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
+        EXPECT_EQ(directories->compareFunction, &TWB_DIRECTORY_SERVICE::DirectoryCompare);
+        EXPECT_GT(window.numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST) << "objects numbered when shown get new ids";
+
+        // Inside the border and under the title.
+        const int width = window.relativeRegion.right - window.relativeRegion.left + 1;
+        const int height = window.relativeRegion.bottom - window.relativeRegion.top + 1;
+        for (UI_LIST_NODE *node = window.first; node; node = node->next)
+        {
+            const UI_RECT &area = static_cast<UI_WINDOW_OBJECT *>(node)->relativeRegion;
+            EXPECT_GE(area.left, 0);
+            EXPECT_GE(area.top, 0);
+            EXPECT_LE(area.right, width - 3);
+            EXPECT_LE(area.bottom, height - 3);
+        }
+
+        TRV_LANGUAGE table(u"MSG_TABLE", &file);
+        std::vector<std::int16_t> numbers = {205, 206, 208, 209, 210};
+        for (std::int16_t number = 0; number <= 10; ++number)
+            numbers.push_back(number);
+        for (std::int16_t number = 100; number <= 110; ++number)
+            numbers.push_back(number);
+        for (std::int16_t number : numbers)
+            EXPECT_NE(table.FindText(number), nullptr) << number;
+        for (const TWB_DIRECTORY_ICON &row : TWB_DIRECTORY_SERVICE::directoryIconTable)
+        {
+            TRV_STORED_IMAGE image;
+            EXPECT_TRUE(image.Read(&file, UI_BITMAP_DIRECTORY, row.typeName)) << Narrow(row.typeName);
+        }
+    }
+}
+
+TEST_F(DirectoryServiceTest, TheDriveListHoldsTheOneDriveTheRoot)
+{
+    Service();
+    const std::vector<ITEM> drives = Items(TWB_DIRECTORY_SERVICE::DRIVE_LIST);
+    EXPECT_EQ(drives, (std::vector<ITEM>{{u"/", u"hardDrive", 0, false}}));
+    UIW_WINDOW *list = List(TWB_DIRECTORY_SERVICE::DRIVE_LIST);
+    auto *current = static_cast<UI_WINDOW_OBJECT *>(list->current);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->numberId, TWB_DIRECTORY_SERVICE::DRIVE_ITEM_BASE + platform::DOS_HOST_DRIVE);
+
+    // Choosing it shows its current directory again.
+    UI_EVENT chosen(TWB_CMD_DRIVE_CHOSEN, 0);
+    chosen.detail.payload = const_cast<char16_t *>(u"/");
+    service->HandleEvent(chosen);
+    EXPECT_EQ(service->currentDirectory, Wide(directory.string()));
+    EXPECT_EQ(service->currentDrive, platform::DOS_HOST_DRIVE);
+}
+
+TEST_F(DirectoryServiceTest, ADriveThatCannotBeReadAsksAndCancelKeepsTheState)
+{
+    Service();
+    fs::create_directory(directory / "doomed");
+    fs::current_path(directory / "doomed");
+    fs::remove(directory / "doomed"); // the current directory is gone
+    const std::u16string shown = service->currentDirectory;
+    Post(UI_EVENT(MSGWIN_REPLY_CANCEL, 0));
+    UI_EVENT chosen(TWB_CMD_DRIVE_CHOSEN, 0);
+    chosen.detail.payload = const_cast<char16_t *>(u"/");
+    service->HandleEvent(chosen);
+    EXPECT_EQ(service->currentDirectory, shown);
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::PATH_FIELD), shown);
+    EXPECT_EQ(Drain().size(), 0u) << "the question took its answer";
+    fs::current_path(directory);
+}
+
+// ---------------------------------------------------------------------------------------
+// Directories
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, AChildDirectoryIsEnteredAndThePathGoesUpToTheRoot)
+{
+    Service();
+    Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"alpha");
+    EXPECT_EQ(Current(), In("alpha"));
+    EXPECT_EQ(service->currentDirectory, In("alpha"));
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::PATH_FIELD), In("alpha"));
+    const std::vector<ITEM> inside = Items(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST);
+    EXPECT_EQ(inside.back(), (ITEM{u"alpha", u"currentDirectory", inside.back().indent, true}));
+    EXPECT_TRUE(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST).empty());
+
+    // A path item takes the dialog up to it: its own directory.
+    const std::u16string parent = Wide(directory.filename().string());
+    Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, parent, ACT_DOUBLE_CLICK);
+    EXPECT_EQ(Current(), Wide(directory.string()));
+    EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), (std::vector<std::u16string>{u"one.dat", u"two.dat"}));
+
+    // The first item is the root.
+    Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"/");
+    EXPECT_EQ(Current(), u"/");
+    EXPECT_EQ(service->currentDirectory, u"/");
+    EXPECT_EQ(Items(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST).front(),
+              (ITEM{u"/", u"currentDirectory", 0, true}));
+    EXPECT_NE(ItemOf(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"tmp"), nullptr);
+}
+
+TEST_F(DirectoryServiceTest, ADirectoryThatCannotBeEnteredChangesNothing)
+{
+    Service();
+    fs::remove(directory / "alpha");
+    Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"alpha");
+    EXPECT_EQ(Current(), Wide(directory.string()));
+    EXPECT_EQ(service->currentDirectory, Wide(directory.string()));
+    EXPECT_NE(ItemOf(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"alpha"), nullptr)
+        << "the lists were not refilled";
+}
+
+TEST_F(DirectoryServiceTest, TheStartDirectoryIsGivenBackAtTheEnd)
+{
+    Service();
+    Choose(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, u"Beta");
+    EXPECT_EQ(Current(), In("Beta"));
+    _serviceManager->RemoveObject(service);
+    delete service;
+    service = nullptr;
+    EXPECT_EQ(Current(), Wide(directory.string()));
+}
+
+// A directory's attribute byte may carry other bits as well.
+TEST(DirectoryEntryKind, ADirectoryIsOneWhateverItsOtherBits)
+{
+    const struct
+    {
+        std::uint8_t attribute;
+        std::uint16_t kind;
+    } cases[] = {
+        {0x10, DIRECTORY_SUBDIRECTORY}, {0x11, DIRECTORY_SUBDIRECTORY}, {0x12, DIRECTORY_SUBDIRECTORY},
+        {0x30, DIRECTORY_SUBDIRECTORY}, {0x00, DIRECTORY_FILE},         {0x20, DIRECTORY_FILE},
+        {0x21, DIRECTORY_FILE},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TWB_DIRECTORY_SERVICE::EntryKind(c.attribute), c.kind) << int(c.attribute);
+}
+
+// ---------------------------------------------------------------------------------------
+// The filter and the names
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, TheFilterChoosesTheFilesByTheirExactCharacters)
+{
+    Service();
+    UI_EVENT filter(TWB_CMD_FILTER_CHANGED, 0);
+    filter.detail.payload = const_cast<char16_t *>(u"*.txt");
+    service->HandleEvent(filter);
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::FILTER_FIELD), u"*.txt");
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"*.txt");
+    EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), std::vector<std::u16string>{u"notes.txt"});
+
+    // Enter in the filter field posts the filter.
+    Field(TWB_DIRECTORY_SERVICE::FILTER_FIELD)->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"*"));
+    UI_EVENT enter(ACT_ACTIVATE, 0);
+    TWB_DIRECTORY_SERVICE::FilterCallback(Field(TWB_DIRECTORY_SERVICE::FILTER_FIELD), enter, ACT_ACTIVATE);
+    for (const UI_EVENT &posted : Drain())
+        service->HandleEvent(posted);
+    EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST),
+              (std::vector<std::u16string>{u"Notes.TXT", u"notes.txt", u"one.dat", u"p_direct.t_t",
+                                           u"p_direct.trv", u"p_servic.trv", u"readme", u"two.dat"}));
+}
+
+TEST_F(DirectoryServiceTest, AFileOfTheListGoesToTheNameFieldAndADoubleClickIsOk)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    TWB_DIRECTORY_ITEM *item = ItemOf(TWB_DIRECTORY_SERVICE::FILE_LIST, u"two.dat");
+    UI_EVENT click(ACT_ACTIVATE, 0);
+    item->userCallback(item, click, ACT_ACTIVATE);
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].eventType, TWB_CMD_FILE_CHOSEN);
+    service->HandleEvent(posted[0]);
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"two.dat");
+
+    item->userCallback(item, click, ACT_DOUBLE_CLICK);
+    posted = Drain();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1].eventType, TWB_CMD_OK);
+    for (const UI_EVENT &event : posted)
+        service->HandleEvent(event);
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6101, In("two.dat")}, {-6101, u"(end)"}}));
+}
+
+TEST_F(DirectoryServiceTest, ANameLongerThanTheNameFieldIsReportedNotCut)
+{
+    Ask(TWB_CMD_FILE_SAVE_AS);
+    std::int16_t maxLength = 0;
+    Field(TWB_DIRECTORY_SERVICE::NAME_FIELD)->Query(QUERY_GET_MAX_LENGTH, &maxLength);
+    ASSERT_GT(maxLength, 4);
+
+    // A chosen name that does not fit leaves the field as it was.
+    SetName(u"kept");
+    const std::u16string tooLong(static_cast<std::size_t>(maxLength) + 1, u'n');
+    UI_EVENT chosen(TWB_CMD_FILE_CHOSEN, 0);
+    chosen.detail.payload = const_cast<char16_t *>(tooLong.c_str());
+    service->HandleEvent(chosen);
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"kept");
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_NE(reportedErrors[0].find(tooLong), std::u16string::npos);
+
+    // A name that fits, but not with its extension, is not answered.
+    const std::u16string full(static_cast<std::size_t>(maxLength) - 2, u'n');
+    SetName(full);
+    Ok();
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), full);
+    EXPECT_EQ(reportedErrors.size(), 2u);
+    EXPECT_TRUE(requestor.replies.empty());
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{}) << "the dialog stays";
+}
+
+// ---------------------------------------------------------------------------------------
+// OK
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, OkAnswersTheFullPathThenTheEndAndCloses)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(desktop->FrontWindow(), service);
+    EXPECT_EQ(
+        std::u16string(static_cast<const TRV_ICHAR *>(service->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr))),
+        u"Open File");
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"") << "emptied";
+    SetName(u"one.dat");
+    Ok();
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6101, In("one.dat")}, {-6101, u"(end)"}}));
+    const std::vector<UI_EVENT> queued = Drain();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].eventType, SYS_CLOSE);
+    EXPECT_EQ(service->requestCode, 0);
+    EXPECT_EQ(service->requestor, nullptr);
+}
+
+TEST_F(DirectoryServiceTest, OkWithoutANameOrWithAPatternAnswersNothing)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    Ok();
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_EQ(reportedErrors[0], service->messageTable.FindText(TWB_DIRECTORY_SERVICE::MSG_NO_NAME));
+
+    SetName(u"*.txt");
+    Ok();
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::FILTER_FIELD), u"*.txt");
+    EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), std::vector<std::u16string>{u"notes.txt"});
+    EXPECT_TRUE(requestor.replies.empty());
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{});
+    EXPECT_EQ(reportedErrors.size(), 1u);
+}
+
+TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    SetName(u"missing.dat");
+    Ok();
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_EQ(reportedErrors[0], u"The file missing.dat cannot be found or cannot be read.");
+    EXPECT_TRUE(requestor.replies.empty());
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{}) << "the dialog stays";
+    EXPECT_EQ(service->requestCode, TWB_CMD_FILE_OPEN);
+
+    // Without a pending request the error is the general one.
+    service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    EXPECT_EQ(reportedErrors.back(), u"The name missing.dat cannot be used.");
+}
+
+TEST_F(DirectoryServiceTest, TheDefaultExtensionGoesOnlyToANameWithoutOne)
+{
+    struct CASE
+    {
+        const char16_t *typed;
+        const char16_t *extension; // the storage service's; null: no storage service
+        const char16_t *shown;
+        std::string path; // under the scratch directory
+    } cases[] = {
+        {u"work", u".dat", u"work.dat", "work.dat"},
+        {u"work", u".txt", u"work.txt", "work.txt"},
+        {u"work", nullptr, u"work.dat", "work.dat"},
+        {u"work.res", u".dat", u"work.res", "work.res"},
+        // The '.' of a directory is no extension of the name.
+        {u"my.dir/name", u".dat", u"my.dir/name.dat", "my.dir/name.dat"},
+        {u"my.dir/name.x", u".dat", u"my.dir/name.x", "my.dir/name.x"},
+    };
+    fs::create_directory(directory / "my.dir");
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.typed));
+        if (!c.extension)
+            _serviceManager->RemoveObject(storage);
+        else
+            storage->extension = c.extension;
+        Ask(TWB_CMD_FILE_SAVE_AS);
+        SetName(c.typed);
+        Ok();
+        EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), c.shown);
+        EXPECT_EQ(requestor.replies, (REPLIES{{-6103, In(c.path)}, {-6103, u"(end)"}}));
+        requestor.replies.clear();
+        Drain();
+        if (!c.extension) _serviceManager->AddObject(storage);
+    }
+}
+
+TEST_F(DirectoryServiceTest, NamesWithDirectoriesAreTakenAsTyped)
+{
+    fs::create_directory(directory / "alpha" / "deep");
+    const std::string root = (directory / "alpha" / "deep").string();
+    struct CASE
+    {
+        std::u16string typed;
+        std::u16string path;
+    } cases[] = {
+        {u"alpha/x.dat", In("alpha/x.dat")},
+        {u"alpha/deep/x.dat", In("alpha/deep/x.dat")},
+        {Wide(root) + u"/x.dat", Wide(root) + u"/x.dat"},
+        // There are no drives: a colon is a character of the name.
+        {u"a:x.dat", In("a:x.dat")},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.typed));
+        Ask(TWB_CMD_FILE_NEW);
+        SetName(c.typed);
+        Ok();
+        EXPECT_EQ(requestor.replies, (REPLIES{{-6100, c.path}, {-6100, u"(end)"}}));
+        requestor.replies.clear();
+        Drain();
+    }
+}
+
+TEST_F(DirectoryServiceTest, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    for (std::int16_t request : {TWB_CMD_FILE_NEW, TWB_CMD_FILE_SAVE_AS, TWB_CMD_FILE_EXPORT})
+    {
+        SCOPED_TRACE(request);
+        Ask(request);
+        SetName(u"one.dat");
+        Post(UI_EVENT(MSGWIN_REPLY_NO, 0));
+        Ok();
+        EXPECT_TRUE(requestor.replies.empty());
+        EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{}) << "No: the dialog stays";
+
+        Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
+        Ok();
+        const auto reply = static_cast<EVENT_TYPE>(-request);
+        EXPECT_EQ(requestor.replies, (REPLIES{{reply, In("one.dat")}, {reply, u"(end)"}}));
+        EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{SYS_CLOSE});
+        requestor.replies.clear();
+    }
+    // A new name is not asked about.
+    Ask(TWB_CMD_FILE_NEW);
+    SetName(u"three.dat");
+    Ok();
+    EXPECT_EQ(requestor.replies.size(), 2u);
+}
+
+TEST_F(DirectoryServiceTest, AFileIsDeletedOnlyAfterYes)
+{
+    Ask(TWB_CMD_FILE_DELETE);
+    SetName(u"one.dat");
+    Post(UI_EVENT(MSGWIN_REPLY_NO, 0));
+    Ok();
+    EXPECT_TRUE(requestor.replies.empty());
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{});
+
+    Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
+    Ok();
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6105, In("one.dat")}, {-6105, u"(end)"}}));
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{SYS_CLOSE});
+
+    // The editors' own delete question.
+    UI_EVENT question(TWB_CMD_FILE_DELETE, 0);
+    question.detail.payload = const_cast<char16_t *>(u"one.dat");
+    Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
+    EXPECT_EQ(service->HandleEvent(question), TWB_CMD_FILE_DELETE);
+    Post(UI_EVENT(MSGWIN_REPLY_NO, 0));
+    EXPECT_EQ(service->HandleEvent(question), -1);
+}
+
+TEST_F(DirectoryServiceTest, ARequestorRefusingTheNameKeepsTheDialogOpen)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    requestor.answer = -1;
+    SetName(u"one.dat");
+    Ok();
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6101, In("one.dat")}}));
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{});
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"one.dat");
+    service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    EXPECT_EQ(requestor.replies.back(), (REQUESTOR::REPLY{-6101, u"(end)"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Cancel and the exit
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, DuringTheExitOkQuitsAndCancelGoesOn)
+{
+    _exitState = ACT_QUIT;
+    Ask(TWB_CMD_FILE_SAVE_AS);
+    SetName(u"saved");
+    Ok();
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6103, In("saved.dat")}, {-6103, u"(end)"}}));
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{ACT_QUIT}) << "the program ends instead of the dialog";
+    EXPECT_EQ(_exitState, ACT_QUIT);
+
+    requestor.replies.clear();
+    Ask(TWB_CMD_FILE_SAVE_AS);
+    Post(UI_EVENT(DEV_KEYBOARD, 0)); // waiting before the close
+    service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6103, u"(end)"}}));
+    EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{SYS_CLOSE, DEV_KEYBOARD})) << "closed at the front";
+    EXPECT_EQ(_exitState, 0);
+}
+
+TEST_F(DirectoryServiceTest, OkWithoutExitStateClosesAndClearsNothingElse)
+{
+    Ask(TWB_CMD_FILE_SAVE_AS);
+    SetName(u"saved.dat");
+    Ok();
+    EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{SYS_CLOSE});
+    EXPECT_EQ(_exitState, 0);
+}
+
+TEST_F(DirectoryServiceTest, ThePatternRequestSetsBothFieldsAndTheFiles)
+{
+    Service();
+    service->Query(TWB_QUERY_SET_FILTER, const_cast<char16_t *>(u"*.txt"));
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"*.txt");
+    EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::FILTER_FIELD), u"*.txt");
+    EXPECT_EQ(Texts(TWB_DIRECTORY_SERVICE::FILE_LIST), std::vector<std::u16string>{u"notes.txt"});
+    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(service->Query(QUERY_GET_TEXT, nullptr))),
+              u"*.txt");
+}
+
+// ---------------------------------------------------------------------------------------
+// Critical errors
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, CriticalErrorsFailTheCallWithInvalidDrive)
+{
+    Service();
+    EXPECT_EQ(platform::Pc().criticalErrorHandler, &TWB_DIRECTORY_SERVICE::CriticalError);
+    platform::REGISTERS registers;
+    errno = 0;
+    platform::Pc().criticalErrorHandler(registers);
+    EXPECT_EQ(registers.AL(), TWB_DIRECTORY_SERVICE::CRITICAL_FAIL);
+    EXPECT_EQ(errno, TWB_DIRECTORY_SERVICE::DIRECTORY_INVALID_DRIVE);
+    TWB_DIRECTORY_SERVICE::StartupCriticalError(registers);
+    EXPECT_EQ(registers.AL(), TWB_DIRECTORY_SERVICE::CRITICAL_ABORT);
+}
+
+// ---------------------------------------------------------------------------------------
+// Through the desktop
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DirectoryServiceTest, ANameTypedAndEnterAnswerTheRequest)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    for (char16_t c : std::u16string(u"two"))
+        Post(UI_EVENT(DEV_KEYBOARD, static_cast<std::uint16_t>(c),
+                      UI_KEY_INFO{0, static_cast<std::uint16_t>(c)}));
+    Post(UI_EVENT(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D}));
+    UI_EVENT event;
+    for (int turns = 0; turns < 50 && input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0; ++turns)
+        desktop->HandleEvent(event);
+    EXPECT_EQ(requestor.replies, (REPLIES{{-6101, In("two.dat")}, {-6101, u"(end)"}}));
+    EXPECT_NE(desktop->FrontWindow(), service) << "closed";
+}
+
+} // namespace
