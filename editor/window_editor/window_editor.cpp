@@ -163,8 +163,11 @@ TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statu
     if (UI_DESKTOP *desktop = Desktop())
     {
         desktop->Center(this);
-        relativeRegion.bottom = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
-        relativeRegion.top = 0;
+        for (UI_RECT *rect : {&relativeRegion, &region})
+        {
+            rect->bottom = static_cast<std::int16_t>(rect->bottom - rect->top);
+            rect->top = 0;
+        }
     }
     if (advancedFlags & OBJA_SECONDARY_SERVICE)
     {

@@ -529,7 +529,11 @@ TEST_F(WindowEditorTest, EveryClassHasADisplayNameAndEveryPaletteClassAPicture)
 {
     Editor();
     for (const TWB_CLASS_RECORD *row = _classTable; row->classID != ID_END; ++row)
-        EXPECT_NE(Editor()->classNames.FindText(row->classID), nullptr) << row->classID;
+    {
+        const TRV_ICHAR *shown = Editor()->classNames.FindText(row->classID);
+        ASSERT_NE(shown, nullptr) << row->classID;
+        EXPECT_EQ(std::u16string(shown).find(u'&'), std::u16string::npos) << "a name, not a menu text";
+    }
     for (std::int16_t number : {0, 1, 2, 3, 4, 100, 101, 102})
         EXPECT_NE(Editor()->messageTable.FindText(number), nullptr) << number;
 
