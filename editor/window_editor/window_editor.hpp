@@ -115,6 +115,33 @@ public:
     // SYS_OPEN_REQUEST: opens the file named by the event's data (a new[] text, freed).
     EVENT_TYPE OpenRequest(const UI_EVENT &event);
 
+    // [SECTION] File commands (window_editor_commands.cpp); each answers the event's code
+    // unless said
+    // New, Open, Delete (and Save As): the file dialog for the code; -2 without it. New
+    // and Open ask to save unsaved changes first.
+    EVENT_TYPE FileRequest(const UI_EVENT &event);
+    // The save question: 0 for No (or nothing to save), the save's answer for Yes.
+    // ANSWER_PENDING when the untitled file's Save As is asking for a name: the caller
+    // is then deferred (Defer) until it has answered.
+    EVENT_TYPE AskSave();
+    // -6100, -6101: the named file becomes the open one (a new or an existing file).
+    EVENT_TYPE FileNewAnswer(const UI_EVENT &event);
+    EVENT_TYPE FileOpenAnswer(const UI_EVENT &event);
+    // 6102: every edit window, the generated sources, then the commit. The code when it
+    // saved or started a Save As (untitled file), -1 when it failed; _fileModified is
+    // cleared only when the file was saved.
+    EVENT_TYPE FileSave(const UI_EVENT &event);
+    // 6103 asks for the name, -6103 saves under it (".dat" added without a '.').
+    EVENT_TYPE FileSaveAs(const UI_EVENT &event);
+    // 6104: the open file is closed (saved first when asked) and an untitled one opened.
+    EVENT_TYPE FileClose(const UI_EVENT &event);
+    // -6105: the named host file is deleted.
+    EVENT_TYPE FileDeleteAnswer(const UI_EVENT &event);
+    // 6106: the preferences window (not there yet: nothing).
+    EVENT_TYPE FilePreferences(const UI_EVENT &event);
+
+    static constexpr EVENT_TYPE ANSWER_PENDING = -3;
+
     // [SECTION] Command table
     static const TWB_COMMAND_ENTRY commandTable[];
 
@@ -146,10 +173,36 @@ public:
     static constexpr std::int16_t MSG_NO_TEST_STORAGE = 100;
     static constexpr std::int16_t MSG_SAVE_TITLE = 101;
     static constexpr std::int16_t MSG_SAVE_TEXT = 102;
+    static constexpr std::int16_t MSG_NOT_SAVED = 103;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
 private:
+    // The open file, or null.
+    TRV_STORAGE *OpenFile() const;
+    // The dialog service reports its message for its pending request: its answer.
+    static EVENT_TYPE ErrorTo(UIW_WINDOW *service);
+    // path becomes the open file (flags of TRV_STORAGE); the dialog's error when it
+    // cannot be opened.
+    EVENT_TYPE OpenAs(const TRV_ICHAR *path, std::uint16_t flags);
+    // Every edit-mode window stored under its string id into file; false when a write
+    // failed.
+    static bool StoreEditWindows(TRV_STORAGE *file);
+    // The help editor's header object and the storage service's generated sources;
+    // false when a source that was asked for could not be written.
+    bool GenerateSources();
+    // Through the error system: the file could not be saved.
+    void ReportNotSaved(TRV_STORAGE *file);
+    // The end of a save: nothing left unsaved, the exit goes on when it was waiting.
+    void Saved();
+    // A command put off until the untitled file's Save As has answered: run again when
+    // it saved, dropped when it did not.
+    void Defer(const UI_EVENT &event, const TRV_ICHAR *path);
+    bool deferring = false;
+    bool deferredSaved = false;
+    EVENT_TYPE deferredCode = 0;
+    std::u16string deferredPath;
+
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
     void SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text);
     // Makes each item selectable or not as enable says, judged on the first item.

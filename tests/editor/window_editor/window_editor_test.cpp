@@ -18,7 +18,7 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/window/query_codes.hpp"
-#include "tests/editor/shell/shell_fixture.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +36,6 @@ std::u16string TextOf(UI_WINDOW_OBJECT *object)
     const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
 }
-
-// The storage service: the open resource file, or none.
-class STAND_IN_STORAGE : public UIW_WINDOW
-{
-public:
-    STAND_IN_STORAGE() : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = ID_STORAGE_SERVICE; }
-    void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
-    {
-        if (request == TWB_QUERY_SET_FILE) ++setFiles;
-        if (request != TWB_QUERY_GET_FILE) return UIW_WINDOW::Query(request, data, classId);
-        if (data) *static_cast<TRV_STORAGE **>(data) = file;
-        return file;
-    }
-    TRV_STORAGE *file = nullptr; // not owned
-    int setFiles = 0;
-};
 
 // A service with a TOOLS menu, for the TOOLS menus.
 class TOOLS_SERVICE : public UIW_WINDOW
@@ -75,59 +59,6 @@ public:
     UIW_PULL_DOWN_ITEM *tools;
 };
 
-class WindowEditorTest : public SHELL_TEST
-{
-protected:
-    WindowEditorTest()
-    {
-        for (const char *name : {"p_window.t_t", "p_window.trv"})
-            fs::copy_file(fs::path(TORV_TEST_DATA) / name, directory / name);
-        Manager()->AddObject(storage = new STAND_IN_STORAGE);
-        TWB_PALETTE_BUTTON::paletteMaxWidth = TWB_PALETTE_BUTTON::paletteMaxHeight = 10;
-    }
-    ~WindowEditorTest() override
-    {
-        // The manager deletes the editor, which deletes its file; the edit windows go
-        // with the desktop before.
-        desktop.reset();
-    }
-
-    // The editor registered as the start-up registers it: the manager owns it.
-    TWB_WINDOW_EDITOR *Editor(std::uint16_t advancedFlags = 0)
-    {
-        if (!editor) _serviceManager->AddObject(editor = new TWB_WINDOW_EDITOR(advancedFlags, OBJS_REDRAW));
-        return editor;
-    }
-    UI_WINDOW_OBJECT *Find(std::uint16_t numberId)
-    {
-        return static_cast<UI_WINDOW_OBJECT *>(Editor()->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
-    }
-    UI_WINDOW_OBJECT *FindName(const TRV_ICHAR *stringId)
-    {
-        return static_cast<UI_WINDOW_OBJECT *>(
-            Editor()->UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(stringId)));
-    }
-    static bool Selectable(UI_WINDOW_OBJECT *item) { return item && !(item->flags & OBJF_NON_SELECTABLE); }
-    UIW_TOOL_BAR *Palette()
-    {
-        for (UI_LIST_NODE *node = Editor()->supportList.first; node; node = node->next)
-            if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node))) return bar;
-        return nullptr;
-    }
-    // An edit window on the desktop (which owns it), numbered from numberId.
-    TWB_EDIT_MODE_WINDOW *EditWindow(std::uint16_t numberId)
-    {
-        auto *window = new TWB_EDIT_MODE_WINDOW(0, 3, 40, 12, 0, 0);
-        desktop->AddObject(window);
-        window->numberId = numberId;
-        return window;
-    }
-    void Choose(UI_WINDOW_OBJECT *button) { Editor()->HandleEvent(TWB_PayloadEvent(TWB_EVENT_PALETTE_CHOICE, button)); }
-
-    STAND_IN_STORAGE *storage = nullptr; // owned by the manager
-    TWB_WINDOW_EDITOR *editor = nullptr;  // owned by the manager
-};
-
 // ---------------------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------------------
@@ -139,7 +70,7 @@ TEST_F(WindowEditorTest, ItLoadsItsWindowTakesItsIdAndTitleAndStandsOnTheTopRow)
     EXPECT_EQ(we->ownTitle, u"Window Editor");
     EXPECT_EQ(TextOf(we), u"Torv - Window Editor - (no file)");
     EXPECT_EQ(we->relativeRegion.top, 0);
-    EXPECT_EQ(we->directoryService, nullptr);
+    EXPECT_EQ(we->directoryService, files);
     EXPECT_EQ(we->storageService, storage);
     EXPECT_EQ(_serviceManager->Query(TWB_QUERY_SERVICE_BY_NAME, const_cast<TRV_ICHAR *>(u"TWB_WINDOW_EDITOR")), we);
 
@@ -164,14 +95,14 @@ TEST_F(WindowEditorTest, AsASecondaryServiceItsFileMenuCannotBeChosen)
 
 TEST_F(WindowEditorTest, TheTitleNamesTheOpenFileAndTheDeltaFile)
 {
-    TRV_STORAGE file(u"Forms.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-    storage->file = &file;
+    storage->file = new TRV_STORAGE(u"Forms.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat");
     _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     Editor()->Query(QUERY_SET_TEXT, nullptr);
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat (D)");
     delete _deltaFile;
     _deltaFile = nullptr;
+    delete storage->file;
     storage->file = nullptr;
     Editor()->HandleEvent(UI_EVENT(SYS_RESTORE, 0));
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - (no file)");
@@ -497,14 +428,14 @@ TEST_F(WindowEditorTest, TheObjectItemsFollowTheEditWindowAndPasteTheClipboard)
 
 TEST_F(WindowEditorTest, TheFileRequestsGoToTheStorageService)
 {
-    TRV_STORAGE file(u"Forms.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-    storage->file = &file;
+    auto *file = new TRV_STORAGE(u"Forms.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    storage->file = file;
     TRV_STORAGE *answer = nullptr;
     Editor()->Query(TWB_QUERY_GET_FILE, &answer);
-    EXPECT_EQ(answer, &file);
+    EXPECT_EQ(answer, file);
     Editor()->Query(TWB_QUERY_SET_FILE, nullptr);
     EXPECT_EQ(storage->setFiles, 1);
-    storage->file = nullptr;
+    delete file;
 }
 
 TEST_F(WindowEditorTest, ItsToolsMenuOffersTheOtherServices)
