@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+inline std::u16string TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
+}
+
 // The storage service: the open resource file (owned only once it was handed over with
 // TWB_QUERY_SET_FILE, as the real one owns it: the editor deletes the old one), the
 // generated sources' answers, and the errors it was asked to show.

@@ -31,12 +31,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::u16string TextOf(UI_WINDOW_OBJECT *object)
-{
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
-}
-
 // A service with a TOOLS menu, for the TOOLS menus.
 class TOOLS_SERVICE : public UIW_WINDOW
 {
