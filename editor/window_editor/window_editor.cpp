@@ -136,7 +136,8 @@ EVENT_TYPE TWB_PALETTE_BUTTON::PaletteUserFunction(UI_WINDOW_OBJECT *object, UI_
 // ---------------------------------------------------------------------------------------
 
 TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statusFlags)
-    : UIW_WINDOW(_className, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable, _windowEditorUserTable)
+    : UIW_WINDOW(_className, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable,
+                 _windowEditorUserTable)
 {
     messageTable.ReadMessageTable(u"MSG_TABLE", TWB_WindowEditorFile());
     classNames.ReadMessageTable(u"OBJ_TABLE", TWB_WindowEditorFile());
@@ -171,7 +172,8 @@ TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statu
     }
     if (advancedFlags & OBJA_SECONDARY_SERVICE)
     {
-        auto *item = static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"FILE")));
+        auto *item = static_cast<UI_WINDOW_OBJECT *>(
+            UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"FILE")));
         if (item)
         {
             std::uint16_t flag = OBJF_NON_SELECTABLE;
@@ -311,8 +313,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::HandleEvent(const UI_EVENT &event)
         break;
     }
     const EVENT_TYPE serviceAnswer = TWB_HandleServiceEvent(
-        this, TWB_WindowEditorFile(), event, [](UIW_WINDOW *service) { static_cast<TWB_WINDOW_EDITOR *>(service)->SetTitle(); },
-        handled);
+        this, TWB_WindowEditorFile(), event,
+        [](UIW_WINDOW *service) { static_cast<TWB_WINDOW_EDITOR *>(service)->SetTitle(); }, handled);
     return handled ? serviceAnswer : UIW_WINDOW::HandleEvent(event);
 }
 
@@ -353,7 +355,8 @@ UI_WINDOW_OBJECT *TWB_WINDOW_EDITOR::PasteCopy()
     DEFAULT_STORAGE loading(file);
 
     // A scratch storage in memory: nothing is left behind in the current directory.
-    TRV_STORAGE scratch(u"paste", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+    TRV_STORAGE scratch(u"paste",
+                        TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
     UI_WINDOW_OBJECT *copy = nullptr;
     {
         TRV_STORED_OBJECT stored(&scratch, u"paste", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
@@ -383,7 +386,8 @@ UI_WINDOW_OBJECT *TWB_WINDOW_EDITOR::PasteCopy()
 void TWB_WINDOW_EDITOR::ClearCopiedIds(UI_WINDOW_OBJECT *object)
 {
     if (!object) return;
-    if (CompareNoCase(object->stringId, GeneratedName(object->numberId).c_str()) == 0) object->SetStringId(u"");
+    if (CompareNoCase(object->stringId, GeneratedName(object->numberId).c_str()) == 0)
+        object->SetStringId(u"");
     object->numberId = 0;
 
     auto below = [](UI_WINDOW_OBJECT *member) { return member && member->numberId < 0xFF00; };
@@ -393,7 +397,8 @@ void TWB_WINDOW_EDITOR::ClearCopiedIds(UI_WINDOW_OBJECT *object)
     if (!window) return;
     for (UI_LINKED_LIST *list : {&window->supportList, static_cast<UI_LINKED_LIST *>(window)})
         for (UI_LIST_NODE *node = list->first; node; node = node->next)
-            if (below(static_cast<UI_WINDOW_OBJECT *>(node))) ClearCopiedIds(static_cast<UI_WINDOW_OBJECT *>(node));
+            if (below(static_cast<UI_WINDOW_OBJECT *>(node)))
+                ClearCopiedIds(static_cast<UI_WINDOW_OBJECT *>(node));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -479,7 +484,8 @@ void TWB_WINDOW_EDITOR::UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clea
         TRV_ICHAR text[128];
         FormatText(text, 128, u"%s %d, %d", unit, region.left, region.top);
         SetFieldText(FIELD_POSITION, text);
-        FormatText(text, 128, u"%s %d, %d", unit, region.right - region.left + 1, region.bottom - region.top + 1);
+        FormatText(text, 128, u"%s %d, %d", unit, region.right - region.left + 1,
+                   region.bottom - region.top + 1);
         SetFieldText(FIELD_SIZE, text);
     }
     else if (clear)

@@ -38,7 +38,8 @@ UI_DESKTOP *Desktop()
 // The file-name part of the file's joined directory and name, as the host has it.
 std::u16string NameOf(TRV_STORAGE *file)
 {
-    return TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName())).fileName;
+    return TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
+        .fileName;
 }
 
 std::int16_t Revisions(UIW_WINDOW *storage)
@@ -137,7 +138,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
     defaultStorage = storage;
     if (!question) return 0;
     SpeakerTone();
-    const EVENT_TYPE answer = twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();
+    const EVENT_TYPE answer =
+        twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();
     delete question;
     if (answer != MSGWIN_REPLY_YES) return 0;
 
@@ -163,8 +165,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileRequest(const UI_EVENT &event)
         }
         if (saved < 0) return saved;
     }
-    directoryService->Query(TWB_QUERY_SET_FILTER,
-                            const_cast<TRV_ICHAR *>(_serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat"));
+    directoryService->Query(
+        TWB_QUERY_SET_FILTER,
+        const_cast<TRV_ICHAR *>(_serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat"));
     return TWB_RequestFromDialog(directoryService, this, static_cast<std::int16_t>(code)) == -2 ? -2 : code;
 }
 
@@ -275,7 +278,8 @@ bool TWB_WINDOW_EDITOR::GenerateSources()
     // The generator finds the classes of the edited windows in the edit-mode table.
     UI_ITEM *table = objectTable;
     objectTable = _editObjectTable;
-    if (UIW_WINDOW *helpEditor = TWB_FindService(ID_HELP_EDITOR)) helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    if (UIW_WINDOW *helpEditor = TWB_FindService(ID_HELP_EDITOR))
+        helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
     bool written = true;
     if (storageService)
     {
@@ -344,7 +348,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
             if (deferredSaved && inputManager)
             {
                 UI_EVENT again(deferredCode, 0);
-                if (deferredCode == SYS_OPEN_REQUEST) again.detail.payload = DuplicateText(deferredPath.c_str());
+                if (deferredCode == SYS_OPEN_REQUEST)
+                    again.detail.payload = DuplicateText(deferredPath.c_str());
                 inputManager->PostEvent(again, POST_AT_BACK);
             }
             deferredSaved = false;

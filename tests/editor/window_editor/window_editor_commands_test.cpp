@@ -93,7 +93,10 @@ TEST_F(WindowEditorCommandsTest, NewOpenAndDeleteAskTheFileDialog)
 TEST_F(WindowEditorCommandsTest, AnOpenedFileReplacesTheOpenOne)
 {
     Open(u"Forms.dat");
-    { TRV_STORAGE other(u"Other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE); other.Commit(0); }
+    {
+        TRV_STORAGE other(u"Other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        other.Commit(0);
+    }
     EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("Other.dat")), -TWB_CMD_FILE_OPEN);
     EXPECT_EQ(storage->setFiles, 1);
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Other.dat");
@@ -105,7 +108,8 @@ TEST_F(WindowEditorCommandsTest, AnOpenedFileReplacesTheOpenOne)
 
     EXPECT_EQ(Answer(-TWB_CMD_FILE_NEW, Path("Fresh.dat")), -TWB_CMD_FILE_NEW);
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Fresh.dat");
-    EXPECT_EQ(Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_NEW, 0)), -TWB_CMD_FILE_NEW) << "the end of the answer";
+    EXPECT_EQ(Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_NEW, 0)), -TWB_CMD_FILE_NEW)
+        << "the end of the answer";
     EXPECT_EQ(storage->setFiles, 2);
 }
 
@@ -249,7 +253,10 @@ TEST_F(WindowEditorCommandsTest, ACancelledSaveAsDropsTheWaitingCommandAndKeepsT
 TEST_F(WindowEditorCommandsTest, AnOpenRequestWaitsWithItsName)
 {
     Open(u"untitled.dat");
-    { TRV_STORAGE other(u"Other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE); other.Commit(0); }
+    {
+        TRV_STORAGE other(u"Other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        other.Commit(0);
+    }
     _fileModified = 1;
     UI_EVENT request(SYS_OPEN_REQUEST, 0);
     request.detail.payload = DuplicateText(Path("Other.dat").c_str());

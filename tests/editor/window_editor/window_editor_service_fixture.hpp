@@ -20,7 +20,8 @@
 
 inline std::u16string TextOf(UI_WINDOW_OBJECT *object)
 {
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
 }
 
@@ -160,10 +161,12 @@ protected:
         window->numberId = numberId;
         return window;
     }
-    void Choose(UI_WINDOW_OBJECT *button) { Editor()->HandleEvent(TWB_PayloadEvent(TWB_EVENT_PALETTE_CHOICE, button)); }
+    void Choose(UI_WINDOW_OBJECT *button)
+    {
+        Editor()->HandleEvent(TWB_PayloadEvent(TWB_EVENT_PALETTE_CHOICE, button));
+    }
 
     STAND_IN_STORAGE *storage = nullptr; // owned by the manager
     STAND_IN_DIRECTORY *files = nullptr; // owned by the manager
-    TWB_WINDOW_EDITOR *editor = nullptr;  // owned by the manager
+    TWB_WINDOW_EDITOR *editor = nullptr; // owned by the manager
 };
-

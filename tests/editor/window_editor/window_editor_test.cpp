@@ -66,7 +66,8 @@ TEST_F(WindowEditorTest, ItLoadsItsWindowTakesItsIdAndTitleAndStandsOnTheTopRow)
     EXPECT_EQ(we->relativeRegion.top, 0);
     EXPECT_EQ(we->directoryService, files);
     EXPECT_EQ(we->storageService, storage);
-    EXPECT_EQ(_serviceManager->Query(TWB_QUERY_SERVICE_BY_NAME, const_cast<TRV_ICHAR *>(u"TWB_WINDOW_EDITOR")), we);
+    EXPECT_EQ(
+        _serviceManager->Query(TWB_QUERY_SERVICE_BY_NAME, const_cast<TRV_ICHAR *>(u"TWB_WINDOW_EDITOR")), we);
 
     const TRV_ICHAR *title = nullptr;
     EXPECT_EQ(we->Query(TWB_QUERY_GET_TITLE, &title), we->ownTitle.c_str());
@@ -129,7 +130,8 @@ TEST_F(WindowEditorTest, OnTheTextDisplayThereIsNoPaletteButAnObjectMenu)
 
     // Every class of the menu is one the editor can make.
     EditWindow(1);
-    for (const TRV_ICHAR *name : {u"UIW_STRING", u"UIW_BUTTON", u"UIW_TABLE", u"UIW_WINDOW", u"TWB_DERIVED_OBJECT"})
+    for (const TRV_ICHAR *name :
+         {u"UIW_STRING", u"UIW_BUTTON", u"UIW_TABLE", u"UIW_WINDOW", u"TWB_DERIVED_OBJECT"})
     {
         UI_WINDOW_OBJECT *object = Editor()->CreateObject(FindName(name)->stringId);
         EXPECT_NE(object, nullptr) << std::string(name, name + 3);
@@ -144,7 +146,8 @@ TEST_F(WindowEditorTest, OnTheGraphicsDisplayThePaletteHasAButtonForEachPaletteC
     screen->textMode = 1;
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->flags, OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION);
-    EXPECT_EQ(FindName(u"UIW_STRING") == nullptr || dynamic_cast<TWB_PALETTE_BUTTON *>(FindName(u"UIW_STRING")),
+    EXPECT_EQ(FindName(u"UIW_STRING") == nullptr ||
+                  dynamic_cast<TWB_PALETTE_BUTTON *>(FindName(u"UIW_STRING")),
               true)
         << "no Object menu on the graphics display";
 
@@ -189,7 +192,8 @@ TEST_F(WindowEditorTest, PaletteButtonsTakeTheSizeOfTheLargestImage)
     bar.AddObject(large);
     small->HandleEvent(UI_EVENT(SYS_SETUP, 0));
     large->HandleEvent(UI_EVENT(SYS_SETUP, 0));
-    for (UI_WINDOW_OBJECT *button : {static_cast<UI_WINDOW_OBJECT *>(small), static_cast<UI_WINDOW_OBJECT *>(large)})
+    for (UI_WINDOW_OBJECT *button :
+         {static_cast<UI_WINDOW_OBJECT *>(small), static_cast<UI_WINDOW_OBJECT *>(large)})
     {
         EXPECT_EQ(button->relativeRegion.right - button->relativeRegion.left, 14 + 7);
         EXPECT_EQ(button->relativeRegion.bottom - button->relativeRegion.top, 12 + 5);
@@ -203,8 +207,10 @@ TEST_F(WindowEditorTest, PaletteButtonsTakeTheSizeOfTheLargestImage)
 TEST_F(WindowEditorTest, NewObjectsAreNamedAndNumberedFromTheFrontEditWindow)
 {
     TWB_EDIT_MODE_WINDOW *window = EditWindow(7);
-    UI_WINDOW_OBJECT *first = static_cast<UI_WINDOW_OBJECT *>(Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"uiw_string")));
-    UI_WINDOW_OBJECT *second = static_cast<UI_WINDOW_OBJECT *>(Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_STRING")));
+    UI_WINDOW_OBJECT *first = static_cast<UI_WINDOW_OBJECT *>(
+        Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"uiw_string")));
+    UI_WINDOW_OBJECT *second = static_cast<UI_WINDOW_OBJECT *>(
+        Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_STRING")));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(std::u16string(first->stringId), u"FIELD_7");
@@ -215,7 +221,8 @@ TEST_F(WindowEditorTest, NewObjectsAreNamedAndNumberedFromTheFrontEditWindow)
     EXPECT_EQ(first->relativeRegion.left, 0);
     EXPECT_EQ(first->relativeRegion.top, 0);
     EXPECT_TRUE(first->status & OBJS_EDIT_MODE);
-    EXPECT_EQ(Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_NO_SUCH_CLASS")), nullptr);
+    EXPECT_EQ(Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_NO_SUCH_CLASS")),
+              nullptr);
     EXPECT_EQ(Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_BORDER")), nullptr)
         << "a class made only with its owner";
     delete first;
@@ -259,8 +266,8 @@ TEST_F(WindowEditorTest, TogglingTwiceReturnsToTheChoiceAndChoosingItAgainChange
 
     Choose(&b);
     Editor()->Query(TWB_QUERY_TOGGLE_PALETTE, nullptr); // b aside
-    Choose(&a); // a new choice forgets the one set aside
-    Choose(&a); // the same again changes nothing
+    Choose(&a);                                         // a new choice forgets the one set aside
+    Choose(&a);                                         // the same again changes nothing
     EXPECT_EQ(Editor()->paletteChoice, &a);
     EXPECT_EQ(Editor()->previousPaletteChoice, nullptr);
     Editor()->HandleEvent(UI_EVENT(TWB_QUERY_OBJECT_REMOVED, 0)); // 7014 toggles
@@ -464,7 +471,8 @@ TEST_F(WindowEditorTest, EveryClassHasADisplayNameAndEveryPaletteClassAPicture)
 
     for (const char *name : {"p_window.t_t", "p_window.trv"})
     {
-        TRV_STORAGE file(std::u16string(name, name + std::char_traits<char>::length(name)).c_str(), TRV_OPEN_READ_ONLY);
+        TRV_STORAGE file(std::u16string(name, name + std::char_traits<char>::length(name)).c_str(),
+                         TRV_OPEN_READ_ONLY);
         ASSERT_EQ(file.error, 0) << name;
         for (const TWB_CLASS_RECORD *row = _classTable; row->classID != ID_END; ++row)
         {
