@@ -114,8 +114,7 @@ double MAKER::Real(const char *name, double fallback) const
     if (!attribute) return fallback;
     char *end = nullptr;
     const double value = std::strtod(attribute->value.c_str(), &end);
-    if (attribute->value.empty() || *end != 0)
-        node.Fail(*attribute, "'" + attribute->value + "' is no number");
+    if (attribute->value.empty() || *end != 0) node.Fail(*attribute, "'" + attribute->value + "' is no number");
     return value;
 }
 
@@ -188,8 +187,7 @@ bool SplitNumbers(const std::string &text, char separator, int (&parts)[3], int 
     {
         const std::size_t end = text.find(separator, start);
         std::int32_t value = 0;
-        if (!ParseLiteral(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                          value))
+        if (!ParseLiteral(text.substr(start, end == std::string::npos ? std::string::npos : end - start), value))
             return false;
         parts[count++] = value;
         if (end == std::string::npos) return true;
@@ -228,10 +226,9 @@ UI_WINDOW_OBJECT *MakeMinimizeButton(const MAKER &)
 UIW_BUTTON *NewButton(const MAKER &in, std::uint16_t kind)
 {
     const std::u16string bitmap = in.String("bitmap");
-    auto *button =
-        new UIW_BUTTON(in.Left(), in.Top(), in.Width(10), in.Text().c_str(),
-                       static_cast<std::uint16_t>(in.Flags("btf", "BTF_") | kind), in.ObjectFlags(), nullptr,
-                       in.Int16("value", 0), bitmap.empty() ? nullptr : bitmap.c_str());
+    auto *button = new UIW_BUTTON(in.Left(), in.Top(), in.Width(10), in.Text().c_str(),
+                                  static_cast<std::uint16_t>(in.Flags("btf", "BTF_") | kind), in.ObjectFlags(),
+                                  nullptr, in.Int16("value", 0), bitmap.empty() ? nullptr : bitmap.c_str());
     button->depth = in.Int16("depth", button->depth);
     return button;
 }
@@ -266,9 +263,8 @@ UI_WINDOW_OBJECT *MakeString(const MAKER &in)
 
 UI_WINDOW_OBJECT *MakeFormattedString(const MAKER &in)
 {
-    return new UIW_FORMATTED_STRING(in.Left(), in.Top(), in.Width(20), in.Text().c_str(),
-                                    in.String("mask").c_str(), in.String("deletetext").c_str(),
-                                    in.ObjectFlags());
+    return new UIW_FORMATTED_STRING(in.Left(), in.Top(), in.Width(20), in.Text().c_str(), in.String("mask").c_str(),
+                                    in.String("deletetext").c_str(), in.ObjectFlags());
 }
 
 UI_WINDOW_OBJECT *MakeText(const MAKER &in)
@@ -314,8 +310,8 @@ UI_WINDOW_OBJECT *MakeDate(const MAKER &in)
         date = std::make_unique<TRV_CALENDAR_DATE>(parts[0], parts[1], parts[2]);
     }
     const OPTIONAL_TEXT range = Optional(in, "range");
-    return new UIW_DATE(in.Left(), in.Top(), in.Width(12), date.get(), range.Pointer(),
-                        in.Flags("datef", "DATEF_"), in.ObjectFlags());
+    return new UIW_DATE(in.Left(), in.Top(), in.Width(12), date.get(), range.Pointer(), in.Flags("datef", "DATEF_"),
+                        in.ObjectFlags());
 }
 
 UI_WINDOW_OBJECT *MakeTime(const MAKER &in)
@@ -330,8 +326,8 @@ UI_WINDOW_OBJECT *MakeTime(const MAKER &in)
         time = std::make_unique<TRV_TIME>(parts[0], parts[1], count > 2 ? parts[2] : 0);
     }
     const OPTIONAL_TEXT range = Optional(in, "range");
-    return new UIW_TIME(in.Left(), in.Top(), in.Width(10), time.get(), range.Pointer(),
-                        in.Flags("timef", "TIMEF_"), in.ObjectFlags());
+    return new UIW_TIME(in.Left(), in.Top(), in.Width(10), time.get(), range.Pointer(), in.Flags("timef", "TIMEF_"),
+                        in.ObjectFlags());
 }
 
 UI_WINDOW_OBJECT *MakeIcon(const MAKER &in)
@@ -388,8 +384,8 @@ UI_WINDOW_OBJECT *MakeHzList(const MAKER &in)
 {
     std::int16_t cellWidth = 10, cellHeight = 1;
     in.Pair("cell", cellWidth, cellHeight);
-    auto *list = new UIW_HZ_LIST(in.Left(), in.Top(), in.Width(40), in.Height(3), cellWidth, cellHeight,
-                                 nullptr, in.Flags("winf", "WINF_"), in.ObjectFlags(), in.AdvancedFlags());
+    auto *list = new UIW_HZ_LIST(in.Left(), in.Top(), in.Width(40), in.Height(3), cellWidth, cellHeight, nullptr,
+                                 in.Flags("winf", "WINF_"), in.ObjectFlags(), in.AdvancedFlags());
     SetCompareName(in, list);
     return list;
 }
@@ -401,14 +397,12 @@ UI_WINDOW_OBJECT *MakePullDownMenu(const MAKER &in)
 
 UI_WINDOW_OBJECT *MakePullDownItem(const MAKER &in)
 {
-    return new UIW_PULL_DOWN_ITEM(in.Text().c_str(), in.Flags("mitf", "MITF_"), nullptr,
-                                  in.Int16("value", 0));
+    return new UIW_PULL_DOWN_ITEM(in.Text().c_str(), in.Flags("mitf", "MITF_"), nullptr, in.Int16("value", 0));
 }
 
 UI_WINDOW_OBJECT *MakePopUpMenu(const MAKER &in)
 {
-    return new UIW_POP_UP_MENU(in.Left(), in.Top(), in.Flags("winf", "WINF_"), in.ObjectFlags(),
-                               in.AdvancedFlags());
+    return new UIW_POP_UP_MENU(in.Left(), in.Top(), in.Flags("winf", "WINF_"), in.ObjectFlags(), in.AdvancedFlags());
 }
 
 UI_WINDOW_OBJECT *MakePopUpItem(const MAKER &in)
@@ -418,8 +412,8 @@ UI_WINDOW_OBJECT *MakePopUpItem(const MAKER &in)
     const std::uint16_t buttonFlags = in.Flags("btf", "BTF_");
     const std::int16_t value = in.Int16("value", 0);
     if (in.Has("at") || in.Has("size"))
-        return new UIW_POP_UP_ITEM(in.Left(), in.Top(), in.Width(20), text.c_str(), menuItemFlags,
-                                   buttonFlags, in.ObjectFlags(), nullptr, value);
+        return new UIW_POP_UP_ITEM(in.Left(), in.Top(), in.Width(20), text.c_str(), menuItemFlags, buttonFlags,
+                                   in.ObjectFlags(), nullptr, value);
     return new UIW_POP_UP_ITEM(text.c_str(), menuItemFlags, buttonFlags, in.ObjectFlags(), nullptr, value);
 }
 
@@ -428,8 +422,7 @@ UI_WINDOW_OBJECT *MakeScrollBar(const MAKER &in)
     const std::uint16_t scrollFlags = in.Flags("scrf", "SCRF_");
     const ATTRIBUTE *scroll = in.Get("scroll");
     if (!scroll)
-        return new UIW_SCROLL_BAR(in.Left(), in.Top(), in.Width(1), in.Height(1), scrollFlags,
-                                  in.ObjectFlags());
+        return new UIW_SCROLL_BAR(in.Left(), in.Top(), in.Width(1), in.Height(1), scrollFlags, in.ObjectFlags());
     UI_SCROLL_STATE state = {};
     std::int16_t *parts[] = {&state.current, &state.minimum, &state.maximum, &state.showing, &state.delta};
     std::size_t start = 0;
@@ -438,18 +431,15 @@ UI_WINDOW_OBJECT *MakeScrollBar(const MAKER &in)
         const std::size_t end = scroll->value.find(',', start);
         std::int32_t value = 0;
         if (start > scroll->value.size() ||
-            !ParseLiteral(
-                scroll->value.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                value) ||
+            !ParseLiteral(scroll->value.substr(start, end == std::string::npos ? std::string::npos : end - start), value) ||
             value < -32768 || value > 32767)
             in.node.Fail(*scroll, "scroll= is current,minimum,maximum,showing,delta");
         *part = static_cast<std::int16_t>(value);
         start = end == std::string::npos ? scroll->value.size() + 1 : end + 1;
     }
-    if (start <= scroll->value.size())
-        in.node.Fail(*scroll, "scroll= is current,minimum,maximum,showing,delta");
-    return new UIW_SCROLL_BAR(in.Left(), in.Top(), in.Width(1), in.Height(1), state, scrollFlags,
-                              in.ObjectFlags(), in.AdvancedFlags());
+    if (start <= scroll->value.size()) in.node.Fail(*scroll, "scroll= is current,minimum,maximum,showing,delta");
+    return new UIW_SCROLL_BAR(in.Left(), in.Top(), in.Width(1), in.Height(1), state, scrollFlags, in.ObjectFlags(),
+                              in.AdvancedFlags());
 }
 
 UI_WINDOW_OBJECT *MakeSpinControl(const MAKER &in)
@@ -480,8 +470,8 @@ UI_WINDOW_OBJECT *MakeStatusBar(const MAKER &in)
 UI_WINDOW_OBJECT *MakeTable(const MAKER &in)
 {
     return new UIW_TABLE(in.Left(), in.Top(), in.Width(40), in.Height(8), in.Int16("columns", 1),
-                         in.Int16("recordsize", 0), in.Int16("maxrecords", 0), nullptr, 0,
-                         in.Flags("tblf", "TBLF_"), in.ObjectFlags());
+                         in.Int16("recordsize", 0), in.Int16("maxrecords", 0), nullptr, 0, in.Flags("tblf", "TBLF_"),
+                         in.ObjectFlags());
 }
 
 UI_WINDOW_OBJECT *MakeTableRecord(const MAKER &in)
@@ -491,8 +481,8 @@ UI_WINDOW_OBJECT *MakeTableRecord(const MAKER &in)
 
 UI_WINDOW_OBJECT *MakeTableHeader(const MAKER &in)
 {
-    return new UIW_TABLE_HEADER(in.Flags("hdrf", "HDRF_"), in.Int16("recordsize", 0),
-                                in.Int16("maxrecords", 0), nullptr, in.ObjectFlags());
+    return new UIW_TABLE_HEADER(in.Flags("hdrf", "HDRF_"), in.Int16("recordsize", 0), in.Int16("maxrecords", 0),
+                                nullptr, in.ObjectFlags());
 }
 
 UI_WINDOW_OBJECT *MakeGeometryManager(const MAKER &)
@@ -530,8 +520,7 @@ UI_CONSTRAINT *MakeConstraint(const MAKER &in, UIW_WINDOW *window)
         UI_WINDOW_OBJECT *reference = ConstrainedObject(in, window, "to", true);
         const std::uint16_t flags = in.Flags("atch", "ATCH_");
         const std::int16_t offset = in.Int16("offset", 0);
-        return reference ? new UI_ATTACHMENT(object, reference, flags, offset)
-                         : new UI_ATTACHMENT(object, flags, offset);
+        return reference ? new UI_ATTACHMENT(object, reference, flags, offset) : new UI_ATTACHMENT(object, flags, offset);
     }
     if (keyword == "dimension")
     {
@@ -650,8 +639,7 @@ void SetCommon(const MAKER &in, UI_WINDOW_OBJECT *object)
         {
             const auto [place, fresh] = in.state.numberIds.emplace(number, id->line);
             if (!fresh)
-                in.node.Fail(*id, "number id " + std::to_string(number) +
-                                      " is given twice in this window (line " +
+                in.node.Fail(*id, "number id " + std::to_string(number) + " is given twice in this window (line " +
                                       std::to_string(place->second) + ")");
         }
         object->numberId = number;
@@ -664,12 +652,11 @@ void SetCommon(const MAKER &in, UI_WINDOW_OBJECT *object)
                                   ? topic->second
                                   : static_cast<std::int16_t>(ParseNumber(in.node, *help, -32768, 32767));
     }
-    for (const auto &[name, field] :
-         {std::pair<const char *, TRV_ICHAR **>{"user", &object->userCallbackName},
-          {"appobject", &object->appObjectName}})
+    for (const auto &[name, field] : {std::pair<const char *, TRV_ICHAR **>{"user", &object->userCallbackName},
+                                      {"appobject", &object->appObjectName}})
     {
         if (!in.Has(name)) continue;
-        delete[] * field;
+        delete[] *field;
         *field = DuplicateText(in.String(name).c_str());
     }
     object->appFlags = in.UInt16("appflags", object->appFlags);
@@ -715,8 +702,7 @@ UI_WINDOW_OBJECT *BuildObject(const NODE &node, BUILD_STATE &state)
                 for (const auto &line : child->children)
                 {
                     MAKER constraint(*line, state);
-                    manager->AddConstraint(
-                        MakeConstraint(constraint, static_cast<UIW_WINDOW *>(object.get())));
+                    manager->AddConstraint(MakeConstraint(constraint, static_cast<UIW_WINDOW *>(object.get())));
                     line->CheckAllUsed();
                 }
             }
