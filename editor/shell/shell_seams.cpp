@@ -22,8 +22,7 @@ UI_HELP_PROVIDER *MakeHelpSystem()
     return new UI_HELP_SYSTEM(nullptr);
 }
 
-UIW_WINDOW *LoadModalDialog(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable,
-                            UI_ITEM *userTable)
+UIW_WINDOW *LoadModalDialog(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     auto *dialog = new UIW_MODAL_DIALOG(name, file, nullptr, objectTable, userTable);
     if (dialog->status & OBJS_READ_ERROR)
