@@ -95,9 +95,13 @@ UIW_NOTEBOOK::UIW_NOTEBOOK(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_ST
     : UIW_WINDOW(0, 0, 0, 0, OBJF_FULL_REGION, 0, 0, nullptr)
 {
     UIW_NOTEBOOK::ReadObject(name, file, object, objectTable, userTable);
+    const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_WINDOW::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW);
     UIW_NOTEBOOK::Query(QUERY_INIT_CLASS, nullptr, ID_NOTEBOOK);
+    // The initialisation starts the status afresh: a page that did not load must still
+    // show, or the window holding the notebook takes it for whole.
+    status |= failed;
 }
 
 UI_WINDOW_OBJECT *UIW_NOTEBOOK::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,

@@ -15,7 +15,8 @@ TWB_DERIVED_OBJECT::TWB_DERIVED_OBJECT() : UI_WINDOW_OBJECT(0, 0, 20, 1, 0, 0)
 }
 
 TWB_DERIVED_OBJECT::TWB_DERIVED_OBJECT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
-                                       TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                       TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
+                                       UI_ITEM *userTable)
     : UI_WINDOW_OBJECT(name, file, object, objectTable, userTable)
 {
     TWB_DERIVED_OBJECT::Query(QUERY_INIT_CLASS, nullptr);

@@ -71,7 +71,8 @@ void TWB_EDIT_GROUP::EnterEditMode()
 }
 
 UI_WINDOW_OBJECT *TWB_EDIT_GROUP::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
-                                      TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                      TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
+                                      UI_ITEM *userTable)
 {
     if (file) return new (std::nothrow) TWB_EDIT_GROUP(name, file, object, objectTable, userTable);
     return new (std::nothrow) TWB_EDIT_GROUP();
@@ -107,8 +108,8 @@ EVENT_TYPE TWB_EDIT_GROUP::Draw(const UI_EVENT &event, EVENT_TYPE)
     const UI_RECT clip = {std::max(clipRegion.left, area.left), std::max(clipRegion.top, area.top),
                           std::min(clipRegion.right, area.right), std::min(clipRegion.bottom, area.bottom)};
     display->BeginUpdate(screenId, region);
-    display->DrawRectangle(screenId, region.left, region.top, region.right, region.bottom, &_groupColors, 1, true,
-                           false, &clip);
+    display->DrawRectangle(screenId, region.left, region.top, region.right, region.bottom, &_groupColors, 1,
+                           true, false, &clip);
     display->EndUpdate(screenId);
     return 0;
 }
@@ -228,7 +229,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyEditGroupPage(UI_WINDOW_OBJECT *object)
 {
     auto *group = dynamic_cast<TWB_EDIT_GROUP *>(object);
     if (!group) return 0;
-    const auto selected = [this](std::uint16_t numberId) {
+    const auto selected = [this](std::uint16_t numberId)
+    {
         const UI_WINDOW_OBJECT *box = Field(numberId);
         return box && (box->status & OBJS_SELECTED);
     };
@@ -251,7 +253,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyEditGroupPage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     const UI_RECT &now = group->relativeRegion;
-    const auto eachMember = [group](auto step) {
+    const auto eachMember = [group](auto step)
+    {
         for (UI_LIST_NODE *node = group->first; node; node = node->next)
             step(Object(node)->relativeRegion);
     };
@@ -267,10 +270,13 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyEditGroupPage(UI_WINDOW_OBJECT *object)
     }
     if (selected(FIELD_ALIGN_RIGHT))
     {
-        eachMember([&now](UI_RECT &m) {
-            m.left = static_cast<std::int16_t>(m.left + (now.right - now.left - m.right - TWB_EDIT_GROUP::MARGIN));
-            m.right = static_cast<std::int16_t>(now.right - now.left - TWB_EDIT_GROUP::MARGIN);
-        });
+        eachMember(
+            [&now](UI_RECT &m)
+            {
+                m.left = static_cast<std::int16_t>(m.left +
+                                                   (now.right - now.left - m.right - TWB_EDIT_GROUP::MARGIN));
+                m.right = static_cast<std::int16_t>(now.right - now.left - TWB_EDIT_GROUP::MARGIN);
+            });
         changed = 1;
     }
     return changed;

@@ -81,20 +81,23 @@ const UI_EVENT_BINDING TWB_EDIT_MODE_WINDOW::_editEventMap[] = {
 };
 
 const std::int16_t TWB_EDIT_MODE_WINDOW::_editWindowChildren[] = {
-    ID_STRING,        ID_FORMATTED_STRING, ID_TEXT,         ID_DATE,         ID_TIME,
-    ID_BIGNUM,        ID_INTEGER,          ID_REAL,         ID_BUTTON,       ID_RADIO_BUTTON,
-    ID_CHECK_BOX,     ID_SCROLL_BAR,       ID_HZ_SCROLL_BAR, ID_VT_SCROLL_BAR, ID_COMBO_BOX,
-    ID_SPIN_CONTROL,  ID_HZ_LIST,          ID_VT_LIST,      ID_TOOL_BAR,     ID_STATUS_BAR,
-    ID_PULL_DOWN_MENU, ID_PULL_DOWN_ITEM,  ID_PROMPT,       ID_GROUP,        ID_ICON,
-    ID_NOTEBOOK,      ID_TABLE,            ID_WINDOW,       ID_DERIVED_OBJECT, ID_GEOMETRY_MANAGER,
-    ID_EDIT_GROUP,    ID_END};
+    ID_STRING,         ID_FORMATTED_STRING, ID_TEXT,       ID_DATE,
+    ID_TIME,           ID_BIGNUM,           ID_INTEGER,    ID_REAL,
+    ID_BUTTON,         ID_RADIO_BUTTON,     ID_CHECK_BOX,  ID_SCROLL_BAR,
+    ID_HZ_SCROLL_BAR,  ID_VT_SCROLL_BAR,    ID_COMBO_BOX,  ID_SPIN_CONTROL,
+    ID_HZ_LIST,        ID_VT_LIST,          ID_TOOL_BAR,   ID_STATUS_BAR,
+    ID_PULL_DOWN_MENU, ID_PULL_DOWN_ITEM,   ID_PROMPT,     ID_GROUP,
+    ID_ICON,           ID_NOTEBOOK,         ID_TABLE,      ID_WINDOW,
+    ID_DERIVED_OBJECT, ID_GEOMETRY_MANAGER, ID_EDIT_GROUP, ID_END};
 
 // A page has no bars, no menu and no selection group of its own.
 const std::int16_t TWB_EDIT_MODE_WINDOW::_editPageChildren[] = {
-    ID_STRING,       ID_FORMATTED_STRING, ID_TEXT,    ID_DATE,          ID_TIME,           ID_BIGNUM,
-    ID_INTEGER,      ID_REAL,             ID_BUTTON,  ID_RADIO_BUTTON,  ID_CHECK_BOX,      ID_SCROLL_BAR,
-    ID_HZ_SCROLL_BAR, ID_VT_SCROLL_BAR,   ID_COMBO_BOX, ID_SPIN_CONTROL, ID_HZ_LIST,        ID_VT_LIST,
-    ID_PROMPT,       ID_GROUP,            ID_ICON,    ID_NOTEBOOK,      ID_TABLE,          ID_WINDOW,
+    ID_STRING,         ID_FORMATTED_STRING, ID_TEXT,      ID_DATE,
+    ID_TIME,           ID_BIGNUM,           ID_INTEGER,   ID_REAL,
+    ID_BUTTON,         ID_RADIO_BUTTON,     ID_CHECK_BOX, ID_SCROLL_BAR,
+    ID_HZ_SCROLL_BAR,  ID_VT_SCROLL_BAR,    ID_COMBO_BOX, ID_SPIN_CONTROL,
+    ID_HZ_LIST,        ID_VT_LIST,          ID_PROMPT,    ID_GROUP,
+    ID_ICON,           ID_NOTEBOOK,         ID_TABLE,     ID_WINDOW,
     ID_DERIVED_OBJECT, ID_GEOMETRY_MANAGER, ID_END};
 
 // ---------------------------------------------------------------------------------------
@@ -102,8 +105,9 @@ const std::int16_t TWB_EDIT_MODE_WINDOW::_editPageChildren[] = {
 // ---------------------------------------------------------------------------------------
 
 TWB_EDIT_MODE_WINDOW::TWB_EDIT_MODE_WINDOW(std::int16_t left, std::int16_t top, std::int16_t width,
-                                           std::int16_t height, std::uint16_t flags, std::uint16_t advancedFlags,
-                                           std::int16_t helpContext, UI_WINDOW_OBJECT *supportObject)
+                                           std::int16_t height, std::uint16_t flags,
+                                           std::uint16_t advancedFlags, std::int16_t helpContext,
+                                           UI_WINDOW_OBJECT *supportObject)
     : UIW_WINDOW(left, top, width, height, flags, advancedFlags, helpContext, supportObject)
 {
     InitializeClass();
@@ -115,7 +119,8 @@ TWB_EDIT_MODE_WINDOW::TWB_EDIT_MODE_WINDOW(std::int16_t left, std::int16_t top, 
           static_cast<UI_WINDOW_OBJECT *>(new (std::nothrow) TWB_EDIT_MODE_MAXIMIZE_BUTTON()),
           static_cast<UI_WINDOW_OBJECT *>(new (std::nothrow) TWB_EDIT_MODE_MINIMIZE_BUTTON()),
           static_cast<UI_WINDOW_OBJECT *>(new (std::nothrow) TWB_EDIT_MODE_SYSTEM_BUTTON(SYF_STANDARD_MENU)),
-          static_cast<UI_WINDOW_OBJECT *>(new (std::nothrow) TWB_EDIT_MODE_TITLE(title, OBJF_CENTER | OBJF_BORDER))})
+          static_cast<UI_WINDOW_OBJECT *>(new (std::nothrow)
+                                              TWB_EDIT_MODE_TITLE(title, OBJF_CENTER | OBJF_BORDER))})
         if (frame) AddObject(frame);
     EnterEditMode();
 }
@@ -195,7 +200,9 @@ void *TWB_EDIT_MODE_WINDOW::Query(std::int16_t request, void *data, std::int16_t
     case TWB_QUERY_SELECT_OBJECT:
     case TWB_QUERY_CLEAR_OBJECT:
         if (windowEditor)
-            windowEditor->Query(request, data ? data : currentObject ? static_cast<void *>(currentObject) : this);
+            windowEditor->Query(request, data            ? data
+                                         : currentObject ? static_cast<void *>(currentObject)
+                                                         : this);
         return data;
     case TWB_QUERY_ALLOWED_CHILDREN:
         if (data)
@@ -360,7 +367,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::HandleEvent(const UI_EVENT &event)
 
 EVENT_TYPE TWB_EDIT_MODE_WINDOW::SelectObject(const UI_EVENT &event)
 {
-    currentObject = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
+    // The commands always have an object to act on.
+    if (auto *object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload)) currentObject = object;
     Query(TWB_QUERY_SELECT_OBJECT, currentObject);
     return event.eventType;
 }
@@ -377,7 +385,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::OpenObjectEditor(const UI_EVENT &event)
     if (auto *object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload)) currentObject = object;
     if (!currentObject) return event.eventType;
     // A page is edited through its notebook.
-    if (currentObject->parent && currentObject->parent->IsKindOf(ID_NOTEBOOK)) currentObject = currentObject->parent;
+    if (currentObject->parent && currentObject->parent->IsKindOf(ID_NOTEBOOK))
+        currentObject = currentObject->parent;
     TWB_WaitPointer(true);
     TWB_OpenObjectEditor(EditorClassName(currentObject), currentObject);
     TWB_WaitPointer(false);

@@ -85,13 +85,13 @@ public:
 
     // [SECTION] The commands (each takes the event; the event's code, or -1 with the
     // warning beep when refused)
-    EVENT_TYPE EditObject(const UI_EVENT &event);     // TWB_EVENT_EDIT_OBJECT on currentObject
-    EVENT_TYPE CutObject(const UI_EVENT &event);      // currentObject into the clipboard
-    EVENT_TYPE CopyObject(const UI_EVENT &event);     // a copy of currentObject into the clipboard
-    EVENT_TYPE PasteObject(const UI_EVENT &event);    // a copy of the clipboard into currentObject
-    EVENT_TYPE DeleteObject(const UI_EVENT &event);   // currentObject removed and deleted
-    EVENT_TYPE MoveObject(const UI_EVENT &event);     // interactive move of currentObject
-    EVENT_TYPE SizeObject(const UI_EVENT &event);     // interactive size of currentObject
+    EVENT_TYPE EditObject(const UI_EVENT &event);   // TWB_EVENT_EDIT_OBJECT on currentObject
+    EVENT_TYPE CutObject(const UI_EVENT &event);    // currentObject into the clipboard
+    EVENT_TYPE CopyObject(const UI_EVENT &event);   // a copy of currentObject into the clipboard
+    EVENT_TYPE PasteObject(const UI_EVENT &event);  // a copy of the clipboard into currentObject
+    EVENT_TYPE DeleteObject(const UI_EVENT &event); // currentObject removed and deleted
+    EVENT_TYPE MoveObject(const UI_EVENT &event);   // interactive move of currentObject
+    EVENT_TYPE SizeObject(const UI_EVENT &event);   // interactive size of currentObject
     // The rubber band: the children it touches go into the selection group. 1 when the
     // group has members, else 0.
     EVENT_TYPE GroupObjects(const UI_EVENT &event);
@@ -104,11 +104,11 @@ public:
     static const TRV_ICHAR *EditorClassName(const UI_WINDOW_OBJECT *object);
 
     // [SECTION] Fields, after the window's
-    TRV_LANGUAGE messageTable;                    // the window editor's "MSG_TABLE", or empty
-    UI_WINDOW_OBJECT *currentObject = nullptr;    // what the commands act on; never deleted
-    UIW_WINDOW *windowEditor = nullptr;           // ID_WINDOW_EDITOR
-    TWB_EDIT_GROUP *editGroup = nullptr;          // owned while it is not a child
-    UIW_WINDOW *storageService = nullptr;         // ID_STORAGE_SERVICE
+    TRV_LANGUAGE messageTable;                 // the window editor's "MSG_TABLE", or empty
+    UI_WINDOW_OBJECT *currentObject = nullptr; // what the commands act on; never deleted
+    UIW_WINDOW *windowEditor = nullptr;        // ID_WINDOW_EDITOR
+    TWB_EDIT_GROUP *editGroup = nullptr;       // owned while it is not a child
+    UIW_WINDOW *storageService = nullptr;      // ID_STORAGE_SERVICE
 
     // [SECTION] Statics
     static const TWB_COMMAND_ENTRY _editWindowCommands[];

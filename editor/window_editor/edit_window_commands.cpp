@@ -66,7 +66,8 @@ void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point)
 // Helpers
 // ---------------------------------------------------------------------------------------
 
-std::vector<UI_CONSTRAINT *> TWB_EDIT_MODE_WINDOW::ConstraintsOn(UI_WINDOW_OBJECT *window, UI_WINDOW_OBJECT *object)
+std::vector<UI_CONSTRAINT *> TWB_EDIT_MODE_WINDOW::ConstraintsOn(UI_WINDOW_OBJECT *window,
+                                                                 UI_WINDOW_OBJECT *object)
 {
     std::vector<UI_CONSTRAINT *> found;
     if (!window) return found;
@@ -130,7 +131,8 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::TakeOutCurrent()
 
 EVENT_TYPE TWB_EDIT_MODE_WINDOW::EditObject(const UI_EVENT &event)
 {
-    UI_EVENT edit(TWB_EVENT_EDIT_OBJECT, currentObject ? static_cast<std::uint16_t>(currentObject->objectId) : 0);
+    UI_EVENT edit(TWB_EVENT_EDIT_OBJECT,
+                  currentObject ? static_cast<std::uint16_t>(currentObject->objectId) : 0);
     edit.detail.payload = currentObject;
     HandleEvent(edit);
     return event.eventType;
@@ -221,7 +223,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::SizeObject(const UI_EVENT &event)
     if (currentObject && currentObject->parent)
     {
         const UI_RECT &r = currentObject->region;
-        currentObject->TrackMoveSize(UI_EVENT(ACT_SIZE, TRACK_RIGHT | TRACK_BOTTOM, UI_POINT{r.right, r.bottom}));
+        currentObject->TrackMoveSize(
+            UI_EVENT(ACT_SIZE, TRACK_RIGHT | TRACK_BOTTOM, UI_POINT{r.right, r.bottom}));
     }
     return event.eventType;
 }
@@ -257,7 +260,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     {
         if (windowEditor) windowEditor->Query(TWB_QUERY_PASTE_COPY, &object);
         // A selection and a menu item belong to the window itself.
-        if (object && (object->IsKindOf(ID_EDIT_GROUP) || object->IsKindOf(ID_PULL_DOWN_ITEM))) currentObject = this;
+        if (object && (object->IsKindOf(ID_EDIT_GROUP) || object->IsKindOf(ID_PULL_DOWN_ITEM)))
+            currentObject = this;
     }
     else
         object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
@@ -278,7 +282,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     else
     {
         UI_WINDOW_OBJECT *target = object->IsKindOf(ID_PULL_DOWN_ITEM) ? PullDownMenu() : currentObject;
-        if (target && target->HandleEvent(add) != -1) placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
+        if (target && target->HandleEvent(add) != -1)
+            placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
     }
     if (!placed)
     {
@@ -330,13 +335,15 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::AcceptObject(const UI_EVENT &event)
     auto *object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
     if (!object) return -1;
     // In a notebook page a window or a notebook becomes a page of the notebook.
-    if (parent && parent->IsKindOf(ID_NOTEBOOK) && (object->objectId == ID_WINDOW || object->objectId == ID_NOTEBOOK))
+    if (parent && parent->IsKindOf(ID_NOTEBOOK) &&
+        (object->objectId == ID_WINDOW || object->objectId == ID_NOTEBOOK))
         return parent->HandleEvent(event);
     if (TWB_InList(supportList, object) || TWB_InList(*this, object)) return UIW_WINDOW::HandleEvent(event);
 
     const std::int16_t *allowed = nullptr;
     Query(TWB_QUERY_ALLOWED_CHILDREN, &allowed);
-    if (!TWB_ClassAllowed(allowed, object->objectId) || (object->objectId == ID_EDIT_GROUP && parent)) return -1;
+    if (!TWB_ClassAllowed(allowed, object->objectId) || (object->objectId == ID_EDIT_GROUP && parent))
+        return -1;
     // One menu bar, and its items go into it.
     if (object->objectId == ID_PULL_DOWN_MENU && PullDownMenu()) return -1;
     if (object->objectId == ID_PULL_DOWN_ITEM)
@@ -364,7 +371,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::AcceptObject(const UI_EVENT &event)
 // back to the front of the queue for the main loop.
 UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
 {
-    const auto translate = [](const UI_EVENT &event) {
+    const auto translate = [](const UI_EVENT &event)
+    {
         return EventMapLookup(_editEventMap, event, ID_WINDOW, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
                               ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
     };
@@ -373,10 +381,11 @@ UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
     UI_RECT band = {-1, -1, -1, -1};
     UI_POINT anchor = {0, 0};
     drawn = false;
-    const auto xorBand = [&band]() {
+    const auto xorBand = [&band]()
+    {
         if (display)
-            display->DrawRectangle(SCREEN_ID_DIRECT, band.left, band.top, band.right, band.bottom, xorPalette, 1,
-                                   false, true, nullptr);
+            display->DrawRectangle(SCREEN_ID_DIRECT, band.left, band.top, band.right, band.bottom, xorPalette,
+                                   1, false, true, nullptr);
     };
     if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
 

@@ -31,6 +31,7 @@
 #include "controls/title.hpp"
 #include "controls/tool_bar.hpp"
 #include "controls/vlist.hpp"
+#include "kernel/window/window.hpp"
 #include "kernel/window/window_object.hpp"
 
 namespace
@@ -72,6 +73,8 @@ UI_ITEM defaultObjectTable[] = {
     {ID_SPIN_CONTROL, TRV_VOIDF(UIW_SPIN_CONTROL::New), UIW_SPIN_CONTROL::_className, 0},
     {ID_NOTEBOOK, TRV_VOIDF(UIW_NOTEBOOK::New), UIW_NOTEBOOK::_className, 0},
     {ID_TABLE_HEADER, TRV_VOIDF(UIW_TABLE_HEADER::New), UIW_TABLE_HEADER::_className, 0},
+    // A window inside a window, and every notebook page, is stored as a plain window.
+    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
     {ID_END, nullptr, nullptr, 0},
 };
 

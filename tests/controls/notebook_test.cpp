@@ -421,6 +421,9 @@ namespace
 class NotebookRecord : public RECORD_TEST
 {
 };
+
+// The object table the library starts with, taken before the fixtures empty the static.
+UI_ITEM *const libraryObjectTable = UI_WINDOW_OBJECT::objectTable;
 } // namespace
 
 TEST_F(NotebookRecord, ANotebookComesBackWithItsTabsBuiltFromTheStoredTitles)
@@ -485,4 +488,64 @@ TEST_F(NotebookRecord, AStoredObjectThatIsNoWindowIsNoPage)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->pageCount, 0);
     EXPECT_EQ(read->first, nullptr);
+}
+
+// The way an application lays out a window: a notebook inside it, stored with the window
+// and loaded back through the object table the library starts with.
+TEST_F(NotebookRecord, AWindowHoldingANotebookComesBackWithItsPagesAndTabs)
+{
+    UIW_WINDOW window(0, 0, 60, 15, 0, 0);
+    window.AddObject(new UIW_TITLE(u"Outer"));
+    auto *notebook = new UIW_NOTEBOOK();
+    notebook->SetNumberId(3);
+    notebook->AddObject(NewPage(u"&First", 31));
+    notebook->AddObject(NewPage(u"Second", 32));
+    window.AddObject(notebook);
+    Store(window, libraryObjectTable);
+
+    auto loaded = Load(libraryObjectTable);
+    auto *read = dynamic_cast<UIW_WINDOW *>(loaded.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->status & OBJS_READ_ERROR);
+    std::uint16_t id = 3;
+    auto *book =
+        dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(read->Query(QUERY_FIND_NUMBER_ID, &id)));
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->pageCount, 2);
+    EXPECT_EQ(Narrow(book->Tab(0)->text), "&First");
+    EXPECT_EQ(Narrow(book->Tab(1)->text), "Second");
+    EXPECT_EQ(book->Tab(1)->value, -601);
+    for (std::uint16_t i = 0; i < 2; ++i)
+    {
+        auto *page = static_cast<UIW_WINDOW *>(book->Page(i));
+        EXPECT_EQ(page->objectId, ID_WINDOW);
+        EXPECT_EQ(SupportCount(*page), 0) << "page " << i << " comes back without frame objects";
+        std::uint16_t fieldId = static_cast<std::uint16_t>(31 + i);
+        EXPECT_NE(page->Query(QUERY_FIND_NUMBER_ID, &fieldId), nullptr) << "page " << i << " keeps its field";
+    }
+}
+
+// A page the object table cannot make fails the notebook, and so the window holding it,
+// rather than leaving a notebook without pages that looks whole.
+TEST_F(NotebookRecord, APageThatCannotBeMadeFailsTheWindowHoldingTheNotebook)
+{
+    UI_ITEM table[] = {{ID_TITLE, TRV_VOIDF(&UIW_TITLE::New), UIW_TITLE::_className, 0},
+                       {ID_STRING, TRV_VOIDF(&UIW_STRING::New), UIW_STRING::_className, 0},
+                       {ID_NOTEBOOK, TRV_VOIDF(&UIW_NOTEBOOK::New), UIW_NOTEBOOK::_className, 0},
+                       {ID_END, nullptr, nullptr, 0}};
+    UIW_WINDOW window(0, 0, 60, 15, 0, 0);
+    auto *notebook = new UIW_NOTEBOOK();
+    notebook->AddObject(NewPage(u"Page"));
+    window.AddObject(notebook);
+    Store(window, libraryObjectTable);
+
+    TRV_STORED_OBJECT_VIEW object(storage.get(), u"~OBJECT");
+    std::int16_t classId = 0;
+    object.ReadInt16(classId);
+    UIW_WINDOW read(nullptr, storage.get(), &object, table, nullptr);
+    EXPECT_TRUE(read.status & OBJS_READ_ERROR);
+    auto *book = dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(read.first));
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->status & OBJS_READ_ERROR);
+    EXPECT_EQ(book->pageCount, 0);
 }

@@ -21,6 +21,7 @@
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
 #include "controls/table.hpp"
+#include "controls/table_record.hpp"
 #include "controls/text.hpp"
 #include "controls/vlist.hpp"
 #include "editor/shell/service_protocol.hpp"
@@ -74,7 +75,9 @@ public:
         }
         return "";
     }
-    // The library's object table and the geometry manager, which applications add.
+    // The library's object table and the geometry manager with its three kinds of
+    // constraint, which applications add: the manager's record makes its constraints
+    // through the same table.
     static UI_ITEM *Classes()
     {
         static std::vector<UI_ITEM> table;
@@ -83,6 +86,11 @@ public:
             for (UI_ITEM *row = UI_WINDOW_OBJECT::objectTable; row->value != ID_END; ++row)
                 table.push_back(*row);
             table.push_back({ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), u"UI_GEOMETRY_MANAGER", 0});
+            table.push_back({ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0});
+            table.push_back({ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New),
+                             UI_DIMENSION_CONSTRAINT::_className, 0});
+            table.push_back({ID_RELATIVE_CONSTRAINT, TRV_VOIDF(UI_RELATIVE_CONSTRAINT::New),
+                             UI_RELATIVE_CONSTRAINT::_className, 0});
             table.push_back({ID_END, nullptr, nullptr, 0});
         }
         return table.data();
@@ -264,6 +272,25 @@ window GEOMETRY at=0,0 size=70,20
         auto *table = dynamic_cast<UIW_TABLE *>(Find(window.get(), 5));
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->columns, 2);
+        ASSERT_EQ(table->Length(), 1);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(table->first)->objectId, ID_TABLE_RECORD);
+        // The record window registers with its table when the window is set up.
+        window->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        EXPECT_EQ(static_cast<UI_LIST_NODE *>(table->recordWindow), table->first);
+    }
+    {
+        std::unique_ptr<UIW_WINDOW> window = Load(u"BOOK");
+        auto *book = dynamic_cast<UIW_NOTEBOOK *>(Find(window.get(), 3));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->pageCount, 1);
+    }
+    {
+        std::unique_ptr<UIW_WINDOW> window = Load(u"GEOMETRY");
+        EXPECT_FALSE(window->status & OBJS_READ_ERROR);
+        auto *manager =
+            dynamic_cast<UI_GEOMETRY_MANAGER *>(static_cast<UI_WINDOW_OBJECT *>(window->supportList.first));
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->Length(), 3);
     }
 }
 

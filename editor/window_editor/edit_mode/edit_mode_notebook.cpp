@@ -14,9 +14,9 @@ namespace
 constexpr std::int16_t S = ID_STRING, FS = ID_FORMATTED_STRING, TX = ID_TEXT, DT = ID_DATE, TM = ID_TIME,
                        BN = ID_BIGNUM, IN = ID_INTEGER, RL = ID_REAL, BT = ID_BUTTON, RB = ID_RADIO_BUTTON,
                        CB = ID_CHECK_BOX, SB = ID_SCROLL_BAR, HS = ID_HZ_SCROLL_BAR, VS = ID_VT_SCROLL_BAR,
-                       CO = ID_COMBO_BOX, SP = ID_SPIN_CONTROL, HL = ID_HZ_LIST, VL = ID_VT_LIST, PR = ID_PROMPT,
-                       GR = ID_GROUP, IC = ID_ICON, TB = ID_TABLE, WN = ID_WINDOW, DO = ID_DERIVED_OBJECT,
-                       GM = ID_GEOMETRY_MANAGER;
+                       CO = ID_COMBO_BOX, SP = ID_SPIN_CONTROL, HL = ID_HZ_LIST, VL = ID_VT_LIST,
+                       PR = ID_PROMPT, GR = ID_GROUP, IC = ID_ICON, TB = ID_TABLE, WN = ID_WINDOW,
+                       DO = ID_DERIVED_OBJECT, GM = ID_GEOMETRY_MANAGER;
 
 // A page as the palette and a notebook offered to a notebook make it.
 TWB_EDIT_MODE_WINDOW *NewPage()
@@ -27,8 +27,9 @@ TWB_EDIT_MODE_WINDOW *NewPage()
 } // namespace
 
 // A window becomes a page through the library notebook; a notebook is made a page here.
-const std::int16_t TWB_EDIT_MODE_NOTEBOOK::_allowedChildren[] = {
-    S, FS, TX, DT, TM, BN, IN, RL, BT, RB, CB, SB, HS, VS, CO, SP, HL, VL, PR, GR, IC, TB, WN, DO, GM, ID_END};
+const std::int16_t TWB_EDIT_MODE_NOTEBOOK::_allowedChildren[] = {S,  FS, TX, DT, TM, BN, IN, RL,    BT,
+                                                                 RB, CB, SB, HS, VS, CO, SP, HL,    VL,
+                                                                 PR, GR, IC, TB, WN, DO, GM, ID_END};
 
 UI_WINDOW_OBJECT *TWB_EDIT_MODE_NOTEBOOK::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                               TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
@@ -45,7 +46,8 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_NOTEBOOK::New(const TRV_ICHAR *name, TRV_STORAGE
 EVENT_TYPE TWB_EDIT_MODE_NOTEBOOK::HandleEvent(const UI_EVENT &event)
 {
     auto *offered = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
-    if (event.eventType != SYS_ADD_OBJECT || !offered || IsMember(offered) || offered->objectId != ID_NOTEBOOK)
+    if (event.eventType != SYS_ADD_OBJECT || !offered || IsMember(offered) ||
+        offered->objectId != ID_NOTEBOOK)
         return TWB_EDIT_MODE_CONTAINER::HandleEvent(event);
 
     TWB_EDIT_MODE_WINDOW *page = NewPage();

@@ -117,7 +117,8 @@ template <typename LIBRARY, TWB_EDIT_KIND KIND> class TWB_EDIT_MODE_CONTAINER : 
 {
 public:
     template <typename... ARGUMENTS>
-    explicit TWB_EDIT_MODE_CONTAINER(ARGUMENTS &&...arguments) : LIBRARY(std::forward<ARGUMENTS>(arguments)...)
+    explicit TWB_EDIT_MODE_CONTAINER(ARGUMENTS &&...arguments)
+        : LIBRARY(std::forward<ARGUMENTS>(arguments)...)
     {
         TWB_EnterEditMode(*this, KIND);
     }
@@ -185,20 +186,22 @@ protected:
 // The creator signature, for the declarations below.
 #define TWB_EDIT_MODE_CREATOR(FUNCTION)                                                                      \
     static UI_WINDOW_OBJECT *FUNCTION(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,                         \
-                                      TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
+                                      TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,                  \
+                                      UI_ITEM *userTable)
 
 // ---------------------------------------------------------------------------------------
 // Leaves and frame parts
 // ---------------------------------------------------------------------------------------
 
 // One leaf or frame-part class: its creator and Factory.
-#define TWB_EDIT_MODE_FIELD_CLASS(CLASS, LIBRARY, KIND)                                                     \
-    class CLASS final : public TWB_EDIT_MODE_FIELD<LIBRARY, TWB_EDIT_KIND::KIND>                           \
+#define TWB_EDIT_MODE_FIELD_CLASS(CLASS, LIBRARY, KIND)                                                      \
+    class CLASS final : public TWB_EDIT_MODE_FIELD<LIBRARY, TWB_EDIT_KIND::KIND>                             \
     {                                                                                                        \
     public:                                                                                                  \
         using TWB_EDIT_MODE_FIELD::TWB_EDIT_MODE_FIELD;                                                      \
         static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,                          \
-                                     TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable); \
+                                     TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,                   \
+                                     UI_ITEM *userTable);                                                    \
         UI_OBJECT_CREATOR Factory() const override { return &New; }                                          \
     }
 
@@ -246,13 +249,14 @@ public:
 // ---------------------------------------------------------------------------------------
 
 // The head of a container or item-holder class: its creator, Factory and list.
-#define TWB_EDIT_MODE_CONTAINER_HEAD(CLASS, LIBRARY, KIND)                                                  \
-    class CLASS final : public TWB_EDIT_MODE_CONTAINER<LIBRARY, TWB_EDIT_KIND::KIND>                       \
+#define TWB_EDIT_MODE_CONTAINER_HEAD(CLASS, LIBRARY, KIND)                                                   \
+    class CLASS final : public TWB_EDIT_MODE_CONTAINER<LIBRARY, TWB_EDIT_KIND::KIND>                         \
     {                                                                                                        \
     public:                                                                                                  \
         using TWB_EDIT_MODE_CONTAINER::TWB_EDIT_MODE_CONTAINER;                                              \
         static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,                          \
-                                     TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable); \
+                                     TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,                   \
+                                     UI_ITEM *userTable);                                                    \
         UI_OBJECT_CREATOR Factory() const override { return &New; }                                          \
         static const std::int16_t _allowedChildren[];                                                        \
                                                                                                              \
@@ -261,26 +265,30 @@ public:
 
 // The object's relative left becomes 0; QUERY_FLAGS_CHANGED to itself after the add.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_COMBO_BOX, UIW_COMBO_BOX, CONTAINER)
-    void BeforeAdd(UI_WINDOW_OBJECT &object) override;
-    void AfterAdd() override;
-};
+void BeforeAdd(UI_WINDOW_OBJECT &object) override;
+void AfterAdd() override;
+}
+;
 
 // An object at relative top 0 moves one line down, below the caption; then a repaint.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_GROUP, UIW_GROUP, CONTAINER)
-    void BeforeAdd(UI_WINDOW_OBJECT &object) override;
-    void AfterAdd() override;
-};
+void BeforeAdd(UI_WINDOW_OBJECT &object) override;
+void AfterAdd() override;
+}
+;
 
 // A repaint after the add.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_HZ_LIST, UIW_HZ_LIST, CONTAINER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 
 // The object's relative left becomes 0; then a repaint.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_VT_LIST, UIW_VT_LIST, CONTAINER)
-    void BeforeAdd(UI_WINDOW_OBJECT &object) override;
-    void AfterAdd() override;
-};
+void BeforeAdd(UI_WINDOW_OBJECT &object) override;
+void AfterAdd() override;
+}
+;
 
 // Pages are edit-mode windows. A notebook offered to the notebook is replaced by a new
 // page (the offered one is deleted, and the event's payload becomes the page); a page is
@@ -288,60 +296,75 @@ TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_VT_LIST, UIW_VT_LIST, CONTAINER)
 // After an add the notebook's parent recomputes its layout.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_NOTEBOOK, UIW_NOTEBOOK, CONTAINER)
 public:
-    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
 protected:
-    void AfterAdd() override;
-    EVENT_TYPE RemoveMember(const UI_EVENT &event) override;
-};
+void AfterAdd() override;
+EVENT_TYPE RemoveMember(const UI_EVENT &event) override;
+}
+;
 
 // Its only item cannot be removed; after an add the whole window recomputes its layout.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_PULL_DOWN_MENU, UIW_PULL_DOWN_MENU, CONTAINER)
-    void AfterAdd() override;
-    EVENT_TYPE RemoveMember(const UI_EVENT &event) override;
-};
+void AfterAdd() override;
+EVENT_TYPE RemoveMember(const UI_EVENT &event) override;
+}
+;
 
 // The field can never be taken out; a repaint after an add.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_SPIN_CONTROL, UIW_SPIN_CONTROL, CONTAINER)
-    void AfterAdd() override;
-    EVENT_TYPE RemoveMember(const UI_EVENT &) override { return -1; }
-};
+void AfterAdd() override;
+EVENT_TYPE RemoveMember(const UI_EVENT &) override
+{
+    return -1;
+}
+}
+;
 
 // QUERY_FLAGS_CHANGED to itself after an add.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_STATUS_BAR, UIW_STATUS_BAR, CONTAINER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_TOOL_BAR, UIW_TOOL_BAR, CONTAINER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_PULL_DOWN_ITEM, UIW_PULL_DOWN_ITEM, ITEM_HOLDER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_POP_UP_MENU, UIW_POP_UP_MENU, ITEM_HOLDER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_POP_UP_ITEM, UIW_POP_UP_ITEM, ITEM_HOLDER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_SYSTEM_BUTTON, UIW_SYSTEM_BUTTON, ITEM_HOLDER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 
 // The table and its headers set up with the edit-mode tables in force, so that the draw
 // copy of the record window the table makes from storage is an edit-mode object too.
 // In test mode New also gives the table ten empty records.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_TABLE, UIW_TABLE, CONTAINER)
-    void AfterAdd() override;
-    EVENT_TYPE LibraryEvent(const UI_EVENT &event) override;
-};
+void AfterAdd() override;
+EVENT_TYPE LibraryEvent(const UI_EVENT &event) override;
+}
+;
 // Accepts nothing.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_TABLE_HEADER, UIW_TABLE_HEADER, CONTAINER)
-    EVENT_TYPE LibraryEvent(const UI_EVENT &event) override;
-};
+EVENT_TYPE LibraryEvent(const UI_EVENT &event) override;
+}
+;
 // A repaint after an add.
 TWB_EDIT_MODE_CONTAINER_HEAD(TWB_EDIT_MODE_TABLE_RECORD, UIW_TABLE_RECORD, CONTAINER)
-    void AfterAdd() override;
-};
+void AfterAdd() override;
+}
+;
 
 #undef TWB_EDIT_MODE_FIELD_CLASS
 #undef TWB_EDIT_MODE_CONTAINER_HEAD

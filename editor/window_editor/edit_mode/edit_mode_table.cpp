@@ -16,11 +16,15 @@
 
 const std::int16_t TWB_EDIT_MODE_TABLE::_allowedChildren[] = {ID_TABLE_HEADER, ID_TABLE_RECORD, ID_END};
 const std::int16_t TWB_EDIT_MODE_TABLE_HEADER::_allowedChildren[] = {ID_END};
-const std::int16_t TWB_EDIT_MODE_TABLE_RECORD::_allowedChildren[] = {
-    ID_STRING,       ID_FORMATTED_STRING, ID_TEXT,          ID_DATE,          ID_TIME,
-    ID_BIGNUM,       ID_INTEGER,          ID_REAL,          ID_BUTTON,        ID_RADIO_BUTTON,
-    ID_CHECK_BOX,    ID_HZ_SCROLL_BAR,    ID_VT_SCROLL_BAR, ID_COMBO_BOX,     ID_SPIN_CONTROL,
-    ID_PROMPT,       ID_ICON,             ID_END};
+const std::int16_t TWB_EDIT_MODE_TABLE_RECORD::_allowedChildren[] = {ID_STRING,        ID_FORMATTED_STRING,
+                                                                     ID_TEXT,          ID_DATE,
+                                                                     ID_TIME,          ID_BIGNUM,
+                                                                     ID_INTEGER,       ID_REAL,
+                                                                     ID_BUTTON,        ID_RADIO_BUTTON,
+                                                                     ID_CHECK_BOX,     ID_HZ_SCROLL_BAR,
+                                                                     ID_VT_SCROLL_BAR, ID_COMBO_BOX,
+                                                                     ID_SPIN_CONTROL,  ID_PROMPT,
+                                                                     ID_ICON,          ID_END};
 
 // ---------------------------------------------------------------------------------------
 // The table
@@ -93,12 +97,11 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_TABLE::New(const TRV_ICHAR *name, TRV_STORAGE_VI
     TWB_EDIT_MODE_TABLE_HEADER *rowHeader = NewHeader(HDRF_ROW, 4, 1, true);
     TWB_EDIT_MODE_TABLE_HEADER *columnHeader = NewHeader(HDRF_COLUMN, 20, 1, true);
     TWB_EDIT_MODE_TABLE_HEADER *cornerHeader = NewHeader(HDRF_CORNER, 0, 0, false);
-    for (UI_WINDOW_OBJECT *member : {static_cast<UI_WINDOW_OBJECT *>(cornerHeader),
-                                     static_cast<UI_WINDOW_OBJECT *>(columnHeader),
-                                     static_cast<UI_WINDOW_OBJECT *>(rowHeader),
-                                     static_cast<UI_WINDOW_OBJECT *>(corner), static_cast<UI_WINDOW_OBJECT *>(vertical),
-                                     static_cast<UI_WINDOW_OBJECT *>(horizontal),
-                                     static_cast<UI_WINDOW_OBJECT *>(record)})
+    for (UI_WINDOW_OBJECT *member :
+         {static_cast<UI_WINDOW_OBJECT *>(cornerHeader), static_cast<UI_WINDOW_OBJECT *>(columnHeader),
+          static_cast<UI_WINDOW_OBJECT *>(rowHeader), static_cast<UI_WINDOW_OBJECT *>(corner),
+          static_cast<UI_WINDOW_OBJECT *>(vertical), static_cast<UI_WINDOW_OBJECT *>(horizontal),
+          static_cast<UI_WINDOW_OBJECT *>(record)})
         Add(table, member);
     return table;
 }
@@ -123,7 +126,8 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_TABLE_HEADER::New(const TRV_ICHAR *name, TRV_STO
                                                   UI_ITEM *userTable)
 {
     if (_testMode) return new (std::nothrow) UIW_TABLE_HEADER(name, file, object, objectTable, userTable);
-    if (file) return new (std::nothrow) TWB_EDIT_MODE_TABLE_HEADER(name, file, object, objectTable, userTable);
+    if (file)
+        return new (std::nothrow) TWB_EDIT_MODE_TABLE_HEADER(name, file, object, objectTable, userTable);
     // Headers are made only with their table.
     return nullptr;
 }
@@ -139,7 +143,8 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_TABLE_RECORD::New(const TRV_ICHAR *name, TRV_STO
                                                   UI_ITEM *userTable)
 {
     if (_testMode) return new (std::nothrow) UIW_TABLE_RECORD(name, file, object, objectTable, userTable);
-    if (file) return new (std::nothrow) TWB_EDIT_MODE_TABLE_RECORD(name, file, object, objectTable, userTable);
+    if (file)
+        return new (std::nothrow) TWB_EDIT_MODE_TABLE_RECORD(name, file, object, objectTable, userTable);
     return nullptr;
 }
 

@@ -20,7 +20,10 @@
 
 // A free row of the derived classes: the placeholder's creator and its very class-name
 // text, by which the window editor tells a free row from a taken one.
-#define DERIVED_ROW(n) {ID_FIRST_DERIVED + (n), TRV_VOIDF(TWB_DERIVED_OBJECT::New), TWB_DERIVED_OBJECT::_className, 0}
+#define DERIVED_ROW(n)                                                                                       \
+    {                                                                                                        \
+        ID_FIRST_DERIVED + (n), TRV_VOIDF(TWB_DERIVED_OBJECT::New), TWB_DERIVED_OBJECT::_className, 0        \
+    }
 #define DERIVED_ROWS_10(n)                                                                                   \
     DERIVED_ROW(n), DERIVED_ROW(n + 1), DERIVED_ROW(n + 2), DERIVED_ROW(n + 3), DERIVED_ROW(n + 4),          \
         DERIVED_ROW(n + 5), DERIVED_ROW(n + 6), DERIVED_ROW(n + 7), DERIVED_ROW(n + 8), DERIVED_ROW(n + 9)
@@ -33,7 +36,8 @@ UI_ITEM _editObjectTable[] = {
     {ID_CHECK_BOX, TRV_VOIDF(TWB_EDIT_MODE_BUTTON::NewCheckBox), u"UIW_CHECK_BOX", 0},
     {ID_COMBO_BOX, TRV_VOIDF(TWB_EDIT_MODE_COMBO_BOX::New), UIW_COMBO_BOX::_className, 0},
     {ID_DATE, TRV_VOIDF(TWB_EDIT_MODE_DATE::New), UIW_DATE::_className, 0},
-    {ID_FORMATTED_STRING, TRV_VOIDF(TWB_EDIT_MODE_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className, 0},
+    {ID_FORMATTED_STRING, TRV_VOIDF(TWB_EDIT_MODE_FORMATTED_STRING::New), UIW_FORMATTED_STRING::_className,
+     0},
     {ID_GROUP, TRV_VOIDF(TWB_EDIT_MODE_GROUP::New), UIW_GROUP::_className, 0},
     {ID_HZ_LIST, TRV_VOIDF(TWB_EDIT_MODE_HZ_LIST::New), UIW_HZ_LIST::_className, 0},
     {ID_HZ_SCROLL_BAR, TRV_VOIDF(TWB_EDIT_MODE_SCROLL_BAR::NewHorizontal), u"UIW_HZ_SCROLL_BAR", 0},
@@ -68,7 +72,8 @@ UI_ITEM _editObjectTable[] = {
     // own, in edit mode and in test mode alike.
     {ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), UI_GEOMETRY_MANAGER::_className, 0},
     {ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0},
-    {ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New), UI_DIMENSION_CONSTRAINT::_className, 0},
+    {ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New), UI_DIMENSION_CONSTRAINT::_className,
+     0},
     {ID_RELATIVE_CONSTRAINT, TRV_VOIDF(UI_RELATIVE_CONSTRAINT::New), UI_RELATIVE_CONSTRAINT::_className, 0},
     {ID_EDIT_GROUP, TRV_VOIDF(TWB_EDIT_GROUP::New), u"TWB_EDIT_GROUP", 0},
     {ID_DERIVED_OBJECT, TRV_VOIDF(TWB_DERIVED_OBJECT::New), TWB_DERIVED_OBJECT::_className, 0},

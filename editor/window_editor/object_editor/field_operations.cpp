@@ -82,8 +82,8 @@ const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *field)
 UI_WINDOW_OBJECT *ScrollBarOf(UI_WINDOW_OBJECT *window, std::uint16_t scrollFlags)
 {
     if (!window) return nullptr;
-    for (auto *support = static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_GET_FIRST_SUPPORT, nullptr)); support;
-         support = Object(support->next))
+    for (auto *support = static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_GET_FIRST_SUPPORT, nullptr));
+         support; support = Object(support->next))
     {
         if (!support->IsKindOf(ID_SCROLL_BAR)) continue;
         std::uint16_t flags = 0;
@@ -109,7 +109,8 @@ void AddEntry(UI_WINDOW_OBJECT *combo, UI_WINDOW_OBJECT *entry)
 bool StartEntries(UI_WINDOW_OBJECT *combo, TRV_STORAGE *file, const TRV_ICHAR *directory)
 {
     ClearEntries(combo);
-    AddEntry(combo, new (std::nothrow) UIW_BUTTON(0, 0, 50, NoneText(), BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT, 0));
+    AddEntry(combo,
+             new (std::nothrow) UIW_BUTTON(0, 0, 50, NoneText(), BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT, 0));
     return file && file->ChangeDirectory(directory) == 0;
 }
 
@@ -124,7 +125,8 @@ template <typename EACH> void EachName(TRV_STORAGE *file, EACH each)
 
 UI_WINDOW_OBJECT *TWB_OBJECT_EDITOR::Field(std::uint16_t numberId)
 {
-    return notebook ? static_cast<UI_WINDOW_OBJECT *>(notebook->Query(QUERY_FIND_NUMBER_ID, &numberId)) : nullptr;
+    return notebook ? static_cast<UI_WINDOW_OBJECT *>(notebook->Query(QUERY_FIND_NUMBER_ID, &numberId))
+                    : nullptr;
 }
 
 UI_WINDOW_OBJECT *TWB_OBJECT_EDITOR::Changed(std::uint16_t numberId)
@@ -142,16 +144,19 @@ UI_WINDOW_OBJECT *TWB_OBJECT_EDITOR::Changed(std::uint16_t numberId)
 std::uint16_t TWB_OBJECT_EDITOR::ShowFlag(std::uint16_t numberId, std::uint16_t mask, std::uint16_t flags)
 {
     // Mask and flags 0: the choice that stands for none of the flags.
-    if (UI_WINDOW_OBJECT *box = Field(numberId)) Select(*box, (flags & mask) != 0 || (mask == 0 && flags == 0));
+    if (UI_WINDOW_OBJECT *box = Field(numberId))
+        Select(*box, (flags & mask) != 0 || (mask == 0 && flags == 0));
     return flags;
 }
 
 void TWB_OBJECT_EDITOR::ShowText(std::uint16_t numberId, const TRV_ICHAR *text)
 {
-    if (UI_WINDOW_OBJECT *field = Field(numberId)) field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text ? text : u""));
+    if (UI_WINDOW_OBJECT *field = Field(numberId))
+        field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text ? text : u""));
 }
 
-void TWB_OBJECT_EDITOR::ShowScrollBar(std::uint16_t numberId, UI_WINDOW_OBJECT *window, std::uint16_t scrollFlags)
+void TWB_OBJECT_EDITOR::ShowScrollBar(std::uint16_t numberId, UI_WINDOW_OBJECT *window,
+                                      std::uint16_t scrollFlags)
 {
     UI_WINDOW_OBJECT *box = Field(numberId);
     if (!box) return;
@@ -174,15 +179,18 @@ void TWB_OBJECT_EDITOR::ShowHelpContexts(std::uint16_t numberId, std::int16_t he
     if (!combo || !TWB_FindService(ID_WINDOW_EDITOR)) return;
     TRV_STORAGE *file = OpenFile();
     if (!StartEntries(combo, file, u"~UI_HELP")) return;
-    EachName(file, [combo](const TRV_ICHAR *name) {
-        AddEntry(combo, new (std::nothrow) UIW_BUTTON(0, 0, 50, name, BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT, 0));
-    });
+    EachName(file,
+             [combo](const TRV_ICHAR *name) {
+                 AddEntry(combo, new (std::nothrow)
+                                     UIW_BUTTON(0, 0, 50, name, BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT, 0));
+             });
     if (helpContext == 0) return;
     if (const TRV_ICHAR *name = file->FindFirstById(static_cast<std::uint16_t>(helpContext)))
         combo->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(name));
 }
 
-void TWB_OBJECT_EDITOR::ShowImages(std::uint16_t numberId, const TRV_ICHAR *imageName, std::uint16_t imageType)
+void TWB_OBJECT_EDITOR::ShowImages(std::uint16_t numberId, const TRV_ICHAR *imageName,
+                                   std::uint16_t imageType)
 {
     UI_WINDOW_OBJECT *combo = Field(numberId);
     if (!combo || !TWB_FindService(ID_WINDOW_EDITOR)) return;
@@ -198,11 +206,12 @@ void TWB_OBJECT_EDITOR::ShowImages(std::uint16_t numberId, const TRV_ICHAR *imag
     for (const std::u16string &name : names)
     {
         if (icons)
-            AddEntry(combo, new (std::nothrow) UIW_ICON(0, 0, name.c_str(), name.c_str(), ICF_DOUBLE_CLICK, 0));
+            AddEntry(combo,
+                     new (std::nothrow) UIW_ICON(0, 0, name.c_str(), name.c_str(), ICF_DOUBLE_CLICK, 0));
         else
             AddEntry(combo, new (std::nothrow) UIW_BUTTON(0, 0, 50, name.c_str(),
-                                                          BTF_ACT_ON_DOUBLE_CLICK | BTF_FIT_HEIGHT | BTF_FLAT, 0,
-                                                          nullptr, 0, name.c_str()));
+                                                          BTF_ACT_ON_DOUBLE_CLICK | BTF_FIT_HEIGHT | BTF_FLAT,
+                                                          0, nullptr, 0, name.c_str()));
     }
     defaultStorage = savedStorage;
     if (imageName) combo->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(imageName));
@@ -257,7 +266,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyHelpContext(std::uint16_t numberId, std::in
     helpContext = 0;
     // Only an object of the help directory itself: a typed name never reaches another.
     const TRV_ICHAR *name = TextOf(field);
-    if (!name || !IsStorableName(std::u16string_view(name)) || file->ChangeDirectory(u"~UI_HELP") != 0) return 1;
+    if (!name || !IsStorableName(std::u16string_view(name)) || file->ChangeDirectory(u"~UI_HELP") != 0)
+        return 1;
     TRV_STORED_OBJECT_VIEW help(file, name);
     if (help.error == 0) helpContext = static_cast<std::int16_t>(help.objectId);
     return 1;
@@ -265,7 +275,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyHelpContext(std::uint16_t numberId, std::in
 
 // The stored image's size and pixels reach the object only when the record is whole and
 // of a real size (TRV_STORED_IMAGE::Read); otherwise only the name changes.
-std::int16_t TWB_OBJECT_EDITOR::ApplyImage(std::uint16_t numberId, TRV_ICHAR *&imageName, std::uint16_t imageType)
+std::int16_t TWB_OBJECT_EDITOR::ApplyImage(std::uint16_t numberId, TRV_ICHAR *&imageName,
+                                           std::uint16_t imageType)
 {
     UI_WINDOW_OBJECT *field = Changed(numberId);
     if (!field) return 0;
@@ -287,7 +298,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyImage(std::uint16_t numberId, TRV_ICHAR *&i
     TRV_STORAGE *file = OpenFile();
     const bool icon = imageType == ID_STORED_ICON;
     TRV_STORED_IMAGE image;
-    if (!file || !editedObject || !image.Read(file, icon ? UI_ICON_DIRECTORY : UI_BITMAP_DIRECTORY, text)) return 1;
+    if (!file || !editedObject || !image.Read(file, icon ? UI_ICON_DIRECTORY : UI_BITMAP_DIRECTORY, text))
+        return 1;
     if (!icon)
     {
         editedObject->Query(QUERY_SET_BITMAP_WIDTH, &image.width);
@@ -333,16 +345,26 @@ UI_WINDOW_OBJECT *NewSupportObject(std::uint16_t supportNumberId)
     constexpr std::uint16_t BAR_FLAGS = OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION;
     switch (supportNumberId)
     {
-    case NUMID_BORDER: return new (std::nothrow) TWB_EDIT_MODE_BORDER(std::uint16_t{0});
-    case NUMID_MAXIMIZE: return new (std::nothrow) TWB_EDIT_MODE_MAXIMIZE_BUTTON();
-    case NUMID_MINIMIZE: return new (std::nothrow) TWB_EDIT_MODE_MINIMIZE_BUTTON();
-    case NUMID_SYSTEM: return new (std::nothrow) TWB_EDIT_MODE_SYSTEM_BUTTON(SYF_STANDARD_MENU);
-    case NUMID_TITLE: return new (std::nothrow) TWB_EDIT_MODE_TITLE(u"", OBJF_CENTER | OBJF_BORDER);
-    case NUMID_HZ_SCROLL: return new (std::nothrow) TWB_EDIT_MODE_SCROLL_BAR(0, 0, 15, 0, SCRF_HORIZONTAL, BAR_FLAGS);
-    case NUMID_VT_SCROLL: return new (std::nothrow) TWB_EDIT_MODE_SCROLL_BAR(0, 0, 0, 5, SCRF_VERTICAL, BAR_FLAGS);
-    case NUMID_C_SCROLL: return new (std::nothrow) TWB_EDIT_MODE_SCROLL_BAR(0, 0, 0, 0, SCRF_CORNER, BAR_FLAGS);
-    case NUMID_GEOMETRY: return new (std::nothrow) UI_GEOMETRY_MANAGER();
-    default: return nullptr;
+    case NUMID_BORDER:
+        return new (std::nothrow) TWB_EDIT_MODE_BORDER(std::uint16_t{0});
+    case NUMID_MAXIMIZE:
+        return new (std::nothrow) TWB_EDIT_MODE_MAXIMIZE_BUTTON();
+    case NUMID_MINIMIZE:
+        return new (std::nothrow) TWB_EDIT_MODE_MINIMIZE_BUTTON();
+    case NUMID_SYSTEM:
+        return new (std::nothrow) TWB_EDIT_MODE_SYSTEM_BUTTON(SYF_STANDARD_MENU);
+    case NUMID_TITLE:
+        return new (std::nothrow) TWB_EDIT_MODE_TITLE(u"", OBJF_CENTER | OBJF_BORDER);
+    case NUMID_HZ_SCROLL:
+        return new (std::nothrow) TWB_EDIT_MODE_SCROLL_BAR(0, 0, 15, 0, SCRF_HORIZONTAL, BAR_FLAGS);
+    case NUMID_VT_SCROLL:
+        return new (std::nothrow) TWB_EDIT_MODE_SCROLL_BAR(0, 0, 0, 5, SCRF_VERTICAL, BAR_FLAGS);
+    case NUMID_C_SCROLL:
+        return new (std::nothrow) TWB_EDIT_MODE_SCROLL_BAR(0, 0, 0, 0, SCRF_CORNER, BAR_FLAGS);
+    case NUMID_GEOMETRY:
+        return new (std::nothrow) UI_GEOMETRY_MANAGER();
+    default:
+        return nullptr;
     }
 }
 
@@ -416,7 +438,8 @@ EVENT_TYPE TWB_OBJECT_EDITOR::CheckFlagSelection(UI_WINDOW_OBJECT *object, UI_EV
     object->status |= OBJS_SELECTED;
     // The adjacent boxes of the same class act as radio buttons; those that lose their
     // selection report a change.
-    const auto release = [object](UI_WINDOW_OBJECT &sibling) {
+    const auto release = [object](UI_WINDOW_OBJECT &sibling)
+    {
         if (!Selected(sibling)) return;
         Deselect(sibling);
         sibling.status |= OBJS_CHANGED;
@@ -424,7 +447,8 @@ EVENT_TYPE TWB_OBJECT_EDITOR::CheckFlagSelection(UI_WINDOW_OBJECT *object, UI_EV
     for (UI_LIST_NODE *node = object->previous; node && Object(node)->objectId == object->objectId;
          node = node->previous)
         release(*Object(node));
-    for (UI_LIST_NODE *node = object->next; node && Object(node)->objectId == object->objectId; node = node->next)
+    for (UI_LIST_NODE *node = object->next; node && Object(node)->objectId == object->objectId;
+         node = node->next)
         release(*Object(node));
     return 0;
 }
@@ -453,7 +477,8 @@ namespace
 // The class row of the palette button the desktop drags, when allowed takes its class.
 const TWB_CLASS_RECORD *DroppableClass(const std::int16_t *allowed)
 {
-    UI_WINDOW_OBJECT *dragged = UI_WINDOW_OBJECT::windowManager ? UI_WINDOW_OBJECT::windowManager->dragObject : nullptr;
+    UI_WINDOW_OBJECT *dragged =
+        UI_WINDOW_OBJECT::windowManager ? UI_WINDOW_OBJECT::windowManager->dragObject : nullptr;
     const TWB_CLASS_RECORD *row = dragged ? TWB_ClassRecordByName(dragged->stringId) : nullptr;
     return row && TWB_ClassAllowed(allowed, row->classID) ? row : nullptr;
 }
@@ -467,7 +492,8 @@ EVENT_TYPE TWB_OBJECT_EDITOR::DragOver(UI_WINDOW_OBJECT *, const std::int16_t *a
     return droppable ? 0 : -1;
 }
 
-EVENT_TYPE TWB_OBJECT_EDITOR::Drop(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses, const UI_EVENT &event)
+EVENT_TYPE TWB_OBJECT_EDITOR::Drop(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses,
+                                   const UI_EVENT &event)
 {
     UIW_WINDOW *editor = TWB_FindService(ID_WINDOW_EDITOR);
     if (!target || !editor || !DroppableClass(allowedClasses)) return -1;

@@ -21,7 +21,8 @@
 const TRV_ICHAR TWB_OBJECT_EDITOR::_className[] = u"TWB_OBJECT_EDITOR";
 std::int16_t TWB_OBJECT_EDITOR::_objectEditorCount = 0;
 
-TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *, UI_WINDOW_OBJECT *object) : UIW_WINDOW(0, 0, 60, 18, 0, 0)
+TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *, UI_WINDOW_OBJECT *object)
+    : UIW_WINDOW(0, 0, 60, 18, 0, 0)
 {
     browsedObject = editedObject = object;
     objectId = ID_OBJECT_EDITOR;
@@ -128,6 +129,6 @@ void TWB_OBJECT_EDITOR::RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region,
         right = left + width - 1;
         top = bottom - height + 1;
     }
-    region = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
-              static_cast<std::int16_t>(bottom)};
+    region = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+              static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
 }

@@ -73,7 +73,7 @@ public:
     // The relative region of an object with a parent, the screen region otherwise;
     // horizontal values are anchored at the left edge, vertical ones at the bottom.
     static void RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region, std::uint16_t units);
-    static constexpr std::uint16_t UNITS_PIXELS = 0x1000; // OBJF_PIXEL
+    static constexpr std::uint16_t UNITS_PIXELS = 0x1000;    // OBJF_PIXEL
     static constexpr std::uint16_t UNITS_MINICELLS = 0x0040; // OBJF_MINICELL
     static constexpr std::uint16_t UNITS_CELLS = 0;
 
@@ -145,7 +145,8 @@ public:
     static EVENT_TYPE DragOver(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses);
     // Makes a new object of the dropped class at the drop position and offers it to
     // target: the drop's code when target took it, else -1 (the object is deleted).
-    static EVENT_TYPE Drop(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses, const UI_EVENT &event);
+    static EVENT_TYPE Drop(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses,
+                           const UI_EVENT &event);
 
     // [SECTION] Class pages of the selection group and of the derived-class placeholder
     void FillEditGroupPage(UI_WINDOW_OBJECT *object);
@@ -158,14 +159,14 @@ public:
     TRV_LANGUAGE messageTable; // "MSG_TABLE"
     // Written by the class page's fill, read by the shared pages.
     std::uint16_t capabilityMasks[3] = {0, 0, 0};
-    UIW_NOTEBOOK *notebook = nullptr;           // the page notebook, the only child
-    UI_WINDOW_OBJECT *browsedObject = nullptr;  // whose sub-objects are listed
-    UI_WINDOW_OBJECT *editedObject = nullptr;   // the object being edited
-    std::int16_t subObjectClass = 0;            // 0: no sub-object page
-    TWB_PAGE_FILL fillPage = nullptr;           // of the class row, or none
+    UIW_NOTEBOOK *notebook = nullptr;          // the page notebook, the only child
+    UI_WINDOW_OBJECT *browsedObject = nullptr; // whose sub-objects are listed
+    UI_WINDOW_OBJECT *editedObject = nullptr;  // the object being edited
+    std::int16_t subObjectClass = 0;           // 0: no sub-object page
+    TWB_PAGE_FILL fillPage = nullptr;          // of the class row, or none
     TWB_PAGE_APPLY applyPage = nullptr;
-    UIW_WINDOW *classPage = nullptr;            // owned by the notebook
-    UIW_WINDOW *subObjectPage = nullptr;        // the shared pages, or null
+    UIW_WINDOW *classPage = nullptr;     // owned by the notebook
+    UIW_WINDOW *subObjectPage = nullptr; // the shared pages, or null
     UI_WINDOW_OBJECT *chainList = nullptr;
     UI_WINDOW_OBJECT *subObjectList = nullptr;
     UI_WINDOW_OBJECT *classCombo = nullptr;

@@ -16,7 +16,8 @@ class DerivedObject : public WINDOW_EDITOR_TEST
 
 TEST_F(DerivedObject, ANewPlaceholderIsAFrameOfTwentyByOneInEditMode)
 {
-    std::unique_ptr<UI_WINDOW_OBJECT> made(TWB_DERIVED_OBJECT::New(nullptr, nullptr, nullptr, nullptr, nullptr));
+    std::unique_ptr<UI_WINDOW_OBJECT> made(
+        TWB_DERIVED_OBJECT::New(nullptr, nullptr, nullptr, nullptr, nullptr));
     auto *placeholder = dynamic_cast<TWB_DERIVED_OBJECT *>(made.get());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->relativeRegion, (UI_RECT{0, 0, 19, 0}));

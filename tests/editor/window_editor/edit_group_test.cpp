@@ -93,10 +93,11 @@ struct DRAWN_SCREEN : METRICS_SCREEN
 {
     DRAWN_SCREEN() : METRICS_SCREEN(true) {}
     std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
-                               std::int16_t bottom, const UI_COLOR_SET *colours, std::int16_t width, bool fill,
-                               bool xorDraw, const UI_RECT *clip) override
+                               std::int16_t bottom, const UI_COLOR_SET *colours, std::int16_t width,
+                               bool fill, bool xorDraw, const UI_RECT *clip) override
     {
-        drawn.push_back({{left, top, right, bottom}, colours, width, fill, xorDraw, clip ? *clip : UI_RECT{}});
+        drawn.push_back(
+            {{left, top, right, bottom}, colours, width, fill, xorDraw, clip ? *clip : UI_RECT{}});
         return 0;
     }
     struct CALL
@@ -143,7 +144,8 @@ TEST_F(EditGroup, AStoredGroupReadsBackWithItsMembers)
     TRV_STORED_OBJECT stored(&file, u"paste", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
     group.WriteObject(u"paste", &file, &stored, nullptr, nullptr);
     stored.position = 0;
-    std::unique_ptr<UI_WINDOW_OBJECT> copy(group.Factory()(u"paste", &file, &stored, _editObjectTable, _editUserTable));
+    std::unique_ptr<UI_WINDOW_OBJECT> copy(
+        group.Factory()(u"paste", &file, &stored, _editObjectTable, _editUserTable));
     auto *read = dynamic_cast<TWB_EDIT_GROUP *>(copy.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->objectId, ID_EDIT_GROUP);

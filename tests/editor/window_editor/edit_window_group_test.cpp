@@ -18,7 +18,8 @@ protected:
         // The mouse: each poll of the input manager brings the next scripted event, as a
         // user's hand would, after what the window itself has posted.
         auto *mouse = new RECORDING_DEVICE(DEV_MOUSE, 1);
-        mouse->onPoll = [this] {
+        mouse->onPoll = [this]
+        {
             if (next < script.size()) input->PostEvent(script[next++], POST_AT_BACK);
         };
         input->AddDevice(mouse);
@@ -82,9 +83,9 @@ TEST_F(EditWindowGroup, ACtrlBandGroupsTheChildrenItTouchesAndTheirConstraintsGo
     EXPECT_EQ(editor->reports.back().object, window->editGroup);
     // The group lies 2 cells around its members, and they where they were on the screen
     // (on the text display its region stays in cells when it is set up).
-    const UI_RECT expected = {static_cast<std::int16_t>(before[0].left - 2), static_cast<std::int16_t>(before[0].top - 2),
-                              static_cast<std::int16_t>(before[1].right + 2),
-                              static_cast<std::int16_t>(before[1].bottom + 2)};
+    const UI_RECT expected = {
+        static_cast<std::int16_t>(before[0].left - 2), static_cast<std::int16_t>(before[0].top - 2),
+        static_cast<std::int16_t>(before[1].right + 2), static_cast<std::int16_t>(before[1].bottom + 2)};
     EXPECT_EQ(window->editGroup->relativeRegion, expected);
     EXPECT_EQ(first->region.left - window->editGroup->region.left, 2);
     EXPECT_EQ(second->region.bottom, window->editGroup->region.bottom - 2);
@@ -151,7 +152,8 @@ TEST_F(EditWindowGroup, ACtrlPressInANotebookPageStartsNoBand)
     Place(window, book, 2, 10);
     auto *page = static_cast<TWB_EDIT_MODE_WINDOW *>(book->Page(0));
     Script({});
-    EXPECT_EQ(page->HandleEvent(Mouse(0x1104, page->region.left + 1, page->region.top + 1)), TWB_EVENT_BAND_BEGIN);
+    EXPECT_EQ(page->HandleEvent(Mouse(0x1104, page->region.left + 1, page->region.top + 1)),
+              TWB_EVENT_BAND_BEGIN);
     EXPECT_FALSE(TWB_InList(*page, page->editGroup));
     EXPECT_EQ(next, 0u) << "no event was taken";
 }
@@ -179,7 +181,8 @@ TEST_F(EditWindowGroup, StoringWithAGroupWritesTheMembersAsChildrenInWindowCoord
         EXPECT_EQ(child->objectId, ID_STRING) << "no selection group is stored";
         regions.push_back(child->relativeRegion);
     }
-    std::sort(regions.begin(), regions.end(), [](const UI_RECT &a, const UI_RECT &b) { return a.top < b.top; });
+    std::sort(regions.begin(), regions.end(),
+              [](const UI_RECT &a, const UI_RECT &b) { return a.top < b.top; });
     EXPECT_EQ(regions, before);
 
     // The group and its members are as they were.

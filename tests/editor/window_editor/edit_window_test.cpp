@@ -22,7 +22,10 @@ protected:
             Place(window, NewOf(ID_STRING), cell.column, cell.line);
         return window;
     }
-    static UI_WINDOW_OBJECT *Child(UIW_WINDOW *window, std::size_t index) { return Children(*window).at(index); }
+    static UI_WINDOW_OBJECT *Child(UIW_WINDOW *window, std::size_t index)
+    {
+        return Children(*window).at(index);
+    }
     static UI_EVENT Command(EVENT_TYPE code) { return UI_EVENT(code, 0); }
     // A geometry manager in window with an attachment on object.
     static UI_CONSTRAINT *Constrain(UIW_WINDOW *window, UI_WINDOW_OBJECT *object)
@@ -79,7 +82,8 @@ TEST_F(EditWindow, ANewWindowHasAnEditModeFrameADefaultNameAndTheEditState)
     EXPECT_EQ(window.storageService, storage);
     EXPECT_EQ(std::u16string(window.TypeName()), u"UIW_WINDOW");
 
-    std::unique_ptr<UI_WINDOW_OBJECT> made(TWB_EDIT_MODE_WINDOW::New(nullptr, nullptr, nullptr, nullptr, nullptr));
+    std::unique_ptr<UI_WINDOW_OBJECT> made(
+        TWB_EDIT_MODE_WINDOW::New(nullptr, nullptr, nullptr, nullptr, nullptr));
     auto &fromPalette = static_cast<TWB_EDIT_MODE_WINDOW &>(*made);
     EXPECT_EQ(fromPalette.relativeRegion, (UI_RECT{0, 0, 19, 4}));
     EXPECT_TRUE(fromPalette.windowFlags & WINF_MULTI_SELECT);
@@ -119,7 +123,8 @@ TEST_F(EditWindow, AWindowAndANotebookPageAnswerTheirListsAndReportTheirCurrentO
 TEST_F(EditWindow, AcceptsTheClassesOfItsListOneMenuBarAndItemsOnlyIntoIt)
 {
     TWB_EDIT_MODE_WINDOW *window = ShownWindow();
-    const auto offer = [&](std::int16_t classId, UI_WINDOW_OBJECT *target) {
+    const auto offer = [&](std::int16_t classId, UI_WINDOW_OBJECT *target)
+    {
         UI_WINDOW_OBJECT *object = NewOf(classId);
         UI_EVENT add = Payload(SYS_ADD_OBJECT, object);
         const EVENT_TYPE answer = target->HandleEvent(add);
@@ -308,7 +313,8 @@ TEST_F(EditWindow, PlacingAPaletteObjectPutsItAtTheCellOfTheClick)
     TWB_EDIT_MODE_WINDOW *window = ShownWindow();
     editor->paletteClass = u"UIW_STRING";
     const UI_RECT client = window->ClientRegion();
-    const UI_POINT click = {static_cast<std::int16_t>(client.left + 7), static_cast<std::int16_t>(client.top + 3)};
+    const UI_POINT click = {static_cast<std::int16_t>(client.left + 7),
+                            static_cast<std::int16_t>(client.top + 3)};
     window->HandleEvent(UI_EVENT(TWB_EVENT_PLACE_OBJECT, 0x1100, click));
     ASSERT_EQ(Children(*window).size(), 1u);
     UI_WINDOW_OBJECT *placed = Child(window, 0);
@@ -469,11 +475,12 @@ TEST_F(EditWindowStore, WhileTheDeltaFileIsOpenOnlyTheOpenFilesWindowsAreVariant
     EXPECT_EQ(Children(static_cast<UIW_WINDOW &>(*pasted)).size(), 1u);
     // A test run's store and load.
     {
-        TRV_STORAGE test(u"test", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORAGE test(u"test",
+                         TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
         window->WriteObject(window->stringId, &test, nullptr, nullptr, nullptr);
         _testMode = 1;
-        std::unique_ptr<UI_WINDOW_OBJECT> tried(UI_WINDOW_OBJECT::New(u"MAIN", &test, nullptr, _editObjectTable,
-                                                                      _editUserTable));
+        std::unique_ptr<UI_WINDOW_OBJECT> tried(
+            UI_WINDOW_OBJECT::New(u"MAIN", &test, nullptr, _editObjectTable, _editUserTable));
         _testMode = 0;
         ASSERT_NE(tried, nullptr);
         EXPECT_EQ(Children(static_cast<UIW_WINDOW &>(*tried)).size(), 1u);

@@ -76,7 +76,8 @@ public:
             reports.push_back({request, static_cast<UI_WINDOW_OBJECT *>(data)});
             return data;
         case TWB_QUERY_GET_FILE:
-            if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) return storage->Query(request, data);
+            if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE))
+                return storage->Query(request, data);
             return nullptr;
         default:
             return UIW_WINDOW::Query(request, data, classId);
@@ -98,7 +99,8 @@ public:
     UI_WINDOW_OBJECT *PasteCopy() const
     {
         if (!clipboard) return nullptr;
-        TRV_STORAGE storage(u"paste", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORAGE storage(u"paste",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
         TRV_STORED_OBJECT stored(&storage, u"paste", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         clipboard->WriteObject(u"paste", &storage, &stored, nullptr, nullptr);
         stored.position = 0;
@@ -149,7 +151,8 @@ protected:
         input = std::make_unique<UI_INPUT_MANAGER>(screen.get(), 40);
         desktop = std::make_unique<UI_DESKTOP>(screen.get(), input.get(), nullptr);
         twbShellSeams = TWB_SHELL_SEAMS{};
-        twbShellSeams.createHelpSystem = [] { return static_cast<UI_HELP_PROVIDER *>(new RECORDING_HELP_SYSTEM); };
+        twbShellSeams.createHelpSystem = []
+        { return static_cast<UI_HELP_PROVIDER *>(new RECORDING_HELP_SYSTEM); };
         _fileModified = 0;
         _exitState = 0;
         _testMode = 0;
@@ -198,15 +201,20 @@ protected:
             for (const TRV_ICHAR *name : {u"TWB_SERVICE_MANAGER", u"SAVE_APPLICATION", u"STATUS_WINDOW"})
                 StoreWindow(file, name);
             static TRV_LANGUAGE_ENTRY entries[] = {
-                {u"Torv", 200, u""},  {u"(none)", 203, u""},       {u"(no file)", 204, u""},
-                {u"Title", 205, u""}, {u"Message", 206, u""},      {u"UNTITLED.DAT", 207, u""},
+                {u"Torv", 200, u""},
+                {u"(none)", 203, u""},
+                {u"(no file)", 204, u""},
+                {u"Title", 205, u""},
+                {u"Message", 206, u""},
+                {u"UNTITLED.DAT", 207, u""},
                 {u"W%02d%02d%02d%02d%02d", 208, u""},
             };
             StoreMessages(file, entries, static_cast<std::int16_t>(std::size(entries)));
             file.Commit(0);
         }
         TRV_STORAGE file(u"p_window.trv", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-        static TRV_LANGUAGE_ENTRY entries[] = {{u"pixels", 2, u""}, {u"mini-cells", 3, u""}, {u"cells", 4, u""}};
+        static TRV_LANGUAGE_ENTRY entries[] = {
+            {u"pixels", 2, u""}, {u"mini-cells", 3, u""}, {u"cells", 4, u""}};
         StoreMessages(file, entries, static_cast<std::int16_t>(std::size(entries)));
         file.Commit(0);
     }
@@ -219,8 +227,8 @@ protected:
         return window;
     }
     // object at (left, top) of width x 1 cells, added to window.
-    template <typename OBJECT> static OBJECT *Place(UIW_WINDOW *window, OBJECT *object, std::int16_t left,
-                                                    std::int16_t top)
+    template <typename OBJECT>
+    static OBJECT *Place(UIW_WINDOW *window, OBJECT *object, std::int16_t left, std::int16_t top)
     {
         UI_RECT &r = object->relativeRegion;
         r = {left, top, static_cast<std::int16_t>(left + r.right - r.left),
@@ -233,10 +241,14 @@ protected:
         const TWB_CLASS_RECORD *row = TWB_ClassRecordById(classId);
         return row && row->New ? row->New(nullptr, nullptr, nullptr, nullptr, nullptr) : nullptr;
     }
-    static UI_EVENT Payload(EVENT_TYPE type, UI_WINDOW_OBJECT *object) { return TWB_PayloadEvent(type, object); }
+    static UI_EVENT Payload(EVENT_TYPE type, UI_WINDOW_OBJECT *object)
+    {
+        return TWB_PayloadEvent(type, object);
+    }
     static UI_EVENT Mouse(std::uint16_t raw, int column, int line)
     {
-        return UI_EVENT(DEV_MOUSE, raw, UI_POINT{static_cast<std::int16_t>(column), static_cast<std::int16_t>(line)});
+        return UI_EVENT(DEV_MOUSE, raw,
+                        UI_POINT{static_cast<std::int16_t>(column), static_cast<std::int16_t>(line)});
     }
     void Post(const std::vector<UI_EVENT> &events)
     {
@@ -264,6 +276,6 @@ protected:
     std::unique_ptr<UI_TEXT_SCREEN> screen;
     std::unique_ptr<UI_INPUT_MANAGER> input;
     std::unique_ptr<UI_DESKTOP> desktop;
-    STAND_IN_STORAGE *storage = nullptr;       // owned by the service manager
-    STAND_IN_WINDOW_EDITOR *editor = nullptr;  // owned by the service manager
+    STAND_IN_STORAGE *storage = nullptr;      // owned by the service manager
+    STAND_IN_WINDOW_EDITOR *editor = nullptr; // owned by the service manager
 };

@@ -62,7 +62,8 @@ TEST_F(EditModeChildren, LeavesAndFramePartsTakeNothingAndGiveNothingUp)
         EXPECT_EQ(Offer(*leaf, ID_STRING), -1) << id;
         EXPECT_EQ(leaf->HandleEvent(Payload(SYS_REMOVE_OBJECT, leaf.get())), -1) << id;
     }
-    for (UI_ITEM *row : {TWB_EditObjectRow(ID_BORDER), TWB_EditObjectRow(ID_TITLE), TWB_EditObjectRow(ID_MAXIMIZE_BUTTON)})
+    for (UI_ITEM *row :
+         {TWB_EditObjectRow(ID_BORDER), TWB_EditObjectRow(ID_TITLE), TWB_EditObjectRow(ID_MAXIMIZE_BUTTON)})
     {
         std::unique_ptr<UI_WINDOW_OBJECT> part(
             reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, nullptr, nullptr));
@@ -78,17 +79,28 @@ TEST_F(EditModeChildren, ContainersAcceptTheClassesOfTheirListsOnly)
         std::int16_t container, offered;
         bool accepted;
     } cases[] = {
-        {ID_COMBO_BOX, ID_STRING, true},        {ID_COMBO_BOX, ID_TEXT, false},
-        {ID_GROUP, ID_STRING, true},            {ID_GROUP, ID_TABLE, false},
-        {ID_HZ_LIST, ID_BUTTON, true},          {ID_HZ_LIST, ID_TEXT, false},
-        {ID_VT_LIST, ID_PROMPT, true},          {ID_VT_LIST, ID_COMBO_BOX, false},
-        {ID_STATUS_BAR, ID_STRING, true},       {ID_STATUS_BAR, ID_COMBO_BOX, false},
-        {ID_TOOL_BAR, ID_COMBO_BOX, true},      {ID_TOOL_BAR, ID_TEXT, false},
-        {ID_SPIN_CONTROL, ID_STRING, false},    {ID_TABLE, ID_STRING, false},
-        {ID_PULL_DOWN_MENU, ID_PULL_DOWN_ITEM, true}, {ID_PULL_DOWN_MENU, ID_POP_UP_ITEM, false},
-        {ID_PULL_DOWN_ITEM, ID_POP_UP_ITEM, true},    {ID_PULL_DOWN_ITEM, ID_STRING, false},
-        {ID_POP_UP_MENU, ID_POP_UP_ITEM, true},       {ID_POP_UP_MENU, ID_BUTTON, false},
-        {ID_POP_UP_ITEM, ID_POP_UP_ITEM, true},       {ID_NOTEBOOK, ID_WINDOW, true},
+        {ID_COMBO_BOX, ID_STRING, true},
+        {ID_COMBO_BOX, ID_TEXT, false},
+        {ID_GROUP, ID_STRING, true},
+        {ID_GROUP, ID_TABLE, false},
+        {ID_HZ_LIST, ID_BUTTON, true},
+        {ID_HZ_LIST, ID_TEXT, false},
+        {ID_VT_LIST, ID_PROMPT, true},
+        {ID_VT_LIST, ID_COMBO_BOX, false},
+        {ID_STATUS_BAR, ID_STRING, true},
+        {ID_STATUS_BAR, ID_COMBO_BOX, false},
+        {ID_TOOL_BAR, ID_COMBO_BOX, true},
+        {ID_TOOL_BAR, ID_TEXT, false},
+        {ID_SPIN_CONTROL, ID_STRING, false},
+        {ID_TABLE, ID_STRING, false},
+        {ID_PULL_DOWN_MENU, ID_PULL_DOWN_ITEM, true},
+        {ID_PULL_DOWN_MENU, ID_POP_UP_ITEM, false},
+        {ID_PULL_DOWN_ITEM, ID_POP_UP_ITEM, true},
+        {ID_PULL_DOWN_ITEM, ID_STRING, false},
+        {ID_POP_UP_MENU, ID_POP_UP_ITEM, true},
+        {ID_POP_UP_MENU, ID_BUTTON, false},
+        {ID_POP_UP_ITEM, ID_POP_UP_ITEM, true},
+        {ID_NOTEBOOK, ID_WINDOW, true},
         {ID_NOTEBOOK, ID_TOOL_BAR, false},
     };
     for (const CASE &c : cases)
@@ -103,14 +115,21 @@ TEST_F(EditModeChildren, ContainersAcceptTheClassesOfTheirListsOnly)
         UI_WINDOW_OBJECT *placed = nullptr;
         const EVENT_TYPE answer = Offer(*container, c.offered, 0, 0, &placed);
         EXPECT_EQ(answer != -1, c.accepted);
-        if (c.accepted && placed) EXPECT_NE(placed->parent, nullptr);
+        if (c.accepted && placed)
+        {
+            EXPECT_NE(placed->parent, nullptr);
+        }
     }
 
     // A table header takes nothing; a table record takes fields but no table.
     std::unique_ptr<UI_WINDOW_OBJECT> table(NewOf(ID_TABLE));
     for (UI_WINDOW_OBJECT *support : Children(static_cast<UIW_WINDOW &>(*table).supportList))
+    {
         if (auto *header = dynamic_cast<TWB_EDIT_MODE_TABLE_HEADER *>(support))
+        {
             EXPECT_EQ(Offer(*header, ID_PROMPT), -1);
+        }
+    }
     UI_WINDOW_OBJECT *record = Children(static_cast<UIW_WINDOW &>(*table))[0];
     EXPECT_NE(Offer(*record, ID_STRING), -1);
     EXPECT_EQ(Offer(*record, ID_TABLE), -1);
@@ -160,7 +179,8 @@ TEST_F(EditModeChildren, RemovalsOfNonMembersTheSpinControlsFieldAndAMenusOnlyIt
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(menu->HandleEvent(Payload(SYS_REMOVE_OBJECT, only)), -1);
     EXPECT_NE(Offer(*menu, ID_PULL_DOWN_ITEM), -1);
-    EXPECT_NE(menu->HandleEvent(Payload(SYS_REMOVE_OBJECT, only)), -1) << "with a second item the first can go";
+    EXPECT_NE(menu->HandleEvent(Payload(SYS_REMOVE_OBJECT, only)), -1)
+        << "with a second item the first can go";
     delete only;
 }
 
@@ -217,7 +237,8 @@ TEST_F(EditModeChildren, ATableSetsUpItsDrawCopyAsAnEditModeObject)
     ASSERT_NE(table->drawCopy, nullptr);
     EXPECT_NE(dynamic_cast<TWB_EDIT_MODE_TABLE_RECORD *>(table->drawCopy), nullptr);
     ASSERT_NE(table->drawCopy->first, nullptr);
-    EXPECT_NE(dynamic_cast<TWB_EDIT_MODE_STRING *>(static_cast<UI_WINDOW_OBJECT *>(table->drawCopy->first)), nullptr);
+    EXPECT_NE(dynamic_cast<TWB_EDIT_MODE_STRING *>(static_cast<UI_WINDOW_OBJECT *>(table->drawCopy->first)),
+              nullptr);
 }
 
 } // namespace

@@ -17,7 +17,8 @@ protected:
     // The record object writes behind classId, as a window stores a member.
     static BYTES Record(UI_WINDOW_OBJECT &object, std::int16_t classId)
     {
-        TRV_STORAGE storage(u"record", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORAGE storage(u"record",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
         TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         out.WriteInt16(classId);
         object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
@@ -30,7 +31,8 @@ protected:
     // The object a record makes through the edit-mode object table.
     static std::unique_ptr<UI_WINDOW_OBJECT> Load(const BYTES &bytes)
     {
-        TRV_STORAGE storage(u"record", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORAGE storage(u"record",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
         TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
         in.position = 0;
@@ -40,7 +42,8 @@ protected:
     // A copy through the object's own creator, as copy and paste make it.
     static std::unique_ptr<UI_WINDOW_OBJECT> Copy(UI_WINDOW_OBJECT &object)
     {
-        TRV_STORAGE storage(u"paste", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORAGE storage(u"paste",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
         TRV_STORED_OBJECT stored(&storage, u"paste", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         object.WriteObject(u"paste", &storage, &stored, nullptr, nullptr);
         stored.position = 0;
@@ -70,7 +73,7 @@ struct CLASS_CASE
     UI_WINDOW_OBJECT *(*makeLibrary)();
 };
 
-#define CASE(ID, KIND, EDIT, LIBRARY, ...)                                                                  \
+#define CASE(ID, KIND, EDIT, LIBRARY, ...)                                                                   \
     CLASS_CASE                                                                                               \
     {                                                                                                        \
         ID, TWB_EDIT_KIND::KIND, &typeid(EDIT), &typeid(LIBRARY),                                            \
@@ -103,7 +106,8 @@ const CLASS_CASE classCases[] = {
     CASE(ID_STATUS_BAR, CONTAINER, TWB_EDIT_MODE_STATUS_BAR, UIW_STATUS_BAR, 1, OBJF_BORDER | OBJF_SUPPORT),
     CASE(ID_SPIN_CONTROL, CONTAINER, TWB_EDIT_MODE_SPIN_CONTROL, UIW_SPIN_CONTROL, 0, 0, 20,
          new UIW_INTEGER(0, 0, 20, nullptr), 1),
-    CASE(ID_TABLE, CONTAINER, TWB_EDIT_MODE_TABLE, UIW_TABLE, 0, 0, 30, 5, 1, 0, 1, nullptr, 0, 0, OBJF_BORDER),
+    CASE(ID_TABLE, CONTAINER, TWB_EDIT_MODE_TABLE, UIW_TABLE, 0, 0, 30, 5, 1, 0, 1, nullptr, 0, 0,
+         OBJF_BORDER),
     CASE(ID_TABLE_HEADER, CONTAINER, TWB_EDIT_MODE_TABLE_HEADER, UIW_TABLE_HEADER, HDRF_ROW, 0, -1, nullptr,
          OBJF_BORDER),
     CASE(ID_TABLE_RECORD, CONTAINER, TWB_EDIT_MODE_TABLE_RECORD, UIW_TABLE_RECORD, 20, 1, nullptr, 0),
@@ -257,11 +261,19 @@ TEST_F(EditModeObjects, EveryCreatorMakesANewObjectWithTheClassDefaults)
         EXPECT_EQ(typeid(*object), *c.type);
         EXPECT_EQ(object->relativeRegion.left, 0);
         EXPECT_EQ(object->relativeRegion.top, 0);
-        if (c.width) EXPECT_EQ(Width(*object), c.width);
-        if (c.height) EXPECT_EQ(Height(*object), c.height);
+        if (c.width)
+        {
+            EXPECT_EQ(Width(*object), c.width);
+        }
+        if (c.height)
+        {
+            EXPECT_EQ(Height(*object), c.height);
+        }
         EXPECT_EQ(object->flags & c.flags, c.flags);
         if (c.text)
+        {
             EXPECT_EQ(Narrow(static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr))), c.text);
+        }
     }
 }
 
@@ -280,7 +292,8 @@ TEST_F(EditModeObjects, NewObjectsBringTheirSubObjects)
     for (std::int16_t id : {ID_VT_LIST, ID_TEXT})
     {
         std::unique_ptr<UI_WINDOW_OBJECT> object(NewOf(id));
-        const std::vector<UI_WINDOW_OBJECT *> support = Children(static_cast<UIW_WINDOW &>(*object).supportList);
+        const std::vector<UI_WINDOW_OBJECT *> support =
+            Children(static_cast<UIW_WINDOW &>(*object).supportList);
         ASSERT_EQ(support.size(), 1u) << id;
         auto *bar = dynamic_cast<TWB_EDIT_MODE_SCROLL_BAR *>(support[0]);
         ASSERT_NE(bar, nullptr) << id;
@@ -330,7 +343,8 @@ TEST_F(EditModeObjects, ANewTableFollowsTheRecipeAndTestModeShowsTenRecords)
         auto *header = dynamic_cast<TWB_EDIT_MODE_TABLE_HEADER *>(support);
         if (!header) continue;
         headerFlags.push_back(header->headerFlags & (HDRF_CORNER | HDRF_COLUMN | HDRF_ROW));
-        auto *record = dynamic_cast<TWB_EDIT_MODE_TABLE_RECORD *>(static_cast<UI_WINDOW_OBJECT *>(header->first));
+        auto *record =
+            dynamic_cast<TWB_EDIT_MODE_TABLE_RECORD *>(static_cast<UI_WINDOW_OBJECT *>(header->first));
         ASSERT_NE(record, nullptr);
         auto *prompt = dynamic_cast<TWB_EDIT_MODE_PROMPT *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
         promptTexts.push_back(prompt ? Narrow(prompt->text) : "");

@@ -105,8 +105,10 @@ TEST_F(FieldOperations, ShowFlagSelectsTheBoxForABitOfTheMaskOrForNoneOfNone)
         std::uint16_t mask, flags;
         bool selected;
     } cases[] = {
-        {OBJF_BORDER, OBJF_BORDER, true},   {OBJF_BORDER, OBJF_CENTER, false},
-        {0, 0, true},                       {0, OBJF_BORDER, false},
+        {OBJF_BORDER, OBJF_BORDER, true},
+        {OBJF_BORDER, OBJF_CENTER, false},
+        {0, 0, true},
+        {0, OBJF_BORDER, false},
         {OBJF_CENTER | OBJF_RIGHT, OBJF_RIGHT, true},
     };
     for (const CASE &c : cases)
@@ -205,7 +207,8 @@ TEST_F(FieldOperations, ScrollBarsAreShownAndAddedOrRemovedAsTheBoxSays)
     auto *bar = dynamic_cast<TWB_EDIT_MODE_SCROLL_BAR *>(bars[0]);
     ASSERT_NE(bar, nullptr) << "an edit-mode scroll bar";
     EXPECT_EQ(bar->scrollFlags & SCRF_HORIZONTAL, SCRF_HORIZONTAL);
-    EXPECT_EQ(bar->flags & (OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION), OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION);
+    EXPECT_EQ(bar->flags & (OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION),
+              OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION);
 }
 
 TEST_F(FieldOperations, ATopLevelWindowKeepsItsTitleAndSupportObjectsComeAndGo)
@@ -416,7 +419,8 @@ protected:
     EVENT_TYPE LastPointer() const
     {
         for (auto it = mouse->messages.rbegin(); it != mouse->messages.rend(); ++it)
-            if (it->eventType <= POINTER_ARROW && it->eventType >= POINTER_DRAG_COPY_MANY) return it->eventType;
+            if (it->eventType <= POINTER_ARROW && it->eventType >= POINTER_DRAG_COPY_MANY)
+                return it->eventType;
         return 0;
     }
 
@@ -441,7 +445,8 @@ TEST_F(PaletteDrop, ADropMakesTheObjectAtTheDropCellAndSelectsIt)
 {
     editor->paletteClass = u"UIW_STRING";
     const UI_RECT client = group->ClientRegion();
-    const UI_POINT at = {static_cast<std::int16_t>(client.left + 4), static_cast<std::int16_t>(client.top + 2)};
+    const UI_POINT at = {static_cast<std::int16_t>(client.left + 4),
+                         static_cast<std::int16_t>(client.top + 2)};
     EXPECT_EQ(group->HandleEvent(UI_EVENT(SYS_DROP_COPY, 0, at)), SYS_DROP_COPY);
     EXPECT_EQ(editor->paletteChoices, std::vector<UI_WINDOW_OBJECT *>{&paletteButton});
     const std::vector<UI_WINDOW_OBJECT *> children = Children(*group);
