@@ -208,6 +208,10 @@ TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
     _deltaFile = nullptr;
     delete clipboard;
     clipboard = nullptr;
+    delete pendingLoadedWindow;
+    pendingLoadedWindow = nullptr;
+    // The names read from the open file go.
+    _firstDerivedEntry = LoadDeriveTable(nullptr);
     statusPrepared = false;
 }
 
