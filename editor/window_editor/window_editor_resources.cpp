@@ -356,8 +356,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
         desktop->RemoveObject(front);
         if (!(front->advancedFlags & OBJA_NO_DELETE)) delete front;
     }
-    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-        desktop->AddObject(*window);
+    // Back first: each one added comes in front of those before it.
+    for (UI_WINDOW_OBJECT *window : windows)
+        desktop->AddObject(window);
 
     objectTable = objects;
     userTable = users;
