@@ -292,6 +292,26 @@ TEST_F(WindowByName, NamedTopLevelWindowLeavesTheGeneratorsObjects)
     EXPECT_EQ(FileLines("app.dat", u"~UI_CPP~MAIN~COMPARE_FUNCTION").size(), 3u);
 }
 
+TEST_F(WindowByName, TheHeaderNamesTheConstantsInUpperCaseAndTheObjectsKeepTheirIds)
+{
+    SAMPLE sample = Sample();
+    sample.name->SetStringId(u"name");
+    sample.innerField->SetStringId(u"Inner_Field");
+    StoreByName(*sample.window, "app.dat");
+    EXPECT_EQ(FileLines("app.dat", u"~UI_HPP~MAIN"),
+              (std::vector<std::string>{HeaderLine("NAME", "0001"), HeaderLine("INNER", "0002"),
+                                        HeaderLine("INNER_FIELD", "0003"), ""}));
+    EXPECT_EQ(Text(sample.name->stringId), "name");
+    EXPECT_EQ(Text(sample.innerField->stringId), "Inner_Field");
+    // The record keeps the id as it was given.
+    std::unique_ptr<UIW_WINDOW> loaded = LoadByName("app.dat");
+    ASSERT_NE(loaded, nullptr);
+    std::uint16_t id = 1;
+    auto *name = static_cast<UI_WINDOW_OBJECT *>(loaded->Query(QUERY_FIND_NUMBER_ID, &id));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(Text(name->stringId), "name");
+}
+
 TEST_F(WindowByName, OnlyANamedWindowWithoutParentWritesTheGeneratorsObjects)
 {
     struct CASE
