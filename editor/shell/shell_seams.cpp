@@ -2,6 +2,7 @@
 
 #include "editor/services/directory_service.hpp"
 #include "editor/shell/tools_menus.hpp"
+#include "editors/charmap/string_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -43,6 +44,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createHelpSystem = MakeHelpSystem;
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
+    seams.createStringEditor = TWB_STRING_EDITOR::Make;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
