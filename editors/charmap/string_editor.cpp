@@ -84,6 +84,20 @@ std::u16string HexText(std::int16_t value)
     return text;
 }
 
+} // namespace
+
+// A state change for the tool itself: without the tool as its payload the window passes
+// it down to its current child, and the tool would stay minimized.
+UI_EVENT TWB_STRING_EDITOR::OwnEvent(EVENT_TYPE type)
+{
+    UI_EVENT event(type, 0);
+    event.detail.payload = this;
+    return event;
+}
+
+namespace
+{
+
 const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
 {
     const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
@@ -384,7 +398,7 @@ void *TWB_STRING_EDITOR::Query(std::int16_t request, void *data, std::int16_t ob
         return data;
     case TWB_QUERY_SHOW:
         if (windowManager) windowManager->AddObject(this);
-        if (status & OBJS_MINIMIZED) HandleEvent(UI_EVENT(SYS_RESTORE, 0));
+        if (status & OBJS_MINIMIZED) HandleEvent(OwnEvent(SYS_RESTORE));
         return data;
     default:
         return UIW_WINDOW::Query(request, data, objectId);
@@ -426,7 +440,7 @@ void TWB_STRING_EDITOR::HandOver()
 
 EVENT_TYPE TWB_STRING_EDITOR::Finish(EVENT_TYPE code)
 {
-    HandleEvent(UI_EVENT(SYS_MINIMIZE, 0));
+    HandleEvent(OwnEvent(SYS_MINIMIZE));
     if (UI_DESKTOP *desktop = Desktop(); desktop && desktop->FrontWindow() == this && next)
         desktop->AddObject(static_cast<UI_WINDOW_OBJECT *>(next));
     target = nullptr;

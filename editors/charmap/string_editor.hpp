@@ -182,6 +182,8 @@ public:
     // Minimized, the window behind brought to the front, target and code forgotten.
     EVENT_TYPE Finish(EVENT_TYPE code);
     void SetPage(std::int16_t value);
+    // SYS_RESTORE or SYS_MINIMIZE meant for the tool, not for its current child.
+    UI_EVENT OwnEvent(EVENT_TYPE type);
 
     // [SECTION] Fields
     std::int16_t page = 0;
