@@ -52,10 +52,7 @@ case "$cmd" in
     run)
         install_missing
         configure_and_build build
-        # The graphics display looks for its font in the current directory, TORV_PATH and
-        # PATH, not beside the program as the other data files: the build's directory is
-        # put first on TORV_PATH.
-        TORV_PATH="$top/build${TORV_PATH:+:$TORV_PATH}" exec "$top/build/torv" "$@"
+        exec "$top/build/torv" "$@"
         ;;
     test)
         install_missing

@@ -304,6 +304,10 @@ void UIW_COMBO_BOX::SetText(const TRV_ICHAR *text)
 UI_WINDOW_OBJECT *UIW_COMBO_BOX::AddObject(UI_WINDOW_OBJECT *object)
 {
     if (!object) return nullptr;
+    // The edit string and the button are the combo box's own parts, never items: the
+    // window makes them current where they are (the pointer routing adds the part it
+    // hits). Linked into the list as well, a part would be in two lists at once.
+    if (PositionOf(object) >= 0 || supportList.PositionOf(object) >= 0) return UIW_WINDOW::AddObject(object);
     object->PushObjectId(ID_LIST_ITEM);
     return list.AddObject(object);
 }

@@ -97,7 +97,11 @@ void *UIW_TABLE::RecordData(std::int16_t index) const
 {
     if (!buffer || index < 0) return nullptr;
     // An owned buffer holds at least maxRecords records; nothing beyond it is handed out.
-    if (!(flags & OBJF_NO_COPY) && index >= maxRecords) return nullptr;
+    // The caller's (OBJF_NO_COPY) holds maxRecords when it gave a capacity, else the
+    // records it gave: a header counts more records from its table than its caller's
+    // titles hold, and those get no bytes.
+    const int held = (flags & OBJF_NO_COPY) && maxRecords <= 0 ? records : maxRecords;
+    if (index >= held) return nullptr;
     return buffer + static_cast<std::ptrdiff_t>(index) * recordSize;
 }
 

@@ -68,7 +68,7 @@ TEST_F(GraphicScreenTest, StartsOnTheVgaWithTheFontOfTheCurrentDirectory)
 
 TEST_F(GraphicScreenTest, LooksForTheFontAlongASearchListOfItsOwn)
 {
-    // The current directory, then TORV_PATH.
+    // The current directory, then (the program's directory, then) TORV_PATH.
     ::setenv("TORV_PATH", (scratch / "fonts").c_str(), 1);
     Start(4, FONT_ELSEWHERE);
     EXPECT_EQ(screen->ready, 1);
