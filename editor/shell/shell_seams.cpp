@@ -4,6 +4,7 @@
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/tools_menus.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "editors/charmap/string_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -46,6 +47,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
     seams.createStorageService = TWB_CreateStorageService;
+    seams.createStringEditor = TWB_STRING_EDITOR::Make;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.createWindowEditor = TWB_WINDOW_EDITOR::Make;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
