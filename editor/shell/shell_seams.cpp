@@ -1,6 +1,7 @@
 #include "editor/shell/shell_seams.hpp"
 
 #include "editor/services/directory_service.hpp"
+#include "editor/services/storage_service.hpp"
 #include "editor/shell/tools_menus.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
@@ -43,6 +44,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createHelpSystem = MakeHelpSystem;
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
+    seams.createStorageService = TWB_CreateStorageService;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
