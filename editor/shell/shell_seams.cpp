@@ -3,6 +3,7 @@
 #include "editor/services/directory_service.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/tools_menus.hpp"
+#include "editors/message/message_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -46,6 +47,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.runModal = RunModal;
     seams.createStorageService = TWB_CreateStorageService;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
+    seams.createMessageEditor = TWB_CreateMessageEditor;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
 }
