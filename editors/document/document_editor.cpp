@@ -295,7 +295,7 @@ void TWB_DOCUMENT_EDITOR::ReplaceFile(TRV_STORAGE *file)
 
 void TWB_DOCUMENT_EDITOR::RemoveDocument(UIW_WINDOW *document)
 {
-    if (windowManager) windowManager->RemoveObject(document);
+    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(document);
     delete document;
 }
 

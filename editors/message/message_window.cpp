@@ -63,7 +63,7 @@ void ShowHelpOf(const UI_EVENT &event)
     }
 }
 
-bool MakeCurrent(TRV_STORAGE *file, const TRV_ICHAR *path)
+bool EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *path)
 {
     if (file->ChangeDirectory(path) == 0) return true;
     file->error = 0;
@@ -230,27 +230,27 @@ void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, T
     }
     if (!file) return;
     refusedNames.clear();
-    if (!MakeCurrent(file, MESSAGE_DIRECTORY))
+    if (!EnterDirectory(file, MESSAGE_DIRECTORY))
     {
-        if (file->error == 0) file->error = TRV_ENOENT;
+        if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
         return;
     }
     if (table.WriteMessageTable(stringId, file, object) != 0)
     {
-        if (file->error == 0) file->error = table.error ? table.error : TRV_ENOENT;
+        if (file->error == 0) file->error = table.error ? table.error : static_cast<std::int16_t>(TRV_ENOENT);
         return;
     }
-    if (MakeCurrent(file, HPP_DIRECTORY))
+    if (EnterDirectory(file, HPP_DIRECTORY))
     {
         TRV_STORED_OBJECT constants(file, stringId, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
         bool written = constants.error == 0;
         for (const std::u16string &line : TWB_MessageConstants(table, refusedNames))
             if (written && constants.WriteText(line.c_str()) != 0) written = false;
         if (written && constants.WriteText(u"") != 0) written = false;
-        if (!written && file->error == 0) file->error = constants.error ? constants.error : TRV_ENOENT;
+        if (!written && file->error == 0) file->error = constants.error ? constants.error : static_cast<std::int16_t>(TRV_ENOENT);
     }
     else if (file->error == 0)
-        file->error = TRV_ENOENT;
+        file->error = static_cast<std::int16_t>(TRV_ENOENT);
     const std::int16_t error = file->error;
     file->error = 0;
     file->ChangeDirectory(MESSAGE_DIRECTORY);
@@ -397,7 +397,7 @@ void UIW_MESSAGE_WINDOW::CloseInformation()
     if (!dialog) return;
     information = nullptr;
     dialog->owner = nullptr;
-    if (windowManager) windowManager->RemoveObject(dialog);
+    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(dialog);
     delete dialog;
 }
 
