@@ -245,8 +245,8 @@ void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, T
         TRV_STORED_OBJECT constants(file, stringId, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
         bool written = constants.error == 0;
         for (const std::u16string &line : TWB_MessageConstants(table, refusedNames))
-            if (written && constants.WriteText(line.c_str()) != 0) written = false;
-        if (written && constants.WriteText(u"") != 0) written = false;
+            if (written && constants.WriteText(line.c_str()) < 0) written = false;
+        if (written && constants.WriteText(u"") < 0) written = false;
         if (!written && file->error == 0) file->error = constants.error ? constants.error : static_cast<std::int16_t>(TRV_ENOENT);
     }
     else if (file->error == 0)
