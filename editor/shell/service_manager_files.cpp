@@ -166,6 +166,9 @@ EVENT_TYPE TWB_SERVICE_MANAGER::SaveBeforeExit(const TRV_ICHAR *fileName)
     // The save goes to the service that owns the file, whatever window is in front: an
     // edited or document window has no File Save of its own.
     UIW_WINDOW *owner = TWB_FindService(ID_WINDOW_EDITOR);
+    // Without the window editor, an editor of the other resources saves the same file.
+    for (std::int16_t id : {ID_MESSAGE_EDITOR, ID_HELP_EDITOR, ID_DEFAULTS_EDITOR, ID_IMAGE_EDITOR})
+        if (!owner) owner = TWB_FindService(id);
     const bool untitled = CompareNoCase(fileName, _serviceManager->UntitledFileName()) == 0;
     // An untitled file is saved as: the file dialog's answer saves it and then posts
     // ACT_QUIT, or clears _exitState when it is cancelled.

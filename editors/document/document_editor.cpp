@@ -1,0 +1,617 @@
+// Sections:
+//   Construction and the end
+//   Query and HandleEvent
+//   Helpers
+//   The file commands
+//   The resource commands
+//   Menus and title
+#include "editors/document/document_editor.hpp"
+
+#include "editor/shell/service_manager.hpp"
+#include "editor/shell/shell_seams.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/system/message_window.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <new>
+
+namespace
+{
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+const TRV_ICHAR *NameOf(const UI_EVENT &event)
+{
+    return static_cast<const TRV_ICHAR *>(event.detail.payload);
+}
+
+UI_EVENT NamedEvent(EVENT_TYPE type, const TRV_ICHAR *name)
+{
+    UI_EVENT event(type, 0);
+    event.detail.payload = const_cast<TRV_ICHAR *>(name);
+    return event;
+}
+
+void Post(EVENT_TYPE type, const UI_EVENT *copy = nullptr)
+{
+    if (!UI_WINDOW_OBJECT::inputManager) return;
+    UI_WINDOW_OBJECT::inputManager->PostEvent(copy ? *copy : UI_EVENT(type, 0), POST_AT_BACK);
+}
+
+// The wait pointer for the life of a scope.
+class WAIT_POINTER
+{
+public:
+    WAIT_POINTER() { TWB_WaitPointer(true); }
+    ~WAIT_POINTER() { TWB_WaitPointer(false); }
+    WAIT_POINTER(const WAIT_POINTER &) = delete;
+    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
+};
+
+void SendError(UIW_WINDOW *service)
+{
+    if (service)
+        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    else
+        SpeakerTone();
+}
+
+const TRV_ICHAR *StringIdOf(UIW_WINDOW *window)
+{
+    return window->stringId;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+TWB_DOCUMENT_EDITOR::TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable,
+                                         UI_ITEM *userTable, std::int16_t searchId, std::int16_t documents,
+                                         const TRV_ICHAR *directoryName, std::uint16_t advanced,
+                                         std::uint16_t statusBits)
+    : UIW_WINDOW(name, file, nullptr, objectTable, userTable), serviceFile(file),
+      documentObjectTable(objectTable), documentUserTable(userTable), documentId(documents),
+      resourceDirectory(directoryName ? directoryName : u"")
+{
+    objectId = searchId;
+    status |= statusBits;
+    advancedFlags |= advanced;
+    directory = TWB_FindService(ID_DIRECTORY_SERVICE);
+    storage = TWB_FindService(ID_STORAGE_SERVICE);
+    if (const auto *text = static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)))
+        title = text;
+    if (file) messages.ReadMessageTable(u"MSG_TABLE", file);
+    if (UI_DESKTOP *desktop = Desktop())
+    {
+        desktop->Center(this);
+        const std::int16_t height = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
+        relativeRegion.top = 0;
+        relativeRegion.bottom = height;
+    }
+    if (advancedFlags & SECONDARY_FLAG)
+    {
+        const TRV_ICHAR *menuName = _serviceManager ? _serviceManager->FileMenuName() : u"FILE";
+        if (auto *fileMenu = static_cast<UI_WINDOW_OBJECT *>(
+                UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(menuName))))
+            fileMenu->flags |= OBJF_NON_SELECTABLE;
+    }
+}
+
+TWB_DOCUMENT_EDITOR::~TWB_DOCUMENT_EDITOR()
+{
+    delete pendingDocument;
+    pendingDocument = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Query and HandleEvent
+// ---------------------------------------------------------------------------------------
+
+void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    switch (request)
+    {
+    case TWB_QUERY_SELECT_OBJECT:
+    case TWB_QUERY_CLEAR_OBJECT:
+        UpdateMenus(static_cast<UIW_WINDOW *>(data), request == TWB_QUERY_CLEAR_OBJECT);
+        return data;
+    default:
+        break;
+    }
+    bool handled = false;
+    void *answer = TWB_ServiceQuery(this, title.c_str(), true, request, data, handled);
+    return handled ? answer : UIW_WINDOW::Query(request, data, classId);
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::HandleEvent(const UI_EVENT &event)
+{
+    bool handled = false;
+    EVENT_TYPE answer = TWB_DispatchCommand(this, CommandTable(), event, handled);
+    if (handled) return answer;
+    answer = TWB_HandleServiceEvent(
+        this, serviceFile, event, [](UIW_WINDOW *service) { static_cast<TWB_DOCUMENT_EDITOR *>(service)->UpdateTitle(); },
+        handled);
+    return handled ? answer : UIW_WINDOW::HandleEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE *TWB_DOCUMENT_EDITOR::File() const
+{
+    TRV_STORAGE *file = nullptr;
+    if (storage) storage->Query(TWB_QUERY_GET_FILE, &file);
+    return file;
+}
+
+std::vector<UIW_WINDOW *> TWB_DOCUMENT_EDITOR::Documents() const
+{
+    std::vector<UIW_WINDOW *> found;
+    UI_DESKTOP *desktop = Desktop();
+    for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
+    {
+        auto *window = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        if (window && window->objectId == documentId) found.push_back(window);
+    }
+    return found;
+}
+
+UIW_WINDOW *TWB_DOCUMENT_EDITOR::FrontDocument() const
+{
+    const std::vector<UIW_WINDOW *> documents = Documents();
+    return documents.empty() ? nullptr : documents.front();
+}
+
+std::u16string TWB_DOCUMENT_EDITOR::FileNamePart(const TRV_STORAGE *file)
+{
+    if (!file) return u"";
+    return TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName())).fileName;
+}
+
+bool TWB_DOCUMENT_EDITOR::EnterResourceDirectory(TRV_STORAGE *file) const
+{
+    const std::u16string path = u"~" + resourceDirectory.substr(resourceDirectory.starts_with(u"~") ? 1 : 0);
+    if (file->ChangeDirectory(path.c_str()) == 0) return true;
+    file->error = 0;
+    if (file->MakeDirectory(path.c_str()) != 0 || file->ChangeDirectory(path.c_str()) != 0)
+    {
+        file->error = 0;
+        return false;
+    }
+    return true;
+}
+
+void TWB_DOCUMENT_EDITOR::ReportToDirectory(std::int16_t request) const
+{
+    // The dialog shows the error of its pending request: a command that did not come
+    // through it names its own, so that the message fits.
+    if (directory && request != 0) directory->Query(TWB_QUERY_SET_REQUEST, &request);
+    SendError(directory);
+}
+
+void TWB_DOCUMENT_EDITOR::ReportToStorage() const
+{
+    SendError(storage);
+}
+
+const TRV_ICHAR *TWB_DOCUMENT_EDITOR::Message(std::int16_t number) const
+{
+    const TRV_ICHAR *text = messages.FindText(number);
+    return text ? text : u"";
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::AskToSave() const
+{
+    const std::u16string name = FileNamePart(File());
+    TRV_ICHAR text[TWB_MESSAGE_WINDOW::MESSAGE_SIZE];
+    // The table's text decides the look, never how the name is read.
+    messages.Format(text, TWB_MESSAGE_WINDOW::MESSAGE_SIZE, MSG_SAVE_QUESTION, u"%s", name.c_str());
+    SpeakerTone();
+    TRV_STORAGE_VIEW *previous = defaultStorage;
+    defaultStorage = serviceFile;
+    auto *question = new (std::nothrow) TWB_MESSAGE_WINDOW(Message(MSG_SAVE_TITLE), u"QUESTION",
+                                                           MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES,
+                                                           u"%s", text);
+    defaultStorage = previous;
+    if (!question) return MSGWIN_REPLY_CANCEL;
+    EVENT_TYPE answer = twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();
+    delete question;
+    if (answer != MSGWIN_REPLY_YES && answer != MSGWIN_REPLY_NO) answer = MSGWIN_REPLY_CANCEL;
+    return answer;
+}
+
+bool TWB_DOCUMENT_EDITOR::MayReplaceFile()
+{
+    if (!_fileModified || !File()) return true;
+    const EVENT_TYPE answer = AskToSave();
+    if (answer == MSGWIN_REPLY_NO) return true;
+    if (answer != MSGWIN_REPLY_YES) return false;
+    // An untitled file is saved as first: the command is left until that is done.
+    SaveFile(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    return !_fileModified;
+}
+
+int TWB_DOCUMENT_EDITOR::WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    document->WriteObject(name, file, nullptr, documentObjectTable, documentUserTable);
+    return file->error == 0 ? 0 : -1;
+}
+
+int TWB_DOCUMENT_EDITOR::DeleteDocument(const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    if (file->DeleteEntry(name) != 0)
+    {
+        file->error = 0;
+        return -1;
+    }
+    DeleteCompanions(name, file);
+    file->error = 0;
+    EnterResourceDirectory(file);
+    return 0;
+}
+
+bool TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
+{
+    bool written = true;
+    for (UIW_WINDOW *document : Documents())
+        if (WriteDocument(document, nullptr, file) != 0) written = false;
+    return written;
+}
+
+void TWB_DOCUMENT_EDITOR::Saved()
+{
+    _fileModified = 0;
+    if (_exitState) Post(_exitState);
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request)
+{
+    // The changes are still only here: they stay marked, and a confirmed exit stops
+    // rather than ending on them.
+    _exitState = 0;
+    ReportToDirectory(request);
+    return -1;
+}
+
+void TWB_DOCUMENT_EDITOR::ReplaceFile(TRV_STORAGE *file)
+{
+    delete File();
+    if (storage) storage->Query(TWB_QUERY_SET_FILE, file);
+    FileReplaced();
+    UpdateTitle();
+}
+
+void TWB_DOCUMENT_EDITOR::RemoveDocument(UIW_WINDOW *document)
+{
+    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(document);
+    delete document;
+}
+
+// ---------------------------------------------------------------------------------------
+// The file commands
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::FileRequest(const UI_EVENT &event)
+{
+    if (!directory) return -2;
+    if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) && !MayReplaceFile())
+        return -1;
+    const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
+    directory->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
+    TWB_RequestFromDialog(directory, this, static_cast<std::int16_t>(event.eventType));
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::NewFile(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = NameOf(event);
+    if (!name) return event.eventType;
+    const bool create = event.eventType == -TWB_CMD_FILE_NEW;
+    auto *file = new (std::nothrow)
+        TRV_STORAGE(name, create ? TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE : TRV_OPEN_READ_WRITE);
+    if (!file || file->error != 0)
+    {
+        delete file;
+        ReportToDirectory(0);
+        return -1;
+    }
+    ReplaceFile(file);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::OpenFile(const UI_EVENT &event)
+{
+    return NewFile(event);
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::DeleteFile(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = NameOf(event);
+    if (!name) return event.eventType;
+    if (OsDelete(name) != 0)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseFile(const UI_EVENT &event)
+{
+    if (!File())
+    {
+        ReportToDirectory(TWB_CMD_FILE_CLOSE);
+        return -1;
+    }
+    if (!MayReplaceFile()) return -1;
+    ReplaceFile(nullptr);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(TWB_CMD_FILE_SAVE);
+        return -1;
+    }
+    const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
+    if (CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
+        return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+
+    WAIT_POINTER wait;
+    const bool written = WriteDocuments(file);
+    BeforeCommit(file);
+    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    std::int16_t revisions = 0;
+    if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
+    if (!written || file->Commit(revisions) != 0) return SaveFailed(TWB_CMD_FILE_SAVE);
+    Saved();
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
+{
+    if (event.eventType == -TWB_CMD_FILE_SAVE_AS && !NameOf(event)) return event.eventType;
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(TWB_CMD_FILE_SAVE_AS);
+        return -1;
+    }
+    if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
+
+    WAIT_POINTER wait;
+    const bool written = WriteDocuments(file);
+    std::int16_t revisions = 0;
+    if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
+    if (!written || file->CommitAs(NameOf(event), revisions) != 0)
+    {
+        // Returning -1 keeps the file dialog open on the name it could not take.
+        _exitState = 0;
+        SendError(directory);
+        return -1;
+    }
+    BeforeCommit(file);
+    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    // The file has its new name already: a second commit that fails leaves changes only
+    // here, and they stay marked.
+    if (CommitsTwice() && file->Commit(0) != 0)
+    {
+        UpdateTitle();
+        return SaveFailed(TWB_CMD_FILE_SAVE);
+    }
+    UpdateTitle();
+    Saved();
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// The resource commands
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::NewResource(const UI_EVENT &event)
+{
+    UIW_WINDOW *document = CreateDocument(nullptr, nullptr);
+    if (!document) return -1;
+    if (windowManager) windowManager->AddObject(document);
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::ResourceRequest(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    EnterResourceDirectory(file);
+    std::int16_t lock = 1;
+    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = NameOf(event);
+    if (!name && !pendingDocument) return event.eventType;
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    if (!pendingDocument)
+    {
+        // The storage dialog is still on the desktop: the window comes up once it went.
+        WAIT_POINTER wait;
+        EnterResourceDirectory(file);
+        pendingDocument = CreateDocument(name, file);
+        if (pendingDocument) Post(event.eventType, &event);
+        return event.eventType;
+    }
+    if (windowManager) windowManager->AddObject(pendingDocument);
+    pendingDocument = nullptr;
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResource(const UI_EVENT &event)
+{
+    UIW_WINDOW *document = FrontDocument();
+    if (!document)
+    {
+        ReportToStorage();
+        return -1;
+    }
+    // The name is copied: writing renames the window.
+    const std::u16string name = StringIdOf(document);
+    StoreResourceAs(NamedEvent(-TWB_CMD_RESOURCE_STORE_AS, name.c_str()));
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = NameOf(event);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    UIW_WINDOW *document = FrontDocument();
+    if (!document)
+    {
+        ReportToStorage();
+        return -1;
+    }
+    const std::u16string copy = name;
+    WAIT_POINTER wait;
+    const int result = WriteDocument(document, copy.c_str(), file);
+    _fileModified = 1;
+    if (result != 0)
+    {
+        file->error = 0;
+        ReportToStorage();
+        return -1;
+    }
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::DeleteResource(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = NameOf(event);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    EnterResourceDirectory(file);
+    if (DeleteDocument(name, file) != 0)
+    {
+        ReportToStorage();
+        return -1;
+    }
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
+{
+    std::vector<UIW_WINDOW *> documents = Documents();
+    if (documents.empty())
+    {
+        ReportToStorage();
+        return -1;
+    }
+    const bool all = event.eventType == TWB_CMD_RESOURCE_CLOSE_ALL;
+    if (!all) documents.resize(1);
+    const std::u16string name = StringIdOf(documents.front());
+    EVENT_TYPE answer = MSGWIN_REPLY_NO;
+    if (storage)
+        answer = storage->HandleEvent(
+            NamedEvent(all ? TWB_CMD_RESOURCE_CLOSE_ALL : TWB_CMD_RESOURCE_CLOSE, name.c_str()));
+    if (answer == MSGWIN_REPLY_CANCEL) return -1;
+    if (answer == MSGWIN_REPLY_YES)
+    {
+        TRV_STORAGE *file = File();
+        if (!file)
+        {
+            ReportToDirectory(0);
+            return -1;
+        }
+        WAIT_POINTER wait;
+        for (UIW_WINDOW *document : documents)
+        {
+            // A window that could not be written stays open with its changes.
+            if (WriteDocument(document, nullptr, file) != 0)
+            {
+                file->error = 0;
+                ReportToStorage();
+                return -1;
+            }
+            _fileModified = 1;
+        }
+    }
+    for (UIW_WINDOW *document : documents)
+        RemoveDocument(document);
+    UpdateMenus(nullptr, true);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseAllResources(const UI_EVENT &event)
+{
+    return CloseResource(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus and title
+// ---------------------------------------------------------------------------------------
+
+void TWB_DOCUMENT_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
+{
+    if (clear)
+        window = nullptr;
+    else if (!window)
+        window = FrontDocument();
+    const std::vector<std::uint16_t> items = MenuItems();
+    if (items.empty()) return;
+    auto find = [this](std::uint16_t numberId) {
+        return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+    };
+    UI_WINDOW_OBJECT *first = find(items.front());
+    const bool selectable = window != nullptr;
+    if (first && ((first->flags & OBJF_NON_SELECTABLE) == 0) == selectable) return;
+    std::uint16_t bit = OBJF_NON_SELECTABLE;
+    for (std::uint16_t numberId : items)
+    {
+        UI_WINDOW_OBJECT *item = find(numberId);
+        if (!item) continue;
+        item->Query(selectable ? QUERY_CLEAR_FLAGS : QUERY_SET_FLAGS, &bit, ID_WINDOW_OBJECT);
+        item->Query(QUERY_FLAGS_CHANGED, nullptr, ID_PULL_DOWN_ITEM);
+    }
+}
+
+void TWB_DOCUMENT_EDITOR::UpdateTitle()
+{
+    TWB_SetServiceTitle(this, title.c_str(), (advancedFlags & SECONDARY_FLAG) != 0);
+}

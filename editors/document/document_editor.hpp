@@ -1,0 +1,187 @@
+// TWB_DOCUMENT_EDITOR: the base of the editors whose resources are edited one per
+// document window (the message, help and internationalisation editors; the image editor
+// may take the file commands where its steps are the same). It is a service window
+// loaded by name from the editor's own resource file, and it carries, once, the family of
+// file and resource commands those editors share, their menus and their title.
+//
+// What a derived editor gives:
+//   - its window's name, service file, class tables and search id (the constructor);
+//   - the search id of its document windows and the directory of its resources in the
+//     open file ("~UI_MESSAGE", "~UI_HELP");
+//   - CreateDocument: a new document window, empty or read from the open file by name;
+//   - its command table (CommandTable), built from the operations below, in its order;
+//   - optionally the hooks: WriteDocument, BeforeCommit, WritesHeader, CommitsTwice,
+//     DeleteDocument (the default deletes the entry and the editor's companions),
+//     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems.
+//
+// The commands (each takes the event and answers its code unless said):
+//   File     FileRequest (6100, 6101, 6105, and the Save As request), NewFile (-6100),
+//            OpenFile (-6101), DeleteFile (-6105), CloseFile (6104), SaveFile (6102),
+//            SaveFileAs (6103, -6103)
+//   Resource NewResource (6300), ResourceRequest (6301, 6303, 6304, 6305),
+//            LoadResource (-6301), StoreResource (6302), StoreResourceAs (-6303),
+//            DeleteResource (-6304), CloseResource (6307), CloseAllResources (6308)
+// The file is always the storage service's open file. A command that needs the file, a
+// dialog service or a document and finds none reports to the service it would have used
+// (the directory service for files, the storage service for resources) and answers -1.
+//
+// Unsaved changes (_fileModified) are asked about before File New, File Open and File
+// Close (messages MSG_SAVE_TITLE and MSG_SAVE_QUESTION of the editor's "MSG_TABLE"):
+// Yes saves first and goes on only when the save left nothing unsaved, No goes on and
+// drops them, Cancel (or closing the question) stops the command. A save whose commit
+// fails reports to the directory service, keeps _fileModified and ends a confirmed exit
+// (_exitState back to 0): the program never ends on changes it could not write.
+//
+// Sections:
+//   TWB_DOCUMENT_EDITOR  construction, the overridden operations, the hooks, the file
+//                        commands, the resource commands, menus and title, helpers,
+//                        fields
+//
+// Sources: document_editor.cpp.
+#pragma once
+
+#include "editor/shell/service_protocol.hpp"
+#include "foundation/i18n/language.hpp"
+#include "kernel/window/window.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TRV_STORAGE;
+class TRV_STORAGE_VIEW;
+
+class TWB_DOCUMENT_EDITOR : public UIW_WINDOW
+{
+public:
+    // [SECTION] Construction
+    // Loads the window name from serviceFile with the class tables; takes searchId;
+    // status is ORed into the status word and advancedFlags into the advanced flags;
+    // finds the directory and storage services; copies the window's text as its own
+    // title; reads "MSG_TABLE" of the service file; centres itself on the screen in the
+    // top line; with OBJA_SECONDARY_SERVICE's 0x0200 the "FILE" menu item is not
+    // selectable. The derived constructor runs UpdateMenus and UpdateTitle (they are
+    // virtual).
+    TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW *serviceFile, UI_ITEM *objectTable,
+                        UI_ITEM *userTable, std::int16_t searchId, std::int16_t documentId,
+                        const TRV_ICHAR *resourceDirectory, std::uint16_t advancedFlags, std::uint16_t status);
+    // Deletes a document read but not yet shown. The derived destructor deletes the
+    // service file.
+    ~TWB_DOCUMENT_EDITOR() override;
+
+    // [SECTION] Overridden operations
+    // TWB_QUERY_SHOW (the editor to the front, restored), TWB_QUERY_SELECT_OBJECT and
+    // TWB_QUERY_CLEAR_OBJECT (UpdateMenus with the document, clear flag 0 and 1),
+    // TWB_QUERY_GET_TITLE; the rest is the window's.
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
+    // A command of CommandTable, else the events every service answers, else the window's.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+
+    // [SECTION] The hooks
+    // The editor's command table (rows of TWB_COMMAND_ENTRY, ended by code 0).
+    virtual const TWB_COMMAND_ENTRY *CommandTable() const = 0;
+    // A new document window: empty without a name, else read from file by name (the
+    // file's current directory is the resource directory). Not yet on the desktop.
+    virtual UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) = 0;
+    // Writes document into file under name (null: its own name). 0 when everything
+    // reached the file. The default: the window's WriteObject and the file's error word.
+    virtual int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
+    // After every document was written and before the commit of a save (the help
+    // editor's constants).
+    virtual void BeforeCommit(TRV_STORAGE *file) { (void)file; }
+    // Whether a save asks the storage service for the ".hpp" file (TWB_QUERY_WRITE_HPP).
+    virtual bool WritesHeader() const { return true; }
+    // Whether Save As commits the file again, without backups, after the header.
+    virtual bool CommitsTwice() const { return true; }
+    // Deletes the resource name from the file (its current directory the resource
+    // directory): 0, or -1 when it could not be deleted.
+    virtual int DeleteDocument(const TRV_ICHAR *name, TRV_STORAGE *file);
+    // The entries that go with a deleted resource (a message table's constants); their
+    // failure is no error.
+    virtual void DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *file)
+    {
+        (void)name;
+        (void)file;
+    }
+    // The storage service has a new file (New, Open, Close).
+    virtual void FileReplaced() {}
+    // The menu items that need a document: selectable exactly while there is one.
+    virtual std::vector<std::uint16_t> MenuItems() const { return {111, 112, 153, 154}; }
+    // Menus follow window (null with clear set: none; null without: the front document).
+    virtual void UpdateMenus(UIW_WINDOW *window, bool clear);
+    // "<application> - <own title> - <file>", or the own title alone for a secondary
+    // service (0x0200).
+    virtual void UpdateTitle();
+
+    // [SECTION] The file commands
+    EVENT_TYPE FileRequest(const UI_EVENT &event);
+    EVENT_TYPE NewFile(const UI_EVENT &event);
+    EVENT_TYPE OpenFile(const UI_EVENT &event);
+    EVENT_TYPE DeleteFile(const UI_EVENT &event);
+    EVENT_TYPE CloseFile(const UI_EVENT &event);
+    // The code when the file was saved or a Save As is asking for the name; -1 when the
+    // save failed (the changes stay marked).
+    EVENT_TYPE SaveFile(const UI_EVENT &event);
+    EVENT_TYPE SaveFileAs(const UI_EVENT &event);
+
+    // [SECTION] The resource commands
+    EVENT_TYPE NewResource(const UI_EVENT &event);
+    EVENT_TYPE ResourceRequest(const UI_EVENT &event);
+    EVENT_TYPE LoadResource(const UI_EVENT &event);
+    EVENT_TYPE StoreResource(const UI_EVENT &event);
+    EVENT_TYPE StoreResourceAs(const UI_EVENT &event);
+    EVENT_TYPE DeleteResource(const UI_EVENT &event);
+    // -1 when the question was cancelled or the window could not be written.
+    EVENT_TYPE CloseResource(const UI_EVENT &event);
+    EVENT_TYPE CloseAllResources(const UI_EVENT &event);
+
+    // [SECTION] Helpers
+    // The storage service's open file, or null.
+    TRV_STORAGE *File() const;
+    // The document windows on the desktop, front to back, and the front one (or null).
+    std::vector<UIW_WINDOW *> Documents() const;
+    UIW_WINDOW *FrontDocument() const;
+    // The file's name without its directory, as the host has it.
+    static std::u16string FileNamePart(const TRV_STORAGE *file);
+    // The file's current directory becomes the resource directory (made when missing).
+    bool EnterResourceDirectory(TRV_STORAGE *file) const;
+    // Event -1 to the directory service (for request, whose error it then shows) or to
+    // the storage service; a beep without the service.
+    void ReportToDirectory(std::int16_t request) const;
+    void ReportToStorage() const;
+    // The save question: MSGWIN_REPLY_YES, _NO or _CANCEL.
+    EVENT_TYPE AskToSave() const;
+    // Asks about unsaved changes before the file is replaced: true when the command may
+    // go on.
+    bool MayReplaceFile();
+    // The editor's message, or an empty text.
+    const TRV_ICHAR *Message(std::int16_t number) const;
+
+    static constexpr std::int16_t MSG_SAVE_TITLE = 101;
+    static constexpr std::int16_t MSG_SAVE_QUESTION = 102; // "%s": the file's name
+    // The advanced flag of a service that is not the main one: its title stands alone.
+    static constexpr std::uint16_t SECONDARY_FLAG = 0x0200;
+
+    // [SECTION] Fields, after the window's
+    UIW_WINDOW *directory = nullptr;     // the directory service, or null
+    UIW_WINDOW *storage = nullptr;       // the storage service, or null
+    std::u16string title;                // the editor's own title
+    TRV_STORAGE_VIEW *serviceFile;       // the editor's resource file (not owned here)
+    UI_ITEM *documentObjectTable;        // the class tables its windows load with
+    UI_ITEM *documentUserTable;
+    std::int16_t documentId;             // search id of its document windows
+    std::u16string resourceDirectory;    // "~UI_MESSAGE", "~UI_HELP", ...
+    UIW_WINDOW *pendingDocument = nullptr; // read by a load's first pass, not yet shown
+    TRV_LANGUAGE messages;               // "MSG_TABLE" of the service file
+
+private:
+    // Writes every document into file under its own name: false when one failed.
+    bool WriteDocuments(TRV_STORAGE *file);
+    // The end of a save: nothing left unsaved, the exit resumes when confirmed.
+    void Saved();
+    // A save that did not reach the disk: reported, the changes kept, the exit stopped.
+    EVENT_TYPE SaveFailed(std::int16_t request);
+    // Hands the storage service a new file (null: new untitled) after deleting the old.
+    void ReplaceFile(TRV_STORAGE *file);
+    void RemoveDocument(UIW_WINDOW *document);
+};

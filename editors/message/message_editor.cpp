@@ -1,0 +1,201 @@
+// Sections:
+//   The class tables and the command table
+//   Construction and the end
+//   The hooks
+//   The preferences
+//   The maker
+#include "editors/message/message_editor.hpp"
+
+#include "controls/border.hpp"
+#include "controls/icon.hpp"
+#include "controls/integer.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/popup_menu.hpp"
+#include "controls/prompt.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/string.hpp"
+#include "controls/system_button.hpp"
+#include "controls/title.hpp"
+#include "controls/vlist.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editors/message/message_window.hpp"
+#include "foundation/storage/storage.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/object_ids.hpp"
+
+#include <new>
+
+const TRV_ICHAR TWB_MESSAGE_EDITOR::_className[] = u"TWB_MESSAGE_EDITOR";
+TRV_STORAGE_VIEW *TWB_MESSAGE_EDITOR::serviceFileCache = nullptr;
+
+// ---------------------------------------------------------------------------------------
+// The class tables and the command table
+// ---------------------------------------------------------------------------------------
+
+UI_ITEM TWB_MESSAGE_EDITOR::messageClassTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
+    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
+    {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
+    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
+    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
+    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
+    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
+    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
+    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
+    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
+    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
+    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+UI_ITEM TWB_MESSAGE_EDITOR::messageUserTable[] = {
+    {ID_END, nullptr, nullptr, 0},
+};
+
+namespace
+{
+
+template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+using E = TWB_MESSAGE_EDITOR;
+
+} // namespace
+
+const TWB_COMMAND_ENTRY TWB_MESSAGE_EDITOR::commandTable[] = {
+    {TWB_CMD_FILE_CLOSE, Command(&E::CloseFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
+    {TWB_CMD_RESOURCE_NEW, Command(&E::NewResource), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
+    // The preferences have no row of their own in the shared family: File Preferences
+    // opens them, as in the window editor.
+    {TWB_CMD_FILE_PREFERENCES, Command(&E::ShowPreferences), 0, 0},
+    {0, nullptr, 0, 0},
+};
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE_VIEW *TWB_MESSAGE_EDITOR::ServiceFile()
+{
+    return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_messag");
+}
+
+TWB_MESSAGE_EDITOR::TWB_MESSAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status)
+    : TWB_DOCUMENT_EDITOR(_className, ServiceFile(), messageClassTable, messageUserTable, ID_MESSAGE_EDITOR,
+                          TWB_ID_MESSAGE_WINDOW, TRV_LANGUAGE::MESSAGE_DIRECTORY, advancedFlags, status)
+{
+    UpdateMenus(nullptr, false);
+    UpdateTitle();
+}
+
+TWB_MESSAGE_EDITOR::~TWB_MESSAGE_EDITOR()
+{
+    delete pendingDocument;
+    pendingDocument = nullptr;
+    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
+    delete serviceFileCache;
+    serviceFileCache = nullptr;
+}
+
+const TRV_ICHAR *TWB_MESSAGE_EDITOR::TypeName() const
+{
+    return _className;
+}
+
+// ---------------------------------------------------------------------------------------
+// The hooks
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_MESSAGE_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    auto *window = new (std::nothrow) UIW_MESSAGE_WINDOW(name);
+    if (window && name && file) window->ReadObject(name, file, nullptr, messageClassTable, messageUserTable);
+    return window;
+}
+
+int TWB_MESSAGE_EDITOR::WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    const int result = TWB_DOCUMENT_EDITOR::WriteDocument(document, name, file);
+    auto *window = dynamic_cast<UIW_MESSAGE_WINDOW *>(document);
+    if (window && !window->refusedNames.empty())
+    {
+        std::u16string names;
+        for (const std::u16string &refused : window->refusedNames)
+            names += (names.empty() ? u"" : u", ") + refused;
+        TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
+        messages.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, MSG_NOT_IDENTIFIERS, u"%s", names.c_str());
+        if (errorSystem)
+            errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+        else
+            SpeakerTone();
+    }
+    return result;
+}
+
+void TWB_MESSAGE_EDITOR::DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    if (file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
+    file->error = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The preferences
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_MESSAGE_EDITOR::ShowPreferences(const UI_EVENT &event)
+{
+    auto *dialog = new (std::nothrow) TWB_MESSAGE_PREFERENCES();
+    if (!dialog) return -1;
+    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager))
+    {
+        desktop->Center(dialog);
+        desktop->AddObject(dialog);
+    }
+    else
+    {
+        delete dialog;
+        return -1;
+    }
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// The maker
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_CreateMessageEditor(std::uint16_t advancedFlags, std::uint16_t status)
+{
+    return new TWB_MESSAGE_EDITOR(advancedFlags, status);
+}

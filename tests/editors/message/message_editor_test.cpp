@@ -1,0 +1,404 @@
+// The message editor's shared file and resource commands and its message table window,
+// headless: the storage and directory services on a text screen, the questions answered
+// by a script.
+#include "editors/message/message_editor.hpp"
+#include "editors/message/message_window.hpp"
+
+#include "editor/services/directory_service.hpp"
+#include "editor/shell/tools_menus.hpp"
+#include "foundation/text/string.hpp"
+#include "tests/editor/services/storage_fixture.hpp"
+
+
+using namespace storage_fixture;
+
+namespace
+{
+
+class MESSAGE_EDITOR_TEST : public STORAGE_SERVICE_TEST
+{
+protected:
+    MESSAGE_EDITOR_TEST()
+    {
+        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_messag.t_t", "p_messag.trv"})
+            fs::copy_file(Built(name), directory / name);
+        Start();
+        _serviceManager->AddObject(service);
+        directoryService = TWB_DIRECTORY_SERVICE::Make();
+        _serviceManager->AddObject(directoryService);
+        editor = new TWB_MESSAGE_EDITOR(0, 0);
+        _serviceManager->AddObject(editor);
+        _fileModified = 0;
+        _exitState = 0;
+    }
+    ~MESSAGE_EDITOR_TEST() override
+    {
+        for (UIW_WINDOW *window : editor->Documents())
+        {
+            desktop->RemoveObject(window);
+            delete window;
+        }
+        // The manager deletes its services; the fixture's service is one of them.
+        service = nullptr;
+    }
+
+    TRV_STORAGE *File() { return editor->File(); }
+    std::u16string EditorTitle() { return Text(editor->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)); }
+    std::u16string FileNamePart() { return TWB_DOCUMENT_EDITOR::FileNamePart(File()); }
+    EVENT_TYPE Send(EVENT_TYPE type, const TRV_ICHAR *name = nullptr)
+    {
+        UI_EVENT event(type, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(name);
+        return editor->HandleEvent(event);
+    }
+    // The editor's file under a name of its own, so that a save commits.
+    void OpenNamed(const TRV_ICHAR *name = u"tables.dat")
+    {
+        const std::u16string path = (directory / Narrow(name)).u16string();
+        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    }
+    UIW_MESSAGE_WINDOW *NewTable()
+    {
+        Send(TWB_CMD_RESOURCE_NEW);
+        return dynamic_cast<UIW_MESSAGE_WINDOW *>(editor->FrontDocument());
+    }
+    static void SetEntry(TRV_LANGUAGE_ENTRY &entry, std::int16_t number, const std::u16string &name,
+                         const std::u16string &text)
+    {
+        entry.numberId = number;
+        CopyTextWithin(entry.stringId, name.c_str(), TRV_STRING_ID_SIZE);
+        delete[] entry.text;
+        entry.text = DuplicateText(text.c_str());
+    }
+    static std::vector<std::u16string> Constants(TRV_STORAGE_VIEW &file, const TRV_ICHAR *name)
+    {
+        std::vector<std::u16string> lines;
+        const std::u16string path = std::u16string(u"~UI_HPP~") + name;
+        TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+        if (object.error != 0) return lines;
+        for (int i = 0; i < 100; ++i)
+        {
+            TRV_ICHAR line[256] = {};
+            if (object.ReadText(line, 256) < 0) break;
+            lines.emplace_back(line);
+            if (!line[0]) break;
+        }
+        return lines;
+    }
+    // Every entry's row shows its own entry, in array order.
+    static void ExpectRowsFollowEntries(UIW_MESSAGE_WINDOW *window)
+    {
+        int i = 0;
+        for (UI_LIST_NODE *node = window->list->first; node; node = node->next, ++i)
+            EXPECT_EQ(static_cast<TWB_MESSAGE_ITEM *>(node)->entry, &window->table.entries[i]) << i;
+        EXPECT_EQ(i, window->table.count);
+    }
+
+    UIW_WINDOW *directoryService = nullptr;
+    TWB_MESSAGE_EDITOR *editor = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The service
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MESSAGE_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
+{
+    EXPECT_EQ(editor->objectId, ID_MESSAGE_EDITOR);
+    EXPECT_EQ(Text(editor->Query(TWB_QUERY_GET_TITLE, nullptr)), u"Message Editor");
+    EXPECT_EQ(EditorTitle(), u"Torv - Message Editor - untitled.dat");
+    for (std::uint16_t id : {111, 112, 153, 154})
+    {
+        auto *item = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_TRUE(item->flags & OBJF_NON_SELECTABLE) << id;
+    }
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    editor->Query(TWB_QUERY_SELECT_OBJECT, window);
+    std::uint16_t id = 111;
+    auto *store = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+    EXPECT_FALSE(store->flags & OBJF_NON_SELECTABLE);
+    EXPECT_NE(editor->UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"TOOLS")), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// File commands
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MESSAGE_EDITOR_TEST, NewOpenAndFailedOpenOfFiles)
+{
+    OpenNamed(u"first.dat");
+    EXPECT_EQ(FileNamePart(), u"first.dat");
+    EXPECT_EQ(EditorTitle(), u"Torv - Message Editor - first.dat");
+    // A file that is not there leaves the open one in place and is reported.
+    const std::u16string missing = (directory / "missing.dat").u16string();
+    EXPECT_EQ(Send(-TWB_CMD_FILE_OPEN, missing.c_str()), -1);
+    EXPECT_EQ(FileNamePart(), u"first.dat");
+    EXPECT_FALSE(reports.empty());
+    const std::u16string first = (directory / "first.dat").u16string();
+    ASSERT_EQ(File()->Commit(0), 0);
+    OpenNamed(u"second.dat");
+    EXPECT_EQ(Send(-TWB_CMD_FILE_OPEN, first.c_str()), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(FileNamePart(), u"first.dat");
+    // Delete removes the disk file; a missing one is reported.
+    EXPECT_EQ(Send(-TWB_CMD_FILE_DELETE, missing.c_str()), -1);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_DELETE, first.c_str()), -TWB_CMD_FILE_DELETE);
+    EXPECT_FALSE(fs::exists(directory / "first.dat"));
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    EXPECT_EQ(FileNamePart(), u"untitled.dat");
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, UnsavedChangesAreAskedAboutBeforeNewOpenAndClose)
+{
+    OpenNamed();
+    NewTable();
+    ASSERT_EQ(_fileModified, 1);
+    // Cancel keeps everything; No goes on without saving; Yes saves first.
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), -1);
+    EXPECT_EQ(FileNamePart(), u"tables.dat");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, u"Unsaved Changes");
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(Send(TWB_CMD_FILE_NEW), -1);
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(Send(TWB_CMD_FILE_OPEN), -1);
+    EXPECT_EQ(questions.size(), 3u);
+    answers = {MSGWIN_REPLY_YES};
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    EXPECT_EQ(_fileModified, 0);
+    TRV_STORAGE_VIEW saved((directory / "tables.dat").u16string().c_str());
+    EXPECT_TRUE(HasDirectory(saved, u"~UI_MESSAGE"));
+    // Nothing unsaved: nothing asked.
+    questions.clear();
+    Send(TWB_CMD_FILE_CLOSE);
+    EXPECT_TRUE(questions.empty());
+    _fileModified = 1;
+    answers = {MSGWIN_REPLY_NO};
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, SaveOfTheUntitledFileBecomesSaveAs)
+{
+    NewTable();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 1);
+    // The answer saves under the name and the title follows.
+    const std::u16string path = (directory / "named.dat").u16string();
+    EXPECT_EQ(Send(-TWB_CMD_FILE_SAVE_AS, path.c_str()), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_EQ(EditorTitle(), u"Torv - Message Editor - named.dat");
+    EXPECT_TRUE(fs::exists(directory / "named.dat"));
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, AFailedCommitKeepsTheChangesAndStopsTheExit)
+{
+    fs::create_directory(directory / "sub");
+    const std::u16string path = (directory / "sub" / "tables.dat").u16string();
+    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    NewTable();
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    NewTable();
+    // The file's directory is gone (a read-only or vanished target): the commit fails.
+    fs::remove_all(directory / "sub");
+    _exitState = ACT_QUIT;
+    reports.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    EXPECT_FALSE(reports.empty());
+    for (EVENT_TYPE type : Queued())
+        EXPECT_NE(type, ACT_QUIT);
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, ASaveAfterAConfirmedExitResumesIt)
+{
+    OpenNamed();
+    NewTable();
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    const std::vector<EVENT_TYPE> queued = Queued();
+    EXPECT_NE(std::find(queued.begin(), queued.end(), ACT_QUIT), queued.end());
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, AFailedSaveAsKeepsTheChanges)
+{
+    NewTable();
+    _exitState = ACT_QUIT;
+    const std::u16string path = (directory / "no" / "such" / "dir.dat").u16string();
+    EXPECT_EQ(Send(-TWB_CMD_FILE_SAVE_AS, path.c_str()), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Resource commands
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    window->AddEntry();
+    window->AddEntry();
+    SetEntry(window->table.entries[0], 12, u"GREETING", u"Hello");
+    SetEntry(window->table.entries[1], -1, u"", u"No name");
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(std::u16string(window->stringId), u"TABLE");
+    EXPECT_EQ(Text(window->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)), u"TABLE");
+    EXPECT_EQ(Constants(*File(), u"TABLE"),
+              (std::vector<std::u16string>{u"const TRV_NUMBERID GREETING                         = 0x000C;", u""}));
+
+    // Load shows the window on the second delivery only.
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"TABLE"), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(editor->Documents().size(), 1u);
+    std::vector<UI_EVENT> queued = DrainQueue(*input);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(editor->HandleEvent(queued[0]), -TWB_CMD_RESOURCE_LOAD);
+    ASSERT_EQ(editor->Documents().size(), 2u);
+    auto *loaded = dynamic_cast<UIW_MESSAGE_WINDOW *>(editor->FrontDocument());
+    ASSERT_EQ(loaded->table.count, 2);
+    EXPECT_EQ(loaded->table.entries[0].numberId, 12);
+    EXPECT_EQ(std::u16string(loaded->table.entries[0].text), u"Hello");
+    EXPECT_EQ(loaded->table.entries[1].numberId, -1);
+    ExpectRowsFollowEntries(loaded);
+
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"TABLE"), -TWB_CMD_RESOURCE_DELETE);
+    EXPECT_NE(File()->ChangeDirectory(u"~UI_MESSAGE~TABLE"), 0);
+    File()->error = 0;
+    EXPECT_TRUE(Constants(*File(), u"TABLE").empty());
+    File()->error = 0;
+    // A missing table is reported to the storage service.
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"TABLE"), -1);
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    window->AddEntry();
+    window->AddEntry();
+    SetEntry(window->table.entries[0], 1, u"FIRST", u"One");
+    SetEntry(window->table.entries[1], 2, u"SECOND", u"Two \u00e9");
+    Send(-TWB_CMD_RESOURCE_STORE_AS, u"LIB");
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    TRV_STORAGE_VIEW file((directory / "tables.dat").u16string().c_str());
+    TRV_LANGUAGE table(u"LIB", &file);
+    ASSERT_EQ(table.count, 2);
+    EXPECT_EQ(std::u16string(table.FindText(2)), u"Two \u00e9");
+    EXPECT_EQ(std::u16string(table.entries[0].stringId), u"FIRST");
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
+{
+    OpenNamed();
+    NewTable();
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), -1);
+    EXPECT_EQ(editor->Documents().size(), 1u);
+    answers = {MSGWIN_REPLY_NO};
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), TWB_CMD_RESOURCE_CLOSE);
+    EXPECT_TRUE(editor->Documents().empty());
+    // Nothing to close is reported.
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), -1);
+    NewTable();
+    NewTable();
+    answers = {MSGWIN_REPLY_YES};
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), TWB_CMD_RESOURCE_CLOSE_ALL);
+    EXPECT_TRUE(editor->Documents().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// The message table window
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MESSAGE_EDITOR_TEST, EntriesGrowTenAtATimeAndRowsFollow)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window->list, nullptr);
+    EXPECT_EQ(window->table.count, 0);
+    for (int i = 0; i < 11; ++i)
+        window->AddEntry();
+    EXPECT_EQ(window->table.count, 11);
+    EXPECT_EQ(std::u16string(window->table.entries[10].stringId), u"TMSG_0");
+    EXPECT_EQ(window->table.entries[10].numberId, 0);
+    EXPECT_EQ(std::u16string(window->table.entries[10].text), u"New message");
+    ExpectRowsFollowEntries(window);
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, DeleteAndMoveKeepRowsAndEntriesTogether)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    for (int i = 0; i < 3; ++i)
+        window->AddEntry();
+    for (int i = 0; i < 3; ++i)
+        SetEntry(window->table.entries[i], static_cast<std::int16_t>(i + 1), u"N" + std::u16string(1, u'A' + i),
+                 u"t");
+    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
+    window->list->AddObject(row(1));
+    EXPECT_EQ(window->MoveEntryUp(), TWB_CMD_LIST_MOVE_UP);
+    EXPECT_EQ(window->table.entries[0].numberId, 2);
+    EXPECT_EQ(window->list->current, row(0));
+    ExpectRowsFollowEntries(window);
+    EXPECT_EQ(window->MoveEntryUp(), -1);
+    window->list->AddObject(row(2));
+    EXPECT_EQ(window->MoveEntryDown(), -1);
+    EXPECT_EQ(window->MoveEntryUp(), TWB_CMD_LIST_MOVE_UP);
+    EXPECT_EQ(window->table.entries[1].numberId, 3);
+    EXPECT_EQ(window->MoveEntryDown(), TWB_CMD_LIST_MOVE_DOWN);
+    ExpectRowsFollowEntries(window);
+    // Deleting the last row's entry makes the one before current; the freed slot is clear.
+    window->list->AddObject(row(2));
+    EXPECT_EQ(window->DeleteEntry(), TWB_CMD_LIST_DELETE);
+    EXPECT_EQ(window->table.count, 2);
+    EXPECT_EQ(window->table.entries[2].text, nullptr);
+    EXPECT_EQ(window->list->current, row(1));
+    ExpectRowsFollowEntries(window);
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, TheEntryDialogClosesWhenTheTableChanges)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    for (int i = 0; i < 10; ++i)
+        window->AddEntry();
+    auto *row = static_cast<TWB_MESSAGE_ITEM *>(window->list->first);
+    UIW_MESSAGE_INFORMATION *dialog = window->OpenInformation(row);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(window->information, dialog);
+    // The eleventh add moves every entry: the dialog goes first.
+    window->AddEntry();
+    EXPECT_EQ(window->information, nullptr);
+    ExpectRowsFollowEntries(window);
+
+    // OK takes back the changed fields; a long name is cut to the string id.
+    dialog = window->OpenInformation(row);
+    std::uint16_t id = UIW_MESSAGE_INFORMATION::NAME_FIELD;
+    auto *name = static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+    ASSERT_NE(name, nullptr);
+    name->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"RENAMED"));
+    name->status |= OBJS_CHANGED;
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
+    EXPECT_EQ(std::u16string(row->entry->stringId), u"RENAMED");
+    window->CloseInformation();
+}
+
+TEST_F(MESSAGE_EDITOR_TEST, ConstantsTakeOnlyIdentifiers)
+{
+    TRV_LANGUAGE table;
+    table.entries = new TRV_LANGUAGE_ENTRY[4]();
+    table.ownsData = 1;
+    table.count = 4;
+    SetEntry(table.entries[0], 0x1234, u"GOOD_1", u"");
+    SetEntry(table.entries[1], -2, u"bad name */", u"");
+    SetEntry(table.entries[2], 3, u"", u"");
+    SetEntry(table.entries[3], 4, u"9LIVES", u"");
+    std::vector<std::u16string> refused;
+    EXPECT_EQ(TWB_MessageConstants(table, refused),
+              (std::vector<std::u16string>{u"const TRV_NUMBERID GOOD_1                           = 0x1234;"}));
+    EXPECT_EQ(refused, (std::vector<std::u16string>{u"bad name */", u"9LIVES"}));
+}
+
+} // namespace
