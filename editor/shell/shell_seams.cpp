@@ -3,6 +3,7 @@
 #include "editor/services/directory_service.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/tools_menus.hpp"
+#include "editors/image/image_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -45,6 +46,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
     seams.createStorageService = TWB_CreateStorageService;
+    seams.createImageEditor = TWB_IMAGE_EDITOR::Make;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
