@@ -9,6 +9,7 @@
 //   Record         ReadObject, WriteObject
 #include "controls/combo_box.hpp"
 
+#include "controls/list_rows.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_manager.hpp"
@@ -66,15 +67,7 @@ UIW_COMBO_BOX::UIW_COMBO_BOX(std::int16_t left, std::int16_t top, std::int16_t w
 {
     windowFlags |= ITEM_LIST_FLAGS;
     UIW_COMBO_BOX::Query(QUERY_INIT_CLASS, nullptr, ID_COMBO_BOX);
-    for (const UI_ITEM *item = items; item && item->text; ++item)
-    {
-        auto *row = new (std::nothrow)
-            UIW_STRING(0, 0, width, item->text, -1, item->flags, OBJF_MARK_ON_ENTRY | OBJF_BORDER,
-                       reinterpret_cast<UI_USER_CALLBACK>(item->data));
-        if (!row) continue;
-        if (item->value & selectMask) row->status |= OBJS_SELECTED;
-        list.AddObject(row);
-    }
+    list_rows::AddItemRows(list, width, selectMask, items);
 }
 
 UIW_COMBO_BOX::UIW_COMBO_BOX(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
@@ -311,6 +304,10 @@ void UIW_COMBO_BOX::SetText(const TRV_ICHAR *text)
 UI_WINDOW_OBJECT *UIW_COMBO_BOX::AddObject(UI_WINDOW_OBJECT *object)
 {
     if (!object) return nullptr;
+    // The edit string and the button are the combo box's own parts, never items: the
+    // window makes them current where they are (the pointer routing adds the part it
+    // hits). Linked into the list as well, a part would be in two lists at once.
+    if (PositionOf(object) >= 0 || supportList.PositionOf(object) >= 0) return UIW_WINDOW::AddObject(object);
     object->PushObjectId(ID_LIST_ITEM);
     return list.AddObject(object);
 }

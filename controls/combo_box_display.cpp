@@ -465,8 +465,11 @@ EVENT_TYPE UIW_COMBO_STRING::HandleEvent(const UI_EVENT &event)
         if (parent)
         {
             const std::uint16_t keep = flags & OBJF_VIEW_ONLY;
+            // The string's buffer is always its own: a combo box flagged OBJF_USER_BUFFER (a
+            // damaged record) would have it keep the item texts it is given in place, and
+            // write into them after they are gone.
             flags = static_cast<std::uint16_t>((parent->flags | OBJF_MARK_ON_ENTRY | OBJF_BORDER) &
-                                               ~(OBJF_CENTER | OBJF_RIGHT));
+                                               ~(OBJF_CENTER | OBJF_RIGHT | OBJF_USER_BUFFER));
             // Not editable in item-object mode, whatever the combo box's own flags say.
             if (comboFlags & WINF_ITEM_OBJECTS) flags |= keep;
         }

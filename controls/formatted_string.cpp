@@ -111,6 +111,9 @@ UIW_FORMATTED_STRING::UIW_FORMATTED_STRING(std::int16_t left, std::int16_t top, 
     editMask = NewBuffer(mask);
     deleteText = NewBuffer(placeholders);
     FitDeleteText();
+    // The shown text is what GetText and WriteObject parse back: built now, a field
+    // stored or read before it is first shown keeps its value.
+    Expand();
     UIW_FORMATTED_STRING::Query(QUERY_INIT_CLASS, nullptr, ID_FORMATTED_STRING);
 }
 
@@ -124,6 +127,8 @@ UIW_FORMATTED_STRING::UIW_FORMATTED_STRING(const TRV_ICHAR *name, TRV_STORAGE_VI
     editMask = NewBuffer(nullptr);
     deleteText = NewBuffer(nullptr);
     UIW_FORMATTED_STRING::ReadObject(name, file, object, objectTable, userTable);
+    // The compressed text is the value: the shown text is rebuilt from it.
+    Expand();
     const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_STRING::Query(QUERY_INIT_CLASS, nullptr, ID_STRING);

@@ -107,17 +107,19 @@ void *UIW_GROUP::Query(std::int16_t request, void *data, std::int16_t classId)
 void UIW_GROUP::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                            UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
-    if (!object) return;
-    if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-    text = nullptr;
-    object->ReadNewText(text);
-    readText = text;
+    ReadWindowRecord(name, file, object, objectTable, userTable,
+                     [this](TRV_STORED_OBJECT_VIEW &stored)
+                     {
+                         if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
+                         text = nullptr;
+                         stored.ReadNewText(text);
+                         readText = text;
+                     });
 }
 
 void UIW_GROUP::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                             UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::WriteObject(name, file, object, objectTable, userTable);
-    if (object) object->WriteText(text);
+    WriteWindowRecord(name, file, object, objectTable, userTable,
+                      [this](TRV_STORED_OBJECT &stored) { stored.WriteText(text); });
 }

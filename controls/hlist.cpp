@@ -2,11 +2,9 @@
 // DeleteAll, Sort and the stored record.
 #include "controls/hlist.hpp"
 
-#include "controls/string.hpp"
+#include "controls/list_rows.hpp"
 #include "foundation/storage/stored_object.hpp"
-#include "foundation/text/string.hpp"
 
-#include <algorithm>
 #include <new>
 
 const TRV_ICHAR UIW_HZ_LIST::_className[] = u"UIW_HZ_LIST";
@@ -37,18 +35,8 @@ UIW_HZ_LIST::UIW_HZ_LIST(std::int16_t left, std::int16_t top, std::int16_t width
     UIW_HZ_LIST::Query(QUERY_INIT_CLASS, nullptr, ID_HZ_LIST);
     cellWidth = 0;
     cellHeight = 1;
-    for (const UI_ITEM *item = items; item && item->text; ++item)
-    {
-        cellWidth = std::max<std::int16_t>(cellWidth, TextLength(item->text));
-        auto *row = new (std::nothrow)
-            UIW_STRING(0, 0, width, item->text, -1, item->flags, OBJF_MARK_ON_ENTRY | OBJF_BORDER,
-                       reinterpret_cast<UI_USER_CALLBACK>(item->data));
-        if (!row) continue;
-        if (item->value & selectMask) row->status |= OBJS_SELECTED;
-        AddObject(row);
-    }
     // The longest text and one column of space.
-    ++cellWidth;
+    cellWidth = static_cast<std::int16_t>(list_rows::AddItemRows(*this, width, selectMask, items) + 1);
 }
 
 UIW_HZ_LIST::UIW_HZ_LIST(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
@@ -86,37 +74,12 @@ UI_OBJECT_CREATOR UIW_HZ_LIST::Factory() const
 
 void *UIW_HZ_LIST::Query(std::int16_t request, void *data, std::int16_t classId)
 {
-    const std::int16_t asked = classId;
-    if (classId == 0) classId = ID_HZ_LIST;
-    switch (request)
-    {
-    case QUERY_FLAGS_CHANGED:
-        UIW_WINDOW::Query(request, data, ID_HZ_LIST);
-        ApplySettings(classId);
-        return data;
-    case QUERY_GET_TEXT:
-    case QUERY_GET_BITMAP_ARRAY:
-    case QUERY_SET_BITMAP_ARRAY:
-        return CurrentItem() ? CurrentItem()->Query(request, data, asked) : nullptr;
-    case QUERY_INIT_CLASS:
-        PushObjectId(ID_LIST);
-        PushObjectId(ID_HZ_LIST);
-        objectId = ID_HZ_LIST;
-        font = 1;
-        ApplySettings(classId);
-        return data;
-    case QUERY_DELETE_CHILDREN:
-        DeleteAll();
-        return data;
-    default:
-        return UIW_WINDOW::Query(request, data, classId);
-    }
+    return list_rows::Query(*this, list_rows::HORIZONTAL_AXIS, request, data, classId);
 }
 
 void UIW_HZ_LIST::ApplySettings(std::int16_t classId)
 {
-    if (classId != ID_HZ_LIST || !(status & OBJS_REDRAW)) return;
-    ShowNewSettings();
+    list_rows::ApplySettings(*this, list_rows::HORIZONTAL_AXIS, classId);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -125,16 +88,13 @@ void UIW_HZ_LIST::ApplySettings(std::int16_t classId)
 
 UI_WINDOW_OBJECT *UIW_HZ_LIST::AddObject(UI_WINDOW_OBJECT *object)
 {
-    if (object && !(object->flags & OBJF_SUPPORT)) object->PushObjectId(ID_LIST_ITEM);
-    return UIW_WINDOW::AddObject(object);
+    return list_rows::AddRow(*this, object);
 }
 
 void UIW_HZ_LIST::DeleteAll()
 {
     PlatformDeleteAll();
-    scrollRegion.left = 0;
-    horizontalScroll.current = horizontalScroll.minimum = 0;
-    UIW_WINDOW::DeleteAll();
+    list_rows::DeleteRows(*this, list_rows::HORIZONTAL_AXIS);
 }
 
 void UIW_HZ_LIST::Resort()
@@ -144,8 +104,7 @@ void UIW_HZ_LIST::Resort()
 
 void UIW_HZ_LIST::Sort()
 {
-    UI_LINKED_LIST::Resort();
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    list_rows::Sort(*this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -155,18 +114,21 @@ void UIW_HZ_LIST::Sort()
 void UIW_HZ_LIST::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                              UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
-    // Past a damaged window record there is no telling where the cells are.
-    if (!object || (status & OBJS_READ_ERROR)) return;
-    if (object->ReadInt16(cellWidth) != 2 || object->ReadInt16(cellHeight) != 2)
-        PropagateStatus(this, OBJS_READ_ERROR);
+    ReadWindowRecord(name, file, object, objectTable, userTable,
+                     [this](TRV_STORED_OBJECT_VIEW &stored)
+                     {
+                         if (stored.ReadInt16(cellWidth) != 2 || stored.ReadInt16(cellHeight) != 2)
+                             PropagateStatus(this, OBJS_READ_ERROR);
+                     });
 }
 
 void UIW_HZ_LIST::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                               UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::WriteObject(name, file, object, objectTable, userTable);
-    if (!object) return;
-    object->WriteInt16(cellWidth);
-    object->WriteInt16(cellHeight);
+    WriteWindowRecord(name, file, object, objectTable, userTable,
+                      [this](TRV_STORED_OBJECT &stored)
+                      {
+                          stored.WriteInt16(cellWidth);
+                          stored.WriteInt16(cellHeight);
+                      });
 }

@@ -8,7 +8,7 @@
 //
 // Sources: hlist.cpp (construction, Query, AddObject, DeleteAll, Sort, the stored record,
 // New), hlist_display.cpp (HandleEvent, the column layout, HandleScroll, the keys and the
-// focus).
+// focus), list_rows.hpp (the logic it shares with the vertical list, along its axis).
 #pragma once
 
 #include "kernel/window/window.hpp"
@@ -21,8 +21,9 @@ public:
     // [SECTION] Construction
     // The window flags are set to windowFlags; cellWidth is in character cells.
     UIW_HZ_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
-                std::int16_t cellWidth, std::int16_t cellHeight, UI_COMPARE_FUNCTION compareFunction = nullptr,
-                std::uint16_t windowFlags = 0, std::uint16_t flags = 0, std::uint16_t advancedFlags = 0);
+                std::int16_t cellWidth, std::int16_t cellHeight,
+                UI_COMPARE_FUNCTION compareFunction = nullptr, std::uint16_t windowFlags = 0,
+                std::uint16_t flags = 0, std::uint16_t advancedFlags = 0);
     // A bordered list of string items, one per item up to the first without text, as the
     // vertical list makes them; the cells are one character wider than the longest text.
     UIW_HZ_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
@@ -79,7 +80,6 @@ private:
     void PlatformDeleteAll();
     // The cell width in display units.
     int CellPixels() const;
-    EVENT_TYPE SetUp(const UI_EVENT &event);
     EVENT_TYPE LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDOW_OBJECT *entryCurrent);
     EVENT_TYPE MoveByKey(EVENT_TYPE ccode);
     EVENT_TYPE Typed(const UI_EVENT &event);

@@ -10,7 +10,6 @@
 #include "controls/hlist.hpp"
 
 #include "controls/list_rows.hpp"
-#include "foundation/text/char_class.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_members.hpp"
@@ -33,11 +32,6 @@ bool GraphicsDisplay()
     return UI_WINDOW_OBJECT::display && UI_WINDOW_OBJECT::display->textMode == 0;
 }
 
-UI_RECT Inset(const UI_RECT &r)
-{
-    return {Word(r.left + 1), Word(r.top + 1), Word(r.right - 1), Word(r.bottom - 1)};
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -54,7 +48,7 @@ EVENT_TYPE UIW_HZ_LIST::HandleEvent(const UI_EVENT &event)
     switch (ccode)
     {
     case SYS_SETUP:
-        return SetUp(event);
+        return list_rows::SetUp(*this, event);
     case SYS_ATTACH:
     case SYS_RELAYOUT:
         return LayOut(event, ccode, entryCurrent);
@@ -104,53 +98,17 @@ EVENT_TYPE UIW_HZ_LIST::HandleEvent(const UI_EVENT &event)
 // Set-up and layout
 // ---------------------------------------------------------------------------------------
 
-void UIW_HZ_LIST::PlatformDeleteAll()
-{
-}
+void UIW_HZ_LIST::PlatformDeleteAll() {}
 
 int UIW_HZ_LIST::CellPixels() const
 {
     return cellWidth * (display ? display->cellWidth : 1);
 }
 
-EVENT_TYPE UIW_HZ_LIST::SetUp(const UI_EVENT &event)
-{
-    if (first && !current) current = first;
-    if ((windowFlags & WINF_AUTO_SELECT) && current) CurrentItem()->status |= OBJS_SELECTED;
-    return UIW_WINDOW::HandleEvent(event);
-}
-
 EVENT_TYPE UIW_HZ_LIST::LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDOW_OBJECT *entryCurrent)
 {
-    // The client area as the vertical list takes it.
-    clientRects.DeleteAll();
-    UI_WINDOW_OBJECT::HandleEvent(event);
-    UI_RECT client = region;
-    if ((flags & OBJF_BORDER) && (!parent || GraphicsDisplay() || (advancedFlags & OBJA_TEMPORARY)))
-        client = Inset(client);
-    clientRects.InsertBefore(nullptr,
-                             new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(screenId), client));
-    const bool reserveBelow = !parent || IsChildWindow(this);
-    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
-    {
-        UI_WINDOW_OBJECT *support = Object(node);
-        support->HandleEvent(event);
-        if (support->flags & OBJF_FULL_REGION)
-            clientRects.Exclude(static_cast<std::uint32_t>(screenId), support->region, reserveBelow);
-    }
-
+    const int height = list_rows::LayOutClient(*this, event);
     const int cell = CellPixels();
-    int height = 1;
-    if (display) height = display->MeasureTextHeight(nullptr, screenId, font) + display->spaceAbove + display->spaceBelow;
-    if ((windowFlags & WINF_ITEM_OBJECTS) && GraphicsDisplay())
-    {
-        for (UI_LIST_NODE *node = first; node; node = node->next)
-        {
-            Item(node)->HandleEvent(event);
-            height = std::max(height, Item(node)->region.bottom - Item(node)->region.top + 1);
-        }
-    }
-    height = std::max(1, height);
 
     // Down each column, then on to the next one.
     const int columnHeight = ClientRegion().Height();
@@ -181,14 +139,8 @@ EVENT_TYPE UIW_HZ_LIST::LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDO
         !(windowFlags & WINF_MULTI_SELECT))
         Scroll(SYS_SHOW_CURRENT_COLUMN);
 
-    // A list that shrank is scrolled back so that no empty space is left beside its last
-    // columns.
-    const int reach = (horizontalScroll.maximum - horizontalScroll.minimum) * cell;
-    if (reach < -scrollRegion.left)
-    {
-        scrollRegion.left = Word(-reach);
+    if (list_rows::ScrollBackIfShrunk(*this, list_rows::HORIZONTAL_AXIS, cell))
         return LayOut(event, ccode, entryCurrent);
-    }
     return ccode;
 }
 
@@ -198,37 +150,20 @@ EVENT_TYPE UIW_HZ_LIST::LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDO
 
 void UIW_HZ_LIST::Scroll(EVENT_TYPE code)
 {
-    UI_EVENT event(code, 0, horizontalScroll);
-    HandleScroll(event);
+    list_rows::Scroll(*this, list_rows::HORIZONTAL_AXIS, code);
 }
 
 EVENT_TYPE UIW_HZ_LIST::HandleScroll(UI_EVENT &event)
 {
-    switch (event.eventType)
-    {
-    case SYS_UPDATE_SCROLL_RANGES:
-        UpdateRanges();
-        return event.eventType;
-    case SYS_SHOW_CURRENT_COLUMN:
-        ShowCurrentColumn();
-        return event.eventType;
-    case SYS_SHIFT_HORIZONTAL:
-        Shift(event);
-        return event.eventType;
-    default:
-        return UIW_WINDOW::HandleScroll(event);
-    }
+    return list_rows::HandleScroll(
+        *this, list_rows::HORIZONTAL_AXIS, event, [this] { UpdateRanges(); }, [this] { ShowCurrentColumn(); },
+        [this](const UI_EVENT &shift) { Shift(shift); });
 }
 
 void UIW_HZ_LIST::UpdateRanges()
 {
-    UI_SCROLL_STATE &state = horizontalScroll;
-    state.delta = 1;
-    state.showing = Word(std::max(1, ClientRegion().Width() / std::max(1, CellPixels())));
-    state.maximum = Word(std::max(0, columns - state.showing));
-    if (state.current > state.maximum) state.current = state.maximum;
-    if (horizontalScrollBar)
-        horizontalScrollBar->HandleEvent(UI_EVENT(SYS_SET_HORIZONTAL_SCROLL, 0, horizontalScroll));
+    list_rows::UpdateRanges(*this, list_rows::HORIZONTAL_AXIS,
+                            ClientRegion().Width() / std::max(1, CellPixels()), columns);
 }
 
 void UIW_HZ_LIST::ShowCurrentColumn()
@@ -249,7 +184,8 @@ void UIW_HZ_LIST::ShowCurrentColumn()
         while (reference && !sameRow(reference))
             reference = reference->next;
         if (!reference) return;
-        delta = item == first ? -horizontalScroll.maximum : (PositionOf(item) - PositionOf(reference)) / perColumn;
+        delta = item == first ? -horizontalScroll.maximum
+                              : (PositionOf(item) - PositionOf(reference)) / perColumn;
     }
     else if (item->region.right > client.right)
     {
@@ -260,14 +196,12 @@ void UIW_HZ_LIST::ShowCurrentColumn()
         while (reference && !sameRow(reference))
             reference = reference->previous;
         if (!reference) return;
-        delta = item == last ? horizontalScroll.maximum : (PositionOf(item) - PositionOf(reference)) / perColumn;
+        delta =
+            item == last ? horizontalScroll.maximum : (PositionOf(item) - PositionOf(reference)) / perColumn;
     }
     else
         return;
-    UI_SCROLL_STATE state = horizontalScroll;
-    state.delta = Word(delta);
-    UI_EVENT scroll(SYS_SCROLL_HORIZONTAL, 0, state);
-    HandleScroll(scroll);
+    list_rows::ScrollBy(*this, list_rows::HORIZONTAL_AXIS, delta);
 }
 
 void UIW_HZ_LIST::Shift(const UI_EVENT &event)
@@ -275,14 +209,7 @@ void UIW_HZ_LIST::Shift(const UI_EVENT &event)
     const int distance = event.detail.scrollState.delta * CellPixels();
     scrollRegion.left = Word(scrollRegion.left - distance);
     scrollRegion.right = Word(scrollRegion.right - distance);
-    for (UI_LIST_NODE *node = first; node; node = node->next)
-        Item(node)->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
-    if (screenId == 0 || !display) return;
-
-    display->BeginUpdate(screenId, region);
-    for (UI_LIST_NODE *node = first; node; node = node->next)
-        Item(node)->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-    display->EndUpdate(screenId);
+    if (!list_rows::RedrawShiftedRows(*this, false)) return;
 
     // What the items no longer cover right of the last column.
     const UI_RECT client = ClientRegion();
@@ -302,18 +229,12 @@ EVENT_TYPE UIW_HZ_LIST::MoveByKey(EVENT_TYPE ccode)
 {
     UI_WINDOW_OBJECT *item = CurrentItem();
     if (!item) return ccode;
-    const int position = PositionOf(item);
-    const int page = std::max<int>(1, rowsPerColumn) * horizontalScroll.showing;
+    // A page is the columns that show, less one item.
+    const int page = std::max<int>(1, rowsPerColumn) * horizontalScroll.showing - 1;
     const auto inRow = [item](UI_LIST_NODE *node) { return Object(node)->region.top == item->region.top; };
     UI_LIST_NODE *target = item;
     switch (ccode)
     {
-    case ACT_UP:
-        target = item->previous ? item->previous : first;
-        break;
-    case ACT_DOWN:
-        target = item->next ? item->next : last;
-        break;
     case ACT_LEFT:
         // The same row in the column to the left; none: the item stays.
         for (UI_LIST_NODE *node = item->previous; node; node = node->previous)
@@ -331,17 +252,8 @@ EVENT_TYPE UIW_HZ_LIST::MoveByKey(EVENT_TYPE ccode)
                 break;
             }
         break;
-    case ACT_TOP:
-        target = first;
-        break;
-    case ACT_BOTTOM:
-        target = last;
-        break;
-    case ACT_PAGE_UP:
-        target = NodeAt(Word(std::max(0, position - (page - 1))));
-        break;
-    default: // ACT_PAGE_DOWN
-        target = NodeAt(Word(std::min(Length() - 1, position + page - 1)));
+    default:
+        target = list_rows::KeyTarget(*this, ccode, page);
         break;
     }
     AddObject(Item(target));
@@ -352,10 +264,7 @@ EVENT_TYPE UIW_HZ_LIST::MoveByKey(EVENT_TYPE ccode)
 EVENT_TYPE UIW_HZ_LIST::Typed(const UI_EVENT &event)
 {
     const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
-    if (event.eventType != DEV_KEYBOARD) return answer;
-    const TRV_ICHAR character = event.detail.keyInfo.character;
-    if (!IsPrintableChar(character)) return answer;
-    if (UI_WINDOW_OBJECT *match = list_rows::FindByLetter(*this, character))
+    if (UI_WINDOW_OBJECT *match = list_rows::TypedMatch(*this, event))
     {
         AddObject(match);
         Scroll(SYS_SHOW_CURRENT_COLUMN);

@@ -1,13 +1,18 @@
-// What the two lists share about their rows; see list_rows.hpp.
+// What the two lists share; see list_rows.hpp.
 //
 // Sections:
 //   Helpers
+//   The axis
+//   Construction, queries and rows
+//   Layout and scrolling
 //   Typed letters   FindByLetter
 //   Pointer         Pointer, Activate
 //   Drag and drop   Drop
 //   Focus           AskForRelayout, TakeMarkedCurrent, DrawEmptyMark
 #include "controls/list_rows.hpp"
 
+#include "controls/string.hpp"
+#include "foundation/text/char_class.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -16,6 +21,9 @@
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
+
+#include <algorithm>
+#include <new>
 
 using namespace window_members;
 
@@ -29,6 +37,11 @@ namespace
 UI_WINDOW_OBJECT *CurrentRow(const UIW_WINDOW &list)
 {
     return Object(list.current);
+}
+
+std::int16_t Word(int value)
+{
+    return static_cast<std::int16_t>(value);
 }
 
 UI_WINDOW_MANAGER *Desktop()
@@ -88,6 +101,240 @@ bool OnDesktop(const UIW_WINDOW &list)
 bool IsFrontWindow(const UIW_WINDOW &list)
 {
     return Desktop() && Desktop()->FrontWindow() == &list;
+}
+
+// ---------------------------------------------------------------------------------------
+// The axis
+// ---------------------------------------------------------------------------------------
+
+const UI_LIST_AXIS VERTICAL_AXIS = {
+    .classId = ID_VT_LIST,
+    .scroll = &UIW_WINDOW::verticalScroll,
+    .scrollBar = &UIW_WINDOW::verticalScrollBar,
+    .offset = &UI_RECT::top,
+    .setScroll = SYS_SET_VERTICAL_SCROLL,
+    .scrollBy = SYS_SCROLL_VERTICAL,
+    .showCurrent = SYS_SHOW_CURRENT_ROW,
+    .shift = SYS_SHIFT_VERTICAL,
+    .rowTakesText = true,
+};
+
+const UI_LIST_AXIS HORIZONTAL_AXIS = {
+    .classId = ID_HZ_LIST,
+    .scroll = &UIW_WINDOW::horizontalScroll,
+    .scrollBar = &UIW_WINDOW::horizontalScrollBar,
+    .offset = &UI_RECT::left,
+    .setScroll = SYS_SET_HORIZONTAL_SCROLL,
+    .scrollBy = SYS_SCROLL_HORIZONTAL,
+    .showCurrent = SYS_SHOW_CURRENT_COLUMN,
+    .shift = SYS_SHIFT_HORIZONTAL,
+    .rowTakesText = false,
+};
+
+// ---------------------------------------------------------------------------------------
+// Construction, queries and rows
+// ---------------------------------------------------------------------------------------
+
+int AddItemRows(UIW_WINDOW &list, std::int16_t width, std::uint16_t selectMask, const UI_ITEM *items)
+{
+    int longest = 0;
+    for (const UI_ITEM *item = items; item && item->text; ++item)
+    {
+        longest = std::max(longest, TextLength(item->text));
+        auto *row = new (std::nothrow)
+            UIW_STRING(0, 0, width, item->text, -1, item->flags, OBJF_MARK_ON_ENTRY | OBJF_BORDER,
+                       reinterpret_cast<UI_USER_CALLBACK>(item->data));
+        if (!row) continue;
+        if (item->value & selectMask) row->status |= OBJS_SELECTED;
+        list.AddObject(row);
+    }
+    return longest;
+}
+
+void *Query(UIW_WINDOW &list, const UI_LIST_AXIS &axis, std::int16_t request, void *data, std::int16_t asked)
+{
+    const std::int16_t classId = asked == 0 ? axis.classId : asked;
+    switch (request)
+    {
+    case QUERY_FLAGS_CHANGED:
+        list.UIW_WINDOW::Query(request, data, axis.classId);
+        ApplySettings(list, axis, classId);
+        return data;
+    case QUERY_SET_TEXT:
+    case QUERY_COPY_TEXT:
+        if (!axis.rowTakesText) break;
+        [[fallthrough]];
+    case QUERY_GET_TEXT:
+    case QUERY_GET_BITMAP_ARRAY:
+    case QUERY_SET_BITMAP_ARRAY:
+        return CurrentRow(list) ? CurrentRow(list)->Query(request, data, asked) : nullptr;
+    case QUERY_INIT_CLASS:
+        list.PushObjectId(ID_LIST);
+        list.PushObjectId(axis.classId);
+        list.objectId = axis.classId;
+        list.font = 1;
+        ApplySettings(list, axis, classId);
+        return data;
+    case QUERY_DELETE_CHILDREN:
+        list.DeleteAll();
+        return data;
+    default:
+        break;
+    }
+    return list.UIW_WINDOW::Query(request, data, classId);
+}
+
+void ApplySettings(UIW_WINDOW &list, const UI_LIST_AXIS &axis, std::int16_t classId)
+{
+    if (classId != axis.classId || !(list.status & OBJS_REDRAW)) return;
+    list.ShowNewSettings();
+}
+
+UI_WINDOW_OBJECT *AddRow(UIW_WINDOW &list, UI_WINDOW_OBJECT *object)
+{
+    if (object && !(object->flags & OBJF_SUPPORT)) object->PushObjectId(ID_LIST_ITEM);
+    return list.UIW_WINDOW::AddObject(object);
+}
+
+void DeleteRows(UIW_WINDOW &list, const UI_LIST_AXIS &axis)
+{
+    list.scrollRegion.*axis.offset = 0;
+    UI_SCROLL_STATE &state = list.*axis.scroll;
+    state.current = state.minimum = 0;
+    list.UIW_WINDOW::DeleteAll();
+}
+
+void Sort(UIW_WINDOW &list)
+{
+    list.UI_LINKED_LIST::Resort();
+    list.HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout and scrolling
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE SetUp(UIW_WINDOW &list, const UI_EVENT &event)
+{
+    if (list.first && !list.current) list.current = list.first;
+    if ((list.windowFlags & WINF_AUTO_SELECT) && list.current) CurrentRow(list)->status |= OBJS_SELECTED;
+    return list.UIW_WINDOW::HandleEvent(event);
+}
+
+int LayOutClient(UIW_WINDOW &list, const UI_EVENT &event)
+{
+    UI_SCREEN *display = UI_WINDOW_OBJECT::display;
+    const bool graphics = display && display->textMode == 0;
+    list.clientRects.DeleteAll();
+    list.UI_WINDOW_OBJECT::HandleEvent(event);
+    UI_RECT client = list.region;
+    if ((list.flags & OBJF_BORDER) && (!list.parent || graphics || (list.advancedFlags & OBJA_TEMPORARY)))
+        client = {Word(client.left + 1), Word(client.top + 1), Word(client.right - 1),
+                  Word(client.bottom - 1)};
+    list.clientRects.InsertBefore(
+        nullptr, new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(list.screenId), client));
+    const bool reserveBelow = !list.parent || IsChildWindow(&list);
+    for (UI_LIST_NODE *node = list.supportList.first; node; node = node->next)
+    {
+        UI_WINDOW_OBJECT *support = Object(node);
+        support->HandleEvent(event);
+        if (support->flags & OBJF_FULL_REGION)
+            list.clientRects.Exclude(static_cast<std::uint32_t>(list.screenId), support->region,
+                                     reserveBelow);
+    }
+
+    int height = 1;
+    if (display)
+        height = display->MeasureTextHeight(nullptr, list.screenId, list.font) + display->spaceAbove +
+                 display->spaceBelow;
+    if ((list.windowFlags & WINF_ITEM_OBJECTS) && graphics)
+    {
+        for (UI_LIST_NODE *node = list.first; node; node = node->next)
+        {
+            Object(node)->HandleEvent(event);
+            height = std::max(height, Object(node)->region.bottom - Object(node)->region.top + 1);
+        }
+    }
+    return std::max(1, height);
+}
+
+void Scroll(UIW_WINDOW &list, const UI_LIST_AXIS &axis, EVENT_TYPE code)
+{
+    UI_EVENT event(code, 0, list.*axis.scroll);
+    list.HandleScroll(event);
+}
+
+void ScrollBy(UIW_WINDOW &list, const UI_LIST_AXIS &axis, int delta)
+{
+    UI_SCROLL_STATE state = list.*axis.scroll;
+    state.delta = Word(delta);
+    UI_EVENT event(axis.scrollBy, 0, state);
+    list.HandleScroll(event);
+}
+
+void UpdateRanges(UIW_WINDOW &list, const UI_LIST_AXIS &axis, int showing, int count)
+{
+    UI_SCROLL_STATE &state = list.*axis.scroll;
+    state.delta = 1;
+    state.showing = Word(std::max(1, showing));
+    state.maximum = Word(std::max(0, count - state.showing));
+    if (state.current > state.maximum) state.current = state.maximum;
+    if (UI_WINDOW_OBJECT *bar = list.*axis.scrollBar) bar->HandleEvent(UI_EVENT(axis.setScroll, 0, state));
+}
+
+bool ScrollBackIfShrunk(UIW_WINDOW &list, const UI_LIST_AXIS &axis, int unit)
+{
+    const UI_SCROLL_STATE &state = list.*axis.scroll;
+    const int reach = (state.maximum - state.minimum) * unit;
+    std::int16_t &offset = list.scrollRegion.*axis.offset;
+    if (reach >= -offset) return false;
+    offset = Word(-reach);
+    return true;
+}
+
+bool RedrawShiftedRows(UIW_WINDOW &list, bool comboRules)
+{
+    for (UI_LIST_NODE *node = list.first; node; node = node->next)
+        Object(node)->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    // A closed drop-down is not on the screen to be drawn.
+    if (comboRules && InComboBox(list) && !OnDesktop(list)) return false;
+    UI_SCREEN *display = UI_WINDOW_OBJECT::display;
+    if (list.screenId == 0 || !display) return false;
+    display->BeginUpdate(list.screenId, list.region);
+    for (UI_LIST_NODE *node = list.first; node; node = node->next)
+        Object(node)->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    display->EndUpdate(list.screenId);
+    return true;
+}
+
+UI_WINDOW_OBJECT *KeyTarget(UIW_WINDOW &list, EVENT_TYPE key, int page)
+{
+    UI_WINDOW_OBJECT *row = CurrentRow(list);
+    if (!row) return nullptr;
+    const int position = list.PositionOf(row);
+    switch (key)
+    {
+    case ACT_UP:
+        return Object(row->previous ? row->previous : list.first);
+    case ACT_DOWN:
+        return Object(row->next ? row->next : list.last);
+    case ACT_TOP:
+        return Object(list.first);
+    case ACT_BOTTOM:
+        return Object(list.last);
+    case ACT_PAGE_UP:
+        return Object(list.NodeAt(Word(std::max(0, position - page))));
+    case ACT_PAGE_DOWN:
+        return Object(list.NodeAt(Word(std::min(list.Length() - 1, position + page))));
+    default:
+        return row;
+    }
+}
+
+UI_WINDOW_OBJECT *TypedMatch(UIW_WINDOW &list, const UI_EVENT &event)
+{
+    if (event.eventType != DEV_KEYBOARD || !IsPrintableChar(event.detail.keyInfo.character)) return nullptr;
+    return FindByLetter(list, event.detail.keyInfo.character);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -310,8 +557,8 @@ void DrawEmptyMark(UIW_WINDOW &list, EVENT_TYPE ccode, UI_RECT mark)
     const UI_COLOR_SET *colors = list.ChoosePalette(ccode, ID_LIST_ITEM);
     screen->BeginUpdate(list.screenId, list.region);
     if (screen->textMode)
-        screen->DrawRectangle(list.screenId, mark.left, mark.top, mark.right, mark.bottom, colors, 0, true, false,
-                              &list.clipRegion);
+        screen->DrawRectangle(list.screenId, mark.left, mark.top, mark.right, mark.bottom, colors, 0, true,
+                              false, &list.clipRegion);
     else
     {
         mark = Intersection(mark, list.clipRegion);

@@ -120,7 +120,9 @@ void InitializeFrameButton(UIW_BUTTON &button, TRV_DECORATION *&decoration, cons
     button.numberId = kind.numberId;
     button.SetStringId(kind.stringId);
     button.advancedFlags |= OBJA_NEVER_CURRENT;
-    button.buttonFlags |= BTF_NO_LATCH | BTF_POST_VALUE;
+    // The images shown are the decoration's, so a loaded button borrows them too: without
+    // the flag, setting another image would free the decoration's static bytes.
+    button.buttonFlags |= BTF_NO_LATCH | BTF_POST_VALUE | BTF_CALLER_BITMAP;
     button.hotKey = kind.hotKey;
     button.depth = 1;
 }

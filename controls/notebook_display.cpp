@@ -31,28 +31,13 @@ std::int16_t Word(int value)
 // Where the pages that are not shown wait.
 constexpr UI_RECT PARKED = {10000, 10000, 10000, 10000};
 
-// The faces are solid colours: colour n in every colour pair, n on n on the text display.
-struct SOLID_COLOURS
-{
-    UI_COLOR_SET sets[16];
-    constexpr SOLID_COLOURS() : sets{}
-    {
-        for (std::uint16_t n = 0; n < 16; ++n)
-        {
-            const auto attribute = static_cast<std::uint16_t>(n << 4 | n);
-            const auto mono = static_cast<std::uint16_t>(n ? 1 : 0);
-            const auto few = static_cast<std::uint16_t>(n & 3);
-            sets[n] = {0x20, attribute, attribute, 1, n, n, mono, mono, few, few};
-        }
-    }
-};
-constexpr SOLID_COLOURS SOLID_PALETTES;
 constexpr int LIGHT_GREY = 7;
 constexpr int WHITE = 15;
 
+// The faces are solid colours.
 const UI_COLOR_SET *Solid(int colour)
 {
-    return &SOLID_PALETTES.sets[colour];
+    return &solidPalettes[colour];
 }
 
 UI_RECT Intersection(const UI_RECT &a, const UI_RECT &b)

@@ -161,7 +161,11 @@ void UIW_PULL_DOWN_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fil
                                     TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     UIW_BUTTON::ReadObject(name, file, object, objectTable, userTable);
-    if (object) menu.ReadObject(name, file, object, objectTable, userTable);
+    if (!object) return;
+    menu.ReadObject(name, file, object, objectTable, userTable);
+    // The drop-down is part of the item and goes with it: whatever the record says, the
+    // desktop takes it as a temporary window that it must not delete.
+    menu.advancedFlags |= DROP_DOWN_ADVANCED_FLAGS;
 }
 
 void UIW_PULL_DOWN_ITEM::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,

@@ -170,9 +170,3 @@ bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_
         return false;
     }
 }
-
-void RedrawNumberField(UIW_STRING &field, std::int16_t classId, std::int16_t ownId)
-{
-    if (classId != ownId || !(field.status & OBJS_REDRAW)) return;
-    field.ShowNewSettings();
-}

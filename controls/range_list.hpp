@@ -15,7 +15,7 @@
 //   Reporting          ReportValueError, for the date, time and big-number fields
 //   Stepping           StepTarget, StepNumberValue
 //   Queries and settings  what the number fields answer alike
-//   Neutral texts      UI_NEUTRAL_TEXT, ExportedValue, NeutralRangeList
+//   Neutral texts      UI_NEUTRAL_TEXT, ExportedValue
 #pragma once
 
 #include "controls/field_buffer.hpp"
@@ -27,7 +27,9 @@
 #include "kernel/window/window_object.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 class TRV_LANGUAGE;
 struct TRV_BUILTIN_MESSAGE;
@@ -77,12 +79,12 @@ struct UI_RANGE_CHECK
 // ---------------------------------------------------------------------------------------
 
 // Tests value against list (null or empty: every value passes). parse gives the value
-// of a bound text, format the text of a value as the field shows it (std::u16string).
-// With describe the ranges that fail are written into the check's list, cut at
-// RANGE_LIST_LENGTH characters.
-template <typename VALUE, typename PARSE, typename FORMAT>
+// of a bound text, format the text of a value as the field shows it (std::u16string),
+// less the order of values. With describe the ranges that fail are written into the
+// check's list, cut at RANGE_LIST_LENGTH characters.
+template <typename VALUE, typename PARSE, typename FORMAT, typename LESS = std::less<>>
 UI_RANGE_CHECK CheckRanges(const TRV_ICHAR *list, const VALUE &value, bool describe, PARSE parse,
-                           FORMAT format)
+                           FORMAT format, LESS less = LESS())
 {
     UI_RANGE_CHECK check;
     if (!list || !*list) return check;
@@ -95,7 +97,7 @@ UI_RANGE_CHECK CheckRanges(const TRV_ICHAR *list, const VALUE &value, bool descr
         ++check.ranges;
         check.lowOnly = *low && !*high;
         check.highOnly = !*low && *high;
-        if ((!*low || !(value < parse(low))) && (!*high || !(parse(high) < value)))
+        if ((!*low || !less(value, parse(low))) && (!*high || !less(parse(high), value)))
         {
             check.state = NUMBER_VALID;
             break;
@@ -123,8 +125,9 @@ UI_RANGE_CHECK CheckRanges(const TRV_ICHAR *list, const VALUE &value, bool descr
 std::int16_t ReportRangeError(UI_WINDOW_OBJECT &field, const TRV_LANGUAGE *language, const TRV_ICHAR *typed,
                               const UI_RANGE_CHECK &check);
 
-// A number field's CheckValue: the field's text is parsed and tested against range.
-// Passing, the text is written again from the value (normalised) and the answer is 0.
+// A number field's CheckValue: the field's text is parsed (in parse's own type, which may
+// be wider than the cell's) and tested against range. Passing, the text is written again
+// from the value (normalised) and the answer is 0.
 // Without an error system the text is written from the value cell and the state is the
 // answer; so it is without reportError. Otherwise the answer of ReportRangeError.
 template <typename VALUE, typename PARSE, typename FORMAT>
@@ -133,7 +136,7 @@ std::int16_t CheckNumberValue(UIW_STRING &field, const TRV_ICHAR *range, const T
 {
     const TRV_ICHAR *current = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr, 0));
     const std::u16string typed = current ? current : u"";
-    const VALUE value = parse(typed.c_str());
+    const auto value = parse(typed.c_str());
     const UI_RANGE_CHECK check = CheckRanges(range, value, reportError, parse, format);
     field.status &= ~OBJS_CHECK_CANCELLED;
     if (check.state == NUMBER_VALID)
@@ -184,9 +187,10 @@ bool StepsWrap(const UI_WINDOW_OBJECT &field);
 // Where a step from old that left the ranges goes. Upward: the smallest low bound above
 // old, the start of the next range; failing that, when wrap and every range has a low
 // bound, the smallest low bound. Downward the same with the high bounds: the largest
-// below old, else the largest. Otherwise old.
-template <typename VALUE, typename PARSE>
-VALUE StepTarget(const TRV_ICHAR *list, const VALUE &old, bool upward, bool wrap, PARSE parse)
+// below old, else the largest. Otherwise old. less is the order of values.
+template <typename VALUE, typename PARSE, typename LESS = std::less<>>
+VALUE StepTarget(const TRV_ICHAR *list, const VALUE &old, bool upward, bool wrap, PARSE parse,
+                 LESS less = LESS())
 {
     using BOUND = decltype(parse(list));
     bool allBounded = true, haveNearest = false, haveExtreme = false;
@@ -204,10 +208,11 @@ VALUE StepTarget(const TRV_ICHAR *list, const VALUE &old, bool upward, bool wrap
         }
         const BOUND bound = parse(text);
         // Upward the smaller bound is the better one, downward the larger.
-        auto better = [upward](const BOUND &a, const BOUND &b) { return upward ? a < b : b < a; };
+        auto better = [upward, &less](const BOUND &a, const BOUND &b)
+        { return upward ? less(a, b) : less(b, a); };
         if (!haveExtreme || better(bound, extreme)) extreme = bound;
         haveExtreme = true;
-        const bool beyond = upward ? old < bound : bound < old;
+        const bool beyond = upward ? less(old, bound) : less(bound, old);
         if (beyond && (!haveNearest || better(bound, nearest)))
         {
             nearest = bound;
@@ -219,24 +224,28 @@ VALUE StepTarget(const TRV_ICHAR *list, const VALUE &old, bool upward, bool wrap
     return old;
 }
 
-// A number field's step (increment upward, decrement downward): the value of the text
-// moved by delta is shown and, when it passes the check, becomes the value; otherwise
-// the value goes where StepTarget says. The text shows the value afterwards.
+// A number field's step (increment upward, decrement downward), counted in parse's own
+// type: the value of the text moved by delta is shown and, when it passes the check
+// (which holds it to what the cell can take), becomes the value; otherwise the value goes
+// where StepTarget says, unless the cell cannot hold that: then it stays as it was. The
+// text shows the value afterwards.
 template <typename VALUE, typename PARSE, typename FORMAT>
-void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell, VALUE delta, bool upward,
-                     PARSE parse, FORMAT format)
+void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell,
+                     decltype(std::declval<PARSE>()(u"")) delta, bool upward, PARSE parse, FORMAT format)
 {
+    using NUMBER = decltype(parse(u""));
     const TRV_ICHAR *current = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr, 0));
-    const VALUE old = parse(current ? current : u"");
-    const VALUE moved = static_cast<VALUE>(upward ? old + delta : old - delta);
+    const NUMBER old = parse(current ? current : u"");
+    const NUMBER moved = upward ? old + delta : old - delta;
     field.Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(format(moved).c_str()), 0);
     if (field.CheckValue(false) == 0)
     {
-        if (cell) *cell = moved;
+        if (cell) *cell = static_cast<VALUE>(moved);
         return;
     }
-    const VALUE target = StepTarget(range, old, upward, StepsWrap(field), parse);
-    if (cell) *cell = target;
+    NUMBER target = StepTarget(range, old, upward, StepsWrap(field), parse);
+    if (static_cast<NUMBER>(static_cast<VALUE>(target)) != target) target = cell ? *cell : NUMBER();
+    if (cell) *cell = static_cast<VALUE>(target);
     field.Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(format(target).c_str()), 0);
 }
 
@@ -244,15 +253,12 @@ void StepNumberValue(UIW_STRING &field, const TRV_ICHAR *range, VALUE *cell, VAL
 // Queries and settings
 // ---------------------------------------------------------------------------------------
 
-// The queries a number field answers alike: its flags (QueryFieldFlags), and QUERY_SET_TEXT under OBJF_USER_BUFFER, where the
-// caller's buffer is the value cell and not the text, copies the new text into the
-// field's own buffer instead of taking its place. True when the request was answered;
-// answer is then the query's answer.
+// The queries a number field answers alike: its flags (QueryFieldFlags), and QUERY_SET_TEXT under
+// OBJF_USER_BUFFER, where the caller's buffer is the value cell and not the text, copies the new text into
+// the field's own buffer instead of taking its place. True when the request was answered; answer is then the
+// query's answer.
 bool QueryNumberField(UIW_STRING &field, std::uint16_t &numberFlags, std::int16_t request, void *data,
                       std::int16_t classId, std::int16_t ownId, void *&answer);
-// New settings of a shown number field (OBJS_REDRAW) of its own class id take effect: it
-// is set up, attached and repainted again.
-void RedrawNumberField(UIW_STRING &field, std::int16_t classId, std::int16_t ownId);
 
 // ---------------------------------------------------------------------------------------
 // Neutral texts
@@ -288,28 +294,4 @@ template <typename VALUE> std::u16string ExportedValue(VALUE &value, std::uint16
     TRV_ICHAR buffer[TRV_DATE_TEXT_SIZE];
     value.Export(buffer, TRV_DATE_TEXT_SIZE, valueFlags);
     return buffer;
-}
-
-// A date or time range list of a file from before the neutral form: each bound is read
-// in the user's locale with oldFlags and written again in the neutral form.
-template <typename VALUE> std::u16string NeutralRangeList(const TRV_ICHAR *list, std::uint16_t oldFlags)
-{
-    std::u16string converted;
-    TRV_ICHAR low[RANGE_BOUND_SIZE];
-    TRV_ICHAR high[RANGE_BOUND_SIZE];
-    auto neutral = [oldFlags](const TRV_ICHAR *bound) -> std::u16string
-    {
-        if (!*bound) return u"";
-        VALUE value;
-        value.Parse(bound, oldFlags);
-        UI_NEUTRAL_TEXT<VALUE> inNeutral(value);
-        return ExportedValue(value, 0);
-    };
-    for (const TRV_ICHAR *position = list; position && *position;)
-    {
-        position = UIW_STRING::ParseRange(position, low, high);
-        if (!converted.empty()) converted += u'/';
-        converted += neutral(low) + u".." + neutral(high);
-    }
-    return converted;
 }

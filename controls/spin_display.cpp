@@ -7,11 +7,11 @@
 //   Mouse and the repeat loop
 #include "controls/spin.hpp"
 
-#include "foundation/i18n/time_of_day.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
+#include "platform/clock.hpp"
 
 using window_members::Contains;
 
@@ -28,11 +28,11 @@ std::int16_t Word(int value)
     return static_cast<std::int16_t>(value);
 }
 
-// The present time of day, on day 1 so that differences are of the time alone.
-void TimeOfDay(TRV_TIME &time)
+// Hundredths of a second on the monotonic clock: a button held across midnight, or while
+// the time of day is set, goes on repeating.
+std::int64_t Now()
 {
-    time.SetToNow();
-    time.julianDay = 1;
+    return static_cast<std::int64_t>(platform::Clock().MonotonicMilliseconds() / 10);
 }
 
 } // namespace
@@ -189,15 +189,13 @@ EVENT_TYPE UIW_SPIN_CONTROL::Repeat(const UI_EVENT &press, UIW_SPIN_BUTTON *hit)
 {
     EVENT_TYPE code = ACT_PRESS_BEGIN;
     UI_EVENT last = press;
-    TRV_TIME now;
-    TimeOfDay(now);
+    std::int64_t now = Now();
     // The first repeat waits repeatDelay hundredths, each further one repeatRate.
-    TRV_TIME next = now;
-    next.milliseconds += repeatDelay * 10;
+    std::int64_t next = now + repeatDelay;
     while (inputManager && code != ACT_PRESS_END)
     {
-        TimeOfDay(now);
-        const std::int32_t late = now - next;
+        now = Now();
+        const std::int64_t late = now - next;
         if (inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0)
         {
             code = TranslateEvent(last, ID_SPIN_CONTROL, true);
@@ -234,7 +232,7 @@ EVENT_TYPE UIW_SPIN_CONTROL::Repeat(const UI_EVENT &press, UIW_SPIN_BUTTON *hit)
             }
         }
         // Nothing came: sleep until input may come or the next step is due.
-        inputManager->IdleWait(UI_INPUT_MANAGER::UntilDue(std::int64_t{repeatRate} - late + 1));
+        inputManager->IdleWait(UI_INPUT_MANAGER::UntilDue(repeatRate - late + 1));
     }
     for (UIW_SPIN_BUTTON *button : {upButton, downButton})
         if (button && (button->buttonStatus & BTS_PRESSED))

@@ -94,13 +94,16 @@ UI_WINDOW_OBJECT *UIW_STATUS_BAR::AddObject(UI_WINDOW_OBJECT *object)
 void UIW_STATUS_BAR::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                                 UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
-    if (object && !(status & OBJS_READ_ERROR) && object->ReadInt16(height) != 2) status |= OBJS_READ_ERROR;
+    ReadWindowRecord(name, file, object, objectTable, userTable,
+                     [this](TRV_STORED_OBJECT_VIEW &stored)
+                     {
+                         if (stored.ReadInt16(height) != 2) status |= OBJS_READ_ERROR;
+                     });
 }
 
 void UIW_STATUS_BAR::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                                  UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::WriteObject(name, file, object, objectTable, userTable);
-    if (object) object->WriteInt16(height);
+    WriteWindowRecord(name, file, object, objectTable, userTable,
+                      [this](TRV_STORED_OBJECT &stored) { stored.WriteInt16(height); });
 }

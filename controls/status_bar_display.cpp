@@ -101,7 +101,12 @@ EVENT_TYPE UIW_STATUS_BAR::HandleEvent(const UI_EVENT &event)
     case SYS_SET_REGION:
     {
         const int cell = display && display->cellHeight > 0 ? display->cellHeight : 1;
-        height = Word(event.detail.area.Height() / cell);
+        const int lines = event.detail.area.Height() / cell;
+        // The height is kept in mini-cells under OBJF_MINICELL: the lines are converted,
+        // as the layout converts them back.
+        const std::int32_t denominator =
+            display && display->miniDenominatorY > 0 ? display->miniDenominatorY : 1;
+        height = Word((flags & OBJF_MINICELL) ? lines * denominator : lines);
         if (parent) parent->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
         return ccode;
     }

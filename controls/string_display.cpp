@@ -20,6 +20,7 @@
 #include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/event/keyboard.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_manager.hpp"
 
@@ -317,7 +318,7 @@ EVENT_TYPE UIW_STRING::TypeCharacter(const UI_EVENT &event, EDIT &edit, EVENT_TY
     if (IsKindOf(ID_LIST_ITEM) && !ParentIs(*this, ID_COMBO_BOX) && typed == u' ')
         return HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
     if ((flags & (OBJF_READ_ONLY | OBJF_NON_SELECTABLE)) || (advancedFlags & OBJA_NEVER_CURRENT) ||
-        (status & OBJS_BASE_DRAW) || !IsPrintableChar(typed) || !text)
+        (status & OBJS_BASE_DRAW) || !IsPrintableChar(typed) || !KeyTypesCharacter(event) || !text)
         return ccode;
 
     if (markStart >= 0)

@@ -91,6 +91,7 @@ UIW_SYSTEM_BUTTON::UIW_SYSTEM_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fi
 
 UIW_SYSTEM_BUTTON::~UIW_SYSTEM_BUTTON()
 {
+    ForgetPress();
     if (language) TRV_LANGUAGE_MANAGER::Instance().Release(language);
     if (decoration) TRV_DECORATION_MANAGER::Instance().Release(decoration);
     language = nullptr;
@@ -215,6 +216,8 @@ void UIW_SYSTEM_BUTTON::InitializeClass()
     numberId = NUMID_SYSTEM;
     SetStringId(u"NUMID_SYSTEM");
     advancedFlags |= OBJA_NEVER_CURRENT;
+    // The bar shown is the decoration's, whichever constructor made the button.
+    buttonFlags |= BTF_CALLER_BITMAP;
     hotKey = HOT_KEY_SYSTEM;
     depth = 1;
     flags = SYSTEM_BUTTON_FLAGS;
@@ -233,6 +236,9 @@ void UIW_SYSTEM_BUTTON::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *file, TR
     object->ReadUInt16(systemFlags);
     if (systemFlags & SYF_STANDARD_MENU) return;
     menu.ReadObject(nullptr, file, object, objectTable, userTable);
+    // The menu is part of the button and goes with it: whatever the record says, the
+    // desktop takes it as a temporary window that it must not delete.
+    menu.advancedFlags |= OBJA_TEMPORARY | OBJA_NO_DELETE;
     if (menu.status & OBJS_EDIT_MODE) menu.parkedAdvancedFlags = menu.advancedFlags;
 }
 

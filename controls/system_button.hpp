@@ -72,6 +72,8 @@ private:
     UIW_POP_UP_MENU *MenuInUse();
     // system_button_display.cpp
     void Place(const UI_EVENT &event);
+    // A deleted button is not the one the next press doubles.
+    void ForgetPress() const;
     EVENT_TYPE Press(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE OpenMenu(const UI_EVENT &event, EVENT_TYPE ccode);
 };

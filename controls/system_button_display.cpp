@@ -27,12 +27,15 @@ constexpr std::int16_t ITEM_MINIMIZE = -20;
 constexpr std::int16_t ITEM_MAXIMIZE = -21;
 constexpr std::int16_t ITEM_CLOSE = -22;
 
-// The time of the last press on any system button, made at the first event a system
-// button handles (which counts as that press), and a scratch "now".
+// The time of the last press on a system button, the button it was on, and a scratch
+// "now", made at the first event a system button handles. A double click is two presses
+// on the same button: a press on another window's button, or the first press after
+// start-up, opens the menu.
 struct PRESS_TIMES
 {
     TRV_TIMESTAMP lastPressTime;
     TRV_TIMESTAMP scratchTime;
+    const UIW_SYSTEM_BUTTON *lastPressed = nullptr; // not owned; cleared when it is deleted
 };
 
 PRESS_TIMES &Times()
@@ -93,6 +96,11 @@ int Enabled(std::int16_t numberId, UI_WINDOW_OBJECT &window)
 }
 
 } // namespace
+
+void UIW_SYSTEM_BUTTON::ForgetPress() const
+{
+    if (Times().lastPressed == this) Times().lastPressed = nullptr;
+}
 
 EVENT_TYPE UIW_SYSTEM_BUTTON::HandleEvent(const UI_EVENT &event)
 {
@@ -177,9 +185,10 @@ EVENT_TYPE UIW_SYSTEM_BUTTON::Press(const UI_EVENT &event, EVENT_TYPE ccode)
     PRESS_TIMES &times = Times();
     times.scratchTime.SetToNow();
     const std::int32_t elapsed = times.scratchTime - times.lastPressTime;
-    if (elapsed < 0 || elapsed >= doubleClickRate + 25)
+    if (times.lastPressed != this || elapsed < 0 || elapsed >= doubleClickRate + 25)
     {
         times.lastPressTime = times.scratchTime;
+        times.lastPressed = this;
         return OpenMenu(event, ACT_ACTIVATE);
     }
 

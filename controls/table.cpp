@@ -97,7 +97,11 @@ void *UIW_TABLE::RecordData(std::int16_t index) const
 {
     if (!buffer || index < 0) return nullptr;
     // An owned buffer holds at least maxRecords records; nothing beyond it is handed out.
-    if (!(flags & OBJF_NO_COPY) && index >= maxRecords) return nullptr;
+    // The caller's (OBJF_NO_COPY) holds maxRecords when it gave a capacity, else the
+    // records it gave: a header counts more records from its table than its caller's
+    // titles hold, and those get no bytes.
+    const int held = (flags & OBJF_NO_COPY) && maxRecords <= 0 ? records : maxRecords;
+    if (index >= held) return nullptr;
     return buffer + static_cast<std::ptrdiff_t>(index) * recordSize;
 }
 
@@ -323,23 +327,27 @@ void UIW_TABLE::ApplyTableSettings(std::int16_t classId)
 void UIW_TABLE::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                            UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
-    if (!object) return;
-    // The data is the application's: it comes with SetData.
-    if (!(flags & OBJF_NO_COPY)) delete[] buffer;
-    buffer = nullptr;
-    records = maxRecords = 0;
-    const bool whole = object->ReadUInt16(tableFlags) == 2 && object->ReadInt16(columns) == 2 &&
-                       object->ReadInt16(recordSize) == 2;
-    if (!whole) status |= OBJS_READ_ERROR;
+    ReadWindowRecord(name, file, object, objectTable, userTable,
+                     [this](TRV_STORED_OBJECT_VIEW &stored)
+                     {
+                         // The data is the application's: it comes with SetData.
+                         if (!(flags & OBJF_NO_COPY)) delete[] buffer;
+                         buffer = nullptr;
+                         records = maxRecords = 0;
+                         const bool whole = stored.ReadUInt16(tableFlags) == 2 && stored.ReadInt16(columns) == 2 &&
+                                            stored.ReadInt16(recordSize) == 2;
+                         if (!whole) status |= OBJS_READ_ERROR;
+                     });
 }
 
 void UIW_TABLE::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                             UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    UIW_WINDOW::WriteObject(name, file, object, objectTable, userTable);
-    if (!object) return;
-    object->WriteUInt16(tableFlags);
-    object->WriteInt16(columns);
-    object->WriteInt16(recordSize);
+    WriteWindowRecord(name, file, object, objectTable, userTable,
+                      [this](TRV_STORED_OBJECT &stored)
+                      {
+                          stored.WriteUInt16(tableFlags);
+                          stored.WriteInt16(columns);
+                          stored.WriteInt16(recordSize);
+                      });
 }

@@ -111,6 +111,9 @@ public:
     std::int16_t records = 0;
     std::int16_t recordSize = 0;
     std::int16_t firstShown = 0;
+    // Attached since the last SYS_DETACH: a new SYS_ATTACH (a flags change sends one)
+    // keeps the current record instead of starting again at record 0.
+    bool attached = false;
 
     static const TRV_ICHAR _className[];
 

@@ -52,6 +52,9 @@ EVENT_TYPE UIW_TABLE::HandleEvent(const UI_EVENT &event)
     }
     case SYS_ATTACH:
         return Attach(event, ccode);
+    case SYS_DETACH:
+        attached = false;
+        return UIW_WINDOW::HandleEvent(event);
     case SYS_RELAYOUT:
         UIW_WINDOW::HandleEvent(event);
         if (drawCopy) drawCopy->HandleEvent(event);
@@ -80,8 +83,9 @@ EVENT_TYPE UIW_TABLE::HandleEvent(const UI_EVENT &event)
     {
         auto *object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
         if (object && object->IsKindOf(ID_TABLE_HEADER)) return UIW_WINDOW::HandleEvent(event);
-        // Objects dropped on a table land in its record.
-        if (recordWindow) recordWindow->HandleEvent(event);
+        // Objects dropped on a table land in its record; without one nothing takes them.
+        if (!recordWindow) return -1;
+        recordWindow->HandleEvent(event);
         return ccode;
     }
     case ACT_PRESS_BEGIN:
@@ -93,8 +97,17 @@ EVENT_TYPE UIW_TABLE::HandleEvent(const UI_EVENT &event)
 
 EVENT_TYPE UIW_TABLE::Attach(const UI_EVENT &event, EVENT_TYPE ccode)
 {
-    current = firstShown = 0;
-    LoadRecord(0);
+    // The first attach starts at record 0. Attached again while shown, the table keeps
+    // its current record and the view, and the record window goes back to that record's
+    // cell, so the fields shown are those of the record in that cell.
+    const bool again = attached && current >= 0 && current < records && firstShown >= 0 &&
+                       firstShown <= current && HasGrid();
+    attached = true;
+    if (again)
+        MoveToCell(recordWindow, current);
+    else
+        current = firstShown = 0;
+    LoadRecord(current);
     UIW_WINDOW::HandleEvent(event);
     if (drawCopy) drawCopy->HandleEvent(event);
     // Once more now that the ranges are known: this class's own relayout.
@@ -183,8 +196,10 @@ EVENT_TYPE UIW_TABLE::Press(const UI_EVENT &event, EVENT_TYPE ccode)
         const int y = event.detail.point.line - (client.top + scrollRegion.top);
         const int w = recordWindow->region.Width();
         const int h = recordWindow->region.Height();
-        // Right of the last column there is no record, only cleared space.
-        const int index = x / w < columns ? (y / h) * columns + x / w + firstShown : records;
+        // Right of the last column there is no record, only cleared space: scrolled by
+        // records, the grid starts at column firstShown mod columns.
+        const int shownColumns = columns - firstShown % columns;
+        const int index = x / w < shownColumns ? (y / h) * columns + x / w + firstShown : records;
         if (index < records && index != current)
         {
             status |= OBJS_IN_CALLBACK;

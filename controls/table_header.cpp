@@ -11,7 +11,6 @@
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/screen/screen.hpp"
 
-#include <cstring>
 #include <new>
 
 const TRV_ICHAR UIW_TABLE_HEADER::_className[] = u"UIW_TABLE_HEADER";
@@ -27,10 +26,8 @@ UIW_TABLE_HEADER::UIW_TABLE_HEADER(std::uint16_t newHeaderFlags, std::int16_t ne
       headerFlags(newHeaderFlags)
 {
     // The header's records are counted from its table at set-up, so the table part took
-    // none of data: the header's own buffer gets every record of it.
-    if (data && buffer && !(flags & OBJF_NO_COPY) && maxRecords > 0 && recordSize > 0)
-        std::memcpy(buffer, data,
-                    static_cast<std::size_t>(maxRecords) * static_cast<std::size_t>(recordSize));
+    // none of data, which may hold fewer than maxRecords records: an own buffer starts
+    // zeroed, and OBJF_NO_COPY uses the caller's records in place.
     if (headerFlags & HDRF_BORDER) tableFlags |= TBLF_RECORD_BORDERS;
     advancedFlags |= OBJA_NEVER_CURRENT;
     UIW_TABLE_HEADER::Query(QUERY_INIT_CLASS, nullptr, ID_TABLE_HEADER);

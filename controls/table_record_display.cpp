@@ -96,7 +96,9 @@ EVENT_TYPE UIW_TABLE_RECORD::HandleEvent(const UI_EVENT &event)
 
 EVENT_TYPE UIW_TABLE_RECORD::SetUp(const UI_EVENT &event)
 {
-    if (parent && !isCopy)
+    // Only a table takes the record and owns its draw copy: the copy made for any other
+    // parent (a damaged record puts one anywhere) would be owned by nobody.
+    if (parent && !isCopy && parent->IsKindOf(ID_TABLE))
     {
         parent->Query(QUERY_SET_RECORD, this, 0);
         parent->Query(QUERY_SET_DRAW_RECORD, Duplicate(), 0);

@@ -19,6 +19,7 @@
 #include "foundation/text/char_class.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/event/keyboard.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/window_manager.hpp"
@@ -367,7 +368,7 @@ EVENT_TYPE UIW_TEXT::TypeKey(const UI_EVENT &event, EVENT_TYPE ccode)
     const bool enter = event.hardwareCode == KEY_ENTER || event.hardwareCode == KEY_PAD_ENTER;
     const TRV_ICHAR typed = event.detail.keyInfo.character;
     // Only a key that types replaces the marked text: any other leaves it alone.
-    if (!enter && !IsPrintableChar(typed)) return ccode;
+    if (!enter && (!IsPrintableChar(typed) || !KeyTypesCharacter(event))) return ccode;
     if (IsMarked()) HandleEvent(UI_EVENT(ACT_DELETE, 0));
 
     if (enter)

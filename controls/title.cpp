@@ -36,6 +36,11 @@ UIW_TITLE::UIW_TITLE(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_O
     UIW_TITLE::Query(QUERY_INIT_CLASS, nullptr, ID_TITLE);
 }
 
+UIW_TITLE::~UIW_TITLE()
+{
+    ForgetPress();
+}
+
 UI_WINDOW_OBJECT *UIW_TITLE::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
 {

@@ -18,6 +18,7 @@ public:
     UIW_TITLE(const TRV_ICHAR *text, std::uint16_t objectFlags = 0);
     UIW_TITLE(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
               UI_ITEM *objectTable, UI_ITEM *userTable);
+    ~UIW_TITLE() override;
 
     static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
@@ -52,4 +53,6 @@ private:
     EVENT_TYPE Place(const UI_EVENT &event, EVENT_TYPE ccode);
     void DrawTitle();
     EVENT_TYPE Press(const UI_EVENT &event, EVENT_TYPE ccode);
+    // A deleted title is not the one the next press doubles.
+    void ForgetPress() const;
 };

@@ -17,11 +17,13 @@
 namespace
 {
 
-// The time of the last press on any title and a scratch "now", made at the first event a
-// title handles. Until the first press no press is the second half of a double click.
+// The time of the last press on a title, the title it was on, and a scratch "now", made
+// at the first event a title handles. A double click is two presses on the same title:
+// until the first press, or after a press on another title, no press is the second half
+// of one.
 struct TITLE_TIMES
 {
-    bool pressed = false; // lastPress holds a press
+    const UIW_TITLE *lastPressed = nullptr; // not owned; cleared when it is deleted
     TRV_TIMESTAMP lastPress;
     TRV_TIMESTAMP now;
 };
@@ -32,12 +34,12 @@ TITLE_TIMES &Times()
     return times;
 }
 
-// Hundredths of a second from the last press to "now"; no press yet, or a clock set back,
-// counts as long ago.
-std::int32_t SinceLastPress()
+// Hundredths of a second from the last press on title to "now"; no press on it yet, or a
+// clock set back, counts as long ago.
+std::int32_t SinceLastPress(const UIW_TITLE *title)
 {
     TITLE_TIMES &times = Times();
-    if (!times.pressed) return INT32_MAX;
+    if (times.lastPressed != title) return INT32_MAX;
     const std::int32_t elapsed = times.now - times.lastPress;
     return elapsed < 0 ? INT32_MAX : elapsed;
 }
@@ -121,7 +123,7 @@ EVENT_TYPE UIW_TITLE::Press(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     TITLE_TIMES &times = Times();
     times.now.SetToNow();
-    const std::int32_t elapsed = SinceLastPress();
+    const std::int32_t elapsed = SinceLastPress(this);
     UI_WINDOW_OBJECT *window = parent;
     if (window && elapsed > doubleClickRate)
     {
@@ -140,6 +142,11 @@ EVENT_TYPE UIW_TITLE::Press(const UI_EVENT &event, EVENT_TYPE ccode)
         }
     }
     times.lastPress = times.now;
-    times.pressed = true;
+    times.lastPressed = this;
     return ccode;
+}
+
+void UIW_TITLE::ForgetPress() const
+{
+    if (Times().lastPressed == this) Times().lastPressed = nullptr;
 }

@@ -2,7 +2,7 @@
 // DeleteAll and Sort.
 #include "controls/vlist.hpp"
 
-#include "controls/string.hpp"
+#include "controls/list_rows.hpp"
 
 #include <new>
 
@@ -31,15 +31,7 @@ UIW_VT_LIST::UIW_VT_LIST(std::int16_t left, std::int16_t top, std::int16_t width
     windowFlags |= WINF_NO_WRAP;
     if (compare) compareFunction = compare;
     UIW_VT_LIST::Query(QUERY_INIT_CLASS, nullptr, ID_VT_LIST);
-    for (const UI_ITEM *item = items; item && item->text; ++item)
-    {
-        auto *row = new (std::nothrow)
-            UIW_STRING(0, 0, width, item->text, -1, item->flags, OBJF_MARK_ON_ENTRY | OBJF_BORDER,
-                       reinterpret_cast<UI_USER_CALLBACK>(item->data));
-        if (!row) continue;
-        if (item->value & selectMask) row->status |= OBJS_SELECTED;
-        AddObject(row);
-    }
+    list_rows::AddItemRows(*this, width, selectMask, items);
 }
 
 UIW_VT_LIST::UIW_VT_LIST(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
@@ -77,39 +69,12 @@ UI_OBJECT_CREATOR UIW_VT_LIST::Factory() const
 
 void *UIW_VT_LIST::Query(std::int16_t request, void *data, std::int16_t classId)
 {
-    const std::int16_t asked = classId;
-    if (classId == 0) classId = ID_VT_LIST;
-    switch (request)
-    {
-    case QUERY_FLAGS_CHANGED:
-        UIW_WINDOW::Query(request, data, ID_VT_LIST);
-        ApplySettings(classId);
-        return data;
-    case QUERY_GET_TEXT:
-    case QUERY_SET_TEXT:
-    case QUERY_COPY_TEXT:
-    case QUERY_GET_BITMAP_ARRAY:
-    case QUERY_SET_BITMAP_ARRAY:
-        return CurrentRow() ? CurrentRow()->Query(request, data, asked) : nullptr;
-    case QUERY_INIT_CLASS:
-        PushObjectId(ID_LIST);
-        PushObjectId(ID_VT_LIST);
-        objectId = ID_VT_LIST;
-        font = 1;
-        ApplySettings(classId);
-        return data;
-    case QUERY_DELETE_CHILDREN:
-        DeleteAll();
-        return data;
-    default:
-        return UIW_WINDOW::Query(request, data, classId);
-    }
+    return list_rows::Query(*this, list_rows::VERTICAL_AXIS, request, data, classId);
 }
 
 void UIW_VT_LIST::ApplySettings(std::int16_t classId)
 {
-    if (classId != ID_VT_LIST || !(status & OBJS_REDRAW)) return;
-    ShowNewSettings();
+    list_rows::ApplySettings(*this, list_rows::VERTICAL_AXIS, classId);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -118,16 +83,13 @@ void UIW_VT_LIST::ApplySettings(std::int16_t classId)
 
 UI_WINDOW_OBJECT *UIW_VT_LIST::AddObject(UI_WINDOW_OBJECT *object)
 {
-    if (object && !(object->flags & OBJF_SUPPORT)) object->PushObjectId(ID_LIST_ITEM);
-    return UIW_WINDOW::AddObject(object);
+    return list_rows::AddRow(*this, object);
 }
 
 void UIW_VT_LIST::DeleteAll()
 {
     PlatformDeleteAll();
-    scrollRegion.top = 0;
-    verticalScroll.current = verticalScroll.minimum = 0;
-    UIW_WINDOW::DeleteAll();
+    list_rows::DeleteRows(*this, list_rows::VERTICAL_AXIS);
 }
 
 void UIW_VT_LIST::Resort()
@@ -137,6 +99,5 @@ void UIW_VT_LIST::Resort()
 
 void UIW_VT_LIST::Sort()
 {
-    UI_LINKED_LIST::Resort();
-    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    list_rows::Sort(*this);
 }

@@ -12,7 +12,7 @@
 //
 // Sources: vlist.cpp (construction, Query, AddObject, DeleteAll, Sort, New),
 // vlist_display.cpp (HandleEvent, the layout, HandleScroll, the keys and the focus),
-// list_rows.hpp (what it shares with the horizontal list).
+// list_rows.hpp (the logic it shares with the horizontal list, along its axis).
 #pragma once
 
 #include "kernel/window/window.hpp"
@@ -74,7 +74,6 @@ private:
     // vlist_display.cpp
     // Display-specific step of DeleteAll: nothing on these displays.
     void PlatformDeleteAll();
-    EVENT_TYPE SetUp(const UI_EVENT &event, EVENT_TYPE ccode);
     // SYS_ATTACH, SYS_RELAYOUT: the rows one under the other in the client area.
     EVENT_TYPE LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDOW_OBJECT *entryCurrent);
     EVENT_TYPE MoveByKey(EVENT_TYPE ccode);

@@ -10,7 +10,6 @@
 #include "controls/vlist.hpp"
 
 #include "controls/list_rows.hpp"
-#include "foundation/text/char_class.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_members.hpp"
@@ -31,11 +30,6 @@ std::int16_t Word(int value)
 bool GraphicsDisplay()
 {
     return UI_WINDOW_OBJECT::display && UI_WINDOW_OBJECT::display->textMode == 0;
-}
-
-UI_RECT Inset(const UI_RECT &r)
-{
-    return {Word(r.left + 1), Word(r.top + 1), Word(r.right - 1), Word(r.bottom - 1)};
 }
 
 UI_EVENT ScrollEvent(EVENT_TYPE type, UI_SCROLL_STATE state, int delta)
@@ -63,7 +57,7 @@ EVENT_TYPE UIW_VT_LIST::HandleEvent(const UI_EVENT &event)
     switch (ccode)
     {
     case SYS_SETUP:
-        answer = SetUp(event, ccode);
+        answer = list_rows::SetUp(*this, event);
         break;
     case SYS_ATTACH:
     case SYS_RELAYOUT:
@@ -136,49 +130,12 @@ EVENT_TYPE UIW_VT_LIST::HandleEvent(const UI_EVENT &event)
 // Set-up and layout
 // ---------------------------------------------------------------------------------------
 
-void UIW_VT_LIST::PlatformDeleteAll()
-{
-}
-
-EVENT_TYPE UIW_VT_LIST::SetUp(const UI_EVENT &event, EVENT_TYPE)
-{
-    if (first && !current) current = first;
-    if ((windowFlags & WINF_AUTO_SELECT) && current) CurrentRow()->status |= OBJS_SELECTED;
-    return UIW_WINDOW::HandleEvent(event);
-}
+void UIW_VT_LIST::PlatformDeleteAll() {}
 
 EVENT_TYPE UIW_VT_LIST::LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDOW_OBJECT *entryCurrent)
 {
-    // The client area: the region, inside the frame where the list draws one, less what
-    // the full-region support objects (the scroll bar) take.
-    clientRects.DeleteAll();
-    UI_WINDOW_OBJECT::HandleEvent(event);
-    UI_RECT client = region;
-    if ((flags & OBJF_BORDER) && (!parent || GraphicsDisplay() || (advancedFlags & OBJA_TEMPORARY)))
-        client = Inset(client);
-    clientRects.InsertBefore(nullptr,
-                             new (std::nothrow) UI_RECT_NODE(static_cast<std::uint32_t>(screenId), client));
-    const bool reserveBelow = !parent || IsChildWindow(this);
-    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
-    {
-        UI_WINDOW_OBJECT *support = Object(node);
-        support->HandleEvent(event);
-        if (support->flags & OBJF_FULL_REGION)
-            clientRects.Exclude(static_cast<std::uint32_t>(screenId), support->region, reserveBelow);
-    }
-
     // Every row is as high as a line of the list's font, or as the tallest row object.
-    int height = 1;
-    if (display) height = display->MeasureTextHeight(nullptr, screenId, font) + display->spaceAbove + display->spaceBelow;
-    if ((windowFlags & WINF_ITEM_OBJECTS) && GraphicsDisplay())
-    {
-        for (UI_LIST_NODE *node = first; node; node = node->next)
-        {
-            Row(node)->HandleEvent(event);
-            height = std::max(height, Row(node)->region.bottom - Row(node)->region.top + 1);
-        }
-    }
-    rowHeight = Word(std::max(1, height));
+    rowHeight = Word(list_rows::LayOutClient(*this, event));
 
     const int width = ClientRegion().Width();
     int y = 0;
@@ -214,14 +171,8 @@ EVENT_TYPE UIW_VT_LIST::LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDO
         }
     }
 
-    // A list that shrank is scrolled back so that no empty space is left above its last
-    // rows.
-    const int reach = (verticalScroll.maximum - verticalScroll.minimum) * rowHeight;
-    if (reach < -scrollRegion.top)
-    {
-        scrollRegion.top = Word(-reach);
+    if (list_rows::ScrollBackIfShrunk(*this, list_rows::VERTICAL_AXIS, rowHeight))
         return LayOut(event, ccode, entryCurrent);
-    }
     return ccode;
 }
 
@@ -231,38 +182,20 @@ EVENT_TYPE UIW_VT_LIST::LayOut(const UI_EVENT &event, EVENT_TYPE ccode, UI_WINDO
 
 void UIW_VT_LIST::Scroll(EVENT_TYPE code)
 {
-    UI_EVENT event(code, 0, verticalScroll);
-    HandleScroll(event);
+    list_rows::Scroll(*this, list_rows::VERTICAL_AXIS, code);
 }
 
 EVENT_TYPE UIW_VT_LIST::HandleScroll(UI_EVENT &event)
 {
-    switch (event.eventType)
-    {
-    case SYS_UPDATE_SCROLL_RANGES:
-        UpdateRanges();
-        return event.eventType;
-    case SYS_SHOW_CURRENT_ROW:
-        ShowCurrentRow();
-        return event.eventType;
-    case SYS_SHIFT_VERTICAL:
-        Shift(event);
-        return event.eventType;
-    default:
-        return UIW_WINDOW::HandleScroll(event);
-    }
+    return list_rows::HandleScroll(
+        *this, list_rows::VERTICAL_AXIS, event, [this] { UpdateRanges(); }, [this] { ShowCurrentRow(); },
+        [this](const UI_EVENT &shift) { Shift(shift); });
 }
 
 void UIW_VT_LIST::UpdateRanges()
 {
-    UI_SCROLL_STATE &state = verticalScroll;
-    state.delta = 1;
-    state.showing = Word(std::max(1, ClientRegion().Height() / std::max<int>(1, rowHeight)));
-    const int count = Length();
-    state.maximum = Word(count < state.showing ? 0 : count - state.showing);
-    if (state.current > state.maximum) state.current = state.maximum;
-    if (verticalScrollBar)
-        verticalScrollBar->HandleEvent(UI_EVENT(SYS_SET_VERTICAL_SCROLL, 0, verticalScroll));
+    list_rows::UpdateRanges(*this, list_rows::VERTICAL_AXIS,
+                            ClientRegion().Height() / std::max<int>(1, rowHeight), Length());
 }
 
 void UIW_VT_LIST::ShowCurrentRow()
@@ -284,23 +217,13 @@ void UIW_VT_LIST::ShowCurrentRow()
             if (Row(node)->region.bottom <= client.bottom) reference = node;
     }
     if (!reference) return;
-    UI_EVENT scroll = ScrollEvent(SYS_SCROLL_VERTICAL, verticalScroll, PositionOf(row) - PositionOf(reference));
-    HandleScroll(scroll);
+    list_rows::ScrollBy(*this, list_rows::VERTICAL_AXIS, PositionOf(row) - PositionOf(reference));
 }
 
 void UIW_VT_LIST::Shift(const UI_EVENT &event)
 {
     scrollRegion.top = Word(scrollRegion.top - event.detail.scrollState.delta * rowHeight);
-    for (UI_LIST_NODE *node = first; node; node = node->next)
-        Row(node)->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
-    // A closed drop-down is not on the screen to be drawn.
-    if (list_rows::InComboBox(*this) && !list_rows::OnDesktop(*this)) return;
-    if (screenId == 0 || !display) return;
-
-    display->BeginUpdate(screenId, region);
-    for (UI_LIST_NODE *node = first; node; node = node->next)
-        Row(node)->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-    display->EndUpdate(screenId);
+    if (!list_rows::RedrawShiftedRows(*this, true)) return;
 
     // What the rows no longer cover below the last one.
     const UI_RECT client = ClientRegion();
@@ -318,33 +241,10 @@ void UIW_VT_LIST::Shift(const UI_EVENT &event)
 
 EVENT_TYPE UIW_VT_LIST::MoveByKey(EVENT_TYPE ccode)
 {
-    UI_WINDOW_OBJECT *row = CurrentRow();
-    if (!row) return ccode;
-    const int position = PositionOf(row);
-    const int page = verticalScroll.showing - 1;
-    UI_LIST_NODE *target = nullptr;
-    switch (ccode)
-    {
-    case ACT_UP:
-        target = row->previous ? row->previous : first;
-        break;
-    case ACT_DOWN:
-        target = row->next ? row->next : last;
-        break;
-    case ACT_TOP:
-        target = first;
-        break;
-    case ACT_BOTTOM:
-        target = last;
-        break;
-    case ACT_PAGE_UP:
-        target = NodeAt(Word(std::max(0, position - page)));
-        break;
-    default: // ACT_PAGE_DOWN
-        target = NodeAt(Word(std::min(Length() - 1, position + page)));
-        break;
-    }
-    AddObject(Row(target));
+    // A page is what shows less one row.
+    UI_WINDOW_OBJECT *target = list_rows::KeyTarget(*this, ccode, verticalScroll.showing - 1);
+    if (!target) return ccode;
+    AddObject(target);
     Scroll(SYS_SHOW_CURRENT_ROW);
     return ccode;
 }
@@ -366,9 +266,7 @@ EVENT_TYPE UIW_VT_LIST::Typed(const UI_EVENT &event, bool &handedToCombo)
         }
     }
 
-    const TRV_ICHAR character = event.detail.keyInfo.character;
-    if (!IsPrintableChar(character)) return answer;
-    UI_WINDOW_OBJECT *match = list_rows::FindByLetter(*this, character);
+    UI_WINDOW_OBJECT *match = list_rows::TypedMatch(*this, event);
     if (!match) return answer;
     AddObject(match);
     if (list_rows::InComboBox(*this) && list_rows::IsFrontWindow(*this))
@@ -397,7 +295,8 @@ EVENT_TYPE UIW_VT_LIST::ShowState(const UI_EVENT &event, EVENT_TYPE ccode)
         break;
     default:
         list_rows::AskForRelayout(*this);
-        if (!list_rows::InComboBox(*this) || list_rows::OnDesktop(*this)) answer = UIW_WINDOW::HandleEvent(event);
+        if (!list_rows::InComboBox(*this) || list_rows::OnDesktop(*this))
+            answer = UIW_WINDOW::HandleEvent(event);
         break;
     }
     if ((ccode == SYS_SHOW_CURRENT || ccode == SYS_LOSE_CURRENT) && !first)

@@ -5,6 +5,7 @@
 // display ("/t", "-t", "/text", "-text"); the graphics display needs a window, so it runs
 // in one when the machine has a display (DISPLAY or WAYLAND_DISPLAY) and otherwise on the
 // terminal, where the program falls back to the text display.
+#include "graphics/lib/gfx_state.hpp"
 #include "graphics/screen/graphic_screen.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/program.hpp"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
         return 1;
     }
     UI_PROGRAM::graphicScreenMaker = MakeGraphicScreen;
+    UI_PROGRAM::displayExitCode = GfxExitCode;
     platform::StartMachine(*host);
     auto *program = new UI_PROGRAM(argc, argv);
     int status = UI_PROGRAM::RunEditor(program);

@@ -24,6 +24,7 @@ UIW_WINDOW *Make(EDITOR_MAKER maker, std::uint16_t advancedFlags, std::uint16_t 
 
 std::int16_t UI_PROGRAM::RunEditor(UI_PROGRAM *program)
 {
+    if (program && program->exitCode != 0) return program->exitCode;
     StartupHook(program);
     const TWB_SHELL_SEAMS &seams = twbShellSeams;
     _serviceManager = new TWB_SERVICE_MANAGER;

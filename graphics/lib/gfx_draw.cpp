@@ -503,8 +503,10 @@ void DrawBox(const std::uint16_t *first, const std::uint16_t *second, std::uint1
     const bool outlined = !(pen.Solid() && !pen.Outline() && pen.colour == pen.fill);
     if (outlined && pen.Outline())
     {
-        // Clockwise from the top left corner, so that a dash pattern runs on around the
-        // corners.
+        // The top edge, the right, the bottom and the left, each from its top or left
+        // end, the dash pattern running on from edge to edge. Between two rows there is no
+        // side edge to draw: drawing one would put the corners twice, and xor would take
+        // them off again.
         PEN edges = pen;
         edges.bits = static_cast<std::uint16_t>(edges.bits & ~GFX_RECORD_POINTS);
         const std::uint16_t pattern = pen.LinePattern();
@@ -513,14 +515,15 @@ void DrawBox(const std::uint16_t *first, const std::uint16_t *second, std::uint1
         phase = Mod16(phase + (right - left + 1));
         if (bottom > top)
         {
-            if (bottom - top >= 2)
+            const bool sides = bottom - top >= 2;
+            if (sides)
             {
                 Line(right, top + 1, right, bottom - 1, edges, pattern, phase);
                 phase = Mod16(phase + (bottom - top - 1));
             }
-            Line(right, bottom, left, bottom, edges, pattern, phase);
+            Line(left, bottom, right, bottom, edges, pattern, phase);
             phase = Mod16(phase + (right - left + 1));
-            if (bottom - top >= 2) Line(left, bottom - 1, left, top + 1, edges, pattern, phase);
+            if (sides) Line(left, top + 1, left, bottom - 1, edges, pattern, phase);
         }
     }
     if (!pen.Filled()) return;

@@ -28,6 +28,15 @@ std::uint16_t Error(std::uint8_t module, std::uint8_t reason)
     return GfxSetError(static_cast<std::uint16_t>(module << 8 | reason));
 }
 
+// Where a file image lies in its file: the whole file of a PCX file image, or one entry
+// of an image library file.
+struct FILE_SPAN
+{
+    std::uint16_t file;
+    std::uint32_t base; // the offset of its header
+    std::uint32_t size; // its bytes, from the header to the end of a palette trailer
+};
+
 bool Valid(const GFX_IMAGE *image)
 {
     return image && image->signature == GFX_IMAGE_SIGNATURE && image->kind != 0;
@@ -61,6 +70,7 @@ void GfxResetImages()
 {
     defaultImage = GFX_IMAGE{};
     rangeFirst = rangeLast = 0;
+    GfxResetImageSlots();
 }
 
 void GfxSetColorRange(std::int16_t first, std::int16_t last)
@@ -549,10 +559,84 @@ std::vector<std::int32_t> ScaleTable(std::int32_t source, std::int32_t target)
     return table;
 }
 
+// Where the put pipeline takes its encoded rows from.
+class ROW_SOURCE
+{
+public:
+    virtual ~ROW_SOURCE() = default;
+    // Decodes the next row; false when the data ends before the row does.
+    virtual bool Next(std::int16_t format, std::uint8_t *row, std::uint32_t rowSize) = 0;
+};
+
+// The whole data in memory.
+class MEMORY_ROWS : public ROW_SOURCE
+{
+public:
+    MEMORY_ROWS(const std::uint8_t *data, std::uint32_t size) : data(data), size(size) {}
+    bool Next(std::int16_t format, std::uint8_t *row, std::uint32_t rowSize) override
+    {
+        const std::uint32_t n = GfxDecodeRow(format, data + used, size - used, row, rowSize);
+        used += n;
+        return n != 0;
+    }
+
+private:
+    const std::uint8_t *data;
+    std::uint32_t size;
+    std::uint32_t used = 0;
+};
+
+// Data in an open file, read in chunks: the bytes of a row that a chunk holds only part
+// of move to the front before the next chunk is read. So a file image of any size is
+// drawn through a buffer of a few kilobytes.
+class FILE_ROWS : public ROW_SOURCE
+{
+public:
+    // Pre: the file stands at the first byte of the rows.
+    FILE_ROWS(std::uint16_t file, std::uint32_t size) : file(file), remaining(size), buffer(CHUNK) {}
+    bool Next(std::int16_t format, std::uint8_t *row, std::uint32_t rowSize) override
+    {
+        for (;;)
+        {
+            const std::uint32_t n = GfxDecodeRow(format, buffer.data() + start, end - start, row, rowSize);
+            if (n != 0)
+            {
+                start += n;
+                return true;
+            }
+            if (remaining == 0 || !Refill()) return false;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t CHUNK = 8192;
+
+    bool Refill()
+    {
+        std::memmove(buffer.data(), buffer.data() + start, end - start);
+        end -= start;
+        start = 0;
+        // A row longer than the buffer: the buffer grows to hold it.
+        if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+        const auto asked = static_cast<std::uint16_t>(
+            std::min<std::uint32_t>({remaining, static_cast<std::uint32_t>(buffer.size()) - end, 0x8000}));
+        const std::uint16_t got = GfxFileIo(buffer.data() + end, asked, GFX_READ, file);
+        if (got == 0 || got > asked) return false;
+        end += got;
+        remaining -= got;
+        return true;
+    }
+
+    std::uint16_t file;
+    std::uint32_t remaining;
+    std::vector<std::uint8_t> buffer;
+    std::uint32_t start = 0, end = 0;
+};
+
 // Draws decoded rows of the image with its top left corner at (x, y); 0 when nothing of
 // it is visible.
-std::int16_t PutRows(const GFX_IMAGE &image, const std::uint8_t *data, std::uint32_t size, std::int32_t x,
-                     std::int32_t y, std::int16_t operation)
+std::int16_t PutRows(const GFX_IMAGE &image, ROW_SOURCE &input, std::int32_t x, std::int32_t y,
+                     std::int16_t operation)
 {
     if (x >= gfxState.width || y >= gfxState.height || image.width <= 0 || image.height <= 0) return 0;
     const std::int32_t tw = image.targetWidth > 0 ? image.targetWidth : image.width;
@@ -611,16 +695,13 @@ std::int16_t PutRows(const GFX_IMAGE &image, const std::uint8_t *data, std::uint
         return v;
     };
 
-    std::uint32_t used = 0;
     std::int32_t decoded = -1;
     for (std::int32_t t = 0; t < th && y + t <= bottom; ++t)
     {
         const std::int32_t source = rows[static_cast<std::size_t>(t)];
         while (decoded < source)
         {
-            const std::uint32_t n = GfxDecodeRow(image.format, data + used, size - used, row.data(), rowSize);
-            if (n == 0) return 1; // the data ends early: what was drawn stays
-            used += n;
+            if (!input.Next(image.format, row.data(), rowSize)) return 1; // the data ends early: what was drawn stays
             ++decoded;
         }
         if (y + t < top) continue;
@@ -732,7 +813,10 @@ std::int16_t OperationCode(std::int16_t word)
     return 0;
 }
 
-std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std::int16_t code, bool load);
+FILE_SPAN WholeFile(std::uint16_t file);
+std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std::int16_t code, bool load,
+                          const FILE_SPAN &span);
+std::int16_t PutLibraryImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std::int16_t code, bool load);
 
 std::int16_t PutImage(const std::uint16_t *point, GFX_IMAGE *image, std::int16_t word)
 {
@@ -744,8 +828,9 @@ std::int16_t PutImage(const std::uint16_t *point, GFX_IMAGE *image, std::int16_t
     const std::int32_t x = gfxState.currentPoint.deviceX;
     const std::int32_t y = gfxState.currentPoint.deviceY;
     if (image->kind == GFX_IMAGE_PCX_FILE && image->storage == GFX_IN_FILE)
-        return PutFileImage(x, y, *image, code, word < 0);
-    if (image->kind == GFX_IMAGE_LIBRARY) return 0; // no library files are kept here
+        return PutFileImage(x, y, *image, code, word < 0, WholeFile(static_cast<std::uint16_t>(image->file)));
+    if (image->kind == GFX_IMAGE_LIBRARY && image->storage == GFX_IN_FILE)
+        return PutLibraryImage(x, y, *image, code, word < 0);
     if (word < 0) return 1;                         // in memory already
     if (!image->pixels) return 0;
     InstallPalette(*image);
@@ -755,7 +840,8 @@ std::int16_t PutImage(const std::uint16_t *point, GFX_IMAGE *image, std::int16_t
         px -= image->width / 2;
         py -= image->height / 2;
     }
-    return PutRows(*image, image->pixels, image->dataSize, px, py, code);
+    MEMORY_ROWS input(image->pixels, image->dataSize);
+    return PutRows(*image, input, px, py, code);
 }
 
 } // namespace
@@ -834,13 +920,13 @@ bool IsImageHeader(const std::uint8_t *header)
     return header[0] == GFX_PCX_MAKER || header[0] == GFX_OWN_MAKER;
 }
 
-// Whether the file (of that size) ends in a 256-entry palette.
-bool HasTrailer(std::uint16_t file, const std::uint8_t *header, std::uint32_t size)
+// Whether the image ends in a 256-entry palette.
+bool HasTrailer(const FILE_SPAN &span, const std::uint8_t *header)
 {
-    if (header[1] < 5 || header[3] != 8 || size < GFX_IMAGE_HEADER + 769) return false;
+    if (header[1] < 5 || header[3] != 8 || span.size < GFX_IMAGE_HEADER + 769) return false;
     std::uint8_t marker = 0;
-    if (GfxFileSeek(file, size - 769, 0) == GFX_SEEK_FAILED) return false;
-    return GfxFileIo(&marker, 1, GFX_READ, file) == 1 && marker == 12;
+    if (GfxFileSeek(span.file, span.base + span.size - 769, 0) == GFX_SEEK_FAILED) return false;
+    return GfxFileIo(&marker, 1, GFX_READ, span.file) == 1 && marker == 12;
 }
 
 std::uint32_t FileSize(std::uint16_t file)
@@ -848,6 +934,11 @@ std::uint32_t FileSize(std::uint16_t file)
     const std::uint32_t size = GfxFileSeek(file, 0, 2);
     GfxFileSeek(file, 0, 0);
     return size == GFX_SEEK_FAILED ? 0 : size;
+}
+
+FILE_SPAN WholeFile(std::uint16_t file)
+{
+    return {file, 0, FileSize(file)};
 }
 
 // Opens the file and reads its header; the handle, 0 when it cannot be opened (reason
@@ -869,12 +960,52 @@ std::uint16_t OpenHeader(const char *path, std::uint8_t *header, std::uint8_t &r
     return file;
 }
 
-std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std::int16_t code, bool load)
+// The image's palette (display of 16 colours or more, GFX_NO_PALETTE clear): the header's
+// sixteen entries, or the 256 of the trailer read into palette (768 bytes).
+void InstallFilePalette(GFX_IMAGE &work, const FILE_SPAN &span, const std::uint8_t *header, bool trailer,
+                        std::uint8_t *palette)
 {
-    const auto file = static_cast<std::uint16_t>(image.file);
+    if (gfxState.colors < 16 || (work.options & GFX_NO_PALETTE)) return;
+    std::uint8_t sixteen[48];
+    for (int i = 0; i < 48; ++i)
+        sixteen[i] = static_cast<std::uint8_t>(header[16 + i] >> 2);
+    if (header[1] >= 5 && trailer)
+    {
+        if (GfxFileSeek(span.file, span.base + span.size - 768, 0) != GFX_SEEK_FAILED &&
+            GfxFileIo(palette, 768, GFX_READ, span.file) == 768)
+        {
+            for (int i = 0; i < 768; ++i)
+                palette[i] = static_cast<std::uint8_t>(palette[i] >> 2);
+            work.palette = palette;
+            work.paletteSize = 768;
+            work.flags |= GFX_HOLDS_256;
+            if (work.options & GFX_MATCH_COLORS)
+            {
+                MatchColors(palette, work.matched);
+                work.translation = work.matched;
+            }
+            else if (!work.translation && gfxState.colors >= 256)
+                GfxSetDacRange(0, 256, palette);
+        }
+        if (Word(header, 68) == 2 && !(work.options & GFX_NO_GREY)) GfxLoadGreyRamp(0);
+    }
+    else if (work.colors <= 16 && ((header[1] == 2 && work.dataPlanes > 1) || header[1] >= 5))
+        // A 256-colour image without its palette keeps the display's: its header's
+        // sixteen entries are not its colours.
+        Install16(sixteen, work.drawColor);
+}
+
+// Draws (or, with load, reads into memory) the image that span holds. Its rows are read
+// in chunks while they are drawn; with GFX_LOAD_FILE, or to load it, all of them are read
+// into memory first.
+std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std::int16_t code, bool load,
+                          const FILE_SPAN &span)
+{
+    const std::uint16_t file = span.file;
     std::uint8_t header[GFX_IMAGE_HEADER];
-    GfxFileSeek(file, 0, 0);
-    if (GfxFileIo(header, GFX_IMAGE_HEADER, GFX_READ, file) != GFX_IMAGE_HEADER || !IsImageHeader(header)) return 0;
+    if (span.size < GFX_IMAGE_HEADER || GfxFileSeek(file, span.base, 0) == GFX_SEEK_FAILED ||
+        GfxFileIo(header, GFX_IMAGE_HEADER, GFX_READ, file) != GFX_IMAGE_HEADER || !IsImageHeader(header))
+        return 0;
     const std::int16_t x1 = static_cast<std::int16_t>(Word(header, 4)), y1 = static_cast<std::int16_t>(Word(header, 6));
     const std::int16_t x2 = static_cast<std::int16_t>(Word(header, 8)), y2 = static_cast<std::int16_t>(Word(header, 10));
     if (image.options & GFX_POSITION)
@@ -891,9 +1022,8 @@ std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std:
     work.dataPlanes = static_cast<std::int16_t>(planes);
     work.format = static_cast<std::int16_t>(header[2] & 3);
     if (header[2] & 0x10) work.flags |= GFX_MASK_PLANE;
-    const std::uint32_t size = FileSize(file);
-    const bool trailer = HasTrailer(file, header, size);
-    std::uint32_t dataSize = size > GFX_IMAGE_HEADER ? size - GFX_IMAGE_HEADER : 0;
+    const bool trailer = HasTrailer(span, header);
+    std::uint32_t dataSize = span.size - GFX_IMAGE_HEADER;
     if (trailer) dataSize -= 769;
     if (header[0] == GFX_OWN_MAKER)
     {
@@ -904,54 +1034,31 @@ std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std:
         work.bytesPerRow <= 0 || dataSize == 0)
         return 0;
     const std::uint8_t module = GFX_MODULE_PUT_IMAGE;
+    const bool inMemory = load || (work.options & GFX_LOAD_FILE);
     void *allocation = nullptr;
-    if (!GfxAllocHuge(dataSize + 768, allocation)) return Error(module, GFX_NO_MEMORY), 0;
-    auto *block = static_cast<std::uint8_t *>(allocation);
-    GfxFileSeek(file, GFX_IMAGE_HEADER, 0);
-    const std::uint32_t read = GfxFileIoHuge(block + 768, dataSize, file, GFX_READ);
-    if (read < dataSize)
+    std::uint8_t ownPalette[768];
+    std::uint8_t *palette = ownPalette;
+    if (inMemory)
     {
-        GfxFreeHuge(allocation);
-        return Error(module, GFX_BAD_FILE_DATA), 0;
-    }
-    work.allocation = allocation;
-    work.block = block;
-    work.pixels = block + 768;
-    work.dataSize = dataSize;
-    work.storage = GFX_IN_MEMORY;
-    work.dataOffset = GFX_IMAGE_HEADER;
-    work.palette = nullptr;
-    // The palette: the header's sixteen entries, or the 256 of the trailer.
-    if (gfxState.colors >= 16 && !(work.options & GFX_NO_PALETTE))
-    {
-        std::uint8_t sixteen[48];
-        for (int i = 0; i < 48; ++i)
-            sixteen[i] = static_cast<std::uint8_t>(header[16 + i] >> 2);
-        if (header[1] >= 5 && trailer)
+        if (!GfxAllocHuge(dataSize + 768, allocation)) return Error(module, GFX_NO_MEMORY), 0;
+        auto *block = static_cast<std::uint8_t *>(allocation);
+        GfxFileSeek(file, span.base + GFX_IMAGE_HEADER, 0);
+        const std::uint32_t read = GfxFileIoHuge(block + 768, dataSize, file, GFX_READ);
+        if (read < dataSize)
         {
-            GfxFileSeek(file, size - 768, 0);
-            if (GfxFileIo(block, 768, GFX_READ, file) == 768)
-            {
-                for (int i = 0; i < 768; ++i)
-                    block[i] = static_cast<std::uint8_t>(block[i] >> 2);
-                work.palette = block;
-                work.paletteSize = 768;
-                work.flags |= GFX_HOLDS_256;
-                if (work.options & GFX_MATCH_COLORS)
-                {
-                    MatchColors(block, work.matched);
-                    work.translation = work.matched;
-                }
-                else if (!work.translation && gfxState.colors >= 256)
-                    GfxSetDacRange(0, 256, block);
-            }
-            if (Word(header, 68) == 2 && !(work.options & GFX_NO_GREY)) GfxLoadGreyRamp(0);
+            GfxFreeHuge(allocation);
+            return Error(module, GFX_BAD_FILE_DATA), 0;
         }
-        else if (work.colors <= 16 && ((header[1] == 2 && planes > 1) || header[1] >= 5))
-            // A 256-colour image without its palette keeps the display's: its header's
-            // sixteen entries are not its colours.
-            Install16(sixteen, work.drawColor);
+        work.allocation = allocation;
+        work.block = block;
+        work.pixels = block + 768;
+        work.dataSize = dataSize;
+        work.storage = GFX_IN_MEMORY;
+        work.dataOffset = GFX_IMAGE_HEADER;
+        palette = block;
     }
+    work.palette = nullptr;
+    InstallFilePalette(work, span, header, trailer, palette);
     if (work.options & GFX_CENTRE)
     {
         x -= work.width / 2;
@@ -966,9 +1073,138 @@ std::int16_t PutFileImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std:
         if (matchedTable) image.translation = image.matched;
         return 1;
     }
-    const std::int16_t result = PutRows(work, work.pixels, work.dataSize, x, y, code);
-    GfxFreeHuge(allocation);
-    return result;
+    if (inMemory)
+    {
+        MEMORY_ROWS input(work.pixels, work.dataSize);
+        const std::int16_t result = PutRows(work, input, x, y, code);
+        GfxFreeHuge(allocation);
+        return result;
+    }
+    if (GfxFileSeek(file, span.base + GFX_IMAGE_HEADER, 0) == GFX_SEEK_FAILED) return 0;
+    FILE_ROWS input(file, dataSize);
+    return PutRows(work, input, x, y, code);
+}
+
+} // namespace
+
+// [SECTION] The image library
+
+namespace
+{
+
+GFX_IMAGE_SLOT_RECORD imageSlots[GFX_IMAGE_SLOTS];
+
+constexpr std::uint8_t BAD_SLOT = GFX_BAD_FORMAT; // reason 0x0D
+constexpr std::uint16_t LIBRARY_VERSION = 0x0100;
+constexpr std::uint16_t LIBRARY_SIGNATURE = 0xCABC;
+constexpr std::uint32_t LIBRARY_HEADER = 12;
+constexpr std::uint32_t LIBRARY_ENTRY = 8;
+
+bool SlotNumber(std::int16_t slot)
+{
+    return slot >= 1 && slot <= GFX_IMAGE_SLOTS;
+}
+
+bool Free(const GFX_IMAGE_SLOT_RECORD &record)
+{
+    return (record.value & 0xFFFF) == 0;
+}
+
+std::uint32_t Long(const std::uint8_t *bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) |
+           static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Where the library entry of a kind-512 image lies; false (with the library-entry error)
+// when its slot is free or has no such entry, or the entry cannot be read.
+bool FindLibraryEntry(const GFX_IMAGE &image, FILE_SPAN &span)
+{
+    if (!SlotNumber(image.slot) || Free(imageSlots[image.slot - 1]))
+        return Error(GFX_MODULE_LIBRARY_ENTRY, BAD_SLOT), false;
+    const GFX_IMAGE_SLOT_RECORD &record = imageSlots[image.slot - 1];
+    if (image.slotValue < 0 || static_cast<std::uint32_t>(image.slotValue) >= record.value)
+        return Error(GFX_MODULE_LIBRARY_ENTRY, BAD_SLOT), false;
+    std::uint8_t entry[LIBRARY_ENTRY];
+    const std::uint32_t at = LIBRARY_HEADER + LIBRARY_ENTRY * static_cast<std::uint32_t>(image.slotValue);
+    if (GfxFileSeek(record.file, at, 0) == GFX_SEEK_FAILED ||
+        GfxFileIo(entry, LIBRARY_ENTRY, GFX_READ, record.file) != LIBRARY_ENTRY)
+        return Error(GFX_MODULE_LIBRARY_ENTRY, GFX_READ_ERROR), false;
+    span = {record.file, Long(entry), Long(entry + 4)};
+    return true;
+}
+
+} // namespace
+
+std::int16_t GfxImageSlot(GFX_IMAGE_SLOT_RECORD *&record)
+{
+    for (std::int16_t i = 0; i < GFX_IMAGE_SLOTS; ++i)
+        if (Free(imageSlots[i]))
+        {
+            record = &imageSlots[i];
+            return static_cast<std::int16_t>(i + 1);
+        }
+    record = nullptr;
+    return 0;
+}
+
+std::int16_t GfxReadImageSlot(std::int16_t slot, GFX_IMAGE_SLOT_RECORD &record)
+{
+    if (!SlotNumber(slot)) return Error(GFX_MODULE_SLOT, BAD_SLOT), 0;
+    record = imageSlots[slot - 1];
+    return 1;
+}
+
+std::int16_t GfxClearImageSlot(std::int16_t slot)
+{
+    if (!SlotNumber(slot)) return Error(GFX_MODULE_SLOT, BAD_SLOT), 0;
+    imageSlots[slot - 1] = GFX_IMAGE_SLOT_RECORD{};
+    return 1;
+}
+
+std::int16_t GfxLibraryImage(GFX_IMAGE &image, std::int16_t value, std::int16_t slot, std::uint16_t options)
+{
+    if (!SlotNumber(slot)) return Error(GFX_MODULE_SLOT, BAD_SLOT), 0;
+    GfxInitImage(image, GFX_IMAGE_LIBRARY);
+    image.slot = slot;
+    image.slotValue = value;
+    if (options != GFX_KEEP) image.options = options;
+    return 1;
+}
+
+std::int16_t GfxWriteImageLibraryHeader(std::int16_t slot)
+{
+    if (!SlotNumber(slot)) return Error(GFX_MODULE_SLOT, BAD_SLOT), 0;
+    GFX_IMAGE_SLOT_RECORD &record = imageSlots[slot - 1];
+    if (Free(record) || !(record.flags & GFX_SLOT_HEADER_CHANGED)) return 1;
+    std::uint8_t header[LIBRARY_HEADER];
+    PutWord(header, 0, LIBRARY_VERSION);
+    PutWord(header, 2, LIBRARY_SIGNATURE);
+    PutWord(header, 4, static_cast<std::int32_t>(record.value & 0xFFFF));
+    PutWord(header, 6, static_cast<std::int32_t>(record.value >> 16));
+    PutWord(header, 8, record.second);
+    PutWord(header, 10, record.first);
+    if (GfxFileSeek(record.file, 0, 0) == GFX_SEEK_FAILED ||
+        GfxFileIo(header, LIBRARY_HEADER, GFX_WRITE, record.file) != LIBRARY_HEADER)
+        return Error(GFX_MODULE_SLOT, GFX_BAD_IMAGE_DATA), 0;
+    record.flags = static_cast<std::uint16_t>(record.flags & ~GFX_SLOT_HEADER_CHANGED);
+    return 1;
+}
+
+void GfxResetImageSlots()
+{
+    for (GFX_IMAGE_SLOT_RECORD &record : imageSlots)
+        record = GFX_IMAGE_SLOT_RECORD{};
+}
+
+namespace
+{
+
+std::int16_t PutLibraryImage(std::int32_t x, std::int32_t y, GFX_IMAGE &image, std::int16_t code, bool load)
+{
+    FILE_SPAN span{};
+    if (!FindLibraryEntry(image, span)) return 0;
+    return PutFileImage(x, y, image, code, load, span);
 }
 
 } // namespace
@@ -979,7 +1215,7 @@ std::uint16_t GfxOpenImageFile(const char *path, GFX_IMAGE &image, std::uint8_t 
     std::uint8_t reason = 0;
     const std::uint16_t file = OpenHeader(path, own, reason);
     if (!file) return Error(GFX_MODULE_OPEN, reason), 0;
-    const bool trailer = HasTrailer(file, own, FileSize(file));
+    const bool trailer = HasTrailer(WholeFile(file), own);
     GfxFileSeek(file, 0, 0);
     GfxInitImage(image, GFX_IMAGE_PCX_FILE);
     image.file = static_cast<std::int16_t>(file);
@@ -998,7 +1234,7 @@ std::int16_t GfxImageFileType(const char *path, std::uint8_t *header)
     std::uint8_t reason = 0;
     const std::uint16_t file = OpenHeader(path, own, reason);
     if (!file) return Error(GFX_MODULE_FILE_TYPE, reason), 0;
-    const bool trailer = HasTrailer(file, own, FileSize(file));
+    const bool trailer = HasTrailer(WholeFile(file), own);
     GfxFileClose(file);
     if (header) std::memcpy(header, own, GFX_IMAGE_HEADER);
     return trailer ? 2 : 1;

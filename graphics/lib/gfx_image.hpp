@@ -105,6 +105,8 @@ constexpr std::uint8_t GFX_MODULE_DRAW_FILE = 0xB3;
 constexpr std::uint8_t GFX_MODULE_OPEN = 0xB4;
 constexpr std::uint8_t GFX_MODULE_SIZE = 0xB8;
 constexpr std::uint8_t GFX_MODULE_FREE = 0xBA;
+constexpr std::uint8_t GFX_MODULE_SLOT = 0xAF;
+constexpr std::uint8_t GFX_MODULE_LIBRARY_ENTRY = 0xB7;
 
 // The low 4 bits become the default format, the high 12 bits the default options.
 void GfxSetImageOptions(std::uint16_t value);
@@ -158,3 +160,40 @@ std::uint16_t GfxOpenImageFile(const char *path, GFX_IMAGE &image, std::uint8_t 
 std::int16_t GfxImageFileType(const char *path, std::uint8_t *header);
 // GfxPutImage of the opened file (error 0xB30F when it cannot be opened).
 std::int16_t GfxDrawImageFile(std::int16_t x, std::int16_t y, const char *path, std::int16_t word);
+
+// [SECTION] The image library
+// An image library file: a 12-byte header (u16 0x0100, u16 0xCABC, u32 value, u16 second,
+// u16 first), then `value` entries of 8 bytes (u32 offset and u32 size, within the library
+// file, of an image file kept there whole: its 128-byte header, its rows and any palette
+// trailer). The application opens a library file and fills a free slot with its header and
+// handle; a kind-512 image names a slot and an entry (its slotValue, from 0).
+constexpr std::int16_t GFX_IMAGE_SLOTS = 8;
+constexpr std::uint16_t GFX_SLOT_HEADER_CHANGED = 0x0001; // GfxWriteImageLibraryHeader writes it
+
+struct GFX_IMAGE_SLOT_RECORD
+{
+    std::uint32_t value = 0;  // the number of entries; a slot whose low word is 0 is free
+    std::uint16_t first = 0;  // the header's last word, kept for the header
+    std::uint16_t second = 0; // the header's fourth word, kept for the header
+    std::uint16_t file = 0;   // DOS handle of the library file; the application's
+    std::uint16_t flags = 0;  // GFX_SLOT_HEADER_CHANGED
+    std::uint8_t reserved[12] = {};
+};
+static_assert(sizeof(GFX_IMAGE_SLOT_RECORD) == 24);
+
+// The number (1-8) of the first free slot and its record, to be filled in; 0 (record null)
+// when all eight are used.
+std::int16_t GfxImageSlot(GFX_IMAGE_SLOT_RECORD *&record);
+// Copy out or clear slot 1-8: 1, or 0 with error 0xAF0D for another number.
+std::int16_t GfxReadImageSlot(std::int16_t slot, GFX_IMAGE_SLOT_RECORD &record);
+std::int16_t GfxClearImageSlot(std::int16_t slot);
+// The descriptor of entry `value` of the library in `slot`, of kind 512; options GFX_KEEP
+// keeps the default options. 1, or 0 with error 0xAF0D for a slot not in 1-8. Drawing it
+// reports error 0xB70D when the slot is free or has no such entry.
+std::int16_t GfxLibraryImage(GFX_IMAGE &image, std::int16_t value, std::int16_t slot, std::uint16_t options);
+// Rewrites the header of the slot's file when GFX_SLOT_HEADER_CHANGED is set (and clears
+// it). 1 done or nothing to do; 0 with error 0xAF0D for a bad slot, 0xAF05 when the write
+// fails.
+std::int16_t GfxWriteImageLibraryHeader(std::int16_t slot);
+// Every slot free again, as the library starts.
+void GfxResetImageSlots();

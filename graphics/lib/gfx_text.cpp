@@ -245,6 +245,17 @@ std::int16_t GfxLoadFont(const char *path)
         static_cast<std::uint32_t>(word(FILE_ROW_COUNT)) * word(FILE_BYTES_PER_ROW);
     const std::uint32_t heightBytes = textState.computeHeights ? count : 0;
     const std::uint32_t recordBytes = (sizeof(GFX_FONT) + 7) & ~7u;
+    // The header decides what is taken: a table or bitmap it places past the end of the
+    // file comes from damage, and would only be read as chance bytes (or not at all)
+    // after memory had been taken for it.
+    const std::uint32_t size = GfxFileSeek(handle, 0, 2);
+    const std::uint64_t tableEnd = std::uint64_t{longWord(FILE_OFFSET_TABLE)} + offsetBytes;
+    const std::uint64_t bitmapEnd = std::uint64_t{longWord(FILE_BITMAP)} + bitmapBytes;
+    if (size == GFX_SEEK_FAILED || tableEnd > size || bitmapEnd > size)
+    {
+        GfxFileClose(handle);
+        return GfxSetError(GFX_ERROR_FONT_READ);
+    }
     void *block = nullptr;
     if (!GfxAllocHuge(recordBytes + offsetBytes + bitmapBytes + heightBytes, block))
     {

@@ -94,22 +94,19 @@ bool SetScreenMode(std::int16_t mode)
     return GfxSetMode(GFX_CLASS_VGA) != 0;
 }
 
-// Loads "unicode.fnt" from the current directory, else from the first directory of the
-// search path that has one; the slot, or 0.
+// Loads "unicode.fnt" from the current directory, else from the first directory of a
+// search list of the screen's own that has one; the slot, or 0. The list is the current
+// directory, the program's directory, TORV_PATH and PATH: the font is installed beside
+// the program with the other data files, and a program started from another folder
+// must still find it (the program's own search path is not asked).
 std::int16_t LoadUnicodeFont()
 {
     const std::u16string name(UFONT_FILE_NAME,
                               UFONT_FILE_NAME + std::char_traits<char>::length(UFONT_FILE_NAME));
     if (const std::int16_t slot = UFontLoad(name.c_str())) return slot;
-    // The program's search path when it made one; else one of our own for the search.
-    std::unique_ptr<TRV_SEARCH_PATH> own;
-    const TRV_SEARCH_PATH *path = TRV_SEARCH_PATH::global;
-    if (!path)
-    {
-        own = std::make_unique<TRV_SEARCH_PATH>(nullptr, 1);
-        path = own.get();
-    }
-    for (const TRV_SEARCH_PATH_ENTRY *entry = path->First(); entry; entry = entry->Next())
+    // Any program path will do: the directory comes from the executable's real location.
+    const TRV_SEARCH_PATH own(u"", 1);
+    for (const TRV_SEARCH_PATH_ENTRY *entry = own.First(); entry; entry = entry->Next())
     {
         const std::u16string candidate = TRV_PATH_NAMES::JoinPath(entry->View(), name);
         if (const std::int16_t slot = UFontLoad(candidate.c_str())) return slot;

@@ -18,30 +18,27 @@ constexpr std::uint16_t ALT_KEY = 0x08;
 // The character byte of the keys of the separate cursor block.
 constexpr std::uint8_t GREY_KEY_BYTE = 0xE0;
 
-// The character a key typed. The code page's map turns the control bytes into the
-// glyphs a screen shows for them (01h is a face, 1Bh an arrow), but a key that gives one
-// typed the control character itself (Ctrl and a letter, Tab, Enter, Escape,
-// Backspace): a text field must not take it for a printable glyph. The keys that type
-// nothing (function keys, Alt combinations, the cursor block) give 0.
+// The character of a key: the code page map's character for the BIOS byte (or the lead
+// and trail bytes of a double-byte character), whatever key gave it.
 TRV_ICHAR KeyCharacter(std::uint16_t hardwareCode, std::uint16_t raw)
 {
     // Lead byte then trail byte; a single byte on its own.
     char bytes[2];
     int count = 0;
-    if (hardwareCode == UI_KEYBOARD_DEVICE::DOUBLE_BYTE_CODE)
-        bytes[count++] = static_cast<char>(raw >> 8);
-    else
-    {
-        const auto byte = static_cast<std::uint8_t>(raw & 0xFF);
-        const auto scan = static_cast<std::uint8_t>(hardwareCode >> 8);
-        if (byte == 0 || (byte == GREY_KEY_BYTE && scan != 0)) return 0;
-        if (byte < 0x20 || byte == 0x7F) return byte;
-    }
+    if (hardwareCode == UI_KEYBOARD_DEVICE::DOUBLE_BYTE_CODE) bytes[count++] = static_cast<char>(raw >> 8);
     bytes[count++] = static_cast<char>(raw & 0xFF);
     return TRV_CHARACTER_MAP::Global()->ToUnicodeChar(bytes, count);
 }
 
 } // namespace
+
+bool KeyTypesCharacter(const UI_EVENT &event)
+{
+    if (event.hardwareCode == UI_KEYBOARD_DEVICE::DOUBLE_BYTE_CODE) return true;
+    const auto byte = static_cast<std::uint8_t>(event.hardwareCode & 0xFF);
+    const auto scan = static_cast<std::uint8_t>(event.hardwareCode >> 8);
+    return scan == 0 || (byte >= 0x20 && byte != 0x7F && byte != GREY_KEY_BYTE);
+}
 
 UI_KEYBOARD_DEVICE::UI_KEYBOARD_DEVICE(EVENT_TYPE stateValue) : UI_INPUT_DEVICE(DEV_KEYBOARD, stateValue)
 {

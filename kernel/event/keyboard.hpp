@@ -1,9 +1,8 @@
 // The keyboard: one BIOS key per poll, turned into a DEV_KEYBOARD event.
 //
-// The key's character is converted from the code page through the global character map,
-// except that a control byte (Ctrl and a letter, Tab, Enter, Escape, Backspace) is the
-// control character itself and a key that types nothing (the cursor block, function and
-// Alt keys) has the character 0;
+// The key's character is the global character map's character for the BIOS byte, for
+// every key: Ctrl-A gives what the code page shows for 01h (the face U+263A), a key of the
+// cursor block what it shows for E0h. KeyTypesCharacter tells a text which keys type;
 // Shift and Ctrl become the event's modifier flags (Alt stays in the shift state, 8).
 // Alt pressed and released with no key between posts SYS_MENU_KEY (the menu bar's key).
 // Ctrl-C and Ctrl-Break come first: they are posted at the front of the queue with the
@@ -46,3 +45,11 @@ public:
     // hardwareCode of a double-byte character.
     static constexpr std::uint16_t DOUBLE_BYTE_CODE = 0xFFFF;
 };
+
+// Whether a keyboard event's key types its character into a text. A control byte (Ctrl
+// and a letter, Tab, Enter, Escape, Backspace) and the cursor block's byte E0h that came
+// with a scan code belong to a key with a meaning of its own: its character is what the
+// code page shows for the byte, and typing it would put a face or a Greek letter where
+// the user pressed Ctrl-A or Ctrl-Up. Without a scan code (Alt and the keypad digits) the
+// byte was typed as the character it shows.
+bool KeyTypesCharacter(const UI_EVENT &event);

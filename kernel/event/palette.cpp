@@ -19,11 +19,32 @@ const UI_COLOR_SET backgroundColours = {0x0020, 0x90, 0x70, 12, 0, 3, 0, 1, 0, 1
 const UI_COLOR_SET xorColours = {0xFFB0, 0x0F, 0x7F, 1, 15, 0, 1, 0, 1, 0};
 const UI_COLOR_SET markedColours = {0x0020, 0x30, 0x0F, 1, 0, 3, 1, 0, 0, 1};
 
+// Colour n in every pair, n on n on the text display.
+const UI_COLOR_SET solidColours[SOLID_PALETTE_COUNT] = {
+    {0x0020, 0x00, 0x00, 1, 0, 0, 0, 0, 0, 0},
+    {0x0020, 0x11, 0x11, 1, 1, 1, 1, 1, 1, 1},
+    {0x0020, 0x22, 0x22, 1, 2, 2, 1, 1, 2, 2},
+    {0x0020, 0x33, 0x33, 1, 3, 3, 1, 1, 3, 3},
+    {0x0020, 0x44, 0x44, 1, 4, 4, 1, 1, 0, 0},
+    {0x0020, 0x55, 0x55, 1, 5, 5, 1, 1, 1, 1},
+    {0x0020, 0x66, 0x66, 1, 6, 6, 1, 1, 2, 2},
+    {0x0020, 0x77, 0x77, 1, 7, 7, 1, 1, 3, 3},
+    {0x0020, 0x88, 0x88, 1, 8, 8, 1, 1, 0, 0},
+    {0x0020, 0x99, 0x99, 1, 9, 9, 1, 1, 1, 1},
+    {0x0020, 0xAA, 0xAA, 1, 10, 10, 1, 1, 2, 2},
+    {0x0020, 0xBB, 0xBB, 1, 11, 11, 1, 1, 3, 3},
+    {0x0020, 0xCC, 0xCC, 1, 12, 12, 1, 1, 0, 0},
+    {0x0020, 0xDD, 0xDD, 1, 13, 13, 1, 1, 1, 1},
+    {0x0020, 0xEE, 0xEE, 1, 14, 14, 1, 1, 2, 2},
+    {0x0020, 0xFF, 0xFF, 1, 15, 15, 1, 1, 3, 3},
+};
+
 } // namespace
 
 const UI_COLOR_SET *backgroundPalette = &backgroundColours;
 const UI_COLOR_SET *xorPalette = &xorColours;
 const UI_COLOR_SET *markedPalette = &markedColours;
+const UI_COLOR_SET *solidPalettes = solidColours;
 
 // ---------------------------------------------------------------------------------------
 // Lookup

@@ -36,9 +36,13 @@ static_assert(sizeof(UI_COLOR_SET) == 20, "a colour set is ten 16-bit words");
 //   backgroundPalette  what no window covers: the text display's first cells, repaints
 //   xorPalette         xor drawing: the focus rectangle and the rubber-band outline
 //   markedPalette      the marked part of the text in string and text fields
+//   solidPalettes      SOLID_PALETTE_COUNT sets, one per colour 0 to 15: that colour solid
+//                      in every pair (faces that are a colour, not a state)
 extern const UI_COLOR_SET *backgroundPalette;
 extern const UI_COLOR_SET *xorPalette;
 extern const UI_COLOR_SET *markedPalette;
+inline constexpr int SOLID_PALETTE_COUNT = 16;
+extern const UI_COLOR_SET *solidPalettes;
 
 // ---------------------------------------------------------------------------------------
 // UI_COLOR_BINDING

@@ -7,10 +7,12 @@
 //   Shared by the kinds   live pointers, frames, units
 #include "kernel/geometry/constraint.hpp"
 
+#include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_object.hpp"
+#include "kernel/window/window_places.hpp"
 
 // ---------------------------------------------------------------------------------------
 // Construction and requests
@@ -104,11 +106,19 @@ bool ConstraintKind(std::int16_t classId)
 
 } // namespace
 
-UI_CONSTRAINT *UI_CONSTRAINT::New(const TRV_ICHAR *, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *stored,
+UI_CONSTRAINT *UI_CONSTRAINT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *stored,
                                   UI_ITEM *objectTable, UI_ITEM *userTable)
 {
-    // By name there is no constraint to load: constraints live inside a manager's record.
-    if (!stored) return nullptr;
+    if (!stored)
+    {
+        // By name there is no constraint to load, for constraints live inside a manager's
+        // record: the name's resource file is opened and closed again, and nothing made.
+        if (name && !file)
+        {
+            const TRV_STORAGE_VIEW opened(WindowFilePath(TRV_PATH_NAMES::SplitName(name)).c_str());
+        }
+        return nullptr;
+    }
     if (!objectTable) objectTable = UI_WINDOW_OBJECT::objectTable;
     if (!userTable) userTable = UI_WINDOW_OBJECT::userTable;
 

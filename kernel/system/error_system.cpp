@@ -4,6 +4,8 @@
 #include "controls/border.hpp"
 #include "controls/button.hpp"
 #include "controls/icon.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "foundation/i18n/language.hpp"
@@ -14,6 +16,7 @@
 #include "kernel/window/window.hpp"
 #include "kernel/window/window_manager.hpp"
 
+#include <algorithm>
 #include <cstdarg>
 #include <new>
 
@@ -100,6 +103,69 @@ bool Listed(const UIW_WINDOW &windows, const UI_WINDOW_OBJECT *window)
     return false;
 }
 
+// Where the error window and its members go, in cells. On a screen narrower than the
+// window's 43 cells the window takes the screen's width and the message field loses what
+// the window lost, so the message wraps into more lines; a window taller than the screen
+// takes its height. So the window is always wholly on the screen.
+struct ERROR_LAYOUT
+{
+    int left, top, width, height;
+    int textColumn, textWidth, textHeight;
+    int buttonWidth, buttonLine;
+    int buttonColumns[2];
+};
+
+ERROR_LAYOUT Layout(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHAR *text, int buttons)
+{
+    const bool textDisplay = screen.textMode != 0;
+    const int cellWidth = screen.cellWidth > 0 ? screen.cellWidth : 1;
+    const int cellHeight = screen.cellHeight > 0 ? screen.cellHeight : 1;
+    const int screenColumns = std::max(1, screen.columns / cellWidth);
+    const int screenLines = std::max(1, screen.lines / cellHeight);
+
+    ERROR_LAYOUT layout{};
+    layout.width = std::min<int>(WINDOW_WIDTH, screenColumns);
+    const int narrower = WINDOW_WIDTH - layout.width;
+    layout.textColumn = textDisplay ? 2 : 8;
+    layout.textWidth = std::max(1, (textDisplay ? TEXT_LINE_CELLS : GRAPHIC_LINE_CELLS) - narrower);
+
+    // The message's lines at the field's width, one more per line feed.
+    const int lineWidth = textDisplay ? layout.textWidth : layout.textWidth * cellWidth;
+    const int lines = screen.MeasureTextWidth(text, windows.screenId, windows.font) / lineWidth + 1;
+    int height = 6 + LineFeeds(text);
+    if (textDisplay)
+        height += lines;
+    else
+        height += (screen.MeasureTextHeight(text, 1, 1) + screen.spaceAbove + screen.spaceBelow) * lines /
+                      cellHeight +
+                  1;
+    layout.height = std::min(height, screenLines);
+    layout.left = (screenColumns - layout.width) / 2;
+    layout.top = (screenLines - layout.height) / 2;
+    layout.textHeight = std::max(1, layout.height - (textDisplay ? 6 : 5));
+    layout.buttonLine = std::max(0, layout.height - 3);
+
+    layout.buttonWidth = 12;
+    if (narrower == 0)
+    {
+        layout.buttonColumns[0] = buttons == 2 ? 8 : 15;
+        layout.buttonColumns[1] = 24;
+        return layout;
+    }
+    // Narrower: the buttons share the inside of the frame evenly.
+    const int inside = std::max(1, layout.width - 2);
+    layout.buttonWidth = std::clamp((inside - (buttons + 1)) / buttons, 1, 12);
+    const int space = std::max(0, (inside - buttons * layout.buttonWidth) / (buttons + 1));
+    for (int i = 0; i < buttons; ++i)
+        layout.buttonColumns[i] = space + i * (layout.buttonWidth + space);
+    return layout;
+}
+
+std::int16_t Cells(int value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
 } // namespace
 
 UI_ERROR_SYSTEM::UI_ERROR_SYSTEM()
@@ -136,63 +202,40 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     if (!desktop || !text || !windows || !screen || !input) return 0;
     const bool textDisplay = screen->textMode != 0;
     const bool okCancel = (flags & ERROR_OK_CANCEL) != 0;
+    const ERROR_LAYOUT layout = Layout(*screen, *windows, text, okCancel ? 2 : 1);
 
-    // The size: the message's lines at the display's line width, one more per line feed.
-    const std::int16_t cellWidth = screen->cellWidth > 0 ? screen->cellWidth : 1;
-    const std::int16_t cellHeight = screen->cellHeight > 0 ? screen->cellHeight : 1;
-    const int lineWidth = textDisplay ? TEXT_LINE_CELLS : GRAPHIC_LINE_CELLS * cellWidth;
-    const int lines = screen->MeasureTextWidth(text, windows->screenId, windows->font) / lineWidth + 1;
-    int height = 6 + LineFeeds(text);
-    if (textDisplay)
-        height += lines;
-    else
-        height += (screen->MeasureTextHeight(text, 1, 1) + screen->spaceAbove + screen->spaceBelow) * lines /
-                      cellHeight +
-                  1;
-    const int left = (screen->columns / cellWidth - WINDOW_WIDTH) / 2;
-    const int top = (screen->lines / cellHeight - height) / 2;
-
-    UIW_WINDOW *window = new UIW_WINDOW(static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                        WINDOW_WIDTH, static_cast<std::int16_t>(height), 0,
-                                        WINDOW_ADVANCED_FLAGS, 0);
+    UIW_WINDOW *window = new UIW_WINDOW(Cells(layout.left), Cells(layout.top), Cells(layout.width),
+                                        Cells(layout.height), 0, WINDOW_ADVANCED_FLAGS, 0);
     UIW_BORDER *border = new UIW_BORDER(0);
+    UIW_SYSTEM_BUTTON *systemButton = new UIW_SYSTEM_BUTTON(std::uint16_t{0});
+    systemButton->AddObject(new UIW_POP_UP_ITEM(Text(TEXT_MOVE), MITF_MOVE, BTF_FLAT, 0));
+    systemButton->AddObject(new UIW_POP_UP_ITEM(Text(TEXT_CLOSE), MITF_CLOSE, BTF_FLAT, 0));
     UIW_TITLE *titleBar = new UIW_TITLE(title ? title : Text(TEXT_TITLE), TITLE_FLAGS);
     border->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
+    systemButton->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
     titleBar->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
     window->AddObject(border);
-    // The system button goes here, between the border and the title: its menu has
-    // TEXT_MOVE (MITF_MOVE) and TEXT_CLOSE (MITF_CLOSE), both BTF_FLAT, in the error
-    // palette map.
+    window->AddObject(systemButton);
     window->AddObject(titleBar);
 
-    UIW_TEXT *message;
     if (textDisplay)
-    {
         window->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
-        message = new UIW_TEXT(2, 1, TEXT_LINE_CELLS, static_cast<std::int16_t>(height - 6), text, -1, 0,
-                               OBJF_READ_ONLY);
-        message->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
-    }
     else
-    {
         window->AddObject(new UIW_ICON(2, 1, Text(TEXT_ICON), nullptr, 0, ICON_FLAGS));
-        message = new UIW_TEXT(8, 1, GRAPHIC_LINE_CELLS, static_cast<std::int16_t>(height - 5), text, -1, 0,
-                               OBJF_READ_ONLY);
-    }
+    UIW_TEXT *message = new UIW_TEXT(Cells(layout.textColumn), 1, Cells(layout.textWidth),
+                                     Cells(layout.textHeight), text, -1, 0, OBJF_READ_ONLY);
+    if (textDisplay) message->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
     window->AddObject(message);
     message->advancedFlags |= OBJA_NEVER_CURRENT;
 
-    const std::int16_t buttonLine = static_cast<std::int16_t>(height - 3);
+    const std::int16_t buttonLine = Cells(layout.buttonLine);
+    const std::int16_t buttonWidth = Cells(layout.buttonWidth);
+    window->AddObject(new UIW_BUTTON(Cells(layout.buttonColumns[0]), buttonLine, buttonWidth, Text(TEXT_OK),
+                                     BUTTON_FLAGS, OBJF_CENTER, nullptr, ERROR_WINDOW_OK));
     if (okCancel)
-    {
-        window->AddObject(new UIW_BUTTON(8, buttonLine, 12, Text(TEXT_OK), BUTTON_FLAGS, OBJF_CENTER, nullptr,
-                                         ERROR_WINDOW_OK));
-        window->AddObject(new UIW_BUTTON(24, buttonLine, 12, Text(TEXT_CANCEL), BUTTON_FLAGS, OBJF_CENTER,
-                                         nullptr, ERROR_WINDOW_CANCEL));
-    }
-    else
-        window->AddObject(new UIW_BUTTON(15, buttonLine, 12, Text(TEXT_OK), BUTTON_FLAGS, OBJF_CENTER, nullptr,
-                                         ERROR_WINDOW_OK));
+        window->AddObject(new UIW_BUTTON(Cells(layout.buttonColumns[1]), buttonLine, buttonWidth,
+                                         Text(TEXT_CANCEL), BUTTON_FLAGS, OBJF_CENTER, nullptr,
+                                         ERROR_WINDOW_CANCEL));
 
     desktop->AddObject(window);
     // Closes an update level a caller left open, so that the window is seen.

@@ -13,6 +13,7 @@
 #include "controls/prompt.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/string.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "controls/vlist.hpp"
@@ -146,6 +147,7 @@ UI_HELP_SYSTEM::UI_HELP_SYSTEM(const TRV_ICHAR *helpFileName)
     AddObject(border);
     AddObject(new UIW_MAXIMIZE_BUTTON());
     AddObject(new UIW_MINIMIZE_BUTTON());
+    AddObject(UIW_SYSTEM_BUTTON::CreateStandard());
     titleBar = new UIW_TITLE(Text(TEXT_TOPIC), TITLE_FLAGS);
     AddObject(titleBar);
     AddObject(new UIW_ICON(0, 0, Text(TEXT_ICON), Text(TEXT_ICON_TITLE), ICF_MINIMIZE_ICON, ICON_FLAGS));

@@ -3,6 +3,7 @@
 #include "controls/border.hpp"
 #include "controls/button.hpp"
 #include "controls/icon.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
 #include "controls/title.hpp"
 #include "foundation/i18n/language.hpp"
@@ -102,7 +103,7 @@ TWB_MESSAGE_WINDOW::TWB_MESSAGE_WINDOW(const TRV_ICHAR *title, const TRV_ICHAR *
     AddObject(new UIW_BORDER(0));
     if (title)
     {
-        // The system button (system flags 1) goes here, before the title.
+        AddObject(UIW_SYSTEM_BUTTON::CreateStandard());
         AddObject(new UIW_TITLE(title, TITLE_FLAGS));
     }
     const bool icon = graphics && iconName;

@@ -20,6 +20,7 @@
 #include <string>
 
 UI_GRAPHIC_SCREEN_MAKER UI_PROGRAM::graphicScreenMaker = nullptr;
+UI_DISPLAY_EXIT_CODE UI_PROGRAM::displayExitCode = nullptr;
 
 // ---------------------------------------------------------------------------------------
 // Display options
@@ -98,6 +99,10 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
     if (!screen || !screen->ready)
     {
         delete screen;
+        screen = nullptr;
+        // A display that cannot go on ends the program, in order, instead of falling back.
+        exitCode = displayExitCode ? displayExitCode() : 0;
+        if (exitCode != 0) return;
         screen = new UI_TEXT_SCREEN(TEXT_MODE_IN_USE);
     }
 

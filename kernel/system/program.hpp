@@ -28,6 +28,9 @@ struct UI_DISPLAY_OPTION;
 // highest SVGA mode not above it). The screen may report ready = 0 (no adapter, no font):
 // the program then deletes it and takes the text display.
 using UI_GRAPHIC_SCREEN_MAKER = UI_SCREEN *(*)(std::int16_t mode);
+// The exit code that the graphics display's library asks the program to end with, having
+// said why on the console (graphics asked of a monochrome display adapter); 0 goes on.
+using UI_DISPLAY_EXIT_CODE = std::int16_t (*)();
 
 // The editor's own start-up work before anything of the editor is built: nothing here.
 void StartupHook(UI_PROGRAM *program);
@@ -70,11 +73,17 @@ public:
     TRV_SEARCH_PATH *searchPath = nullptr;    // owned; also the global search path
     std::int16_t argc = 0;                    // the arguments left after the display option
     TRV_ICHAR **argv = nullptr;               // owned copies, ended by a null pointer
+    // Non-zero when the display that could not start asked the program to end with this
+    // code: there is then no screen, input manager or desktop, and RunEditor answers
+    // the code at once.
+    std::int16_t exitCode = 0;
 
     // [SECTION] The graphics display
     // Set by the graphics display when it is part of the program; null: no graphics
     // display can be had and the text display is used.
     static UI_GRAPHIC_SCREEN_MAKER graphicScreenMaker;
+    // Set with it; read when the graphics display does not start.
+    static UI_DISPLAY_EXIT_CODE displayExitCode;
 
     // The mode of the standard graphics display, and of the options.
     static constexpr std::int16_t TEXT_MODE_IN_USE = -1;

@@ -30,6 +30,7 @@
 #include "kernel/window/window_object.hpp"
 
 #include <cstdint>
+#include <functional>
 
 class TRV_LANGUAGE;
 
@@ -200,6 +201,18 @@ public:
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];
+
+protected:
+    // The fields a class derived from the window appends to its record, read or written
+    // in the stored object the record is in: the one given, or the one that a load or
+    // store by name opens (and closes, or commits, after them). A reader runs only when
+    // the window's own record was read whole.
+    using UI_FIELDS_READER = std::function<void(TRV_STORED_OBJECT_VIEW &)>;
+    using UI_FIELDS_WRITER = std::function<void(TRV_STORED_OBJECT &)>;
+    void ReadWindowRecord(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                          UI_ITEM *objectTable, UI_ITEM *userTable, const UI_FIELDS_READER &readFields);
+    void WriteWindowRecord(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                           UI_ITEM *objectTable, UI_ITEM *userTable, const UI_FIELDS_WRITER &writeFields);
 
 private:
     // The window-level initialisation (QUERY_INIT_CLASS).

@@ -368,7 +368,10 @@ EVENT_TYPE ShowHelp(UI_WINDOW_OBJECT &object)
 // How one arrow key sorts the siblings (O this object, B the sibling) and which of each
 // class is the nearest. The wrap class W holds what lies past the window's far end in
 // reading order, the in-line class N what shares the object's line (or column), the
-// fallback class F the rest.
+// fallback class F the rest. A sibling whose edge meets the object's shares its line:
+// one-line fields side by side on the text display have top == bottom, and a strict
+// test would put them in F, so that a window without wrapping could never move between
+// them.
 struct ARROW_RULE
 {
     EVENT_TYPE key;
@@ -383,28 +386,28 @@ const ARROW_RULE ARROW_RULES[] = {
     {ACT_LEFT,
      [](const UI_RECT &o, const UI_RECT &b)
      { return b.top > o.bottom || (b.bottom >= o.top && b.left > o.left); },
-     [](const UI_RECT &o, const UI_RECT &b) { return o.top < b.bottom; },
+     [](const UI_RECT &o, const UI_RECT &b) { return o.top <= b.bottom; },
      [](const UI_RECT &b, const UI_RECT &best)
      { return b.bottom > best.bottom || (b.bottom == best.bottom && b.right > best.right); },
      [](const UI_RECT &b, const UI_RECT &best) { return b.right > best.right; }},
     {ACT_RIGHT,
      [](const UI_RECT &o, const UI_RECT &b)
      { return b.bottom < o.top || (b.top <= o.bottom && b.right < o.right); },
-     [](const UI_RECT &o, const UI_RECT &b) { return b.top < o.bottom; },
+     [](const UI_RECT &o, const UI_RECT &b) { return b.top <= o.bottom; },
      [](const UI_RECT &b, const UI_RECT &best)
      { return b.top < best.top || (b.top == best.top && b.left < best.left); },
      [](const UI_RECT &b, const UI_RECT &best) { return b.left < best.left; }},
     {ACT_UP,
      [](const UI_RECT &o, const UI_RECT &b)
      { return b.left > o.right || (b.right >= o.left && b.top > o.top); },
-     [](const UI_RECT &o, const UI_RECT &b) { return o.left < b.right; },
+     [](const UI_RECT &o, const UI_RECT &b) { return o.left <= b.right; },
      [](const UI_RECT &b, const UI_RECT &best)
      { return b.right > best.right || (b.right == best.right && b.bottom > best.bottom); },
      [](const UI_RECT &b, const UI_RECT &best) { return b.bottom > best.bottom; }},
     {ACT_DOWN,
      [](const UI_RECT &o, const UI_RECT &b)
      { return b.right < o.left || (b.left <= o.right && b.bottom < o.bottom); },
-     [](const UI_RECT &o, const UI_RECT &b) { return b.left < o.right; },
+     [](const UI_RECT &o, const UI_RECT &b) { return b.left <= o.right; },
      [](const UI_RECT &b, const UI_RECT &best)
      { return b.left < best.left || (b.left == best.left && b.top < best.top); },
      [](const UI_RECT &b, const UI_RECT &best) { return b.top < best.top; }},
@@ -438,11 +441,10 @@ EVENT_TYPE MoveToSibling(UI_WINDOW_OBJECT &object, EVENT_TYPE key)
             fallback = sibling;
     }
 
-    // WINF_NO_WRAP forbids only the wrap past the far end: a sibling on another line is
-    // still the way to go.
-    if (WindowFlags(parent) & WINDOW_NO_WRAP) wrap = nullptr;
+    // WINF_NO_WRAP keeps the focus on the object's own line (or column): without a
+    // sibling in line it stays where it is.
+    if (!inLine && ((WindowFlags(parent) & WINDOW_NO_WRAP) || (!fallback && !wrap))) return -1;
     UI_WINDOW_OBJECT *target = inLine ? inLine : fallback ? fallback : wrap;
-    if (!target) return -1;
     UI_EVENT add(SYS_ADD_OBJECT, 0);
     add.detail.payload = target;
     parent->HandleEvent(add);

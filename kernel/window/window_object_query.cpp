@@ -108,9 +108,12 @@ void UI_WINDOW_OBJECT::InitializeClass(std::int16_t classId)
 void UI_WINDOW_OBJECT::WriteNumberId(TRV_STORED_OBJECT *object)
 {
     if (!object || stringId[0] == 0 || numberId >= NUMID_FIRST_RESERVED) return;
-    UpperCaseText(stringId);
+    // The constant's name is the string id in upper case; the object keeps its own.
+    TRV_ICHAR constant[STRING_ID_SIZE];
+    CopyTextWithin(constant, stringId, STRING_ID_SIZE);
+    UpperCaseText(constant);
     TRV_ICHAR line[96];
-    FormatText(line, 96, u"const TRV_NUMBERID %-32s = 0x%04X;", stringId, static_cast<int>(numberId));
+    FormatText(line, 96, u"const TRV_NUMBERID %-32s = 0x%04X;", constant, static_cast<int>(numberId));
     object->WriteText(line);
 }
 

@@ -186,12 +186,33 @@ UI_WINDOW_OBJECT *NewWindowByName(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
 
 } // namespace
 
+namespace
+{
+
+// Records nest: a window holds a window that holds ... and every level read takes stack.
+// Deeper than any window is built, a record is damaged (or made to overflow the stack),
+// and reading it is a read error.
+constexpr int MAX_RECORD_NESTING = 64;
+int recordNesting = 0;
+
+struct RECORD_LEVEL
+{
+    RECORD_LEVEL() { ++recordNesting; }
+    ~RECORD_LEVEL() { --recordNesting; }
+    RECORD_LEVEL(const RECORD_LEVEL &) = delete;
+    RECORD_LEVEL &operator=(const RECORD_LEVEL &) = delete;
+};
+
+} // namespace
+
 UI_WINDOW_OBJECT *UI_WINDOW_OBJECT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                         TRV_STORED_OBJECT_VIEW *object, UI_ITEM *classTable, UI_ITEM *table)
 {
     if (!classTable) classTable = objectTable;
     if (!table) table = userTable;
     if (!object) return name ? NewWindowByName(name, file, classTable, table) : nullptr;
+    if (recordNesting >= MAX_RECORD_NESTING) return nullptr;
+    const RECORD_LEVEL level;
 
     std::int16_t classId = ID_END;
     if (object->ReadInt16(classId) != 2) return nullptr;

@@ -10,7 +10,8 @@
 //   u16 windowFlags
 //   text compareFunctionName        empty when none
 // A nested window is stored inside its parent's record the same way, without ratios.
-// Classes derived from the window append their own fields after it.
+// Classes derived from the window append their own fields after it, on both paths
+// (ReadWindowRecord, WriteWindowRecord).
 //
 // Sections:
 //   Construction    the persistent constructor
@@ -62,6 +63,12 @@ UIW_WINDOW::UIW_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED
 void UIW_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                             UI_ITEM *classTable, UI_ITEM *table)
 {
+    ReadWindowRecord(name, file, object, classTable, table, nullptr);
+}
+
+void UIW_WINDOW::ReadWindowRecord(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                                  UI_ITEM *classTable, UI_ITEM *table, const UI_FIELDS_READER &readFields)
+{
     if (!classTable) classTable = objectTable;
     if (!table) table = userTable;
     std::unique_ptr<UI_STORED_WINDOW> stored;
@@ -78,7 +85,10 @@ void UIW_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_S
         file = stored->file;
         object = stored->object;
     }
-    if (object) ReadRecord(file, object, classTable, table);
+    if (!object) return;
+    ReadRecord(file, object, classTable, table);
+    // Past a damaged window record there is no telling where the fields are.
+    if (readFields && !(status & OBJS_READ_ERROR)) readFields(*object);
 }
 
 // A record that ends before its last field, a negative count or a member whose own
@@ -145,6 +155,12 @@ void UIW_WINDOW::ReadRecord(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *obje
 void UIW_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                              UI_ITEM *classTable, UI_ITEM *table)
 {
+    WriteWindowRecord(name, file, object, classTable, table, nullptr);
+}
+
+void UIW_WINDOW::WriteWindowRecord(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                                   UI_ITEM *classTable, UI_ITEM *table, const UI_FIELDS_WRITER &writeFields)
+{
     if (!classTable) classTable = objectTable;
     if (!table) table = userTable;
     std::unique_ptr<TRV_STORAGE> openedFile;
@@ -175,6 +191,7 @@ void UIW_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORE
     if (!object) return;
 
     WriteRecord(file, object, classTable, table);
+    if (writeFields) writeFields(*object);
     if (!parent && stringId[0] != 0)
         WriteSourceObjects(file ? file : dynamic_cast<TRV_STORAGE *>(object->storage), classTable);
 

@@ -122,6 +122,42 @@ TEST_F(ComboBox, TheListHangsBelowTheFieldRightAlignedOneColumnNarrowerWhenEdita
     }
 }
 
+// The pointer routing makes the part it hits current by adding it; the edit string and
+// the button are the combo box's own and stay out of the list (found by fuzzing: linked
+// into both, the string was deleted twice with the combo box).
+TEST_F(ComboBox, ItsOwnPartsMadeCurrentStayOutOfTheList)
+{
+    auto *combo = Make();
+    Show(*combo);
+    const std::int16_t items = combo->list.Length();
+    for (UI_WINDOW_OBJECT *part : {static_cast<UI_WINDOW_OBJECT *>(combo->editString),
+                                   static_cast<UI_WINDOW_OBJECT *>(combo->dropButton)})
+    {
+        combo->AddObject(part);
+        EXPECT_LT(combo->list.PositionOf(part), 0);
+        EXPECT_EQ(part->parent, combo);
+    }
+    EXPECT_EQ(combo->list.Length(), items);
+    EXPECT_GE(combo->PositionOf(combo->editString), 0);
+    Drop(combo); // the sanitizer build sees a part deleted twice
+}
+
+// The edit string takes the combo box's flags but never OBJF_USER_BUFFER: with it, it kept
+// the texts of the items shown in place and wrote into them once they were gone (found by
+// fuzzing window records).
+TEST_F(ComboBox, TheEditStringKeepsABufferOfItsOwnWhateverTheFlags)
+{
+    auto *combo = Make(OBJF_USER_BUFFER);
+    Show(*combo);
+    EXPECT_FALSE(combo->editString->flags & OBJF_USER_BUFFER);
+    combo->HandleEvent(Key(0x5000)); // down: the next item is shown
+    const TRV_ICHAR *shown = combo->editString->GetText();
+    for (UI_LIST_NODE *node = combo->list.first; node; node = node->next)
+        EXPECT_NE(static_cast<const void *>(shown),
+                  static_cast<UI_WINDOW_OBJECT *>(node)->Query(QUERY_GET_TEXT, nullptr, 0));
+    Drop(combo);
+}
+
 TEST_F(ComboBox, TheDropButtonOpensTheListAndClosesItAgain)
 {
     auto *combo = Make();

@@ -32,6 +32,19 @@ TEST_F(FORMATTED_STRING_TEST, TheCompressedTextShowsThroughTheMaskAndParsesBack)
     EXPECT_EQ(Narrow(field->GetText(false)), "123-4567");
 }
 
+// The value is there from construction: read before the field is first shown, it is not
+// lost by parsing a shown text that was never built.
+TEST_F(FORMATTED_STRING_TEST, TheValueIsReadableBeforeTheFieldIsShown)
+{
+    auto field = Phone(u"1234567");
+    EXPECT_EQ(Narrow(field->text), "123-4567");
+    EXPECT_EQ(Narrow(field->GetText(true)), "1234567");
+    EXPECT_EQ(Narrow(field->GetText(false)), "123-4567");
+    TRV_ICHAR copy[UIW_FORMATTED_STRING::MASK_LENGTH + 1] = {};
+    field->CopyText(copy, false);
+    EXPECT_EQ(Narrow(copy), "1234567");
+}
+
 TEST_F(FORMATTED_STRING_TEST, ParsingKeepsWhatFitsEachPosition)
 {
     struct CASE
@@ -63,7 +76,8 @@ TEST_F(FORMATTED_STRING_TEST, ADeleteTextIsPaddedToTheMask)
     UIW_FORMATTED_STRING field(0, 0, 10, u"ab", u"XXXX", u"-");
     EXPECT_EQ(Narrow(field.deleteText), "-   ");
     Show(field);
-    EXPECT_EQ(Narrow(field.text), "ab  ");
+    // The upper-case mask letters take the given value to upper case, as they do typing.
+    EXPECT_EQ(Narrow(field.text), "AB  ");
 }
 
 TEST_F(FORMATTED_STRING_TEST, TypingTestsEachPositionAndSkipsLiterals)

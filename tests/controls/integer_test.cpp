@@ -52,11 +52,13 @@ TEST_F(INTEGER_TEST, AQueryForTheValueWithoutDataChangesNothing)
     EXPECT_EQ(*field->value, 5);
 }
 
-TEST_F(INTEGER_TEST, TheValueIsHeldInSixteenBits)
+TEST_F(INTEGER_TEST, TheCellTakesTheNearestNumberItHolds)
 {
     auto field = Field(0);
     field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"40000"));
-    EXPECT_EQ(field->GetValue(), static_cast<std::int16_t>(40000));
+    EXPECT_EQ(field->GetValue(), 32767);
+    field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"-65541"));
+    EXPECT_EQ(field->GetValue(), -32768);
 }
 
 TEST_F(INTEGER_TEST, TheClassChainAndNumberFlags)
@@ -114,6 +116,11 @@ TEST_F(INTEGER_CHECK_TEST, ARefusedValueIsReportedWithTheRanges)
         {u"10../..0", u"5", "The number 5 is not in the range 10.., ..0."},
         // The text as typed, the bounds as the field writes them.
         {u"01..05", u"0009", "The number 0009 is not in the range 1..5."},
+        // The whole number is tested, never the 16 bits the cell would keep of it.
+        {u"0..10", u"65541", "The number 65541 is not in the range 0..10."},
+        {u"", u"40000", "The number 40000 is not in the range -32768..32767."},
+        {u"0..50000", u"40000", "The number 40000 is not in the range -32768..32767."},
+        {u"..0", u"-99999", "The number -99999 is not in the range -32768..32767."},
     };
     for (const CASE &c : cases)
     {
@@ -337,8 +344,11 @@ TEST_F(INTEGER_STEP_TEST, StepsStayInTheRangesAndWrapOnlyInASpinControl)
         {u"..5/10..15", WRAPPING, 15, 1, true, 15},
         {u"", WRAPPING, 7, 3, true, 10},
         {u"", WRAPPING, -7, 3, false, -10},
-        // Sixteen bits: without ranges the step runs round.
-        {u"", NONE, 32767, 1, true, -32768},
+        // The cell's ends hold: a step never runs round past them.
+        {u"", NONE, 32767, 1, true, 32767},
+        {u"", WRAPPING, -32768, 1, false, -32768},
+        {u"0..40000", NONE, 32760, 10, true, 32760},
+        {u"1..5/40000..50000", NONE, 5, 1, true, 5},
     };
     for (const CASE &c : cases)
     {

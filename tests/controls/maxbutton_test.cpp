@@ -1,6 +1,7 @@
 // The maximize and minimize buttons as support objects of a window on the headless text
 // screen: the decoration of the window's state, the value they post, and presses.
 #include "controls/maxbutton.hpp"
+#include "tests/controls/frame_fixture.hpp"
 #include "tests/kernel/window/event_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -79,12 +80,14 @@ TEST_F(FrameButtonTest, MinimizeButtonAlwaysPostsMinimizeAndNothingWhenReleasedO
     EXPECT_FALSE(button.buttonStatus & BTS_PRESSED);
 }
 
-TEST_F(FrameButtonTest, LoadedButtonsLackTheCallerFlagAndBothUseTheDecorationInPlace)
+// Every frame button shows the decoration's image in place, so every one, made or loaded,
+// marks it as the caller's.
+TEST_F(FrameButtonTest, MadeAndLoadedButtonsBorrowTheDecorationsImage)
 {
     auto *constructed = new UIW_MAXIMIZE_BUTTON;
     auto *loaded = static_cast<UIW_BUTTON *>(UIW_MINIMIZE_BUTTON::New(nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(constructed->buttonFlags & BTF_CALLER_BITMAP);
-    EXPECT_FALSE(loaded->buttonFlags & BTF_CALLER_BITMAP);
+    EXPECT_TRUE(loaded->buttonFlags & BTF_CALLER_BITMAP);
     EXPECT_TRUE(loaded->buttonFlags & BTF_POST_VALUE);
     EXPECT_TRUE(loaded->buttonFlags & BTF_NO_LATCH);
     EXPECT_EQ(loaded->depth, 1);
@@ -94,4 +97,34 @@ TEST_F(FrameButtonTest, LoadedButtonsLackTheCallerFlagAndBothUseTheDecorationInP
     ASSERT_NE(loaded->text, nullptr);
     // Deleting the window deletes both: the decoration's texts must survive (the
     // sanitizer build catches a free of them).
+}
+
+// On the graphics display the image shown is the decoration's static bitmap: setting
+// another image on a loaded button once freed it ("free(): invalid pointer").
+TEST(GraphicFrameButton, SettingAnImageLeavesTheDecorationsBitmap)
+{
+    WINDOW_STATICS statics;
+    RECORDING_GRAPHICS screen;
+    UI_WINDOW_OBJECT::display = &screen;
+    UI_WINDOW_OBJECT::inputManager = nullptr;
+    UIW_WINDOW window(0, 0, 40, 10, 0, 0);
+    auto *maximize =
+        static_cast<UIW_BUTTON *>(UIW_MAXIMIZE_BUTTON::New(nullptr, nullptr, nullptr, nullptr, nullptr));
+    auto *minimize =
+        static_cast<UIW_BUTTON *>(UIW_MINIMIZE_BUTTON::New(nullptr, nullptr, nullptr, nullptr, nullptr));
+    window.AddObject(maximize);
+    window.AddObject(minimize);
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    for (UIW_BUTTON *button : {maximize, minimize})
+    {
+        ASSERT_NE(button->bitmapArray, nullptr);
+        const std::uint8_t *shown = button->bitmapArray;
+        std::uint8_t mine[7 * 5] = {};
+        button->Query(QUERY_SET_BITMAP_ARRAY, mine, 0);
+        EXPECT_EQ(button->bitmapArray, mine) << "the caller's array, used in place";
+        // The decoration's bitmap is still there for the next relayout.
+        window.HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+        EXPECT_EQ(button->bitmapArray, shown);
+    }
 }

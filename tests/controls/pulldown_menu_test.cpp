@@ -405,4 +405,26 @@ TEST_F(PullDownMenu, AnItemsRecordIsTheButtonThenAtOnceTheDropDown)
     EXPECT_EQ(std::u16string(read.TypeName()), u"UIW_PULL_DOWN_ITEM");
 }
 
+// A record whose drop-down lacks the temporary and no-delete bits (a damaged or altered
+// file) still gives a drop-down that belongs to its item: once the desktop deleted it
+// when it closed, a member of the item.
+TEST_F(PullDownMenu, ADropDownReadWithoutItsBuiltInFlagsGetsThemBack)
+{
+    UI_ITEM table[] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    edit->menu.advancedFlags &= static_cast<std::uint16_t>(~(OBJA_TEMPORARY | OBJA_NO_DELETE));
+    OPEN_STORAGE memory(u"scratch", TRV_OPEN_MEMORY);
+    {
+        TRV_STORED_OBJECT out(&memory, u"item", 0, TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        edit->WriteObject(nullptr, &memory, &out, table, nullptr);
+    }
+    edit->menu.advancedFlags |= OBJA_TEMPORARY | OBJA_NO_DELETE;
+    TRV_STORED_OBJECT_VIEW in(&memory, u"item");
+    UIW_PULL_DOWN_ITEM read(nullptr, &memory, &in, table, nullptr);
+    EXPECT_TRUE(read.menu.advancedFlags & OBJA_TEMPORARY);
+    EXPECT_TRUE(read.menu.advancedFlags & OBJA_NO_DELETE);
+}
+
 } // namespace

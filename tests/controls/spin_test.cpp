@@ -200,6 +200,17 @@ TEST_F(SPIN_TEST, APressStepsOnceAndAHeldButtonRepeats)
     EXPECT_TRUE(reporter.reports.empty());
 }
 
+// The repeat runs on the monotonic clock: held across midnight it goes on.
+TEST_F(SPIN_TEST, AButtonHeldAcrossMidnightGoesOnRepeating)
+{
+    Make(10, 1);
+    ShowWindow();
+    // 23:59:59.50 on the 2nd of January 2026 (UTC, the test clock's zone).
+    machine.host.Clock().Set(1767398399, 50);
+    Hold(UI_POINT{14, 1}, 1000);
+    EXPECT_EQ(Value() - 10, 1 + 6);
+}
+
 TEST_F(SPIN_TEST, SlidingOntoTheOtherButtonTurnsTheSteps)
 {
     Make(100, 1);

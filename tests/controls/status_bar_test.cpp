@@ -68,6 +68,28 @@ TEST_F(StatusBar, OnTheGraphicsDisplayALineAndEightPixelsWithAnInsetClientArea)
     EXPECT_EQ(client.bottom, r.bottom - 4);
 }
 
+// Under mini-cells the height stays in mini-cells when the bar is given a new region: a
+// resize to the bar's own region keeps it a line and eight pixels high.
+TEST_F(StatusBar, ANewRegionOnTheGraphicsDisplayKeepsTheHeightInMiniCells)
+{
+    UI_WINDOW_OBJECT::display = &graphicsScreen;
+    UIW_WINDOW window(0, 0, 30, 10, 0, 0);
+    auto *bar = new UIW_STATUS_BAR(10, OBJF_MINICELL);
+    window.AddObject(bar);
+    Show(window);
+    ASSERT_EQ(bar->region.bottom - bar->region.top, 16 + 8);
+    bar->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, bar->region));
+    EXPECT_EQ(bar->height, 10);
+    EXPECT_EQ(bar->region.bottom - bar->region.top, 16 + 8);
+
+    // Two lines' worth of pixels make twenty mini-cells.
+    UI_RECT taller = bar->region;
+    taller.top = static_cast<std::int16_t>(taller.bottom - 2 * 16 - 8);
+    bar->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, taller));
+    EXPECT_EQ(bar->height, 20);
+    EXPECT_EQ(bar->region.bottom - bar->region.top, 2 * 16 + 8);
+}
+
 TEST_F(StatusBar, ItsChildrenBecomeDisplayOnlyStatusItemsThatAreNeverCurrent)
 {
     UI_WINDOW_OBJECT::display = &textScreen;

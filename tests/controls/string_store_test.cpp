@@ -86,8 +86,8 @@ TEST_F(STRING_STORE_TEST, AStringFieldComesBackWithItsFlagsAndText)
 
 TEST_F(STRING_STORE_TEST, AFormattedFieldComesBackThroughTheDefaultTable)
 {
+    // Stored before it was ever shown, as a window built in code and stored is.
     UIW_FORMATTED_STRING field(1, 1, 10, u"1234567", u"NNNLNNNN", u"   -    ");
-    field.CopyText(field.text, true);
     Store(field, ID_FORMATTED_STRING);
 
     UI_WINDOW_OBJECT::objectTable = LIBRARY_TABLE; // it names both fields

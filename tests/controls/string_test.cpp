@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 
@@ -149,6 +151,48 @@ TEST_F(STRING_TEST, TypingInsertsOverstrikesAndDropsWhatDoesNotFit)
         Type(*field, c.keys);
         EXPECT_EQ(Narrow(field->text), c.expected);
         EXPECT_EQ(field->cursor, c.cursorAfter);
+    }
+}
+
+// A key's character is the code page's for its byte, so a key with a meaning of its own
+// has a printable one too; only the keys that type put theirs in the text.
+TEST_F(STRING_TEST, OnlyKeysThatTypePutTheirCharacterInTheText)
+{
+    struct CASE
+    {
+        const char *name;
+        std::uint16_t hardwareCode, modifiers;
+        TRV_ICHAR character;
+        const char *expected;
+    };
+    const CASE cases[] = {
+        {"Ctrl-A", 0x1E01, MODIFIER_CTRL, 0x263A, "ab"},
+        {"Ctrl+grey Up", 0x8DE0, MODIFIER_CTRL, 0x03B1, "ab"},
+        {"Shift+Enter", 0x1C0D, MODIFIER_SHIFT, 0x266A, "ab"},
+        {"x", 0x2D78, 0, u'x', "abx"},
+        {"Alt+1 on the keypad", 0x0001, 0, 0x263A, "ab\\u263A"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto field = Field(u"ab");
+        field->cursor = 2;
+        UI_EVENT key(DEV_KEYBOARD, c.hardwareCode, UI_KEY_INFO{0, c.character});
+        key.modifierFlags = c.modifiers;
+        field->HandleEvent(key);
+        std::string shown;
+        for (const TRV_ICHAR *t = field->text; *t; ++t)
+        {
+            if (*t < 0x80)
+                shown += static_cast<char>(*t);
+            else
+            {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(*t));
+                shown += escaped;
+            }
+        }
+        EXPECT_EQ(shown, c.expected);
     }
 }
 

@@ -23,9 +23,8 @@ std::string Plain(const TRV_ICHAR *text)
     return out;
 }
 
-// The system buttons start their press timing at the first event any of them handles,
-// which counts as a press: the clock then moves on, so that no test's first press is
-// taken for a second one.
+// The system buttons start their press timing at the first event any of them handles;
+// the clock then moves on, so that no test's presses are timed from another test's.
 class SystemButtonTest : public WINDOW_EVENT_TEST
 {
 protected:
@@ -237,6 +236,78 @@ TEST_F(SystemButtonTest, QuickSecondPressClosesTheWindowOrTheChildWindow)
     }
 }
 
+// A double click is two presses on the same button: a press on one window's button, then
+// soon after on another's, opens the second window's menu and closes nothing.
+TEST_F(SystemButtonTest, QuickPressesOnTwoWindowsButtonsOpenTheSecondMenu)
+{
+    UIW_WINDOW first(5, 3, 40, 10, 0, 0);
+    UIW_WINDOW second(5, 3, 40, 10, 0, 0);
+    UIW_SYSTEM_BUTTON *firstButton = UIW_SYSTEM_BUTTON::CreateStandard();
+    UIW_SYSTEM_BUTTON *secondButton = UIW_SYSTEM_BUTTON::CreateStandard();
+    first.AddObject(firstButton);
+    second.AddObject(secondButton);
+    Show(first);
+    Show(second);
+    firstButton->HandleEvent(Mouse(MOUSE_LEFT_PRESS, firstButton->region.left, firstButton->region.top));
+    desktop.windows.first = desktop.windows.last = nullptr;
+    machine.host.Clock().Advance(200);
+    secondButton->HandleEvent(Mouse(MOUSE_LEFT_PRESS, secondButton->region.left, secondButton->region.top));
+    EXPECT_TRUE(QueuedTypes().empty()) << "the second window is not closed";
+    ASSERT_EQ(desktop.added.size(), 2u);
+    EXPECT_EQ(desktop.added[1], secondButton->standardMenu);
+    desktop.windows.first = desktop.windows.last = nullptr;
+}
+
+// The last press is forgotten with its button: a new button, even one made where the
+// old one was, starts afresh.
+TEST_F(SystemButtonTest, APressOnADeletedButtonIsNotTheFirstHalfOfADoubleClick)
+{
+    UIW_WINDOW window(5, 3, 40, 10, 0, 0);
+    UIW_SYSTEM_BUTTON *button = UIW_SYSTEM_BUTTON::CreateStandard();
+    window.AddObject(button);
+    Show(window);
+    button->HandleEvent(Mouse(MOUSE_LEFT_PRESS, button->region.left, button->region.top));
+    desktop.windows.first = desktop.windows.last = nullptr;
+    window.RemoveObject(button);
+    delete button;
+    button = UIW_SYSTEM_BUTTON::CreateStandard();
+    window.AddObject(button);
+    Show(window);
+    machine.host.Clock().Advance(100);
+    button->HandleEvent(Mouse(MOUSE_LEFT_PRESS, button->region.left, button->region.top));
+    EXPECT_TRUE(QueuedTypes().empty());
+    EXPECT_EQ(desktop.added.size(), 2u);
+    desktop.windows.first = desktop.windows.last = nullptr;
+}
+
+// The standard button (the message window's) and a loaded one show the decoration's bar
+// in place on the graphics display: setting another image must not free it.
+TEST(GraphicSystemButton, SettingAnImageLeavesTheDecorationsBar)
+{
+    WINDOW_STATICS statics;
+    RECORDING_GRAPHICS screen;
+    UI_WINDOW_OBJECT::display = &screen;
+    UI_WINDOW_OBJECT::inputManager = nullptr;
+    UIW_WINDOW window(0, 0, 40, 10, 0, 0);
+    UIW_BUTTON *standard = UIW_SYSTEM_BUTTON::CreateStandard();
+    auto *loaded =
+        static_cast<UIW_BUTTON *>(UIW_SYSTEM_BUTTON::New(nullptr, nullptr, nullptr, nullptr, nullptr));
+    window.AddObject(standard);
+    window.AddObject(loaded);
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    for (UIW_BUTTON *button : {standard, loaded})
+    {
+        EXPECT_TRUE(button->buttonFlags & BTF_CALLER_BITMAP);
+        ASSERT_NE(button->bitmapArray, nullptr);
+        std::uint8_t mine[7 * 3] = {};
+        button->Query(QUERY_SET_BITMAP_ARRAY, mine, 0);
+        EXPECT_EQ(button->bitmapArray, mine);
+        window.HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+        EXPECT_NE(button->bitmapArray, mine);
+    }
+}
+
 namespace
 {
 
@@ -275,4 +346,19 @@ TEST_F(SystemButtonRecord, StandardButtonStoresItsFlagsAloneAndOwnMenuFollowsThe
         ++count;
     EXPECT_EQ(count, 2);
     EXPECT_EQ(button->menu.parent, button);
+}
+
+// The own menu belongs to the button whatever its record says: the desktop must never
+// delete it when it closes.
+TEST_F(SystemButtonRecord, AnOwnMenuReadWithoutItsBuiltInFlagsGetsThemBack)
+{
+    UI_ITEM items[] = {{-30, nullptr, u"&Hello", 0}, {ID_END, nullptr, nullptr, 0}};
+    UIW_SYSTEM_BUTTON own(items);
+    own.menu.advancedFlags = 0;
+    Store(own, table);
+    auto loaded = Load(table);
+    auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(loaded.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->menu.advancedFlags & OBJA_TEMPORARY);
+    EXPECT_TRUE(button->menu.advancedFlags & OBJA_NO_DELETE);
 }

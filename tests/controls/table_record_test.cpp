@@ -74,6 +74,21 @@ TEST_F(TableRecord, DuplicateMakesADisplayOnlyCopyWithTheSameFieldsAndUserFuncti
     EXPECT_EQ(Describe(copy->relativeRegion), Describe(record->relativeRegion));
 }
 
+// A record set up in a window that is no table (a damaged record can put one anywhere)
+// makes no draw copy: nobody would own it (found by fuzzing window records; the
+// sanitizer build sees the leak).
+TEST_F(TableRecord, ARecordOutsideATableMakesNoDrawCopy)
+{
+    UIW_WINDOW window(0, 0, 30, 10, 0, 0);
+    auto *loose = new UIW_TABLE_RECORD(8, 1, LogProtocol, 0);
+    loose->AddObject(new UIW_STRING(0, 0, 6, u"cell", 10));
+    window.AddObject(loose);
+    UI_WINDOW_OBJECT::display = &textScreen;
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_EQ(loose->parent, &window);
+}
+
 TEST_F(TableRecord, ADerivedRecordDuplicatesAsItself)
 {
     DERIVED_RECORD derived(10, 1, LogProtocol, 0);
@@ -295,12 +310,25 @@ TEST_F(TableHeader, TheShapeIsTakenFromTheTableAtSetUp)
     }
 }
 
-TEST_F(TableHeader, AHeaderKeepsTheRecordsItIsGivenAndThoseBeyondItsBufferGetNoBytes)
+// A header takes no record of the data it is given into a buffer of its own: the data may
+// hold fewer records than the buffer (a copy of the buffer's size read past its end).
+TEST_F(TableHeader, AHeaderWithItsOwnBufferCopiesNoneOfTheCallersRecords)
 {
-    // Three header records over a buffer of two.
+    ROW title[1] = {{7}};
+    UIW_TABLE_HEADER header(HDRF_COLUMN, sizeof(ROW), 10, title, 0);
+    ASSERT_NE(header.buffer, nullptr);
+    EXPECT_NE(static_cast<void *>(header.buffer), static_cast<void *>(title));
+    EXPECT_EQ(header.records, 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(reinterpret_cast<const ROW *>(header.buffer)[i].value, 0) << i;
+}
+
+TEST_F(TableHeader, AHeaderUsesTheCallersRecordsInPlaceAndThoseBeyondThemGetNoBytes)
+{
+    // Three header records over the caller's two.
     Make(3, 10, 10);
     ROW titles[2] = {{1}, {2}};
-    auto *header = new UIW_TABLE_HEADER(HDRF_COLUMN, sizeof(ROW), 2, titles, 0);
+    auto *header = new UIW_TABLE_HEADER(HDRF_COLUMN, sizeof(ROW), 2, titles, OBJF_NO_COPY);
     header->AddObject(new UIW_TABLE_RECORD(5, 1, LogProtocol, 0));
     table->AddObject(header);
     Show();

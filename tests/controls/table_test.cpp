@@ -234,6 +234,35 @@ TEST_F(Table, APressSelectsTheRecordOfItsCellAndNothingWhereNoRecordIs)
     }
 }
 
+// Scrolled right by records, the grid starts at the first shown column: right of its
+// last column lies a cleared strip, where a press once selected a record of the next row.
+TEST_F(Table, APressRightOfAGridScrolledByRecordsSelectsNothing)
+{
+    struct CASE
+    {
+        std::int16_t column;
+        std::int16_t expected;
+    } cases[] = {
+        {1, 4},  // the cell of record 4, the first column shown
+        {6, 5},  // record 5, the last column
+        {10, 0}, // the strip right of it: no record
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.column);
+        // Six columns of five cells in a table twelve wide: three columns fit.
+        Make(6, 12, 12, 12, 10, 5, 1);
+        Show();
+        UI_SCROLL_STATE right = {0, 0, 0, 0, 4};
+        UI_EVENT scroll(SYS_SCROLL_HORIZONTAL, 0, right);
+        table->HandleScroll(scroll);
+        ASSERT_EQ(table->firstShown, 4);
+        table->HandleEvent(UI_EVENT(ACT_PRESS_BEGIN, 0, UI_POINT{c.column, 0}));
+        EXPECT_EQ(table->current, c.expected);
+        EXPECT_EQ(record->index, c.expected);
+    }
+}
+
 TEST_F(Table, ANonSelectableTableIgnoresPresses)
 {
     Make(3, 7, 7, 20, 10, 5, 1, OBJF_NON_SELECTABLE);
@@ -269,6 +298,31 @@ TEST_F(Table, AtSetUpTheRecordRegistersWithADrawCopyAndAttachLoadsRecordZero)
     table->Query(QUERY_SET_DRAW_RECORD, same, 0);
     EXPECT_EQ(table->drawCopy, same);
     EXPECT_EQ(same->isCopy, 1);
+}
+
+// A shown table attached again (a flags change sets it up and attaches it anew) keeps its
+// current record in the record window's cell: once it went back to record 0 and loaded
+// record 0's fields into the cell of the record that had been current.
+TEST_F(Table, AttachedAgainTheTableKeepsItsCurrentRecordInItsCell)
+{
+    Make(3, 7, 7);
+    Show();
+    table->SetCurrent(4);
+    protocolCalls.clear();
+    table->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    table->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_EQ(table->current, 4);
+    EXPECT_EQ(table->firstShown, 0);
+    EXPECT_EQ(record->index, 4);
+    EXPECT_EQ(Loaded(false), std::vector<std::int16_t>{4});
+    EXPECT_EQ(Describe(record->region), Describe({5, 1, 9, 1}));
+
+    // Taken off the screen and shown again, it starts at record 0.
+    window->HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    table->HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    Show();
+    EXPECT_EQ(table->current, 0);
+    EXPECT_EQ(record->index, 0);
 }
 
 TEST_F(Table, RequestsAnswerTheTablesFlagsCountsAndSizes)
@@ -324,6 +378,20 @@ TEST_F(Table, ObjectsAddedToATableLandInItsRecordAndHeadersInItsSupportList)
     table->HandleEvent(add);
     EXPECT_EQ(header->parent, table);
     EXPECT_EQ(table->supportList.PositionOf(header), 0);
+}
+
+// Without a record window nothing takes an object added or removed: the table says so.
+TEST_F(Table, AddingOrRemovingWithoutARecordWindowFails)
+{
+    UIW_TABLE bare(0, 0, 20, 10, 1, static_cast<std::int16_t>(sizeof(ROW)), 0, nullptr, 0, 0, 0);
+    RECORDER field(u"field");
+    for (EVENT_TYPE type : {SYS_ADD_OBJECT, SYS_REMOVE_OBJECT})
+    {
+        UI_EVENT event(type, 0);
+        event.detail.payload = &field;
+        EXPECT_EQ(bare.HandleEvent(event), -1) << type;
+    }
+    EXPECT_EQ(field.parent, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------

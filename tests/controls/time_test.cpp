@@ -160,12 +160,32 @@ TEST_F(TIME_TEST, StepsMoveByTheSmallestPartShown)
         field->parent = nullptr;
     }
 
-    TRV_TIME late(23, 30);
-    Make(&late);
-    std::int32_t count = 45;
-    field->Query(QUERY_INCREMENT_VALUE, &count);
-    EXPECT_EQ(Narrow(field->text), "0:15");
-    EXPECT_EQ(*field->time, TRV_TIME(0, 15));
+    // Past midnight the time is normalised: the day number moves with it.
+    struct MIDNIGHT
+    {
+        TRV_TIME start;
+        bool upward;
+        std::int32_t count;
+        const char *shown;
+        std::int32_t days; // added to the start's day number
+        TRV_TIME time;
+    };
+    const MIDNIGHT midnight[] = {
+        {TRV_TIME(23, 30), true, 45, "0:15", 1, TRV_TIME(0, 15)},
+        {TRV_TIME(0, 10), false, 15, "23:55", -1, TRV_TIME(23, 55)},
+        {TRV_TIME(12, 0), true, 3 * 24 * 60, "12:00", 3, TRV_TIME(12, 0)},
+    };
+    for (const MIDNIGHT &m : midnight)
+    {
+        SCOPED_TRACE(m.shown);
+        TRV_TIME initial = m.start;
+        Make(&initial);
+        std::int32_t count = m.count;
+        field->Query(m.upward ? QUERY_INCREMENT_VALUE : QUERY_DECREMENT_VALUE, &count);
+        EXPECT_EQ(Narrow(field->text), m.shown);
+        EXPECT_EQ(field->time->julianDay, m.start.julianDay + m.days);
+        EXPECT_EQ(field->time->milliseconds, m.time.milliseconds);
+    }
 }
 
 } // namespace

@@ -156,6 +156,35 @@ TEST_F(TitleTest, TheFirstPressOnATitleIsNoDoubleClick)
     EXPECT_EQ(window.requests[0].eventType, ACT_MOVE);
 }
 
+// A double click is two presses on the same title: quick presses on two windows' titles
+// move each window and maximize neither.
+TEST_F(TitleTest, QuickPressesOnTwoTitlesMoveBothAndMaximizeNeither)
+{
+    AddMaximizeButton();
+    Show();
+    REQUEST_WINDOW other(0, 0, 40, 10, 0, 0);
+    auto *otherTitle = new UIW_TITLE(u"Other");
+    other.AddObject(otherTitle);
+    other.AddObject(new UIW_MAXIMIZE_BUTTON);
+    other.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    other.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+
+    PressAfter(1000);
+    machine.host.Clock().Advance(100);
+    otherTitle->HandleEvent(Mouse(MOUSE_LEFT_PRESS, 5, 0));
+    EXPECT_TRUE(Queued().empty()) << "nothing is maximized";
+    EXPECT_EQ(window.requests.size(), 1u);
+    ASSERT_EQ(other.requests.size(), 1u);
+    EXPECT_EQ(other.requests[0].eventType, ACT_MOVE);
+
+    // A quick press back on the first title is no double click either: the last press
+    // was on the other.
+    window.requests.clear();
+    PressAfter(100);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(window.requests.size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------
 // The graphics display and the record
 // ---------------------------------------------------------------------------------------

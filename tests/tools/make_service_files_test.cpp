@@ -195,6 +195,8 @@ window MENUS at=0,0 size=60,10
     std::unique_ptr<UIW_WINDOW> window = Load(u"MENUS");
     auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(static_cast<UI_WINDOW_OBJECT *>(window->supportList.first));
     ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->flags & (OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION), OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION)
+        << "a bar across the window's top line unless the description says otherwise";
     std::vector<std::u16string> titles;
     UIW_PULL_DOWN_ITEM *file = nullptr;
     for (UI_LIST_NODE *node = bar->first; node; node = node->next)

@@ -392,7 +392,10 @@ UI_WINDOW_OBJECT *MakeHzList(const MAKER &in)
 
 UI_WINDOW_OBJECT *MakePullDownMenu(const MAKER &in)
 {
-    return new UIW_PULL_DOWN_MENU(in.Int16("indent", 1), in.ObjectFlags(), in.AdvancedFlags());
+    // A menu bar takes the top line across the window, as the library's own bars do.
+    return new UIW_PULL_DOWN_MENU(in.Int16("indent", 1),
+                                  in.Flags("objf", "OBJF_", OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION),
+                                  in.AdvancedFlags());
 }
 
 UI_WINDOW_OBJECT *MakePullDownItem(const MAKER &in)

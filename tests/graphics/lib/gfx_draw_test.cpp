@@ -198,6 +198,13 @@ TEST_F(DRAW_FIXTURE, BoxOutlinesAndFills)
     GfxDrawBox(10, 10, 20, 10, 5);
     EXPECT_EQ(Row(10, 9, 21), ".###########.");
     EXPECT_EQ(Row(11, 9, 21), ".............");
+    // Two rows high: the top and bottom edges, no side edges over their ends, so that an
+    // outline drawn by xor keeps its corners.
+    GfxDrawBox(10, 30, 14, 31, GFX_XOR | 5);
+    EXPECT_EQ(Row(30, 9, 15), ".#####.");
+    EXPECT_EQ(Row(31, 9, 15), ".#####.");
+    GfxDrawBox(10, 30, 14, 31, GFX_XOR | 5);
+    EXPECT_TRUE(Set(10, 30, 14, 31).empty());
     // Corners in any order; an outline in 5 around a fill in 6.
     GfxSetFillColor(6);
     GfxDrawBox(34, 24, 30, 20, GFX_FILL_SOLID | 5);
@@ -221,12 +228,12 @@ TEST_F(DRAW_FIXTURE, ADashedBoxContinuesItsPatternAroundTheCorners)
 {
     GfxSetLinePattern(0xF0F0); // four on, four off
     GfxDrawBox(10, 10, 19, 15, GFX_LINE_PATTERNED | 5);
-    // The perimeter clockwise from the top left corner.
+    // The edges in their order, top, right, bottom and left, each from its top or left end.
     std::vector<std::pair<int, int>> perimeter;
     for (int x = 10; x <= 19; ++x) perimeter.push_back({x, 10});
     for (int y = 11; y <= 14; ++y) perimeter.push_back({19, y});
-    for (int x = 19; x >= 10; --x) perimeter.push_back({x, 15});
-    for (int y = 14; y >= 11; --y) perimeter.push_back({10, y});
+    for (int x = 10; x <= 19; ++x) perimeter.push_back({x, 15});
+    for (int y = 11; y <= 14; ++y) perimeter.push_back({10, y});
     for (std::size_t i = 0; i < perimeter.size(); ++i)
         EXPECT_EQ(Pixel(perimeter[i].first, perimeter[i].second) != 0, (i % 8) < 4)
             << i << ": " << perimeter[i].first << "," << perimeter[i].second;

@@ -1,5 +1,6 @@
 #include "graphics/lib/gfx_image.hpp"
 #include "graphics/lib/gfx_draw.hpp"
+#include "graphics/lib/gfx_files.hpp"
 #include "graphics/lib/gfx_modes.hpp"
 #include "graphics/lib/gfx_rows.hpp"
 #include "graphics/lib/gfx_state.hpp"
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -313,6 +316,176 @@ TEST_F(IMAGE_FIXTURE, FileErrorsAreReported)
     const std::string nowhere = (directory / "no" / "such" / "dir.pcx").string();
     EXPECT_EQ(GfxSaveImageFile(0, 0, 9, 9, nowhere.c_str(), 0), 0);
     EXPECT_EQ(GfxGetError(), GFX_CANNOT_OPEN);
+}
+
+// [SECTION] Large files and the image library
+
+std::vector<std::uint8_t> FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutLittle(std::vector<std::uint8_t> &bytes, std::size_t at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// The module and reason of the last error, through the library's call-back.
+struct ERROR_LOG
+{
+    ERROR_LOG() { GfxSetErrorCallback(&Take); }
+    ~ERROR_LOG() { GfxSetErrorCallback(nullptr); }
+    static void Take(std::uint8_t module, std::uint8_t reason) { last = static_cast<std::uint16_t>(module << 8 | reason); }
+    static inline std::uint16_t last = 0;
+};
+
+// An allocator that refuses blocks of more than 4 KiB, as a machine short of memory.
+void *SmallOnly(std::uint32_t size, std::uint16_t flag)
+{
+    return size > 4096 ? nullptr : GfxDefaultAllocator().hugeAllocate(size, flag);
+}
+
+// File images are drawn through a buffer, their rows read in chunks: one far larger than
+// the memory there is draws; option 0x1000 reads it whole first, and then needs the memory.
+TEST_F(IMAGE_FIXTURE, AFileImageIsDrawnInChunksAndOption1000ReadsItWholeFirst)
+{
+    ASSERT_EQ(GfxSetMode(GFX_CLASS_256), 1);
+    Paint(0, 0, 200, 120);
+    const std::vector<int> original = Block(0, 0, 200, 120);
+    const std::string path = Path("large.pcx");
+    ASSERT_EQ(GfxSaveImageFile(0, 0, 199, 119, path.c_str(), GFX_KEEP_PALETTE), 1);
+    ASSERT_GT(FileBytes(path).size(), 3u * 8192) << "rows cross several chunks";
+    // Whole: option 0x1000 is bit 11 of the operation word's bits 7-14.
+    const auto whole = static_cast<std::int16_t>((GFX_LOAD_FILE >> 1) | 'P');
+
+    Clear();
+    EXPECT_EQ(GfxDrawImageFile(10, 70, path.c_str(), whole), 1);
+    EXPECT_EQ(Block(10, 70, 200, 120), original);
+
+    ERROR_LOG errors;
+    gfxAllocator.hugeAllocate = &SmallOnly;
+    Clear();
+    EXPECT_EQ(GfxDrawImageFile(10, 70, path.c_str(), 'P'), 1);
+    EXPECT_EQ(Block(10, 70, 200, 120), original);
+    ERROR_LOG::last = 0;
+    Clear();
+    EXPECT_EQ(GfxDrawImageFile(10, 70, path.c_str(), whole), 0);
+    EXPECT_EQ(ERROR_LOG::last, GFX_MODULE_PUT_IMAGE << 8 | GFX_NO_MEMORY);
+    EXPECT_EQ(Pixel(10, 70), 0);
+    GfxResetAllocator();
+}
+
+// A library file holding two saved images: the library's header, its two entries, then
+// the images whole. The application opens it and fills a slot; kind-512 images name it.
+TEST_F(IMAGE_FIXTURE, LibraryImagesAreDrawnFromTheirSlotsFile)
+{
+    ERROR_LOG errors;
+    std::vector<std::vector<std::uint8_t>> images;
+    std::vector<std::vector<int>> pictures;
+    for (int i = 0; i < 2; ++i)
+    {
+        Clear();
+        Paint(i, 2 * i, 21 + 4 * i, 7);
+        pictures.push_back(Block(i, 2 * i, 21 + 4 * i, 7));
+        const std::string image = Path(i ? "b.pcx" : "a.pcx");
+        ASSERT_EQ(GfxSaveImageFile(static_cast<std::int16_t>(i), static_cast<std::int16_t>(2 * i),
+                                   static_cast<std::int16_t>(i + 20 + 4 * i), static_cast<std::int16_t>(2 * i + 6),
+                                   image.c_str(), 0),
+                  1);
+        images.push_back(FileBytes(image));
+    }
+    std::vector<std::uint8_t> library(12 + 2 * 8);
+    PutLittle(library, 0, 0x0100, 2);
+    PutLittle(library, 2, 0xCABC, 2);
+    PutLittle(library, 4, 2, 4);  // two entries
+    PutLittle(library, 10, 2, 2); // room for two
+    for (std::size_t i = 0; i < images.size(); ++i)
+    {
+        PutLittle(library, 12 + 8 * i, static_cast<std::uint32_t>(library.size()), 4);
+        PutLittle(library, 16 + 8 * i, static_cast<std::uint32_t>(images[i].size()), 4);
+        library.insert(library.end(), images[i].begin(), images[i].end());
+    }
+    const std::string path = Path("images.lib");
+    WriteBytes(path, library);
+    const std::uint16_t file = GfxFileOpen(path.c_str(), 0x3D02);
+    ASSERT_NE(file, 0);
+
+    GFX_IMAGE_SLOT_RECORD *record = nullptr;
+    const std::int16_t slot = GfxImageSlot(record);
+    ASSERT_EQ(slot, 1);
+    ASSERT_NE(record, nullptr);
+    record->value = 2;
+    record->first = 2;
+    record->file = file;
+    GFX_IMAGE_SLOT_RECORD *next = nullptr;
+    EXPECT_EQ(GfxImageSlot(next), 2) << "the first slot is taken";
+
+    for (std::int16_t entry = 0; entry < 2; ++entry)
+    {
+        SCOPED_TRACE(entry);
+        GFX_IMAGE image;
+        ASSERT_EQ(GfxLibraryImage(image, entry, slot, GFX_KEEP), 1);
+        EXPECT_EQ(image.kind, GFX_IMAGE_LIBRARY);
+        Clear();
+        EXPECT_EQ(GfxPutImage(100, 50, &image, 'P'), 1);
+        EXPECT_EQ(Block(100, 50, 21 + 4 * entry, 7), pictures[static_cast<std::size_t>(entry)]);
+        // Loaded into memory, then drawn from there.
+        ASSERT_EQ(GfxPutImage(0, 0, &image, static_cast<std::int16_t>(0x8000 | 'P')), 1);
+        EXPECT_EQ(image.storage, GFX_IN_MEMORY);
+        Clear();
+        EXPECT_EQ(GfxPutImage(120, 80, &image, 'P'), 1);
+        EXPECT_EQ(Block(120, 80, 21 + 4 * entry, 7), pictures[static_cast<std::size_t>(entry)]);
+        EXPECT_EQ(GfxFreeImage(&image), 1);
+    }
+
+    // No such entry, a free slot, a slot not in 1-8.
+    GFX_IMAGE missing;
+    ASSERT_EQ(GfxLibraryImage(missing, 2, slot, GFX_KEEP), 1);
+    EXPECT_EQ(GfxPutImage(0, 0, &missing, 'P'), 0);
+    EXPECT_EQ(ERROR_LOG::last, 0xB70D);
+    ASSERT_EQ(GfxLibraryImage(missing, 0, 3, GFX_KEEP), 1);
+    ERROR_LOG::last = 0;
+    EXPECT_EQ(GfxPutImage(0, 0, &missing, 'P'), 0);
+    EXPECT_EQ(ERROR_LOG::last, 0xB70D);
+    for (std::int16_t bad : {0, 9})
+    {
+        ERROR_LOG::last = 0;
+        EXPECT_EQ(GfxLibraryImage(missing, 0, bad, GFX_KEEP), 0);
+        EXPECT_EQ(ERROR_LOG::last, 0xAF0D);
+        GFX_IMAGE_SLOT_RECORD copy;
+        ERROR_LOG::last = 0;
+        EXPECT_EQ(GfxReadImageSlot(bad, copy), 0);
+        EXPECT_EQ(ERROR_LOG::last, 0xAF0D);
+        ERROR_LOG::last = 0;
+        EXPECT_EQ(GfxClearImageSlot(bad), 0);
+        EXPECT_EQ(ERROR_LOG::last, 0xAF0D);
+    }
+
+    // The header is written back when the slot says it changed.
+    record->value = 0x00030001;
+    record->second = 7;
+    EXPECT_EQ(GfxWriteImageLibraryHeader(slot), 1);
+    EXPECT_EQ(FileBytes(path)[4], 2) << "not marked changed: not written";
+    record->flags |= GFX_SLOT_HEADER_CHANGED;
+    EXPECT_EQ(GfxWriteImageLibraryHeader(slot), 1);
+    EXPECT_FALSE(record->flags & GFX_SLOT_HEADER_CHANGED);
+    GFX_IMAGE_SLOT_RECORD copy;
+    ASSERT_EQ(GfxReadImageSlot(slot, copy), 1);
+    EXPECT_EQ(copy.value, 0x00030001u);
+    GfxFileClose(file);
+    const std::vector<std::uint8_t> written = FileBytes(path);
+    const std::vector<std::uint8_t> expected = {0x00, 0x01, 0xBC, 0xCA, 0x01, 0x00, 0x03, 0x00, 7, 0, 2, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.begin() + 12), expected);
+    EXPECT_EQ(GfxClearImageSlot(slot), 1);
+    EXPECT_EQ(GfxImageSlot(next), 1) << "free again";
 }
 
 } // namespace

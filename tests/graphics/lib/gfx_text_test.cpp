@@ -262,6 +262,51 @@ TEST_F(TEXT_FIXTURE, LoadFailures)
     EXPECT_EQ(GfxLoadFont(good.c_str()), GFX_FIRST_LOADED_SLOT);
 }
 
+// The header's rows and bytes per row, or its table positions, past the end of the file
+// fail before any memory is taken: 84 bytes once asked for 4 GB.
+TEST_F(TEXT_FIXTURE, AHeaderPromisingMoreThanTheFileFailsWithoutTakingMemory)
+{
+    struct CASE
+    {
+        const char *name;
+        int at;          // the header field changed
+        std::uint32_t value;
+        int size;        // 2 or 4 bytes
+    } cases[] = {
+        {"rows", 82, 0xFFFF, 2},
+        {"bytes per row", 80, 0xFFFF, 2},
+        {"bitmap position", 76, 0x7FFFFFF0, 4},
+        {"offset table position", 72, 0xFFFFFF00, 4},
+    };
+    static int allocations;
+    allocations = 0;
+    gfxAllocator.hugeAllocate = [](std::uint32_t size, std::uint16_t flag) -> void *
+    {
+        ++allocations;
+        return GfxDefaultAllocator().hugeAllocate(size, flag);
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = FontFile('a', 'z', smallGlyphs);
+        for (int i = 0; i < c.size; ++i)
+            bytes[static_cast<std::size_t>(c.at + i)] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        allocations = 0;
+        EXPECT_EQ(GfxLoadFont(Write(bytes, "damaged.fon").c_str()), 0);
+        EXPECT_EQ(GfxGetError(), GFX_READ_ERROR);
+        EXPECT_EQ(allocations, 0);
+    }
+    // Only the header, all of it zero but a range of codes and huge rows.
+    std::vector<std::uint8_t> header(84);
+    header[36] = 'a';
+    header[38] = 'z';
+    header[80] = header[81] = header[82] = header[83] = 0xFF;
+    allocations = 0;
+    EXPECT_EQ(GfxLoadFont(Write(header, "header.fon").c_str()), 0);
+    EXPECT_EQ(allocations, 0);
+    GfxResetAllocator();
+}
+
 TEST_F(TEXT_FIXTURE, OffsetsBeyondTheBitmapCountAsNoGlyph)
 {
     std::vector<std::uint8_t> bytes = FontFile('a', 'z', smallGlyphs);

@@ -66,22 +66,22 @@ TEST_F(GraphicScreenTest, StartsOnTheVgaWithTheFontOfTheCurrentDirectory)
     }
 }
 
-TEST_F(GraphicScreenTest, LooksForTheFontAlongTheSearchPath)
+TEST_F(GraphicScreenTest, LooksForTheFontAlongASearchListOfItsOwn)
 {
-    // Without the program's search path, one of its own: here TORV_PATH.
+    // The current directory, then (the program's directory, then) TORV_PATH.
     ::setenv("TORV_PATH", (scratch / "fonts").c_str(), 1);
     Start(4, FONT_ELSEWHERE);
     EXPECT_EQ(screen->ready, 1);
     screen.reset();
     StopMachine();
 
-    // With the program's search path, that one.
+    // The program's search path is not asked, whatever it holds.
     ::setenv("TORV_PATH", (scratch / "nowhere").c_str(), 1);
     TRV_SEARCH_PATH path(nullptr, 0);
     path.InsertBefore(nullptr, new TRV_SEARCH_PATH_ENTRY(std::u16string(u"fonts").c_str()));
     TRV_SEARCH_PATH::global = &path;
-    Start(4, NO_FONT);
-    EXPECT_EQ(screen->ready, 1);
+    Start(4, FONT_ELSEWHERE);
+    EXPECT_EQ(screen->ready, 0);
     screen.reset();
     TRV_SEARCH_PATH::global = nullptr;
 }

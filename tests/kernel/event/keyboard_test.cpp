@@ -95,11 +95,11 @@ TEST_F(Keyboard, ShiftAndCtrlAreModifiersAndAltStaysInTheShiftState)
     }
 }
 
-// The character of a key is what it typed, whichever map is in force: the start-up map
-// shows the control bytes as glyphs (01h a face, 1Bh an arrow) and a loaded code set, like
-// this stand-in, keeps them as control characters, yet Ctrl-A types U+0001 under both;
-// the keys that type nothing give 0 (the cursor block's E0h byte is no character).
-TEST_F(Keyboard, TheCharacterOfAKeyIsWhatItTypedUnderEveryMap)
+// The character of a key is the map's character for its BIOS byte, whichever key gave
+// it: the start-up map shows the control bytes as glyphs (01h a face, 1Bh an arrow) and a
+// loaded code set, like this stand-in, keeps them as control characters; the cursor
+// block's byte E0h is the map's character for E0h under both.
+TEST_F(Keyboard, TheCharacterOfAKeyIsTheMapsCharacterForItsByte)
 {
     static std::uint16_t plainTable[256];
     for (int byte = 0; byte < 256; ++byte)
@@ -112,25 +112,31 @@ TEST_F(Keyboard, TheCharacterOfAKeyIsWhatItTypedUnderEveryMap)
         const char *name;
         std::uint16_t code;
         std::uint16_t shift;
-        TRV_ICHAR character;
+        TRV_ICHAR startUp;  // under the start-up map
+        TRV_ICHAR codeSet;  // under the stand-in code set
+        bool types;         // KeyTypesCharacter
     };
     const CASE cases[] = {
-        {"Ctrl-A", BiosKeystrokeForCharacter('a', SHIFT_CTRL), SHIFT_CTRL, 0x0001},
-        {"Ctrl-Z", BiosKeystrokeForCharacter('z', SHIFT_CTRL), SHIFT_CTRL, 0x001A},
-        {"Escape", BiosKeystroke(platform::KEY_ESCAPE, 0), 0, 0x001B},
-        {"Backspace", BiosKeystroke(platform::KEY_BACKSPACE, 0), 0, 0x0008},
-        {"Ctrl+Backspace", BiosKeystroke(platform::KEY_BACKSPACE, SHIFT_CTRL), SHIFT_CTRL, 0x007F},
-        {"Enter", BiosKeystroke(platform::KEY_ENTER, 0), 0, 0x000D},
-        {"keypad Enter", BiosKeystroke(platform::KEYPAD_ENTER, 0), 0, 0x000D},
-        {"Tab", BiosKeystroke(platform::KEY_TAB, 0), 0, 0x0009},
-        {"grey Up", BiosKeystroke(platform::KEY_UP, 0), 0, 0},
-        {"Ctrl+grey Up", BiosKeystroke(platform::KEY_UP, SHIFT_CTRL), SHIFT_CTRL, 0},
-        {"keypad Up", BiosKeystroke(platform::KEYPAD_UP, 0), 0, 0},
-        {"F1", BiosKeystroke(platform::KEY_F1, 0), 0, 0},
-        {"Alt+X", BiosKeystrokeForCharacter('x', SHIFT_ALT), SHIFT_ALT, 0},
-        {"e acute", 0x0082, 0, 0x00E9},
-        {"keypad slash", BiosKeystroke(platform::KEYPAD_SLASH, 0), 0, u'/'},
-        {"space", BiosKeystrokeForCharacter(' ', 0), 0, u' '},
+        {"Ctrl-A", BiosKeystrokeForCharacter('a', SHIFT_CTRL), SHIFT_CTRL, 0x263A, 0x0001, false},
+        {"Ctrl-Z", BiosKeystrokeForCharacter('z', SHIFT_CTRL), SHIFT_CTRL, 0x2192, 0x001A, false},
+        {"Escape", BiosKeystroke(platform::KEY_ESCAPE, 0), 0, 0x2190, 0x001B, false},
+        {"Backspace", BiosKeystroke(platform::KEY_BACKSPACE, 0), 0, 0x25D8, 0x0008, false},
+        {"Ctrl+Backspace", BiosKeystroke(platform::KEY_BACKSPACE, SHIFT_CTRL), SHIFT_CTRL, 0x2302, 0x007F, false},
+        {"Enter", BiosKeystroke(platform::KEY_ENTER, 0), 0, 0x000D, 0x000D, false},
+        {"keypad Enter", BiosKeystroke(platform::KEYPAD_ENTER, 0), 0, 0x000D, 0x000D, false},
+        {"Tab", BiosKeystroke(platform::KEY_TAB, 0), 0, 0x0009, 0x0009, false},
+        {"grey Up", BiosKeystroke(platform::KEY_UP, 0), 0, 0x00D3, 0x03B1, false},
+        {"Ctrl+grey Up", BiosKeystroke(platform::KEY_UP, SHIFT_CTRL), SHIFT_CTRL, 0x00D3, 0x03B1, false},
+        {"keypad Up", BiosKeystroke(platform::KEYPAD_UP, 0), 0, 0, 0, false},
+        {"F1", BiosKeystroke(platform::KEY_F1, 0), 0, 0, 0, false},
+        {"Alt+X", BiosKeystrokeForCharacter('x', SHIFT_ALT), SHIFT_ALT, 0, 0, false},
+        {"e acute", 0x0082, 0, 0x00E9, 0x00E9, true},
+        {"keypad slash", BiosKeystroke(platform::KEYPAD_SLASH, 0), 0, u'/', u'/', true},
+        {"space", BiosKeystrokeForCharacter(' ', 0), 0, u' ', u' ', true},
+        {"a", BiosKeystrokeForCharacter('a', 0), 0, u'a', u'a', true},
+        // Alt and the keypad digits give a byte without a scan code: the character typed.
+        {"Alt+224 on the keypad", 0x00E0, 0, 0x00D3, 0x03B1, true},
+        {"Alt+1 on the keypad", 0x0001, 0, 0x263A, 0x0001, true},
     };
     for (const bool startUpMap : {true, false})
     {
@@ -145,15 +151,10 @@ TEST_F(Keyboard, TheCharacterOfAKeyIsWhatItTypedUnderEveryMap)
             std::optional<UI_EVENT> event = Poll();
             ASSERT_TRUE(event);
             EXPECT_EQ(event->hardwareCode, c.code);
-            EXPECT_EQ(event->detail.keyInfo.character, c.character);
+            EXPECT_EQ(event->detail.keyInfo.character, startUpMap ? c.startUp : c.codeSet);
+            EXPECT_EQ(KeyTypesCharacter(*event), c.types);
         }
     }
-    // A byte E0h typed on its own (Alt and the keypad digits: no scan code) is the code
-    // page's character.
-    machine.host.Key(0x00E0);
-    std::optional<UI_EVENT> alpha = Poll();
-    ASSERT_TRUE(alpha);
-    EXPECT_EQ(alpha->detail.keyInfo.character, 0x03B1);
     TRV_CHARACTER_MAP::DeleteGlobal();
 }
 

@@ -102,3 +102,18 @@ TEST(ErrorPaletteMap, TitleAndFieldsOfMessageWindows)
 }
 
 } // namespace
+
+TEST(SolidPalettes, EachColourIsSolidInEveryPair)
+{
+    for (int n = 0; n < SOLID_PALETTE_COUNT; ++n)
+    {
+        SCOPED_TRACE(n);
+        const UI_COLOR_SET &set = solidPalettes[n];
+        EXPECT_EQ(set.pattern, 1);
+        EXPECT_EQ(set.foreground, n);
+        EXPECT_EQ(set.background, n);
+        EXPECT_EQ(set.colourAttribute, n << 4 | n);
+        EXPECT_EQ(set.monoForeground, set.monoBackground);
+        EXPECT_EQ(set.cgaForeground, set.cgaBackground);
+    }
+}

@@ -490,6 +490,16 @@ TEST_F(GeometryManager, ConstraintsAreMadeThroughTheObjectTable)
     // At the end of the object, or without one, nothing is made.
     EXPECT_EQ(UI_CONSTRAINT::New(nullptr, &storage, &in, classes, nullptr), nullptr);
     EXPECT_EQ(UI_CONSTRAINT::New(u"file~object", nullptr, nullptr, classes, nullptr), nullptr);
+    // By the name of a resource file that is there: the file is opened and closed again,
+    // nothing is made, and the file is as it was.
+    {
+        TRV_STORAGE kept(Path16("kept.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(kept.error, 0);
+        ASSERT_EQ(kept.Commit(0), 0);
+    }
+    const std::u16string kept = Path16("kept.dat") + u"~GEOMETRY";
+    EXPECT_EQ(UI_CONSTRAINT::New(kept.c_str(), nullptr, nullptr, classes, nullptr), nullptr);
+    EXPECT_EQ(TRV_STORAGE_VIEW(Path16("kept.dat").c_str()).error, 0);
 
     // Null tables are the installed ones: here the empty table, which makes nothing.
     TRV_STORED_OBJECT_VIEW again(&storage, u"one");

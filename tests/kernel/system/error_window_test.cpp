@@ -2,6 +2,8 @@
 // and multi-line messages, and the answers for OK, Cancel and a window closed.
 #include "kernel/system/error_system.hpp"
 
+#include "controls/popup_item.hpp"
+#include "controls/system_button.hpp"
 #include "dialog_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,106 @@ TEST_F(ErrorWindowTest, AFormattedReportShowsTheFormattedText)
     EXPECT_EQ(desktop->pictures[0].Find(ID_TITLE)->text, u"Error");
     EXPECT_EQ(desktop->pictures[1].Find(ID_TEXT)->text, u"3 files");
     EXPECT_EQ(desktop->pictures[1].Find(ID_TITLE)->text, u"Opening");
+}
+
+// The window can be moved and closed from its system button's menu, and closed by a
+// double click on it.
+TEST_F(ErrorWindowTest, TheSystemButtonOffersMoveAndClose)
+{
+    std::vector<std::u16string> items;
+    std::vector<std::uint16_t> itemFlags;
+    bool errorColours = false;
+    desktop->onShow = [&](UI_WINDOW_OBJECT *shown)
+    {
+        auto *window = static_cast<UIW_WINDOW *>(shown);
+        for (UI_LIST_NODE *node = window->supportList.first; node; node = node->next)
+            if (auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(node))
+            {
+                errorColours = button->paletteMap == UI_WINDOW_OBJECT::errorPaletteMap;
+                for (UI_LIST_NODE *item = button->menu.first; item; item = item->next)
+                {
+                    auto *popUp = static_cast<UIW_POP_UP_ITEM *>(item);
+                    items.push_back(popUp->text);
+                    itemFlags.push_back(popUp->menuItemFlags & 0x00FF);
+                }
+            }
+    };
+    Post(UI_EVENT(ERROR_WINDOW_OK, 0));
+    errors.Report(desktop.get(), 0, u"Text", nullptr);
+    const WINDOW_PICTURE &window = desktop->pictures.at(0);
+    ASSERT_NE(window.Find(ID_SYSTEM_BUTTON), nullptr);
+    EXPECT_EQ(items, (std::vector<std::u16string>{u"&Move", u"&Close\tAlt+F4"}));
+    EXPECT_EQ(itemFlags, (std::vector<std::uint16_t>{MITF_MOVE, MITF_CLOSE}));
+    EXPECT_TRUE(errorColours);
+}
+
+// A screen narrower than the window's 43 columns: the window takes the screen's width,
+// its message wraps into more lines, and all of it is on the screen.
+class NarrowErrorWindowTest : public ErrorWindowTest
+{
+protected:
+    void UseScreen(int columns, std::int16_t mode)
+    {
+        desktop.reset();
+        input.reset();
+        screen.reset();
+        ResetHardwareLayer();
+        machine.host.SetTextSize(columns, 25);
+        screen = std::make_unique<UI_TEXT_SCREEN>(mode);
+        input = std::make_unique<UI_INPUT_MANAGER>(screen.get(), 40);
+        desktop = std::make_unique<PICTURE_DESKTOP>(screen.get(), input.get(), nullptr);
+    }
+};
+
+TEST_F(NarrowErrorWindowTest, TheWindowFitsTheScreen)
+{
+    struct CASE
+    {
+        const char *name;
+        int hostColumns;
+        std::int16_t mode;
+        std::uint16_t flags;
+    };
+    const CASE cases[] = {
+        {"40 columns, a question", 80, 1, ERROR_OK_CANCEL},
+        {"40 columns, a message", 80, 1, 0},
+        {"30 columns, a question", 30, 3, ERROR_OK_CANCEL},
+        {"20 columns, a message", 20, 3, 0},
+    };
+    const std::u16string text(60, u'x');
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseScreen(c.hostColumns, c.mode);
+        const int columns = screen->columns;
+        ASSERT_LT(columns, 43);
+        Post(UI_EVENT(ERROR_WINDOW_OK, 0));
+        errors.Report(desktop.get(), c.flags, text.c_str(), nullptr);
+        const WINDOW_PICTURE &window = desktop->pictures.at(0);
+        EXPECT_EQ(window.area.left, 0);
+        EXPECT_EQ(window.area.Width(), columns);
+        EXPECT_GE(window.area.top, 0);
+        EXPECT_LE(window.area.bottom, 24);
+        // The message field fits inside the frame and has a line for each piece.
+        const MEMBER_PICTURE *message = window.Find(ID_TEXT);
+        ASSERT_NE(message, nullptr);
+        const int inside = columns - 2;
+        EXPECT_LE(message->area.right, inside - 1);
+        EXPECT_GE(message->area.Height(), 60 / message->area.Width() + 1);
+        // So do the buttons, side by side.
+        const int buttons = c.flags ? 2 : 1;
+        for (int i = 0; i < buttons; ++i)
+        {
+            const MEMBER_PICTURE *button = window.Find(ID_BUTTON, i);
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(button->area.left, 0);
+            EXPECT_LE(button->area.right, inside - 1);
+        }
+        if (buttons == 2)
+        {
+            EXPECT_LT(window.Find(ID_BUTTON, 0)->area.right, window.Find(ID_BUTTON, 1)->area.left);
+        }
+    }
 }
 
 } // namespace

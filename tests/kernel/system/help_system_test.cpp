@@ -3,6 +3,8 @@
 // showing again, and the smallest size the window takes.
 #include "kernel/system/help_system.hpp"
 
+#include "controls/system_button.hpp"
+
 #include "controls/button.hpp"
 #include "controls/prompt.hpp"
 #include "controls/string.hpp"
@@ -149,6 +151,13 @@ TEST_F(HelpSystemTest, AWindowWithoutAFileOpensOnAnEmptyIndex)
     EXPECT_EQ(TextOf(help->closeButton), u"Close");
     EXPECT_EQ(help->closeButton->buttonFlags, 0x0221);
     EXPECT_EQ(help->closeButton->value, HELP_CLOSE);
+    // The frame: the system button with the standard menu, before the title.
+    TRV_NUMBERID systemId = NUMID_SYSTEM;
+    auto *systemButton = dynamic_cast<UIW_SYSTEM_BUTTON *>(
+        static_cast<UI_WINDOW_OBJECT *>(help->Query(QUERY_FIND_NUMBER_ID, &systemId, 0)));
+    ASSERT_NE(systemButton, nullptr);
+    EXPECT_TRUE(systemButton->systemFlags & SYF_STANDARD_MENU);
+    EXPECT_LT(help->supportList.PositionOf(systemButton), help->supportList.PositionOf(help->titleBar));
 
     help->ShowHelp(desktop.get(), 0);
     EXPECT_TRUE(OnDesktop());

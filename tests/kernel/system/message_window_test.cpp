@@ -43,6 +43,20 @@ TEST_F(MessageWindowTest, YesNoCancelWithYesAsDefault)
     EXPECT_EQ(picture.Find(ID_BUTTON, 2)->value, MSGWIN_REPLY_CANCEL);
     EXPECT_EQ(picture.Find(ID_TEXT)->text, u"Save a.dat first?");
     EXPECT_EQ(picture.Find(ID_TITLE)->text, u"Quit");
+    // With a title comes the standard system button, to move and close the window.
+    const MEMBER_PICTURE *systemButton = picture.Find(ID_SYSTEM_BUTTON);
+    ASSERT_NE(systemButton, nullptr);
+    EXPECT_EQ(picture.support.at(1).objectId, ID_SYSTEM_BUTTON) << "between the border and the title";
+}
+
+TEST_F(MessageWindowTest, AWindowWithoutATitleHasNoSystemButton)
+{
+    TWB_MESSAGE_WINDOW window(nullptr, nullptr, MSGWIN_OK, MSGWIN_OK, u"Hello");
+    PostKey(DIALOG_KEY_ENTER);
+    EXPECT_EQ(window.RunModal(), MSGWIN_REPLY_OK);
+    const WINDOW_PICTURE &picture = desktop->pictures.at(0);
+    EXPECT_EQ(picture.Find(ID_SYSTEM_BUTTON), nullptr);
+    EXPECT_EQ(picture.Find(ID_TITLE), nullptr);
 }
 
 TEST_F(MessageWindowTest, EveryButtonPostsItsReply)

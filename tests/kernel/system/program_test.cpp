@@ -141,6 +141,40 @@ TEST_F(ProgramTest, WithoutAGraphicsDisplayTheTextDisplayKeepsTheVideoMode)
     EXPECT_EQ(videoMode, 7);
 }
 
+// The exit code the graphics display's library asks for (a monochrome adapter asked for
+// graphics prints its message and asks for 1).
+std::int16_t askedExitCode = 0;
+std::int16_t AskedExitCode()
+{
+    return askedExitCode;
+}
+
+// Such a display ends the program with its code instead of going on on the text display.
+TEST_F(ProgramTest, ADisplayThatAsksTheProgramToEndEndsItWithItsCode)
+{
+    UI_PROGRAM::displayExitCode = &AskedExitCode;
+    ARGUMENTS arguments({"torv", "file.dat"});
+    askedExitCode = 1;
+    {
+        UI_PROGRAM program(arguments.Count(), arguments.Values());
+        EXPECT_EQ(program.exitCode, 1);
+        EXPECT_EQ(graphicsLog.deleted, 1);
+        EXPECT_EQ(program.screen, nullptr) << "no text display in its place";
+        EXPECT_EQ(program.inputManager, nullptr);
+        EXPECT_EQ(program.desktop, nullptr);
+        EXPECT_EQ(UI_PROGRAM::RunEditor(&program), 1);
+    }
+    // A display that only cannot start (no adapter, no font) leaves the text display.
+    askedExitCode = 0;
+    {
+        UI_PROGRAM program(arguments.Count(), arguments.Values());
+        EXPECT_EQ(program.exitCode, 0);
+        ASSERT_NE(program.screen, nullptr);
+        EXPECT_EQ(program.screen->textMode, 1);
+    }
+    UI_PROGRAM::displayExitCode = nullptr;
+}
+
 TEST_F(ProgramTest, BuildsTheSystemAndPutsItIntoTheStatics)
 {
     ARGUMENTS arguments({"torv", "/t"});

@@ -357,7 +357,7 @@ TEST_F(ArrowKeys, MoveToTheNearestSiblingAndWrapAtTheEnds)
         EXPECT_EQ(MovedTo(c.from, c.key, c.key), c.to) << c.from << " " << c.key;
 }
 
-TEST_F(ArrowKeys, WithoutWrappingOnlyTheEndsStay)
+TEST_F(ArrowKeys, WithoutWrappingTheFocusKeepsToItsLine)
 {
     window.classFlags[ID_WINDOW] = 0x0001; // WINF_NO_WRAP
     struct CASE
@@ -366,8 +366,10 @@ TEST_F(ArrowKeys, WithoutWrappingOnlyTheEndsStay)
         EVENT_TYPE key;
         char to;
     } cases[] = {
-        {'b', ACT_LEFT, 'a'}, // the neighbour on the same line is no wrap
-        {'d', ACT_LEFT, 'c'}, // nor the line above
+        {'b', ACT_LEFT, 'a'}, // the neighbour on the same line
+        {'e', ACT_UP, 'b'},   // and in the same column
+        {'d', ACT_LEFT, '-'}, // not the line above
+        {'c', ACT_RIGHT, '-'}, // nor the line below
         {'a', ACT_LEFT, '-'},
         {'g', ACT_RIGHT, '-'},
     };

@@ -365,7 +365,7 @@ TEST_F(WindowStore, NumberIdLineAndCallBackName)
         std::uint16_t numberId;
         std::u16string line; // empty: nothing written
     } cases[] = {
-        {u"field_1", 1, HeaderLine(u"FIELD_1", u"0001")}, // upper-cased
+        {u"field_1", 1, HeaderLine(u"FIELD_1", u"0001")}, // the constant upper-cased
         {u"OK", 0xFEFF, HeaderLine(u"OK", u"FEFF")},
         {u"NUMID_GEOMETRY", NUMID_GEOMETRY, u""}, // support objects have none
         {u"", 5, u""},
@@ -386,7 +386,7 @@ TEST_F(WindowStore, NumberIdLineAndCallBackName)
         {
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(std::u16string(line), c.line);
-            EXPECT_EQ(std::u16string(object.stringId), c.line.substr(19, TextLength(object.stringId)));
+            EXPECT_EQ(std::u16string(object.stringId), std::u16string(c.stringId)) << "the object keeps its id";
         }
         else
             EXPECT_EQ(in.ObjectStats()->size, 0u);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -292,6 +294,26 @@ TEST_F(WindowByName, NamedTopLevelWindowLeavesTheGeneratorsObjects)
     EXPECT_EQ(FileLines("app.dat", u"~UI_CPP~MAIN~COMPARE_FUNCTION").size(), 3u);
 }
 
+TEST_F(WindowByName, TheHeaderNamesTheConstantsInUpperCaseAndTheObjectsKeepTheirIds)
+{
+    SAMPLE sample = Sample();
+    sample.name->SetStringId(u"name");
+    sample.innerField->SetStringId(u"Inner_Field");
+    StoreByName(*sample.window, "app.dat");
+    EXPECT_EQ(FileLines("app.dat", u"~UI_HPP~MAIN"),
+              (std::vector<std::string>{HeaderLine("NAME", "0001"), HeaderLine("INNER", "0002"),
+                                        HeaderLine("INNER_FIELD", "0003"), ""}));
+    EXPECT_EQ(Text(sample.name->stringId), "name");
+    EXPECT_EQ(Text(sample.innerField->stringId), "Inner_Field");
+    // The record keeps the id as it was given.
+    std::unique_ptr<UIW_WINDOW> loaded = LoadByName("app.dat");
+    ASSERT_NE(loaded, nullptr);
+    std::uint16_t id = 1;
+    auto *name = static_cast<UI_WINDOW_OBJECT *>(loaded->Query(QUERY_FIND_NUMBER_ID, &id));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(Text(name->stringId), "name");
+}
+
 TEST_F(WindowByName, OnlyANamedWindowWithoutParentWritesTheGeneratorsObjects)
 {
     struct CASE
@@ -453,6 +475,71 @@ TEST_F(DamagedWindow, NestedWindowThatFailsFailsItsParent)
     EXPECT_EQ(window.windowFlags, 0);
     EXPECT_EQ(window.compareFunctionName, nullptr);
     EXPECT_EQ(LoadByName("nested.dat"), nullptr);
+}
+
+// Windows nested in windows, as a record can say without end: deeper than any window is
+// built the record is a read error (once about 6,000 levels ran out of stack).
+TEST_F(DamagedWindow, RecordsNestedWithoutLimitAreAReadError)
+{
+    // The record of an empty window, and of one holding an empty window: the second is the
+    // first with a head before it and a tail after it.
+    auto record = [](UIW_WINDOW &window)
+    {
+        OPEN_STORAGE memory(u"nest", TRV_OPEN_MEMORY);
+        {
+            TRV_STORED_OBJECT out(&memory, u"w", ID_WINDOW, CREATE);
+            out.WriteInt16(ID_WINDOW);
+            window.WriteObject(nullptr, &memory, &out, nullptr, nullptr);
+        }
+        TRV_STORED_OBJECT_VIEW in(&memory, u"w");
+        BYTES bytes(in.ObjectStats()->size);
+        in.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        return bytes;
+    };
+    UIW_WINDOW empty(0, 0, 10, 5, 0, 0);
+    const BYTES inner = record(empty);
+    UIW_WINDOW holder(0, 0, 10, 5, 0, 0);
+    holder.AddObject(new UIW_WINDOW(0, 0, 10, 5, 0, 0));
+    const BYTES outer = record(holder);
+    const auto at = std::search(outer.begin() + 2, outer.end(), inner.begin(), inner.end());
+    ASSERT_NE(at, outer.end());
+    const BYTES head(outer.begin(), at);
+    const BYTES tail(at + static_cast<std::ptrdiff_t>(inner.size()), outer.end());
+
+    auto nested = [&](int levels)
+    {
+        BYTES bytes;
+        for (int i = 0; i < levels; ++i)
+            bytes.insert(bytes.end(), head.begin(), head.end());
+        bytes.insert(bytes.end(), inner.begin(), inner.end());
+        for (int i = 0; i < levels; ++i)
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    auto load = [&](const BYTES &bytes)
+    {
+        OPEN_STORAGE memory(u"deep", TRV_OPEN_MEMORY);
+        {
+            TRV_STORED_OBJECT out(&memory, u"w", ID_WINDOW, CREATE);
+            out.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        }
+        TRV_STORED_OBJECT_VIEW in(&memory, u"w");
+        return std::unique_ptr<UI_WINDOW_OBJECT>(UI_WINDOW_OBJECT::New(nullptr, &memory, &in, classes, users));
+    };
+
+    // Twenty levels, as deep as real windows go and more, read back.
+    std::unique_ptr<UI_WINDOW_OBJECT> shallow = load(nested(20));
+    ASSERT_NE(shallow, nullptr);
+    EXPECT_FALSE(shallow->status & OBJS_READ_ERROR);
+    int depth = 0;
+    for (auto *window = static_cast<UIW_WINDOW *>(shallow.get()); window->first;
+         window = static_cast<UIW_WINDOW *>(window->first))
+        ++depth;
+    EXPECT_EQ(depth, 20);
+
+    std::unique_ptr<UI_WINDOW_OBJECT> deep = load(nested(20000));
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(deep->status & OBJS_READ_ERROR);
 }
 
 TEST_F(DamagedWindow, RecordsCutShortOrWithImpossibleValuesFail)

@@ -1,0 +1,496 @@
+// The Edit commands of the edit window, placing a palette object, pasting and the
+// acceptance of new objects, and the rubber band.
+//
+// Sections:
+//   Helpers        constraints, the pull-down menu, taking the current object out
+//   Simple         edit, cut, copy, delete, move, size
+//   Placing and pasting
+//   Acceptance     SYS_ADD_OBJECT
+//   Selection      the rubber band, group, ungroup
+#include "editor/window_editor/edit_window.hpp"
+
+#include "editor/window_editor/edit_group.hpp"
+#include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/members.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/event/palette.hpp"
+#include "kernel/geometry/geometry_manager.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/window/window_manager.hpp"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+
+UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(node);
+}
+
+UI_WINDOW_OBJECT *CurrentOf(UI_WINDOW_OBJECT *window)
+{
+    return window ? static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_GET_CURRENT, nullptr)) : nullptr;
+}
+
+bool Contains(const UI_RECT &area, const UI_POINT &point)
+{
+    return point.column >= area.left && point.column <= area.right && point.line >= area.top &&
+           point.line <= area.bottom;
+}
+
+// The name of the scratch storage and object of a copy; the storage is never committed.
+constexpr TRV_ICHAR PASTE_NAME[] = u"paste";
+
+} // namespace
+
+void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point)
+{
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    const int cellWidth = screen && screen->cellWidth > 0 ? screen->cellWidth : 1;
+    const int cellHeight = screen && screen->cellHeight > 0 ? screen->cellHeight : 1;
+    UI_RECT &r = object.relativeRegion;
+    const int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
+    r.left = static_cast<std::int16_t>(point.column / cellWidth);
+    r.top = static_cast<std::int16_t>(point.line / cellHeight);
+    r.right = static_cast<std::int16_t>(r.left + width - 1);
+    r.bottom = static_cast<std::int16_t>(r.top + height - 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------
+
+std::vector<UI_CONSTRAINT *> TWB_EDIT_MODE_WINDOW::ConstraintsOn(UI_WINDOW_OBJECT *window,
+                                                                 UI_WINDOW_OBJECT *object)
+{
+    std::vector<UI_CONSTRAINT *> found;
+    if (!window) return found;
+    std::uint16_t id = NUMID_GEOMETRY;
+    auto *manager = dynamic_cast<UI_GEOMETRY_MANAGER *>(
+        static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_FIND_NUMBER_ID, &id)));
+    if (!manager) return found;
+    // Asked while the object is still in the window: a constraint tells its object only then.
+    for (UI_LIST_NODE *node = manager->first; node; node = node->next)
+    {
+        auto *constraint = static_cast<UI_CONSTRAINT *>(node);
+        UI_WINDOW_OBJECT *constrained = nullptr;
+        constraint->Query(QUERY_GET_CONSTRAINT_OBJECT, &constrained);
+        if (constrained == object) found.push_back(constraint);
+    }
+    return found;
+}
+
+void TWB_EDIT_MODE_WINDOW::DeleteConstraints(const std::vector<UI_CONSTRAINT *> &constraints)
+{
+    for (UI_CONSTRAINT *constraint : constraints)
+    {
+        if (constraint->manager) constraint->manager->RemoveConstraint(constraint);
+        delete constraint;
+    }
+}
+
+UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::PullDownMenu() const
+{
+    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
+        if (Object(node)->IsKindOf(ID_PULL_DOWN_MENU)) return Object(node);
+    return nullptr;
+}
+
+// The window itself, a table's record and its headers are never taken out. The parent
+// decides first; only an object it let go loses its constraints.
+UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::TakeOutCurrent()
+{
+    UI_WINDOW_OBJECT *object = currentObject;
+    if (!object || object == this || !object->parent || object->objectId == ID_TABLE_RECORD ||
+        object->objectId == ID_TABLE_HEADER)
+    {
+        SpeakerTone();
+        return nullptr;
+    }
+    UI_WINDOW_OBJECT *from = object->parent;
+    const std::vector<UI_CONSTRAINT *> constraints = ConstraintsOn(from, object);
+    if (from->HandleEvent(TWB_PayloadEvent(SYS_REMOVE_OBJECT, object)) == -1)
+    {
+        SpeakerTone();
+        return nullptr;
+    }
+    DeleteConstraints(constraints);
+    if (object == editGroup) editGroup = new (std::nothrow) TWB_EDIT_GROUP;
+    return object;
+}
+
+// ---------------------------------------------------------------------------------------
+// Simple commands
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::EditObject(const UI_EVENT &event)
+{
+    UI_EVENT edit(TWB_EVENT_EDIT_OBJECT,
+                  currentObject ? static_cast<std::uint16_t>(currentObject->objectId) : 0);
+    edit.detail.payload = currentObject;
+    HandleEvent(edit);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::CutObject(const UI_EVENT &event)
+{
+    UI_WINDOW_OBJECT *object = TakeOutCurrent();
+    if (!object) return -1;
+    // The window editor owns the clipboard object.
+    if (windowEditor)
+        windowEditor->Query(TWB_QUERY_SET_CLIPBOARD, object);
+    else
+        delete object;
+    UI_WINDOW_OBJECT *next = CurrentOf(this);
+    currentObject = next ? next : this;
+    Notify(SYS_REPAINT);
+    _fileModified = 1;
+    Query(TWB_QUERY_SELECT_OBJECT, nullptr);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::DeleteObject(const UI_EVENT &event)
+{
+    UI_WINDOW_OBJECT *from = currentObject ? currentObject->parent : nullptr;
+    UI_WINDOW_OBJECT *object = TakeOutCurrent();
+    if (!object) return -1;
+    delete object;
+    UI_WINDOW_OBJECT *next = CurrentOf(from);
+    if (!next) next = CurrentOf(this);
+    currentObject = next ? next : this;
+    Query(QUERY_FLAGS_CHANGED, nullptr);
+    _fileModified = 1;
+    Query(TWB_QUERY_SELECT_OBJECT, nullptr);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::CopyObject(const UI_EVENT &event)
+{
+    UI_WINDOW_OBJECT *source = currentObject;
+    const UI_OBJECT_CREATOR creator = source ? source->Factory() : nullptr;
+    if (!creator) return event.eventType;
+    UI_WINDOW_OBJECT *copy = nullptr;
+    {
+        // A copy is the object written into a scratch storage and read back through its
+        // class's creator, so that every class copies as itself.
+        TRV_STORAGE storage(PASTE_NAME,
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        if (storage.error != 0) return event.eventType;
+        TRV_STORED_OBJECT stored(&storage, PASTE_NAME, ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        if (stored.error != 0) return event.eventType;
+        source->WriteObject(PASTE_NAME, &storage, &stored, nullptr, nullptr);
+        stored.position = 0;
+        copy = creator(PASTE_NAME, &storage, &stored, _editObjectTable, _editUserTable);
+    }
+    if (copy && (copy->status & OBJS_READ_ERROR))
+    {
+        delete copy;
+        copy = nullptr;
+    }
+    if (copy)
+    {
+        // A derived class stays derived.
+        copy->objectId = source->objectId;
+        if (windowEditor)
+            windowEditor->Query(TWB_QUERY_SET_CLIPBOARD, copy);
+        else
+            delete copy;
+    }
+    // A paste that follows lands beside the copied object.
+    if (source->parent) currentObject = source->parent;
+    Query(TWB_QUERY_SELECT_OBJECT, nullptr);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::MoveObject(const UI_EVENT &event)
+{
+    if (currentObject && currentObject->parent)
+    {
+        const UI_RECT &r = currentObject->region;
+        currentObject->TrackMoveSize(UI_EVENT(ACT_MOVE, TRACK_ALL_EDGES, UI_POINT{r.right, r.bottom}));
+    }
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::SizeObject(const UI_EVENT &event)
+{
+    if (currentObject && currentObject->parent)
+    {
+        const UI_RECT &r = currentObject->region;
+        currentObject->TrackMoveSize(
+            UI_EVENT(ACT_SIZE, TRACK_RIGHT | TRACK_BOTTOM, UI_POINT{r.right, r.bottom}));
+    }
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// Placing and pasting
+// ---------------------------------------------------------------------------------------
+
+// A click in the window: with the left button a new object of the palette class goes
+// where the click was, any other click toggles the palette choice.
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::PlaceObject(const UI_EVENT &event)
+{
+    if (!windowEditor) return event.eventType;
+    UI_WINDOW_OBJECT *made = nullptr;
+    if (event.hardwareCode & 0x0100)
+        windowEditor->Query(TWB_QUERY_CREATE_OBJECT, &made);
+    else
+        windowEditor->Query(TWB_QUERY_TOGGLE_PALETTE, nullptr);
+    if (!made) return event.eventType;
+    UI_WINDOW_OBJECT *target = currentObject ? currentObject : this;
+    UI_POINT position = {0, 0};
+    target->ToClientPosition(event.detail.point, position);
+    TWB_MoveToCell(*made, position);
+    UI_EVENT paste = event;
+    paste.detail.payload = made;
+    return PasteObject(paste);
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
+{
+    UI_WINDOW_OBJECT *object = nullptr;
+    if (event.eventType == TWB_CMD_EDIT_PASTE)
+    {
+        if (windowEditor) windowEditor->Query(TWB_QUERY_PASTE_COPY, &object);
+        // A selection and a menu item belong to the window itself.
+        if (object && (object->IsKindOf(ID_EDIT_GROUP) || object->IsKindOf(ID_PULL_DOWN_ITEM)))
+            currentObject = this;
+    }
+    else
+        object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
+    if (!object)
+    {
+        SpeakerTone();
+        return -1;
+    }
+
+    // Offered under its own class, so that the lists of the containers see the real
+    // class of a derived one.
+    const std::int16_t ownId = object->objectId;
+    object->objectId = object->objectIds[0];
+    UI_EVENT add = TWB_PayloadEvent(SYS_ADD_OBJECT, object);
+    UI_WINDOW_OBJECT *placed = nullptr;
+    if (object->IsKindOf(ID_EDIT_GROUP))
+        placed = PasteGroup(object) ? editGroup : nullptr;
+    else
+    {
+        UI_WINDOW_OBJECT *target = object->IsKindOf(ID_PULL_DOWN_ITEM) ? PullDownMenu() : currentObject;
+        if (target && target->HandleEvent(add) != -1)
+            placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
+    }
+    if (!placed)
+    {
+        SpeakerTone();
+        delete object;
+        return -1;
+    }
+    // A notebook offered to a notebook has become a new page.
+    if (placed == object) object->objectId = ownId;
+    currentObject = placed;
+    _fileModified = 1;
+    Query(TWB_QUERY_SELECT_OBJECT, placed);
+    return event.eventType;
+}
+
+// The pasted group's members become the selection: the present selection goes back into
+// the window first. Only a window without parent has a selection; there the pasted group
+// is deleted once its members have moved. False, with nothing changed, when it cannot be
+// pasted here.
+bool TWB_EDIT_MODE_WINDOW::PasteGroup(UI_WINDOW_OBJECT *pasted)
+{
+    if (!editGroup || parent || !pasted->Query(QUERY_GET_FIRST, nullptr)) return false;
+    if (TWB_InList(*this, editGroup))
+    {
+        const UI_RECT noted = editGroup->region;
+        UngroupObjects(UI_EVENT(TWB_CMD_EDIT_PASTE, 0));
+        HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, noted));
+    }
+    while (auto *member = static_cast<UI_WINDOW_OBJECT *>(pasted->Query(QUERY_GET_FIRST, nullptr)))
+    {
+        pasted->HandleEvent(TWB_PayloadEvent(SYS_REMOVE_OBJECT, member));
+        if (pasted->Query(QUERY_GET_FIRST, nullptr) == member) break;
+        editGroup->AddObject(member);
+    }
+    delete pasted;
+    UI_WINDOW_OBJECT *target = currentObject ? currentObject : this;
+    editGroup->status &= ~OBJS_EDIT_MODE;
+    target->HandleEvent(TWB_PayloadEvent(SYS_ADD_OBJECT, editGroup));
+    editGroup->status |= OBJS_EDIT_MODE;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Acceptance
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::AcceptObject(const UI_EVENT &event)
+{
+    auto *object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
+    if (!object) return -1;
+    // In a notebook page a window or a notebook becomes a page of the notebook.
+    if (parent && parent->IsKindOf(ID_NOTEBOOK) &&
+        (object->objectId == ID_WINDOW || object->objectId == ID_NOTEBOOK))
+        return parent->HandleEvent(event);
+    if (TWB_InList(supportList, object) || TWB_InList(*this, object)) return UIW_WINDOW::HandleEvent(event);
+
+    const std::int16_t *allowed = nullptr;
+    Query(TWB_QUERY_ALLOWED_CHILDREN, &allowed);
+    if (!TWB_ClassAllowed(allowed, object->objectId) || (object->objectId == ID_EDIT_GROUP && parent))
+        return -1;
+    // One menu bar, and its items go into it.
+    if (object->objectId == ID_PULL_DOWN_MENU && PullDownMenu()) return -1;
+    if (object->objectId == ID_PULL_DOWN_ITEM)
+    {
+        UI_WINDOW_OBJECT *menu = PullDownMenu();
+        return menu ? menu->HandleEvent(event) : -1;
+    }
+
+    const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
+    const std::uint16_t layoutFlags = OBJF_SUPPORT | OBJF_FULL_REGION;
+    // What takes a part of the client area changes the whole layout.
+    if (!object->parent || ((object->flags | object->parent->flags) & layoutFlags))
+        RootObject()->Query(QUERY_FLAGS_CHANGED, nullptr);
+    else
+        Notify(SYS_REPAINT);
+    return answer;
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection
+// ---------------------------------------------------------------------------------------
+
+// The band follows the mouse from the press to the release; events that are not the
+// mouse's go to the desktop meanwhile. The release, and a press outside the window, go
+// back to the front of the queue for the main loop.
+UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
+{
+    const auto translate = [](const UI_EVENT &event)
+    {
+        return EventMapLookup(_editEventMap, event, ID_WINDOW, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
+                              ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
+    };
+    UI_EVENT event = start;
+    EVENT_TYPE code = translate(start);
+    UI_RECT band = {-1, -1, -1, -1};
+    UI_POINT anchor = {0, 0};
+    drawn = false;
+    const auto xorBand = [&band]()
+    {
+        if (display)
+            display->DrawRectangle(SCREEN_ID_DIRECT, band.left, band.top, band.right, band.bottom, xorPalette,
+                                   1, false, true, nullptr);
+    };
+    if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
+
+    bool fetched = false;
+    while (code != TWB_EVENT_BAND_END)
+    {
+        if (code != TWB_EVENT_BAND_BEGIN)
+        {
+            if (!inputManager || inputManager->FetchEvent(event, 0) != 0) break;
+            fetched = true;
+            code = translate(event);
+        }
+        const bool mouse = event.eventType == DEV_MOUSE;
+        UI_POINT point = event.detail.point;
+        if (mouse && fetched) PlatformMapPosition(this, event, point);
+        const bool inside = mouse && Contains(region, point);
+        if (code == TWB_EVENT_BAND_END || (code == TWB_EVENT_BAND_BEGIN && !inside))
+        {
+            // The start is the caller's and is never handed back.
+            if (fetched && inputManager) inputManager->PostEvent(event, POST_AT_FRONT);
+            break;
+        }
+        if (!mouse)
+        {
+            if (windowManager) windowManager->HandleEvent(event);
+            continue;
+        }
+        if (!inside) continue;
+        if (code == TWB_EVENT_BAND_BEGIN)
+        {
+            anchor = point;
+            band = {point.column, point.line, point.column, point.line};
+            xorBand();
+            drawn = true;
+            code = TWB_EVENT_BAND_DRAG;
+        }
+        else if (code == TWB_EVENT_BAND_DRAG && drawn)
+        {
+            const UI_RECT next = {std::min(anchor.column, point.column), std::min(anchor.line, point.line),
+                                  std::max(anchor.column, point.column), std::max(anchor.line, point.line)};
+            if (display && (next.left != band.left || next.top != band.top || next.right != band.right ||
+                            next.bottom != band.bottom))
+                display->XorOutlineChange(band, next, SCREEN_ID_DIRECT, nullptr);
+            band = next;
+        }
+    }
+
+    if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
+    if (drawn) xorBand();
+    return band;
+}
+
+// Every child that the band touches and that does not fill the window, in list order,
+// goes into the selection group; its constraints go with it.
+void TWB_EDIT_MODE_WINDOW::GroupChildrenIn(const UI_RECT &band)
+{
+    for (UI_LIST_NODE *node = first, *next = nullptr; node; node = next)
+    {
+        next = node->next;
+        UI_WINDOW_OBJECT *child = Object(node);
+        if (child == editGroup || (child->flags & OBJF_FULL_REGION)) continue;
+        const UI_RECT &r = child->region;
+        if (std::max(r.left, band.left) > std::min(r.right, band.right) ||
+            std::max(r.top, band.top) > std::min(r.bottom, band.bottom))
+            continue;
+        const std::vector<UI_CONSTRAINT *> constraints = ConstraintsOn(this, child);
+        RemoveObject(child);
+        DeleteConstraints(constraints);
+        editGroup->AddObject(child);
+    }
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::GroupObjects(const UI_EVENT &event)
+{
+    if (!editGroup) return 0;
+    const bool command = event.eventType == TWB_CMD_EDIT_GROUP;
+    if (!parent && windowManager && windowManager->FrontWindow() != this) windowManager->AddObject(this);
+    bool drawn = false;
+    const UI_RECT band = TrackBand(event, drawn);
+    if (command) UngroupObjects(event);
+    if (drawn) GroupChildrenIn(band);
+    if (!editGroup->first)
+    {
+        Query(TWB_QUERY_SELECT_OBJECT, nullptr);
+        return 0;
+    }
+    AddObject(editGroup);
+    currentObject = editGroup;
+    Query(TWB_QUERY_SELECT_OBJECT, editGroup);
+    if (command) Notify(SYS_REPAINT);
+    return 1;
+}
+
+EVENT_TYPE TWB_EDIT_MODE_WINDOW::UngroupObjects(const UI_EVENT &event)
+{
+    if (!editGroup || !editGroup->first) return 0;
+    while (UI_WINDOW_OBJECT *member = Object(editGroup->first))
+    {
+        editGroup->RemoveObject(member);
+        AddObject(member);
+    }
+    RemoveObject(editGroup);
+    // The empty group is no object of the window any more.
+    if (currentObject == editGroup) currentObject = this;
+    if (event.eventType == TWB_CMD_EDIT_UNGROUP) Notify(SYS_REPAINT);
+    Query(TWB_QUERY_SELECT_OBJECT, nullptr);
+    return 1;
+}

@@ -1,0 +1,195 @@
+// TWB_OBJECT_EDITOR: the dialog that edits the settings of one object of an edited
+// window: a notebook of pages (the page of the object's class, then the pages every class
+// shares). What stands here: the editor's fields, its searches on the page being filled or
+// applied, the field operations every page uses to show a setting in a field and to apply
+// it back, the radio behaviour of adjacent flag check boxes, the unit check boxes of the
+// position page, the conversion of a region into the units a page shows, and the drag
+// and drop of palette buttons onto the edit-mode containers.
+//
+// Sections:
+//   Page operations  the member operations of the class table's rows
+//   TWB_OBJECT_EDITOR construction, the overridden operations, the shared pages,
+//                    class names and regions, show and apply operations, user functions,
+//                    drag and drop, the class pages of the selection group and the
+//                    derived-class placeholder, fields
+//
+// Sources: object_editor.cpp (construction, Query, ClassNameOf, RegionInUnits),
+// field_operations.cpp (the show and apply operations, CheckFlagSelection,
+// CheckCoordinates, DragOver, Drop). FillEditGroupPage and ApplyEditGroupPage live with
+// the selection group (edit_group.cpp), FillDerivedObjectPage and ApplyDerivedObjectPage
+// with the placeholder (derived_object.cpp).
+#pragma once
+
+#include "editor/shell/service_protocol.hpp"
+#include "foundation/i18n/language.hpp"
+#include "kernel/window/window.hpp"
+
+#include <cstdint>
+
+class UIW_NOTEBOOK;
+class TWB_OBJECT_EDITOR;
+
+// ---------------------------------------------------------------------------------------
+// Page operations
+// ---------------------------------------------------------------------------------------
+
+// A class page's fill: shows the object's settings on the page and sets the editor's
+// three capability words.
+using TWB_PAGE_FILL = void (TWB_OBJECT_EDITOR::*)(UI_WINDOW_OBJECT *object);
+// A class page's apply: writes the page back into the object; nonzero when it changed.
+using TWB_PAGE_APPLY = std::int16_t (TWB_OBJECT_EDITOR::*)(UI_WINDOW_OBJECT *object);
+
+// ---------------------------------------------------------------------------------------
+// TWB_OBJECT_EDITOR
+// ---------------------------------------------------------------------------------------
+
+class TWB_OBJECT_EDITOR : public UIW_WINDOW
+{
+public:
+    // [SECTION] Construction
+    // An editor for object (edited and browsed), with the page notebook as its only
+    // child; className names the object's class. Counts itself in _objectEditorCount.
+    TWB_OBJECT_EDITOR(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object);
+    ~TWB_OBJECT_EDITOR() override;
+
+    // [SECTION] Overridden operations
+    const TRV_ICHAR *TypeName() const override;
+    // QUERY_FIND_NUMBER_ID, QUERY_FIND_STRING_ID and QUERY_SET_EDIT_PAGE go to the
+    // notebook, which then searches the edit page alone; TWB_QUERY_GEOMETRY_PAGE and
+    // TWB_QUERY_EDITED_OBJECT answer into data; the rest is the window's.
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
+
+    // [SECTION] The shared pages
+    // The pages every editor shares, loaded once and deleted with the window editor.
+    static void LoadPages();
+    static void DeletePages();
+
+    // [SECTION] Class names and regions
+    // The class name of object's row in the edit-mode object table; a derived class (id
+    // 3500 and up) is first mapped to the first row with the same creator (its base, or
+    // the placeholder). Null when there is no row.
+    static const TRV_ICHAR *ClassNameOf(const UI_WINDOW_OBJECT *object);
+    // region := object's region in units: UNITS_PIXELS, UNITS_MINICELLS or UNITS_CELLS.
+    // The relative region of an object with a parent, the screen region otherwise;
+    // horizontal values are anchored at the left edge, vertical ones at the bottom.
+    static void RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region, std::uint16_t units);
+    static constexpr std::uint16_t UNITS_PIXELS = 0x1000;    // OBJF_PIXEL
+    static constexpr std::uint16_t UNITS_MINICELLS = 0x0040; // OBJF_MINICELL
+    static constexpr std::uint16_t UNITS_CELLS = 0;
+
+    // [SECTION] Show operations: each finds its field by number id on the edit page and
+    // does nothing without it
+    // Selects the check box when flags has a bit of mask, or when both are 0; else
+    // deselects it. flags.
+    std::uint16_t ShowFlag(std::uint16_t numberId, std::uint16_t mask, std::uint16_t flags);
+    // A null text shows the empty text.
+    void ShowText(std::uint16_t numberId, const TRV_ICHAR *text);
+    // The field's value (QUERY_SET_VALUE) from value: an i16, double, TRV_DECIMAL,
+    // TRV_CALENDAR_DATE or TRV_TIME for the integer, real, big-number, date and time field.
+    template <typename VALUE> void ShowValue(std::uint16_t numberId, const VALUE &value)
+    {
+        VALUE copy = value;
+        if (UI_WINDOW_OBJECT *field = Field(numberId)) field->Query(QUERY_SET_VALUE, &copy);
+    }
+    // Selected when window has a scroll-bar support object whose scroll flags share a
+    // bit with scrollFlags.
+    void ShowScrollBar(std::uint16_t numberId, UI_WINDOW_OBJECT *window, std::uint16_t scrollFlags);
+    // Selected when window holds an object of supportNumberId; the title check box of a
+    // window without parent is also made non-selectable.
+    void ShowSupportObject(std::uint16_t numberId, UI_WINDOW_OBJECT *window, std::uint16_t supportNumberId);
+    // Fills the combo box with the "none" entry and the help contexts of the open file;
+    // shows the name of helpContext's object when it is nonzero.
+    void ShowHelpContexts(std::uint16_t numberId, std::int16_t helpContext);
+    // Fills the combo box with the "none" entry and the bitmaps (ID_STORED_BITMAP) or
+    // icons (ID_STORED_ICON) of the open file; shows imageName when it is set.
+    void ShowImages(std::uint16_t numberId, const TRV_ICHAR *imageName, std::uint16_t imageType);
+
+    // [SECTION] Apply operations: 1 when the object changed, else 0; those that look at
+    // the field's changed state clear it when they act
+    // A selected check box sets mask in flags, a deselected one clears it.
+    std::int16_t ApplyFlag(std::uint16_t numberId, std::uint16_t &flags, std::uint16_t mask);
+    // The field's text into buffer (capacity characters with the terminator).
+    std::int16_t ApplyText(std::uint16_t numberId, TRV_ICHAR *buffer, int capacity);
+    // text := a new copy of the field's text (null for none); the old one is freed.
+    std::int16_t ApplyTextCopy(std::uint16_t numberId, TRV_ICHAR *&text);
+    // value := the field's value (QUERY_GET_VALUE).
+    template <typename VALUE> std::int16_t ApplyValue(std::uint16_t numberId, VALUE &value)
+    {
+        UI_WINDOW_OBJECT *field = Changed(numberId);
+        if (!field) return 0;
+        field->Query(QUERY_GET_VALUE, &value);
+        return 1;
+    }
+    // helpContext := the id of the "~UI_HELP" object named by the field (0 for none).
+    std::int16_t ApplyHelpContext(std::uint16_t numberId, std::int16_t &helpContext);
+    // imageName := the chosen image (null for none), and the edited object takes its
+    // size and pixels from the open file when they can be read whole.
+    std::int16_t ApplyImage(std::uint16_t numberId, TRV_ICHAR *&imageName, std::uint16_t imageType);
+    // Adds or removes window's scroll bar of scrollFlags as the check box says.
+    std::int16_t ApplyScrollBar(std::uint16_t numberId, UI_WINDOW_OBJECT *window, std::uint16_t scrollFlags);
+    // Adds or removes window's support object of supportNumberId as the check box says.
+    std::int16_t ApplySupportObject(std::uint16_t numberId, UI_WINDOW_OBJECT *window,
+                                    std::uint16_t supportNumberId);
+
+    // [SECTION] User functions of the pages' check boxes (_windowEditorUserTable)
+    // ACT_ACTIVATE: object is selected, and the adjacent check boxes of its class are
+    // deselected and marked changed, as radio buttons. 0.
+    static EVENT_TYPE CheckFlagSelection(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);
+    // ACT_ACTIVATE on a unit check box: it is selected; the integer fields that follow it
+    // become selectable and every other integer field of the page non-selectable. 0.
+    static EVENT_TYPE CheckCoordinates(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);
+
+    // [SECTION] Drag and drop of palette buttons onto edit-mode containers
+    // 0 and the drag pointer when the dragged palette button's class is in
+    // allowedClasses (ended by -1); else -1 and the no-drop pointer.
+    static EVENT_TYPE DragOver(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses);
+    // Makes a new object of the dropped class at the drop position and offers it to
+    // target: the drop's code when target took it, else -1 (the object is deleted).
+    static EVENT_TYPE Drop(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses,
+                           const UI_EVENT &event);
+
+    // [SECTION] Class pages of the selection group and of the derived-class placeholder
+    void FillEditGroupPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyEditGroupPage(UI_WINDOW_OBJECT *object);
+    void FillDerivedObjectPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyDerivedObjectPage(UI_WINDOW_OBJECT *object);
+
+    // [SECTION] Fields, after the window's
+    TRV_LANGUAGE classNames;   // "OBJ_TABLE": the display name of each class id
+    TRV_LANGUAGE messageTable; // "MSG_TABLE"
+    // Written by the class page's fill, read by the shared pages.
+    std::uint16_t capabilityMasks[3] = {0, 0, 0};
+    UIW_NOTEBOOK *notebook = nullptr;          // the page notebook, the only child
+    UI_WINDOW_OBJECT *browsedObject = nullptr; // whose sub-objects are listed
+    UI_WINDOW_OBJECT *editedObject = nullptr;  // the object being edited
+    std::int16_t subObjectClass = 0;           // 0: no sub-object page
+    TWB_PAGE_FILL fillPage = nullptr;          // of the class row, or none
+    TWB_PAGE_APPLY applyPage = nullptr;
+    UIW_WINDOW *classPage = nullptr;     // owned by the notebook
+    UIW_WINDOW *subObjectPage = nullptr; // the shared pages, or null
+    UI_WINDOW_OBJECT *chainList = nullptr;
+    UI_WINDOW_OBJECT *subObjectList = nullptr;
+    UI_WINDOW_OBJECT *classCombo = nullptr;
+    UIW_WINDOW *positionPage = nullptr;
+    UIW_WINDOW *geometryPage = nullptr;
+    UIW_WINDOW *advancedPage = nullptr;
+
+    static const TRV_ICHAR _className[];
+    // The object editors open; each new one opens that many lines lower.
+    static std::int16_t _objectEditorCount;
+
+    // The number ids of the page fields that the operations here know.
+    static constexpr std::uint16_t FIELD_PIXEL_UNITS = 7;
+    static constexpr std::uint16_t FIELD_MINICELL_UNITS = 12;
+    static constexpr std::uint16_t FIELD_CELL_UNITS = 17;
+
+protected:
+    // The field of numberId on the edit page, or null.
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
+    // The field when it is there and changed; its changed bit is cleared.
+    UI_WINDOW_OBJECT *Changed(std::uint16_t numberId);
+};
+
+// Opens an object editor on object, whose class is className, and puts it on the desktop.
+// Nothing is opened while the editor's pages are not loaded (LoadPages loads none).
+void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object);

@@ -1,0 +1,222 @@
+// The edit window's selection: the rubber band driven by mouse events (Ctrl + press, and
+// the Group command), Ungroup, storing while a group is selected, and pasting a group.
+#include "tests/editor/window_editor/window_editor_fixture.hpp"
+
+#include "kernel/geometry/constraint.hpp"
+#include "kernel/geometry/geometry_manager.hpp"
+
+#include <algorithm>
+
+namespace
+{
+
+class EditWindowGroup : public WINDOW_EDITOR_TEST
+{
+protected:
+    EditWindowGroup()
+    {
+        // The mouse: each poll of the input manager brings the next scripted event, as a
+        // user's hand would, after what the window itself has posted.
+        auto *mouse = new RECORDING_DEVICE(DEV_MOUSE, 1);
+        mouse->onPoll = [this]
+        {
+            if (next < script.size()) input->PostEvent(script[next++], POST_AT_BACK);
+        };
+        input->AddDevice(mouse);
+        window = ShownWindow();
+        for (std::int16_t line : {1, 3, 8})
+            Place(window, NewOf(ID_STRING), 2, line);
+        for (UI_WINDOW_OBJECT *child : Children(*window))
+            before.push_back(child->relativeRegion);
+    }
+    void Script(std::vector<UI_EVENT> events)
+    {
+        script = std::move(events);
+        next = 0;
+    }
+    UI_WINDOW_OBJECT *Child(std::size_t index) { return Children(*window).at(index); }
+    bool Grouped() { return TWB_InList(*window, window->editGroup); }
+    std::vector<UI_WINDOW_OBJECT *> Members() { return Children(*window->editGroup); }
+    UI_GEOMETRY_MANAGER *Manager()
+    {
+        std::uint16_t id = NUMID_GEOMETRY;
+        auto *manager = static_cast<UI_GEOMETRY_MANAGER *>(
+            static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_FIND_NUMBER_ID, &id)));
+        if (!manager)
+        {
+            manager = new UI_GEOMETRY_MANAGER();
+            window->AddObject(manager);
+        }
+        return manager;
+    }
+    // A free cell of the window, right of every string.
+    UI_POINT Free(std::int16_t line) const
+    {
+        return {static_cast<std::int16_t>(window->ClientRegion().left + 30), line};
+    }
+    // A Ctrl + band from a free cell at the first string's line to the cell corner.
+    void CtrlBandTo(UI_POINT corner)
+    {
+        const UI_POINT start = Free(Children(*window)[0]->region.top);
+        Script({Mouse(0x0104, corner.column, corner.line), Mouse(0x1004, corner.column, corner.line)});
+        answer = window->HandleEvent(Mouse(0x1104, start.column, start.line));
+    }
+
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    std::vector<UI_RECT> before; // the strings' relative regions
+    std::vector<UI_EVENT> script;
+    std::size_t next = 0;
+    EVENT_TYPE answer = 0;
+};
+
+TEST_F(EditWindowGroup, ACtrlBandGroupsTheChildrenItTouchesAndTheirConstraintsGo)
+{
+    Manager()->AddConstraint(new UI_ATTACHMENT(Child(0), ATCH_RIGHT, 2));
+    UI_WINDOW_OBJECT *first = Child(0), *second = Child(1), *third = Child(2);
+    // The band ends on the second string's left edge: touching it is enough.
+    CtrlBandTo({second->region.left, second->region.top});
+    ASSERT_TRUE(Grouped());
+    EXPECT_EQ(Members(), (std::vector<UI_WINDOW_OBJECT *>{first, second}));
+    EXPECT_EQ(window->currentObject, window->editGroup);
+    EXPECT_EQ(Children(*window), (std::vector<UI_WINDOW_OBJECT *>{third, window->editGroup}));
+    EXPECT_EQ(Manager()->Length(), 0) << "the grouped object's constraint is gone";
+    EXPECT_EQ(editor->reports.back().object, window->editGroup);
+    // The group lies 2 cells around its members, and they where they were on the screen
+    // (on the text display its region stays in cells when it is set up).
+    const UI_RECT expected = {
+        static_cast<std::int16_t>(before[0].left - 2), static_cast<std::int16_t>(before[0].top - 2),
+        static_cast<std::int16_t>(before[1].right + 2), static_cast<std::int16_t>(before[1].bottom + 2)};
+    EXPECT_EQ(window->editGroup->relativeRegion, expected);
+    EXPECT_EQ(first->region.left - window->editGroup->region.left, 2);
+    EXPECT_EQ(second->region.bottom, window->editGroup->region.bottom - 2);
+
+    // The release goes back to the front of the queue.
+    const std::vector<UI_EVENT> left = DrainQueue(*input);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left[0].eventType, DEV_MOUSE);
+    EXPECT_EQ(left[0].hardwareCode, 0x1004);
+
+    // Ungrouping puts each member back exactly where it was; the constraint stays gone.
+    EXPECT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_UNGROUP, 0)), 1);
+    EXPECT_FALSE(Grouped());
+    EXPECT_EQ(Children(*window).size(), 3u);
+    EXPECT_EQ(first->relativeRegion, before[0]);
+    EXPECT_EQ(second->relativeRegion, before[1]);
+    EXPECT_EQ(Manager()->Length(), 0);
+    EXPECT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_UNGROUP, 0)), 0) << "nothing left to ungroup";
+}
+
+TEST_F(EditWindowGroup, ANewBandReplacesTheSelection)
+{
+    CtrlBandTo({Child(1)->region.left, Child(1)->region.top});
+    ASSERT_EQ(Members().size(), 2u);
+    DrainQueue(*input);
+    UI_WINDOW_OBJECT *third = Child(0);
+    // From the third string's line up to the first's: only the last two are touched.
+    const UI_POINT start = Free(third->region.top);
+    std::vector<UI_WINDOW_OBJECT *> strings;
+    for (UI_WINDOW_OBJECT *child : Children(*window))
+        if (child != window->editGroup) strings.push_back(child);
+    Script({Mouse(0x0104, third->region.left + 1, third->region.top - 5),
+            Mouse(0x1004, third->region.left + 1, third->region.top - 5)});
+    window->HandleEvent(Mouse(0x1104, start.column, start.line));
+    ASSERT_TRUE(Grouped());
+    EXPECT_EQ(Members().size(), 2u);
+    EXPECT_EQ(Children(*window).size(), 2u) << "one string back in the window, and the group";
+}
+
+TEST_F(EditWindowGroup, TheGroupCommandBandStartsAtTheNextPressAndAPressOutsideEndsIt)
+{
+    // A press outside the window: no selection, and the press is handled afterwards.
+    Script({Mouse(0x1100, 70, 5)});
+    EXPECT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_GROUP, 0)), 0);
+    EXPECT_FALSE(Grouped());
+    std::vector<UI_EVENT> left = DrainQueue(*input);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].hardwareCode, 0x1100);
+    EXPECT_EQ(left[0].detail.point.column, 70);
+
+    // Inside, a plain press, drag and release.
+    UI_WINDOW_OBJECT *third = Child(2);
+    const UI_POINT start = Free(third->region.top);
+    Script({Mouse(0x1100, start.column, start.line), Mouse(0x0100, third->region.right, start.line),
+            Mouse(0x1000, 0, 0)});
+    EXPECT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_GROUP, 0)), 1);
+    EXPECT_EQ(Members(), std::vector<UI_WINDOW_OBJECT *>{third});
+    EXPECT_EQ(window->currentObject, window->editGroup);
+}
+
+TEST_F(EditWindowGroup, ACtrlPressInANotebookPageStartsNoBand)
+{
+    auto *book = static_cast<UIW_NOTEBOOK *>(NewOf(ID_NOTEBOOK));
+    Place(window, book, 2, 10);
+    auto *page = static_cast<TWB_EDIT_MODE_WINDOW *>(book->Page(0));
+    Script({});
+    EXPECT_EQ(page->HandleEvent(Mouse(0x1104, page->region.left + 1, page->region.top + 1)),
+              TWB_EVENT_BAND_BEGIN);
+    EXPECT_FALSE(TWB_InList(*page, page->editGroup));
+    EXPECT_EQ(next, 0u) << "no event was taken";
+}
+
+TEST_F(EditWindowGroup, StoringWithAGroupWritesTheMembersAsChildrenInWindowCoordinates)
+{
+    CtrlBandTo({Child(1)->region.left, Child(1)->region.top});
+    ASSERT_TRUE(Grouped());
+    const std::vector<UI_WINDOW_OBJECT *> members = Members();
+    std::vector<UI_RECT> inGroup;
+    for (UI_WINDOW_OBJECT *member : members)
+        inGroup.push_back(member->relativeRegion);
+    const UI_RECT groupRegion = window->editGroup->relativeRegion;
+
+    TRV_STORAGE file(u"store", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+    window->WriteObject(u"FORM", &file, nullptr, nullptr, nullptr);
+    _testMode = 1;
+    std::unique_ptr<UI_WINDOW_OBJECT> stored(
+        UI_WINDOW_OBJECT::New(u"FORM", &file, nullptr, _editObjectTable, _editUserTable));
+    _testMode = 0;
+    ASSERT_NE(stored, nullptr);
+    std::vector<UI_RECT> regions;
+    for (UI_WINDOW_OBJECT *child : Children(static_cast<UIW_WINDOW &>(*stored)))
+    {
+        EXPECT_EQ(child->objectId, ID_STRING) << "no selection group is stored";
+        regions.push_back(child->relativeRegion);
+    }
+    std::sort(regions.begin(), regions.end(),
+              [](const UI_RECT &a, const UI_RECT &b) { return a.top < b.top; });
+    EXPECT_EQ(regions, before);
+
+    // The group and its members are as they were.
+    EXPECT_TRUE(Grouped());
+    EXPECT_EQ(Members(), members);
+    EXPECT_EQ(window->editGroup->relativeRegion, groupRegion);
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        EXPECT_EQ(members[i]->relativeRegion, inGroup[i]);
+        EXPECT_EQ(members[i]->parent, window->editGroup);
+    }
+}
+
+TEST_F(EditWindowGroup, PastingAGroupUngroupsTheSelectionAndSelectsExactlyThePastedMembers)
+{
+    CtrlBandTo({Child(1)->region.left, Child(1)->region.top});
+    DrainQueue(*input);
+    window->currentObject = window->editGroup;
+    window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_COPY, 0));
+    auto *clipboard = dynamic_cast<TWB_EDIT_GROUP *>(editor->clipboard);
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_EQ(Children(*clipboard).size(), 2u);
+
+    std::vector<UI_WINDOW_OBJECT *> selectedBefore = Members();
+    EXPECT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_PASTE, 0)), TWB_CMD_EDIT_PASTE);
+    ASSERT_TRUE(Grouped());
+    const std::vector<UI_WINDOW_OBJECT *> pasted = Members();
+    ASSERT_EQ(pasted.size(), 2u);
+    for (UI_WINDOW_OBJECT *member : pasted)
+        EXPECT_EQ(std::count(selectedBefore.begin(), selectedBefore.end(), member), 0);
+    for (UI_WINDOW_OBJECT *old : selectedBefore)
+        EXPECT_EQ(old->parent, window) << "the earlier selection is back in the window";
+    EXPECT_EQ(window->currentObject, window->editGroup);
+    EXPECT_EQ(Children(*window).size(), 4u) << "three strings and the group";
+}
+
+} // namespace
