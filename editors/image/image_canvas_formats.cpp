@@ -350,6 +350,7 @@ constexpr std::uint16_t OS2_ICON_OTHER = TypeWord('I', 'C');
 constexpr std::uint16_t OS2_POINTER = TypeWord('C', 'P');
 constexpr std::uint32_t OS2_FILE_HEADER = 14;
 constexpr std::uint32_t OS2_INFO_HEADER = 12;
+constexpr std::uint32_t OS2_LONG_INFO_HEADER = 64;
 constexpr std::uint32_t OS2_ROWS_OFFSET = OS2_FILE_HEADER + OS2_INFO_HEADER + 3 * PALETTE_COLORS; // 74
 
 } // namespace
@@ -398,7 +399,12 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
 
     std::uint32_t fileWidth = 0, fileHeight = 0;
     std::uint16_t bits = 0;
-    if (in.U32() == OS2_INFO_HEADER)
+    const std::uint32_t headerSize = in.U32();
+    if (in.Ok() && headerSize != OS2_INFO_HEADER && headerSize != OS2_LONG_INFO_HEADER)
+        // A Windows information header is no OS/2 one: its palette is of quads, and read
+        // as triples it would import noise.
+        return IMAGE_ERROR_INFO_HEADER;
+    if (headerSize == OS2_INFO_HEADER)
     {
         fileWidth = in.U16();
         fileHeight = in.U16();

@@ -39,6 +39,8 @@ inline constexpr std::uint16_t IMAGE_PASTE_ITEM = 112;     // selectable with pi
 inline constexpr std::uint16_t IMAGE_TEXT_PULL_DOWN = 3;   // of no use on the text display
 
 // Messages of the editor's "MSG_TABLE".
+inline constexpr std::int16_t IMAGE_MSG_IMPORT_TITLE = 200;  // the status window while an image is imported
+inline constexpr std::int16_t IMAGE_MSG_IMPORT_FORMAT = 201; // its text; %s is the image's name
 inline constexpr std::int16_t IMAGE_MSG_LEFT_PROMPT = 202;
 inline constexpr std::int16_t IMAGE_MSG_RIGHT_PROMPT = 203;
 inline constexpr std::int16_t IMAGE_MSG_SCREEN_PROMPT = 204;
@@ -95,6 +97,14 @@ public:
     EVENT_TYPE StoreImageAs(const UI_EVENT &event);
     EVENT_TYPE EditCommand(const UI_EVENT &event);
 
+    // [SECTION] Export and import (image_editor_exchange.cpp)
+    // 6108, -6108, 6310, -6310: the images chosen into an image file (one) or another
+    // resource file (any number).
+    EVENT_TYPE ExportImages(const UI_EVENT &event);
+    // 6107, -6107, 6305, -6305: an image file, or the images chosen from another resource
+    // file, into the open file.
+    EVENT_TYPE ImportImages(const UI_EVENT &event);
+
     static const TWB_COMMAND_ENTRY _commandTable[];
 
     // [SECTION] Fields, after the window's
@@ -136,4 +146,10 @@ private:
     void WriteImageWindows(TRV_STORAGE *file);
     void RetitleAfterFileChange(TRV_STORAGE *file);
     void ShowError(UIW_WINDOW *service);
+    EVENT_TYPE ExportToImageFile(const UI_EVENT &event);
+    EVENT_TYPE ExportToResourceFile(const UI_EVENT &event);
+    EVENT_TYPE ImportImageFile(const UI_EVENT &event, std::int16_t format, std::int16_t fallback,
+                               const TRV_ICHAR *directory);
+    EVENT_TYPE OpenImportSource(const UI_EVENT &event);
+    EVENT_TYPE ImportFromSource(const UI_EVENT &event);
 };

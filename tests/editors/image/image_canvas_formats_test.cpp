@@ -351,6 +351,8 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"OS/2 cut in the short information header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 20), 13},
         {"OS/2 cut in the long information header", IMAGE_FORMAT_OS2,
          Cut(os2([](OS2_FILE &f) { f.headerSize = 64; }), 60), 13},
+        {"OS/2 of a Windows information header", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.headerSize = 40; }),
+         13},
         {"OS/2 of 24 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 24; }), 13},
         {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 13},
         {"OS/2 of 8 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 8; }), 13},
