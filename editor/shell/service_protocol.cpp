@@ -27,7 +27,7 @@ std::int16_t _exitState = 0;
 // Command tables
 // ---------------------------------------------------------------------------------------
 
-EVENT_TYPE TWB_DispatchCommand(UIW_WINDOW *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
+EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
                                bool &handled)
 {
     handled = false;

@@ -184,8 +184,9 @@ inline constexpr EVENT_TYPE TWB_EVENT_SHOW_ERROR = -1;
 
 // A command handler: a member operation of the editor, called with the event; its
 // answer is the editor's. An editor's own operation goes in through
-// static_cast<TWB_COMMAND>(&EDITOR::Operation).
-using TWB_COMMAND = EVENT_TYPE (UIW_WINDOW::*)(const UI_EVENT &event);
+// static_cast<TWB_COMMAND>(&EDITOR::Operation). Window objects that are not windows (the
+// image canvas) keep command tables too.
+using TWB_COMMAND = EVENT_TYPE (UI_WINDOW_OBJECT::*)(const UI_EVENT &event);
 
 // One row of an editor's static command table; a row with code 0 ends the table. The
 // member pointer carries the offset of the class that declares the operation, so the
@@ -207,7 +208,7 @@ constexpr bool TWB_IsCommandCode(EVENT_TYPE code)
 // Looks a command code up in table (first match wins) and runs that row's operation on
 // editor. The operation's answer with handled true; handled false when the code is no
 // command or has no row (the editor then goes on with its own cases).
-EVENT_TYPE TWB_DispatchCommand(UIW_WINDOW *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
+EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
                                bool &handled);
 
 // ---------------------------------------------------------------------------------------

@@ -205,6 +205,7 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
 
     UI_EVENT event = start;
     EVENT_TYPE ccode = 0;
+    bool pressed = false;
     for (bool first = true;; first = false)
     {
         if (!first && (!inputManager || inputManager->FetchEvent(event, 0) != 0)) break;
@@ -226,6 +227,10 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
             if (inputManager && !first) inputManager->PostEvent(event, POST_AT_FRONT);
             break;
         }
+        // Only a button held down draws or selects: moves before the press (a gesture
+        // started from the menu, or a hover) are not part of it.
+        if (ccode == TWB_EVENT_IMAGE_PRESS) pressed = true;
+        if (!pressed || (ccode != TWB_EVENT_IMAGE_PRESS && ccode != TWB_EVENT_IMAGE_DRAG)) continue;
         if (!inside || cellWidth <= 0 || cellHeight <= 0) continue;
         const int x = position.column, y = position.line;
         TRACK_POINT point;

@@ -27,6 +27,7 @@ TWB_IMAGE_CANVAS::TWB_IMAGE_CANVAS(std::int16_t left, std::int16_t top, std::int
     objectId = ID_IMAGE_CANVAS;
     PushObjectId(ID_IMAGE_CANVAS);
     gridShown = (canvasFlags & IMF_GRID) ? 1 : 0;
+    imageEditor = TWB_FindService(ID_IMAGE_EDITOR);
 }
 
 TWB_IMAGE_CANVAS::~TWB_IMAGE_CANVAS()
@@ -45,6 +46,26 @@ void TWB_IMAGE_CANVAS::GetImage(std::uint8_t **outPixels, std::int16_t *outWidth
     if (outHotRow) *outHotRow = hotRow;
 }
 
+std::uint8_t *TWB_IMAGE_CANVAS::ResizedPixels(std::int16_t newWidth, std::int16_t newHeight) const
+{
+    const int targetWidth = std::max<int>(newWidth, 0), targetHeight = std::max<int>(newHeight, 0);
+    const std::size_t count = static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight);
+    auto *made = new (std::nothrow) std::uint8_t[count ? count : 1];
+    if (!made) return nullptr;
+    std::memset(made, BLANK_PIXEL, count);
+    if (pixels)
+    {
+        const int rows = std::min<int>(height, targetHeight);
+        const int columns = std::min<int>(width, targetWidth);
+        const int fromLeft = (width - columns) / 2, fromTop = (height - rows) / 2;
+        const int toLeft = (targetWidth - columns) / 2, toTop = (targetHeight - rows) / 2;
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(made + (toTop + row) * targetWidth + toLeft, pixels + (fromTop + row) * width + fromLeft,
+                        static_cast<std::size_t>(columns));
+    }
+    return made;
+}
+
 void TWB_IMAGE_CANVAS::SetImage(std::uint8_t *newPixels, std::int16_t newWidth, std::int16_t newHeight,
                                 std::int16_t newHotColumn, std::int16_t newHotRow)
 {
@@ -59,21 +80,8 @@ void TWB_IMAGE_CANVAS::SetImage(std::uint8_t *newPixels, std::int16_t newWidth, 
     const std::int16_t targetHeight = newHeight == -1 ? height : std::max<std::int16_t>(newHeight, 0);
     if (!newPixels)
     {
-        const std::size_t count =
-            static_cast<std::size_t>(targetWidth) * static_cast<std::size_t>(targetHeight);
-        newPixels = new (std::nothrow) std::uint8_t[count ? count : 1];
+        newPixels = ResizedPixels(targetWidth, targetHeight);
         if (!newPixels) return;
-        std::memset(newPixels, BLANK_PIXEL, count);
-        if (pixels)
-        {
-            const int rows = std::min(height, targetHeight);
-            const int columns = std::min(width, targetWidth);
-            const int fromLeft = (width - columns) / 2, fromTop = (height - rows) / 2;
-            const int toLeft = (targetWidth - columns) / 2, toTop = (targetHeight - rows) / 2;
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(newPixels + (toTop + row) * targetWidth + toLeft,
-                            pixels + (fromTop + row) * width + fromLeft, static_cast<std::size_t>(columns));
-        }
     }
     if (newPixels != pixels && !shared) delete[] pixels;
     pixels = newPixels;

@@ -102,6 +102,9 @@ public:
     // A canvas on the screen lays itself out again when the size changed, then redraws.
     void SetImage(std::uint8_t *pixels, std::int16_t width = -1, std::int16_t height = -1,
                   std::int16_t hotColumn = -1, std::int16_t hotRow = -1);
+    // A new array of the new size filled with 15, holding the part that the old and the
+    // new size have in common, centred; the canvas is unchanged. Null without memory.
+    std::uint8_t *ResizedPixels(std::int16_t newWidth, std::int16_t newHeight) const;
     // The image type among the canvas flags (IMF_BITMAP, IMF_ICON, IMF_MOUSE or 0).
     std::uint16_t ImageType() const { return canvasFlags & IMF_TYPE_FLAGS; }
     void SetImageType(std::uint16_t type)
@@ -128,12 +131,7 @@ public:
     // Places the clipboard's block with the pointer, then copies it into the image.
     EVENT_TYPE PasteSelection(const UI_EVENT &event);
 
-    struct COMMAND_ENTRY
-    {
-        EVENT_TYPE code;
-        EVENT_TYPE (TWB_IMAGE_CANVAS::*command)(const UI_EVENT &event);
-    };
-    static const COMMAND_ENTRY _commandTable[];
+    static const TWB_COMMAND_ENTRY _commandTable[];
     static const UI_EVENT_BINDING _eventMap[];
 
     // [SECTION] File formats (image_canvas_formats.cpp)
@@ -197,7 +195,7 @@ public:
     std::int16_t filled = 0;                 // the current rubber-band shape is filled
     std::int16_t penColor = 0;               // colour the current stroke paints (0-15 or 255)
     std::int16_t busy = 0;                   // 1 while a tool draws
-    UI_WINDOW_OBJECT *imageEditor = nullptr; // the image editor service, when there is one
+    UI_WINDOW_OBJECT *imageEditor = nullptr; // the image editor service (found at construction)
     FORMAT_OPERATION importOperation = nullptr;
     FORMAT_OPERATION exportOperation = nullptr;
 

@@ -89,15 +89,25 @@ const UI_EVENT_BINDING TWB_IMAGE_CANVAS::_eventMap[] = {
     {ID_END, 0, 0, 0, 0},
 };
 
-const TWB_IMAGE_CANVAS::COMMAND_ENTRY TWB_IMAGE_CANVAS::_commandTable[] = {
-    {TWB_CMD_EDIT_COPY, &TWB_IMAGE_CANVAS::CopySelection},
-    {TWB_CMD_EDIT_CUT, &TWB_IMAGE_CANVAS::CutSelection},
-    {TWB_CMD_EDIT_DELETE, &TWB_IMAGE_CANVAS::DeleteSelection},
-    {TWB_CMD_EDIT_GROUP, &TWB_IMAGE_CANVAS::NewSelection},
-    {TWB_CMD_EDIT_UNGROUP, &TWB_IMAGE_CANVAS::DropSelection},
-    {TWB_CMD_EDIT_MOVE, &TWB_IMAGE_CANVAS::IgnoreCommand},
-    {TWB_CMD_EDIT_PASTE, &TWB_IMAGE_CANVAS::PasteSelection},
-    {0, nullptr},
+namespace
+{
+
+template <typename OPERATION> constexpr TWB_COMMAND Row(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+} // namespace
+
+const TWB_COMMAND_ENTRY TWB_IMAGE_CANVAS::_commandTable[] = {
+    {TWB_CMD_EDIT_COPY, Row(&TWB_IMAGE_CANVAS::CopySelection), 0, 0},
+    {TWB_CMD_EDIT_CUT, Row(&TWB_IMAGE_CANVAS::CutSelection), 0, 0},
+    {TWB_CMD_EDIT_DELETE, Row(&TWB_IMAGE_CANVAS::DeleteSelection), 0, 0},
+    {TWB_CMD_EDIT_GROUP, Row(&TWB_IMAGE_CANVAS::NewSelection), 0, 0},
+    {TWB_CMD_EDIT_UNGROUP, Row(&TWB_IMAGE_CANVAS::DropSelection), 0, 0},
+    {TWB_CMD_EDIT_MOVE, Row(&TWB_IMAGE_CANVAS::IgnoreCommand), 0, 0},
+    {TWB_CMD_EDIT_PASTE, Row(&TWB_IMAGE_CANVAS::PasteSelection), 0, 0},
+    {0, nullptr, 0, 0},
 };
 
 // [SECTION] Layout
@@ -227,9 +237,9 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 EVENT_TYPE TWB_IMAGE_CANVAS::HandleEvent(const UI_EVENT &event)
 {
     EVENT_TYPE ccode = TranslateEvent(event, ID_WINDOW_OBJECT, true);
-    if ((ccode >= 5000 && ccode <= 9999) || (ccode >= -9999 && ccode <= -5000))
-        for (const COMMAND_ENTRY *entry = _commandTable; entry->command; ++entry)
-            if (entry->code == ccode) return (this->*entry->command)(event);
+    bool handled = false;
+    const EVENT_TYPE answer = TWB_DispatchCommand(this, _commandTable, event, handled);
+    if (handled) return answer;
     if (event.eventType == DEV_MOUSE)
     {
         const EVENT_TYPE mapped = EventMapLookup(_eventMap, event, ID_WINDOW, ID_WINDOW_OBJECT,

@@ -5,7 +5,7 @@
 //   Tables                format id -> operation, Select, Import, Export
 //   Native                s16 width, s16 height, the pixel bytes
 //   OS/2                  bitmap, icon and pointer
-//   Windows bitmap        BITMAPFILEHEADER, BITMAPINFOHEADER, 2 or 16 colours
+//   Windows bitmap        BITMAPFILEHEADER, info headers to V5, 1/4/8 bits, RLE8/RLE4, top-down
 //   Windows icon, cursor  ICONDIR and the first image
 //   XPM                   the text form
 //
@@ -215,14 +215,16 @@ void WriteRows(COUNTED_WRITER &out, const std::uint8_t *pixels, int width, int h
     }
 }
 
-// Reads rows bottom first at bits per pixel and hands each pixel's value to store
-// (pixel reference, value). False at the first short row.
+// Reads rows bottom first (top first when topDown) at bits per pixel and hands each
+// pixel's value to store (pixel reference, value). False at the first short row.
 template <typename STORE>
-bool ReadRows(COUNTED_READER &in, std::uint8_t *pixels, int width, int height, int bits, STORE store)
+bool ReadRows(COUNTED_READER &in, std::uint8_t *pixels, int width, int height, int bits, STORE store,
+              bool topDown = false)
 {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(width, bits)));
-    for (int y = height - 1; y >= 0; --y)
+    for (int i = 0; i < height; ++i)
     {
+        const int y = topDown ? i : height - 1 - i;
         if (!in.Bytes(row.data(), static_cast<int>(row.size()))) return false;
         for (int x = 0; x < width; ++x)
             store(pixels[y * width + x], RowValue(row.data(), x, bits));
@@ -230,11 +232,13 @@ bool ReadRows(COUNTED_READER &in, std::uint8_t *pixels, int width, int height, i
     return true;
 }
 
-// The size check of the binary readers: 14 when the image would hold more than 32767
-// pixels or a side does not fit the canvas's 16-bit size.
+// The size check of every reader: 14 for an empty image (no canvas shows one, and the
+// stored record would hold nothing), and when the image would hold more than 32767
+// pixels or a side does not fit the canvas's 16-bit size. The product is taken in 64
+// bits so that no pair of sides wraps below the limit.
 bool TooLarge(std::uint32_t width, std::uint32_t height)
 {
-    return width > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
+    return width == 0 || height == 0 || width > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
            height > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
            static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(IMAGE_MAX_PIXELS);
 }
@@ -323,6 +327,8 @@ std::int16_t TWB_IMAGE_CANVAS::ReadNative(TRV_DISK_FILE &file)
     const std::int16_t newHeight = in.I16();
     if (!in.Ok()) return IMAGE_ERROR_FILE;
     if (newWidth < 0 || newHeight < 0) return IMAGE_ERROR_FILE_HEADER;
+    if (TooLarge(static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)))
+        return IMAGE_ERROR_TOO_LARGE;
     // The size says how much follows: a file that holds less is damaged, and its size
     // must not decide an allocation.
     const std::int64_t count = static_cast<std::int64_t>(newWidth) * newHeight;
@@ -344,6 +350,7 @@ constexpr std::uint16_t OS2_ICON_OTHER = TypeWord('I', 'C');
 constexpr std::uint16_t OS2_POINTER = TypeWord('C', 'P');
 constexpr std::uint32_t OS2_FILE_HEADER = 14;
 constexpr std::uint32_t OS2_INFO_HEADER = 12;
+constexpr std::uint32_t OS2_LONG_INFO_HEADER = 64;
 constexpr std::uint32_t OS2_ROWS_OFFSET = OS2_FILE_HEADER + OS2_INFO_HEADER + 3 * PALETTE_COLORS; // 74
 
 } // namespace
@@ -392,7 +399,12 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
 
     std::uint32_t fileWidth = 0, fileHeight = 0;
     std::uint16_t bits = 0;
-    if (in.U32() == OS2_INFO_HEADER)
+    const std::uint32_t headerSize = in.U32();
+    if (in.Ok() && headerSize != OS2_INFO_HEADER && headerSize != OS2_LONG_INFO_HEADER)
+        // A Windows information header is no OS/2 one: its palette is of quads, and read
+        // as triples it would import noise.
+        return IMAGE_ERROR_INFO_HEADER;
+    if (headerSize == OS2_INFO_HEADER)
     {
         fileWidth = in.U16();
         fileHeight = in.U16();
@@ -408,16 +420,19 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
         in.Skip(6 * 4 + 4 * 2 + 4 * 4);
     }
     if (!in.Ok()) return IMAGE_ERROR_INFO_HEADER;
-    // More than 256 palette entries: no format this reader knows.
-    if (bits > 8) return IMAGE_ERROR_FILE_HEADER;
+    // Rows of 1 or 4 bits are all this reader knows; any other depth would read its rows
+    // as 4-bit ones and import noise.
+    if (bits != 1 && bits != 4) return IMAGE_ERROR_INFO_HEADER;
 
+    // The palette takes 2 or 16 entries; a value beyond them maps to transparent.
     FILE_PALETTE palette;
-    if (!in.Palette(palette, bits ? 1 << bits : 2, 3)) return IMAGE_ERROR_FILE;
-    if (TooLarge(fileWidth, fileHeight)) return IMAGE_ERROR_TOO_LARGE;
-
+    if (!in.Palette(palette, 1 << bits, 3)) return IMAGE_ERROR_FILE;
     // An icon's or pointer's file height covers its mask twice.
+    const std::uint32_t imageHeight = bitmap ? fileHeight : fileHeight / 2;
+    if (TooLarge(fileWidth, imageHeight)) return IMAGE_ERROR_TOO_LARGE;
+
     const auto newWidth = static_cast<std::int16_t>(fileWidth);
-    const auto newHeight = static_cast<std::int16_t>(bitmap ? fileHeight : fileHeight / 2);
+    const auto newHeight = static_cast<std::int16_t>(imageHeight);
     if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
     hotColumn = newHotColumn;
     hotRow = newHotRow;
@@ -435,10 +450,12 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
                       }))
             return IMAGE_ERROR_FILE;
     }
-    const bool read = ReadRows(in, pixels, newWidth, newHeight, 4,
+    const bool read = ReadRows(in, pixels, newWidth, newHeight, bits,
                                [&](std::uint8_t &pixel, std::uint8_t value)
                                {
-                                   std::uint8_t index = bitmap ? palette[value] : value;
+                                   // An icon's or pointer's values are indices as they
+                                   // stand; a one-bit one is black and white.
+                                   std::uint8_t index = bitmap ? palette[value] : bits == 1 && value ? 15 : value;
                                    if (index > 15) index = TRANSPARENT;
                                    if (pixel == 0) pixel = index;
                                });
@@ -455,10 +472,69 @@ constexpr std::uint32_t BMP_FILE_HEADER = 14;
 constexpr std::uint32_t BMP_INFO_HEADER = 40;
 constexpr std::uint32_t BMP_ROWS_OFFSET = BMP_FILE_HEADER + BMP_INFO_HEADER + 4 * PALETTE_COLORS; // 118
 
-// The size fields of OS/2 files: such a file is not a Windows bitmap.
-bool IsOS2Size(std::uint32_t size)
+// The information header sizes of Windows bitmaps: BITMAPINFOHEADER, its two forms with
+// colour masks, V4 and V5. The fields this reader uses lie in the first 40 bytes of each.
+bool IsWindowsInfoHeader(std::uint32_t size)
 {
-    return size == 26 || size == 78 || size == 40 || size == 92;
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// The information header sizes of OS/2 bitmaps (1.x and the forms of 2.x): such a file
+// is no Windows bitmap, and its own reader takes it.
+bool IsOS2InfoHeader(std::uint32_t size)
+{
+    return size == OS2_INFO_HEADER || size == 16 || size == 64;
+}
+
+constexpr std::uint32_t BMP_RGB = 0;
+constexpr std::uint32_t BMP_RLE8 = 1;
+constexpr std::uint32_t BMP_RLE4 = 2;
+
+// Decodes run-length rows (8 or 4 bits a value), bottom row first, into values; pixels
+// the runs do not reach stay 0. False at a short read or a run that leaves the image.
+bool ReadRunLengthRows(COUNTED_READER &in, std::vector<std::uint8_t> &values, int width, int height, int bits)
+{
+    int x = 0, y = height - 1;
+    const auto put = [&](std::uint8_t value)
+    {
+        if (x >= width || y < 0) return false;
+        values[static_cast<std::size_t>(y * width + x++)] = value;
+        return true;
+    };
+    for (;;)
+    {
+        const std::uint8_t count = in.U8();
+        const std::uint8_t code = in.U8();
+        if (!in.Ok()) return false;
+        if (count > 0)
+        {
+            for (int i = 0; i < count; ++i)
+                if (!put(bits == 8 ? code : static_cast<std::uint8_t>(i & 1 ? code & 0x0F : code >> 4)))
+                    return false;
+        }
+        else if (code == 0) // end of the row
+        {
+            x = 0;
+            --y;
+        }
+        else if (code == 1) // end of the image
+            return true;
+        else if (code == 2) // a move right and up
+        {
+            x += in.U8();
+            y -= in.U8();
+            if (!in.Ok() || x > width || y < -1) return false;
+        }
+        else // code values as they stand, padded to a 16-bit word
+        {
+            const int bytes = bits == 8 ? code : (code + 1) / 2;
+            std::uint8_t run[256];
+            if (!in.Bytes(run, bytes + (bytes & 1))) return false;
+            for (int i = 0; i < code; ++i)
+                if (!put(bits == 8 ? run[i] : static_cast<std::uint8_t>(i & 1 ? run[i / 2] & 0x0F : run[i / 2] >> 4)))
+                    return false;
+        }
+    }
 }
 
 // The BITMAPINFOHEADER of the writers.
@@ -499,38 +575,76 @@ std::int16_t TWB_IMAGE_CANVAS::ReadBMP(TRV_DISK_FILE &file)
 {
     COUNTED_READER in(file);
     const std::uint16_t type = in.U16();
-    const std::uint32_t size = in.U32();
+    in.U32();
     const std::uint16_t reserved1 = in.U16();
     const std::uint16_t reserved2 = in.U16();
-    in.U32();
-    if (!in.Ok() || type != BMP_TYPE || IsOS2Size(size) || reserved1 != 0 || reserved2 != 0)
+    const std::uint32_t offset = in.U32();
+    const std::uint32_t headerSize = in.U32();
+    // The information header, not the file's size field, tells an OS/2 file apart: a
+    // Windows bitmap may well be 26 or 78 bytes long.
+    if (!in.Ok() || type != BMP_TYPE || reserved1 != 0 || reserved2 != 0 || IsOS2InfoHeader(headerSize))
         return IMAGE_ERROR_FILE_HEADER;
+    if (!IsWindowsInfoHeader(headerSize)) return IMAGE_ERROR_INFO_HEADER;
 
-    in.U32();
-    const std::uint32_t fileWidth = in.U32();
-    const std::uint32_t fileHeight = in.U32();
+    const auto fileWidth = static_cast<std::int32_t>(in.U32());
+    const auto fileHeight = static_cast<std::int32_t>(in.U32());
     in.U16();
     const std::uint16_t bits = in.U16();
-    in.Skip(6 * 4);
+    const std::uint32_t compression = in.U32();
+    in.Skip(3 * 4);
+    const std::uint32_t coloursUsed = in.U32();
+    in.Skip(static_cast<int>(headerSize - 36));
     if (!in.Ok()) return IMAGE_ERROR_INFO_HEADER;
-    // Only 2 and 16 colours have rows this reader knows.
-    const int entries = bits == 0 ? 2 : bits <= 8 ? 1 << bits : 0;
-    if (entries != 2 && entries != 16) return IMAGE_ERROR_FILE_HEADER;
+    // Rows of 1, 4 or 8 bits, plain or run-length (RLE8 on 8, RLE4 on 4 bits), are what
+    // this reader knows; anything else is refused rather than read as noise.
+    const bool plain = compression == BMP_RGB && (bits == 1 || bits == 4 || bits == 8);
+    const bool runs = (compression == BMP_RLE8 && bits == 8) || (compression == BMP_RLE4 && bits == 4);
+    if (!plain && !runs) return IMAGE_ERROR_INFO_HEADER;
+    // A negative height stores the rows from the top; run-length rows cannot be.
+    const bool topDown = fileHeight < 0;
+    if (topDown && runs) return IMAGE_ERROR_INFO_HEADER;
+    const std::uint32_t rows = topDown ? 0u - static_cast<std::uint32_t>(fileHeight) : static_cast<std::uint32_t>(fileHeight);
+    if (fileWidth <= 0 || TooLarge(static_cast<std::uint32_t>(fileWidth), rows)) return IMAGE_ERROR_TOO_LARGE;
 
+    const std::uint32_t entries =
+        coloursUsed != 0 && coloursUsed < (1u << bits) ? coloursUsed : 1u << bits;
     FILE_PALETTE palette;
-    if (!in.Palette(palette, entries, 4)) return IMAGE_ERROR_FILE;
-    if (TooLarge(fileWidth, fileHeight)) return IMAGE_ERROR_TOO_LARGE;
-    const auto newWidth = static_cast<std::int16_t>(fileWidth);
-    const auto newHeight = static_cast<std::int16_t>(fileHeight);
-    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
+    if (!in.Palette(palette, static_cast<int>(entries), 4)) return IMAGE_ERROR_FILE;
+    const std::uint32_t rowsStart = BMP_FILE_HEADER + headerSize + 4 * entries;
+    // Rows that would start inside the headers or the palette: the offset is damaged.
+    if (offset != 0 && offset < rowsStart) return IMAGE_ERROR_INFO_HEADER;
+    if (offset != 0 && !in.MoveTo(offset)) return IMAGE_ERROR_FILE;
 
+    const auto newWidth = static_cast<std::int16_t>(fileWidth);
+    const auto newHeight = static_cast<std::int16_t>(rows);
+    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
     bool read = false;
-    if (entries == 16)
-        read = ReadRows(in, pixels, newWidth, newHeight, 4,
-                        [&](std::uint8_t &pixel, std::uint8_t value) { pixel = palette[value]; });
-    else
+    if (runs)
+    {
+        std::vector<std::uint8_t> values(static_cast<std::size_t>(newWidth * newHeight));
+        read = ReadRunLengthRows(in, values, newWidth, newHeight, bits);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            pixels[i] = palette[values[i]];
+    }
+    else if (bits == 1)
+        // Two colours are black and white, whatever the file's palette holds.
         read = ReadRows(in, pixels, newWidth, newHeight, 1,
-                        [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; });
+                        [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; }, topDown);
+    else if (bits == 4)
+        read = ReadRows(in, pixels, newWidth, newHeight, 4,
+                        [&](std::uint8_t &pixel, std::uint8_t value) { pixel = palette[value]; }, topDown);
+    else
+    {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(newWidth, 8)));
+        read = true;
+        for (int i = 0; i < newHeight && read; ++i)
+        {
+            const int y = topDown ? i : newHeight - 1 - i;
+            read = in.Bytes(row.data(), static_cast<int>(row.size()));
+            for (int x = 0; x < newWidth && read; ++x)
+                pixels[y * newWidth + x] = palette[row[static_cast<std::size_t>(x)]];
+        }
+    }
     return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
 }
 
@@ -605,6 +719,7 @@ std::int16_t TWB_IMAGE_CANVAS::ReadICO(TRV_DISK_FILE &file)
     in.U32();
     const std::uint32_t offset = in.U32();
     if (!in.Ok()) return IMAGE_ERROR_FILE_HEADER;
+    if (TooLarge(newWidth, newHeight)) return IMAGE_ERROR_TOO_LARGE;
 
     // The image's own BITMAPINFOHEADER: read, not used.
     in.Skip(static_cast<int>(BMP_INFO_HEADER));

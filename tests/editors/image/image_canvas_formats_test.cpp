@@ -218,16 +218,32 @@ struct BMP_FILE
     std::uint32_t sizeField = 1000;
     std::uint16_t type = 0x4D42;
     std::uint16_t reserved = 0;
+    std::uint32_t offset = 0; // 0: the rows follow the palette, written as such
+    std::uint32_t headerSize = 40;
     std::uint32_t width = 2, height = 2;
     std::uint16_t bits = 4;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
     std::string rows = std::string(8, '\x11');
 
+    int Entries() const
+    {
+        if (bits > 8) return 0;
+        return coloursUsed ? static_cast<int>(coloursUsed) : 1 << bits;
+    }
     std::string Bytes() const
     {
+        const std::uint32_t rowsAt = offset ? offset : 14 + headerSize + 4 * static_cast<std::uint32_t>(Entries());
         FILE_BYTES b;
-        b.U16(type).U32(sizeField).U16(0).U16(reserved).U32(0);
-        b.U32(40).U32(width).U32(height).U16(1).U16(bits).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
-        Palette(b, true, bits == 4 ? 16 : 2);
+        b.U16(type).U32(sizeField).U16(0).U16(reserved).U32(rowsAt);
+        b.U32(headerSize).U32(width).U32(height).U16(1).U16(bits).U32(compression).U32(0).U32(0).U32(0);
+        b.U32(coloursUsed).U32(0);
+        if (headerSize > 40) b.Zeros(headerSize - 40);
+        // The 16 colours, then grey entries of 256-colour palettes.
+        Palette(b, true, std::min(Entries(), 16));
+        for (int i = 16; i < Entries(); ++i)
+            b.U8(0x11).U8(0x22).U8(0x33).U8(0);
+        if (b.bytes.size() < rowsAt) b.Zeros(rowsAt - b.bytes.size());
         return b.Text(rows).bytes;
     }
 };
@@ -283,18 +299,46 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         std::int16_t code;
     };
     const CASE cases[] = {
-        {"BMP of an OS/2 size", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.sizeField = 26; }), 12},
-        {"BMP of an OS/2 size 78", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.sizeField = 78; }), 12},
+        {"BMP of an OS/2 1.x information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 12; }),
+         12},
+        {"BMP of an OS/2 2.x information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 64; }),
+         12},
+        {"BMP of an unknown information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 20; }),
+         13},
+        {"BMP of bit fields", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.bits = 16;
+                 f.compression = 3;
+             }),
+         13},
+        {"BMP of RLE8 on 4 bits", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.compression = 1; }), 13},
+        {"BMP of an unknown compression", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.compression = 4; }), 13},
+        {"BMP top-down with runs", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.compression = 2;
+                 f.height = 0xFFFFFFFE;
+             }),
+         13},
+        {"BMP whose rows start inside the palette", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.offset = 60; }),
+         13},
+        {"BMP 0 x 5", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 0; f.height = 5; }), 14},
+        {"BMP 5 x 0", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 5; f.height = 0; }), 14},
+        {"BMP of a negative width", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 0xFFFFFFFE; }), 14},
+        {"BMP of the most negative height", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.height = 0x80000000; }),
+         14},
         {"BMP of another type", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.type = 0x4943; }), 12},
         {"BMP with reserved bytes", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.reserved = 1; }), 12},
         {"BMP cut in the file header", IMAGE_FORMAT_BMP, Cut(BMP_FILE().Bytes(), 9), 12},
         {"BMP cut in the information header", IMAGE_FORMAT_BMP, Cut(BMP_FILE().Bytes(), 30), 13},
-        {"BMP of 256 colours", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.bits = 8; }), 12},
-        {"BMP of 24 bits", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.bits = 24; }), 12},
+        {"BMP of 24 bits", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.bits = 24; }), 13},
+        {"BMP of 2 bits", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.bits = 2; }), 13},
         {"BMP of 200 x 200", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = f.height = 200; }), 14},
         {"BMP whose size wraps 32 bits", IMAGE_FORMAT_BMP,
          bmp([](BMP_FILE &f) { f.width = f.height = 0x10000; }), 14},
-        {"BMP top-down", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.height = 0xFFFFFFFE; }), 14},
         {"BMP wider than 16 bits", IMAGE_FORMAT_BMP,
          bmp(
              [](BMP_FILE &f)
@@ -307,8 +351,21 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"OS/2 cut in the short information header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 20), 13},
         {"OS/2 cut in the long information header", IMAGE_FORMAT_OS2,
          Cut(os2([](OS2_FILE &f) { f.headerSize = 64; }), 60), 13},
-        {"OS/2 of 24 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 24; }), 12},
-        {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 12},
+        {"OS/2 of a Windows information header", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.headerSize = 40; }),
+         13},
+        {"OS/2 of 24 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 24; }), 13},
+        {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 13},
+        {"OS/2 of 8 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 8; }), 13},
+        {"OS/2 of 0 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 0; }), 13},
+        {"OS/2 0 x 2", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = 0; }), 14},
+        {"OS/2 icon whose height halves to 0", IMAGE_FORMAT_OS2,
+         os2(
+             [](OS2_FILE &f)
+             {
+                 f.type = "CI";
+                 f.height = 1;
+             }),
+         14},
         {"OS/2 of 200 x 200", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = f.height = 200; }), 14},
         {"OS/2 long header whose size wraps 32 bits", IMAGE_FORMAT_OS2,
          os2(
@@ -321,10 +378,16 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"ICO of type 3", IMAGE_FORMAT_ICO, FILE_BYTES().U16(0).U16(3).U16(1).bytes + goodIco.substr(6), 12},
         {"ICO cut in the directory", IMAGE_FORMAT_ICO, Cut(goodIco, 5), 12},
         {"ICO cut in the entry", IMAGE_FORMAT_ICO, Cut(goodIco, 20), 12},
+        {"ICO 0 x 2", IMAGE_FORMAT_ICO, goodIco.substr(0, 6) + '\0' + goodIco.substr(7), 14},
+        {"ICO 200 x 200", IMAGE_FORMAT_ICO,
+         FILE_BYTES().U16(0).U16(1).U16(1).U8(200).U8(200).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes, 14},
+        {"native 0 x 7", IMAGE_FORMAT_NATIVE, std::string("\x00\x00\x07\x00", 4), 14},
+        {"native 7 x 0", IMAGE_FORMAT_NATIVE, std::string("\x07\x00\x00\x00", 4), 14},
+        {"native of 200 x 200", IMAGE_FORMAT_NATIVE, std::string("\xC8\x00\xC8\x00", 4), 14},
         {"native cut in the size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02", 3), 1},
         {"native shorter than its size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02\x00\x01\x02\x03", 7),
          1},
-        {"native of a huge size", IMAGE_FORMAT_NATIVE, std::string("\xFF\x7F\xFF\x7F", 4), 1},
+        {"native of a huge size", IMAGE_FORMAT_NATIVE, std::string("\xFF\x7F\xFF\x7F", 4), 14},
         {"native of a negative size", IMAGE_FORMAT_NATIVE, std::string("\xFF\xFF\x01\x00\x05", 5), 12},
         {"XPM without a quote", IMAGE_FORMAT_XPM, "/* XPM */\n", 12},
         {"XPM empty", IMAGE_FORMAT_XPM, "", 12},
@@ -332,6 +395,7 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"XPM of a negative size", IMAGE_FORMAT_XPM, "\" -4 4 1 1 \"", 12},
         {"XPM of no characters per pixel", IMAGE_FORMAT_XPM, "\" 4 4 1 0 \"", 12},
         {"XPM of 200 x 200", IMAGE_FORMAT_XPM, "\" 200 200 1 1 \"", 14},
+        {"XPM 0 x 3", IMAGE_FORMAT_XPM, "\" 0 3 1 1 \"", 14},
         {"XPM whose size overflows", IMAGE_FORMAT_XPM, "\" 99999999999 1 1 1 \"", 12},
     };
     for (const CASE &c : cases)
@@ -344,6 +408,142 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         EXPECT_EQ(canvas.height, 2) << c.name;
         EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 2, 3, 4, 5, 6})) << c.name;
     }
+}
+
+TEST_F(ImageFormats, WindowsBitmapsOfEveryReadableLayoutGiveTheirPixels)
+{
+    // 3 x 2: top row 1 2 3, bottom row 4 5 6, unless a case says otherwise.
+    const PIXELS image = {1, 2, 3, 4, 5, 6};
+    const std::string rows4(std::string("\x45\x60\x00\x00\x12\x30\x00\x00", 8));
+    const std::string rows8(std::string("\x04\x05\x06\x00\x01\x02\x03\x00", 8));
+    const auto bmp = [&](const std::function<void(BMP_FILE &)> &change)
+    {
+        BMP_FILE file;
+        file.width = 3;
+        file.rows = rows4;
+        change(file);
+        return file.Bytes();
+    };
+    std::string oneBit = bmp(
+        [](BMP_FILE &f)
+        {
+            f.sizeField = 78;
+            f.bits = 1;
+            f.width = 8;
+            f.height = 4;
+            f.rows.clear();
+            for (int i = 0; i < 4; ++i)
+                f.rows += std::string("\xF0\x00\x00\x00", 4);
+        });
+    ASSERT_EQ(oneBit.size(), 78u);
+    PIXELS oneBitPixels;
+    for (int i = 0; i < 4; ++i)
+        oneBitPixels.insert(oneBitPixels.end(), {15, 15, 15, 15, 0, 0, 0, 0});
+    struct CASE
+    {
+        const char *name;
+        std::string bytes;
+        PIXELS expected;
+    };
+    const CASE cases[] = {
+        {"40-byte header", bmp([](BMP_FILE &) {}), image},
+        {"V4 header", bmp([](BMP_FILE &f) { f.headerSize = 108; }), image},
+        {"V5 header", bmp([](BMP_FILE &f) { f.headerSize = 124; }), image},
+        {"rows after a gap at the pixel offset", bmp([](BMP_FILE &f) { f.offset = 14 + 40 + 64 + 10; }), image},
+        {"top-down rows", bmp(
+                              [](BMP_FILE &f)
+                              {
+                                  f.height = 0xFFFFFFFE;
+                                  f.rows = std::string("\x12\x30\x00\x00\x45\x60\x00\x00", 8);
+                              }),
+         image},
+        {"a size field of 26", bmp([](BMP_FILE &f) { f.sizeField = 26; }), image},
+        {"256 colours", bmp(
+                            [&](BMP_FILE &f)
+                            {
+                                f.bits = 8;
+                                f.rows = rows8;
+                            }),
+         image},
+        {"8 bits of 7 colours used", bmp(
+                                         [&](BMP_FILE &f)
+                                         {
+                                             f.bits = 8;
+                                             f.coloursUsed = 7;
+                                             f.rows = rows8;
+                                         }),
+         image},
+        {"values beyond a palette of 4", bmp([](BMP_FILE &f) { f.coloursUsed = 4; }), {1, 2, 3, 255, 255, 255}},
+        {"RLE8 runs and values as they stand", bmp(
+                                                   [](BMP_FILE &f)
+                                                   {
+                                                       f.bits = 8;
+                                                       f.compression = 1;
+                                                       f.rows = std::string("\x00\x03\x04\x05\x06\x00\x00\x00"
+                                                                            "\x01\x01\x01\x02\x01\x03\x00\x01",
+                                                                            16);
+                                                   }),
+         image},
+        {"RLE8 with a move", bmp(
+                                 [](BMP_FILE &f)
+                                 {
+                                     f.bits = 8;
+                                     f.compression = 1;
+                                     f.rows = std::string("\x00\x02\x02\x00\x01\x06\x00\x01", 8);
+                                 }),
+         {0, 0, 0, 0, 0, 6}},
+        {"RLE4 runs and values as they stand", bmp(
+                                                   [](BMP_FILE &f)
+                                                   {
+                                                       f.compression = 2;
+                                                       f.rows = std::string("\x00\x03\x45\x60\x00\x00"
+                                                                            "\x02\x12\x01\x30\x00\x01",
+                                                                            12);
+                                                   }),
+         image},
+        {"a 1-bit file of 78 bytes", oneBit, oneBitPixels},
+    };
+    for (const CASE &c : cases)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        EXPECT_EQ(Import(canvas, IMAGE_FORMAT_BMP, c.bytes), 0) << c.name;
+        EXPECT_EQ(PixelsOf(canvas), c.expected) << c.name;
+    }
+}
+
+TEST_F(ImageFormats, RunsThatLeaveTheImageOrEndTheFileGiveOne)
+{
+    const auto rle8 = [](const std::string &rows)
+    {
+        BMP_FILE file;
+        file.width = 3;
+        file.bits = 8;
+        file.compression = 1;
+        file.rows = rows;
+        return file.Bytes();
+    };
+    const std::string cases[] = {
+        rle8(std::string("\x05\x01\x00\x01", 4)),                 // a run past the row's end
+        rle8(std::string("\x00\x00\x00\x00\x00\x00\x01\x01", 8)), // a row above the top
+        rle8(std::string("\x00\x02\x09\x00\x00\x01", 6)),         // a move past the row's end
+        rle8(std::string("\x00\x05\x01\x02", 4)),                 // values cut short
+        rle8(std::string("\x01\x01", 2)),                         // no end of the image
+    };
+    for (const std::string &bytes : cases)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        EXPECT_EQ(Import(canvas, IMAGE_FORMAT_BMP, bytes), IMAGE_ERROR_FILE);
+    }
+}
+
+TEST_F(ImageFormats, OS2OneBitBitmapMapsThroughItsTwoEntryPalette)
+{
+    OS2_FILE file;
+    file.bits = 1;
+    file.rows = std::string("\x40\x00\x00\x00\x80\x00\x00\x00", 8); // bottom row first
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_OS2, file.Bytes()), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 0, 0, 1})); // entry 1 of the file's palette is blue
 }
 
 TEST_F(ImageFormats, TruncatedPixelDataGivesOneWithTheRowsThatWereRead)

@@ -1,0 +1,498 @@
+// TWB_IMAGE_EDITOR: the command table and its operations.
+//
+// Sections:
+//   Command table
+//   File commands      the resource file: new, open, save, save as, close, delete
+//   Resource commands  images: new, load, store, store as, delete, close, close all
+//   Edit commands      handed to the front image window
+#include "editors/image/image_editor.hpp"
+
+#include "editor/shell/service_manager.hpp"
+#include "editor/shell/shell_seams.hpp"
+#include "editors/image/image_window.hpp"
+#include "foundation/storage/path_names.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "foundation/text/format.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/system/message_window.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <new>
+#include <vector>
+
+// [SECTION] Command table
+
+namespace
+{
+
+template <typename OPERATION> constexpr TWB_COMMAND Row(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+} // namespace
+
+const TWB_COMMAND_ENTRY TWB_IMAGE_EDITOR::_commandTable[] = {
+    {TWB_CMD_FILE_CLOSE, Row(&TWB_IMAGE_EDITOR::CloseFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, Row(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, Row(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, Row(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, Row(&TWB_IMAGE_EDITOR::SaveFile), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, Row(&TWB_IMAGE_EDITOR::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, Row(&TWB_IMAGE_EDITOR::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, Row(&TWB_IMAGE_EDITOR::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, Row(&TWB_IMAGE_EDITOR::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, Row(&TWB_IMAGE_EDITOR::OpenNamedFile), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, Row(&TWB_IMAGE_EDITOR::CloseImage), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, Row(&TWB_IMAGE_EDITOR::CloseAllImages), 0, 0},
+    {TWB_CMD_NEW_BITMAP, Row(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
+    {TWB_CMD_NEW_ICON, Row(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
+    {TWB_CMD_NEW_MOUSE, Row(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, Row(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, Row(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, Row(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, Row(&TWB_IMAGE_EDITOR::StoreImage), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, Row(&TWB_IMAGE_EDITOR::DeleteImage), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, Row(&TWB_IMAGE_EDITOR::LoadImage), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, Row(&TWB_IMAGE_EDITOR::StoreImageAs), 0, 0},
+    {TWB_CMD_FILE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {TWB_CMD_FILE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {TWB_CMD_EDIT_COPY, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_CUT, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_DELETE, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_GROUP, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_UNGROUP, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_MOVE, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_PASTE, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {0, nullptr, 0, 0},
+};
+
+namespace
+{
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+const TRV_ICHAR *Name(const UI_EVENT &event)
+{
+    return static_cast<const TRV_ICHAR *>(event.detail.payload);
+}
+
+// The image windows of the desktop, front first.
+std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
+{
+    std::vector<TWB_IMAGE_WINDOW *> windows;
+    if (UI_DESKTOP *desktop = Desktop())
+        for (auto *window = static_cast<UI_WINDOW_OBJECT *>(desktop->first); window;
+             window = static_cast<UI_WINDOW_OBJECT *>(window->next))
+            if (window->objectId == ID_IMAGE_WINDOW)
+                if (auto *image = dynamic_cast<TWB_IMAGE_WINDOW *>(window)) windows.push_back(image);
+    return windows;
+}
+
+// The wait pointer for the life of a scope.
+class WAIT_POINTER
+{
+public:
+    WAIT_POINTER() { TWB_WaitPointer(true); }
+    ~WAIT_POINTER() { TWB_WaitPointer(false); }
+    WAIT_POINTER(const WAIT_POINTER &) = delete;
+    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
+};
+
+std::int16_t Revisions(UIW_WINDOW *storageService)
+{
+    std::int16_t revisions = 0;
+    if (storageService) storageService->Query(TWB_QUERY_GET_REVISIONS, &revisions);
+    return revisions;
+}
+
+// Into directory of file, made when it is missing.
+bool EnterDirectory(TRV_STORAGE_VIEW *file, const TRV_ICHAR *directory)
+{
+    if (file->ChangeDirectory(u"~") != 0) return false;
+    if (file->ChangeDirectory(directory) == 0) return true;
+    auto *writable = dynamic_cast<TRV_STORAGE *>(file);
+    return writable && writable->MakeDirectory(directory) == 0 && file->ChangeDirectory(directory) == 0;
+}
+
+} // namespace
+
+void TWB_IMAGE_EDITOR::ShowError(UIW_WINDOW *service)
+{
+    if (service) service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+}
+
+void TWB_IMAGE_EDITOR::WriteImageWindows(TRV_STORAGE *file)
+{
+    for (TWB_IMAGE_WINDOW *window : ImageWindows())
+        window->WriteObject(nullptr, file);
+}
+
+void TWB_IMAGE_EDITOR::RetitleAfterFileChange(TRV_STORAGE *)
+{
+    SetTitle();
+}
+
+bool TWB_IMAGE_EDITOR::ChangesHandled()
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!_fileModified || !file) return true;
+    const std::u16string question = [&] {
+        TRV_ICHAR text[512];
+        FormatTranslatedText(text, 512, Message(IMAGE_MSG_SAVE_QUESTION), u"%s", file->FileName().c_str());
+        return std::u16string(text);
+    }();
+    TRV_STORAGE_VIEW *storage = defaultStorage;
+    defaultStorage = serviceFileCache;
+    auto *window = new (std::nothrow) TWB_MESSAGE_WINDOW(Message(IMAGE_MSG_SAVE_TITLE), u"QUESTION",
+                                                         MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES,
+                                                         u"%s", question.c_str());
+    defaultStorage = storage;
+    // Without a question nothing is dropped unasked.
+    if (!window) return false;
+    const EVENT_TYPE answer = twbShellSeams.runModal ? twbShellSeams.runModal(window) : window->RunModal();
+    delete window;
+    if (answer == MSGWIN_REPLY_NO) return true;
+    if (answer != MSGWIN_REPLY_YES) return false;
+    SaveFile(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    // A Save As still asking for the name, or a save that failed: the command waits.
+    return !_fileModified;
+}
+
+// [SECTION] File commands
+
+EVENT_TYPE TWB_IMAGE_EDITOR::FileRequest(const UI_EVENT &event)
+{
+    if (!directoryService) return -2;
+    // Starting another file drops the open one: its changes are asked about first.
+    if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) && !ChangesHandled())
+        return -1;
+    const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
+    directoryService->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
+    return TWB_RequestFromDialog(directoryService, this, static_cast<std::int16_t>(event.eventType));
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::NewFile(const UI_EVENT &event)
+{
+    return OpenNamedFile(event);
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::OpenNamedFile(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = Name(event);
+    if (!name) return event.eventType;
+    const bool fresh = event.eventType == -TWB_CMD_FILE_NEW;
+    auto *file = new (std::nothrow)
+        TRV_STORAGE(name, fresh ? TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE : TRV_OPEN_READ_WRITE);
+    if (!file || file->error != 0)
+    {
+        delete file;
+        ShowError(directoryService);
+        return -1;
+    }
+    if (!storageService)
+    {
+        delete file;
+        return -1;
+    }
+    delete OpenFile();
+    storageService->Query(TWB_QUERY_SET_FILE, file);
+    _fileModified = 0;
+    RetitleAfterFileChange(file);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::DeleteFile(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = Name(event);
+    if (!name) return event.eventType;
+    if (OsDelete(name) != 0)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::CloseFile(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file || !storageService)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    if (!ChangesHandled()) return -1;
+    delete file;
+    storageService->Query(TWB_QUERY_SET_FILE, nullptr);
+    _fileModified = 0;
+    SetTitle();
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
+    if (CompareNoCase(file->FileName().c_str(), untitled) == 0)
+        return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+    WAIT_POINTER wait;
+    WriteImageWindows(file);
+    if (file->Commit(Revisions(storageService)) != 0)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    _fileModified = 0;
+    if (_exitState && inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    if (event.eventType == TWB_CMD_FILE_SAVE_AS)
+    {
+        if (!directoryService) return -2;
+        const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
+        directoryService->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
+        TWB_RequestFromDialog(directoryService, this, TWB_CMD_FILE_SAVE_AS);
+        return TWB_CMD_FILE_SAVE_AS;
+    }
+    const TRV_ICHAR *name = Name(event);
+    if (!name) return event.eventType;
+    WAIT_POINTER wait;
+    WriteImageWindows(file);
+    if (file->CommitAs(name, Revisions(storageService)) != 0)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    SetTitle();
+    _fileModified = 0;
+    if (_exitState && inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    return event.eventType;
+}
+
+// [SECTION] Resource commands
+
+EVENT_TYPE TWB_IMAGE_EDITOR::NewImage(const UI_EVENT &event)
+{
+    std::uint16_t type = IMF_MOUSE;
+    if (event.eventType == TWB_CMD_NEW_BITMAP)
+        type = IMF_BITMAP;
+    else if (event.eventType == TWB_CMD_NEW_ICON)
+        type = IMF_ICON;
+    auto *window = new TWB_IMAGE_WINDOW(nullptr, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
+    if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(window);
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::ResourceRequest(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    // The item that sent the command names the kind; without one the last kind chosen.
+    std::u16string kind;
+    if (const auto *item = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload))
+        kind = item->stringId;
+    else if (!_currentImageDirectory.empty())
+        kind = _currentImageDirectory.substr(1);
+    if (CompareNoCase(kind.c_str(), u"UI_ICON") == 0)
+        _currentImageDirectory = u"~UI_ICON";
+    else if (CompareNoCase(kind.c_str(), u"UI_BITMAP") == 0)
+        _currentImageDirectory = u"~UI_BITMAP";
+    else
+        _currentImageDirectory = u"~UI_MOUSE";
+    EnterDirectory(file, _currentImageDirectory.c_str());
+    if (!storageService) return -2;
+    std::int16_t lock = 1;
+    storageService->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    return TWB_RequestFromDialog(storageService, this, static_cast<std::int16_t>(event.eventType));
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = Name(event);
+    if (!name) return event.eventType;
+    if (!OpenFile())
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    if (pendingWindow)
+    {
+        if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(pendingWindow);
+        _fileModified = 1;
+        pendingWindow = nullptr;
+        return event.eventType;
+    }
+    std::uint16_t type = IMF_MOUSE;
+    if (_currentImageDirectory == u"~UI_ICON")
+        type = IMF_ICON;
+    else if (_currentImageDirectory == u"~UI_BITMAP")
+        type = IMF_BITMAP;
+    {
+        WAIT_POINTER wait;
+        pendingWindow = new TWB_IMAGE_WINDOW(name, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
+    }
+    // The second pass puts the window up once the dialog has gone; the name is copied
+    // for it, the dialog's goes with its answer.
+    UI_EVENT again = event;
+    again.detail.payload = const_cast<TRV_ICHAR *>(pendingWindow->stringId);
+    if (inputManager) inputManager->PostEvent(again, POST_AT_BACK);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::StoreImage(const UI_EVENT &event)
+{
+    TWB_IMAGE_WINDOW *window = CurrentImageWindow();
+    if (!window)
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    UI_EVENT store(-TWB_CMD_RESOURCE_STORE_AS, 0);
+    store.detail.payload = const_cast<TRV_ICHAR *>(window->stringId);
+    StoreImageAs(store);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::StoreImageAs(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = Name(event);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = OpenFile();
+    if (!file)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    TWB_IMAGE_WINDOW *window = CurrentImageWindow();
+    if (!window)
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    WAIT_POINTER wait;
+    // The window may be renamed by it: the name is the dialog's or the window's own.
+    const std::u16string kept = name;
+    if (window->WriteObject(kept.c_str(), file) != 0)
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::DeleteImage(const UI_EVENT &event)
+{
+    const TRV_ICHAR *name = Name(event);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = OpenFile();
+    if (!file)
+    {
+        ShowError(directoryService);
+        return -1;
+    }
+    if (!EnterDirectory(file, _currentImageDirectory.empty() ? u"~UI_MOUSE" : _currentImageDirectory.c_str()) ||
+        file->DeleteEntry(name) != 0)
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
+{
+    TWB_IMAGE_WINDOW *window = CurrentImageWindow();
+    if (!window)
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    UI_EVENT ask(TWB_CMD_RESOURCE_CLOSE, 0);
+    ask.detail.payload = const_cast<TRV_ICHAR *>(window->stringId);
+    const EVENT_TYPE answer = storageService ? storageService->HandleEvent(ask) : MSGWIN_REPLY_NO;
+    if (answer == MSGWIN_REPLY_CANCEL) return -1;
+    if (answer == MSGWIN_REPLY_YES)
+        if (TRV_STORAGE *file = OpenFile())
+        {
+            WAIT_POINTER wait;
+            window->WriteObject(nullptr, file);
+        }
+    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
+    delete window;
+    UpdateAvailability(nullptr);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
+{
+    std::vector<TWB_IMAGE_WINDOW *> windows = ImageWindows();
+    if (windows.empty())
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    UI_EVENT ask(TWB_CMD_RESOURCE_CLOSE_ALL, 0);
+    ask.detail.payload = const_cast<TRV_ICHAR *>(windows.front()->stringId);
+    const EVENT_TYPE answer = storageService ? storageService->HandleEvent(ask) : MSGWIN_REPLY_NO;
+    if (answer == MSGWIN_REPLY_CANCEL) return -1;
+    if (answer == MSGWIN_REPLY_YES)
+        if (TRV_STORAGE *file = OpenFile())
+        {
+            WAIT_POINTER wait;
+            WriteImageWindows(file);
+        }
+    for (TWB_IMAGE_WINDOW *window : windows)
+    {
+        if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
+        delete window;
+    }
+    UpdateAvailability(nullptr);
+    return event.eventType;
+}
+
+// [SECTION] Edit commands
+
+EVENT_TYPE TWB_IMAGE_EDITOR::EditCommand(const UI_EVENT &event)
+{
+    TWB_IMAGE_WINDOW *window = CurrentImageWindow();
+    if (!window)
+    {
+        ShowError(storageService);
+        return -1;
+    }
+    return window->HandleEvent(event);
+}

@@ -1,0 +1,278 @@
+// TWB_IMAGE_WINDOW: construction, Query, HandleEvent, the stored image record and the
+// new size.
+//
+// Sections:
+//   Construction  the layout, the name, the two canvases
+//   Events        the document's commands, the grid, the size, the redraws
+//   The record    ReadObject and WriteObject
+#include "editors/image/image_window.hpp"
+
+#include "editor/shell/service_manager.hpp"
+#include "editors/image/image_editor.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace
+{
+
+constexpr std::uint8_t BLANK_PIXEL = 15;
+
+const TRV_ICHAR *LayoutName(std::uint16_t imageFlags)
+{
+    if (imageFlags & IMF_BITMAP) return u"UI_BITMAP_WINDOW";
+    if (imageFlags & IMF_ICON) return u"UI_ICON_WINDOW";
+    return u"UI_MOUSE_WINDOW";
+}
+
+std::int16_t Word(int value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
+} // namespace
+
+// [SECTION] Construction
+
+TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImageFlags)
+    : UIW_WINDOW(LayoutName(newImageFlags), TWB_SERVICE_MANAGER::OpenServiceFile(TWB_IMAGE_EDITOR::serviceFileCache,
+                                                                                 "p_image"),
+                 nullptr, TWB_IMAGE_EDITOR::imageClassTable, TWB_IMAGE_EDITOR::imageUserTable),
+      imageFlags(newImageFlags)
+{
+    objectId = ID_IMAGE_WINDOW;
+    const TRV_ICHAR *own = name ? name : (_serviceManager ? _serviceManager->DefaultObjectName() : u"IMAGE");
+    SetStringId(own);
+    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
+
+    const std::int16_t side = (imageFlags & IMF_ICON) ? 32 : 16;
+    auto *pixels = new std::uint8_t[static_cast<std::size_t>(side) * side];
+    std::memset(pixels, BLANK_PIXEL, static_cast<std::size_t>(side) * side);
+
+    zoomed = new TWB_IMAGE_CANVAS(2, 0, 40, 10,
+                                  static_cast<std::uint16_t>((imageFlags & IMF_GRID) | IMF_FIT_SQUARE), OBJF_BORDER);
+    zoomed->SetImage(pixels, side, side, 0, 0);
+    zoomed->ConvertToDisplay(zoomed->relativeRegion, false);
+    AddObject(zoomed);
+
+    actual = new TWB_IMAGE_CANVAS(52, 0, 20, 11, IMF_SHARED_PIXELS,
+                                  OBJF_CENTER | OBJF_BORDER | OBJF_NON_SELECTABLE);
+    actual->SetImage(pixels, side, side, 0, 0);
+    actual->ConvertToDisplay(actual->relativeRegion, false);
+    // A square beside the zoomed view, level with it.
+    actual->relativeRegion.top = zoomed->relativeRegion.top;
+    actual->relativeRegion.bottom =
+        Word(actual->relativeRegion.top + actual->relativeRegion.right - actual->relativeRegion.left);
+    AddObject(actual);
+
+    if (name)
+    {
+        TRV_STORAGE *file = nullptr;
+        if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
+        if (file) ReadObject(name, file);
+    }
+    ShowSize();
+}
+
+UIW_WINDOW *TWB_IMAGE_WINDOW::Editor()
+{
+    return TWB_FindService(ID_IMAGE_EDITOR);
+}
+
+UI_WINDOW_OBJECT *TWB_IMAGE_WINDOW::Field(std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+const TRV_ICHAR *TWB_IMAGE_WINDOW::Directory() const
+{
+    if (imageFlags & IMF_BITMAP) return u"~UI_BITMAP";
+    if (imageFlags & IMF_ICON) return u"~UI_ICON";
+    return u"~UI_MOUSE";
+}
+
+void TWB_IMAGE_WINDOW::ShowSize()
+{
+    std::int16_t width = 0, height = 0, hotColumn = 0, hotRow = 0;
+    zoomed->GetImage(nullptr, &width, &height, &hotColumn, &hotRow);
+    const struct
+    {
+        std::uint16_t field;
+        std::int16_t value;
+        bool wanted;
+    } shown[] = {{IMAGE_WIDTH_FIELD, width, true},
+                 {IMAGE_HEIGHT_FIELD, height, true},
+                 {IMAGE_HOT_COLUMN_FIELD, hotColumn, IsMouse()},
+                 {IMAGE_HOT_ROW_FIELD, hotRow, IsMouse()}};
+    for (const auto &row : shown)
+        if (UI_WINDOW_OBJECT *field = row.wanted ? Field(row.field) : nullptr)
+        {
+            std::int16_t value = row.value;
+            field->Query(QUERY_SET_VALUE, &value);
+        }
+}
+
+void TWB_IMAGE_WINDOW::GiveImage(std::uint8_t *pixels, std::int16_t width, std::int16_t height,
+                                 std::int16_t hotColumn, std::int16_t hotRow)
+{
+    // The view holds the new array before the zoomed canvas frees the old one: it never
+    // draws from freed memory.
+    actual->SetImage(pixels, width, height, -1, -1);
+    zoomed->SetImage(pixels, width, height, hotColumn, hotRow);
+}
+
+// [SECTION] Events
+
+void *TWB_IMAGE_WINDOW::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    switch (request)
+    {
+    case QUERY_GET_FLAGS:
+        if (!data) return &imageFlags;
+        *static_cast<std::uint16_t *>(data) = imageFlags;
+        return data;
+    case QUERY_SET_FLAGS:
+        if (data) imageFlags |= *static_cast<std::uint16_t *>(data);
+        return data;
+    case QUERY_CLEAR_FLAGS:
+        if (data) imageFlags &= static_cast<std::uint16_t>(~*static_cast<std::uint16_t *>(data));
+        return data;
+    default:
+        return UIW_WINDOW::Query(request, data, classId);
+    }
+}
+
+EVENT_TYPE TWB_IMAGE_WINDOW::HandleEvent(const UI_EVENT &event)
+{
+    const EVENT_TYPE ccode = TranslateEvent(event, ID_WINDOW_OBJECT, true);
+    UIW_WINDOW *editor = Editor();
+    switch (ccode)
+    {
+    case TWB_CMD_DOCUMENT_STORE:
+    case TWB_CMD_DOCUMENT_STORE_AS:
+        TWB_IMAGE_EDITOR::_currentImageDirectory = Directory();
+        if (editor)
+            editor->HandleEvent(
+                UI_EVENT(ccode == TWB_CMD_DOCUMENT_STORE ? TWB_CMD_RESOURCE_STORE : TWB_CMD_RESOURCE_STORE_AS, 0));
+        return ccode;
+    case TWB_CMD_TOGGLE_GRID:
+        imageFlags ^= IMF_GRID;
+        zoomed->canvasFlags ^= IMF_GRID;
+        if (zoomed->screenId) zoomed->HandleEvent(UI_EVENT(SYS_REPAINT, 0, zoomed->region));
+        return ccode;
+    case TWB_CMD_APPLY_SIZE:
+        ApplySize();
+        return ccode;
+    case TWB_CMD_REDRAW_IMAGES:
+        for (TWB_IMAGE_CANVAS *canvas : {zoomed, actual})
+            if (canvas->screenId) canvas->HandleEvent(UI_EVENT(SYS_REPAINT, 0, canvas->region));
+        return ccode;
+    case TWB_CMD_CLEAR_IMAGE:
+    {
+        std::uint8_t *pixels = nullptr;
+        std::int16_t width = 0, height = 0;
+        zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+        if (pixels) std::memset(pixels, BLANK_PIXEL, static_cast<std::size_t>(width) * height);
+        zoomed->SetImage(pixels);
+        actual->SetImage(nullptr);
+        return ccode;
+    }
+    default:
+        break;
+    }
+    if (ccode >= TWB_CMD_EDIT_OBJECT && ccode <= TWB_CMD_EDIT_UNGROUP) return zoomed->HandleEvent(event);
+    bool handled = false;
+    const EVENT_TYPE answer =
+        TWB_HandleDocumentEvent(this, editor, TWB_IMAGE_EDITOR::serviceFileCache, event, handled);
+    if (handled) return answer;
+    if (ccode == TWB_CMD_HELP)
+    {
+        const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
+        if (helpSystem)
+            helpSystem->ShowHelp(windowManager, static_cast<std::int16_t>(object ? object->helpContext : helpContext));
+        return ccode;
+    }
+    return UIW_WINDOW::HandleEvent(event);
+}
+
+void TWB_IMAGE_WINDOW::ApplySize()
+{
+    std::int16_t width = 0, height = 0;
+    zoomed->GetImage(nullptr, &width, &height, nullptr, nullptr);
+    UI_WINDOW_OBJECT *fields[] = {Field(IMAGE_WIDTH_FIELD), Field(IMAGE_HEIGHT_FIELD)};
+    std::int16_t wanted[] = {width, height};
+    for (int i = 0; i < 2; ++i)
+        if (fields[i]) fields[i]->Query(QUERY_GET_VALUE, &wanted[i]);
+    if (wanted[0] == width && wanted[1] == height) return;
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::int16_t clamped = std::clamp<std::int16_t>(wanted[i], 0, IMAGE_MAX_SIDE);
+        if (clamped != wanted[i] && fields[i])
+        {
+            std::int16_t value = clamped;
+            fields[i]->Query(QUERY_SET_VALUE, &value);
+        }
+        wanted[i] = clamped;
+    }
+    std::uint8_t *resized = zoomed->ResizedPixels(wanted[0], wanted[1]);
+    if (!resized) return;
+    GiveImage(resized, wanted[0], wanted[1], -1, -1);
+}
+
+// [SECTION] The record
+
+std::int16_t TWB_IMAGE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage)
+{
+    if (!storage || storage->ChangeDirectory(u"~") != 0 || storage->ChangeDirectory(Directory()) != 0) return 0;
+    std::u16string own = name ? name : static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr));
+    TRV_STORED_OBJECT_VIEW object(storage, own.c_str());
+    if (object.error != 0) return 0;
+    std::int16_t width = 0, height = 0, hotColumn = -1, hotRow = -1;
+    if (object.ReadInt16(width) < 0 || object.ReadInt16(height) < 0) return 0;
+    if (IsMouse() && (object.ReadInt16(hotColumn) < 0 || object.ReadInt16(hotRow) < 0)) return 0;
+    // A record from a file is outside input: its size is checked before it is used.
+    if (width <= 0 || height <= 0 || static_cast<std::int32_t>(width) * height > IMAGE_MAX_PIXELS) return 0;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    auto *pixels = new (std::nothrow) std::uint8_t[count];
+    if (!pixels) return 0;
+    if (object.ReadBytes(pixels, 1, static_cast<int>(count)) != static_cast<int>(count))
+    {
+        delete[] pixels;
+        return 0;
+    }
+    GiveImage(pixels, width, height, hotColumn, hotRow);
+    ShowSize();
+    return 1;
+}
+
+std::int16_t TWB_IMAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage)
+{
+    if (name)
+    {
+        SetStringId(name);
+        UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    }
+    TWB_IMAGE_EDITOR::_currentImageDirectory = Directory();
+    auto *file = dynamic_cast<TRV_STORAGE *>(storage);
+    if (!file || file->ChangeDirectory(u"~") != 0) return -1;
+    if (file->ChangeDirectory(Directory()) != 0 &&
+        (file->MakeDirectory(Directory()) != 0 || file->ChangeDirectory(Directory()) != 0))
+        return -1;
+    std::uint8_t *pixels = nullptr;
+    std::int16_t width = 0, height = 0, hotColumn = 0, hotRow = 0;
+    zoomed->GetImage(&pixels, &width, &height, &hotColumn, &hotRow);
+    TRV_STORED_OBJECT object(file, name ? name : stringId, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    if (object.error != 0 || object.WriteInt16(width) < 0 || object.WriteInt16(height) < 0) return -1;
+    if (IsMouse() && (object.WriteInt16(hotColumn) < 0 || object.WriteInt16(hotRow) < 0)) return -1;
+    const int count = width * height;
+    if (count > 0 && object.WriteBytes(pixels, 1, count) != count) return -1;
+    return 0;
+}

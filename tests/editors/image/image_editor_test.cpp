@@ -1,0 +1,366 @@
+// The image editor service and its image windows over the built "p_image": new images,
+// the stored image records, the new size, the availability of the items with the grid on
+// and off, the questions before unsaved changes are dropped, and the canvas's press
+// running the editor's tool with its colours.
+#include "editors/image/image_editor.hpp"
+#include "editors/image/image_window.hpp"
+
+#include "tests/editor/services/storage_fixture.hpp"
+
+#include <memory>
+
+namespace
+{
+
+using namespace storage_fixture;
+
+class ImageEditor : public STORAGE_SERVICE_TEST
+{
+protected:
+    ImageEditor()
+    {
+        for (const char *name : {"p_image.t_t", "p_image.trv"})
+            fs::copy_file(Built(name), fs::path(directory) / name);
+        Start();
+        _serviceManager->AddObject(service);
+        editor = new TWB_IMAGE_EDITOR(0, 0);
+        _serviceManager->AddObject(editor);
+        _fileModified = 0;
+    }
+    ~ImageEditor() override
+    {
+        while (TWB_IMAGE_WINDOW *window = TWB_IMAGE_EDITOR::CurrentImageWindow())
+        {
+            desktop->RemoveObject(window);
+            delete window;
+        }
+        TWB_IMAGE_CANVAS::_imageClipboard.owner = nullptr;
+        delete[] TWB_IMAGE_CANVAS::_imageClipboard.pixels;
+        TWB_IMAGE_CANVAS::_imageClipboard = {};
+        TWB_IMAGE_EDITOR::_currentImageDirectory.clear();
+        _serviceManager->RemoveObject(editor);
+        delete editor;
+        _serviceManager->RemoveObject(service);
+        _fileModified = 0;
+    }
+    bool Selectable(std::uint16_t numberId)
+    {
+        auto *item = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+        return item && !(item->flags & OBJF_NON_SELECTABLE);
+    }
+    TWB_IMAGE_WINDOW *NewImage(EVENT_TYPE command)
+    {
+        editor->HandleEvent(UI_EVENT(command, 0));
+        return TWB_IMAGE_EDITOR::CurrentImageWindow();
+    }
+    static std::int16_t Value(TWB_IMAGE_WINDOW *window, std::uint16_t numberId)
+    {
+        auto *field = static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+        std::int16_t value = -1;
+        if (field) field->Query(QUERY_GET_VALUE, &value);
+        return value;
+    }
+    TWB_IMAGE_EDITOR *editor = nullptr;
+};
+
+TEST_F(ImageEditor, NewImagesAreBlankOfTheirKindsSizeAndMarkTheFileChanged)
+{
+    const struct
+    {
+        EVENT_TYPE command;
+        std::uint16_t type;
+        std::int16_t side;
+    } cases[] = {{TWB_CMD_NEW_BITMAP, IMF_BITMAP, 16}, {TWB_CMD_NEW_ICON, IMF_ICON, 32}, {TWB_CMD_NEW_MOUSE, IMF_MOUSE, 16}};
+    for (const auto &c : cases)
+    {
+        _fileModified = 0;
+        TWB_IMAGE_WINDOW *window = NewImage(c.command);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->imageFlags & IMF_TYPE_FLAGS, c.type);
+        EXPECT_NE(window->imageFlags & IMF_GRID, 0) << "the grid item starts marked";
+        std::uint8_t *pixels = nullptr, *shown = nullptr;
+        std::int16_t width = 0, height = 0;
+        window->zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+        window->actual->GetImage(&shown, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(width, c.side);
+        EXPECT_EQ(height, c.side);
+        EXPECT_EQ(shown, pixels);
+        EXPECT_EQ(std::count(pixels, pixels + width * height, 15), width * height);
+        EXPECT_EQ(Value(window, IMAGE_WIDTH_FIELD), c.side);
+        EXPECT_EQ(Text(window->Query(QUERY_GET_TEXT, nullptr)), std::u16string(window->stringId));
+        EXPECT_EQ(_fileModified, 1);
+    }
+}
+
+TEST_F(ImageEditor, TypeItemsFollowTheFrontWindowWithTheGridOnAndOff)
+{
+    EXPECT_FALSE(Selectable(140)) << "no image window";
+    EXPECT_FALSE(Selectable(77));
+    for (bool grid : {true, false})
+    {
+        if (!grid) editor->HandleEvent(UI_EVENT(TWB_CMD_TOGGLE_GRID, 0));
+        TWB_IMAGE_WINDOW *bitmap = NewImage(TWB_CMD_NEW_BITMAP);
+        EXPECT_EQ((bitmap->imageFlags & IMF_GRID) != 0, grid);
+        editor->Query(TWB_QUERY_SELECT_OBJECT, bitmap);
+        EXPECT_TRUE(Selectable(140));
+        EXPECT_TRUE(Selectable(77)) << "grid " << grid;
+        EXPECT_FALSE(Selectable(84));
+        EXPECT_FALSE(Selectable(IMAGE_PASTE_ITEM)) << "nothing to paste";
+        TWB_IMAGE_WINDOW *icon = NewImage(TWB_CMD_NEW_ICON);
+        editor->Query(TWB_QUERY_SELECT_OBJECT, icon);
+        EXPECT_FALSE(Selectable(77));
+        EXPECT_TRUE(Selectable(84)) << "grid " << grid;
+        answers = {MSGWIN_REPLY_NO}; // the storage service asks whether to store them
+        EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE_ALL, 0)), TWB_CMD_RESOURCE_CLOSE_ALL);
+        EXPECT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), nullptr);
+        EXPECT_FALSE(Selectable(140));
+        EXPECT_FALSE(Selectable(84));
+    }
+}
+
+TEST_F(ImageEditor, ToolsBrushSizesAndColoursAreShared)
+{
+    std::int16_t value = 0;
+    editor->Query(TWB_QUERY_TOOL, &value);
+    EXPECT_EQ(value, IMAGE_TOOL_PENCIL);
+    editor->HandleEvent(UI_EVENT(IMAGE_TOOL_FILL, 0));
+    editor->HandleEvent(UI_EVENT(TWB_CMD_BRUSH_SIZE + 4, 0));
+    editor->Query(TWB_QUERY_TOOL, &value);
+    EXPECT_EQ(value, IMAGE_TOOL_FILL);
+    editor->Query(TWB_QUERY_BRUSH_SIZE, &value);
+    EXPECT_EQ(value, 4);
+    std::uint16_t fill = 58, pencil = 51;
+    auto *fillItem = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &fill));
+    auto *pencilItem = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &pencil));
+    ASSERT_TRUE(fillItem && pencilItem);
+    EXPECT_TRUE(fillItem->status & OBJS_SELECTED);
+    EXPECT_FALSE(pencilItem->status & OBJS_SELECTED);
+
+    // The text display has no bars: black, white and grey, and setting one colour does
+    // not read bars that are not there.
+    for (auto [request, expected] : {std::pair{TWB_QUERY_LEFT_COLOR, 0}, {TWB_QUERY_RIGHT_COLOR, 15},
+                                     {TWB_QUERY_SCREEN_COLOR, 7}})
+    {
+        editor->Query(request, &value);
+        EXPECT_EQ(value, expected);
+    }
+    value = 4;
+    editor->Query(TWB_QUERY_SET_RIGHT_COLOR, &value);
+    editor->Query(TWB_QUERY_RIGHT_COLOR, &value);
+    EXPECT_EQ(value, 4);
+}
+
+TEST_F(ImageEditor, RecordsRoundTripWithTheHotSpotOfAPointerOnly)
+{
+    WriteWorkFile();
+    TRV_STORAGE *file = Open();
+    const struct
+    {
+        EVENT_TYPE command;
+        const TRV_ICHAR *directory;
+        int header;
+    } cases[] = {{TWB_CMD_NEW_BITMAP, u"~UI_BITMAP", 4}, {TWB_CMD_NEW_ICON, u"~UI_ICON", 4},
+                 {TWB_CMD_NEW_MOUSE, u"~UI_MOUSE", 8}};
+    for (const auto &c : cases)
+    {
+        TWB_IMAGE_WINDOW *window = NewImage(c.command);
+        std::uint8_t *pixels = nullptr;
+        std::int16_t width = 0, height = 0;
+        window->zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+        pixels[0] = 1;
+        pixels[width * height - 1] = 255;
+        window->zoomed->hotColumn = 3;
+        window->zoomed->hotRow = 5;
+        ASSERT_EQ(window->WriteObject(u"Drawn", file), 0);
+        EXPECT_EQ(Text(window->Query(QUERY_GET_TEXT, nullptr)), u"Drawn");
+        EXPECT_EQ(TWB_IMAGE_EDITOR::_currentImageDirectory, c.directory);
+        {
+            ASSERT_EQ(file->ChangeDirectory(u"~"), 0);
+            ASSERT_EQ(file->ChangeDirectory(c.directory), 0);
+            TRV_STORED_OBJECT_VIEW record(file, u"Drawn");
+            ASSERT_EQ(record.error, 0);
+            std::vector<std::uint8_t> bytes(c.header + width * height + 1);
+            EXPECT_EQ(record.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size())), c.header + width * height);
+        }
+        auto loaded = std::make_unique<TWB_IMAGE_WINDOW>(u"Drawn", c.command == TWB_CMD_NEW_BITMAP ? IMF_BITMAP
+                                                                   : c.command == TWB_CMD_NEW_ICON ? IMF_ICON
+                                                                                                   : IMF_MOUSE);
+        std::uint8_t *read = nullptr;
+        std::int16_t readWidth = 0, readHeight = 0, hotColumn = 0, hotRow = 0;
+        loaded->zoomed->GetImage(&read, &readWidth, &readHeight, &hotColumn, &hotRow);
+        EXPECT_EQ(readWidth, width);
+        EXPECT_EQ(readHeight, height);
+        EXPECT_TRUE(std::equal(pixels, pixels + width * height, read));
+        EXPECT_EQ(hotColumn, c.header == 8 ? 3 : 0);
+        EXPECT_EQ(hotRow, c.header == 8 ? 5 : 0);
+    }
+}
+
+TEST_F(ImageEditor, AStoredRecordOfABadSizeOrShortIsNotTaken)
+{
+    WriteWorkFile();
+    TRV_STORAGE *file = Open();
+    file->MakeDirectory(u"~UI_BITMAP");
+    const struct
+    {
+        const TRV_ICHAR *name;
+        std::int16_t width, height;
+        int pixels;
+    } records[] = {{u"NEGATIVE", -4, 4, 16}, {u"ZERO", 0, 4, 0}, {u"HUGE", 200, 200, 16}, {u"SHORT", 4, 4, 10}};
+    for (const auto &r : records)
+    {
+        std::u16string path = std::u16string(u"~UI_BITMAP~") + r.name;
+        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
+        object.WriteInt16(r.width);
+        object.WriteInt16(r.height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(r.pixels), 3);
+        if (r.pixels) object.WriteBytes(bytes.data(), 1, r.pixels);
+    }
+    for (const auto &r : records)
+    {
+        TWB_IMAGE_WINDOW window(r.name, IMF_BITMAP);
+        std::uint8_t *pixels = nullptr;
+        std::int16_t width = 0, height = 0;
+        window.zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 16) << Narrow(r.name);
+        EXPECT_EQ(height, 16);
+        EXPECT_EQ(pixels[0], 15);
+    }
+}
+
+TEST_F(ImageEditor, ApplySizeClampsWritesBackAndKeepsTheMiddleInBothViews)
+{
+    TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
+    std::uint8_t *pixels = nullptr;
+    window->zoomed->GetImage(&pixels, nullptr, nullptr, nullptr, nullptr);
+    pixels[8 * 16 + 8] = 4; // near the middle
+    std::uint16_t widthId = IMAGE_WIDTH_FIELD, heightId = IMAGE_HEIGHT_FIELD;
+    std::int16_t wide = 200, low = 5;
+    static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &widthId))
+        ->Query(QUERY_SET_VALUE, &wide);
+    static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &heightId))
+        ->Query(QUERY_SET_VALUE, &low);
+    editor->HandleEvent(UI_EVENT(TWB_CMD_APPLY_SIZE, 0));
+    std::uint8_t *resized = nullptr, *shown = nullptr;
+    std::int16_t width = 0, height = 0, shownWidth = 0;
+    window->zoomed->GetImage(&resized, &width, &height, nullptr, nullptr);
+    window->actual->GetImage(&shown, &shownWidth, nullptr, nullptr, nullptr);
+    EXPECT_EQ(width, 128);
+    EXPECT_EQ(height, 5);
+    EXPECT_EQ(Value(window, IMAGE_WIDTH_FIELD), 128);
+    EXPECT_EQ(shown, resized) << "the view holds the new array";
+    EXPECT_EQ(shownWidth, 128);
+    // 56 columns added on each side, 5 of 16 rows kept from (16 - 5) / 2 = 5.
+    EXPECT_EQ(resized[(8 - 5) * 128 + 56 + 8], 4);
+}
+
+TEST_F(ImageEditor, UnsavedChangesAreAskedAboutBeforeTheFileIsClosed)
+{
+    WriteWorkFile();
+    TRV_STORAGE *file = Open();
+    _fileModified = 1;
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0)), -1);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(editor->OpenFile(), file) << "cancelled: the file stays";
+    EXPECT_EQ(_fileModified, 1);
+
+    answers = {MSGWIN_REPLY_NO};
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0)), TWB_CMD_FILE_CLOSE);
+    ASSERT_NE(editor->OpenFile(), nullptr);
+    EXPECT_EQ(Narrow(editor->OpenFile()->FileName()), Narrow(_serviceManager->UntitledFileName()))
+        << "a new untitled file in its place";
+    EXPECT_EQ(_fileModified, 0);
+
+    // Nothing changed: no question.
+    questions.clear();
+    editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0));
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(ImageEditor, EditCommandsWithoutAnImageWindowAreRefused)
+{
+    for (EVENT_TYPE code : {TWB_CMD_EDIT_COPY, TWB_CMD_EDIT_PASTE, TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_CLOSE})
+        EXPECT_EQ(editor->HandleEvent(UI_EVENT(code, 0)), -1) << code;
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_CLEAR_IMAGE, 0)), -1);
+}
+
+TEST_F(ImageEditor, APressOnTheCanvasRunsTheChosenToolWithTheButtonsColour)
+{
+    TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
+    TWB_IMAGE_CANVAS *canvas = window->zoomed;
+    EXPECT_EQ(canvas->imageEditor, editor) << "the canvas finds its editor";
+    canvas->region = {0, 0, 159, 159};
+    canvas->cellWidth = canvas->cellHeight = 10;
+    editor->HandleEvent(UI_EVENT(IMAGE_TOOL_FILL, 0));
+    std::int16_t red = 4;
+    editor->Query(TWB_QUERY_SET_RIGHT_COLOR, &red);
+    canvas->HandleEvent(UI_EVENT(DEV_MOUSE, 0x2200, UI_POINT{5, 5}));
+    std::uint8_t *pixels = nullptr;
+    canvas->GetImage(&pixels, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::count(pixels, pixels + 256, 4), 256) << "the right button fills with the right colour";
+}
+
+TEST_F(ImageEditor, CutAndPasteMoveASelectionBetweenImageWindows)
+{
+    TWB_IMAGE_WINDOW *from = NewImage(TWB_CMD_NEW_BITMAP);
+    std::uint8_t *pixels = nullptr;
+    from->zoomed->GetImage(&pixels, nullptr, nullptr, nullptr, nullptr);
+    pixels[1 * 16 + 1] = 2;
+    TWB_IMAGE_CANVAS::CLIPBOARD &clip = TWB_IMAGE_CANVAS::_imageClipboard;
+    clip.owner = from->zoomed;
+    clip.left = clip.top = 1;
+    clip.right = clip.bottom = 2;
+    EXPECT_EQ(from->HandleEvent(UI_EVENT(TWB_CMD_EDIT_CUT, 0)), TWB_CMD_EDIT_CUT);
+    EXPECT_EQ(pixels[1 * 16 + 1], 15);
+    ASSERT_NE(clip.pixels, nullptr);
+    EXPECT_EQ(clip.pixels[0], 2);
+    editor->Query(TWB_QUERY_SELECT_OBJECT, from);
+    EXPECT_TRUE(Selectable(IMAGE_PASTE_ITEM));
+
+    TWB_IMAGE_WINDOW *to = NewImage(TWB_CMD_NEW_ICON);
+    TWB_IMAGE_CANVAS *canvas = to->zoomed;
+    canvas->region = {0, 0, 319, 319};
+    canvas->cellWidth = canvas->cellHeight = 10;
+    UI_WINDOW_OBJECT::inputManager = input.get();
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1100, UI_POINT{52, 52}), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, UI_POINT{52, 52}), POST_AT_BACK);
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_EDIT_PASTE, 0)), TWB_CMD_EDIT_PASTE);
+    std::uint8_t *target = nullptr;
+    canvas->GetImage(&target, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(target[5 * 32 + 5], 2) << "placed at the pressed pixel";
+    DrainQueue(*input);
+}
+
+TEST_F(ImageEditor, ASelectionFromTheMenuStartsAtThePressNotAtAHover)
+{
+    TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
+    TWB_IMAGE_CANVAS *canvas = window->zoomed;
+    canvas->region = {0, 0, 159, 159};
+    canvas->cellWidth = canvas->cellHeight = 10;
+    UI_WINDOW_OBJECT::inputManager = input.get();
+    TWB_IMAGE_CANVAS::CLIPBOARD &clip = TWB_IMAGE_CANVAS::_imageClipboard;
+
+    // A hover, then a release: no press, so no selection.
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x0000, UI_POINT{15, 15}), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, UI_POINT{45, 45}), POST_AT_BACK);
+    editor->HandleEvent(UI_EVENT(TWB_CMD_EDIT_GROUP, 0));
+    EXPECT_EQ(clip.left, -1);
+    EXPECT_EQ(clip.owner, nullptr);
+    DrainQueue(*input);
+
+    // A hover, then press, drag and release: the corner is the press's.
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x0000, UI_POINT{5, 5}), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1100, UI_POINT{25, 35}), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x0100, UI_POINT{55, 45}), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, UI_POINT{55, 45}), POST_AT_BACK);
+    editor->HandleEvent(UI_EVENT(TWB_CMD_EDIT_GROUP, 0));
+    EXPECT_EQ(clip.owner, canvas);
+    EXPECT_EQ(clip.left, 2);
+    EXPECT_EQ(clip.top, 3);
+    EXPECT_EQ(clip.right, 5);
+    EXPECT_EQ(clip.bottom, 4);
+    DrainQueue(*input);
+}
+
+} // namespace

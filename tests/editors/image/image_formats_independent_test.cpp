@@ -1,0 +1,140 @@
+// The image files checked against an independent reader and writer, ImageMagick
+// ("convert"): what the writers produce must show the same pixels there, and what it
+// writes must read right here. Skipped, saying so, where the tool is missing.
+#include "tests/editors/image/image_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using PIXELS = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t RGB[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x80}, {0x00, 0x80, 0x00}, {0x00, 0x80, 0x80},
+    {0x80, 0x00, 0x00}, {0x80, 0x00, 0x80}, {0x80, 0x80, 0x00}, {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
+    {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
+};
+
+class IndependentReader : public IMAGE_FILES_TEST
+{
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v convert >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "ImageMagick's convert is not installed (Debian package imagemagick): the image files "
+                            "are not checked against an independent reader";
+    }
+    std::string Full(const std::string &name) const { return Path(name).string(); }
+    // The file's first image as RGBA bytes, as the tool reads it.
+    std::string RgbaOf(const std::string &file, const std::string &coder)
+    {
+        // The tool warns about the OS/2 writer's size field (26, the two headers, where it
+        // expects the file's length) and still reads the file: the pixels decide.
+        Plant("out.rgba", "");
+        const std::string command = "convert '" + coder + ":" + Full(file) + "[0]' -depth 8 'RGBA:" +
+                                    Full("out.rgba") + "' >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        return Content("out.rgba");
+    }
+    static std::string Rgba(const PIXELS &pixels, std::uint8_t transparentAs, bool keepAlpha)
+    {
+        std::string bytes;
+        for (std::uint8_t pixel : pixels)
+        {
+            const bool clear = pixel == 255;
+            const std::uint8_t index = clear ? transparentAs : pixel;
+            if (clear && keepAlpha)
+                bytes += std::string(4, '\0');
+            else
+                bytes += std::string{static_cast<char>(RGB[index][0]), static_cast<char>(RGB[index][1]),
+                                     static_cast<char>(RGB[index][2]), '\xFF'};
+        }
+        return bytes;
+    }
+    // The transparent pixels' colours do not matter, only that they are transparent.
+    static std::string ClearTransparent(std::string rgba)
+    {
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i + 3] == 0) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+        return rgba;
+    }
+};
+
+// 8 x 3: every colour, a transparent pixel and a width that needs padding in 4-bit rows.
+const PIXELS IMAGE = {0,  1,  2,  3,  4,  5,  6,  7, 8, 9, 10, 11, 12, 13, 14, 15,
+                      15, 255, 0, 15, 0, 12, 9, 1};
+
+TEST_F(IndependentReader, WhatTheWritersWriteShowsTheSamePixelsThere)
+{
+    PIXELS blackAndWhite = IMAGE;
+    for (auto &v : blackAndWhite)
+        if (v != 255) v = v ? 15 : 0;
+    struct CASE
+    {
+        const char *name;
+        std::int16_t format;
+        std::uint16_t type;
+        const char *coder;
+        PIXELS expected;
+        std::uint8_t transparentAs;
+        bool masked;
+    };
+    const CASE cases[] = {
+        {"Windows bitmap", IMAGE_FORMAT_BMP, IMF_BITMAP, "BMP", IMAGE, 15, false},
+        {"OS/2 bitmap", IMAGE_FORMAT_OS2, IMF_BITMAP, "BMP", IMAGE, 15, false},
+        {"Windows icon", IMAGE_FORMAT_ICO, IMF_ICON, "ICO", IMAGE, 0, true},
+        {"Windows cursor", IMAGE_FORMAT_ICO, IMF_MOUSE, "CUR", blackAndWhite, 0, true},
+        {"XPM", IMAGE_FORMAT_XPM, IMF_BITMAP, "XPM", IMAGE, 0, false},
+    };
+    for (const CASE &c : cases)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        GiveImage(canvas, c.expected, 8, 3, c.type);
+        std::int16_t result = -1;
+        Export(canvas, c.format, &result);
+        ASSERT_EQ(result, 0) << c.name;
+        const std::string seen = RgbaOf("out", c.coder);
+        ASSERT_FALSE(seen.empty()) << c.name << ": the tool could not read the file";
+        EXPECT_EQ(c.masked ? ClearTransparent(seen) : seen, Rgba(c.expected, c.transparentAs, c.masked)) << c.name;
+    }
+}
+
+TEST_F(IndependentReader, WhatTheToolWritesReadsRightHere)
+{
+    PIXELS opaque = IMAGE;
+    for (auto &v : opaque)
+        if (v == 255) v = 15;
+    Plant("in.rgba", Rgba(opaque, 15, false));
+    struct CASE
+    {
+        const char *name;
+        const char *options; // how the tool writes the file
+        std::int16_t format, fallback;
+    };
+    const CASE cases[] = {
+        {"Windows bitmap, palette", "-type Palette BMP3", IMAGE_FORMAT_BMP, 0},
+        {"Windows bitmap, RLE8", "-type Palette -compress RLE BMP3", IMAGE_FORMAT_BMP, 0},
+        {"Windows bitmap, V5 header", "-type Palette BMP", IMAGE_FORMAT_BMP, 0},
+        {"OS/2 bitmap", "-type Palette BMP2", IMAGE_FORMAT_BMP, IMAGE_FORMAT_OS2},
+    };
+    for (const CASE &c : cases)
+    {
+        const std::string command = "convert -size 8x3 -depth 8 'RGBA:" + Full("in.rgba") + "' " + c.options + ":'" +
+                                    Full("made") + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        std::int16_t result = Import(canvas, c.format, Content("made"));
+        if (result != 0 && c.fallback) result = Import(canvas, c.fallback, Content("made"));
+        ASSERT_EQ(result, 0) << c.name;
+        EXPECT_EQ(canvas.width, 8) << c.name;
+        EXPECT_EQ(PixelsOf(canvas), opaque) << c.name;
+    }
+}
+
+} // namespace
