@@ -1,7 +1,9 @@
 #include "editor/shell/shell_seams.hpp"
 
 #include "editor/services/directory_service.hpp"
+#include "editor/services/storage_service.hpp"
 #include "editor/shell/tools_menus.hpp"
+#include "editor/window_editor/window_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -43,7 +45,9 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createHelpSystem = MakeHelpSystem;
     seams.loadModalDialog = LoadModalDialog;
     seams.runModal = RunModal;
+    seams.createStorageService = TWB_CreateStorageService;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
+    seams.createWindowEditor = TWB_WINDOW_EDITOR::Make;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
 }

@@ -72,6 +72,8 @@ inline constexpr std::int16_t ID_MENU_ITEM = 2106; // kind of the menu items
 
 // Classes that an application derives from the library's have ids from here up.
 inline constexpr std::int16_t ID_FIRST_DERIVED = 3500;
+// The type of the derived-class id constants in generated headers.
+using TRV_USER_OBJECTID = std::int16_t;
 
 // ---------------------------------------------------------------------------------------
 // Number ids

@@ -686,6 +686,13 @@ UI_WINDOW_OBJECT *BuildObject(const NODE &node, BUILD_STATE &state)
     {
         for (const auto &child : node.children)
         {
+            // An object given for one display alone is left out of the other's file.
+            if (const ATTRIBUTE *only = child->Attribute("only", state.display))
+            {
+                if (only->value != "text" && only->value != "graphics")
+                    child->Fail(*only, "only= takes text or graphics, not '" + only->value + "'");
+                if (only->value != (state.display == DISPLAY::TEXT ? "text" : "graphics")) continue;
+            }
             if (child->Keyword() == "geometry_manager" && !dynamic_cast<UIW_WINDOW *>(object.get()))
                 child->Fail("a geometry manager belongs to a window");
             std::unique_ptr<UI_WINDOW_OBJECT> made(BuildObject(*child, state));

@@ -1,8 +1,9 @@
 // The built editor, end to end. In a tmux session of its own it starts on the terminal
 // (the terminal's modes go on); the service manager loads "p_servic" from beside the
-// program and, with no service built into it yet, shows its empty desktop and waits;
-// Shift+F3 ends it with status 0, and the terminal's modes go off again, its settings as
-// before. Without a terminal it
+// program and the storage service "p_store"; the file named on the command line is not
+// there, which the storage service reports; once that is answered the editor shows its
+// empty desktop and waits; Shift+F3 ends it with status 0, and the terminal's modes go
+// off again, its settings as before. Without a terminal it
 // ends at once, with a message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
@@ -125,7 +126,8 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     // The session waits until its output is recorded, then runs the editor between two
     // readings of the terminal's settings.
     const std::string script =
-        "while [ ! -e " + Quoted(go.string()) + " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
+        "cd " + Quoted(directory.string()) + "; while [ ! -e " + Quoted(go.string()) +
+        " ]; do sleep 0.05; done; stty -g >" + Quoted(before) + "; " +
         Environment() + " TERM=xterm-256color timeout --foreground 60 " + Quoted(Editor().string()) +
         " /t file.dat; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" + Quoted(after) +
         "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) + "; sleep 30";
@@ -134,7 +136,14 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
     std::ofstream(go).put('\n');
 
-    // It shows its desktop and waits; Shift+F3 ends it (nothing is open, so nothing is
+    // The file of the command line is reported by its name; Enter answers.
+    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") != std::string::npos; }))
+        << Tmux("capture-pane -p -t e2e");
+    Tmux("send-keys -t e2e Enter");
+    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") == std::string::npos; }))
+        << Tmux("capture-pane -p -t e2e");
+
+    // It shows its desktop and waits; Shift+F3 ends it (nothing is changed, so nothing is
     // asked).
     ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049h") != std::string::npos; })) << ReadFile(raw);
     EXPECT_FALSE(WaitFor([&] { return fs::exists(log); }, std::chrono::milliseconds(500)))

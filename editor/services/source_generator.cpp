@@ -1,0 +1,494 @@
+// Sections:
+//   Names
+//   Wide output
+//   Reading the fragments
+//   The ".cpp" file
+//   The objects of the resource file
+//   The ".hpp" file
+#include "editor/services/source_generator.hpp"
+
+#include "foundation/storage/path_names.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "foundation/text/character_map.hpp"
+#include "foundation/text/format.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/window/item.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/window_places.hpp"
+
+#include <memory>
+#include <string>
+
+// ---------------------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------------------
+
+bool TWB_IsIdentifier(std::u16string_view name)
+{
+    if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
+    auto letter = [](char16_t c)
+    { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (!letter(name[0])) return false;
+    for (char16_t c : name)
+        if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
+    return true;
+}
+
+std::u16string TWB_ShortClassName(std::u16string_view className)
+{
+    if (className.substr(0, 4) == u"UIW_") return std::u16string(className.substr(4));
+    if (className.substr(0, 3) == u"UI_") return std::u16string(className.substr(3));
+    return std::u16string(className);
+}
+
+std::u16string TWB_OutputPath(const TRV_STORAGE_VIEW &file, std::u16string_view extension)
+{
+    std::u16string path = TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+    TRV_PATH_NAMES::SetExtension(path, extension);
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------
+// Wide output
+// ---------------------------------------------------------------------------------------
+
+std::FILE *OpenWideFile(const TRV_ICHAR *path, const char *mode)
+{
+    if (!path || !*path || !mode) return nullptr;
+    return std::fopen(NarrowPath(path).c_str(), mode);
+}
+
+namespace
+{
+
+// The code-page form of a whole text; empty for null.
+std::string CodePageText(const TRV_ICHAR *text)
+{
+    if (!text) return {};
+    std::unique_ptr<char[]> converted(TRV_CHARACTER_MAP::Global()->ToHardwareText(text, nullptr, true));
+    return converted ? std::string(converted.get()) : std::string();
+}
+
+} // namespace
+
+int PrintWide(std::FILE *stream, const char *format, const TRV_ICHAR *text1, const TRV_ICHAR *text2,
+              const TRV_ICHAR *text3)
+{
+    if (!stream || !format) return -1;
+    const std::string a = CodePageText(text1), b = CodePageText(text2), c = CodePageText(text3);
+    return std::fprintf(stream, format, a.c_str(), b.c_str(), c.c_str());
+}
+
+namespace
+{
+
+constexpr std::uint16_t REPLACE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+constexpr TRV_ICHAR CPP_DIRECTORY[] = u"~UI_CPP";
+constexpr TRV_ICHAR HPP_DIRECTORY[] = u"~UI_HPP";
+constexpr TRV_ICHAR DERIVE_TABLE[] = u"DERIVE_TABLE";
+constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS";
+
+// An output file: every print is checked, and the file counts as written only when every
+// print, the flush and the close went through.
+class OUTPUT_FILE
+{
+public:
+    explicit OUTPUT_FILE(const std::u16string &path) : stream(OpenWideFile(path.c_str(), "wb")) {}
+    ~OUTPUT_FILE() { Close(); }
+    OUTPUT_FILE(const OUTPUT_FILE &) = delete;
+    OUTPUT_FILE &operator=(const OUTPUT_FILE &) = delete;
+
+    bool IsOpen() const { return stream != nullptr; }
+    void Print(const char *format, const TRV_ICHAR *text1 = nullptr, const TRV_ICHAR *text2 = nullptr,
+               const TRV_ICHAR *text3 = nullptr)
+    {
+        if (stream && PrintWide(stream, format, text1, text2, text3) < 0) written = false;
+    }
+    // Each character of an identifier as a character literal.
+    void PrintCharacters(const std::u16string &name)
+    {
+        for (char16_t c : name)
+            if (stream && std::fprintf(stream, "'%c',", static_cast<char>(c & 0xFF)) < 0) written = false;
+    }
+    // Whether everything reached the file; closes it.
+    bool Close()
+    {
+        if (!stream) return false;
+        if (std::fflush(stream) != 0 || std::ferror(stream)) written = false;
+        if (std::fclose(stream) != 0) written = false;
+        stream = nullptr;
+        return written;
+    }
+
+private:
+    std::FILE *stream;
+    bool written = true;
+};
+
+// The names left out, each once.
+class REFUSALS
+{
+public:
+    void Add(std::u16string_view name)
+    {
+        for (const std::u16string &known : names)
+            if (known == name) return;
+        names.emplace_back(name);
+    }
+    void Tell(TWB_SOURCE_LISTENER &listener) const
+    {
+        if (!names.empty()) listener.Refused(names);
+    }
+    // Whether name may be printed; a name that may not is added.
+    bool Check(std::u16string_view name)
+    {
+        if (TWB_IsIdentifier(name)) return true;
+        Add(name);
+        return false;
+    }
+
+private:
+    std::vector<std::u16string> names;
+};
+
+// ---------------------------------------------------------------------------------------
+// Reading the fragments
+// ---------------------------------------------------------------------------------------
+
+// The entries of a directory of file that a path can name, in directory order, without
+// "." and ".."; directories too when withDirectories. Empty when the directory is missing.
+std::vector<std::u16string> Entries(TRV_STORAGE_VIEW *file, const TRV_ICHAR *path, bool withDirectories)
+{
+    std::vector<std::u16string> names;
+    std::unique_ptr<TRV_DIRECTORY_LISTING> listing(file->OpenDirectory(path));
+    if (!listing) return names;
+    while (const TRV_DIRECTORY_RECORD *record = listing->NextEntry())
+    {
+        const std::u16string name(record->name);
+        // A name no path can reach is never looked into.
+        if (!IsStorableName(name)) continue;
+        if (!withDirectories)
+        {
+            TRV_STORED_OBJECT_VIEW entry(file, (std::u16string(path) + u"~" + name).c_str());
+            const TRV_STORAGE_STATS *stats = entry.error == 0 ? entry.ObjectStats() : nullptr;
+            if (!stats || (stats->count & TRV_LINK_DIRECTORY)) continue;
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Calls take with each stored string of the object at path, up to the empty one or the
+// end; nothing when the object is missing.
+template <typename TAKE> void ForEachText(TRV_STORAGE_VIEW *file, const std::u16string &path, TAKE take)
+{
+    TRV_STORED_OBJECT_VIEW object(file, path.c_str());
+    if (object.error != 0) return;
+    for (;;)
+    {
+        TRV_ICHAR *read = nullptr;
+        const int bytes = object.ReadNewText(read);
+        std::unique_ptr<TRV_ICHAR[]> text(read);
+        if (bytes <= 0 || !text) return;
+        take(std::u16string(text.get()));
+    }
+}
+
+// Appends name unless the list holds it already, in any case.
+void AddOnce(std::vector<std::u16string> &list, const std::u16string &name)
+{
+    for (const std::u16string &known : list)
+        if (CompareNoCase(known.c_str(), name.c_str()) == 0) return;
+    list.push_back(name);
+}
+
+struct FUNCTION_NAMES
+{
+    std::vector<std::u16string> user;
+    std::vector<std::u16string> compare;
+};
+
+FUNCTION_NAMES CollectFunctions(TRV_STORAGE_VIEW *file, const std::vector<std::u16string> &windows,
+                                TWB_SOURCE_LISTENER &listener, REFUSALS &refusals)
+{
+    FUNCTION_NAMES names;
+    for (const std::u16string &window : windows)
+    {
+        listener.Reading(false, window.c_str());
+        const std::u16string directory = std::u16string(CPP_DIRECTORY) + u"~" + window + u"~";
+        ForEachText(file, directory + u"USER_FUNCTION",
+                    [&](const std::u16string &name)
+                    {
+                        if (refusals.Check(name)) AddOnce(names.user, name);
+                    });
+        ForEachText(file, directory + u"COMPARE_FUNCTION",
+                    [&](const std::u16string &name)
+                    {
+                        if (refusals.Check(name)) AddOnce(names.compare, name);
+                    });
+    }
+    return names;
+}
+
+// Marks the rows of the classes the windows use: a row's flag word becomes its id.
+void MarkUsedClasses(TRV_STORAGE_VIEW *file, UI_ITEM *objectTable, const std::vector<std::u16string> &windows,
+                     TWB_SOURCE_LISTENER &listener)
+{
+    if (!objectTable) return;
+    for (UI_ITEM *row = objectTable; row->value != ID_END; ++row)
+        row->flags = 0;
+    for (const std::u16string &window : windows)
+    {
+        if (window[0] == u'.') continue;
+        listener.Reading(false, window.c_str());
+        TRV_STORED_OBJECT_VIEW ids(file,
+                                   (std::u16string(CPP_DIRECTORY) + u"~" + window + u"~OBJECTID").c_str());
+        if (ids.error != 0) continue;
+        std::int16_t id = 0;
+        while (ids.ReadInt16(id) == 2 && id != 0)
+        {
+            for (UI_ITEM *row = objectTable; row->value != ID_END; ++row)
+                if (row->value == id)
+                {
+                    row->flags = static_cast<std::uint16_t>(id);
+                    break;
+                }
+        }
+    }
+}
+
+bool IsMarkedDerived(const UI_ITEM &row)
+{
+    return row.flags != 0 && row.value >= ID_FIRST_DERIVED;
+}
+
+// The id of the first row built by the same creator: the class a derived class is made
+// from (the row itself at the latest).
+std::int16_t BaseId(const UI_ITEM *objectTable, const UI_ITEM &derived)
+{
+    for (const UI_ITEM *row = objectTable; row->value != ID_END && row->data; ++row)
+        if (row->data == derived.data) return row->value;
+    return derived.value;
+}
+
+// ---------------------------------------------------------------------------------------
+// The ".cpp" file
+// ---------------------------------------------------------------------------------------
+
+void WriteFunctionTables(OUTPUT_FILE &out, const FUNCTION_NAMES &names)
+{
+    const bool any = !names.user.empty() || !names.compare.empty();
+    for (const std::u16string &name : names.user)
+        out.Print("extern EVENT_TYPE %s(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n", name.c_str());
+    for (const std::u16string &name : names.compare)
+        out.Print("extern int %s(void *, void *);\r\n", name.c_str());
+    if (any) out.Print("\r\n");
+
+    for (const std::vector<std::u16string> *list : {&names.user, &names.compare})
+        for (const std::u16string &name : *list)
+        {
+            out.Print("static TRV_ICHAR _%s[] = { ", name.c_str());
+            out.PrintCharacters(name);
+            out.Print("0 };\r\n");
+        }
+    if (any) out.Print("\r\n");
+
+    out.Print("static UI_ITEM _userTable[] =\r\n");
+    out.Print("{\r\n");
+    for (const std::vector<std::u16string> *list : {&names.user, &names.compare})
+        for (const std::u16string &name : *list)
+            out.Print("\t{ 0, TRV_VOIDF(%s), _%s, 0 },\r\n", name.c_str(), name.c_str());
+    out.Print("\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n");
+    out.Print("};\r\n");
+    out.Print("UI_ITEM *UI_WINDOW_OBJECT::userTable = _userTable;\r\n\r\n");
+}
+
+void WriteObjectTable(OUTPUT_FILE &out, const UI_ITEM *objectTable, REFUSALS &refusals)
+{
+    out.Print("static UI_ITEM _objectTable[] =\r\n");
+    out.Print("{\r\n");
+    for (const UI_ITEM *row = objectTable; row && row->value != ID_END; ++row)
+    {
+        if (row->flags == 0 || !row->text || !refusals.Check(row->text)) continue;
+        const std::u16string shortName = TWB_ShortClassName(row->text);
+        out.Print("\t{ ID_%s, TRV_VOIDF(%s::New), %s::_className, 0 },\r\n", shortName.c_str(), row->text,
+                  row->text);
+    }
+    out.Print("\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n");
+    out.Print("};\r\n");
+    out.Print("UI_ITEM *UI_WINDOW_OBJECT::objectTable = _objectTable;\r\n\r\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// The objects of the resource file
+// ---------------------------------------------------------------------------------------
+
+bool WriteDeriveTable(TRV_STORAGE *file, const UI_ITEM *objectTable)
+{
+    if (file->ChangeDirectory(u"~") != 0) return false;
+    TRV_STORED_OBJECT table(file, DERIVE_TABLE, 0, REPLACE);
+    bool written = table.error == 0;
+    for (const UI_ITEM *row = objectTable; written && row && row->value != ID_END; ++row)
+    {
+        if (!IsMarkedDerived(*row)) continue;
+        written = table.WriteInt16(row->value) == 2 && table.WriteInt16(BaseId(objectTable, *row)) == 2 &&
+                  table.WriteText(row->text) > 0;
+    }
+    return written && table.WriteInt16(ID_END) == 2 && table.error == 0;
+}
+
+bool WriteDerivedObjects(TRV_STORAGE *file, const UI_ITEM *objectTable, REFUSALS &refusals)
+{
+    if (file->ChangeDirectory(u"~") != 0 || !EnterLevels(file, HPP_DIRECTORY, true)) return false;
+    TRV_STORED_OBJECT constants(file, DERIVED_OBJECTS, 0, REPLACE);
+    bool written = constants.error == 0;
+    for (const UI_ITEM *row = objectTable; written && row && row->value != ID_END; ++row)
+    {
+        if (!IsMarkedDerived(*row) || !row->text || !refusals.Check(row->text)) continue;
+        const std::u16string shortName = TWB_ShortClassName(row->text);
+        // An identifier of 32 characters at most: the line always fits.
+        TRV_ICHAR line[96];
+        FormatText(line, 96, u"const TRV_USER_OBJECTID ID_%-24s = %04d;", shortName.c_str(),
+                   static_cast<int>(row->value));
+        written = constants.WriteText(line) > 0;
+    }
+    return written && constants.WriteText(nullptr) > 0 && constants.error == 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The ".hpp" file
+// ---------------------------------------------------------------------------------------
+
+bool IsControlChar(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// Whether a header line may be printed; the name it declares (or the line) goes to
+// refusals when not. A line "const TYPE NAME = ..." declares NAME of type TYPE, and both
+// are printed as C++ names.
+bool CheckHeaderLine(const std::u16string &line, REFUSALS &refusals)
+{
+    std::u16string shown = line;
+    bool printable = true;
+    for (char16_t &c : shown)
+        if (IsControlChar(c))
+        {
+            c = u' ';
+            printable = false;
+        }
+    constexpr std::u16string_view CONST_WORD = u"const ";
+    if (shown.compare(0, CONST_WORD.size(), CONST_WORD) == 0)
+    {
+        const std::size_t typeStart = CONST_WORD.size();
+        const std::size_t typeEnd = shown.find(u' ', typeStart);
+        const std::size_t equals = shown.find(u'=', typeStart);
+        const std::u16string type = shown.substr(
+            typeStart, typeEnd == std::u16string::npos ? std::u16string::npos : typeEnd - typeStart);
+        std::u16string name;
+        if (typeEnd != std::u16string::npos && equals != std::u16string::npos && equals > typeEnd)
+        {
+            name = shown.substr(typeEnd + 1, equals - typeEnd - 1);
+            while (!name.empty() && name.back() == u' ')
+                name.pop_back();
+            while (!name.empty() && name.front() == u' ')
+                name.erase(0, 1);
+        }
+        if (!refusals.Check(type) || !refusals.Check(name)) return false;
+    }
+    if (!printable) refusals.Add(shown);
+    return printable;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Generating
+// ---------------------------------------------------------------------------------------
+
+int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16string &path,
+                       TWB_SOURCE_LISTENER &listener)
+{
+    if (!file) return 0;
+    OUTPUT_FILE out(path);
+    if (!out.IsOpen())
+    {
+        listener.Failed(path);
+        return 0;
+    }
+    listener.Begin(false);
+    REFUSALS refusals;
+    const bool errorBefore = file->error != 0;
+
+    out.Print("#include <ui_win.hpp>\r\n");
+    out.Print("#define USE_DERIVED_OBJECTS\r\n");
+    std::u16string header = path;
+    TRV_PATH_NAMES::SetExtension(header, u".hpp");
+    out.Print("#include \"%s\"\r\n", TRV_PATH_NAMES::SplitName(header).fileName.c_str());
+    out.Print("void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n\r\n");
+
+    const std::vector<std::u16string> windows = Entries(file, CPP_DIRECTORY, true);
+    WriteFunctionTables(out, CollectFunctions(file, windows, listener, refusals));
+    MarkUsedClasses(file, objectTable, windows, listener);
+    WriteObjectTable(out, objectTable, refusals);
+
+    bool written = true;
+    if (!WriteDeriveTable(file, objectTable))
+    {
+        listener.Failed(DERIVE_TABLE);
+        written = false;
+    }
+    if (!WriteDerivedObjects(file, objectTable, refusals))
+    {
+        listener.Failed(DERIVED_OBJECTS);
+        written = false;
+    }
+    // A write that failed here leaves its error in the resource file: the writes that
+    // follow (the header's, the save's) would all fail with it.
+    if (!written && !errorBefore) file->error = 0;
+
+    refusals.Tell(listener);
+    listener.End();
+    if (!out.Close())
+    {
+        listener.Failed(path);
+        written = false;
+    }
+    return written ? 1 : 0;
+}
+
+int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_SOURCE_LISTENER &listener)
+{
+    if (!file) return 0;
+    OUTPUT_FILE out(path);
+    if (!out.IsOpen())
+    {
+        listener.Failed(path);
+        return 0;
+    }
+    listener.Begin(true);
+    REFUSALS refusals;
+    for (const std::u16string &resource : Entries(file, HPP_DIRECTORY, false))
+    {
+        if (!refusals.Check(resource)) continue;
+        listener.Reading(true, resource.c_str());
+        out.Print("#if defined(USE_%s)\r\n", resource.c_str());
+        ForEachText(file, std::u16string(HPP_DIRECTORY) + u"~" + resource,
+                    [&](const std::u16string &line)
+                    {
+                        if (CheckHeaderLine(line, refusals)) out.Print("%s\r\n", line.c_str());
+                    });
+        out.Print("#endif\r\n\r\n");
+    }
+    file->ChangeDirectory(HPP_DIRECTORY);
+    refusals.Tell(listener);
+    listener.End();
+    if (!out.Close())
+    {
+        listener.Failed(path);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,211 @@
+// TWB_WINDOW_EDITOR: the editor's main service. It owns the File and Resource commands of
+// the whole editor, the object palette from which new window objects are chosen, the
+// clipboard object of cut, copy and paste, the status fields that describe the current
+// object of the edited window, and the enabling of the menu items that need an edited
+// window or a clipboard. The edited windows are desktop windows in edit mode
+// (TWB_EDIT_MODE_WINDOW); the front-most of them is the current one.
+//
+// Sections:
+//   TWB_PALETTE_BUTTON  one button of the palette (graphics display only)
+//   TWB_WINDOW_EDITOR   construction, the overridden operations, objects and the
+//                       clipboard, status and menus, the title, the command table, fields
+//
+// Sources: window_editor.cpp (construction, Query, HandleEvent, CreateObject, the paste
+// copy, UpdateStatus, the palette button), window_editor_commands.cpp (the command table
+// and its handlers, LoadDeriveTable, the preferences).
+#pragma once
+
+#include "controls/button.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "foundation/i18n/language.hpp"
+#include "kernel/window/window.hpp"
+
+#include <cstdint>
+#include <string>
+
+class TRV_STORAGE;
+
+// ---------------------------------------------------------------------------------------
+// TWB_PALETTE_BUTTON
+// ---------------------------------------------------------------------------------------
+
+// A button of the palette: its value is the class id, its string id and image the class
+// name. It can be dragged into an edited window; activated it posts
+// TWB_EVENT_PALETTE_CHOICE with itself as the data. All buttons take the size of the
+// largest image plus the frame.
+class TWB_PALETTE_BUTTON : public UIW_BUTTON
+{
+public:
+    // The image is read from "~UI_BITMAP" of the default storage (the caller sets it).
+    TWB_PALETTE_BUTTON(std::int16_t classId, const TRV_ICHAR *className);
+    ~TWB_PALETTE_BUTTON() override;
+
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+
+    // Posts TWB_EVENT_PALETTE_CHOICE at the back of the queue on ACT_ACTIVATE.
+    static EVENT_TYPE PaletteUserFunction(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);
+
+    // The largest image so far (10 x 10 at start).
+    static std::int16_t paletteMaxWidth;
+    static std::int16_t paletteMaxHeight;
+
+    static constexpr std::uint16_t BUTTON_FLAGS = BTF_NO_LATCH | BTF_FIT_HEIGHT;
+    static constexpr std::uint16_t OBJECT_FLAGS = OBJF_CENTER;
+};
+
+// ---------------------------------------------------------------------------------------
+// TWB_WINDOW_EDITOR
+// ---------------------------------------------------------------------------------------
+
+class TWB_WINDOW_EDITOR : public UIW_WINDOW
+{
+public:
+    // [SECTION] Construction
+    // Loads "TWB_WINDOW_EDITOR", "MSG_TABLE" and "OBJ_TABLE" from "p_window" (a missing
+    // file ends the program), keeps its partners and its title, loads the open file's
+    // derived classes, builds the palette on the graphics display, reads the
+    // preferences, loads the object editor's pages, shows the status, and stands
+    // centred on the top row.
+    TWB_WINDOW_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // The object editor's pages, the service file, the delta file and the clipboard go.
+    ~TWB_WINDOW_EDITOR() override;
+    // The maker the start-up calls.
+    static UIW_WINDOW *Make(std::uint16_t advancedFlags, std::uint16_t status);
+
+    // [SECTION] Overridden operations
+    const TRV_ICHAR *TypeName() const override;
+    // The palette, clipboard, status, title and file requests (TWB_QUERY_ codes);
+    // QUERY_SET_TEXT with null data sets the title by the title rule.
+    void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override;
+    // The command table first, then the palette choice (5003 and the Object menu's
+    // 14000), help, TOOLS, 7013, 7014, SYS_OPEN_REQUEST, SYS_SHOW_CURRENT, SYS_RESTORE.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+
+    // [SECTION] Objects and the clipboard
+    // A new edit-mode object of the class named className (null: the palette choice's),
+    // at 0,0, named and numbered from the front edit window's number id ("FIELD_n",
+    // n), which then counts on. Null without a class or a row of it.
+    UI_WINDOW_OBJECT *CreateObject(const TRV_ICHAR *className);
+    // A fresh edit-mode copy of the clipboard object at 0,0, its generated names and ids
+    // cleared; null without a clipboard.
+    UI_WINDOW_OBJECT *PasteCopy();
+    // For object and, below it, its embedded object, support objects and children whose
+    // number id is below 0xFF00: a string id "FIELD_<number id>" is cleared (case
+    // ignored) and the number id becomes 0.
+    static void ClearCopiedIds(UI_WINDOW_OBJECT *object);
+
+    // [SECTION] Status and menus
+    // Shows object (null: none) in the status fields 500-503 (clear: empties them when
+    // there is no object), the palette choice in 504, and enables the menu items that
+    // need an edited object or a clipboard.
+    void UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clear);
+    // The front-most desktop window in edit mode, or null.
+    static UIW_WINDOW *CurrentEditWindow();
+
+    // [SECTION] The title
+    // "<application> - <own title> - <file>", " (D)" while the delta file is open.
+    void SetTitle();
+
+    // [SECTION] Derived classes and preferences (window_editor_commands.cpp)
+    // Rewrites the derived rows of the edit-mode object table from file (null: resets
+    // them); the first derived row.
+    UI_ITEM *LoadDeriveTable(TRV_STORAGE *file);
+    // Reads "torv.cfg".
+    void ReadPreferences();
+    // SYS_OPEN_REQUEST: opens the file named by the event's data (a new[] text, freed).
+    EVENT_TYPE OpenRequest(const UI_EVENT &event);
+
+    // [SECTION] File commands (window_editor_commands.cpp); each answers the event's code
+    // unless said
+    // New, Open, Delete (and Save As): the file dialog for the code; -2 without it. New
+    // and Open ask to save unsaved changes first.
+    EVENT_TYPE FileRequest(const UI_EVENT &event);
+    // The save question: 0 for No (or nothing to save), the save's answer for Yes.
+    // ANSWER_PENDING when the untitled file's Save As is asking for a name: the caller
+    // is then deferred (Defer) until it has answered.
+    EVENT_TYPE AskSave();
+    // -6100, -6101: the named file becomes the open one (a new or an existing file).
+    EVENT_TYPE FileNewAnswer(const UI_EVENT &event);
+    EVENT_TYPE FileOpenAnswer(const UI_EVENT &event);
+    // 6102: every edit window, the generated sources, then the commit. The code when it
+    // saved or started a Save As (untitled file), -1 when it failed; _fileModified is
+    // cleared only when the file was saved.
+    EVENT_TYPE FileSave(const UI_EVENT &event);
+    // 6103 asks for the name, -6103 saves under it (".dat" added without a '.').
+    EVENT_TYPE FileSaveAs(const UI_EVENT &event);
+    // 6104: the open file is closed (saved first when asked) and an untitled one opened.
+    EVENT_TYPE FileClose(const UI_EVENT &event);
+    // -6105: the named host file is deleted.
+    EVENT_TYPE FileDeleteAnswer(const UI_EVENT &event);
+    // 6106: the preferences window (not there yet: nothing).
+    EVENT_TYPE FilePreferences(const UI_EVENT &event);
+
+    static constexpr EVENT_TYPE ANSWER_PENDING = -3;
+
+    // [SECTION] Command table
+    static const TWB_COMMAND_ENTRY commandTable[];
+
+    // [SECTION] Fields, after the window's
+    TRV_LANGUAGE messageTable; // "MSG_TABLE"
+    TRV_LANGUAGE classNames;   // "OBJ_TABLE": the display name of each class id
+    UI_WINDOW_OBJECT *paletteChoice = nullptr;
+    UI_WINDOW_OBJECT *previousPaletteChoice = nullptr;
+    UI_WINDOW_OBJECT *clipboard = nullptr; // owned
+    UIW_WINDOW *directoryService = nullptr;
+    UIW_WINDOW *storageService = nullptr;
+    std::u16string ownTitle;
+
+    static const TRV_ICHAR _className[];
+    // Set once the status fields have their font.
+    static bool statusPrepared;
+
+    // Number ids of the window's fields and menu items.
+    static constexpr std::uint16_t FIELD_CLASS = 500;
+    static constexpr std::uint16_t FIELD_NAME = 501;
+    static constexpr std::uint16_t FIELD_POSITION = 502;
+    static constexpr std::uint16_t FIELD_SIZE = 503;
+    static constexpr std::uint16_t FIELD_PALETTE = 504;
+    static constexpr std::uint16_t ITEM_PASTE = 50;
+    // Messages of "MSG_TABLE".
+    static constexpr std::int16_t MSG_PIXELS = 2;
+    static constexpr std::int16_t MSG_MINICELLS = 3;
+    static constexpr std::int16_t MSG_CELLS = 4;
+    static constexpr std::int16_t MSG_NO_TEST_STORAGE = 100;
+    static constexpr std::int16_t MSG_SAVE_TITLE = 101;
+    static constexpr std::int16_t MSG_SAVE_TEXT = 102;
+    static constexpr std::int16_t MSG_NOT_SAVED = 103;
+    // The Object menu of the text display posts this with the item as the data.
+    static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
+
+private:
+    // The open file, or null.
+    TRV_STORAGE *OpenFile() const;
+    // The dialog service reports its message for its pending request: its answer.
+    static EVENT_TYPE ErrorTo(UIW_WINDOW *service);
+    // path becomes the open file (flags of TRV_STORAGE); the dialog's error when it
+    // cannot be opened.
+    EVENT_TYPE OpenAs(const TRV_ICHAR *path, std::uint16_t flags);
+    // Every edit-mode window stored under its string id into file; false when a write
+    // failed.
+    static bool StoreEditWindows(TRV_STORAGE *file);
+    // The help editor's header object and the storage service's generated sources;
+    // false when a source that was asked for could not be written.
+    bool GenerateSources();
+    // Through the error system: the file could not be saved.
+    void ReportNotSaved(TRV_STORAGE *file);
+    // The end of a save: nothing left unsaved, the exit goes on when it was waiting.
+    void Saved();
+    // A command put off until the untitled file's Save As has answered: run again when
+    // it saved, dropped when it did not.
+    void Defer(const UI_EVENT &event, const TRV_ICHAR *path);
+    bool deferring = false;
+    bool deferredSaved = false;
+    EVENT_TYPE deferredCode = 0;
+    std::u16string deferredPath;
+
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
+    void SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text);
+    // Makes each item selectable or not as enable says, judged on the first item.
+    void EnableItems(std::initializer_list<std::uint16_t> items, bool enable);
+    void BuildPalette();
+};

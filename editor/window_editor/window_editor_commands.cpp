@@ -1,0 +1,380 @@
+// Sections:
+//   The command table
+//   Derived classes and preferences
+//   File commands
+//   Saving
+#include "editor/shell/service_manager.hpp"
+#include "editor/shell/shell_seams.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/path_names.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "foundation/text/format.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/system/message_window.hpp"
+#include "kernel/window/desktop.hpp"
+
+#include <new>
+#include <string>
+
+namespace
+{
+
+template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+// The file-name part of the file's joined directory and name, as the host has it.
+std::u16string NameOf(TRV_STORAGE *file)
+{
+    return TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
+        .fileName;
+}
+
+std::int16_t Revisions(UIW_WINDOW *storage)
+{
+    std::int16_t revisions = 0;
+    if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
+    return revisions;
+}
+
+// The wait pointer while it lives.
+class WAIT_POINTER
+{
+public:
+    WAIT_POINTER() { TWB_WaitPointer(true); }
+    ~WAIT_POINTER() { TWB_WaitPointer(false); }
+    WAIT_POINTER(const WAIT_POINTER &) = delete;
+    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The command table
+// ---------------------------------------------------------------------------------------
+
+const TWB_COMMAND_ENTRY TWB_WINDOW_EDITOR::commandTable[] = {
+    {TWB_CMD_FILE_CLOSE, Command(&TWB_WINDOW_EDITOR::FileClose), 0, 0},
+    {TWB_CMD_FILE_DELETE, Command(&TWB_WINDOW_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, Command(&TWB_WINDOW_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, Command(&TWB_WINDOW_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_PREFERENCES, Command(&TWB_WINDOW_EDITOR::FilePreferences), 0, 0},
+    {TWB_CMD_FILE_SAVE, Command(&TWB_WINDOW_EDITOR::FileSave), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, Command(&TWB_WINDOW_EDITOR::FileSaveAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, Command(&TWB_WINDOW_EDITOR::FileDeleteAnswer), 0, 0},
+    {-TWB_CMD_FILE_NEW, Command(&TWB_WINDOW_EDITOR::FileNewAnswer), 0, 0},
+    {-TWB_CMD_FILE_OPEN, Command(&TWB_WINDOW_EDITOR::FileOpenAnswer), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, Command(&TWB_WINDOW_EDITOR::FileSaveAs), 0, 0},
+    {0, nullptr, 0, 0},
+};
+
+// ---------------------------------------------------------------------------------------
+// Derived classes and preferences
+// ---------------------------------------------------------------------------------------
+
+// The derived rows are not read from the file yet: they stay as the table has them.
+UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *)
+{
+    return TWB_EditObjectRow(ID_FIRST_DERIVED);
+}
+
+// There are no preferences to read yet: the defaults hold.
+void TWB_WINDOW_EDITOR::ReadPreferences() {}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FilePreferences(const UI_EVENT &event)
+{
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// File commands
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE *TWB_WINDOW_EDITOR::OpenFile() const
+{
+    TRV_STORAGE *file = nullptr;
+    if (storageService) storageService->Query(TWB_QUERY_GET_FILE, &file);
+    return file;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ErrorTo(UIW_WINDOW *service)
+{
+    return service ? service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0)) : -1;
+}
+
+void TWB_WINDOW_EDITOR::Defer(const UI_EVENT &event, const TRV_ICHAR *path)
+{
+    deferring = true;
+    deferredSaved = false;
+    deferredCode = event.eventType;
+    deferredPath = path ? path : u"";
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return 0;
+    const std::u16string name = NameOf(file);
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, MSG_SAVE_TEXT, u"%s", name.c_str());
+
+    // The question's icon comes from the editor's own file.
+    TRV_STORAGE_VIEW *storage = defaultStorage;
+    defaultStorage = TWB_WindowEditorFile();
+    auto *question = new (std::nothrow) TWB_MESSAGE_WINDOW(messageTable.FindText(MSG_SAVE_TITLE), u"QUESTION",
+                                                           MSGWIN_YES | MSGWIN_NO, MSGWIN_YES, u"%s", text);
+    defaultStorage = storage;
+    if (!question) return 0;
+    SpeakerTone();
+    const EVENT_TYPE answer =
+        twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();
+    delete question;
+    if (answer != MSGWIN_REPLY_YES) return 0;
+
+    const EVENT_TYPE saved = FileSave(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    // An untitled file is saved as: its dialog is asking for the name now.
+    if (saved >= 0 && _fileModified) return ANSWER_PENDING;
+    return saved;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileRequest(const UI_EVENT &event)
+{
+    if (!directoryService) return -2;
+    const EVENT_TYPE code = event.eventType;
+    if ((code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_OPEN) && _fileModified)
+    {
+        const EVENT_TYPE saved = AskSave();
+        // The name of the new or opened file is asked only once the changes are safe:
+        // the same dialog is asking for the Save As name now, or the save failed.
+        if (saved == ANSWER_PENDING)
+        {
+            Defer(event, nullptr);
+            return code;
+        }
+        if (saved < 0) return saved;
+    }
+    directoryService->Query(
+        TWB_QUERY_SET_FILTER,
+        const_cast<TRV_ICHAR *>(_serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat"));
+    return TWB_RequestFromDialog(directoryService, this, static_cast<std::int16_t>(code)) == -2 ? -2 : code;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::OpenAs(const TRV_ICHAR *path, std::uint16_t flags)
+{
+    auto *file = new (std::nothrow) TRV_STORAGE(path, flags);
+    if (!file || file->error != 0)
+    {
+        delete file;
+        return ErrorTo(directoryService);
+    }
+    delete OpenFile();
+    if (storageService) storageService->Query(TWB_QUERY_SET_FILE, file);
+    SetTitle();
+    _firstDerivedEntry = LoadDeriveTable(file);
+    return 0;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileNewAnswer(const UI_EVENT &event)
+{
+    const auto *path = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!path) return event.eventType;
+    const EVENT_TYPE result = OpenAs(path, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    return result < 0 ? result : event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileOpenAnswer(const UI_EVENT &event)
+{
+    const auto *path = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!path) return event.eventType;
+    const EVENT_TYPE result = OpenAs(path, TRV_OPEN_READ_WRITE);
+    return result < 0 ? result : event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::OpenRequest(const UI_EVENT &event)
+{
+    auto *name = static_cast<TRV_ICHAR *>(event.detail.payload);
+    if (!name) return event.eventType;
+    std::u16string path = name;
+    delete[] name;
+    if (_fileModified)
+    {
+        const EVENT_TYPE saved = AskSave();
+        if (saved == ANSWER_PENDING)
+        {
+            Defer(event, path.c_str());
+            return event.eventType;
+        }
+        if (saved < 0) return event.eventType;
+    }
+    OpenAs(path.c_str(), TRV_OPEN_READ_WRITE);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileClose(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    if (_fileModified)
+    {
+        const EVENT_TYPE saved = AskSave();
+        // The file is closed only once it is saved: an untitled one is being named now.
+        if (saved == ANSWER_PENDING)
+        {
+            Defer(event, nullptr);
+            return event.eventType;
+        }
+        if (saved < 0) return saved;
+        file = OpenFile();
+    }
+    delete file;
+    if (storageService) storageService->Query(TWB_QUERY_SET_FILE, nullptr);
+    SetTitle();
+    _firstDerivedEntry = LoadDeriveTable(nullptr);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileDeleteAnswer(const UI_EVENT &event)
+{
+    const auto *path = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!path) return event.eventType;
+    if (OsDelete(path) != 0) return ErrorTo(directoryService);
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------------------
+
+bool TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
+{
+    UI_DESKTOP *desktop = Desktop();
+    if (!desktop || !file) return file != nullptr;
+    bool stored = true;
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+    {
+        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (!(window->status & OBJS_EDIT_MODE)) continue;
+        file->error = 0;
+        window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
+        if (file->error != 0) stored = false;
+    }
+    return stored;
+}
+
+bool TWB_WINDOW_EDITOR::GenerateSources()
+{
+    // The generator finds the classes of the edited windows in the edit-mode table.
+    UI_ITEM *table = objectTable;
+    objectTable = _editObjectTable;
+    if (UIW_WINDOW *helpEditor = TWB_FindService(ID_HELP_EDITOR))
+        helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    bool written = true;
+    if (storageService)
+    {
+        std::int16_t wanted = 0;
+        storageService->Query(TWB_QUERY_GET_WRITE_CPP, &wanted);
+        if (!storageService->Query(TWB_QUERY_WRITE_CPP, nullptr) && wanted) written = false;
+        wanted = 0;
+        storageService->Query(TWB_QUERY_GET_WRITE_HPP, &wanted);
+        if (!storageService->Query(TWB_QUERY_WRITE_HPP, nullptr) && wanted) written = false;
+    }
+    objectTable = table;
+    return written;
+}
+
+void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file)
+{
+    if (!errorSystem) return;
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, MSG_NOT_SAVED, u"%s", NameOf(file).c_str());
+    errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+}
+
+void TWB_WINDOW_EDITOR::Saved()
+{
+    _fileModified = 0;
+    if (_exitState && inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    if (_serviceManager && CompareNoCase(NameOf(file).c_str(), _serviceManager->UntitledFileName()) == 0)
+    {
+        // The exit question looks for this code when the Save As is asking for a name.
+        const EVENT_TYPE asked = HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+        return asked < 0 ? asked : event.eventType;
+    }
+
+    WAIT_POINTER wait;
+    // Each part is written even when one before failed: as much as can be is kept, and
+    // the file stays marked as changed.
+    const bool stored = StoreEditWindows(file);
+    const bool generated = GenerateSources();
+    const bool committed = file->Commit(Revisions(storageService)) == 0;
+    if (!stored || !generated || !committed)
+    {
+        // The generator has reported its own failures.
+        if (!committed || !stored) ReportNotSaved(file);
+        return -1;
+    }
+    Saved();
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
+{
+    const auto *answer = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (event.eventType == -TWB_CMD_FILE_SAVE_AS && !answer)
+    {
+        // The end of the dialog's answer: a command put off for it goes on only when the
+        // file was saved.
+        if (deferring)
+        {
+            deferring = false;
+            if (deferredSaved && inputManager)
+            {
+                UI_EVENT again(deferredCode, 0);
+                if (deferredCode == SYS_OPEN_REQUEST)
+                    again.detail.payload = DuplicateText(deferredPath.c_str());
+                inputManager->PostEvent(again, POST_AT_BACK);
+            }
+            deferredSaved = false;
+        }
+        return event.eventType;
+    }
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
+
+    std::u16string path = answer;
+    if (path.find(u'.') == std::u16string::npos) path += u".dat";
+    WAIT_POINTER wait;
+    const bool stored = StoreEditWindows(file);
+    if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0) return ErrorTo(directoryService);
+    const bool generated = GenerateSources();
+    // The generated objects reach the new file.
+    const bool committed = file->Commit(0) == 0;
+    SetTitle();
+    if (!stored || !generated || !committed)
+    {
+        if (!committed || !stored) ReportNotSaved(file);
+        return -1;
+    }
+    Saved();
+    if (deferring) deferredSaved = true;
+    return event.eventType;
+}

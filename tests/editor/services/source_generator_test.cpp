@@ -1,0 +1,526 @@
+// The source generator over resource files that the test writes with the library's own
+// window store: the ".cpp" and ".hpp" text byte for byte, "DERIVE_TABLE" and
+// "DERIVED_OBJECTS", the edge cases of the names and tables, the refusal of names that
+// are no C identifiers, writes that fail, and the generated sources compiled against
+// ui_win.hpp.
+#include "editor/services/source_generator.hpp"
+
+#include "controls/button.hpp"
+#include "controls/string.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/window/window.hpp"
+#include "tests/foundation/storage/scratch_directory.hpp"
+#include "tests/kernel/window/window_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+
+std::string Narrow(const std::u16string &text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// What the generator told.
+class RECORDING_LISTENER : public TWB_SOURCE_LISTENER
+{
+public:
+    void Begin(bool header) override { events.push_back(header ? "begin hpp" : "begin cpp"); }
+    void Reading(bool, const TRV_ICHAR *entry) override { events.push_back("reading " + Narrow(entry)); }
+    void End() override { events.push_back("end"); }
+    void Refused(const std::vector<std::u16string> &names) override
+    {
+        for (const std::u16string &name : names)
+            refused.push_back(Narrow(name));
+    }
+    void Failed(const std::u16string &what) override { failed.push_back(Narrow(what)); }
+
+    std::vector<std::string> events, refused, failed;
+};
+
+// A field, button or derived button of a stored window.
+struct MEMBER
+{
+    enum KIND
+    {
+        FIELD,
+        BUTTON
+    } kind;
+    const TRV_ICHAR *stringId;
+    std::uint16_t numberId;
+    const TRV_ICHAR *userFunction; // null: none
+    std::int16_t classId;          // 0: the class's own
+};
+
+class SourceGeneratorTest : public SCRATCH_DIRECTORY_TEST
+{
+protected:
+    void SetUp() override
+    {
+        SCRATCH_DIRECTORY_TEST::SetUp();
+        file = std::make_unique<TRV_STORAGE>(Path16("app.dat").c_str(), CREATE);
+        ASSERT_EQ(file->error, 0);
+    }
+    void TearDown() override
+    {
+        file.reset();
+        SCRATCH_DIRECTORY_TEST::TearDown();
+    }
+
+    // Stores a window by name with the test's object table, as the window editor does.
+    void StoreWindow(const TRV_ICHAR *name, const TRV_ICHAR *compareFunction,
+                     const std::vector<MEMBER> &members)
+    {
+        UIW_WINDOW window(0, 0, 40, 10, 0, 0);
+        if (compareFunction) window.compareFunctionName = DuplicateText(compareFunction);
+        for (const MEMBER &member : members)
+        {
+            UI_WINDOW_OBJECT *object =
+                member.kind == MEMBER::FIELD
+                    ? static_cast<UI_WINDOW_OBJECT *>(new UIW_STRING(1, 1, 20, u"", 20))
+                    : new UIW_BUTTON(1, 3, 10, u"OK", 0, 0);
+            object->SetNumberId(member.numberId);
+            object->SetStringId(member.stringId);
+            if (member.userFunction) object->userCallbackName = DuplicateText(member.userFunction);
+            if (member.classId) object->objectId = member.classId;
+            window.AddObject(object);
+        }
+        window.WriteObject(name, file.get(), nullptr, table, nullptr);
+        ASSERT_EQ(file->error, 0);
+    }
+
+    // The sample of the tests: two windows, one of them with a derived button.
+    void StoreSample()
+    {
+        StoreWindow(u"MAIN", u"SortRows",
+                    {{MEMBER::FIELD, u"NAME_FIELD", 1, u"CheckName", 0},
+                     {MEMBER::BUTTON, u"OK_BUTTON", 2, nullptr, 0},
+                     {MEMBER::BUTTON, u"MINE", 3, u"Pressed", 3500}});
+        StoreWindow(u"OTHER", u"SortRows", {{MEMBER::FIELD, u"OTHER_FIELD", 1, u"checkname", 0}});
+    }
+
+    int Source() { return TWB_GenerateSource(file.get(), table, Path16("app.cpp"), listener); }
+    int Header() { return TWB_GenerateHeader(file.get(), Path16("app.hpp"), listener); }
+
+    // The stored strings of an object of the resource file.
+    std::vector<std::string> Lines(const TRV_ICHAR *path)
+    {
+        std::vector<std::string> lines;
+        TRV_STORED_OBJECT_VIEW object(file.get(), path);
+        EXPECT_EQ(object.error, 0) << Narrow(path);
+        for (;;)
+        {
+            TRV_ICHAR *text = nullptr;
+            if (object.ReadNewText(text) <= 0) break;
+            lines.push_back(text ? Narrow(text) : "");
+            const bool last = !text;
+            delete[] text;
+            if (last) break;
+        }
+        return lines;
+    }
+
+    // "DERIVE_TABLE" as {id, base id, name} and the closing -1.
+    std::vector<std::string> DeriveTable()
+    {
+        std::vector<std::string> rows;
+        TRV_STORED_OBJECT_VIEW object(file.get(), u"~DERIVE_TABLE");
+        EXPECT_EQ(object.error, 0);
+        for (;;)
+        {
+            std::int16_t id = 0, base = 0;
+            if (object.ReadInt16(id) != 2) break;
+            if (id == -1)
+            {
+                rows.push_back("end");
+                break;
+            }
+            TRV_ICHAR *name = nullptr;
+            object.ReadInt16(base);
+            object.ReadNewText(name);
+            rows.push_back(std::to_string(id) + " " + std::to_string(base) + " " +
+                           (name ? Narrow(name) : ""));
+            delete[] name;
+        }
+        return rows;
+    }
+
+    WINDOW_STATICS statics;
+    std::unique_ptr<TRV_STORAGE> file;
+    RECORDING_LISTENER listener;
+    UI_ITEM table[6] = {
+        {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+        {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+        {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+        {3500, TRV_VOIDF(UIW_BUTTON::New), u"MY_BUTTON", 0},
+        {3501, TRV_VOIDF(UIW_STRING::New), u"UNUSED_FIELD", 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+};
+
+std::string HeaderLine(const std::string &name, const std::string &hex)
+{
+    return "const TRV_NUMBERID " + name + std::string(32 - name.size(), ' ') + " = 0x" + hex + ";\r\n";
+}
+
+// ---------------------------------------------------------------------------------------
+// The output, byte for byte
+// ---------------------------------------------------------------------------------------
+
+TEST_F(SourceGeneratorTest, TheSourceOfTwoWindowsWithADerivedClass)
+{
+    StoreSample();
+    ASSERT_EQ(Source(), 1);
+    EXPECT_EQ(Content("app.cpp"),
+              "#include <ui_win.hpp>\r\n"
+              "#define USE_DERIVED_OBJECTS\r\n"
+              "#include \"app.hpp\"\r\n"
+              "void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n"
+              "\r\n"
+              "extern EVENT_TYPE CheckName(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
+              "extern EVENT_TYPE Pressed(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
+              "extern int SortRows(void *, void *);\r\n"
+              "\r\n"
+              "static TRV_ICHAR _CheckName[] = { 'C','h','e','c','k','N','a','m','e',0 };\r\n"
+              "static TRV_ICHAR _Pressed[] = { 'P','r','e','s','s','e','d',0 };\r\n"
+              "static TRV_ICHAR _SortRows[] = { 'S','o','r','t','R','o','w','s',0 };\r\n"
+              "\r\n"
+              "static UI_ITEM _userTable[] =\r\n"
+              "{\r\n"
+              "\t{ 0, TRV_VOIDF(CheckName), _CheckName, 0 },\r\n"
+              "\t{ 0, TRV_VOIDF(Pressed), _Pressed, 0 },\r\n"
+              "\t{ 0, TRV_VOIDF(SortRows), _SortRows, 0 },\r\n"
+              "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
+              "};\r\n"
+              "UI_ITEM *UI_WINDOW_OBJECT::userTable = _userTable;\r\n"
+              "\r\n"
+              "static UI_ITEM _objectTable[] =\r\n"
+              "{\r\n"
+              "\t{ ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0 },\r\n"
+              "\t{ ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0 },\r\n"
+              "\t{ ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0 },\r\n"
+              "\t{ ID_MY_BUTTON, TRV_VOIDF(MY_BUTTON::New), MY_BUTTON::_className, 0 },\r\n"
+              "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
+              "};\r\n"
+              "UI_ITEM *UI_WINDOW_OBJECT::objectTable = _objectTable;\r\n"
+              "\r\n");
+    // The marks of the used classes stay; the unused derived class has none.
+    EXPECT_EQ(table[0].flags, ID_BUTTON);
+    EXPECT_EQ(table[3].flags, 3500);
+    EXPECT_EQ(table[4].flags, 0);
+    // The derived class is built from the button: the first row with its creator.
+    EXPECT_EQ(DeriveTable(), (std::vector<std::string>{"3500 2 MY_BUTTON", "end"}));
+    EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"),
+              (std::vector<std::string>{"const TRV_USER_OBJECTID ID_MY_BUTTON                = 3500;", ""}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"begin cpp", "reading MAIN", "reading OTHER",
+                                                         "reading MAIN", "reading OTHER", "end"}));
+    EXPECT_TRUE(listener.refused.empty());
+    EXPECT_TRUE(listener.failed.empty());
+}
+
+TEST_F(SourceGeneratorTest, TheHeaderListsTheHeaderObjectsInDirectoryOrder)
+{
+    StoreSample();
+    ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_MAIN)\r\n" + HeaderLine("NAME_FIELD", "0001") +
+                                      HeaderLine("OK_BUTTON", "0002") + HeaderLine("MINE", "0003") +
+                                      "#endif\r\n"
+                                      "\r\n"
+                                      "#if defined(USE_OTHER)\r\n" +
+                                      HeaderLine("OTHER_FIELD", "0001") +
+                                      "#endif\r\n"
+                                      "\r\n"
+                                      "#if defined(USE_DERIVED_OBJECTS)\r\n"
+                                      "const TRV_USER_OBJECTID ID_MY_BUTTON                = 3500;\r\n"
+                                      "#endif\r\n"
+                                      "\r\n");
+    EXPECT_EQ(listener.events.back(), "end");
+}
+
+TEST_F(SourceGeneratorTest, AFileWithoutWindowsHasEmptyTables)
+{
+    ASSERT_EQ(Source(), 1);
+    EXPECT_EQ(Content("app.cpp"), "#include <ui_win.hpp>\r\n"
+                                  "#define USE_DERIVED_OBJECTS\r\n"
+                                  "#include \"app.hpp\"\r\n"
+                                  "void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n"
+                                  "\r\n"
+                                  "static UI_ITEM _userTable[] =\r\n"
+                                  "{\r\n"
+                                  "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
+                                  "};\r\n"
+                                  "UI_ITEM *UI_WINDOW_OBJECT::userTable = _userTable;\r\n"
+                                  "\r\n"
+                                  "static UI_ITEM _objectTable[] =\r\n"
+                                  "{\r\n"
+                                  "\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n"
+                                  "};\r\n"
+                                  "UI_ITEM *UI_WINDOW_OBJECT::objectTable = _objectTable;\r\n"
+                                  "\r\n");
+    EXPECT_EQ(DeriveTable(), std::vector<std::string>{"end"});
+    EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"), std::vector<std::string>{""});
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_DERIVED_OBJECTS)\r\n#endif\r\n\r\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Names and tables
+// ---------------------------------------------------------------------------------------
+
+TEST_F(SourceGeneratorTest, AUserAndACompareFunctionOfOneNameEachHaveTheirDeclarationAndRow)
+{
+    StoreWindow(u"MAIN", u"Twice", {{MEMBER::FIELD, u"F", 1, u"Twice", 0}});
+    ASSERT_EQ(Source(), 1);
+    const std::string text = Content("app.cpp");
+    EXPECT_NE(text.find("extern EVENT_TYPE Twice(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
+                        "extern int Twice(void *, void *);\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\t{ 0, TRV_VOIDF(Twice), _Twice, 0 },\r\n\t{ 0, TRV_VOIDF(Twice), _Twice, 0 },\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SourceGeneratorTest, ADerivedIdPrintsWithFourDigitsAndAShortNameIsPadded)
+{
+    struct CASE
+    {
+        std::int16_t id;
+        const TRV_ICHAR *name;
+        const char *line;
+    } cases[] = {
+        {3500, u"UIW_FANCY", "const TRV_USER_OBJECTID ID_FANCY                    = 3500;"},
+        {12, u"UI_GEOMETRY_EXTRA", nullptr}, // below 3500: no derived class
+        {3612, u"PLAIN_CLASS_WITH_A_LONG_NAME_X",
+         "const TRV_USER_OBJECTID ID_PLAIN_CLASS_WITH_A_LONG_NAME_X = 3612;"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        UI_ITEM rows[] = {
+            {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+            {c.id, TRV_VOIDF(UIW_WINDOW::New), c.name, 0},
+            {ID_END, nullptr, nullptr, 0},
+        };
+        std::copy(std::begin(rows), std::end(rows), table);
+        StoreWindow(u"MAIN", nullptr, {{MEMBER::FIELD, u"F", 1, nullptr, c.id}});
+        ASSERT_EQ(Source(), 1);
+        if (c.line)
+            EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"), (std::vector<std::string>{c.line, ""}));
+        else
+            EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"), std::vector<std::string>{""});
+    }
+    EXPECT_EQ(TWB_ShortClassName(u"UIW_BUTTON"), u"BUTTON");
+    EXPECT_EQ(TWB_ShortClassName(u"UI_GEOMETRY_MANAGER"), u"GEOMETRY_MANAGER");
+    EXPECT_EQ(TWB_ShortClassName(u"uiw_BUTTON"), u"uiw_BUTTON");
+}
+
+TEST_F(SourceGeneratorTest, WindowDirectoriesWithoutTheirObjectsGiveNothing)
+{
+    file->MakeDirectory(u"~UI_CPP");
+    file->MakeDirectory(u"~UI_CPP~EMPTY");
+    {
+        TRV_STORED_OBJECT ids(file.get(), u"~UI_CPP~EMPTY~OBJECTID", 0, CREATE);
+        ids.WriteInt16(ID_STRING);
+        ids.WriteInt16(0);
+        ids.WriteInt16(ID_BUTTON); // after the end
+    }
+    ASSERT_EQ(Source(), 1);
+    const std::string text = Content("app.cpp");
+    EXPECT_EQ(text.find("extern"), std::string::npos);
+    EXPECT_NE(text.find("\t{ ID_STRING,"), std::string::npos);
+    EXPECT_EQ(text.find("\t{ ID_BUTTON,"), std::string::npos);
+}
+
+TEST_F(SourceGeneratorTest, AHeaderLineOfAnyLengthIsPrintedWhole)
+{
+    file->MakeDirectory(u"~UI_HPP");
+    const std::u16string comment = u"// " + std::u16string(400, u'x');
+    {
+        TRV_STORED_OBJECT lines(file.get(), u"~UI_HPP~LONG", 0, CREATE);
+        lines.WriteText(comment.c_str());
+        lines.WriteText(nullptr);
+    }
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_LONG)\r\n" + Narrow(comment) + "\r\n#endif\r\n\r\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Names that are no C identifiers
+// ---------------------------------------------------------------------------------------
+
+TEST_F(SourceGeneratorTest, IdentifiersAreLettersDigitsAndUnderscoresUpTo32)
+{
+    struct CASE
+    {
+        std::u16string name;
+        bool identifier;
+    } cases[] = {
+        {u"a", true},
+        {u"_x9", true},
+        {std::u16string(32, u'A'), true},
+        {std::u16string(33, u'A'), false},
+        {u"", false},
+        {u"9lives", false},
+        {u"two words", false},
+        {u"a-b", false},
+        {u"f();x", false},
+        {u"\u00c4rger", false},
+        {u"\u0141x", false}, // its low byte is 'A'
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(TWB_IsIdentifier(c.name), c.identifier) << Narrow(c.name);
+}
+
+TEST_F(SourceGeneratorTest, NamesThatAreNoIdentifiersAreLeftOutAndReported)
+{
+    UI_ITEM rows[] = {
+        {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+        {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+        {3500, TRV_VOIDF(UIW_STRING::New), u"MY-FIELD", 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    std::copy(std::begin(rows), std::end(rows), table);
+    StoreWindow(u"MAIN", u"1st",
+                {{MEMBER::FIELD, u"GOOD", 1, u"Fine", 0},
+                 {MEMBER::FIELD, u"TWO WORDS", 2, u"bad name", 3500},
+                 {MEMBER::FIELD, u"X", 3, u"f();system(\"x\")", 0}});
+    // A resource whose name is no identifier and a line with a line break in it.
+    file->ChangeDirectory(u"~UI_HPP");
+    {
+        TRV_STORED_OBJECT odd(file.get(), u"A-B", 0, CREATE);
+        odd.WriteText(u"const TRV_NUMBERID A = 0x0001;");
+        odd.WriteText(nullptr);
+        TRV_STORED_OBJECT broken(file.get(), u"BROKEN", 0, CREATE);
+        broken.WriteText(u"const TRV_NUMBERID OK = 0x0001;");
+        broken.WriteText(u"// a\r\n#define X");
+        broken.WriteText(nullptr);
+    }
+    ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
+    const std::string source = Content("app.cpp");
+    EXPECT_NE(source.find("TRV_VOIDF(Fine)"), std::string::npos);
+    for (const char *absent : {"bad name", "1st", "system", "MY-FIELD", "ID_MY"})
+        EXPECT_EQ(source.find(absent), std::string::npos) << absent;
+    // The derived class stays in the editor's own table, where no C++ reads it.
+    EXPECT_EQ(DeriveTable(), (std::vector<std::string>{"3500 13 MY-FIELD", "end"}));
+    EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"), std::vector<std::string>{""});
+
+    const std::string header = Content("app.hpp");
+    EXPECT_NE(header.find(HeaderLine("GOOD", "0001")), std::string::npos);
+    EXPECT_NE(header.find(HeaderLine("X", "0003")), std::string::npos);
+    EXPECT_NE(header.find("const TRV_NUMBERID OK = 0x0001;\r\n"), std::string::npos);
+    for (const char *absent : {"TWO", "USE_A-B", "#define X"})
+        EXPECT_EQ(header.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(listener.refused, (std::vector<std::string>{"bad name", "f();system(\"x\")", "1st", "MY-FIELD",
+                                                          "TWO WORDS", "A-B", "// a  #define X"}));
+    EXPECT_TRUE(listener.failed.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Writes that fail
+// ---------------------------------------------------------------------------------------
+
+TEST_F(SourceGeneratorTest, AnOutputFileThatCannotBeWrittenGivesZero)
+{
+    StoreSample();
+    struct CASE
+    {
+        const char *what;
+        void (*make)(const fs::path &target);
+    } cases[] = {
+        {"a directory in its place", [](const fs::path &target) { fs::create_directory(target); }},
+        {"a full device", [](const fs::path &target) { fs::create_symlink("/dev/full", target); }},
+        {"a missing directory", [](const fs::path &) {}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        listener = RECORDING_LISTENER();
+        const bool missing = std::string(c.what) == "a missing directory";
+        const fs::path target = missing ? Path("nowhere/app.cpp") : Path("app.cpp");
+        const fs::path header = missing ? Path("nowhere/app.hpp") : Path("app.hpp");
+        fs::remove_all(target);
+        fs::remove_all(header);
+        c.make(target);
+        c.make(header);
+        EXPECT_EQ(TWB_GenerateSource(file.get(), table, target.u16string(), listener), 0);
+        EXPECT_EQ(TWB_GenerateHeader(file.get(), header.u16string(), listener), 0);
+        EXPECT_EQ(listener.failed, (std::vector<std::string>{target.string(), header.string()}));
+        EXPECT_EQ(file->error, 0);
+        fs::remove_all(target);
+        fs::remove_all(header);
+    }
+}
+
+TEST_F(SourceGeneratorTest, AReadOnlyOutputFileIsNotWritten)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    file.reset();
+    Plant("app.cpp", "old");
+    fs::permissions(Path("app.cpp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int result = AsUnprivilegedUser(
+        root,
+        [](const fs::path &directory)
+        {
+            TRV_STORAGE storage((directory / "app.dat").u16string().c_str(), TRV_OPEN_READ_ONLY);
+            RECORDING_LISTENER recorded;
+            UI_ITEM none[] = {{ID_END, nullptr, nullptr, 0}};
+            const int written =
+                TWB_GenerateSource(&storage, none, (directory / "app.cpp").u16string(), recorded);
+            return written == 0 && recorded.failed.size() == 1 ? 0 : 1;
+        });
+    if (result == -1) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Content("app.cpp"), "old");
+}
+
+TEST_F(SourceGeneratorTest, AResourceFileThatRefusesTheGeneratorsObjectsGivesZero)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    file.reset(new TRV_STORAGE(Path16("app.dat").c_str(), TRV_OPEN_READ_ONLY));
+    ASSERT_EQ(file->error, 0);
+    EXPECT_EQ(Source(), 0);
+    EXPECT_EQ(listener.failed, (std::vector<std::string>{"DERIVE_TABLE", "DERIVED_OBJECTS"}));
+    // The source itself is there; the file's error word is free for what follows.
+    EXPECT_NE(Content("app.cpp").find("ID_MY_BUTTON"), std::string::npos);
+    EXPECT_EQ(file->error, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The generated sources compile
+// ---------------------------------------------------------------------------------------
+
+#ifdef TORV_CXX_COMPILER
+TEST_F(SourceGeneratorTest, TheGeneratedSourcesCompileAgainstTheLibrarysHeader)
+{
+    StoreSample();
+    ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
+    // The application declares its derived class and defines the resources it uses.
+    Plant("application.hpp", "#include <ui_win.hpp>\n"
+                             "class MY_BUTTON : public UIW_BUTTON { using UIW_BUTTON::UIW_BUTTON; };\n"
+                             "#define USE_MAIN\n"
+                             "#define USE_OTHER\n");
+    const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
+    const std::string command = std::string(TORV_CXX_COMPILER) + " -std=c++20 -fsyntax-only -I'" +
+                                top.string() + "' -include '" + Path("application.hpp").string() + "' '" +
+                                Path("app.cpp").string() + "' 2>'" + Path("errors.txt").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << Content("errors.txt");
+}
+#endif
+
+} // namespace

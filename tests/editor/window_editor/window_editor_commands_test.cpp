@@ -1,0 +1,297 @@
+// The window editor's File commands over stand-ins of the file dialog and the storage
+// service: the dialog's requests, New and Open answers, Save and Save As (what they
+// store, their failures, the exit), Close, Delete, and a command that waits for the
+// untitled file's Save As.
+#include "editor/window_editor/window_editor.hpp"
+
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/system/message_window.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+EVENT_TYPE saveAnswer = MSGWIN_REPLY_YES;
+int questions = 0;
+
+EVENT_TYPE AnswerQuestion(UIW_WINDOW *)
+{
+    ++questions;
+    return saveAnswer;
+}
+
+class WindowEditorCommandsTest : public WindowEditorTest
+{
+protected:
+    WindowEditorCommandsTest()
+    {
+        twbShellSeams.runModal = AnswerQuestion;
+        saveAnswer = MSGWIN_REPLY_YES;
+        questions = 0;
+    }
+    // file (in the scratch directory) is the open one.
+    TRV_STORAGE *Open(const TRV_ICHAR *name)
+    {
+        storage->file = new TRV_STORAGE(name, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        return storage->file;
+    }
+    std::u16string Path(const char *name) const
+    {
+        const std::string path = (directory / name).string();
+        return std::u16string(path.begin(), path.end());
+    }
+    EVENT_TYPE Send(EVENT_TYPE code) { return Editor()->HandleEvent(UI_EVENT(code, 0)); }
+    EVENT_TYPE Answer(EVENT_TYPE code, const std::u16string &path)
+    {
+        UI_EVENT event(code, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(path.c_str());
+        return Editor()->HandleEvent(event);
+    }
+    // A named edit window on the desktop.
+    TWB_EDIT_MODE_WINDOW *Window(const TRV_ICHAR *name)
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(name);
+        return window;
+    }
+    static bool Holds(const fs::path &file, const TRV_ICHAR *path)
+    {
+        const std::string name = file.string();
+        TRV_STORAGE storage(std::u16string(name.begin(), name.end()).c_str(), TRV_OPEN_READ_ONLY);
+        if (storage.error != 0) return false;
+        TRV_STORED_OBJECT object(&storage, path, 0, TRV_OPEN_READ_ONLY);
+        return object.error == 0;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Requests and answers
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorCommandsTest, NewOpenAndDeleteAskTheFileDialog)
+{
+    Open(u"Forms.dat");
+    for (EVENT_TYPE code : {TWB_CMD_FILE_NEW, TWB_CMD_FILE_OPEN, TWB_CMD_FILE_DELETE})
+        EXPECT_EQ(Send(code), code);
+    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6100, 6101, 6105}));
+    EXPECT_EQ(files->shown, 3);
+    EXPECT_EQ(files->requestor, Editor());
+    EXPECT_EQ(files->filter, u"*.dat");
+    EXPECT_EQ(questions, 0) << "nothing to save";
+}
+
+TEST_F(WindowEditorCommandsTest, AnOpenedFileReplacesTheOpenOne)
+{
+    Open(u"Forms.dat");
+    {
+        TRV_STORAGE other(u"Other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        other.Commit(0);
+    }
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("Other.dat")), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(storage->setFiles, 1);
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Other.dat");
+
+    // A file that is not there: the dialog says so and stays open.
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("Missing.dat")), -1);
+    EXPECT_EQ(files->errors, 1);
+    EXPECT_EQ(storage->setFiles, 1);
+
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_NEW, Path("Fresh.dat")), -TWB_CMD_FILE_NEW);
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Fresh.dat");
+    EXPECT_EQ(Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_NEW, 0)), -TWB_CMD_FILE_NEW)
+        << "the end of the answer";
+    EXPECT_EQ(storage->setFiles, 2);
+}
+
+TEST_F(WindowEditorCommandsTest, DeleteRemovesTheHostFileOrSaysItCannot)
+{
+    Open(u"Forms.dat");
+    std::ofstream(directory / "old.dat") << "x";
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_DELETE, Path("old.dat")), -TWB_CMD_FILE_DELETE);
+    EXPECT_FALSE(fs::exists(directory / "old.dat"));
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_DELETE, Path("old.dat")), -1);
+    EXPECT_EQ(files->errors, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Save and Save As
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorCommandsTest, SaveStoresEveryEditWindowAndCommits)
+{
+    Open(u"Forms.dat");
+    Window(u"CUSTOMER");
+    Window(u"ORDERS");
+    storage->writeSources = 1;
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~ORDERS"));
+    EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
+    EXPECT_TRUE(Drain().empty()) << "no exit was waiting";
+}
+
+TEST_F(WindowEditorCommandsTest, ASourceThatCouldNotBeWrittenLeavesTheFileChangedAndTheProgramRunning)
+{
+    Open(u"Forms.dat");
+    Window(u"CUSTOMER");
+    storage->writeSources = 1;
+    storage->sourcesWritten = false;
+    _fileModified = 1;
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_TRUE(Drain().empty()) << "no exit posted";
+
+    // Sources that were not asked for are no failure.
+    storage->writeSources = 0;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{ACT_QUIT}));
+}
+
+TEST_F(WindowEditorCommandsTest, ACommitThatFailsIsReportedAndKeepsTheChanges)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    file->Commit(0);
+    // The published file cannot be replaced: a directory with contents stands in its place.
+    fs::remove(directory / "Forms.dat");
+    fs::create_directory(directory / "Forms.dat");
+    std::ofstream(directory / "Forms.dat" / "keep") << "x";
+    _fileModified = 1;
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(reportedErrors.size(), 1u);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(WindowEditorCommandsTest, SavingTheUntitledFileAsksForANameAndSaveAsAddsDat)
+{
+    Open(u"untitled.dat");
+    Window(u"CUSTOMER");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
+    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
+    EXPECT_EQ(_fileModified, 1);
+
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms")), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat");
+}
+
+TEST_F(WindowEditorCommandsTest, ASaveAsThatCannotWriteKeepsTheDialogOpenAndTheChanges)
+{
+    Open(u"untitled.dat");
+    _fileModified = 1;
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("no-such-directory/Forms.dat")), -1);
+    EXPECT_EQ(files->errors, 1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(WindowEditorCommandsTest, TheExitsSaveAsEndsTheProgramOnceSaved)
+{
+    Open(u"untitled.dat");
+    _fileModified = 1;
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(Drain().empty());
+    Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms.dat"));
+    EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{ACT_QUIT}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands that wait for the untitled file's Save As
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorCommandsTest, NewWaitsForTheSaveAsAndGoesOnOnceSaved)
+{
+    Open(u"untitled.dat");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_NEW), TWB_CMD_FILE_NEW);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103})) << "the dialog asks for the Save As only";
+
+    Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms.dat"));
+    EXPECT_TRUE(Drain().empty()) << "nothing before the dialog's answer has ended";
+    Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_SAVE_AS, 0));
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].eventType, TWB_CMD_FILE_NEW);
+    Editor()->HandleEvent(posted[0]);
+    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103, 6100}));
+    EXPECT_EQ(questions, 1) << "saved: no question again";
+}
+
+TEST_F(WindowEditorCommandsTest, ACancelledSaveAsDropsTheWaitingCommandAndKeepsTheFile)
+{
+    TRV_STORAGE *untitled = Open(u"untitled.dat");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    EXPECT_EQ(storage->file, untitled) << "not closed before it is saved";
+    EXPECT_EQ(storage->setFiles, 0);
+    Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_SAVE_AS, 0)); // cancelled
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(storage->file, untitled);
+    EXPECT_EQ(_fileModified, 1);
+}
+
+TEST_F(WindowEditorCommandsTest, AnOpenRequestWaitsWithItsName)
+{
+    Open(u"untitled.dat");
+    {
+        TRV_STORAGE other(u"Other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        other.Commit(0);
+    }
+    _fileModified = 1;
+    UI_EVENT request(SYS_OPEN_REQUEST, 0);
+    request.detail.payload = DuplicateText(Path("Other.dat").c_str());
+    Editor()->HandleEvent(request);
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - untitled.dat");
+
+    Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms.dat"));
+    Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_SAVE_AS, 0));
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted[0].eventType, SYS_OPEN_REQUEST);
+    Editor()->HandleEvent(posted[0]); // frees the name
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Other.dat");
+}
+
+TEST_F(WindowEditorCommandsTest, CloseAsksToSaveAndOpensAnUntitledFile)
+{
+    Open(u"Forms.dat");
+    _fileModified = 1;
+    saveAnswer = MSGWIN_REPLY_NO;
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(storage->setFiles, 1);
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - untitled.dat");
+
+    // A save that fails keeps the file open.
+    TRV_STORAGE *kept = storage->file;
+    delete kept;
+    kept = Open(u"Kept.dat");
+    storage->writeSources = 1;
+    storage->sourcesWritten = false;
+    saveAnswer = MSGWIN_REPLY_YES;
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), -1);
+    EXPECT_EQ(storage->file, kept);
+    EXPECT_EQ(_fileModified, 1);
+}
+
+} // namespace
