@@ -377,7 +377,7 @@ EVENT_TYPE TWB_OBJECT_EDITOR::DeleteSubObject(const UI_EVENT &event)
             delete constraint;
         }
     }
-    if (parent->HandleEvent(TWB_PayloadEvent(SYS_REMOVE_OBJECT, object)) == -1 || object->parent == parent)
+    if (parent->HandleEvent(TWB_PayloadEvent(SYS_REMOVE_OBJECT, object)) == -1 || ListHolding(object))
         return refuse();
     parent->Query(QUERY_FLAGS_CHANGED, nullptr);
 
