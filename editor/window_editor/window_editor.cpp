@@ -209,6 +209,10 @@ TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
     TWB_ObjectGoing(clipboard);
     delete clipboard;
     clipboard = nullptr;
+    delete pendingLoadedWindow;
+    pendingLoadedWindow = nullptr;
+    // The names read from the open file go.
+    _firstDerivedEntry = LoadDeriveTable(nullptr);
     statusPrepared = false;
 }
 

@@ -21,9 +21,13 @@
 #include "kernel/window/window.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TRV_STORAGE;
+class TRV_STORAGE_VIEW;
 
 // ---------------------------------------------------------------------------------------
 // TWB_PALETTE_BUTTON
@@ -110,8 +114,11 @@ public:
     // Rewrites the derived rows of the edit-mode object table from file (null: resets
     // them); the first derived row.
     UI_ITEM *LoadDeriveTable(TRV_STORAGE *file);
-    // Reads "torv.cfg".
+    // Reads "torv.cfg" (window_editor_preferences.cpp): the storage service's options and
+    // the display's mini-cell ratios; a ratio below 1 is ignored.
     void ReadPreferences();
+    // Writes them to "torv.cfg", made beside the program when there is none.
+    void WritePreferences();
     // SYS_OPEN_REQUEST: opens the file named by the event's data (a new[] text, freed).
     EVENT_TYPE OpenRequest(const UI_EVENT &event);
 
@@ -137,8 +144,42 @@ public:
     EVENT_TYPE FileClose(const UI_EVENT &event);
     // -6105: the named host file is deleted.
     EVENT_TYPE FileDeleteAnswer(const UI_EVENT &event);
-    // 6106: the preferences window (not there yet: nothing).
+    // 6106: the preferences window.
     EVENT_TYPE FilePreferences(const UI_EVENT &event);
+
+    // [SECTION] Resource commands (window_editor_resources.cpp); each answers the event's
+    // code unless said, or the error's answer when a piece is missing
+    // 6300: a new edit window of 50 x 7 cells in the middle of the screen.
+    EVENT_TYPE ResourceNew(const UI_EVENT &event);
+    // 6301, 6303, 6304: the storage dialog over "~UIW_WINDOW" of the open file.
+    EVENT_TYPE ResourceRequest(const UI_EVENT &event);
+    // -6301, in two passes: the named window is read, then shown once the dialog went.
+    EVENT_TYPE ResourceLoadAnswer(const UI_EVENT &event);
+    // 6302: the front edit window under its string id.
+    EVENT_TYPE ResourceStore(const UI_EVENT &event);
+    // -6303: the front edit window under the name.
+    EVENT_TYPE ResourceStoreAsAnswer(const UI_EVENT &event);
+    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object.
+    EVENT_TYPE ResourceDeleteAnswer(const UI_EVENT &event);
+    // 6307, 6308: the front edit window, or every one, closed (stored first when asked);
+    // -1 for Cancel or a store that failed.
+    EVENT_TYPE ResourceClose(const UI_EVENT &event);
+    EVENT_TYPE ResourceCloseAll(const UI_EVENT &event);
+    // 6306: the edited windows tried out as plain windows until "TEST_WINDOW" ends the
+    // test; the desktop is as before afterwards. -1 without an edit window.
+    EVENT_TYPE ResourceTest(const UI_EVENT &event);
+    // 6200-6208: handed to the front edit window.
+    EVENT_TYPE EditForward(const UI_EVENT &event);
+    // The help contexts of object and its members renumbered into destination's
+    // "~UI_HELP", each used topic copied from source's (export and import).
+    static void CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, UI_WINDOW_OBJECT *object);
+    // Before an object the editor deletes goes.
+    void ObjectGoing(UI_WINDOW_OBJECT *object);
+
+    // The window the first pass of a Resource Load read, or null.
+    static UI_WINDOW_OBJECT *pendingLoadedWindow;
+    static constexpr std::int16_t NEW_WINDOW_WIDTH = 50;
+    static constexpr std::int16_t NEW_WINDOW_HEIGHT = 7;
 
     static constexpr EVENT_TYPE ANSWER_PENDING = -3;
 
@@ -174,6 +215,8 @@ public:
     static constexpr std::int16_t MSG_SAVE_TITLE = 101;
     static constexpr std::int16_t MSG_SAVE_TEXT = 102;
     static constexpr std::int16_t MSG_NOT_SAVED = 103;
+    static constexpr std::int16_t MSG_NOT_STORED = 104;
+    static constexpr std::int16_t MSG_BAD_RATIO = 105;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
@@ -202,6 +245,14 @@ private:
     bool deferredSaved = false;
     EVENT_TYPE deferredCode = 0;
     std::u16string deferredPath;
+
+    // Through the error system: the window could not be stored.
+    void ReportNotStored(UIW_WINDOW *window);
+    // The copy of the name the second pass of a Resource Load is posted with.
+    std::unique_ptr<TRV_ICHAR[]> pendingName;
+    // CopyHelpContexts: the pairs (old, new) of one top-level object, the last number.
+    static std::vector<std::pair<std::int16_t, std::int16_t>> helpMap;
+    static std::int16_t helpNext;
 
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
     void SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text);

@@ -77,6 +77,26 @@ const TWB_COMMAND_ENTRY TWB_WINDOW_EDITOR::commandTable[] = {
     {-TWB_CMD_FILE_NEW, Command(&TWB_WINDOW_EDITOR::FileNewAnswer), 0, 0},
     {-TWB_CMD_FILE_OPEN, Command(&TWB_WINDOW_EDITOR::FileOpenAnswer), 0, 0},
     {-TWB_CMD_FILE_SAVE_AS, Command(&TWB_WINDOW_EDITOR::FileSaveAs), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, Command(&TWB_WINDOW_EDITOR::ResourceClose), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&TWB_WINDOW_EDITOR::ResourceCloseAll), 0, 0},
+    {TWB_CMD_RESOURCE_NEW, Command(&TWB_WINDOW_EDITOR::ResourceNew), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, Command(&TWB_WINDOW_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, Command(&TWB_WINDOW_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, Command(&TWB_WINDOW_EDITOR::ResourceStore), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, Command(&TWB_WINDOW_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_TEST, Command(&TWB_WINDOW_EDITOR::ResourceTest), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, Command(&TWB_WINDOW_EDITOR::ResourceDeleteAnswer), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, Command(&TWB_WINDOW_EDITOR::ResourceLoadAnswer), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, Command(&TWB_WINDOW_EDITOR::ResourceStoreAsAnswer), 0, 0},
+    {TWB_CMD_EDIT_COPY, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_CUT, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_DELETE, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_GROUP, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_UNGROUP, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_MOVE, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_OBJECT, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_PASTE, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_EDIT_SIZE, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
     {0, nullptr, 0, 0},
 };
 
@@ -84,19 +104,6 @@ const TWB_COMMAND_ENTRY TWB_WINDOW_EDITOR::commandTable[] = {
 // Derived classes and preferences
 // ---------------------------------------------------------------------------------------
 
-// The derived rows are not read from the file yet: they stay as the table has them.
-UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *)
-{
-    return TWB_EditObjectRow(ID_FIRST_DERIVED);
-}
-
-// There are no preferences to read yet: the defaults hold.
-void TWB_WINDOW_EDITOR::ReadPreferences() {}
-
-EVENT_TYPE TWB_WINDOW_EDITOR::FilePreferences(const UI_EVENT &event)
-{
-    return event.eventType;
-}
 
 // ---------------------------------------------------------------------------------------
 // File commands

@@ -9,6 +9,7 @@
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "foundation/storage/storage.hpp"
+#include "kernel/system/message_window.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "tests/editor/shell/shell_fixture.hpp"
 
@@ -45,7 +46,36 @@ public:
             if (!file) file = new TRV_STORAGE(u"untitled.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
             return file;
         case TWB_QUERY_GET_REVISIONS:
-            *static_cast<std::int16_t *>(data) = 0;
+            *static_cast<std::int16_t *>(data) = revisions;
+            return data;
+        case TWB_QUERY_SET_REVISIONS:
+            revisions = *static_cast<std::int16_t *>(data);
+            return data;
+        case TWB_QUERY_SET_WRITE_HPP:
+            setHpp = *static_cast<std::int16_t *>(data);
+            return data;
+        case TWB_QUERY_SET_WRITE_CPP:
+            setCpp = *static_cast<std::int16_t *>(data);
+            return data;
+        case TWB_QUERY_GET_EXTENSION:
+            *static_cast<const TRV_ICHAR **>(data) = extension.c_str();
+            return data;
+        case TWB_QUERY_SET_EXTENSION:
+            // As the real one: no '.' first, no extension.
+            if (!data || static_cast<const TRV_ICHAR *>(data)[0] != u'.') return nullptr;
+            extension = static_cast<const TRV_ICHAR *>(data);
+            return data;
+        case TWB_QUERY_SET_BROWSE_LOCK:
+            browseLock = *static_cast<std::int16_t *>(data);
+            return data;
+        case TWB_QUERY_SET_REQUESTOR:
+            requestor = static_cast<UI_WINDOW_OBJECT *>(data);
+            return data;
+        case TWB_QUERY_SET_REQUEST:
+            requests.push_back(*static_cast<std::int16_t *>(data));
+            return data;
+        case TWB_QUERY_SHOW:
+            ++shown;
             return data;
         case TWB_QUERY_GET_WRITE_CPP:
         case TWB_QUERY_GET_WRITE_HPP:
@@ -61,11 +91,26 @@ public:
     }
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override
     {
+        if (event.eventType == TWB_CMD_RESOURCE_CLOSE || event.eventType == TWB_CMD_RESOURCE_CLOSE_ALL)
+        {
+            closeQuestions.push_back(static_cast<const TRV_ICHAR *>(event.detail.payload));
+            return closeReply;
+        }
         if (event.eventType != TWB_EVENT_SHOW_ERROR) return UIW_WINDOW::HandleEvent(event);
         ++errors;
         return -1;
     }
     TRV_STORAGE *file = nullptr;
+    std::int16_t revisions = 0;
+    std::int16_t setHpp = -1;
+    std::int16_t setCpp = -1;
+    std::u16string extension = u".dat";
+    std::int16_t browseLock = 0;
+    UI_WINDOW_OBJECT *requestor = nullptr;
+    std::vector<std::int16_t> requests;
+    int shown = 0;
+    EVENT_TYPE closeReply = MSGWIN_REPLY_NO;
+    std::vector<std::u16string> closeQuestions;
     int setFiles = 0;
     int errors = 0;
     std::int16_t writeSources = 0; // 1: the sources are asked for

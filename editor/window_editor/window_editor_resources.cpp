@@ -1,0 +1,498 @@
+// Sections:
+//   The Resource commands
+//   Edit commands
+//   Test mode
+//   Derived classes
+//   Help contexts
+#include "editor/services/storage_service.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editor/window_editor/derived_object.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/edit_window.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/system/message_window.hpp"
+#include "kernel/window/desktop.hpp"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+UI_WINDOW_OBJECT *TWB_WINDOW_EDITOR::pendingLoadedWindow = nullptr;
+
+namespace
+{
+
+constexpr TRV_ICHAR WINDOW_DIRECTORY[] = u"~UIW_WINDOW";
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+class WAIT_POINTER
+{
+public:
+    WAIT_POINTER() { TWB_WaitPointer(true); }
+    ~WAIT_POINTER() { TWB_WaitPointer(false); }
+    WAIT_POINTER(const WAIT_POINTER &) = delete;
+    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
+};
+
+// Enters path of file, making each missing level.
+bool EnterMaking(TRV_STORAGE *file, const TRV_ICHAR *path)
+{
+    if (file->ChangeDirectory(path) == 0) return true;
+    file->error = 0;
+    if (file->MakeDirectory(path) != 0) return false;
+    return file->ChangeDirectory(path) == 0;
+}
+
+UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
+{
+    UI_EVENT event(type, 0);
+    event.detail.payload = const_cast<TRV_ICHAR *>(text);
+    return event;
+}
+
+// The window goes off the desktop and is deleted.
+void DropEditWindow(UI_WINDOW_OBJECT *window)
+{
+    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
+    delete window;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The Resource commands
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceNew(const UI_EVENT &event)
+{
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    if (display)
+    {
+        const int columns = display->columns / (display->cellWidth ? display->cellWidth : 1);
+        const int lines = display->lines / (display->cellHeight ? display->cellHeight : 1);
+        left = static_cast<std::int16_t>((columns - NEW_WINDOW_WIDTH) / 2);
+        top = static_cast<std::int16_t>((lines - NEW_WINDOW_HEIGHT) / 2);
+    }
+    auto *window = new (std::nothrow) TWB_EDIT_MODE_WINDOW(left, top, NEW_WINDOW_WIDTH, NEW_WINDOW_HEIGHT, 0, 0);
+    if (!window) return -1;
+    if (windowManager) windowManager->AddObject(window);
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceRequest(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    if (!storageService) return -2;
+    EnterMaking(file, WINDOW_DIRECTORY);
+    std::int16_t lock = 1;
+    storageService->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    return TWB_RequestFromDialog(storageService, this, static_cast<std::int16_t>(event.eventType)) == -2
+               ? -2
+               : event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceLoadAnswer(const UI_EVENT &event)
+{
+    const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    if (pendingLoadedWindow)
+    {
+        // The second pass: the dialog has gone, the window comes in front.
+        if (windowManager) windowManager->AddObject(pendingLoadedWindow);
+        pendingLoadedWindow = nullptr;
+        _fileModified = 1;
+        return event.eventType;
+    }
+    {
+        WAIT_POINTER wait;
+        file->ChangeDirectory(WINDOW_DIRECTORY);
+        auto *window = new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, file, nullptr, _editObjectTable, _editUserTable);
+        // A window that could not be read is not shown: the dialog says so and stays.
+        if (!window || (window->status & OBJS_READ_ERROR))
+        {
+            delete window;
+            file->error = 0;
+            return ErrorTo(storageService);
+        }
+        pendingLoadedWindow = window;
+    }
+    // The name lives in the dialog's answer only: the event posted again keeps a copy.
+    UI_EVENT again(event.eventType, 0);
+    again.detail.payload = DuplicateText(name);
+    pendingName.reset(static_cast<TRV_ICHAR *>(again.detail.payload));
+    if (inputManager) inputManager->PostEvent(again, POST_AT_BACK);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStore(const UI_EVENT &)
+{
+    UIW_WINDOW *window = CurrentEditWindow();
+    if (!window) return ErrorTo(storageService);
+    UI_EVENT store(TWB_CMD_RESOURCE_STORE_AS, 0);
+    store.detail.payload = window->stringId;
+    return ResourceStoreAsAnswer(store);
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
+{
+    const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    UIW_WINDOW *window = CurrentEditWindow();
+    if (!window) return ErrorTo(storageService);
+    // The name is the window's own string id when it is stored under it.
+    const std::u16string stored = name;
+    WAIT_POINTER wait;
+    file->error = 0;
+    window->WriteObject(stored.c_str(), file, nullptr, nullptr, nullptr);
+    _fileModified = 1;
+    if (file->error != 0)
+    {
+        file->error = 0;
+        return ErrorTo(storageService);
+    }
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
+{
+    const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ErrorTo(directoryService);
+    EVENT_TYPE answer = event.eventType;
+    if (file->ChangeDirectory(WINDOW_DIRECTORY) != 0 || file->DeleteEntry(name) != 0)
+    {
+        file->error = 0;
+        answer = ErrorTo(storageService);
+    }
+    // The window's generated parts go with it, whether or not they were there.
+    file->error = 0;
+    if (file->ChangeDirectory(u"~UI_CPP") == 0) DeleteStorageTree(file, name);
+    file->error = 0;
+    if (file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
+    file->error = 0;
+    file->ChangeDirectory(WINDOW_DIRECTORY);
+    file->error = 0;
+    _fileModified = 1;
+    return answer;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceClose(const UI_EVENT &event)
+{
+    UIW_WINDOW *window = CurrentEditWindow();
+    if (!window) return ErrorTo(storageService);
+    const EVENT_TYPE reply = storageService ? storageService->HandleEvent(TextEvent(event.eventType, window->stringId))
+                                            : MSGWIN_REPLY_NO;
+    if (reply == MSGWIN_REPLY_CANCEL) return -1;
+    if (reply == MSGWIN_REPLY_YES)
+    {
+        TRV_STORAGE *file = OpenFile();
+        if (!file) return ErrorTo(directoryService);
+        WAIT_POINTER wait;
+        file->error = 0;
+        window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
+        // A window that could not be stored stays open with its changes.
+        if (file->error != 0)
+        {
+            file->error = 0;
+            ReportNotStored(window);
+            return -1;
+        }
+    }
+    ObjectGoing(window);
+    DropEditWindow(window);
+    UpdateStatus(CurrentEditWindow(), 1);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
+{
+    UIW_WINDOW *front = CurrentEditWindow();
+    if (!front) return ErrorTo(storageService);
+    const EVENT_TYPE reply = storageService ? storageService->HandleEvent(TextEvent(event.eventType, front->stringId))
+                                            : MSGWIN_REPLY_NO;
+    if (reply == MSGWIN_REPLY_CANCEL) return -1;
+    if (reply == MSGWIN_REPLY_YES)
+    {
+        TRV_STORAGE *file = OpenFile();
+        if (!file) return ErrorTo(directoryService);
+        WAIT_POINTER wait;
+        // None is closed unless all were stored: a failure leaves every window open.
+        if (!StoreEditWindows(file))
+        {
+            file->error = 0;
+            ReportNotStored(front);
+            return -1;
+        }
+    }
+    while (UIW_WINDOW *window = CurrentEditWindow())
+    {
+        ObjectGoing(window);
+        DropEditWindow(window);
+    }
+    UpdateStatus(nullptr, 1);
+    return event.eventType;
+}
+
+void TWB_WINDOW_EDITOR::ReportNotStored(UIW_WINDOW *window)
+{
+    if (!errorSystem) return;
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, MSG_NOT_STORED, u"%s", window->stringId);
+    errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+}
+
+// The object editor has no hook yet through which it lets go of an object that goes: the
+// edit window's own commands close its pages.
+void TWB_WINDOW_EDITOR::ObjectGoing(UI_WINDOW_OBJECT *) {}
+
+// ---------------------------------------------------------------------------------------
+// Edit commands
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_WINDOW_EDITOR::EditForward(const UI_EVENT &event)
+{
+    UIW_WINDOW *window = CurrentEditWindow();
+    if (!window) return ErrorTo(storageService);
+    return window->HandleEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Test mode
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
+{
+    // In memory: a test leaves nothing behind, however it ends.
+    auto test = std::make_unique<TRV_STORAGE>(
+        u"test", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+    if (test->error != 0)
+    {
+        if (errorSystem) errorSystem->ReportFormatted(windowManager, 0, u"%s", messageTable.FindText(MSG_NO_TEST_STORAGE));
+        return -1;
+    }
+    UI_DESKTOP *desktop = Desktop();
+    if (!desktop || !CurrentEditWindow()) return -1;
+    _testMode = 1;
+
+    TWB_WaitPointer(true);
+    TRV_STORAGE_VIEW *storage = defaultStorage;
+    TRV_STORAGE *file = OpenFile();
+    const std::int32_t desktopScreen = desktop->screenId;
+    // No window under test is the main window: closing one does not end the program.
+    desktop->screenId = SCREEN_ID_DESKTOP;
+    defaultStorage = file;
+
+    // Every window off the desktop, back first, the edited ones copied into "test".
+    std::vector<UI_WINDOW_OBJECT *> windows;
+    while (auto *back = static_cast<UI_WINDOW_OBJECT *>(desktop->last))
+    {
+        if (back->status & OBJS_EDIT_MODE) back->WriteObject(back->stringId, test.get(), nullptr, nullptr, nullptr);
+        desktop->RemoveObject(back);
+        windows.push_back(back);
+    }
+
+    UI_ITEM *const objects = objectTable;
+    UI_ITEM *const users = userTable;
+    objectTable = _editObjectTable;
+    userTable = _editUserTable;
+
+    if (auto *ender = new (std::nothrow) UIW_WINDOW(u"TEST_WINDOW", TWB_WindowEditorFile(), nullptr,
+                                                     _windowEditorObjectTable, _windowEditorUserTable))
+        desktop->AddObject(ender);
+    for (UI_WINDOW_OBJECT *window : windows)
+    {
+        if (!(window->status & OBJS_EDIT_MODE)) continue;
+        test->ChangeDirectory(u"~");
+        // In test mode the edit-mode creator makes a plain window.
+        UI_WINDOW_OBJECT *tried =
+            TWB_EDIT_MODE_WINDOW::New(window->stringId, test.get(), nullptr, _editObjectTable, _editUserTable);
+        if (!tried) continue;
+        tried->advancedFlags &= static_cast<std::uint16_t>(~(OBJA_NO_DELETE | 0x0100));
+        if (tried->status & OBJS_READ_ERROR)
+            delete tried;
+        else
+            desktop->AddObject(tried);
+    }
+    TWB_WaitPointer(false);
+    if (helpSystem) helpSystem->SetHelpFile(file, 0);
+
+    // The test's own loop: nothing ends the program while it runs.
+    EVENT_TYPE code = 0;
+    while (inputManager)
+    {
+        UI_EVENT event;
+        if (inputManager->FetchEvent(event, 0) != 0) continue;
+        if (event.eventType == ACT_QUIT || event.eventType == ACT_QUIT_REQUEST) continue;
+        code = event.eventType;
+        if (code == TWB_CMD_RESOURCE_TEST) break;
+        desktop->HandleEvent(event);
+    }
+
+    _testMode = 0;
+    TWB_WaitPointer(true);
+    while (auto *front = static_cast<UI_WINDOW_OBJECT *>(desktop->first))
+    {
+        desktop->RemoveObject(front);
+        if (!(front->advancedFlags & OBJA_NO_DELETE)) delete front;
+    }
+    // Back first: each one added comes in front of those before it.
+    for (UI_WINDOW_OBJECT *window : windows)
+        desktop->AddObject(window);
+
+    objectTable = objects;
+    userTable = users;
+    TWB_WaitPointer(false);
+    desktop->screenId = screenId ? screenId : desktopScreen;
+    defaultStorage = storage;
+    if (helpSystem) helpSystem->SetHelpFile(TWB_WindowEditorFile(), 0);
+    return code;
+}
+
+// ---------------------------------------------------------------------------------------
+// Derived classes
+// ---------------------------------------------------------------------------------------
+
+UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *file)
+{
+    UI_ITEM *first = TWB_EditObjectRow(ID_FIRST_DERIVED);
+    if (!first) return nullptr;
+    for (UI_ITEM *row = first; row->value != ID_END; ++row)
+    {
+        if (row->text != TWB_DERIVED_OBJECT::_className) delete[] row->text;
+        row->data = TRV_VOIDF(TWB_DERIVED_OBJECT::New);
+        row->text = TWB_DERIVED_OBJECT::_className;
+        row->flags = 0;
+    }
+    if (!file || file->ChangeDirectory(u"~") != 0)
+    {
+        if (file) file->error = 0;
+        return first;
+    }
+    TRV_STORED_OBJECT_VIEW table(file, u"DERIVE_TABLE");
+    if (table.error != 0)
+    {
+        file->error = 0;
+        return first;
+    }
+    for (;;)
+    {
+        std::int16_t classId = 0;
+        std::int16_t baseId = 0;
+        if (table.ReadInt16(classId) != 2 || classId < ID_FIRST_DERIVED) break;
+        if (table.ReadInt16(baseId) != 2) break;
+        TRV_ICHAR *name = nullptr;
+        table.ReadNewText(name);
+        UI_ITEM *row = TWB_EditObjectRow(classId);
+        // A class without a row, a base that is itself derived, or a nameless record
+        // stays unknown: the row is free.
+        if (!row || !name || baseId >= ID_FIRST_DERIVED)
+        {
+            delete[] name;
+            continue;
+        }
+        // An unknown base keeps the placeholder: the objects still load and show.
+        if (const UI_ITEM *base = TWB_EditObjectRow(baseId); base && base->data) row->data = base->data;
+        if (row->text != TWB_DERIVED_OBJECT::_className) delete[] row->text;
+        row->flags = static_cast<std::uint16_t>(baseId);
+        row->text = name;
+    }
+    return first;
+}
+
+// ---------------------------------------------------------------------------------------
+// Help contexts
+// ---------------------------------------------------------------------------------------
+
+std::vector<std::pair<std::int16_t, std::int16_t>> TWB_WINDOW_EDITOR::helpMap;
+std::int16_t TWB_WINDOW_EDITOR::helpNext = 1;
+
+void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination,
+                                         UI_WINDOW_OBJECT *object)
+{
+    if (!object) return;
+    const bool top = object->parent == nullptr;
+    if (top)
+    {
+        source->ChangeDirectory(u"~");
+        destination->ChangeDirectory(u"~");
+        source->ChangeDirectory(u"~UI_HELP");
+        EnterMaking(destination, u"~UI_HELP");
+        helpMap.clear();
+        helpMap.reserve(50);
+        helpNext = 1;
+        if (TRV_DIRECTORY_LISTING *listing = destination->OpenDirectory(u"."))
+        {
+            while (TRV_DIRECTORY_RECORD *record = listing->NextEntry())
+            {
+                if (record->name[0] == u'.') continue;
+                if (helpNext < static_cast<std::int16_t>(record->objectId))
+                    helpNext = static_cast<std::int16_t>(record->objectId + 1);
+            }
+            delete listing;
+        }
+    }
+
+    const std::int16_t help = object->helpContext;
+    bool mapped = false;
+    for (const auto &[from, to] : helpMap)
+        if (from == help)
+        {
+            object->helpContext = to;
+            mapped = true;
+            break;
+        }
+    if (!mapped && help != 0)
+    {
+        std::int16_t number = 0;
+        if (const TRV_ICHAR *found = source->FindFirstById(static_cast<std::uint16_t>(help)))
+        {
+            const std::u16string name = found;
+            number = ++helpNext;
+            TRV_STORED_OBJECT_VIEW from(source, name.c_str());
+            TRV_STORED_OBJECT to(destination, name.c_str(), static_cast<std::uint16_t>(number),
+                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            std::uint8_t chunk[1024];
+            for (int count; (count = from.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
+                if (to.WriteBytes(chunk, 1, count) != count) break;
+        }
+        helpMap.emplace_back(help, number);
+        object->helpContext = number;
+    }
+
+    if (object->numberId != NUMID_GEOMETRY)
+        if (auto *window = dynamic_cast<UIW_WINDOW *>(object))
+            for (UI_LINKED_LIST *list : {&window->supportList, static_cast<UI_LINKED_LIST *>(window)})
+                for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                    CopyHelpContexts(source, destination, static_cast<UI_WINDOW_OBJECT *>(node));
+
+    if (top)
+    {
+        source->ChangeDirectory(u"~");
+        destination->ChangeDirectory(u"~");
+        source->ChangeDirectory(WINDOW_DIRECTORY);
+        destination->ChangeDirectory(WINDOW_DIRECTORY);
+        helpMap.clear();
+        helpMap.shrink_to_fit();
+    }
+}

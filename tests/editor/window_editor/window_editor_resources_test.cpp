@@ -1,0 +1,438 @@
+// The window editor's Resource commands, test mode, the derived classes of the open file
+// and the preferences in "torv.cfg", over stand-ins of the file dialog and the storage
+// service.
+#include "editor/window_editor/window_editor.hpp"
+
+#include "editor/window_editor/derived_object.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/window_editor_preferences.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class WindowEditorResourcesTest : public WindowEditorTest
+{
+protected:
+    ~WindowEditorResourcesTest() override
+    {
+        // Nothing is left behind in the derived rows for the next test.
+        TWB_WINDOW_EDITOR::pendingLoadedWindow = nullptr;
+    }
+    TRV_STORAGE *Open(const TRV_ICHAR *name)
+    {
+        storage->file = new TRV_STORAGE(name, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        return storage->file;
+    }
+    EVENT_TYPE Send(EVENT_TYPE code) { return Editor()->HandleEvent(UI_EVENT(code, 0)); }
+    EVENT_TYPE Answer(EVENT_TYPE code, const TRV_ICHAR *name)
+    {
+        UI_EVENT event(code, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(name);
+        return Editor()->HandleEvent(event);
+    }
+    TWB_EDIT_MODE_WINDOW *Window(const TRV_ICHAR *name)
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(name);
+        return window;
+    }
+    bool Holds(const TRV_ICHAR *path)
+    {
+        storage->file->error = 0;
+        TRV_STORED_OBJECT_VIEW object(storage->file, path);
+        const bool there = object.error == 0;
+        storage->file->error = 0;
+        return there;
+    }
+    std::vector<UI_WINDOW_OBJECT *> Windows() const
+    {
+        std::vector<UI_WINDOW_OBJECT *> windows;
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            windows.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+        return windows;
+    }
+    static bool TestStorageLeft(const fs::path &directory)
+    {
+        for (const auto &entry : fs::directory_iterator(directory))
+            if (entry.path().filename().string().rfind("test", 0) == 0) return true;
+        return false;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Requests, New, Store
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorResourcesTest, RequestsNeedAFileAndAskTheStorageDialog)
+{
+    for (EVENT_TYPE code : {TWB_CMD_RESOURCE_LOAD, TWB_CMD_RESOURCE_STORE_AS, TWB_CMD_RESOURCE_DELETE})
+        EXPECT_EQ(Send(code), -1) << "no file";
+    EXPECT_EQ(files->errors, 3);
+    EXPECT_TRUE(storage->requests.empty());
+
+    Open(u"Forms.dat");
+    for (EVENT_TYPE code : {TWB_CMD_RESOURCE_LOAD, TWB_CMD_RESOURCE_STORE_AS, TWB_CMD_RESOURCE_DELETE})
+        EXPECT_EQ(Send(code), code);
+    EXPECT_EQ(storage->requests, (std::vector<std::int16_t>{6301, 6303, 6304}));
+    EXPECT_EQ(storage->requestor, Editor());
+    EXPECT_EQ(storage->browseLock, 1);
+    EXPECT_EQ(storage->shown, 3);
+    TRV_ICHAR path[64] = u"";
+    storage->file->CurrentDirectory(path, 64);
+    EXPECT_EQ(std::u16string(path), u"~UIW_WINDOW") << "made for the dialog";
+}
+
+TEST_F(WindowEditorResourcesTest, NewOpensAnEditWindowInTheMiddle)
+{
+    _fileModified = 0;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_NEW), TWB_CMD_RESOURCE_NEW);
+    UIW_WINDOW *window = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, desktop->first);
+    EXPECT_EQ(_fileModified, 1);
+    const UI_RECT &region = window->relativeRegion;
+    EXPECT_EQ(region.right - region.left + 1, 50);
+    EXPECT_EQ(region.bottom - region.top + 1, 7);
+    EXPECT_EQ(region.left, (screen->columns - 50) / 2);
+    EXPECT_EQ(region.top, (screen->lines - 7) / 2);
+}
+
+TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
+{
+    Open(u"Forms.dat");
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1) << "no edit window";
+    EXPECT_EQ(storage->errors, 1);
+
+    Window(u"CUSTOMER");
+    _fileModified = 0;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(_fileModified, 1);
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"ORDERS"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~ORDERS"));
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"ORDERS");
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, nullptr), -TWB_CMD_RESOURCE_STORE_AS) << "the end";
+}
+
+TEST_F(WindowEditorResourcesTest, EditCommandsGoToTheFrontEditWindow)
+{
+    EXPECT_EQ(Send(TWB_CMD_EDIT_GROUP), -1);
+    EXPECT_EQ(storage->errors, 1);
+    Window(u"CUSTOMER");
+    EXPECT_EQ(Send(TWB_CMD_EDIT_UNGROUP), 0) << "the window's answer: no group to take apart";
+}
+
+// ---------------------------------------------------------------------------------------
+// Delete, Load, Close
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorResourcesTest, DeleteRemovesEachWindowWithItsGeneratedParts)
+{
+    Open(u"Forms.dat");
+    const TRV_ICHAR *names[] = {u"ONE", u"TWO", u"THREE"};
+    for (const TRV_ICHAR *name : names)
+    {
+        Window(name);
+        Send(TWB_CMD_RESOURCE_STORE);
+        // The generator's parts of each window.
+        TRV_STORAGE *file = storage->file;
+        file->ChangeDirectory(u"~");
+        const std::u16string cpp = std::u16string(u"~UI_CPP~") + name;
+        file->MakeDirectory(u"~UI_CPP");
+        file->MakeDirectory(cpp.c_str());
+        TRV_STORED_OBJECT(file, (cpp + u"~OBJECTID").c_str(), 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        file->MakeDirectory(u"~UI_HPP");
+        TRV_STORED_OBJECT(file, (std::u16string(u"~UI_HPP~") + name).c_str(), 0,
+                          TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        file->error = 0;
+    }
+    Window(u"KEPT");
+    Send(TWB_CMD_RESOURCE_STORE);
+    _fileModified = 0;
+
+    for (const TRV_ICHAR *name : names)
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, name), -TWB_CMD_RESOURCE_DELETE);
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, nullptr), -TWB_CMD_RESOURCE_DELETE);
+    for (const TRV_ICHAR *name : names)
+    {
+        EXPECT_FALSE(Holds((std::u16string(u"~UIW_WINDOW~") + name).c_str()));
+        EXPECT_FALSE(Holds((std::u16string(u"~UI_CPP~") + name).c_str()));
+        EXPECT_FALSE(Holds((std::u16string(u"~UI_HPP~") + name).c_str()));
+    }
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~KEPT"));
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(storage->errors, 0);
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -1) << "gone already";
+    EXPECT_EQ(storage->errors, 1);
+}
+
+TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
+{
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW *original = Window(u"CUSTOMER");
+    Send(TWB_CMD_RESOURCE_STORE);
+    desktop->RemoveObject(original);
+    delete original;
+    desktop->AddObject(Editor());
+    _fileModified = 0;
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"CUSTOMER"), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr) << "not before the dialog has gone";
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].eventType, -TWB_CMD_RESOURCE_LOAD);
+    Editor()->HandleEvent(posted[0]);
+    UIW_WINDOW *loaded = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded, desktop->first) << "in front of the window editor";
+    EXPECT_EQ(std::u16string(loaded->stringId), u"CUSTOMER");
+    EXPECT_EQ(_fileModified, 1);
+    desktop->RemoveObject(Editor());
+
+    // A name that is not there: the dialog says so, nothing is posted.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"MISSING"), -1);
+    EXPECT_EQ(storage->errors, 1);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(WindowEditorResourcesTest, CloseAsksAndCancelNoAndYesDoWhatTheySay)
+{
+    Open(u"Forms.dat");
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), -1) << "no edit window";
+    EXPECT_EQ(storage->errors, 1);
+
+    Window(u"CUSTOMER");
+    storage->closeReply = MSGWIN_REPLY_CANCEL;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), -1);
+    EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    EXPECT_EQ(storage->closeQuestions, (std::vector<std::u16string>{u"CUSTOMER"}));
+
+    storage->closeReply = MSGWIN_REPLY_NO;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), TWB_CMD_RESOURCE_CLOSE);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER")) << "its changes dropped";
+
+    Window(u"CUSTOMER");
+    storage->closeReply = MSGWIN_REPLY_YES;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), TWB_CMD_RESOURCE_CLOSE);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_FALSE(Selectable(Find(154))) << "nothing left to edit";
+}
+
+TEST_F(WindowEditorResourcesTest, CloseAllStoresEveryWindowOnYes)
+{
+    Open(u"Forms.dat");
+    Window(u"ONE");
+    Window(u"TWO");
+    storage->closeReply = MSGWIN_REPLY_CANCEL;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), -1);
+    EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    storage->closeReply = MSGWIN_REPLY_YES;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), TWB_CMD_RESOURCE_CLOSE_ALL);
+    EXPECT_EQ(storage->closeQuestions, (std::vector<std::u16string>{u"TWO", u"TWO"})) << "the front one";
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~ONE"));
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~TWO"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Test mode
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorResourcesTest, TestWithoutAnEditWindowDoesNothing)
+{
+    Open(u"Forms.dat");
+    desktop->AddObject(Editor());
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_TEST), -1);
+    EXPECT_EQ(_testMode, 0);
+    EXPECT_EQ(Windows(), (std::vector<UI_WINDOW_OBJECT *>{Editor()}));
+    EXPECT_FALSE(TestStorageLeft(directory));
+    desktop->RemoveObject(Editor());
+}
+
+TEST_F(WindowEditorResourcesTest, TestRunsUntilItsWindowEndsItAndPutsTheDesktopBack)
+{
+    Open(u"Forms.dat");
+    desktop->AddObject(Editor());
+    TWB_EDIT_MODE_WINDOW *edited = Window(u"CUSTOMER");
+    if (UI_WINDOW_OBJECT *field = Editor()->CreateObject(u"UIW_STRING")) edited->UIW_WINDOW::AddObject(field);
+    desktop->AddObject(edited);
+    const std::vector<UI_WINDOW_OBJECT *> before = Windows();
+    const std::int32_t desktopScreen = desktop->screenId;
+
+    // The exit key's events come first: the test goes on past them.
+    Post(UI_EVENT(ACT_QUIT_REQUEST, 0));
+    Post(UI_EVENT(ACT_QUIT, 0));
+    Post(UI_EVENT(TWB_CMD_RESOURCE_TEST, 0));
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_TEST), TWB_CMD_RESOURCE_TEST);
+
+    EXPECT_EQ(_testMode, 0);
+    EXPECT_EQ(Windows(), before) << "the same windows in the same order";
+    EXPECT_EQ(desktop->screenId, Editor()->screenId ? Editor()->screenId : desktopScreen);
+    EXPECT_FALSE(TestStorageLeft(directory));
+    EXPECT_TRUE(Drain().empty()) << "every event was the test's";
+    desktop->RemoveObject(Editor());
+}
+
+// ---------------------------------------------------------------------------------------
+// Derived classes
+// ---------------------------------------------------------------------------------------
+
+TEST_F(WindowEditorResourcesTest, DerivedRowsComeFromTheFileAndAnUnknownBaseKeepsThePlaceholder)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    {
+        TRV_STORED_OBJECT table(file, u"~DERIVE_TABLE", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        table.WriteInt16(ID_FIRST_DERIVED);
+        table.WriteInt16(ID_STRING);
+        table.WriteText(u"CUSTOMER_NAME");
+        table.WriteInt16(ID_FIRST_DERIVED + 1);
+        table.WriteInt16(2999); // no such class
+        table.WriteText(u"LEGACY_FIELD");
+        table.WriteInt16(ID_FIRST_DERIVED + 2);
+        table.WriteInt16(ID_FIRST_DERIVED); // a derived class is no base
+        table.WriteText(u"LOOP");
+        table.WriteInt16(ID_FIRST_DERIVED + 40); // no row
+        table.WriteInt16(ID_STRING);
+        table.WriteText(u"BEYOND");
+        table.WriteInt16(ID_END);
+    }
+    UI_ITEM *first = Editor()->LoadDeriveTable(file);
+    ASSERT_EQ(first, TWB_EditObjectRow(ID_FIRST_DERIVED));
+    EXPECT_EQ(first[0].data, TWB_EditObjectRow(ID_STRING)->data);
+    EXPECT_EQ(std::u16string(first[0].text), u"CUSTOMER_NAME");
+    EXPECT_NE(first[0].text, TWB_DERIVED_OBJECT::_className) << "its own copy";
+    EXPECT_EQ(first[0].flags, ID_STRING);
+    EXPECT_EQ(first[1].data, TRV_VOIDF(TWB_DERIVED_OBJECT::New)) << "never a null creator";
+    EXPECT_EQ(std::u16string(first[1].text), u"LEGACY_FIELD");
+    EXPECT_EQ(first[2].text, TWB_DERIVED_OBJECT::_className) << "ignored: the row is free";
+    EXPECT_EQ(first[3].text, TWB_DERIVED_OBJECT::_className);
+
+    // An object of the derived class is made by its base's creator, and the rows go back
+    // to the placeholder when the file goes.
+    UI_WINDOW_OBJECT *object =
+        reinterpret_cast<UI_OBJECT_CREATOR>(first[0].data)(nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(dynamic_cast<UIW_STRING *>(object), nullptr);
+    delete object;
+    Editor()->LoadDeriveTable(nullptr);
+    EXPECT_EQ(first[0].text, TWB_DERIVED_OBJECT::_className);
+    EXPECT_EQ(first[0].data, TRV_VOIDF(TWB_DERIVED_OBJECT::New));
+    EXPECT_EQ(first[0].flags, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Preferences
+// ---------------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> RecordBytes(const fs::path &path)
+{
+    const std::string name = path.string();
+    TRV_STORAGE_VIEW file(std::u16string(name.begin(), name.end()).c_str());
+    TRV_STORED_OBJECT_VIEW record(&file, u"~CONFIG~TWB_WINDOW_EDITOR");
+    std::vector<std::uint8_t> bytes(256);
+    const int count = record.error ? 0 : record.ReadBytes(bytes.data(), 1, 256);
+    bytes.resize(count > 0 ? count : 0);
+    return bytes;
+}
+
+// revisions 3, .hpp 1, .cpp 1, ".res", ratios 2/8 and 0/5.
+const std::vector<std::uint8_t> STORED = {3, 0, 1, 0, 1, 0, 4, 0x80, '.', 0, 'r', 0, 'e', 0, 's', 0,
+                                          2, 0, 8, 0, 0, 0, 5, 0};
+
+void WriteConfig(const std::vector<std::uint8_t> &bytes)
+{
+    TRV_STORAGE file(u"torv.cfg", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    file.MakeDirectory(u"~CONFIG");
+    {
+        TRV_STORED_OBJECT record(&file, u"~CONFIG~TWB_WINDOW_EDITOR", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        record.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+    }
+    file.Commit(0);
+}
+
+TEST_F(WindowEditorResourcesTest, TheConfigurationFileIsReadAndWrittenByteForByte)
+{
+    WriteConfig(STORED);
+    Editor();
+    EXPECT_EQ(storage->revisions, 3);
+    EXPECT_EQ(storage->setHpp, 1);
+    EXPECT_EQ(storage->setCpp, 1);
+    EXPECT_EQ(storage->extension, u".res");
+    EXPECT_EQ(screen->miniNumeratorX, 2);
+    EXPECT_EQ(screen->miniDenominatorX, 8);
+    EXPECT_EQ(screen->miniNumeratorY, 1) << "a stored 0 is ignored: it would divide by zero";
+    EXPECT_EQ(screen->miniDenominatorY, 5);
+
+    fs::remove(directory / "torv.cfg");
+    storage->writeSources = 1;
+    screen->miniNumeratorY = 0x10003; // only the low 16 bits are stored
+    Editor()->WritePreferences();
+    std::vector<std::uint8_t> expected = STORED;
+    expected[20] = 3;
+    EXPECT_EQ(RecordBytes(directory / "torv.cfg"), expected);
+}
+
+TEST_F(WindowEditorResourcesTest, AnExtensionTheStorageServiceRefusesIsNotTaken)
+{
+    std::vector<std::uint8_t> bytes = STORED;
+    bytes[8] = '/'; // "/res"
+    WriteConfig(bytes);
+    Editor();
+    EXPECT_EQ(storage->extension, u".dat");
+    EXPECT_EQ(storage->revisions, 3);
+}
+
+TEST_F(WindowEditorResourcesTest, TheDialogRefusesAZeroRatioAndKeepsTheOldOnes)
+{
+    Editor();
+    auto *dialog = new TWB_WINDOW_PREFERENCES(Editor());
+    desktop->AddObject(dialog);
+    std::int32_t zero = 0;
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DENOMINATOR_X)->Query(QUERY_SET_VALUE, &zero);
+    EXPECT_EQ(dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), -1);
+    EXPECT_EQ(screen->miniDenominatorX, 10);
+    EXPECT_EQ(reportedErrors.size(), 1u);
+    EXPECT_FALSE(fs::exists(directory / "torv.cfg")) << "nothing written";
+    EXPECT_TRUE(Drain().empty()) << "the dialog stays";
+
+    std::int32_t four = 4;
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DENOMINATOR_X)->Query(QUERY_SET_VALUE, &four);
+    EXPECT_EQ(dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), TWB_CMD_OK);
+    EXPECT_EQ(screen->miniDenominatorX, 4);
+    EXPECT_TRUE(fs::exists(directory / "torv.cfg"));
+    EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{SYS_CLOSE}));
+}
+
+TEST_F(WindowEditorResourcesTest, TheDeltaFileOpensAndClosesWithTheTitle)
+{
+    Editor();
+    auto *dialog = new TWB_WINDOW_PREFERENCES(Editor());
+    desktop->AddObject(dialog);
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_NAME)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"delta.dat"));
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_OPEN, 0));
+    ASSERT_NE(_deltaFile, nullptr);
+    EXPECT_TRUE(TextOf(Editor()).ends_with(u" (D)"));
+    EXPECT_TRUE(TextOf(dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_PATH)).ends_with(u"delta.dat"));
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0));
+    EXPECT_EQ(_deltaFile, nullptr);
+    EXPECT_FALSE(TextOf(Editor()).ends_with(u" (D)"));
+}
+
+} // namespace
