@@ -219,7 +219,12 @@ TEST_F(ObjectEditorTest, TheListShowsSupportObjectsThenChildrenUnderTheirHeaders
     EXPECT_EQ(entries.back()->appObject, b);
     EXPECT_EQ(TextOf(entries[entries.size() - 3]), u"Children");
     for (UI_WINDOW_OBJECT *entry : entries)
-        if (entry->appObject) EXPECT_NE(dynamic_cast<TWB_PARENT_BUTTON *>(entry), nullptr);
+    {
+        if (entry->appObject)
+        {
+            EXPECT_NE(dynamic_cast<TWB_PARENT_BUTTON *>(entry), nullptr);
+        }
+    }
     // The chain: the window alone, current.
     const std::vector<UI_WINDOW_OBJECT *> chain = Entries(editor->chainList);
     ASSERT_FALSE(chain.empty());
