@@ -2,6 +2,7 @@
 
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
+#include "editor/window_editor/pages/page_helpers.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 
 #include <new>
@@ -105,7 +106,11 @@ void TWB_OBJECT_EDITOR::FillDerivedObjectPage(UI_WINDOW_OBJECT *object)
 std::int16_t TWB_OBJECT_EDITOR::ApplyDerivedObjectPage(UI_WINDOW_OBJECT *object)
 {
     if (!object) return 0;
-    const std::int16_t text = ApplyText(FIELD_STRING_ID, object->stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);
+    // The string id names the object in the generated sources.
+    const std::int16_t text =
+        TWB_CheckSourceName(*this, FIELD_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true)
+            ? ApplyText(FIELD_STRING_ID, object->stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE)
+            : 0;
     const std::int16_t help = ApplyHelpContext(FIELD_HELP_CONTEXT, object->helpContext);
     return text || help ? 1 : 0;
 }

@@ -150,6 +150,8 @@ TWB_EDIT_MODE_WINDOW::TWB_EDIT_MODE_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VI
 
 TWB_EDIT_MODE_WINDOW::~TWB_EDIT_MODE_WINDOW()
 {
+    // The object editors on the window or its objects close before they go.
+    TWB_ObjectGoing(this);
     if (editGroup && !TWB_InList(*this, editGroup)) delete editGroup;
     editGroup = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -146,7 +147,10 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::CutObject(const UI_EVENT &event)
     if (windowEditor)
         windowEditor->Query(TWB_QUERY_SET_CLIPBOARD, object);
     else
+    {
+        TWB_ObjectGoing(object);
         delete object;
+    }
     UI_WINDOW_OBJECT *next = CurrentOf(this);
     currentObject = next ? next : this;
     Notify(SYS_REPAINT);
@@ -160,6 +164,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::DeleteObject(const UI_EVENT &event)
     UI_WINDOW_OBJECT *from = currentObject ? currentObject->parent : nullptr;
     UI_WINDOW_OBJECT *object = TakeOutCurrent();
     if (!object) return -1;
+    // No object editor may keep pointing at it.
+    TWB_ObjectGoing(object);
     delete object;
     UI_WINDOW_OBJECT *next = CurrentOf(from);
     if (!next) next = CurrentOf(this);

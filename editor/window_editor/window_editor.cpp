@@ -206,6 +206,7 @@ TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
     _windowEditorFileCache = nullptr;
     delete _deltaFile;
     _deltaFile = nullptr;
+    TWB_ObjectGoing(clipboard);
     delete clipboard;
     clipboard = nullptr;
     delete pendingLoadedWindow;
@@ -261,7 +262,11 @@ void *TWB_WINDOW_EDITOR::Query(std::int16_t request, void *data, std::int16_t cl
     case TWB_QUERY_CREATE_CLASS:
         return CreateObject(static_cast<const TRV_ICHAR *>(data));
     case TWB_QUERY_SET_CLIPBOARD:
-        if (clipboard != data) delete clipboard;
+        if (clipboard != data)
+        {
+            TWB_ObjectGoing(clipboard);
+            delete clipboard;
+        }
         clipboard = static_cast<UI_WINDOW_OBJECT *>(data);
         UpdateStatus(nullptr, 0);
         return data;

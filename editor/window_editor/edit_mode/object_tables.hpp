@@ -38,7 +38,7 @@ inline constexpr std::int16_t ID_EDIT_GROUP = 3010;     // TWB_EDIT_GROUP
 
 inline constexpr int EDIT_OBJECT_TABLE_ROWS = 73; // without the ID_END row
 inline constexpr int DERIVED_CLASS_ROWS = 30;     // ids ID_FIRST_DERIVED and up, the last rows
-inline constexpr int WINDOW_EDITOR_OBJECT_TABLE_ROWS = 25;
+inline constexpr int WINDOW_EDITOR_OBJECT_TABLE_ROWS = 27;
 
 extern UI_ITEM _editObjectTable[EDIT_OBJECT_TABLE_ROWS + 1];
 extern UI_ITEM _editUserTable[1];

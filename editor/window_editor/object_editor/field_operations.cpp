@@ -319,6 +319,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyScrollBar(std::uint16_t numberId, UI_WINDOW
     UI_WINDOW_OBJECT *bar = ScrollBarOf(target, scrollFlags);
     if (!Selected(*box) && bar)
     {
+        // The other editors drop their entries of it first.
+        TWB_ObjectGoing(bar, this);
         target->RemoveObject(bar);
         delete bar;
         return 1;
@@ -379,6 +381,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplySupportObject(std::uint16_t numberId, UI_WI
     auto *present = static_cast<UI_WINDOW_OBJECT *>(target->Query(QUERY_FIND_NUMBER_ID, &supportNumberId));
     if (!Selected(*box) && present)
     {
+        TWB_ObjectGoing(present, this);
         target->RemoveObject(present);
         delete present;
         return 1;

@@ -1,18 +1,112 @@
-// The object editor's construction, Query, the class names of objects and the regions in
-// the units the pages show.
+// The object editor's construction and end, the shared pages, Query, the class names of
+// objects, the regions in the units the pages show, and the free functions: opening an
+// editor, closing the editors of an object that goes, checking names for the sources.
 //
 // Sections:
+//   Helpers
+//   The shared pages
 //   Construction
 //   Query
 //   Class names and regions
+//   Free functions
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
 #include "controls/notebook.hpp"
+#include "controls/title.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editor/shell/tools_menus.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/text/format.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
 
 #include <new>
+#include <string>
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+// A window of the window editor's resource file; null when the file lacks it.
+UIW_WINDOW *LoadWindow(const TRV_ICHAR *name)
+{
+    auto *window = new (std::nothrow)
+        UIW_WINDOW(name, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable, _windowEditorUserTable);
+    if (window && (window->status & OBJS_READ_ERROR))
+    {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+// A page is in use while it sits in an editor's notebook.
+bool InUse(const UIW_WINDOW *page)
+{
+    return page && page->parent;
+}
+
+// True when inner is outer or lies inside it.
+bool Inside(const UI_WINDOW_OBJECT *inner, const UI_WINDOW_OBJECT *outer)
+{
+    for (; inner; inner = inner->parent)
+        if (inner == outer) return true;
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The shared pages
+// ---------------------------------------------------------------------------------------
+
+TWB_OBJECT_EDITOR::PAGE_SET TWB_OBJECT_EDITOR::_objectEditorPages[2] = {};
+
+void TWB_OBJECT_EDITOR::LoadPages()
+{
+    PAGE_SET &set = _objectEditorPages[_objectEditorCount % 2];
+    // A copy in use stays with the editor that shows it: its slot takes a fresh one.
+    if (!set.subObjectPage || InUse(set.subObjectPage))
+    {
+        set = {set.subObjectPage, nullptr, nullptr, nullptr, set.positionPage, set.geometryPage,
+               set.advancedPage};
+        set.subObjectPage = LoadWindow(u"OBJ_SUBOBJECT");
+        if (UIW_WINDOW *page = set.subObjectPage)
+        {
+            std::uint16_t id = FIELD_CHAIN_LIST;
+            set.chainList = static_cast<UI_WINDOW_OBJECT *>(page->Query(QUERY_FIND_NUMBER_ID, &id));
+            set.subObjectList = TWB_SERVICE_MANAGER::ReplaceWithItemList(page, FIELD_SUBOBJECT_LIST);
+            id = FIELD_CLASS_COMBO;
+            set.classCombo = static_cast<UI_WINDOW_OBJECT *>(page->Query(QUERY_FIND_NUMBER_ID, &id));
+        }
+    }
+    if (!set.positionPage || InUse(set.positionPage)) set.positionPage = LoadWindow(u"OBJ_POSITION");
+    if (!set.geometryPage || InUse(set.geometryPage)) set.geometryPage = LoadWindow(u"TWB_GEOMETRY_MANAGER");
+    if (!set.advancedPage || InUse(set.advancedPage)) set.advancedPage = LoadWindow(u"OBJ_ADVANCED");
+}
+
+void TWB_OBJECT_EDITOR::DeletePages()
+{
+    for (PAGE_SET &set : _objectEditorPages)
+    {
+        // A page an open editor shows goes with that editor's notebook.
+        for (UIW_WINDOW *page : {set.subObjectPage, set.positionPage, set.geometryPage, set.advancedPage})
+            if (page && !page->parent) delete page;
+        set = {};
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction
@@ -21,26 +115,122 @@
 const TRV_ICHAR TWB_OBJECT_EDITOR::_className[] = u"TWB_OBJECT_EDITOR";
 std::int16_t TWB_OBJECT_EDITOR::_objectEditorCount = 0;
 
-TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *, UI_WINDOW_OBJECT *object)
-    : UIW_WINDOW(0, 0, 60, 18, 0, 0)
+TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object)
+    : UIW_WINDOW(_className, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable,
+                 _windowEditorUserTable)
 {
+    if (status & OBJS_READ_ERROR)
+    {
+        // Without its window the editor still works, as a plain frame.
+        status &= ~OBJS_READ_ERROR;
+        relativeRegion = region = {0, 0, 63, 19};
+    }
+    messageTable.ReadMessageTable(u"MSG_TABLE", TWB_WindowEditorFile());
+    classNames.ReadMessageTable(u"OBJ_TABLE", TWB_WindowEditorFile());
     browsedObject = editedObject = object;
     objectId = ID_OBJECT_EDITOR;
-    ++_objectEditorCount;
-    if (object)
-        if (const TWB_CLASS_RECORD *row = TWB_ClassRecordById(object->objectId))
+
+    if (UI_DESKTOP *desktop = Desktop())
+    {
+        desktop->Center(this);
+        const std::int16_t shift =
+            static_cast<std::int16_t>(_objectEditorCount * (display ? display->cellHeight : 1));
+        for (UI_RECT *rect : {&relativeRegion, &region})
         {
-            fillPage = row->fillPage;
-            applyPage = row->applyPage;
-            subObjectClass = row->subObjectID;
+            rect->top = static_cast<std::int16_t>(rect->top + shift);
+            rect->bottom = static_cast<std::int16_t>(rect->bottom + shift);
         }
+    }
+
+    LoadPages();
+    const PAGE_SET &set = _objectEditorPages[_objectEditorCount % 2];
+    ++_objectEditorCount;
+
+    // A derived class is edited as its base.
+    std::int16_t classId = object ? object->objectId : 0;
+    if (object && classId >= 3500)
+    {
+        classId = TWB_EditBaseClassId(classId);
+        if (const UI_ITEM *row = TWB_EditObjectRow(classId)) className = row->text;
+    }
+    if (!className) className = UI_WINDOW_OBJECT::_className;
+    std::u16string title = className;
+    title += u" - ";
+    if (object) title += object->stringId;
+    Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(title.c_str()));
+
+    if (const TWB_CLASS_RECORD *row = object ? TWB_ClassRecordById(classId) : nullptr)
+    {
+        fillPage = row->fillPage;
+        applyPage = row->applyPage;
+        subObjectClass = row->subObjectID;
+    }
+
     notebook = new (std::nothrow) UIW_NOTEBOOK;
-    if (notebook) AddObject(notebook);
+    if (!notebook) return;
+    AddObject(notebook);
+
+    // The class page; a class without one gets an empty page under its display name.
+    classPage = LoadWindow(className);
+    if (!classPage)
+    {
+        classPage = new UIW_WINDOW(0, 0, 10, 3, 0, 0);
+        const TRV_ICHAR *name = classNames.FindText(classId);
+        classPage->AddObject(new UIW_TITLE(name && name[0] ? name : className));
+    }
+    AddPage(classPage);
+    if (fillPage && object) (this->*fillPage)(object);
+
+    if (subObjectClass && set.subObjectPage)
+    {
+        subObjectPage = set.subObjectPage;
+        chainList = set.chainList;
+        subObjectList = set.subObjectList;
+        classCombo = set.classCombo;
+        AddPage(subObjectPage);
+        ShowSubObjects();
+        FillClassCombo();
+        ShowClassName(subObjectClass);
+    }
+
+    if ((positionPage = set.positionPage))
+    {
+        const bool fixed = object && (object->IsKindOf(ID_GEOMETRY_MANAGER) || object->IsKindOf(ID_MENU_ITEM));
+        SetPageSelectable(positionPage, !fixed);
+        AddPage(positionPage);
+        if (object) FillPositionPage(object);
+    }
+
+    if (object && object->parent && (geometryPage = set.geometryPage))
+    {
+        const bool offered = (capabilityMasks[0] & 0x0002) && !(object->flags & OBJF_FULL_REGION) &&
+                             !object->IsKindOf(ID_GEOMETRY_MANAGER) && !object->IsKindOf(ID_MENU) &&
+                             !object->IsKindOf(ID_MENU_ITEM) && !object->IsKindOf(ID_LIST_ITEM);
+        SetPageSelectable(geometryPage, offered);
+        AddPage(geometryPage);
+    }
+
+    if ((advancedPage = set.advancedPage))
+    {
+        AddPage(advancedPage);
+        if (object) FillAdvancedPage(object);
+    }
+    SetEditPage(0);
+    notebook->currentPage = 0;
 }
 
 TWB_OBJECT_EDITOR::~TWB_OBJECT_EDITOR()
 {
     --_objectEditorCount;
+    // The shared pages survive their editor; copies loaded for it alone go with it.
+    if (notebook)
+        for (const PAGE_SET &set : _objectEditorPages)
+            for (UIW_WINDOW *page : {set.subObjectPage, set.positionPage, set.geometryPage, set.advancedPage})
+                if (page && page->parent == notebook)
+                {
+                    notebook->RemoveObject(page);
+                    page->parent = nullptr;
+                }
 }
 
 const TRV_ICHAR *TWB_OBJECT_EDITOR::TypeName() const
@@ -48,15 +238,85 @@ const TRV_ICHAR *TWB_OBJECT_EDITOR::TypeName() const
     return _className;
 }
 
-void TWB_OBJECT_EDITOR::LoadPages() {}
+std::int16_t TWB_OBJECT_EDITOR::AddPage(UIW_WINDOW *page)
+{
+    page->status &= ~OBJS_CHANGED;
+    notebook->AddObject(page);
+    const std::int16_t index = PageIndex(page);
+    SetEditPage(index);
+    return index;
+}
 
-void TWB_OBJECT_EDITOR::DeletePages() {}
+std::int16_t TWB_OBJECT_EDITOR::PageIndex(const UIW_WINDOW *page) const
+{
+    if (!notebook || !page) return -1;
+    for (int index = 0; index < notebook->pageCount; ++index)
+        if (notebook->Page(index) == page) return static_cast<std::int16_t>(index);
+    return -1;
+}
 
-void TWB_OpenObjectEditor(const TRV_ICHAR *, UI_WINDOW_OBJECT *) {}
+void TWB_OBJECT_EDITOR::SetEditPage(std::int16_t index)
+{
+    if (notebook) notebook->Query(QUERY_SET_EDIT_PAGE, &index);
+}
+
+void TWB_OBJECT_EDITOR::SetPageSelectable(UIW_WINDOW *page, bool selectable)
+{
+    if (selectable)
+        page->flags &= ~OBJF_NON_SELECTABLE;
+    else
+        page->flags |= OBJF_NON_SELECTABLE;
+}
+
+void TWB_OBJECT_EDITOR::FillClassCombo()
+{
+    if (!classCombo || classCombo->Query(QUERY_GET_FIRST, nullptr)) return;
+    TRV_STORAGE_VIEW *previous = UI_WINDOW_OBJECT::defaultStorage;
+    UI_WINDOW_OBJECT::defaultStorage = TWB_WindowEditorFile();
+    for (const TWB_CLASS_RECORD *row = _classTable; row->classID != ID_END; ++row)
+    {
+        if (!row->New) continue;
+        const TRV_ICHAR *name = classNames.FindText(row->classID);
+        auto *entry = new UIW_BUTTON(0, 0, 20, name && name[0] ? name : row->className, BTF_FLAT, 0, nullptr, 0,
+                                     row->className);
+        entry->SetStringId(row->className);
+        classCombo->HandleEvent(TWB_PayloadEvent(SYS_ADD_OBJECT, entry));
+    }
+    UI_WINDOW_OBJECT::defaultStorage = previous;
+}
+
+void TWB_OBJECT_EDITOR::ShowClassName(std::int16_t classId)
+{
+    if (!classCombo) return;
+    const TRV_ICHAR *name = classNames.FindText(classId);
+    if (name && name[0]) classCombo->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(name));
+}
 
 // ---------------------------------------------------------------------------------------
 // Query
 // ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+UI_WINDOW_OBJECT *EntryOf(UI_WINDOW_OBJECT *list, const UI_WINDOW_OBJECT *object)
+{
+    if (!list) return nullptr;
+    for (auto *entry = static_cast<UI_WINDOW_OBJECT *>(list->Query(QUERY_GET_FIRST, nullptr)); entry;
+         entry = static_cast<UI_WINDOW_OBJECT *>(entry->next))
+        if (entry->appObject == object) return entry;
+    return nullptr;
+}
+
+void DropEntry(UI_WINDOW_OBJECT *list, UI_WINDOW_OBJECT *entry)
+{
+    if (!list || !entry) return;
+    list->HandleEvent(TWB_PayloadEvent(SYS_REMOVE_OBJECT, entry));
+    if (list->screenId) list->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    delete entry;
+}
+
+} // namespace
 
 void *TWB_OBJECT_EDITOR::Query(std::int16_t request, void *data, std::int16_t objectId)
 {
@@ -73,6 +333,26 @@ void *TWB_OBJECT_EDITOR::Query(std::int16_t request, void *data, std::int16_t ob
     case TWB_QUERY_EDITED_OBJECT:
         if (data) *static_cast<UI_WINDOW_OBJECT **>(data) = editedObject;
         return data;
+    case TWB_QUERY_OBJECT_RETITLED:
+    {
+        auto *object = static_cast<UI_WINDOW_OBJECT *>(data);
+        if (!object || !subObjectPage || subObjectPage->parent != notebook) return data;
+        if (chainList)
+            for (auto *entry = static_cast<UI_WINDOW_OBJECT *>(chainList->Query(QUERY_GET_FIRST, nullptr)); entry;
+                 entry = static_cast<UI_WINDOW_OBJECT *>(entry->next))
+                if (entry->appObject == object) entry->Query(QUERY_SET_TEXT, object->stringId);
+        if (UI_WINDOW_OBJECT *entry = EntryOf(subObjectList, object))
+            if (entry->screenId) entry->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        return data;
+    }
+    case TWB_QUERY_OBJECT_REMOVED:
+    {
+        auto *object = static_cast<UI_WINDOW_OBJECT *>(data);
+        if (!object || !subObjectPage || subObjectPage->parent != notebook) return data;
+        DropEntry(chainList, EntryOf(chainList, object));
+        DropEntry(subObjectList, EntryOf(subObjectList, object));
+        return data;
+    }
     default:
         return UIW_WINDOW::Query(request, data, objectId);
     }
@@ -109,15 +389,18 @@ void TWB_OBJECT_EDITOR::RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region,
     const std::int32_t cellHeight = screen && screen->cellHeight > 0 ? screen->cellHeight : 1;
     if (screen && !screen->textMode && converted && units == UNITS_MINICELLS)
     {
-        const std::int32_t nx = screen->miniNumeratorX > 0 ? screen->miniNumeratorX : 1;
+        // A ratio of 0 shows 0 rather than dividing by it.
+        const std::int32_t nx = screen->miniNumeratorX;
         const std::int32_t dx = screen->miniDenominatorX;
-        const std::int32_t ny = screen->miniNumeratorY > 0 ? screen->miniNumeratorY : 1;
+        const std::int32_t ny = screen->miniNumeratorY;
         const std::int32_t dy = screen->miniDenominatorY;
-        const std::int32_t width = ((dx * (right - left + 1) / cellWidth) + nx / 2) / nx;
-        const std::int32_t height = ((dy * (bottom - top + 1) / cellHeight) + ny / 2) / ny;
-        left = ((dx * left / cellWidth) + nx / 2) / nx;
+        const auto scale = [](std::int32_t value, std::int32_t d, std::int32_t cell, std::int32_t n)
+        { return n > 0 && d > 0 ? ((d * value / cell) + n / 2) / n : 0; };
+        const std::int32_t width = scale(right - left + 1, dx, cellWidth, nx);
+        const std::int32_t height = scale(bottom - top + 1, dy, cellHeight, ny);
+        left = scale(left, dx, cellWidth, nx);
         right = left + width - 1;
-        bottom = ((dy * bottom / cellHeight) + ny / 2) / ny;
+        bottom = scale(bottom, dy, cellHeight, ny);
         top = bottom - height + 1;
     }
     else if (screen && !screen->textMode && converted && units == UNITS_CELLS)
@@ -131,4 +414,64 @@ void TWB_OBJECT_EDITOR::RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region,
     }
     region = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
               static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+}
+
+// ---------------------------------------------------------------------------------------
+// Free functions
+// ---------------------------------------------------------------------------------------
+
+void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object)
+{
+    UI_DESKTOP *desktop = Desktop();
+    if (!object || !desktop) return;
+    auto *editor = new (std::nothrow) TWB_OBJECT_EDITOR(className, object);
+    if (editor) desktop->AddObject(editor);
+}
+
+void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep)
+{
+    UI_DESKTOP *desktop = Desktop();
+    if (!object || !desktop) return;
+    // Closing an editor changes the desktop's list: start again after each.
+    for (bool closed = true; closed;)
+    {
+        closed = false;
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        {
+            auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            if (!editor) continue;
+            if (editor == keep)
+            {
+                if (Inside(editor->browsedObject, object) && !Inside(editor->editedObject, object))
+                {
+                    editor->browsedObject = editor->editedObject;
+                    editor->ShowSubObjects();
+                }
+                continue;
+            }
+            if (Inside(editor->editedObject, object) || Inside(editor->browsedObject, object))
+            {
+                desktop->RemoveObject(editor);
+                delete editor;
+                closed = true;
+                break;
+            }
+        }
+    }
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            editor->Query(TWB_QUERY_OBJECT_REMOVED, object);
+}
+
+bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty)
+{
+    if (!name || !name[0]) return allowEmpty;
+    int length = 0;
+    for (const TRV_ICHAR *c = name; *c; ++c, ++length)
+    {
+        const bool letter = (*c >= u'a' && *c <= u'z') || (*c >= u'A' && *c <= u'Z') || *c == u'_';
+        const bool digit = *c >= u'0' && *c <= u'9';
+        if (!letter && !(digit && c != name)) return false;
+    }
+    return length <= maxLength;
 }

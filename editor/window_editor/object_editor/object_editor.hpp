@@ -9,17 +9,36 @@
 // Sections:
 //   Page operations  the member operations of the class table's rows
 //   TWB_OBJECT_EDITOR construction, the overridden operations, the shared pages,
+//                    commands and the sub-object page, the shared pages' operations,
 //                    class names and regions, show and apply operations, user functions,
 //                    drag and drop, the class pages of the selection group and the
 //                    derived-class placeholder, fields
+//   TWB_PARENT_BUTTON an entry of the sub-object list
+//   Free functions   opening an editor, closing the editors of an object that goes,
+//                    checking the names typed into pages
 //
-// Sources: object_editor.cpp (construction, Query, ClassNameOf, RegionInUnits),
-// field_operations.cpp (the show and apply operations, CheckFlagSelection,
-// CheckCoordinates, DragOver, Drop). FillEditGroupPage and ApplyEditGroupPage live with
-// the selection group (edit_group.cpp), FillDerivedObjectPage and ApplyDerivedObjectPage
-// with the placeholder (derived_object.cpp).
+// A class page plugs in through its row of _classTable (class_table.cpp): the page is
+// the window of the row's class name in "p_window" (p_window.pages.txt); its fill
+// operation shows the object's settings on it with the Show operations and sets
+// capabilityMasks (cap1 0x0002 enables the geometry page, 0x0004 the user-function
+// name; cap2 and cap3 the position and advanced fields, see pages/); its apply operation
+// writes the fields back with the Apply operations and answers 1 when it changed the
+// object. Both find their fields by number id on the class page, which the editor makes
+// the notebook's edit page first (Field). Names the user types for the generated
+// sources go through TWB_CheckSourceName. A class without a page window gets an empty
+// page under its display name, so the shared pages keep their places.
+//
+// Sources: object_editor.cpp (construction, the shared pages, Query, ClassNameOf,
+// RegionInUnits, the free functions), object_editor_events.cpp (HandleEvent, OK, the
+// sub-object page and its commands, TWB_PARENT_BUTTON), field_operations.cpp (the show
+// and apply operations, CheckFlagSelection, CheckCoordinates, DragOver, Drop),
+// pages/position_page.cpp and pages/advanced_page.cpp (the shared pages' fill and
+// apply). FillEditGroupPage and ApplyEditGroupPage live with the selection group
+// (edit_group.cpp), FillDerivedObjectPage and ApplyDerivedObjectPage with the
+// placeholder (derived_object.cpp).
 #pragma once
 
+#include "controls/button.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/i18n/language.hpp"
 #include "kernel/window/window.hpp"
@@ -47,22 +66,77 @@ class TWB_OBJECT_EDITOR : public UIW_WINDOW
 {
 public:
     // [SECTION] Construction
-    // An editor for object (edited and browsed), with the page notebook as its only
-    // child; className names the object's class. Counts itself in _objectEditorCount.
+    // An editor for object (edited and browsed): the window "TWB_OBJECT_EDITOR" with the
+    // page notebook as its only child, centred and moved down a line for every editor
+    // open, titled "<class> - <string id>"; the pages in order: the class page, the
+    // sub-object page (a class with sub-objects), the position page, the geometry page
+    // (an object with a parent), the advanced page, each filled. className names the
+    // object's class. Counts itself in _objectEditorCount. The caller adds it to the
+    // desktop.
     TWB_OBJECT_EDITOR(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object);
+    // The shared pages it shows are taken out of the notebook so that they survive.
     ~TWB_OBJECT_EDITOR() override;
 
     // [SECTION] Overridden operations
     const TRV_ICHAR *TypeName() const override;
     // QUERY_FIND_NUMBER_ID, QUERY_FIND_STRING_ID and QUERY_SET_EDIT_PAGE go to the
     // notebook, which then searches the edit page alone; TWB_QUERY_GEOMETRY_PAGE and
-    // TWB_QUERY_EDITED_OBJECT answer into data; the rest is the window's.
+    // TWB_QUERY_EDITED_OBJECT answer into data; TWB_QUERY_OBJECT_RETITLED and
+    // TWB_QUERY_OBJECT_REMOVED (data: the object) update the two lists of the sub-object
+    // page; the rest is the window's.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
+    // The command table (6011-6014), OK, Cancel, help, 6010, browsing (7000, 7001), 7012,
+    // the drops (-405, -406, -412: AddSubObject), SYS_SHOW_CURRENT; the rest is the
+    // window's.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     // [SECTION] The shared pages
-    // The pages every editor shares, loaded once and deleted with the window editor.
+    // One set of the shared pages: the sub-object page with three of its fields, the
+    // position, geometry and advanced pages. Two sets exist; a new editor takes set
+    // _objectEditorCount % 2.
+    struct PAGE_SET
+    {
+        UIW_WINDOW *subObjectPage;
+        UI_WINDOW_OBJECT *chainList;     // field 4
+        UI_WINDOW_OBJECT *subObjectList; // the item list that replaced field 2
+        UI_WINDOW_OBJECT *classCombo;    // field 10
+        UIW_WINDOW *positionPage;
+        UIW_WINDOW *geometryPage;
+        UIW_WINDOW *advancedPage;
+    };
+    static PAGE_SET _objectEditorPages[2];
+    // Loads each page of set _objectEditorCount % 2 whose slot is empty or whose page is
+    // in use by an open editor (the copy in use then belongs to that editor). The window
+    // editor calls it at its start.
     static void LoadPages();
+    // Deletes both sets; a page an open editor still shows is left to that editor's
+    // notebook. The window editor's destructor calls it.
     static void DeletePages();
+
+    // [SECTION] Commands and the sub-object page (object_editor_events.cpp); each answers
+    // the event's code, or -1 when refused (add and delete also beep)
+    static const TWB_COMMAND_ENTRY commandTable[];
+    // Offers a new object of the class combo's class to browsedObject.
+    EVENT_TYPE AddSubObject(const UI_EVENT &event);
+    // Deletes the current entry's object: never a header, a reserved number id (a nested
+    // window's geometry manager may go), a table record or header, the edited object of
+    // this or another editor or one of their ancestors.
+    EVENT_TYPE DeleteSubObject(const UI_EVENT &event);
+    // Moves the current entry's object one place in its parent's list.
+    EVENT_TYPE MoveSubObjectUp(const UI_EVENT &event);
+    EVENT_TYPE MoveSubObjectDown(const UI_EVENT &event);
+    // Rebuilds the chain list and the sub-object list from browsedObject.
+    void ShowSubObjects();
+    // OK: applies every page in order, tells the object and the other editors, closes.
+    EVENT_TYPE Ok(const UI_EVENT &event);
+
+    // [SECTION] The shared pages' operations (pages/): each is run with its page as the
+    // notebook's edit page; an apply answers 1 when it changed the object
+    void FillPositionPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyPositionPage(UI_WINDOW_OBJECT *object);
+    void FillAdvancedPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyAdvancedPage(UI_WINDOW_OBJECT *object);
+    // The geometry page has no operations yet: it is shown, and applies nothing.
 
     // [SECTION] Class names and regions
     // The class name of object's row in the edit-mode object table; a derived class (id
@@ -182,14 +256,74 @@ public:
     static constexpr std::uint16_t FIELD_PIXEL_UNITS = 7;
     static constexpr std::uint16_t FIELD_MINICELL_UNITS = 12;
     static constexpr std::uint16_t FIELD_CELL_UNITS = 17;
+    // The sub-object page's fields.
+    static constexpr std::uint16_t FIELD_SUBOBJECT_LIST = 2;
+    static constexpr std::uint16_t FIELD_CHAIN_LIST = 4;
+    static constexpr std::uint16_t FIELD_CLASS_COMBO = 10;
+    // Messages of "MSG_TABLE": the headers of the sub-object list, and the report of a
+    // name the generated sources cannot take.
+    static constexpr std::int16_t MSG_SUPPORT_OBJECTS = 0;
+    static constexpr std::int16_t MSG_CHILDREN = 1;
+    static constexpr std::int16_t MSG_BAD_NAME = 110;
 
-protected:
+    // The notebook's edit page becomes index.
+    void SetEditPage(std::int16_t index);
     // The field of numberId on the edit page, or null.
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
     // The field when it is there and changed; its changed bit is cleared.
     UI_WINDOW_OBJECT *Changed(std::uint16_t numberId);
+
+private:
+    // Adds page to the notebook, makes it the edit page and clears its changed bit; the
+    // page's index.
+    std::int16_t AddPage(UIW_WINDOW *page);
+    // The index of page in the notebook, or -1.
+    std::int16_t PageIndex(const UIW_WINDOW *page) const;
+    // OBJF_NON_SELECTABLE on the page (its tab cannot be chosen) unless selectable.
+    static void SetPageSelectable(UIW_WINDOW *page, bool selectable);
+    // Fills the class combo once with a button per class that can be made.
+    void FillClassCombo();
+    // The class combo shows classId's display name.
+    void ShowClassName(std::int16_t classId);
+    // The editors on the desktop behind this one.
+    template <typename EACH> void EachEditorBehind(EACH each);
 };
 
+// ---------------------------------------------------------------------------------------
+// TWB_PARENT_BUTTON
+// ---------------------------------------------------------------------------------------
+
+// An entry of the sub-object list: the object it stands for is its appObject. A flat
+// button of width 50 with the class's bitmap, display only; a double click (or
+// activation) opens an editor on the object.
+class TWB_PARENT_BUTTON : public UIW_BUTTON
+{
+public:
+    TWB_PARENT_BUTTON(UI_WINDOW_OBJECT *object, const TRV_ICHAR *bitmapName);
+    ~TWB_PARENT_BUTTON() override;
+    // The list-item colours, the bitmap centred in the first six cells, the object's
+    // string id after them, the focus rectangle when current.
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+    // The user function: opens an editor on the button's object. The event code.
+    static EVENT_TYPE EditObject(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);
+};
+
+// ---------------------------------------------------------------------------------------
+// Free functions
+// ---------------------------------------------------------------------------------------
+
 // Opens an object editor on object, whose class is className, and puts it on the desktop.
-// Nothing is opened while the editor's pages are not loaded (LoadPages loads none).
 void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object);
+// To be called before object is freed (deleted, or dropped with the clipboard or its
+// window): every object editor that edits or browses object or an object inside it is
+// closed and deleted, and the others forget their list entries of it. The edit window,
+// the window editor and the object editor's own delete call it. keep, the editor that
+// deletes the object itself, is never closed: it browses its edited object again.
+void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep = nullptr);
+// True when name can stand in the generated C++ sources: a C identifier (a letter or
+// '_' first, then letters, digits and '_') of at most maxLength characters. An empty
+// name is allowed when allowEmpty is true.
+bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty);
+// The longest names: a string id as stored (31 characters), other names 32.
+inline constexpr int TWB_STRING_ID_NAME_LENGTH = 31;
+inline constexpr int TWB_SOURCE_NAME_LENGTH = 32;

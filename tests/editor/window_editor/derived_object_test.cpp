@@ -89,7 +89,8 @@ TEST_F(DerivedObject, ItsPageShowsAndAppliesTheStringIdAndTheHelpContext)
     page->AddObject(name);
     page->AddObject(help);
     objectEditor.notebook->AddObject(page);
-    std::int16_t index = 0;
+    // After the pages the editor made itself.
+    std::int16_t index = static_cast<std::int16_t>(objectEditor.notebook->pageCount - 1);
     objectEditor.Query(QUERY_SET_EDIT_PAGE, &index);
     EXPECT_EQ(objectEditor.fillPage, &TWB_OBJECT_EDITOR::FillDerivedObjectPage);
 
@@ -100,11 +101,19 @@ TEST_F(DerivedObject, ItsPageShowsAndAppliesTheStringIdAndTheHelpContext)
     EXPECT_EQ(Narrow(name->text), "CUSTOM");
     EXPECT_EQ(objectEditor.ApplyDerivedObjectPage(placeholder.get()), 0) << "nothing edited";
 
-    // A name longer than a string id is cut to it.
-    name->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"A_NAME_THAT_IS_FAR_TOO_LONG_FOR_AN_ID"));
+    // The string id names the object in the generated sources: a name longer than a
+    // string id, or no C identifier, is refused and the object keeps its own.
+    for (const char16_t *refused : {u"A_NAME_THAT_IS_FAR_TOO_LONG_FOR_AN_ID", u"2ND", u"WITH SPACE", u"x-y"})
+    {
+        name->Query(QUERY_SET_TEXT, const_cast<char16_t *>(refused));
+        name->status |= OBJS_CHANGED;
+        EXPECT_EQ(objectEditor.ApplyDerivedObjectPage(placeholder.get()), 0) << Narrow(refused);
+        EXPECT_EQ(Narrow(placeholder->stringId), "CUSTOM");
+    }
+    name->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"A_NAME_OF_THIRTY_ONE_CHARACTERS"));
     name->status |= OBJS_CHANGED;
     EXPECT_EQ(objectEditor.ApplyDerivedObjectPage(placeholder.get()), 1);
-    EXPECT_EQ(Narrow(placeholder->stringId), "A_NAME_THAT_IS_FAR_TOO_LONG_FOR");
+    EXPECT_EQ(Narrow(placeholder->stringId), "A_NAME_OF_THIRTY_ONE_CHARACTERS");
     EXPECT_FALSE(name->status & OBJS_CHANGED);
 }
 

@@ -168,7 +168,8 @@ protected:
             page->AddObject(box);
         }
         objectEditor.notebook->AddObject(page);
-        std::int16_t index = 0;
+        // After the pages the editor made itself.
+        std::int16_t index = static_cast<std::int16_t>(objectEditor.notebook->pageCount - 1);
         objectEditor.Query(QUERY_SET_EDIT_PAGE, &index);
     }
     void Choose(std::uint16_t id)

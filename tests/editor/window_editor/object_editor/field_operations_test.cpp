@@ -26,7 +26,8 @@ protected:
         Add(new UIW_INTEGER(0, 5, 10, nullptr), VALUE);
         Add(new UIW_COMBO_BOX(0, 6, 20, 4), COMBO);
         objectEditor.notebook->AddObject(page);
-        std::int16_t index = 0;
+        // After the pages the editor made itself.
+        std::int16_t index = static_cast<std::int16_t>(objectEditor.notebook->pageCount - 1);
         objectEditor.Query(QUERY_SET_EDIT_PAGE, &index);
     }
     ~FieldOperations() override { storage->file = nullptr; }

@@ -1,0 +1,42 @@
+// The helpers of the object editor's shared pages.
+#include "editor/window_editor/pages/page_helpers.hpp"
+
+#include "kernel/system/error_system.hpp"
+
+void TWB_EnableFields(TWB_OBJECT_EDITOR &editor, std::initializer_list<std::uint16_t> numberIds, unsigned enable)
+{
+    for (std::uint16_t numberId : numberIds)
+    {
+        UI_WINDOW_OBJECT *field = editor.Field(numberId);
+        if (!field) continue;
+        const bool selectable = !(field->flags & OBJF_NON_SELECTABLE);
+        if (selectable == (enable != 0)) continue;
+        if (enable)
+            field->flags &= ~OBJF_NON_SELECTABLE;
+        else
+            field->flags |= OBJF_NON_SELECTABLE;
+        field->Query(QUERY_FLAGS_CHANGED, nullptr);
+        if (field->screenId) field->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    }
+}
+
+bool TWB_IsSelected(const UI_WINDOW_OBJECT *box)
+{
+    return box && (box->status & OBJS_SELECTED);
+}
+
+bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty)
+{
+    UI_WINDOW_OBJECT *field = editor.Field(numberId);
+    if (!field || !(field->status & OBJS_CHANGED)) return true;
+    const auto *text = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
+    if (TWB_IsSourceName(text, maxLength, allowEmpty)) return true;
+    field->status &= ~OBJS_CHANGED;
+    if (UI_WINDOW_OBJECT::errorSystem)
+    {
+        TRV_ICHAR message[512] = u"";
+        editor.messageTable.Format(message, 512, TWB_OBJECT_EDITOR::MSG_BAD_NAME, u"%s", text ? text : u"");
+        UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
+    }
+    return false;
+}
