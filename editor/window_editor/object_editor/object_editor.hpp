@@ -222,6 +222,82 @@ public:
     static EVENT_TYPE Drop(UI_WINDOW_OBJECT *target, const std::int16_t *allowedClasses,
                            const UI_EVENT &event);
 
+    // [SECTION] Class pages of the library's controls (one pair per class; the sources
+    // in pages/ say which pages are built)
+    // The field and button controls and the frame objects (pages/field_pages.cpp)
+    void FillStringPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyStringPage(UI_WINDOW_OBJECT *object);
+    void FillFormattedStringPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyFormattedStringPage(UI_WINDOW_OBJECT *object);
+    void FillTextPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyTextPage(UI_WINDOW_OBJECT *object);
+    void FillDatePage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyDatePage(UI_WINDOW_OBJECT *object);
+    void FillTimePage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyTimePage(UI_WINDOW_OBJECT *object);
+    void FillBignumPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyBignumPage(UI_WINDOW_OBJECT *object);
+    void FillIntegerPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyIntegerPage(UI_WINDOW_OBJECT *object);
+    void FillRealPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyRealPage(UI_WINDOW_OBJECT *object);
+    void FillButtonPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyButtonPage(UI_WINDOW_OBJECT *object);
+    void FillPromptPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyPromptPage(UI_WINDOW_OBJECT *object);
+    void FillGroupPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyGroupPage(UI_WINDOW_OBJECT *object);
+    void FillIconPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyIconPage(UI_WINDOW_OBJECT *object);
+    void FillBorderPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyBorderPage(UI_WINDOW_OBJECT *object);
+    void FillMaximizeButtonPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyMaximizeButtonPage(UI_WINDOW_OBJECT *object);
+    void FillMinimizeButtonPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyMinimizeButtonPage(UI_WINDOW_OBJECT *object);
+    void FillSystemButtonPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplySystemButtonPage(UI_WINDOW_OBJECT *object);
+    void FillTitlePage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyTitlePage(UI_WINDOW_OBJECT *object);
+    // The list, menu, bar and notebook controls (pages/list_pages.cpp)
+    void FillScrollBarPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyScrollBarPage(UI_WINDOW_OBJECT *object);
+    void FillComboBoxPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyComboBoxPage(UI_WINDOW_OBJECT *object);
+    void FillSpinControlPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplySpinControlPage(UI_WINDOW_OBJECT *object);
+    void FillHzListPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyHzListPage(UI_WINDOW_OBJECT *object);
+    void FillVtListPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyVtListPage(UI_WINDOW_OBJECT *object);
+    void FillToolBarPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyToolBarPage(UI_WINDOW_OBJECT *object);
+    void FillPullDownMenuPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyPullDownMenuPage(UI_WINDOW_OBJECT *object);
+    void FillPullDownItemPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyPullDownItemPage(UI_WINDOW_OBJECT *object);
+    void FillPopUpMenuPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyPopUpMenuPage(UI_WINDOW_OBJECT *object);
+    void FillPopUpItemPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyPopUpItemPage(UI_WINDOW_OBJECT *object);
+    void FillStatusBarPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyStatusBarPage(UI_WINDOW_OBJECT *object);
+    void FillNotebookPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyNotebookPage(UI_WINDOW_OBJECT *object);
+    // The table controls (pages/table_pages.cpp)
+    void FillTablePage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyTablePage(UI_WINDOW_OBJECT *object);
+    void FillTableHeaderPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyTableHeaderPage(UI_WINDOW_OBJECT *object);
+    void FillTableRecordPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyTableRecordPage(UI_WINDOW_OBJECT *object);
+    // The window (pages/window_page.cpp)
+    void FillWindowPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyWindowPage(UI_WINDOW_OBJECT *object);
+    // The geometry manager (pages/geometry_page.cpp)
+    void FillGeometryManagerPage(UI_WINDOW_OBJECT *object);
+    std::int16_t ApplyGeometryManagerPage(UI_WINDOW_OBJECT *object);
+
     // [SECTION] Class pages of the selection group and of the derived-class placeholder
     void FillEditGroupPage(UI_WINDOW_OBJECT *object);
     std::int16_t ApplyEditGroupPage(UI_WINDOW_OBJECT *object);

@@ -26,7 +26,8 @@ namespace
 {
 
 constexpr std::uint16_t NUMBER_ID = 2, APP_OBJECT = 7, APP_FLAGS = 9, APP_STATUS = 11, USER_FUNCTION = 218;
-constexpr std::uint16_t NORMAL = 17, VIEW_ONLY = 18, NON_SELECTABLE = 19, NEVER_CURRENT = 20, VIEW_NEVER = 207;
+constexpr std::uint16_t NORMAL = 17, VIEW_ONLY = 18, NON_SELECTABLE = 19, NEVER_CURRENT = 20,
+                        VIEW_NEVER = 207;
 constexpr std::uint16_t FLAG_0100 = 22, START_EMPTY = 23, NO_COPY = 51;
 constexpr std::uint16_t DRAG_MOVE = 26, DRAG_COPY = 220, DROP_TARGET = 185, SUPPORT = 133, DERIVED = 233;
 constexpr int DERIVED_ROWS = 30;
@@ -191,7 +192,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyAdvancedPage(UI_WINDOW_OBJECT *object)
                     CompareNoCase(rows[index].text, typed) == 0)
                 {
                     named = true;
-                    if (static_cast<std::int16_t>(rows[index].flags) == classId) object->objectId = rows[index].value;
+                    if (static_cast<std::int16_t>(rows[index].flags) == classId)
+                        object->objectId = rows[index].value;
                     break;
                 }
             if (!named)

@@ -71,12 +71,14 @@ void TWB_OBJECT_EDITOR::FillPositionPage(UI_WINDOW_OBJECT *object)
     {
         std::uint16_t units;
         std::uint16_t firstField;
-    } shown[] = {{UNITS_PIXELS, PIXEL_FIELDS}, {UNITS_MINICELLS, MINICELL_FIELDS}, {UNITS_CELLS, CELL_FIELDS}};
+    } shown[] = {
+        {UNITS_PIXELS, PIXEL_FIELDS}, {UNITS_MINICELLS, MINICELL_FIELDS}, {UNITS_CELLS, CELL_FIELDS}};
     for (const auto &each : shown)
     {
         UI_RECT region{};
         RegionInUnits(object, region, each.units);
-        const std::int16_t values[] = {region.left, region.top, static_cast<std::int16_t>(region.right - region.left + 1),
+        const std::int16_t values[] = {region.left, region.top,
+                                       static_cast<std::int16_t>(region.right - region.left + 1),
                                        static_cast<std::int16_t>(region.bottom - region.top + 1)};
         for (int index = 0; index < 4; ++index)
             ShowValue(static_cast<std::uint16_t>(each.firstField + index), values[index]);
@@ -112,7 +114,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPositionPage(UI_WINDOW_OBJECT *object)
         }
         const std::int32_t right = std::int32_t{values[0]} + values[2] - 1;
         const std::int32_t bottom = std::int32_t{values[1]} + values[3] - 1;
-        if (values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1 || right > 0x7FFF || bottom > 0x7FFF)
+        if (values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1 || right > 0x7FFF ||
+            bottom > 0x7FFF)
             return false;
         region = {values[0], values[1], static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
         return true;
