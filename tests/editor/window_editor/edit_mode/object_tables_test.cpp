@@ -121,16 +121,16 @@ TEST(ClassTable, ListsFortyClassesAndTheirPaletteSubObjectsAndCreators)
     {
         std::int16_t id;
         std::int16_t palette, subObject;
-        bool creator, pages;
+        bool creator, pages; // every row has its class page
     } cases[] = {
-        {ID_STRING, 1, 0, true, false},
-        {ID_SCROLL_BAR, 0, 0, false, false},
-        {ID_COMBO_BOX, 1, ID_BUTTON, true, false},
-        {ID_SPIN_CONTROL, 1, ID_INTEGER, true, false},
-        {ID_PULL_DOWN_MENU, 1, ID_PULL_DOWN_ITEM, true, false},
-        {ID_NOTEBOOK, 1, ID_WINDOW, true, false},
-        {ID_TABLE_HEADER, 0, ID_PROMPT, false, false},
-        {ID_SYSTEM_BUTTON, 0, ID_POP_UP_ITEM, false, false},
+        {ID_STRING, 1, 0, true, true},
+        {ID_SCROLL_BAR, 0, 0, false, true},
+        {ID_COMBO_BOX, 1, ID_BUTTON, true, true},
+        {ID_SPIN_CONTROL, 1, ID_INTEGER, true, true},
+        {ID_PULL_DOWN_MENU, 1, ID_PULL_DOWN_ITEM, true, true},
+        {ID_NOTEBOOK, 1, ID_WINDOW, true, true},
+        {ID_TABLE_HEADER, 0, ID_PROMPT, false, true},
+        {ID_SYSTEM_BUTTON, 0, ID_POP_UP_ITEM, false, true},
         {ID_DERIVED_OBJECT, 1, 0, true, true},
         {ID_EDIT_GROUP, 0, 0, false, true},
     };
