@@ -280,18 +280,6 @@ TEST_F(SourceGeneratorTest, AFileWithoutWindowsHasEmptyTables)
 // Names and tables
 // ---------------------------------------------------------------------------------------
 
-TEST_F(SourceGeneratorTest, AUserAndACompareFunctionOfOneNameEachHaveTheirDeclarationAndRow)
-{
-    StoreWindow(u"MAIN", u"Twice", {{MEMBER::FIELD, u"F", 1, u"Twice", 0}});
-    ASSERT_EQ(Source(), 1);
-    const std::string text = Content("app.cpp");
-    EXPECT_NE(text.find("extern EVENT_TYPE Twice(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
-                        "extern int Twice(void *, void *);\r\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("\t{ 0, TRV_VOIDF(Twice), _Twice, 0 },\r\n\t{ 0, TRV_VOIDF(Twice), _Twice, 0 },\r\n"),
-              std::string::npos);
-}
-
 TEST_F(SourceGeneratorTest, ADerivedIdPrintsWithFourDigitsAndAShortNameIsPadded)
 {
     struct CASE
@@ -539,6 +527,7 @@ TEST_F(SourceGeneratorCompileTest, AUserAndACompareFunctionOfOneNameCompile)
 {
     StoreWindow(u"MAIN", u"Shared", {{MEMBER::FIELD, u"NAME_FIELD", 1, u"Shared", 0}});
     ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
     const std::string source = Content("app.cpp");
     EXPECT_NE(source.find("extern EVENT_TYPE Shared(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
                           "extern int Shared(void *, void *);\r\n"),

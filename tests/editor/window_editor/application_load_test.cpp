@@ -6,6 +6,7 @@
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
@@ -68,14 +69,26 @@ void Describe(UI_WINDOW_OBJECT *object, int depth, std::ostringstream &out)
                 Describe(static_cast<UI_WINDOW_OBJECT *>(node), depth + 1, out);
 }
 
+// Without the buttons and fields that a scroll bar, a combo box and a notebook make for
+// themselves (below the window's members): they are not stored, and the application,
+// which shows nothing, has not laid them out.
+std::string Stored(const std::string &described)
+{
+    std::istringstream in(described);
+    std::string result;
+    for (std::string line; std::getline(in, line);)
+    {
+        const std::size_t indent = line.find_first_not_of(' ');
+        const std::string classId = line.substr(indent, line.find(' ', indent) - indent);
+        if (indent >= 4 && (classId == std::to_string(ID_BUTTON) || classId == std::to_string(ID_STRING))) continue;
+        result += line + '\n';
+    }
+    return result;
+}
+
 // The application: the walk above over the window it loads by name with the
 // generated tables.
-constexpr char APPLICATION[] = R"(#define USE_FORM
-#include <ui_win.hpp>
-#include "Forms.hpp"
-#include <cstdio>
-#include <string>
-
+constexpr char CLASSES[] = R"(#include <ui_win.hpp>
 // The class the application derives; its placeholder in the editor stored the base record.
 class MY_OBJECT : public UI_WINDOW_OBJECT
 {
@@ -88,7 +101,15 @@ public:
     }
     static const TRV_ICHAR _className[];
 };
-const TRV_ICHAR MY_OBJECT::_className[] = u"MY_OBJECT";
+inline const TRV_ICHAR MY_OBJECT::_className[] = u"MY_OBJECT";
+
+)";
+
+constexpr char APPLICATION[] = R"(#define USE_FORM
+#include <ui_win.hpp>
+#include "Forms.hpp"
+#include <cstdio>
+#include <string>
 
 EVENT_TYPE Pressed(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE ccode) { return ccode; }
 int ByName(void *, void *) { return 0; }
@@ -107,10 +128,10 @@ static void Describe(UI_WINDOW_OBJECT *object, int depth)
                 Describe(static_cast<UI_WINDOW_OBJECT *>(node), depth + 1);
 }
 
-int main(int, char **argv)
+int main()
 {
     UI_TEXT_SCREEN screen(-1);
-    TRV_STORAGE_VIEW file(argv[1]);
+    TRV_STORAGE_VIEW file(u"Forms.dat"); // in the current directory
     if (file.error != 0) return 2;
     UI_WINDOW_OBJECT *window = UI_WINDOW_OBJECT::New(u"FORM", &file, nullptr, nullptr, nullptr);
     if (!window || (window->status & OBJS_READ_ERROR)) return 3;
@@ -196,9 +217,12 @@ TEST_F(ApplicationLoadTest, TheSavedWindowLoadsByNameInAnApplicationBuiltFromIts
     ASSERT_TRUE(fs::exists(directory / "Forms.hpp"));
 
     std::ofstream(directory / "application.cpp", std::ios::binary) << APPLICATION;
+    // The derived class is the application's: both sources see its declaration.
+    std::ofstream(directory / "classes.hpp", std::ios::binary) << CLASSES;
     const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
     const std::string command = std::string(TORV_CXX_COMPILER) + " -std=c++20 " TORV_APPLICATION_FLAGS " -I'" +
-                                top.string() + "' -I'" + directory.string() + "' '" +
+                                top.string() + "' -I'" + directory.string() + "' -include '" +
+                                (directory / "classes.hpp").string() + "' '" +
                                 (directory / "application.cpp").string() + "' '" + (directory / "Forms.cpp").string() +
                                 "' '" TORV_UI_WIN_LIBRARY "' -ldl -pthread -o '" + (directory / "application").string() +
                                 "' 2>'" + (directory / "errors.txt").string() + "'";
@@ -210,7 +234,7 @@ TEST_F(ApplicationLoadTest, TheSavedWindowLoadsByNameInAnApplicationBuiltFromIts
     std::ostringstream expected;
     Describe(form, 0, expected);
     expected << "user 1 compare 1\n";
-    EXPECT_EQ(Content(directory / "out.txt"), expected.str());
+    EXPECT_EQ(Stored(Content(directory / "out.txt")), Stored(expected.str()));
 }
 
 } // namespace
