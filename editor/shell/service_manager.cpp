@@ -24,6 +24,7 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/error_system.hpp"
+#include "kernel/event/keyboard.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
@@ -102,6 +103,10 @@ TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
         relativeRegion.bottom = height;
         desktop->exitFunction = ConfirmExit;
     }
+    // A break key is a quit request like Exit: the desktop asks the exit function, which
+    // asks to save; with nothing unsaved the program ends at once as it would have.
+    previousBreakEventType = UI_KEYBOARD_DEVICE::breakEventType;
+    UI_KEYBOARD_DEVICE::breakEventType = ACT_QUIT_REQUEST;
 
     // The error and help windows find their texts and topics in the manager's file.
     TRV_STORAGE_VIEW *storage = defaultStorage;
@@ -128,6 +133,7 @@ TWB_SERVICE_MANAGER::~TWB_SERVICE_MANAGER()
     }
     // The status window, if open, went with the other windows.
     _statusWindow = nullptr;
+    UI_KEYBOARD_DEVICE::breakEventType = previousBreakEventType;
     _statusField = nullptr;
 
     if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);

@@ -61,10 +61,12 @@ public:
     // "p_servic" (a missing file ends the program, OpenServiceFile), takes the search id
     // ID_SERVICE_MANAGER, places itself centred in the top row, becomes the desktop's
     // exit function and creates the error and help systems (editor/shell/shell_seams.hpp).
+    // The break keys (Ctrl-C, Ctrl-Break, the terminal's interrupt) become quit requests,
+    // so that they ask about unsaved changes as Exit does instead of ending at once.
     TWB_SERVICE_MANAGER();
     // Takes the services and every other window off the desktop (deleting those it may),
     // deletes its resource file, the error and the help system, then the services in
-    // registration order.
+    // registration order; the break keys get back their event type.
     ~TWB_SERVICE_MANAGER() override;
 
     // [SECTION] Overridden operations
@@ -161,6 +163,8 @@ public:
     static UI_WINDOW_OBJECT *_statusField;
 
 private:
+    EVENT_TYPE previousBreakEventType = ACT_QUIT;
+
     const TRV_ICHAR *Message(std::int16_t number) const;
     TWB_SERVICE_NODE *NodeOf(const UI_WINDOW_OBJECT *service) const;
     // Loads one of the manager's windows; null when it cannot be read.

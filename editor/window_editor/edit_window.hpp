@@ -151,4 +151,8 @@ private:
     void GroupChildrenIn(const UI_RECT &band);
     // Sends the window itself a message without payload.
     void Notify(EVENT_TYPE type);
+    // An Alt key that is the hot key of one of the window editor's menus brings the
+    // window editor to the front and opens that menu: the edited window's own hot keys
+    // mean nothing while it is being edited. Whether the key was taken.
+    bool EditorMenuKey(const UI_EVENT &event);
 };

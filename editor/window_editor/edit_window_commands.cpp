@@ -220,6 +220,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::MoveObject(const UI_EVENT &event)
     {
         const UI_RECT &r = currentObject->region;
         currentObject->TrackMoveSize(UI_EVENT(ACT_MOVE, TRACK_ALL_EDGES, UI_POINT{r.right, r.bottom}));
+        // The status line shows where the object went.
+        Query(TWB_QUERY_SELECT_OBJECT, nullptr);
     }
     return event.eventType;
 }
@@ -231,6 +233,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::SizeObject(const UI_EVENT &event)
         const UI_RECT &r = currentObject->region;
         currentObject->TrackMoveSize(
             UI_EVENT(ACT_SIZE, TRACK_RIGHT | TRACK_BOTTOM, UI_POINT{r.right, r.bottom}));
+        Query(TWB_QUERY_SELECT_OBJECT, nullptr);
     }
     return event.eventType;
 }

@@ -9,7 +9,10 @@
 #include "controls/string.hpp"
 #include "controls/title.hpp"
 #include "foundation/storage/storage.hpp"
+#include "kernel/event/keyboard.hpp"
 #include "kernel/screen/text_screen.hpp"
+#include "kernel/system/hardware.hpp"
+#include "platform/bios/keys.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -519,6 +522,52 @@ TEST_F(ServiceManagerTest, ASaveDialogTextWithForeignDirectivesFallsBackToTheNam
     EXPECT_EQ(TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get()), ACT_QUIT);
     EXPECT_EQ(dialogText, u"work.dat");
     storage->file = nullptr;
+}
+
+// Ctrl-C, Ctrl-Break and the host's break (the terminal's interrupt) reach the desktop as
+// a quit request: with a change it asks to save (Cancel goes on, Yes saves and ends),
+// with nothing unsaved it ends at once; the interrupt handlers end nothing themselves.
+TEST_F(ExitTest, TheBreakKeysAskToSaveLikeExit)
+{
+    input->AddDevice(new UI_KEYBOARD_DEVICE(DEV_ON));
+    const auto press = [&](bool ctrlC) {
+        if (ctrlC)
+            machine.host.Key(platform::KEYSTROKE_CTRL_C, platform::SHIFT_CTRL);
+        else
+            machine.host.Break();
+        UI_EVENT event;
+        input->FetchEvent(event, 0);
+        EXPECT_EQ(event.eventType, ACT_QUIT_REQUEST);
+        EXPECT_FALSE(BreakRequested());
+        return desktop->HandleEvent(event);
+    };
+    OpenFile(u"work.dat");
+    dialogAnswer = MSGWIN_REPLY_CANCEL;
+    EXPECT_NE(press(true), ACT_QUIT);
+    EXPECT_NE(press(false), ACT_QUIT);
+    EXPECT_EQ(dialogsRun, 2);
+    EXPECT_EQ(Saves(), 0);
+
+    dialogAnswer = MSGWIN_REPLY_YES;
+    front->saveAnswer = []() -> EVENT_TYPE {
+        _fileModified = 0;
+        return TWB_CMD_FILE_SAVE;
+    };
+    EXPECT_EQ(press(false), ACT_QUIT);
+    EXPECT_EQ(Saves(), 1);
+
+    _exitState = 0;
+    EXPECT_EQ(press(true), ACT_QUIT) << "nothing unsaved: it ends at once";
+    EXPECT_EQ(dialogsRun, 3);
+}
+
+TEST_F(ServiceManagerTest, TheBreakKeysGetTheirTypeBackWithTheManager)
+{
+    Manager();
+    EXPECT_EQ(UI_KEYBOARD_DEVICE::breakEventType, ACT_QUIT_REQUEST);
+    delete _serviceManager;
+    _serviceManager = nullptr;
+    EXPECT_EQ(UI_KEYBOARD_DEVICE::breakEventType, ACT_QUIT);
 }
 
 TEST_F(ExitTest, WithoutTheDialogTheProgramGoesOnRatherThanDropTheChanges)

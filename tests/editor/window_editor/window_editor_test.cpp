@@ -139,6 +139,28 @@ TEST_F(WindowEditorTest, OnTheTextDisplayThereIsNoPaletteButAnObjectMenu)
     }
 }
 
+// With an edited window in front, the Alt key of one of the editor's menus brings the
+// editor to the front with that menu open (the Object menu is reached by keyboard); any
+// other Alt key stays with the edited window.
+TEST_F(WindowEditorTest, TheAltKeysOfTheMenusReachTheEditorFromAnEditedWindow)
+{
+    Editor();
+    TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+    const auto front = [&] { return static_cast<UI_WINDOW_OBJECT *>(desktop->first); };
+    ASSERT_EQ(front(), window);
+    const auto altKey = [&](std::uint16_t code) {
+        UI_EVENT key(DEV_KEYBOARD, code);
+        key.detail.keyInfo = UI_KEY_INFO{0x0008, 0};
+        desktop->HandleEvent(key);
+    };
+    altKey(0x2C00); // Alt+Z: no menu's key
+    EXPECT_EQ(front(), window);
+    altKey(0x1800); // Alt+O
+    ASSERT_NE(front(), window);
+    EXPECT_TRUE(front()->IsKindOf(ID_POP_UP_MENU)) << "the Object menu is open";
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), Editor());
+}
+
 TEST_F(WindowEditorTest, OnTheGraphicsDisplayThePaletteHasAButtonForEachPaletteClass)
 {
     screen->textMode = 0; // the window comes from the graphics layout

@@ -1,0 +1,258 @@
+// The window editor as a user meets it on the terminal, end to end in tmux, in a folder
+// of its own: a new file named through the file dialog, a new window, a button, a
+// string field and a vertical list placed from the Object menu (reached by its Alt key
+// while the edited window is in front) and a click where each goes, the list moved with
+// Edit Move and the arrow keys, copied and pasted, the window stored, tried out and the
+// test ended, the file saved; then a change and Ctrl-C, which asks to save (Yes saves and
+// ends); started again with the file, Resource Load finds the same window with its
+// objects, and Ctrl-C asks again (a load counts as a change), where No ends it.
+//
+// Skipped only when tmux is not installed. Every wait is bounded; each step looks at the
+// screen (capture-pane).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+bool Installed(const char *program)
+{
+    const char *path = std::getenv("PATH");
+    std::stringstream directories(path ? path : "/usr/bin:/bin");
+    std::string directory;
+    while (std::getline(directories, directory, ':'))
+        if (!directory.empty() && ::access((fs::path(directory) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string Quoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string Output(const std::string &command)
+{
+    std::string output;
+    if (std::FILE *pipe = ::popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, count);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+template <typename DONE> bool WaitFor(DONE done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    for (int tries = 0; tries < limit / std::chrono::milliseconds(50); ++tries)
+    {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+class WindowEditorEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const fs::path editor = fs::path(TORV_TEST_DATA) / "torv";
+        ASSERT_TRUE(fs::exists(editor)) << editor << " is built with the tests";
+        char pattern[] = "/tmp/torv-window-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        directory = pattern;
+        socket = directory / "tmux.socket";
+    }
+    void TearDown() override
+    {
+        Tmux("kill-server");
+        if (!directory.empty()) fs::remove_all(directory);
+    }
+
+    std::string Tmux(const std::string &arguments) const
+    {
+        return Output("tmux -S " + Quoted(socket.string()) + " " + arguments + " 2>/dev/null");
+    }
+    std::string Screen() const { return Tmux("capture-pane -p -t " + session); }
+    // Waits until the screen shows text (or no longer shows it).
+    bool Shows(const std::string &text, bool shown = true) const
+    {
+        return WaitFor([&] { return (Screen().find(text) != std::string::npos) == shown; });
+    }
+    // One key at a time, as typed: each is read before the next comes.
+    void Keys(std::initializer_list<const char *> keys) const
+    {
+        for (const char *key : keys)
+        {
+            Tmux("send-keys -t " + session + " " + key);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    }
+    void Type(const std::string &text) const { Tmux("send-keys -t " + session + " -l " + Quoted(text)); }
+    // A click of the left button at a cell, counted from 1 (the terminal's mouse report).
+    void Click(int column, int line) const
+    {
+        const std::string cell = std::to_string(column) + ";" + std::to_string(line);
+        Type("\x1b[<0;" + cell + "M");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Type("\x1b[<0;" + cell + "m");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    // The status line: the class, name, position and size of the current object.
+    std::string Status() const
+    {
+        std::stringstream lines(Screen());
+        std::string line;
+        for (int n = 0; n < 3 && std::getline(lines, line); ++n)
+        {
+        }
+        return line;
+    }
+
+    // Starts the editor on the terminal in the folder, with arguments, in a new session.
+    void Start(const std::string &arguments)
+    {
+        session = "e" + std::to_string(++runs);
+        log = directory / ("exit" + std::to_string(runs));
+        std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char *value = std::getenv(name)) environment += std::string(" ") + name + "=" + Quoted(value);
+        environment += " TORV_PATH=" + Quoted(TORV_TEST_DATA);
+        const std::string script = "cd " + Quoted(directory.string()) + "; " + environment +
+                                   " TERM=xterm-256color timeout --foreground 120 " +
+                                   Quoted((fs::path(TORV_TEST_DATA) / "torv").string()) + " /t " + arguments +
+                                   " 2>/dev/null; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
+                                   "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) +
+                                   "; sleep 60";
+        Tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 " + Quoted(script));
+        ASSERT_TRUE(Shows("Window Editor")) << Screen();
+    }
+
+    fs::path directory, socket, log;
+    std::string session;
+    int runs = 0;
+};
+
+TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    Start("");
+
+    // File New: the file dialog asks for the name; the title then names the file.
+    Keys({"M-f", "n"});
+    ASSERT_TRUE(Shows("New File")) << Screen();
+    Type("demo.dat");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Window Editor - demo.dat")) << Screen();
+
+    // Resource New: an edited window, named in the status line.
+    Keys({"M-r", "n"});
+    ASSERT_TRUE(Shows("Untitled")) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("RES_") != std::string::npos; })) << Screen();
+    const std::string status = Status();
+    const std::size_t at = status.find("RES_");
+    const std::string name = status.substr(at, status.find(' ', at) - at);
+    EXPECT_EQ(name.size(), 15u) << "the whole default name is shown: " << status;
+
+    // The Object menu is the window editor's, though the edited window is in front; the
+    // click places the object where it goes.
+    Keys({"M-o", "b", "b"});
+    Click(21, 12);
+    ASSERT_TRUE(Shows("button")) << Screen();
+    EXPECT_NE(Status().find("Button"), std::string::npos) << Screen();
+    EXPECT_NE(Status().find("cells 5, 0"), std::string::npos) << Screen();
+    Keys({"M-o", "f", "s"});
+    Click(21, 14);
+    ASSERT_TRUE(Shows("string")) << Screen();
+    EXPECT_NE(Status().find("String"), std::string::npos) << Screen();
+    Keys({"M-o", "l", "i"});
+    Click(45, 12);
+    ASSERT_TRUE(WaitFor([&] { return Status().find("Vertical list") != std::string::npos; })) << Screen();
+    EXPECT_NE(Status().find("cells 29, 1"), std::string::npos) << Screen();
+
+    // Edit Move and the arrow keys take the list five cells to the left.
+    Keys({"M-e", "m", "Left", "Left", "Left", "Left", "Left", "Enter"});
+    ASSERT_TRUE(WaitFor([&] { return Status().find("cells 24, 1") != std::string::npos; })) << Screen();
+
+    // Copy and paste: a second list, with a name of its own.
+    const std::string listName = Status().substr(18, 11);
+    Keys({"M-e", "c", "M-e", "p"});
+    ASSERT_TRUE(WaitFor([&] { return Status().substr(18, 11) != listName; })) << Screen();
+    EXPECT_NE(Status().find("Vertical list"), std::string::npos) << Screen();
+
+    // Resource Store, then Resource Test and its end.
+    Keys({"M-r", "s", "M-r", "t"});
+    ASSERT_TRUE(Shows("End Test")) << Screen();
+    Click(38, 4);
+    ASSERT_TRUE(Shows("End Test", false)) << Screen();
+    ASSERT_TRUE(Shows("Window Editor - demo.dat")) << Screen();
+
+    // File Save writes the file.
+    Keys({"M-f", "s"});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(directory / "demo.dat"); })) << Screen();
+    const auto saved = fs::last_write_time(directory / "demo.dat");
+
+    // A change, then Ctrl-C: the editor asks to save; Yes saves and ends.
+    Keys({"M-o", "b", "p"});
+    Click(45, 14);
+    ASSERT_TRUE(WaitFor([&] { return Status().find("Prompt") != std::string::npos; })) << Screen();
+    Keys({"M-r", "s"});
+    Keys({"C-c"});
+    ASSERT_TRUE(Shows("Exit Torv")) << Screen();
+    EXPECT_FALSE(fs::exists(log)) << "the break key waits for the answer";
+    Keys({"Enter"});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+    EXPECT_NE(fs::last_write_time(directory / "demo.dat"), saved) << "saved again";
+
+    // Started again with the file: Resource Load lists the window; it comes with its
+    // objects.
+    Start("demo.dat");
+    ASSERT_TRUE(Shows("Window Editor - demo.dat")) << Screen();
+    Keys({"M-r", "l"});
+    ASSERT_TRUE(Shows(name)) << Screen();
+    // Tab goes to the list, Space takes its name, Enter opens it.
+    Keys({"Tab", "Space"});
+    ASSERT_TRUE(Shows("Name:  " + name)) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Untitled")) << Screen();
+    const std::string loaded = Screen();
+    EXPECT_NE(loaded.find("prompt"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("\u25a0"), std::string::npos) << "a list's scroll bar: " << loaded;
+
+    // A load counts as a change: Ctrl-C asks again; No ends without saving.
+    const auto stored = fs::last_write_time(directory / "demo.dat");
+    Keys({"C-c"});
+    ASSERT_TRUE(Shows("Exit Torv")) << Screen();
+    Keys({"M-n"});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
+    EXPECT_EQ(fs::last_write_time(directory / "demo.dat"), stored);
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+}
+
+} // namespace
