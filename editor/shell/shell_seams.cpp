@@ -6,6 +6,7 @@
 #include "editor/window_editor/window_editor.hpp"
 #include "editors/charmap/string_editor.hpp"
 #include "editors/image/image_editor.hpp"
+#include "editors/help/help_editor.hpp"
 #include "editors/message/message_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
@@ -54,6 +55,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.createWindowEditor = TWB_WINDOW_EDITOR::Make;
     seams.createMessageEditor = TWB_CreateMessageEditor;
+    seams.createHelpEditor = TWB_CreateHelpEditor;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
 }

@@ -266,7 +266,12 @@ bool TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
 {
     bool written = true;
     for (UIW_WINDOW *document : Documents())
-        if (WriteDocument(document, nullptr, file) != 0) written = false;
+        if (WriteDocument(document, nullptr, file) != 0)
+        {
+            // The save fails; the file stays usable for the next try.
+            written = false;
+            file->error = 0;
+        }
     return written;
 }
 
@@ -373,8 +378,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
 
     WAIT_POINTER wait;
-    const bool written = WriteDocuments(file);
-    BeforeCommit(file);
+    bool written = WriteDocuments(file);
+    if (!BeforeCommit(file)) written = false;
     if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
@@ -405,11 +410,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         SendError(directory);
         return -1;
     }
-    BeforeCommit(file);
+    const bool header = BeforeCommit(file);
     if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
-    // The file has its new name already: a second commit that fails leaves changes only
-    // here, and they stay marked.
-    if (CommitsTwice() && file->Commit(0) != 0)
+    // The file has its new name already: a second commit that fails, or what the first
+    // could not hold, leaves changes only here, and they stay marked.
+    if (!header || (CommitsTwice() && file->Commit(0) != 0))
     {
         UpdateTitle();
         return SaveFailed(TWB_CMD_FILE_SAVE);

@@ -87,8 +87,13 @@ public:
     // reached the file. The default: the window's WriteObject and the file's error word.
     virtual int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
     // After every document was written and before the commit of a save (the help
-    // editor's constants).
-    virtual void BeforeCommit(TRV_STORAGE *file) { (void)file; }
+    // editor's constants): false when what it writes could not be written, and the save
+    // then fails.
+    virtual bool BeforeCommit(TRV_STORAGE *file)
+    {
+        (void)file;
+        return true;
+    }
     // Whether a save asks the storage service for the ".hpp" file (TWB_QUERY_WRITE_HPP).
     virtual bool WritesHeader() const { return true; }
     // Whether Save As commits the file again, without backups, after the header.

@@ -1,0 +1,356 @@
+// Sections:
+//   The class tables and the command table
+//   Construction and the end
+//   Query and HandleEvent
+//   The hooks
+//   Numbers and constants
+//   Constants
+//   The maker
+#include "editors/help/help_editor.hpp"
+
+#include "controls/border.hpp"
+#include "controls/icon.hpp"
+#include "controls/integer.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/popup_menu.hpp"
+#include "controls/prompt.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/string.hpp"
+#include "controls/system_button.hpp"
+#include "controls/text.hpp"
+#include "controls/title.hpp"
+#include "editor/services/source_generator.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editors/help/help_window.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/window/object_ids.hpp"
+
+#include <new>
+
+const TRV_ICHAR TWB_HELP_EDITOR::_className[] = u"TWB_HELP_EDITOR";
+TRV_STORAGE_VIEW *TWB_HELP_EDITOR::serviceFileCache = nullptr;
+
+namespace
+{
+
+constexpr TRV_ICHAR HELP_DIRECTORY[] = u"~UI_HELP";
+constexpr TRV_ICHAR HPP_DIRECTORY[] = u"~UI_HPP";
+// The line a constant takes, for its arguments: name, number, title.
+constexpr TRV_ICHAR CONSTANT_FORMAT[] = u"const TRV_NUMBERID %-32s = 0x%04X; /* %s */";
+
+bool IsOwnEntry(const TRV_ICHAR *name)
+{
+    return CompareText(name, u".") == 0 || CompareText(name, u"..") == 0;
+}
+
+// The names of the current directory's entries, its own two left out. Taken first, so
+// that opening them does not disturb the search.
+std::vector<std::u16string> EntryNames(TRV_STORAGE *file)
+{
+    std::vector<std::u16string> names;
+    for (const TRV_ICHAR *name = file->FindFirstName(u"*"); name; name = file->FindNextName())
+        if (!IsOwnEntry(name)) names.emplace_back(name);
+    return names;
+}
+
+bool EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *path)
+{
+    if (file->ChangeDirectory(path) == 0) return true;
+    file->error = 0;
+    if (file->MakeDirectory(path) != 0 || file->ChangeDirectory(path) != 0)
+    {
+        file->error = 0;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The class tables and the command table
+// ---------------------------------------------------------------------------------------
+
+UI_ITEM TWB_HELP_EDITOR::helpClassTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
+    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
+    {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
+    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
+    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
+    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
+    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
+    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
+    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
+    {ID_TEXT, TRV_VOIDF(UIW_TEXT::New), UIW_TEXT::_className, 0},
+    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
+    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+UI_ITEM TWB_HELP_EDITOR::helpUserTable[] = {
+    {ID_END, nullptr, nullptr, 0},
+};
+
+namespace
+{
+
+template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+using E = TWB_HELP_EDITOR;
+
+} // namespace
+
+const TWB_COMMAND_ENTRY TWB_HELP_EDITOR::commandTable[] = {
+    {TWB_CMD_FILE_CLOSE, Command(&E::CloseHelpFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
+    {TWB_CMD_RESOURCE_NEW, Command(&E::NewResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ResourceRequest), 0, 0},
+    {0, nullptr, 0, 0},
+};
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE_VIEW *TWB_HELP_EDITOR::ServiceFile()
+{
+    return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_help");
+}
+
+TWB_HELP_EDITOR::TWB_HELP_EDITOR(std::uint16_t advancedFlags, std::uint16_t status)
+    : TWB_DOCUMENT_EDITOR(_className, ServiceFile(), helpClassTable, helpUserTable, ID_HELP_EDITOR,
+                          ID_HELP_WINDOW, HELP_DIRECTORY, advancedFlags, status)
+{
+    UpdateMenus(nullptr, false);
+    UpdateTitle();
+}
+
+TWB_HELP_EDITOR::~TWB_HELP_EDITOR()
+{
+    delete pendingDocument;
+    pendingDocument = nullptr;
+    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
+    delete serviceFileCache;
+    serviceFileCache = nullptr;
+}
+
+const TRV_ICHAR *TWB_HELP_EDITOR::TypeName() const
+{
+    return _className;
+}
+
+// ---------------------------------------------------------------------------------------
+// Query and HandleEvent
+// ---------------------------------------------------------------------------------------
+
+void *TWB_HELP_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    switch (request)
+    {
+    case TWB_QUERY_HELP_CONTEXT:
+    {
+        const std::uint16_t number = NextHelpContext();
+        if (data) *static_cast<std::uint16_t *>(data) = number;
+        return data;
+    }
+    case TWB_QUERY_WRITE_HPP:
+        return WriteHelpConstants() ? this : nullptr;
+    default:
+        return TWB_DOCUMENT_EDITOR::Query(request, data, classId);
+    }
+}
+
+EVENT_TYPE TWB_HELP_EDITOR::HandleEvent(const UI_EVENT &event)
+{
+    if (event.eventType == SYS_SHOW_CURRENT) UpdateMenus(nullptr, false);
+    return TWB_DOCUMENT_EDITOR::HandleEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// The hooks
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_HELP_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    auto *window = new (std::nothrow) UIW_HELP_WINDOW(name);
+    if (window && name && file) window->ReadObject(name, file, nullptr, helpClassTable, helpUserTable);
+    return window;
+}
+
+bool TWB_HELP_EDITOR::BeforeCommit(TRV_STORAGE *file)
+{
+    std::vector<std::u16string> refused;
+    const bool written = WriteHelpConstants(file, refused);
+    if (!refused.empty())
+    {
+        std::u16string names;
+        for (const std::u16string &name : refused)
+            names += (names.empty() ? u"" : u", ") + name;
+        TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
+        messages.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, MSG_NOT_IDENTIFIERS, u"%s", names.c_str());
+        Report(text);
+    }
+    return written;
+}
+
+void TWB_HELP_EDITOR::FileReplaced()
+{
+    highestContext = 0;
+}
+
+EVENT_TYPE TWB_HELP_EDITOR::CloseHelpFile(const UI_EVENT &event)
+{
+    const std::uint16_t kept = highestContext;
+    const EVENT_TYPE answer = CloseFile(event);
+    if (answer != -1) highestContext = kept;
+    return answer;
+}
+
+void TWB_HELP_EDITOR::Report(const TRV_ICHAR *text) const
+{
+    if (errorSystem)
+        errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+    else
+        SpeakerTone();
+}
+
+// ---------------------------------------------------------------------------------------
+// Numbers and constants
+// ---------------------------------------------------------------------------------------
+
+std::uint16_t TWB_HELP_EDITOR::NextHelpContext()
+{
+    TRV_STORAGE *file = File();
+    if (highestContext == 0 && file)
+    {
+        // The directory the caller made current: "~UI_HELP" when a context is written.
+        for (const std::u16string &name : EntryNames(file))
+        {
+            TRV_STORED_OBJECT_VIEW context(file, name.c_str());
+            if (context.error == 0 && context.objectId > highestContext) highestContext = context.objectId;
+        }
+        file->error = 0;
+    }
+    // Past the last number there is none: 0 is the help system's index.
+    if (highestContext == 0xFFFF) return 0;
+    return ++highestContext;
+}
+
+bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused)
+{
+    if (!file) return true;
+    const TRV_ICHAR *objectName = Message(MSG_CONSTANTS_NAME);
+    if (!objectName[0] || !EnterDirectory(file, HPP_DIRECTORY)) return false;
+    bool written = true;
+    {
+        TRV_STORED_OBJECT constants(file, objectName, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
+        written = constants.error == 0;
+        if (written && file->ChangeDirectory(HELP_DIRECTORY) == 0)
+        {
+            for (const std::u16string &name : EntryNames(file))
+            {
+                TRV_STORED_OBJECT_VIEW context(file, name.c_str());
+                if (context.error != 0) continue;
+                const std::u16string title = TWB_ReadHelpBody(context, CONSTANT_TITLE_LIMIT);
+                const std::u16string line = TWB_HelpConstant(messages, name, context.objectId, title, refused);
+                if (!line.empty() && constants.WriteText(line.c_str()) < 0) written = false;
+            }
+        }
+        file->error = 0;
+        if (written && constants.WriteText(u"") < 0) written = false;
+        if (constants.error != 0) written = false;
+    }
+    if (file->error != 0) written = false;
+    file->error = 0;
+    if (file->ChangeDirectory(HELP_DIRECTORY) != 0) file->error = 0;
+    return written;
+}
+
+bool TWB_HELP_EDITOR::WriteHelpConstants()
+{
+    TRV_STORAGE *file = File();
+    if (!file) return true;
+    if (BeforeCommit(file)) return true;
+    Report(Message(MSG_NOT_WRITTEN));
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------------------
+
+std::u16string TWB_CommentSafe(std::u16string title)
+{
+    std::u16string safe;
+    for (std::size_t i = 0; i < title.size(); ++i)
+    {
+        if (title[i] == u'\r' || title[i] == u'\n') continue;
+        if (title[i] == u'*' && i + 1 < title.size() && title[i + 1] == u'/')
+        {
+            ++i;
+            continue;
+        }
+        safe += title[i];
+    }
+    // Taking one "*/" out may bring "*" and "/" together.
+    return safe.find(u"*/") == std::u16string::npos ? safe : TWB_CommentSafe(safe);
+}
+
+std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16string &name, std::uint16_t number,
+                                const std::u16string &title, std::vector<std::u16string> &refused)
+{
+    // A name that is no identifier would put whatever it holds into the header.
+    if (!TWB_IsIdentifier(name))
+    {
+        refused.push_back(name);
+        return u"";
+    }
+    std::u16string shown = TWB_CommentSafe(title);
+    if (shown.empty() && _serviceManager) shown = TWB_CommentSafe(_serviceManager->DefaultTitleText());
+    TRV_ICHAR line[96 + TWB_HELP_EDITOR::CONSTANT_TITLE_LIMIT];
+    messages.Format(line, static_cast<int>(std::size(line)), TWB_HELP_EDITOR::MSG_CONSTANT_LINE, CONSTANT_FORMAT,
+                    name.c_str(), static_cast<unsigned>(number), shown.c_str());
+    return line;
+}
+
+// ---------------------------------------------------------------------------------------
+// The maker
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_CreateHelpEditor(std::uint16_t advancedFlags, std::uint16_t status)
+{
+    return new TWB_HELP_EDITOR(advancedFlags, status);
+}
