@@ -235,7 +235,7 @@ EVENT_TYPE TWB_SERVICE_MANAGER::HandleEvent(const UI_EVENT &event)
         if (service)
         {
             if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(service);
-            if (service->status & OBJS_MINIMIZED) service->HandleEvent(UI_EVENT(SYS_RESTORE, 0));
+            if (service->status & OBJS_MINIMIZED) TWB_RestoreService(service);
         }
     }
     return event.eventType;

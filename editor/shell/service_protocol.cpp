@@ -84,6 +84,13 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
     }
 }
 
+void TWB_RestoreService(UI_WINDOW_OBJECT *service)
+{
+    UI_EVENT restore(SYS_RESTORE, 0);
+    restore.detail.payload = service;
+    service->HandleEvent(restore);
+}
+
 void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool titleAlone)
 {
     if (!service || !_serviceManager) return;
@@ -115,7 +122,7 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
     {
     case TWB_QUERY_SHOW:
         if (UI_WINDOW_OBJECT::windowManager) UI_WINDOW_OBJECT::windowManager->AddObject(service);
-        if (restore && (service->status & OBJS_MINIMIZED)) service->HandleEvent(UI_EVENT(SYS_RESTORE, 0));
+        if (restore && (service->status & OBJS_MINIMIZED)) TWB_RestoreService(service);
         return service;
     case TWB_QUERY_GET_TITLE:
         if (data) *static_cast<const TRV_ICHAR **>(data) = ownTitle;

@@ -228,6 +228,10 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
 // text when none is open; titleAlone: ownTitle alone. Nothing without a manager.
 void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool titleAlone);
 
+// Sends service SYS_RESTORE with itself as payload: a window hands a bare restore on to
+// its current child, so a minimized service with one would stay minimized.
+void TWB_RestoreService(UI_WINDOW_OBJECT *service);
+
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 

@@ -4,6 +4,7 @@
 // replacement of a placeholder field.
 #include "editor/shell/tools_menus.hpp"
 
+#include "controls/maxbutton.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
@@ -143,6 +144,39 @@ TEST_F(ToolsMenusTest, AnEntryBringsItsServiceForwardRestoringAMinimizedOne)
     help->HandleEvent(chosen);
     EXPECT_EQ(desktop->FrontWindow(), window);
     EXPECT_EQ(std::count(window->received.begin(), window->received.end(), SYS_RESTORE), 0);
+}
+
+TEST_F(ToolsMenusTest, AMinimizedServiceWithACurrentFieldIsRestoredFromToolsAndOnShow)
+{
+    MENU_SERVICE *window = Register(ID_WINDOW_EDITOR, u"Windows", true, OBJS_REDRAW);
+    MENU_SERVICE *help = Register(ID_HELP_EDITOR, u"Help", true, OBJS_REDRAW);
+    Manager()->BuildToolsMenus();
+    // A real minimize: the button keeps the state, and the window has a current child (a
+    // bare restore would go down to it).
+    help->AddObject(new UIW_MINIMIZE_BUTTON());
+    help->AddObject(new UIW_STRING(1, 1, 20, u"topic", 20, 0, 0, nullptr));
+    ASSERT_NE(help->current, nullptr);
+    auto minimize = [&]
+    {
+        UI_EVENT event(SYS_MINIMIZE, 0);
+        event.detail.payload = help;
+        help->HandleEvent(event);
+        ASSERT_TRUE(help->status & OBJS_MINIMIZED);
+        desktop->AddObject(window);
+    };
+
+    minimize();
+    auto *entry = static_cast<UIW_POP_UP_ITEM *>(window->toolsItem->menu.first);
+    UI_EVENT chosen(entry->value, 0);
+    chosen.detail.payload = entry;
+    window->HandleEvent(chosen);
+    EXPECT_EQ(desktop->FrontWindow(), help);
+    EXPECT_FALSE(help->status & OBJS_MINIMIZED) << "restored from the TOOLS menu";
+
+    minimize();
+    help->Query(TWB_QUERY_SHOW, nullptr);
+    EXPECT_EQ(desktop->FrontWindow(), help);
+    EXPECT_FALSE(help->status & OBJS_MINIMIZED) << "restored when shown";
 }
 
 // ---------------------------------------------------------------------------------------
