@@ -538,10 +538,9 @@ TEST_F(ClassPage, ASpinControlTakesANewFieldOfTheChosenClass)
     EXPECT_TRUE(spin->fieldObject->IsKindOf(ID_REAL));
     for (UI_WINDOW_OBJECT *open = static_cast<UI_WINDOW_OBJECT *>(desktop->first); open;
          open = static_cast<UI_WINDOW_OBJECT *>(open->next))
-        {
-            auto *other = dynamic_cast<TWB_OBJECT_EDITOR *>(open);
-            if (other) EXPECT_FALSE(other->editedObject == oldField);
-        }
+    {
+        if (auto *other = dynamic_cast<TWB_OBJECT_EDITOR *>(open)) EXPECT_NE(other->editedObject, oldField);
+    }
     EXPECT_FALSE(combo->status & OBJS_CHANGED);
 }
 
