@@ -539,7 +539,10 @@ TEST_F(ClassPage, ASpinControlTakesANewFieldOfTheChosenClass)
     for (UI_WINDOW_OBJECT *open = static_cast<UI_WINDOW_OBJECT *>(desktop->first); open;
          open = static_cast<UI_WINDOW_OBJECT *>(open->next))
     {
-        if (auto *other = dynamic_cast<TWB_OBJECT_EDITOR *>(open)) EXPECT_NE(other->editedObject, oldField);
+        if (auto *other = dynamic_cast<TWB_OBJECT_EDITOR *>(open))
+        {
+            EXPECT_NE(other->editedObject, oldField);
+        }
     }
     EXPECT_FALSE(combo->status & OBJS_CHANGED);
 }
