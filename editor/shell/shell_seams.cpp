@@ -5,6 +5,7 @@
 #include "editor/shell/tools_menus.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editors/charmap/string_editor.hpp"
+#include "editors/i18n/i18n_editor.hpp"
 #include "editors/message/message_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
@@ -51,6 +52,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createStringEditor = TWB_STRING_EDITOR::Make;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.createWindowEditor = TWB_WINDOW_EDITOR::Make;
+    seams.createDefaultsEditor = TWB_CreateDefaultsEditor;
     seams.createMessageEditor = TWB_CreateMessageEditor;
     seams.buildToolsMenus = TWB_BuildToolsMenus;
     return seams;
