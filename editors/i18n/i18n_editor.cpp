@@ -49,6 +49,8 @@ TRV_STORAGE_VIEW *TWB_DEFAULTS_EDITOR::serviceFileCache = nullptr;
 UI_ITEM TWB_DEFAULTS_EDITOR::i18nClassTable[] = {
     {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
     {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    // The pages' check boxes are buttons stored under the check box's class id.
+    {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
     {ID_GROUP, TRV_VOIDF(UIW_GROUP::New), UIW_GROUP::_className, 0},
     {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
     {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
