@@ -109,7 +109,7 @@ const TWB_COMMAND_ENTRY TWB_DEFAULTS_EDITOR::commandTable[] = {
     {TWB_CMD_RESOURCE_DELETE, Command(&E::ChooseTypeRequest), 0, 0},
     {TWB_CMD_RESOURCE_LOAD, Command(&E::ChooseTypeRequest), 0, 0},
     {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreResource), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreNamedResource), 0, 0},
     {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteTypedResource), 0, 0},
     {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadTypedResource), 0, 0},
     {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
@@ -245,6 +245,21 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
     if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
     TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
     return event.eventType;
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::StoreNamedResource(const UI_EVENT &event)
+{
+    // A window still under the default object name has no name the library could load
+    // it by (at most 11 characters): it is stored as, under a name the user gives.
+    UIW_WINDOW *document = FrontDocument();
+    if (document && !TRV_INTERNATIONAL::IsUsableName(document->stringId))
+    {
+        std::uint32_t kind = 0;
+        document->Query(QUERY_GET_FLAGS, &kind, 0);
+        _currentI18nType = kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
+        return ChooseTypeRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));
+    }
+    return StoreResource(event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::LoadTypedResource(const UI_EVENT &event)

@@ -48,6 +48,9 @@ public:
     // The type from the menu item that sent the request (its string id), else the one
     // chosen before; without either the request is reported and stops.
     EVENT_TYPE ChooseTypeRequest(const UI_EVENT &event);
+    // The shared store; a window whose name the library could not load a locale or
+    // language by asks for a name (Store As) instead.
+    EVENT_TYPE StoreNamedResource(const UI_EVENT &event);
     // The shared load; without a type it is reported and stops.
     EVENT_TYPE LoadTypedResource(const UI_EVENT &event);
     // The directory of the language or locale with everything in it.

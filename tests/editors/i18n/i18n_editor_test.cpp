@@ -214,6 +214,23 @@ TEST_F(I18N_EDITOR_TEST, AnEditedLocaleIsStoredSavedAndLoadedByTheLibrary)
     EXPECT_EQ(loaded.numberGroupSizes[1], defaults.numberGroupSizes[1]);
 }
 
+TEST_F(I18N_EDITOR_TEST, StoringAWindowWithoutAUsableNameAsksForOne)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    window->SetStringId(u"RES_1219_115031");
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LOCALE");
+    EXPECT_FALSE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~RES_1219_115031"));
+    // A name given that the library could not load is refused, not written.
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TOO_LONG_A_NAME"), -1);
+    EXPECT_FALSE(reports.empty());
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"DE"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~DE"));
+}
+
 TEST_F(I18N_EDITOR_TEST, LoadFromALocaleItemListsLocalesAndLoadsAWindow)
 {
     OpenNamed();
