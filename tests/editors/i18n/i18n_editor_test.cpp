@@ -336,6 +336,9 @@ TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
     window->TakeDate();
     EXPECT_EQ(data.dateDefaults, 0x0001 | 0x0020);
     window->locale = nullptr;
+    // The formats taken back are the locale's to free.
+    delete[] data.dateFormat;
+    delete[] data.dateTimeFormat;
 }
 
 TEST_F(I18N_EDITOR_TEST, ALongTextIsCutToItsLocaleField)
