@@ -7,6 +7,7 @@
 #include "editors/charmap/string_editor.hpp"
 #include "editors/help/help_editor.hpp"
 #include "editors/image/image_editor.hpp"
+#include "editors/i18n/i18n_editor.hpp"
 #include "editors/message/message_editor.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/help_system.hpp"
@@ -54,6 +55,7 @@ TWB_SHELL_SEAMS LibraryParts()
     seams.createImageEditor = TWB_IMAGE_EDITOR::Make;
     seams.createDirectoryService = TWB_DIRECTORY_SERVICE::Make;
     seams.createWindowEditor = TWB_WINDOW_EDITOR::Make;
+    seams.createDefaultsEditor = TWB_CreateDefaultsEditor;
     seams.createMessageEditor = TWB_CreateMessageEditor;
     seams.createHelpEditor = TWB_CreateHelpEditor;
     seams.buildToolsMenus = TWB_BuildToolsMenus;

@@ -6,12 +6,24 @@
 //   [2] Message tables
 //   [3] Images
 //   [4] Plain objects
+//   [4b] Languages and locales
 //   [5] Windows and the resources of a description
 //   [6] The two files of a description
 #include "tools/service_files/builder.hpp"
 
+#include "controls/bignum.hpp"
+#include "controls/date.hpp"
+#include "controls/integer.hpp"
+#include "controls/real.hpp"
 #include "controls/stored_image.hpp"
+#include "controls/system_button.hpp"
+#include "controls/time.hpp"
+#include "foundation/i18n/calendar_date.hpp"
 #include "foundation/i18n/language.hpp"
+#include "foundation/i18n/locale.hpp"
+#include "kernel/system/error_system.hpp"
+#include "kernel/system/help_system.hpp"
+#include "kernel/system/message_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/window/window.hpp"
@@ -320,6 +332,80 @@ void BuildPlainObject(const NODE &node, BUILD_STATE &state, TRV_STORAGE &storage
     if (object.error != 0) node.Fail("cannot write the object");
 }
 
+// [4b] Languages and locales ----------------------------------------------------------------
+
+// The international data file the locales are copied from: "i18n.dat" beside the files
+// being written (the build writes it first).
+std::string i18nDataPath;
+
+// Every class registers its compiled-in "en" texts the first time it is used: use each
+// once, so that the language manager has them all.
+void RegisterBuiltinTexts()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    delete new UIW_DATE(0, 0, 10, nullptr);
+    delete new UIW_INTEGER(0, 0, 10, nullptr);
+    delete new UIW_BIGNUM(0, 0, 10, nullptr);
+    delete new UIW_REAL(0, 0, 10, nullptr);
+    delete new UIW_TIME(0, 0, 10, nullptr);
+    {
+        TRV_CALENDAR_DATE date;
+        date.ObtainNameTables();
+    }
+    delete new UIW_SYSTEM_BUTTON(static_cast<std::uint16_t>(SYF_STANDARD_MENU));
+    delete new UIW_WINDOW(0, 0, 10, 5, 0, 0, 0);
+    delete new UI_ERROR_SYSTEM();
+    delete new UI_HELP_SYSTEM(nullptr);
+    delete new TWB_MESSAGE_WINDOW(u"", nullptr, MSGWIN_OK, MSGWIN_OK, u"%s", u"");
+}
+
+// language NAME, one class name a line: ~TRV_INTERNATIONAL~LANGUAGE~NAME~CLASS holds the
+// class's compiled-in texts, as the library has them.
+void BuildLanguage(const NODE &node, BUILD_STATE &, TRV_STORAGE &storage)
+{
+    const std::u16string name = WideName(node);
+    node.CheckAllUsed();
+    if (name.size() >= TRV_I18N_NAME_SIZE) node.Fail("a language name has at most 11 characters");
+    RegisterBuiltinTexts();
+    for (const auto &line : node.children)
+    {
+        std::u16string className;
+        if (line->words.size() != 1 || !WidenUtf8(line->Keyword(), className)) line->Fail("one class name a line");
+        line->CheckAllUsed();
+        const TRV_LANGUAGE *builtin = TRV_LANGUAGE_MANAGER::Instance().FindBuiltin(className.c_str());
+        if (!builtin) line->Fail("the library has no built-in texts of " + line->Keyword());
+        TRV_LANGUAGE copy;
+        copy.className = builtin->className;
+        TRV_INTERNATIONAL::CopyName(copy.name, name.c_str());
+        copy.count = builtin->count;
+        copy.entries = builtin->entries;
+        copy.ownsData = 0; // the built-in rows stay the manager's
+        const std::int16_t result = copy.WriteToI18nFile(&storage);
+        copy.entries = nullptr;
+        copy.count = 0;
+        if (result != 0) line->Fail("cannot write the texts of " + line->Keyword());
+    }
+}
+
+// locale NAME: ~TRV_INTERNATIONAL~LOCALE~NAME~LOCALE, the record "i18n.dat" has for it.
+void BuildLocale(const NODE &node, BUILD_STATE &, TRV_STORAGE &storage)
+{
+    const std::u16string name = WideName(node);
+    node.CheckAllUsed();
+    if (name.size() >= TRV_I18N_NAME_SIZE) node.Fail("a locale name has at most 11 characters");
+    std::u16string path;
+    if (!WidenUtf8(i18nDataPath, path)) node.Fail("the path of i18n.dat is not UTF-8");
+    TRV_STORAGE_VIEW source(path.c_str());
+    if (source.error != 0) node.Fail("cannot read " + i18nDataPath + " (its locales are copied from it)");
+    TRV_LOCALE locale;
+    TRV_INTERNATIONAL::CopyName(locale.name, name.c_str());
+    locale.ReadFromI18nFile(&source);
+    if (locale.error != 0) node.Fail(i18nDataPath + " has no locale " + node.words[1].text);
+    if (locale.WriteToI18nFile(&storage) != 0) node.Fail("cannot write the locale");
+}
+
 // [5] Windows and the resources of a description --------------------------------------------
 
 void BuildWindow(const NODE &node, BUILD_STATE &state, TRV_STORAGE &storage)
@@ -352,6 +438,7 @@ void BuildMessagesOf(const NODE &node, BUILD_STATE &, TRV_STORAGE &storage)
 const RESOURCE_KIND RESOURCE_KINDS[] = {
     {"window", BuildWindow}, {"messages", BuildMessagesOf}, {"help", BuildHelp},   {"bitmap", BuildImage},
     {"icon", BuildImage},    {"mouse", BuildImage},         {"object", BuildPlainObject},
+    {"language", BuildLanguage}, {"locale", BuildLocale},
 };
 
 // The help topics' names and contexts, before anything is built, so that help= may
@@ -391,7 +478,7 @@ void BuildResources(const std::vector<std::unique_ptr<NODE>> &resources, DISPLAY
             if (resource->Keyword() == row.keyword) kind = &row;
         if (!kind)
             resource->Fail("unknown resource '" + resource->Keyword() +
-                           "' (window, messages, help, bitmap, icon, mouse, object)");
+                           "' (window, messages, help, bitmap, icon, mouse, object, language, locale)");
         if (resource->words.size() > 1 && !names.emplace(resource->Keyword(), resource->words[1].text).second)
             resource->Fail(resource->Keyword() + " '" + resource->words[1].text + "' is given twice");
         if (storage.ChangeDirectory(u"~") != 0) resource->Fail("cannot enter the root of the file");
@@ -429,6 +516,7 @@ bool BuildInto(TRV_STORAGE &storage)
 int BuildDescriptionFiles(const std::vector<std::string> &descriptions, const std::string &outputDirectory)
 {
     if (descriptions.empty()) return 1;
+    i18nDataPath = outputDirectory + "/i18n.dat";
     std::vector<std::unique_ptr<NODE>> resources;
     try
     {

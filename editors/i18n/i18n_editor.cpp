@@ -1,0 +1,306 @@
+// Sections:
+//   The class tables and the command table
+//   Construction and the end
+//   The hooks
+//   The own commands
+//   The maker
+#include "editors/i18n/i18n_editor.hpp"
+
+#include "controls/border.hpp"
+#include "controls/group.hpp"
+#include "controls/icon.hpp"
+#include "controls/integer.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/popup_menu.hpp"
+#include "controls/prompt.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/string.hpp"
+#include "controls/system_button.hpp"
+#include "controls/title.hpp"
+#include "controls/vlist.hpp"
+#include "editor/services/storage_service.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editors/i18n/locale_window.hpp"
+#include "foundation/i18n/language.hpp"
+#include "foundation/i18n/locale.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <new>
+
+const TRV_ICHAR TWB_DEFAULTS_EDITOR::_className[] = u"TWB_DEFAULTS_EDITOR";
+TRV_ICHAR TWB_DEFAULTS_EDITOR::_defaultLanguageName[TRV_I18N_NAME_SIZE] = {};
+TRV_ICHAR TWB_DEFAULTS_EDITOR::_defaultLocaleName[TRV_I18N_NAME_SIZE] = {};
+bool TWB_DEFAULTS_EDITOR::defaultNamesCopied = false;
+const TRV_ICHAR *TWB_DEFAULTS_EDITOR::_currentI18nType = nullptr;
+TRV_STORAGE_VIEW *TWB_DEFAULTS_EDITOR::serviceFileCache = nullptr;
+
+// ---------------------------------------------------------------------------------------
+// The class tables and the command table
+// ---------------------------------------------------------------------------------------
+
+UI_ITEM TWB_DEFAULTS_EDITOR::i18nClassTable[] = {
+    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
+    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    // The pages' check boxes are buttons stored under the check box's class id.
+    {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    {ID_GROUP, TRV_VOIDF(UIW_GROUP::New), UIW_GROUP::_className, 0},
+    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
+    {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
+    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
+    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
+    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
+    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
+    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
+    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
+    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
+    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
+    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
+    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
+    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+UI_ITEM TWB_DEFAULTS_EDITOR::i18nUserTable[] = {
+    {0, TRV_VOIDF(CheckFlagSelection), u"CheckFlagSelection", 0},
+    {ID_END, nullptr, nullptr, 0},
+};
+
+namespace
+{
+
+template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+using E = TWB_DEFAULTS_EDITOR;
+
+// In this editor 6310 is New Language.
+constexpr EVENT_TYPE NEW_LANGUAGE = TWB_CMD_RESOURCE_EXPORT;
+
+} // namespace
+
+// The export and import rows (6108, 6107, 6305) belong to the exchange of resources.
+const TWB_COMMAND_ENTRY TWB_DEFAULTS_EDITOR::commandTable[] = {
+    {TWB_CMD_FILE_CLOSE, Command(&E::CloseFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
+    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
+    {NEW_LANGUAGE, Command(&E::NewLanguage), 0, 0},
+    {TWB_CMD_NEW_LOCALE, Command(&E::NewLocale), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreNamedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteTypedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadTypedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
+    {0, nullptr, 0, 0},
+};
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE_VIEW *TWB_DEFAULTS_EDITOR::ServiceFile()
+{
+    return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_i18n");
+}
+
+TWB_DEFAULTS_EDITOR::TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint16_t status)
+    : TWB_DOCUMENT_EDITOR(_className, ServiceFile(), i18nClassTable, i18nUserTable, ID_DEFAULTS_EDITOR,
+                          ID_DEFAULTS_WINDOW, u"~TRV_INTERNATIONAL", advancedFlags, status)
+{
+    if (!defaultNamesCopied)
+    {
+        defaultNamesCopied = true;
+        TRV_INTERNATIONAL::CopyName(_defaultLanguageName, TRV_LANGUAGE_MANAGER::Instance().defaultName);
+        TRV_INTERNATIONAL::CopyName(_defaultLocaleName, TRV_LOCALE_MANAGER::Instance().defaultName);
+    }
+    UpdateMenus(nullptr, false);
+    UpdateTitle();
+}
+
+TWB_DEFAULTS_EDITOR::~TWB_DEFAULTS_EDITOR()
+{
+    delete pendingDocument;
+    pendingDocument = nullptr;
+    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
+    delete serviceFileCache;
+    serviceFileCache = nullptr;
+    _defaultLanguageName[0] = 0;
+    _defaultLocaleName[0] = 0;
+    defaultNamesCopied = false;
+}
+
+const TRV_ICHAR *TWB_DEFAULTS_EDITOR::TypeName() const
+{
+    return _className;
+}
+
+// ---------------------------------------------------------------------------------------
+// The hooks
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_DEFAULTS_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *)
+{
+    // The windows read themselves from the storage service's file as they are made.
+    if (_currentI18nType && ::CompareText(_currentI18nType, TRV_LOCALE::CLASS_NAME) == 0)
+        return new (std::nothrow) TWB_LOCALE_WINDOW(name);
+    return nullptr;
+}
+
+void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
+{
+    if (clear)
+        window = nullptr;
+    else if (!window)
+        window = FrontDocument();
+    std::uint32_t kind = 0;
+    if (window) window->Query(QUERY_GET_FLAGS, &kind, 0);
+    auto find = [this](std::uint16_t numberId) {
+        return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+    };
+    static const std::uint16_t LANGUAGE_ITEMS[] = {77, 78, 104, 105};
+    static const std::uint16_t LOCALE_ITEMS[] = {84, 85, 106, 107};
+    auto apply = [&](const std::uint16_t (&items)[4], bool selectable) {
+        UI_WINDOW_OBJECT *first = find(items[0]);
+        if (first && ((first->flags & OBJF_NON_SELECTABLE) == 0) == selectable) return;
+        std::uint16_t bit = OBJF_NON_SELECTABLE;
+        for (std::uint16_t numberId : items)
+        {
+            UI_WINDOW_OBJECT *item = find(numberId);
+            if (!item) continue;
+            item->Query(selectable ? QUERY_CLEAR_FLAGS : QUERY_SET_FLAGS, &bit, ID_WINDOW_OBJECT);
+            item->Query(QUERY_FLAGS_CHANGED, nullptr, ID_PULL_DOWN_ITEM);
+        }
+    };
+    apply(LANGUAGE_ITEMS, kind == 0x1000);
+    apply(LOCALE_ITEMS, kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS);
+}
+
+// ---------------------------------------------------------------------------------------
+// The own commands
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLanguage(const UI_EVENT &)
+{
+    // The language window is not part of this editor yet: nothing is made.
+    ReportToStorage();
+    return -1;
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLocale(const UI_EVENT &event)
+{
+    auto *window = new (std::nothrow) TWB_LOCALE_WINDOW(nullptr);
+    if (!window) return -1;
+    if (windowManager) windowManager->AddObject(window);
+    _fileModified = 1;
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
+{
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    if (auto *item = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload))
+        _currentI18nType = ::CompareText(item->stringId, TRV_LANGUAGE::TYPE_NAME) == 0
+                               ? TRV_LANGUAGE::TYPE_NAME
+                               : TRV_LOCALE::CLASS_NAME;
+    if (!_currentI18nType)
+    {
+        // Neither the item nor an earlier choice says languages or locales.
+        ReportToStorage();
+        return -1;
+    }
+    if (TRV_INTERNATIONAL::MakeTypeDirectory(file, _currentI18nType, 1) != 0)
+    {
+        file->error = 0;
+        ReportToStorage();
+        return -1;
+    }
+    std::int16_t lock = 1;
+    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::StoreNamedResource(const UI_EVENT &event)
+{
+    // A window still under the default object name has no name the library could load
+    // it by (at most 11 characters): it is stored as, under a name the user gives.
+    UIW_WINDOW *document = FrontDocument();
+    if (document && !TRV_INTERNATIONAL::IsUsableName(document->stringId))
+    {
+        std::uint32_t kind = 0;
+        document->Query(QUERY_GET_FLAGS, &kind, 0);
+        _currentI18nType = kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
+        return ChooseTypeRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));
+    }
+    return StoreResource(event);
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::LoadTypedResource(const UI_EVENT &event)
+{
+    if (event.detail.payload && !pendingDocument && !_currentI18nType)
+    {
+        ReportToStorage();
+        return -1;
+    }
+    return LoadResource(event);
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::DeleteTypedResource(const UI_EVENT &event)
+{
+    const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
+    if (!name) return event.eventType;
+    TRV_STORAGE *file = File();
+    if (!file)
+    {
+        ReportToDirectory(0);
+        return -1;
+    }
+    if (!_currentI18nType || !TRV_INTERNATIONAL::IsUsableName(name))
+    {
+        ReportToStorage();
+        return -1;
+    }
+    if (TRV_INTERNATIONAL::EnterTypeDirectory(file, _currentI18nType) == 0)
+        DeleteStorageTree(file, name);
+    file->error = 0;
+    TRV_INTERNATIONAL::EnterTypeDirectory(file, _currentI18nType);
+    file->error = 0;
+    _fileModified = 1;
+    return event.eventType;
+}
+
+// ---------------------------------------------------------------------------------------
+// The maker
+// ---------------------------------------------------------------------------------------
+
+UIW_WINDOW *TWB_CreateDefaultsEditor(std::uint16_t advancedFlags, std::uint16_t status)
+{
+    return new TWB_DEFAULTS_EDITOR(advancedFlags, status);
+}

@@ -1,0 +1,76 @@
+// TWB_DEFAULTS_EDITOR: the service that edits the languages and locales of the open
+// resource file ("~TRV_INTERNATIONAL" / "LANGUAGE" or "LOCALE" / name), one per document
+// window (search id 3211): TWB_LOCALE_WINDOW (editors/i18n/locale_window.hpp) and the
+// language window. Its file and resource commands are the document editors' shared
+// family (editors/document/document_editor.hpp) with these differences: the current
+// type (_currentI18nType) chooses between languages and locales for the resource
+// requests, loads and deletes; a delete removes a whole directory; a save writes no
+// ".hpp" and commits once; the menus follow the kind of the front window. Its windows,
+// menus, messages, help and the defaults new languages and locales start from come from
+// "p_i18n".
+//
+// Sections:
+//   TWB_DEFAULTS_EDITOR  construction, the hooks, the own commands, statics
+//   The maker            what the start-up calls
+//
+// Sources: i18n_editor.cpp.
+#pragma once
+
+#include "editors/document/document_editor.hpp"
+
+#include <cstdint>
+
+class TWB_DEFAULTS_EDITOR : public TWB_DOCUMENT_EDITOR
+{
+public:
+    // [SECTION] Construction
+    // The window "TWB_DEFAULTS_EDITOR" of "p_i18n" (a missing file ends the program);
+    // search id 3210; the two default names copied when they are not yet; menus for no
+    // window; the title.
+    TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // Deletes a document read but not shown, the service file and the name copies.
+    ~TWB_DEFAULTS_EDITOR() override;
+    const TRV_ICHAR *TypeName() const override;
+
+    // [SECTION] The hooks
+    const TWB_COMMAND_ENTRY *CommandTable() const override { return commandTable; }
+    // A locale window when the current type is "LOCALE", a language window otherwise;
+    // null without a type (or for a language while the language window is missing).
+    UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
+    bool WritesHeader() const override { return false; }
+    bool CommitsTwice() const override { return false; }
+    // Items 77, 78, 104, 105 for a language window, 84, 85, 106, 107 for a locale window.
+    void UpdateMenus(UIW_WINDOW *window, bool clear) override;
+
+    // [SECTION] The own commands
+    EVENT_TYPE NewLanguage(const UI_EVENT &event);
+    EVENT_TYPE NewLocale(const UI_EVENT &event);
+    // The type from the menu item that sent the request (its string id), else the one
+    // chosen before; without either the request is reported and stops.
+    EVENT_TYPE ChooseTypeRequest(const UI_EVENT &event);
+    // The shared store; a window whose name the library could not load a locale or
+    // language by asks for a name (Store As) instead.
+    EVENT_TYPE StoreNamedResource(const UI_EVENT &event);
+    // The shared load; without a type it is reported and stops.
+    EVENT_TYPE LoadTypedResource(const UI_EVENT &event);
+    // The directory of the language or locale with everything in it.
+    EVENT_TYPE DeleteTypedResource(const UI_EVENT &event);
+
+    // [SECTION] Statics
+    static const TRV_ICHAR _className[];
+    static const TWB_COMMAND_ENTRY commandTable[];
+    static UI_ITEM i18nClassTable[];
+    static UI_ITEM i18nUserTable[];
+    // Copies of the language and locale managers' default names (empty when none).
+    static TRV_ICHAR _defaultLanguageName[TRV_I18N_NAME_SIZE];
+    static TRV_ICHAR _defaultLocaleName[TRV_I18N_NAME_SIZE];
+    static bool defaultNamesCopied;
+    // "LANGUAGE" or "LOCALE" (the library's own type names), or null before any choice.
+    static const TRV_ICHAR *_currentI18nType;
+    // "p_i18n", opened once; owned by the editor once it is built.
+    static TRV_STORAGE_VIEW *serviceFileCache;
+    static TRV_STORAGE_VIEW *ServiceFile();
+};
+
+// The start-up's maker (editor/shell/shell_seams.hpp).
+UIW_WINDOW *TWB_CreateDefaultsEditor(std::uint16_t advancedFlags, std::uint16_t status);

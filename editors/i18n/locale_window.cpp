@@ -1,0 +1,558 @@
+// Sections:
+//   The page table and the field tables
+//   Construction and the end
+//   Query and HandleEvent
+//   Reading and writing
+//   The page functions
+//   CheckFlagSelection
+#include "editors/i18n/locale_window.hpp"
+
+#include "controls/notebook.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "editors/i18n/i18n_editor.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <cstddef>
+#include <new>
+
+namespace
+{
+
+UI_DESKTOP *Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
+}
+
+// The default locale's name: the editor's copy, or the manager's while no editor was built.
+const TRV_ICHAR *DefaultLocaleName()
+{
+    if (TWB_DEFAULTS_EDITOR::_defaultLocaleName[0]) return TWB_DEFAULTS_EDITOR::_defaultLocaleName;
+    return TRV_LOCALE_MANAGER::Instance().defaultName;
+}
+
+// Enters the directory name under ~TRV_INTERNATIONAL~LOCALE, made first with create.
+bool EnterLocaleDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool create)
+{
+    if (!storage || !name || !name[0]) return false;
+    if (TRV_INTERNATIONAL::MakeTypeDirectory(storage, TRV_LOCALE::CLASS_NAME, create ? 1 : 0) != 0)
+    {
+        storage->error = 0;
+        return false;
+    }
+    if (storage->ChangeDirectory(name) == 0) return true;
+    storage->error = 0;
+    auto *writable = dynamic_cast<TRV_STORAGE *>(storage);
+    if (!create || !writable || writable->MakeDirectory(name) != 0 || storage->ChangeDirectory(name) != 0)
+    {
+        storage->error = 0;
+        return false;
+    }
+    return true;
+}
+
+// A copy of text for a locale format field.
+TRV_ICHAR *CopyOf(const TRV_ICHAR *text)
+{
+    const std::size_t length = text ? std::char_traits<TRV_ICHAR>::length(text) : 0;
+    auto *copy = new TRV_ICHAR[length + 1];
+    for (std::size_t i = 0; i < length; ++i)
+        copy[i] = text[i];
+    copy[length] = 0;
+    return copy;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The page table and the field tables
+// ---------------------------------------------------------------------------------------
+
+const TWB_LOCALE_WINDOW::PAGE_ROW TWB_LOCALE_WINDOW::pageTable[] = {
+    {u"LOC_DATE", &TWB_LOCALE_WINDOW::ShowDate, &TWB_LOCALE_WINDOW::TakeDate},
+    {u"LOC_NUMBER", &TWB_LOCALE_WINDOW::ShowNumber, &TWB_LOCALE_WINDOW::TakeNumber},
+    {u"LOC_TIME", &TWB_LOCALE_WINDOW::ShowTime, &TWB_LOCALE_WINDOW::TakeTime},
+    {u"LOC_CURRENCY", &TWB_LOCALE_WINDOW::ShowCurrency, &TWB_LOCALE_WINDOW::TakeCurrency},
+    {nullptr, nullptr, nullptr},
+};
+
+namespace
+{
+
+#define MARK_OF(field) offsetof(TRV_LOCALE_DATA, field), static_cast<int>(sizeof(TRV_LOCALE_DATA::field) / sizeof(TRV_ICHAR))
+#define AT(field) offsetof(TRV_LOCALE_DATA, field), 0
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction and the end
+// ---------------------------------------------------------------------------------------
+
+TWB_LOCALE_WINDOW::TWB_LOCALE_WINDOW(const TRV_ICHAR *name)
+    : UIW_WINDOW(u"TWB_LOCALE_WINDOW", TWB_DEFAULTS_EDITOR::ServiceFile(), nullptr,
+                 TWB_DEFAULTS_EDITOR::i18nClassTable, TWB_DEFAULTS_EDITOR::i18nUserTable)
+{
+    objectId = ID_DEFAULTS_WINDOW;
+    if (name)
+        SetStringId(name);
+    else if (_serviceManager)
+        SetStringId(_serviceManager->DefaultObjectName());
+    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+
+    TWB_WaitPointer(true);
+    notebook = new UIW_NOTEBOOK();
+    // The placeholder gives the notebook its place: the layout decides it, not the code.
+    std::uint16_t placeholderId = NOTEBOOK_FIELD;
+    if (auto *placeholder = static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &placeholderId)))
+    {
+        notebook->flags &= ~OBJF_FULL_REGION;
+        notebook->relativeRegion = placeholder->relativeRegion;
+        UIW_WINDOW::RemoveObject(placeholder);
+        delete placeholder;
+    }
+    TRV_STORAGE_VIEW *serviceFile = TWB_DEFAULTS_EDITOR::ServiceFile();
+    for (const PAGE_ROW *row = pageTable; row->name; ++row)
+    {
+        auto *page = new UIW_WINDOW(row->name, serviceFile, nullptr, TWB_DEFAULTS_EDITOR::i18nClassTable,
+                                    TWB_DEFAULTS_EDITOR::i18nUserTable);
+        pages.push_back(page);
+        notebook->AddObject(page);
+    }
+    UIW_WINDOW::AddObject(notebook);
+    TRV_STORAGE *file = nullptr;
+    if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
+    ReadObject(name, file, nullptr, nullptr, nullptr);
+    TWB_WaitPointer(false);
+}
+
+TWB_LOCALE_WINDOW::~TWB_LOCALE_WINDOW() = default;
+
+// ---------------------------------------------------------------------------------------
+// Query and HandleEvent
+// ---------------------------------------------------------------------------------------
+
+void *TWB_LOCALE_WINDOW::Query(std::int16_t request, void *data, std::int16_t classId)
+{
+    if (request == QUERY_GET_FLAGS)
+    {
+        if (data) *static_cast<std::uint32_t *>(data) = LOCALE_FLAGS;
+        return data;
+    }
+    return UIW_WINDOW::Query(request, data, classId);
+}
+
+EVENT_TYPE TWB_LOCALE_WINDOW::HandleEvent(const UI_EVENT &event)
+{
+    UIW_WINDOW *editor = TWB_FindService(ID_DEFAULTS_EDITOR);
+    switch (event.eventType)
+    {
+    case TWB_CMD_DOCUMENT_STORE:
+    case TWB_CMD_DOCUMENT_STORE_AS:
+        TWB_DEFAULTS_EDITOR::_currentI18nType = TRV_LOCALE::CLASS_NAME;
+        break;
+    case RELOAD_DEFAULTS:
+        ReadObject(DefaultLocaleName(), nullptr, nullptr, nullptr, nullptr);
+        return event.eventType;
+    default:
+        break;
+    }
+    bool handled = false;
+    const EVENT_TYPE answer =
+        TWB_HandleDocumentEvent(this, editor, TWB_DEFAULTS_EDITOR::ServiceFile(), event, handled);
+    return handled ? answer : UIW_WINDOW::HandleEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading and writing
+// ---------------------------------------------------------------------------------------
+
+TRV_STORAGE_VIEW *TWB_LOCALE_WINDOW::EnterSources(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage, bool create)
+{
+    TRV_STORAGE_VIEW *serviceFile = TWB_DEFAULTS_EDITOR::ServiceFile();
+    const bool inStorage = storage && storage != serviceFile && EnterLocaleDirectory(storage, name, create);
+    if (serviceFile && storage != serviceFile) EnterLocaleDirectory(serviceFile, DefaultLocaleName(), false);
+    if (storage == serviceFile) EnterLocaleDirectory(serviceFile, name, false);
+    if (inStorage && storage->FindFirstName(TRV_LOCALE::CLASS_NAME)) return storage;
+    if (storage) storage->error = 0;
+    return serviceFile;
+}
+
+void TWB_LOCALE_WINDOW::RunPages(bool show)
+{
+    int index = 0;
+    for (const PAGE_ROW *row = pageTable; row->name; ++row, ++index)
+    {
+        std::int16_t page = static_cast<std::int16_t>(index);
+        if (notebook) notebook->Query(QUERY_SET_EDIT_PAGE, &page);
+        currentPage = page;
+        if (show)
+        {
+            showPage = row->show;
+            (this->*showPage)();
+        }
+        else
+        {
+            takePage = row->take;
+            (this->*takePage)();
+        }
+    }
+}
+
+void TWB_LOCALE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *,
+                                   UI_ITEM *, UI_ITEM *)
+{
+    const std::u16string localeName = name ? name : stringId;
+    if (!file) file = TWB_DEFAULTS_EDITOR::ServiceFile();
+    TRV_STORAGE_VIEW *source = EnterSources(file == TWB_DEFAULTS_EDITOR::ServiceFile() ? DefaultLocaleName()
+                                                                                        : localeName.c_str(),
+                                            file, false);
+    if (!source) return;
+    {
+        TRV_STORED_OBJECT_VIEW object(source, TRV_LOCALE::CLASS_NAME, 0);
+        if (object.error == 0)
+        {
+            TRV_LOCALE read;
+            if (read.ReadData(&object) == 0)
+            {
+                locale = &read.data;
+                RunPages(true);
+                locale = nullptr;
+            }
+        }
+    }
+    source->error = 0;
+    source->ChangeDirectory(u"~");
+    if (file != source) file->ChangeDirectory(u"~");
+}
+
+void TWB_LOCALE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *, UI_ITEM *,
+                                    UI_ITEM *)
+{
+    if (name)
+    {
+        SetStringId(name);
+        UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    }
+    if (!file) return;
+    const std::u16string localeName = stringId;
+    if (!TRV_INTERNATIONAL::IsUsableName(localeName.c_str()))
+    {
+        // A name the library could never load, or one that would leave the directory.
+        file->error = 22;
+        return;
+    }
+    TRV_STORAGE_VIEW *source = EnterSources(localeName.c_str(), file, true);
+    if (!EnterLocaleDirectory(file, localeName.c_str(), true))
+    {
+        file->error = file->error ? file->error : 5;
+        return;
+    }
+    if (!source) return;
+    TRV_LOCALE edited;
+    {
+        TRV_STORED_OBJECT_VIEW object(source, TRV_LOCALE::CLASS_NAME, 0);
+        if (object.error != 0 || edited.ReadData(&object) != 0)
+        {
+            // Nothing to start from: nothing is written.
+            source->error = 0;
+            file->ChangeDirectory(u"~");
+            return;
+        }
+    }
+    if (source != file) source->ChangeDirectory(u"~");
+    locale = &edited.data;
+    RunPages(false);
+    locale = nullptr;
+    {
+        TRV_STORED_OBJECT object(file, TRV_LOCALE::CLASS_NAME, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        std::int16_t result = object.error;
+        if (result == 0) result = edited.WriteData(&object);
+        if (result != 0 && file->error == 0) file->error = result;
+    }
+    const std::int16_t error = file->error;
+    file->ChangeDirectory(u"~");
+    file->error = error;
+}
+
+// ---------------------------------------------------------------------------------------
+// The page functions
+// ---------------------------------------------------------------------------------------
+
+UI_WINDOW_OBJECT *TWB_LOCALE_WINDOW::Field(std::uint16_t numberId) const
+{
+    if (currentPage < 0 || currentPage >= static_cast<std::int16_t>(pages.size())) return nullptr;
+    return static_cast<UI_WINDOW_OBJECT *>(pages[static_cast<std::size_t>(currentPage)]->Query(QUERY_FIND_NUMBER_ID,
+                                                                                             &numberId));
+}
+
+void TWB_LOCALE_WINDOW::ShowFields(const FIELD_ROW *rows, int count)
+{
+    auto *base = reinterpret_cast<unsigned char *>(locale);
+    for (int i = 0; i < count; ++i)
+    {
+        const FIELD_ROW &row = rows[i];
+        UI_WINDOW_OBJECT *field = Field(row.numberId);
+        if (!field) continue;
+        unsigned char *place = base + row.offset;
+        switch (row.kind)
+        {
+        case KIND::MARK:
+            field->Query(QUERY_SET_TEXT, reinterpret_cast<TRV_ICHAR *>(place));
+            break;
+        case KIND::FORMAT:
+        {
+            const TRV_ICHAR *text = *reinterpret_cast<const TRV_ICHAR **>(place);
+            field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text ? text : u""));
+            break;
+        }
+        case KIND::VALUE:
+        {
+            std::int16_t value = *reinterpret_cast<std::int16_t *>(place);
+            field->Query(QUERY_SET_VALUE, &value);
+            break;
+        }
+        case KIND::BYTE:
+        {
+            std::int16_t value = *place;
+            field->Query(QUERY_SET_VALUE, &value);
+            break;
+        }
+        }
+    }
+}
+
+void TWB_LOCALE_WINDOW::TakeFields(const FIELD_ROW *rows, int count)
+{
+    auto *base = reinterpret_cast<unsigned char *>(locale);
+    for (int i = 0; i < count; ++i)
+    {
+        const FIELD_ROW &row = rows[i];
+        UI_WINDOW_OBJECT *field = Field(row.numberId);
+        if (!field) continue;
+        unsigned char *place = base + row.offset;
+        switch (row.kind)
+        {
+        case KIND::MARK:
+        {
+            // A longer text is cut to the field: it never overruns the fixed locale text.
+            const auto *text = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
+            auto *target = reinterpret_cast<TRV_ICHAR *>(place);
+            int length = 0;
+            for (; text && text[length] && length < row.size - 1; ++length)
+                target[length] = text[length];
+            for (int rest = length; rest < row.size; ++rest)
+                target[rest] = 0;
+            break;
+        }
+        case KIND::FORMAT:
+        {
+            const auto *text = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
+            auto *&target = *reinterpret_cast<const TRV_ICHAR **>(place);
+            delete[] target;
+            target = CopyOf(text);
+            break;
+        }
+        case KIND::VALUE:
+        {
+            std::int16_t value = *reinterpret_cast<std::int16_t *>(place);
+            field->Query(QUERY_GET_VALUE, &value);
+            *reinterpret_cast<std::int16_t *>(place) = value;
+            break;
+        }
+        case KIND::BYTE:
+        {
+            std::int16_t value = *place;
+            field->Query(QUERY_GET_VALUE, &value);
+            *place = static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+            break;
+        }
+        }
+    }
+}
+
+void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf)
+{
+    const auto bits = static_cast<std::uint16_t>(value);
+    for (int i = 0; i < count; ++i)
+    {
+        UI_WINDOW_OBJECT *box = Field(rows[i].numberId);
+        if (!box) continue;
+        const bool marked = rows[i].bit ? (bits & rows[i].bit) != 0 : (bits & noneOf) == 0;
+        if (marked)
+            box->status |= OBJS_SELECTED;
+        else
+            box->status &= ~OBJS_SELECTED;
+        box->Query(QUERY_REDISPLAY, nullptr);
+    }
+}
+
+std::int16_t TWB_LOCALE_WINDOW::TakeFlags(const FLAG_ROW *rows, int count)
+{
+    std::uint16_t bits = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        UI_WINDOW_OBJECT *box = Field(rows[i].numberId);
+        if (box && rows[i].bit && (box->status & OBJS_SELECTED)) bits |= rows[i].bit;
+    }
+    return static_cast<std::int16_t>(bits);
+}
+
+namespace
+{
+constexpr std::uint16_t DATE_SEPARATORS = 0x0010 | 0x0020;
+constexpr std::uint16_t TIME_SEPARATORS = 0x0080 | 0x0100;
+} // namespace
+
+void TWB_LOCALE_WINDOW::ShowDate()
+{
+    static const FIELD_ROW fields[] = {
+        {22, KIND::MARK, MARK_OF(dateMark)},
+        {35, KIND::FORMAT, AT(dateFormat)},
+        {37, KIND::FORMAT, AT(dateTimeFormat)},
+    };
+    static const FLAG_ROW flags[] = {
+        {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
+        {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
+        {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
+    };
+    if (!locale) return;
+    ShowFields(fields, 3);
+    ShowFlags(flags, 15, locale->dateDefaults, DATE_SEPARATORS);
+}
+
+void TWB_LOCALE_WINDOW::TakeDate()
+{
+    static const FIELD_ROW fields[] = {
+        {22, KIND::MARK, MARK_OF(dateMark)},
+        {35, KIND::FORMAT, AT(dateFormat)},
+        {37, KIND::FORMAT, AT(dateTimeFormat)},
+    };
+    static const FLAG_ROW flags[] = {
+        {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
+        {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
+        {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
+    };
+    if (!locale) return;
+    TakeFields(fields, 3);
+    locale->dateDefaults = TakeFlags(flags, 15);
+}
+
+void TWB_LOCALE_WINDOW::ShowNumber()
+{
+    if (locale) ShowFields(numberFields, NUMBER_FIELD_COUNT);
+}
+
+void TWB_LOCALE_WINDOW::TakeNumber()
+{
+    if (locale) TakeFields(numberFields, NUMBER_FIELD_COUNT);
+}
+
+void TWB_LOCALE_WINDOW::ShowTime()
+{
+    static const FIELD_ROW fields[] = {
+        {29, KIND::MARK, MARK_OF(timeMark)},
+        {40, KIND::FORMAT, AT(timeFormat)},
+        {42, KIND::FORMAT, AT(clock12Format)},
+    };
+    if (!locale) return;
+    ShowFields(fields, 3);
+    ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS);
+}
+
+void TWB_LOCALE_WINDOW::TakeTime()
+{
+    static const FIELD_ROW fields[] = {
+        {29, KIND::MARK, MARK_OF(timeMark)},
+        {40, KIND::FORMAT, AT(timeFormat)},
+        {42, KIND::FORMAT, AT(clock12Format)},
+    };
+    if (!locale) return;
+    TakeFields(fields, 3);
+    locale->timeDefaults = TakeFlags(timeFlags, TIME_FLAG_COUNT);
+}
+
+void TWB_LOCALE_WINDOW::ShowCurrency()
+{
+    if (locale) ShowFields(currencyFields, CURRENCY_FIELD_COUNT);
+}
+
+void TWB_LOCALE_WINDOW::TakeCurrency()
+{
+    if (locale) TakeFields(currencyFields, CURRENCY_FIELD_COUNT);
+}
+
+const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::numberFields[] = {
+    {4, KIND::MARK, MARK_OF(numberPoint)},
+    {6, KIND::MARK, MARK_OF(numberGroupMark)},
+    {8, KIND::BYTE, AT(numberGroupSizes)},
+    {13, KIND::FORMAT, AT(openParen)},
+    {14, KIND::FORMAT, AT(closeParen)},
+    {9, KIND::FORMAT, AT(digitChars)},
+    {11, KIND::FORMAT, AT(altDigitChars)},
+    {16, KIND::VALUE, AT(moneyDecimals)},
+    {18, KIND::VALUE, AT(isoMoneyDecimals)},
+    {32, KIND::MARK, MARK_OF(plusSign)},
+    {28, KIND::VALUE, AT(moneyFirstIfPlus)},
+    {30, KIND::VALUE, AT(plusSignPlace)},
+    {26, KIND::VALUE, AT(plusSpacing)},
+    {41, KIND::MARK, MARK_OF(minusSign)},
+    {37, KIND::VALUE, AT(moneyFirstIfMinus)},
+    {39, KIND::VALUE, AT(minusSignPlace)},
+    {35, KIND::VALUE, AT(minusSpacing)},
+};
+
+const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::currencyFields[] = {
+    {39, KIND::MARK, MARK_OF(moneySymbol)},
+    {41, KIND::MARK, MARK_OF(isoMoneySymbol)},
+    {43, KIND::MARK, MARK_OF(moneyPoint)},
+    {45, KIND::MARK, MARK_OF(moneyGroupMark)},
+    {49, KIND::BYTE, AT(moneyGroupSizes)},
+};
+
+const TWB_LOCALE_WINDOW::FLAG_ROW TWB_LOCALE_WINDOW::timeFlags[] = {
+    {169, 0x0001}, {171, 0x0002}, {170, 0x0004}, {463, 0x0008}, {508, 0x0010}, {507, 0x0020}, {542, 0x0040},
+    {492, 0x0080}, {498, 0x0100}, {491, 0},      {575, 0x0200}, {541, 0x0400}, {553, 0x0800},
+};
+
+// ---------------------------------------------------------------------------------------
+// CheckFlagSelection
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+void ClearChoice(UI_WINDOW_OBJECT *box)
+{
+    if (!(box->status & OBJS_SELECTED)) return;
+    box->status &= ~OBJS_SELECTED;
+    box->Query(QUERY_REDISPLAY, nullptr);
+    if (box->status & OBJS_REDRAW) box->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    box->status |= 0x0004; // changed
+}
+
+} // namespace
+
+EVENT_TYPE CheckFlagSelection(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE ccode)
+{
+    if (!object || ccode != ACT_ACTIVATE) return ccode;
+    object->status |= OBJS_SELECTED;
+    const std::int16_t classId = object->objectId;
+    for (UI_LIST_NODE *node = object->previous; node; node = node->previous)
+    {
+        auto *sibling = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (sibling->objectId != classId) break;
+        ClearChoice(sibling);
+    }
+    for (UI_LIST_NODE *node = object->next; node; node = node->next)
+    {
+        auto *sibling = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (sibling->objectId != classId) break;
+        ClearChoice(sibling);
+    }
+    return ccode;
+}

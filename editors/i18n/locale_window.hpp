@@ -1,0 +1,123 @@
+// TWB_LOCALE_WINDOW: the document window of one locale. A UIW_WINDOW of "p_i18n" with a
+// notebook of the pages "LOC_DATE", "LOC_NUMBER", "LOC_TIME" and "LOC_CURRENCY"; a pair
+// of page functions per page moves the locale's fields (TRV_LOCALE_DATA) into the page's
+// fields and back. The locale is read from and written to
+// "~TRV_INTERNATIONAL" / "LOCALE" / name / "LOCALE" of the resource file; what the file
+// lacks comes from the default locale of "p_i18n", so a new locale starts as a copy of it
+// and keeps every value no page shows (eras, the Julian reform, the later group sizes).
+//
+// Sections:
+//   TWB_LOCALE_WINDOW  construction, the virtual operations, the page functions, fields
+//   CheckFlagSelection the user function of the check boxes that form a choice
+//
+// Sources: locale_window.cpp.
+#pragma once
+
+#include "foundation/i18n/locale.hpp"
+#include "kernel/window/window.hpp"
+
+#include <cstdint>
+#include <vector>
+
+class UIW_NOTEBOOK;
+
+class TWB_LOCALE_WINDOW : public UIW_WINDOW
+{
+public:
+    // [SECTION] Construction
+    // "TWB_LOCALE_WINDOW" of "p_i18n"; search id 3211; string id and title the name (or
+    // the service manager's default object name); centred; the notebook of the pages in
+    // place of the placeholder NOTEBOOK_FIELD; then ReadObject with the name and the
+    // storage service's open file (null: the defaults alone).
+    explicit TWB_LOCALE_WINDOW(const TRV_ICHAR *name);
+    ~TWB_LOCALE_WINDOW() override;
+
+    // [SECTION] The virtual operations
+    // QUERY_GET_FLAGS answers LOCALE_FLAGS whatever the object id: the editor's menus
+    // tell the windows apart by it.
+    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
+    // Help, Store and Store As (the current type becomes "LOCALE" first), Close, and
+    // RELOAD_DEFAULTS: every page again from the default locale of "p_i18n".
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // The locale name (null: the title) of file (null: "p_i18n"), or the default locale.
+    void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                    UI_ITEM *objectTable, UI_ITEM *userTable) override;
+    // The pages over the locale the file has (else the default), written as name (null:
+    // the string id) into file; the window takes the name.
+    void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
+                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
+
+    // [SECTION] The page functions (each works on locale, valid only during the call)
+    using PAGE_FUNCTION = void (TWB_LOCALE_WINDOW::*)();
+    struct PAGE_ROW
+    {
+        const TRV_ICHAR *name; // the page window in "p_i18n"; null ends the table
+        PAGE_FUNCTION show;
+        PAGE_FUNCTION take;
+    };
+    static const PAGE_ROW pageTable[];
+
+    void ShowDate();
+    void TakeDate();
+    void ShowNumber();
+    void TakeNumber();
+    void ShowTime();
+    void TakeTime();
+    void ShowCurrency();
+    void TakeCurrency();
+
+    static constexpr std::uint32_t LOCALE_FLAGS = 0x2000;
+    static constexpr EVENT_TYPE RELOAD_DEFAULTS = 7000;
+    // The placeholder whose place the notebook takes.
+    static constexpr std::uint16_t NOTEBOOK_FIELD = 100;
+
+    // [SECTION] Fields
+    PAGE_FUNCTION showPage = nullptr;
+    PAGE_FUNCTION takePage = nullptr;
+    TRV_LOCALE_DATA *locale = nullptr;
+    UIW_NOTEBOOK *notebook = nullptr;
+    std::vector<UIW_WINDOW *> pages;
+    std::int16_t currentPage = 0;
+
+private:
+    // One field of a page and the locale value it shows.
+    enum class KIND
+    {
+        MARK,   // fixed text of size characters with the terminator
+        FORMAT, // allocated text
+        VALUE,  // int16
+        BYTE    // uint8
+    };
+    struct FIELD_ROW
+    {
+        std::uint16_t numberId;
+        KIND kind;
+        std::size_t offset;
+        int size;
+    };
+    struct FLAG_ROW
+    {
+        std::uint16_t numberId;
+        std::uint16_t bit; // 0: shown marked when none of noneOf is set, not read back
+    };
+    static const FIELD_ROW numberFields[];
+    static const FIELD_ROW currencyFields[];
+    static const FLAG_ROW timeFlags[];
+    static constexpr int NUMBER_FIELD_COUNT = 17;
+    static constexpr int CURRENCY_FIELD_COUNT = 5;
+    static constexpr int TIME_FLAG_COUNT = 13;
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) const;
+    void ShowFields(const FIELD_ROW *rows, int count);
+    void TakeFields(const FIELD_ROW *rows, int count);
+    void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf);
+    std::int16_t TakeFlags(const FLAG_ROW *rows, int count);
+    // Runs the page functions of every row (show or take) over the locale.
+    void RunPages(bool show);
+    // The source of the record: the storage when its directory has "LOCALE", else "p_i18n".
+    TRV_STORAGE_VIEW *EnterSources(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage, bool create);
+};
+
+// The user function of the check boxes that form a choice: on ACT_ACTIVATE the box is
+// marked and the marked boxes next to it of the same class (up to the first object of
+// another class either way) are cleared and redrawn.
+EVENT_TYPE CheckFlagSelection(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);

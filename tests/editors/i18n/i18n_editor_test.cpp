@@ -1,0 +1,393 @@
+// The internationalisation editor and its locale window, headless: the storage and
+// directory services on a text screen, the questions answered by a script; a stored
+// locale read back through the library's own locale manager.
+#include "editors/i18n/i18n_editor.hpp"
+#include "editors/i18n/locale_window.hpp"
+
+#include "controls/notebook.hpp"
+#include "editor/services/directory_service.hpp"
+#include "foundation/i18n/locale.hpp"
+#include "foundation/text/string.hpp"
+#include "tests/editor/services/storage_fixture.hpp"
+
+using namespace storage_fixture;
+
+namespace
+{
+
+class I18N_EDITOR_TEST : public STORAGE_SERVICE_TEST
+{
+protected:
+    I18N_EDITOR_TEST()
+    {
+        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_i18n.t_t", "p_i18n.trv"})
+            fs::copy_file(Built(name), directory / name);
+        Start();
+        _serviceManager->AddObject(service);
+        directoryService = TWB_DIRECTORY_SERVICE::Make();
+        _serviceManager->AddObject(directoryService);
+        editor = new TWB_DEFAULTS_EDITOR(0, 0);
+        _serviceManager->AddObject(editor);
+        _fileModified = 0;
+        _exitState = 0;
+        TWB_DEFAULTS_EDITOR::_currentI18nType = nullptr;
+    }
+    ~I18N_EDITOR_TEST() override
+    {
+        for (UIW_WINDOW *window : editor->Documents())
+        {
+            desktop->RemoveObject(window);
+            delete window;
+        }
+        service = nullptr;
+    }
+
+    TRV_STORAGE *File() { return editor->File(); }
+    EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
+    {
+        UI_EVENT event(type, 0);
+        event.detail.payload = const_cast<void *>(payload);
+        return editor->HandleEvent(event);
+    }
+    void OpenNamed(const char *name = "locales.dat")
+    {
+        const std::u16string path = (directory / name).u16string();
+        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    }
+    TWB_LOCALE_WINDOW *NewLocale()
+    {
+        Send(TWB_CMD_NEW_LOCALE);
+        return dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
+    }
+    // A menu item whose string id chooses the type.
+    UI_WINDOW_OBJECT *Item(const TRV_ICHAR *type)
+    {
+        items.push_back(std::make_unique<UIW_BUTTON>(0, 0, 10, u"item", 0, 0));
+        items.back()->SetStringId(type);
+        return items.back().get();
+    }
+    static UI_WINDOW_OBJECT *PageField(TWB_LOCALE_WINDOW *window, int page, std::uint16_t id)
+    {
+        return static_cast<UI_WINDOW_OBJECT *>(window->pages.at(page)->Query(QUERY_FIND_NUMBER_ID, &id));
+    }
+    static std::u16string FieldText(TWB_LOCALE_WINDOW *window, int page, std::uint16_t id)
+    {
+        UI_WINDOW_OBJECT *field = PageField(window, page, id);
+        return field ? Text(field->Query(QUERY_GET_TEXT, nullptr)) : u"(none)";
+    }
+    static void SetField(TWB_LOCALE_WINDOW *window, int page, std::uint16_t id, const TRV_ICHAR *text)
+    {
+        PageField(window, page, id)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+    }
+    static bool Marked(TWB_LOCALE_WINDOW *window, int page, std::uint16_t id)
+    {
+        return (PageField(window, page, id)->status & OBJS_SELECTED) != 0;
+    }
+    static void Mark(TWB_LOCALE_WINDOW *window, int page, std::uint16_t id, bool on)
+    {
+        UI_WINDOW_OBJECT *box = PageField(window, page, id);
+        if (on)
+            box->status |= OBJS_SELECTED;
+        else
+            box->status &= ~OBJS_SELECTED;
+    }
+    // The locale name of file as the library's locale manager loads it.
+    static TRV_LOCALE_DATA LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *name, std::u16string &mark)
+    {
+        TRV_STORAGE_VIEW storage(file.u16string().c_str());
+        TRV_LOCALE locale;
+        TRV_INTERNATIONAL::CopyName(locale.name, name);
+        locale.ReadFromI18nFile(&storage);
+        EXPECT_EQ(locale.error, 0);
+        mark = locale.data.dateMark;
+        TRV_LOCALE_DATA data = locale.data;
+        data.openParen = data.closeParen = data.timeFormat = data.dateFormat = nullptr;
+        data.dateTimeFormat = data.clock12Format = data.digitChars = data.altDigitChars = nullptr;
+        data.eraList = nullptr;
+        return data;
+    }
+    // The default locale as "p_i18n" holds it.
+    TRV_LOCALE_DATA Default(std::u16string &mark)
+    {
+        TRV_STORAGE_VIEW defaults((directory / "p_i18n.t_t").u16string().c_str());
+        TRV_LOCALE locale;
+        TRV_INTERNATIONAL::CopyName(locale.name, TRV_LOCALE_MANAGER::Instance().defaultName);
+        locale.ReadFromI18nFile(&defaults);
+        EXPECT_EQ(locale.error, 0);
+        mark = locale.data.dateMark;
+        TRV_LOCALE_DATA data = locale.data;
+        data.eraList = nullptr;
+        data.openParen = data.closeParen = data.timeFormat = data.dateFormat = nullptr;
+        data.dateTimeFormat = data.clock12Format = data.digitChars = data.altDigitChars = nullptr;
+        return data;
+    }
+
+    UIW_WINDOW *directoryService = nullptr;
+    TWB_DEFAULTS_EDITOR *editor = nullptr;
+    std::vector<std::unique_ptr<UIW_BUTTON>> items;
+};
+
+UI_WINDOW_OBJECT *MenuItem(TWB_DEFAULTS_EDITOR *editor, std::uint16_t id)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+}
+
+// ---------------------------------------------------------------------------------------
+// The service
+// ---------------------------------------------------------------------------------------
+
+TEST_F(I18N_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
+{
+    EXPECT_EQ(editor->objectId, ID_DEFAULTS_EDITOR);
+    EXPECT_EQ(Text(editor->Query(TWB_QUERY_GET_TITLE, nullptr)), u"Internationalisation Editor");
+    EXPECT_NE(editor->UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"TOOLS")), nullptr);
+    EXPECT_NE(editor->UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"FILE")), nullptr);
+    for (std::uint16_t id : {77, 78, 104, 105, 84, 85, 106, 107})
+    {
+        ASSERT_NE(MenuItem(editor, id), nullptr) << id;
+        EXPECT_TRUE(MenuItem(editor, id)->flags & OBJF_NON_SELECTABLE) << id;
+    }
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_defaultLocaleName), Text(TRV_LOCALE_MANAGER::Instance().defaultName));
+    // A locale window in front makes the locale items selectable, the language items not.
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(_fileModified, 1);
+    editor->Query(TWB_QUERY_SELECT_OBJECT, window);
+    for (std::uint16_t id : {84, 85, 106, 107})
+        EXPECT_FALSE(MenuItem(editor, id)->flags & OBJF_NON_SELECTABLE) << id;
+    for (std::uint16_t id : {77, 78, 104, 105})
+        EXPECT_TRUE(MenuItem(editor, id)->flags & OBJF_NON_SELECTABLE) << id;
+    editor->Query(TWB_QUERY_CLEAR_OBJECT, window);
+    EXPECT_TRUE(MenuItem(editor, 84)->flags & OBJF_NON_SELECTABLE);
+}
+
+// ---------------------------------------------------------------------------------------
+// Locales
+// ---------------------------------------------------------------------------------------
+
+TEST_F(I18N_EDITOR_TEST, ANewLocaleShowsTheDefaultLocale)
+{
+    std::u16string mark;
+    const TRV_LOCALE_DATA defaults = Default(mark);
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->pages.size(), 4u);
+    EXPECT_EQ(FieldText(window, 0, 22), mark);
+    EXPECT_EQ(FieldText(window, 1, 4), Text(defaults.numberPoint));
+    EXPECT_EQ(FieldText(window, 3, 39), Text(defaults.moneySymbol));
+    EXPECT_EQ(FieldText(window, 2, 29), Text(defaults.timeMark));
+    // The check boxes show the default date bits.
+    EXPECT_EQ(Marked(window, 0, 510), (defaults.dateDefaults & 0x0001) != 0);
+    EXPECT_EQ(Marked(window, 0, 491), (defaults.dateDefaults & 0x0030) == 0);
+}
+
+TEST_F(I18N_EDITOR_TEST, AnEditedLocaleIsStoredSavedAndLoadedByTheLibrary)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    SetField(window, 0, 22, u".");
+    SetField(window, 3, 39, u"EUR");
+    SetField(window, 1, 6, u"'");
+    for (std::uint16_t box : {510, 507, 508, 492, 498})
+        Mark(window, 0, box, false);
+    Mark(window, 0, 507, true);
+    Mark(window, 0, 498, true);
+    // Store As with the name: the window takes it and writes itself into the file.
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"CH"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(Text(window->stringId), u"CH");
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(_fileModified, 0);
+
+    std::u16string mark;
+    std::u16string defaultMark;
+    const TRV_LOCALE_DATA defaults = Default(defaultMark);
+    const TRV_LOCALE_DATA loaded = LoadedByTheLibrary(directory / "locales.dat", u"CH", mark);
+    EXPECT_EQ(mark, u".");
+    EXPECT_EQ(Text(loaded.moneySymbol), u"EUR");
+    EXPECT_EQ(Text(loaded.numberGroupMark), u"'");
+    EXPECT_EQ(loaded.dateDefaults & 0x0037, 0x0002 | 0x0020);
+    // What no page shows is the default's.
+    EXPECT_EQ(loaded.lastJulianDay, defaults.lastJulianDay);
+    EXPECT_EQ(loaded.reformGap, defaults.reformGap);
+    EXPECT_EQ(loaded.eraCount, defaults.eraCount);
+    EXPECT_EQ(loaded.numberGroupSizes[1], defaults.numberGroupSizes[1]);
+}
+
+TEST_F(I18N_EDITOR_TEST, StoringAWindowWithoutAUsableNameAsksForOne)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    window->SetStringId(u"RES_1219_115031");
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LOCALE");
+    EXPECT_FALSE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~RES_1219_115031"));
+    // A name given that the library could not load is refused, not written.
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TOO_LONG_A_NAME"), -1);
+    EXPECT_FALSE(reports.empty());
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"DE"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~DE"));
+}
+
+TEST_F(I18N_EDITOR_TEST, LoadFromALocaleItemListsLocalesAndLoadsAWindow)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    SetField(window, 0, 22, u"-");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"AT"), -TWB_CMD_RESOURCE_STORE_AS);
+    // The item's string id chooses locales; the storage dialog is asked.
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE")), TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LOCALE");
+    EXPECT_TRUE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE"));
+    // Two passes: the window is read, then shown once the dialog went.
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"AT"), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD), -TWB_CMD_RESOURCE_LOAD);
+    auto *loaded = dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, window);
+    EXPECT_EQ(Text(loaded->stringId), u"AT");
+    EXPECT_EQ(FieldText(loaded, 0, 22), u"-");
+    // A language item chooses languages.
+    Send(TWB_CMD_RESOURCE_DELETE, Item(u"LANGUAGE"));
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LANGUAGE");
+}
+
+TEST_F(I18N_EDITOR_TEST, DeletingALanguageRemovesItsDirectoryWithEveryClass)
+{
+    OpenNamed();
+    TRV_STORAGE *file = File();
+    for (const TRV_ICHAR *className : {u"TRV_DAY", u"TRV_MONTH"})
+    {
+        TRV_LANGUAGE table;
+        table.className = className;
+        TRV_INTERNATIONAL::CopyName(table.name, u"fr");
+        ASSERT_EQ(table.WriteToI18nFile(file), 0);
+    }
+    ASSERT_TRUE(HasDirectory(*file, u"~TRV_INTERNATIONAL~LANGUAGE~fr"));
+    Send(TWB_CMD_RESOURCE_DELETE, Item(u"LANGUAGE"));
+    _fileModified = 0;
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"fr"), -TWB_CMD_RESOURCE_DELETE);
+    EXPECT_FALSE(HasDirectory(*file, u"~TRV_INTERNATIONAL~LANGUAGE~fr"));
+    EXPECT_TRUE(HasDirectory(*file, u"~TRV_INTERNATIONAL~LANGUAGE"));
+    EXPECT_EQ(_fileModified, 1);
+}
+
+TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeLoadAndDeleteAreReportedAndStop)
+{
+    OpenNamed();
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"US"), -1);
+    EXPECT_EQ(editor->pendingDocument, nullptr);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"US"), -1);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_LOAD), -1);
+    EXPECT_EQ(reports.size(), 3u);
+    EXPECT_EQ(_fileModified, 0);
+}
+
+TEST_F(I18N_EDITOR_TEST, UnsavedChangesAreAskedAboutAndAFailedCommitKeepsThem)
+{
+    fs::create_directory(directory / "sub");
+    const std::u16string path = (directory / "sub" / "locales.dat").u16string();
+    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    NewLocale();
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), -1);
+    EXPECT_EQ(questions.size(), 1u);
+    answers = {MSGWIN_REPLY_CANCEL};
+    EXPECT_EQ(Send(TWB_CMD_FILE_OPEN), -1);
+    EXPECT_EQ(questions.size(), 2u);
+    // The file's directory is gone: the commit fails, the changes and the exit stay.
+    fs::remove_all(directory / "sub");
+    _exitState = ACT_QUIT;
+    reports.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    EXPECT_FALSE(reports.empty());
+    // Save As to a place that cannot be written keeps them too.
+    const std::u16string nowhere = (directory / "no" / "such.dat").u16string();
+    EXPECT_EQ(Send(-TWB_CMD_FILE_SAVE_AS, nowhere.c_str()), -1);
+    EXPECT_EQ(_fileModified, 1);
+}
+
+TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
+{
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    // A locale without the "-" and "/" bits shows the locale's own mark.
+    TRV_LOCALE_DATA data = {};
+    data.dateDefaults = 0x0001;
+    window->locale = &data;
+    window->currentPage = 0;
+    window->ShowDate();
+    EXPECT_TRUE(Marked(window, 0, 491));
+    EXPECT_FALSE(Marked(window, 0, 492));
+    window->TakeDate();
+    EXPECT_EQ(data.dateDefaults & 0x0030, 0);
+    EXPECT_EQ(data.dateDefaults, 0x0001);
+    // Choosing "/" clears the other boxes of the choice, not those of the order.
+    UI_EVENT event(ACT_ACTIVATE, 0);
+    CheckFlagSelection(PageField(window, 0, 498), event, ACT_ACTIVATE);
+    EXPECT_TRUE(Marked(window, 0, 498));
+    EXPECT_FALSE(Marked(window, 0, 491));
+    EXPECT_TRUE(Marked(window, 0, 510));
+    window->TakeDate();
+    EXPECT_EQ(data.dateDefaults, 0x0001 | 0x0020);
+    window->locale = nullptr;
+    // The formats taken back are the locale's to free.
+    delete[] data.dateFormat;
+    delete[] data.dateTimeFormat;
+}
+
+TEST_F(I18N_EDITOR_TEST, ALongTextIsCutToItsLocaleField)
+{
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    TRV_LOCALE_DATA data = {};
+    window->locale = &data;
+    window->currentPage = 3;
+    SetField(window, 3, 39, u"ABCDEFGHIJKL");
+    // The field itself may hold more than the locale field: the take is bounded.
+    window->TakeCurrency();
+    EXPECT_EQ(Text(data.moneySymbol).size(), static_cast<std::size_t>(TRV_LOCALE_SYMBOL_SIZE - 1));
+    window->locale = nullptr;
+}
+
+TEST_F(I18N_EDITOR_TEST, ReloadingDefaultsRefillsThePagesWithoutTheFile)
+{
+    OpenNamed();
+    std::u16string mark;
+    Default(mark);
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    SetField(window, 0, 22, u"#");
+    SetField(window, 2, 29, u"#");
+    window->HandleEvent(UI_EVENT(TWB_LOCALE_WINDOW::RELOAD_DEFAULTS, 0));
+    EXPECT_EQ(FieldText(window, 0, 22), mark);
+    EXPECT_NE(FieldText(window, 2, 29), u"#");
+    EXPECT_FALSE(HasDirectory(*File(), u"~TRV_INTERNATIONAL"));
+}
+
+TEST_F(I18N_EDITOR_TEST, TheDefaultLanguageHoldsTheBuiltInTexts)
+{
+    TRV_STORAGE_VIEW defaults((directory / "p_i18n.t_t").u16string().c_str());
+    for (const TRV_ICHAR *className : {u"TRV_DAY", u"TRV_MONTH", u"TRV_TIME", u"UIW_DATE", u"UIW_INTEGER",
+                                       u"UIW_BIGNUM", u"UIW_REAL", u"UIW_SYSTEM_BUTTON", u"UIW_TIME",
+                                       u"UIW_WINDOW", u"UI_ERROR_SYSTEM", u"UI_HELP_SYSTEM", u"TWB_MESSAGE_WINDOW"})
+    {
+        TRV_LANGUAGE table;
+        table.className = className;
+        TRV_INTERNATIONAL::CopyName(table.name, u"en");
+        table.ReadFromI18nFile(&defaults);
+        EXPECT_EQ(table.error, 0) << Narrow(className);
+        EXPECT_GT(table.count, 0) << Narrow(className);
+    }
+    TRV_LANGUAGE days;
+    days.className = u"TRV_DAY";
+    TRV_INTERNATIONAL::CopyName(days.name, u"en");
+    days.ReadFromI18nFile(&defaults);
+    EXPECT_EQ(Text(days.FindText(1)), u"Sunday");
+}
+
+} // namespace
