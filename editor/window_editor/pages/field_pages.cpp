@@ -1,21 +1,359 @@
-// The class pages of the field and button controls and the frame objects. Until a page is built its fill
-// shows nothing and its apply changes nothing.
+// The class pages of the field and button controls and the frame objects: each fill
+// shows the object's settings on its page and sets the capability words the shared pages
+// read; each apply writes the page back and answers 1 when the object must take its
+// settings again. Pages not built yet show nothing and change nothing.
+//
+// Sections:
+//   Helpers    the string id, capability words, copies of typed texts
+//   String     UIW_STRING
+//   Button     UIW_BUTTON, UIW_CHECK_BOX, UIW_RADIO_BUTTON
+//   Prompt     UIW_PROMPT
+//   Integer    UIW_INTEGER
+//   Text       UIW_TEXT and its scroll bars
+//   The rest   the classes still to be built
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
-void TWB_OBJECT_EDITOR::FillStringPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyStringPage(UI_WINDOW_OBJECT *)
+#include "controls/button.hpp"
+#include "controls/integer.hpp"
+#include "controls/prompt.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/stored_image.hpp"
+#include "controls/string.hpp"
+#include "controls/text.hpp"
+#include "editor/window_editor/pages/page_helpers.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/object_ids.hpp"
+
+#include <new>
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------
+
+namespace
 {
-    return 0;
+
+// The capability words of a class, written before anything else is shown.
+void SetCapabilities(TWB_OBJECT_EDITOR &editor, std::uint16_t cap1, std::uint16_t cap2, std::uint16_t cap3)
+{
+    editor.capabilityMasks[0] = cap1;
+    editor.capabilityMasks[1] = cap2;
+    editor.capabilityMasks[2] = cap3;
 }
+
+// The string id names the object in the generated sources: a C identifier, cut to the
+// 31 characters the object holds. A refused name leaves it as it was.
+std::int16_t ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, UI_WINDOW_OBJECT &object)
+{
+    if (!TWB_CheckSourceName(editor, numberId, TWB_STRING_ID_NAME_LENGTH, true)) return 0;
+    return editor.ApplyText(numberId, object.stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);
+}
+
+// A text typed into a field that was changed: applied means the field changed, text is
+// the new text (empty, never null, so that clearing a field clears the object's text).
+struct TYPED_TEXT
+{
+    TRV_ICHAR *copy = nullptr;
+    bool applied = false;
+    ~TYPED_TEXT() { delete[] copy; }
+    const TRV_ICHAR *Text() const { return copy ? copy : u""; }
+};
+
+void ReadTyped(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TYPED_TEXT &typed)
+{
+    typed.applied = editor.ApplyTextCopy(numberId, typed.copy) != 0;
+}
+
+// A maximum length typed into a field, -1 when unchanged or not a length a buffer can
+// take (negative).
+std::int16_t ReadMaxLength(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId)
+{
+    std::int16_t maxLength = -1;
+    if (!editor.ApplyValue(numberId, maxLength) || maxLength < 0) return -1;
+    return maxLength;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// String
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t STRING_TEXT = 2, STRING_MAX_LENGTH = 4, STRING_ID = 6, STRING_HELP = 8;
+constexpr std::uint16_t STRING_UNDERSCORE = 20, STRING_LOWER = 16, STRING_UPPER = 17, STRING_MASKED = 18,
+                        STRING_AS_TYPED = 15, STRING_MARK = 21;
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillStringPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *string = dynamic_cast<UIW_STRING *>(object);
+    if (!string) return;
+    ShowText(STRING_TEXT, string->GetText());
+    ShowValue(STRING_MAX_LENGTH, string->maxLength);
+    ShowText(STRING_ID, string->stringId);
+    ShowHelpContexts(STRING_HELP, string->helpContext);
+    ShowFlag(STRING_UNDERSCORE, STF_UNDERSCORE_BLANKS, string->stringFlags);
+    ShowFlag(STRING_LOWER, STF_TO_LOWER, string->stringFlags);
+    ShowFlag(STRING_UPPER, STF_TO_UPPER, string->stringFlags);
+    ShowFlag(STRING_MASKED, STF_MASKED, string->stringFlags);
+    ShowFlag(STRING_AS_TYPED, 0, string->stringFlags & (STF_TO_LOWER | STF_TO_UPPER | STF_MASKED));
+    ShowFlag(STRING_MARK, OBJF_MARK_ON_ENTRY, string->flags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyStringPage(UI_WINDOW_OBJECT *object)
+{
+    auto *string = dynamic_cast<UIW_STRING *>(object);
+    if (!string) return 0;
+    // The text and its length are the field's own business: no new settings to take.
+    const std::int16_t maxLength = ReadMaxLength(*this, STRING_MAX_LENGTH);
+    TYPED_TEXT typed;
+    ReadTyped(*this, STRING_TEXT, typed);
+    if (typed.applied || maxLength != -1) string->SetText(typed.applied ? typed.Text() : nullptr, maxLength);
+
+    std::int16_t changed = ApplyStringId(*this, STRING_ID, *string);
+    changed |= ApplyHelpContext(STRING_HELP, string->helpContext);
+    changed |= ApplyFlag(STRING_UNDERSCORE, string->stringFlags, STF_UNDERSCORE_BLANKS);
+    changed |= ApplyFlag(STRING_LOWER, string->stringFlags, STF_TO_LOWER);
+    changed |= ApplyFlag(STRING_UPPER, string->stringFlags, STF_TO_UPPER);
+    changed |= ApplyFlag(STRING_MASKED, string->stringFlags, STF_MASKED);
+    changed |= ApplyFlag(STRING_MARK, string->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Button
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t BUTTON_TEXT = 2, BUTTON_VALUE = 4, BUTTON_BITMAP = 6, BUTTON_ID = 9, BUTTON_HELP = 11;
+constexpr std::uint16_t BUTTON_PUSH = 18, BUTTON_RADIO = 20, BUTTON_CHECK = 21;
+constexpr std::uint16_t BUTTON_FIXED_HEIGHT = 23, BUTTON_FIT_HEIGHT = 24, BUTTON_THREE_D = 27, BUTTON_FLAT = 26;
+constexpr std::uint16_t BUTTON_LATCH = 30, BUTTON_NO_LATCH = 29;
+constexpr std::uint16_t BUTTON_ON_RELEASE = 32, BUTTON_ON_PRESS = 33, BUTTON_DOUBLE_CLICK = 34,
+                        BUTTON_REPEAT = 35, BUTTON_POST_VALUE = 19, BUTTON_DEFAULT = 37;
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillButtonPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x164F, 0x3402);
+    auto *button = dynamic_cast<UIW_BUTTON *>(object);
+    if (!button) return;
+    const std::uint16_t flags = button->buttonFlags;
+    ShowText(BUTTON_TEXT, button->text);
+    ShowValue(BUTTON_VALUE, button->value);
+    ShowImages(BUTTON_BITMAP, button->bitmapName, ID_STORED_BITMAP);
+    ShowText(BUTTON_ID, button->stringId);
+    ShowHelpContexts(BUTTON_HELP, button->helpContext);
+    ShowFlag(BUTTON_PUSH, 0, flags & (BTF_CHECK_BOX | BTF_RADIO_BUTTON));
+    ShowFlag(BUTTON_RADIO, BTF_RADIO_BUTTON, flags);
+    ShowFlag(BUTTON_CHECK, BTF_CHECK_BOX, flags);
+    ShowFlag(BUTTON_FIXED_HEIGHT, 0, flags & BTF_FIT_HEIGHT);
+    ShowFlag(BUTTON_FIT_HEIGHT, BTF_FIT_HEIGHT, flags);
+    ShowFlag(BUTTON_THREE_D, 0, flags & BTF_FLAT);
+    ShowFlag(BUTTON_FLAT, BTF_FLAT, flags);
+    ShowFlag(BUTTON_LATCH, 0, flags & BTF_NO_LATCH);
+    ShowFlag(BUTTON_NO_LATCH, BTF_NO_LATCH, flags);
+    ShowFlag(BUTTON_ON_RELEASE, 0, flags & (BTF_SELECT_ON_PRESS | BTF_REPEAT_WHILE_HELD | BTF_ACT_ON_DOUBLE_CLICK));
+    ShowFlag(BUTTON_ON_PRESS, BTF_SELECT_ON_PRESS, flags);
+    ShowFlag(BUTTON_DOUBLE_CLICK, BTF_ACT_ON_DOUBLE_CLICK, flags);
+    ShowFlag(BUTTON_REPEAT, BTF_REPEAT_WHILE_HELD, flags);
+    ShowFlag(BUTTON_POST_VALUE, BTF_POST_VALUE, flags);
+    ShowFlag(BUTTON_DEFAULT, BTF_DEFAULT_BUTTON, flags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyButtonPage(UI_WINDOW_OBJECT *object)
+{
+    auto *button = dynamic_cast<UIW_BUTTON *>(object);
+    if (!button) return 0;
+    // A new text only needs its hot key and a repaint, which SetText gives it.
+    TYPED_TEXT typed;
+    ReadTyped(*this, BUTTON_TEXT, typed);
+    if (typed.applied) button->SetText(typed.Text());
+
+    std::int16_t changed = 0;
+    std::int16_t value = button->value;
+    if (ApplyValue(BUTTON_VALUE, value))
+    {
+        button->value = value;
+        changed = 1;
+    }
+    changed |= ApplyImage(BUTTON_BITMAP, button->bitmapName, ID_STORED_BITMAP);
+    changed |= ApplyStringId(*this, BUTTON_ID, *button);
+    changed |= ApplyHelpContext(BUTTON_HELP, button->helpContext);
+    std::uint16_t &flags = button->buttonFlags;
+    changed |= ApplyFlag(BUTTON_POST_VALUE, flags, BTF_POST_VALUE);
+    changed |= ApplyFlag(BUTTON_RADIO, flags, BTF_RADIO_BUTTON);
+    changed |= ApplyFlag(BUTTON_CHECK, flags, BTF_CHECK_BOX);
+    if (ApplyFlag(BUTTON_FIT_HEIGHT, flags, BTF_FIT_HEIGHT))
+    {
+        // One text line high again, whichever way the height went.
+        if (const UI_SCREEN *display = UI_WINDOW_OBJECT::display)
+        {
+            UI_RECT &region = button->relativeRegion;
+            region.top = static_cast<std::int16_t>(
+                region.bottom - (display->cellHeight - display->spaceAbove - display->spaceBelow) + 1);
+        }
+        changed = 1;
+    }
+    changed |= ApplyFlag(BUTTON_FLAT, flags, BTF_FLAT);
+    changed |= ApplyFlag(BUTTON_NO_LATCH, flags, BTF_NO_LATCH);
+    changed |= ApplyFlag(BUTTON_ON_PRESS, flags, BTF_SELECT_ON_PRESS);
+    changed |= ApplyFlag(BUTTON_DOUBLE_CLICK, flags, BTF_ACT_ON_DOUBLE_CLICK);
+    changed |= ApplyFlag(BUTTON_REPEAT, flags, BTF_REPEAT_WHILE_HELD);
+    changed |= ApplyFlag(BUTTON_DEFAULT, flags, BTF_DEFAULT_BUTTON);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Prompt
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t PROMPT_TEXT = 2, PROMPT_ID = 4;
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillPromptPage(UI_WINDOW_OBJECT *object)
+{
+    // A prompt that is a list's item can be dragged and dropped like one.
+    const bool listItem = object && object->parent && object->parent->IsKindOf(ID_LIST);
+    SetCapabilities(*this, 0x0003, 0x1047, listItem ? 0x3400 : 0);
+    auto *prompt = dynamic_cast<UIW_PROMPT *>(object);
+    if (!prompt) return;
+    ShowText(PROMPT_TEXT, prompt->text);
+    ShowText(PROMPT_ID, prompt->stringId);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyPromptPage(UI_WINDOW_OBJECT *object)
+{
+    auto *prompt = dynamic_cast<UIW_PROMPT *>(object);
+    if (!prompt) return 0;
+    TYPED_TEXT typed;
+    ReadTyped(*this, PROMPT_TEXT, typed);
+    if (typed.applied) prompt->SetText(typed.Text());
+    return ApplyStringId(*this, PROMPT_ID, *prompt);
+}
+
+// ---------------------------------------------------------------------------------------
+// Integer
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t INTEGER_VALUE = 2, INTEGER_RANGE = 4, INTEGER_ID = 6, INTEGER_HELP = 8,
+                        INTEGER_MARK = 15;
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillIntegerPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *integer = dynamic_cast<UIW_INTEGER *>(object);
+    if (!integer) return;
+    ShowValue(INTEGER_VALUE, integer->value ? *integer->value : std::int16_t{0});
+    ShowText(INTEGER_RANGE, integer->range);
+    ShowText(INTEGER_ID, integer->stringId);
+    ShowHelpContexts(INTEGER_HELP, integer->helpContext);
+    ShowFlag(INTEGER_MARK, OBJF_MARK_ON_ENTRY, integer->flags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyIntegerPage(UI_WINDOW_OBJECT *object)
+{
+    auto *integer = dynamic_cast<UIW_INTEGER *>(object);
+    if (!integer) return 0;
+    std::int16_t changed = 0;
+    std::int16_t value = integer->value ? *integer->value : 0;
+    if (ApplyValue(INTEGER_VALUE, value))
+    {
+        integer->SetValue(&value);
+        changed = 1;
+    }
+    changed |= ApplyTextCopy(INTEGER_RANGE, integer->range);
+    changed |= ApplyStringId(*this, INTEGER_ID, *integer);
+    changed |= ApplyHelpContext(INTEGER_HELP, integer->helpContext);
+    changed |= ApplyFlag(INTEGER_MARK, integer->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t TEXT_TEXT = 2, TEXT_MAX_LENGTH = 4, TEXT_ID = 6, TEXT_HELP = 8, TEXT_VERTICAL = 15,
+                        TEXT_HORIZONTAL = 16, TEXT_NO_WRAP = 18, TEXT_MARK = 98;
+constexpr std::uint16_t SCROLL_CORNER = 0x0001, SCROLL_VERTICAL = 0x0002, SCROLL_HORIZONTAL = 0x0004;
+
+UI_WINDOW_OBJECT *SupportOf(UIW_WINDOW &window, TRV_NUMBERID numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillTextPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *text = dynamic_cast<UIW_TEXT *>(object);
+    if (!text) return;
+    ShowText(TEXT_TEXT, text->GetText());
+    ShowValue(TEXT_MAX_LENGTH, text->maxLength);
+    ShowText(TEXT_ID, text->stringId);
+    ShowHelpContexts(TEXT_HELP, text->helpContext);
+    ShowScrollBar(TEXT_VERTICAL, text, SCROLL_VERTICAL);
+    ShowScrollBar(TEXT_HORIZONTAL, text, SCROLL_HORIZONTAL);
+    ShowFlag(TEXT_NO_WRAP, 0x0001, text->windowFlags);
+    ShowFlag(TEXT_MARK, OBJF_MARK_ON_ENTRY, text->flags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyTextPage(UI_WINDOW_OBJECT *object)
+{
+    auto *text = dynamic_cast<UIW_TEXT *>(object);
+    if (!text) return 0;
+    const std::int16_t maxLength = ReadMaxLength(*this, TEXT_MAX_LENGTH);
+    TYPED_TEXT typed;
+    ReadTyped(*this, TEXT_TEXT, typed);
+    if (typed.applied || maxLength != -1) text->SetText(typed.applied ? typed.Text() : nullptr, maxLength);
+
+    std::int16_t changed = ApplyStringId(*this, TEXT_ID, *text);
+    changed |= ApplyHelpContext(TEXT_HELP, text->helpContext);
+    std::int16_t bars = ApplyScrollBar(TEXT_VERTICAL, text, SCROLL_VERTICAL);
+    bars |= ApplyScrollBar(TEXT_HORIZONTAL, text, SCROLL_HORIZONTAL);
+    if (bars)
+    {
+        // The corner belongs where both bars meet; the bars go back in the order the
+        // text lays them out: corner, vertical, horizontal.
+        UI_WINDOW_OBJECT *corner = SupportOf(*text, NUMID_C_SCROLL);
+        UI_WINDOW_OBJECT *vertical = SupportOf(*text, NUMID_VT_SCROLL);
+        UI_WINDOW_OBJECT *horizontal = SupportOf(*text, NUMID_HZ_SCROLL);
+        for (UI_WINDOW_OBJECT *bar : {corner, vertical, horizontal})
+            if (bar) text->RemoveObject(bar);
+        if (corner)
+        {
+            TWB_ObjectGoing(corner, this);
+            delete corner;
+            corner = nullptr;
+        }
+        if (vertical && horizontal)
+            corner = new (std::nothrow) UIW_SCROLL_BAR(0, 0, 0, 0, SCROLL_CORNER, 0x0224);
+        for (UI_WINDOW_OBJECT *bar : {corner, vertical, horizontal})
+            if (bar) text->AddObject(bar);
+        changed = 1;
+    }
+    changed |= ApplyFlag(TEXT_NO_WRAP, text->windowFlags, 0x0001);
+    changed |= ApplyFlag(TEXT_MARK, text->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------
+// The rest
+// ---------------------------------------------------------------------------------------
 
 void TWB_OBJECT_EDITOR::FillFormattedStringPage(UI_WINDOW_OBJECT *) {}
 std::int16_t TWB_OBJECT_EDITOR::ApplyFormattedStringPage(UI_WINDOW_OBJECT *)
-{
-    return 0;
-}
-
-void TWB_OBJECT_EDITOR::FillTextPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyTextPage(UI_WINDOW_OBJECT *)
 {
     return 0;
 }
@@ -38,26 +376,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *)
     return 0;
 }
 
-void TWB_OBJECT_EDITOR::FillIntegerPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyIntegerPage(UI_WINDOW_OBJECT *)
-{
-    return 0;
-}
-
 void TWB_OBJECT_EDITOR::FillRealPage(UI_WINDOW_OBJECT *) {}
 std::int16_t TWB_OBJECT_EDITOR::ApplyRealPage(UI_WINDOW_OBJECT *)
-{
-    return 0;
-}
-
-void TWB_OBJECT_EDITOR::FillButtonPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyButtonPage(UI_WINDOW_OBJECT *)
-{
-    return 0;
-}
-
-void TWB_OBJECT_EDITOR::FillPromptPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyPromptPage(UI_WINDOW_OBJECT *)
 {
     return 0;
 }
