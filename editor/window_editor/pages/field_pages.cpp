@@ -6,6 +6,7 @@
 // Sections:
 //   Helpers    the string id, capability words, copies of typed texts
 //   String     UIW_STRING
+//   Formatted  UIW_FORMATTED_STRING
 //   Button     UIW_BUTTON, UIW_CHECK_BOX, UIW_RADIO_BUTTON
 //   Prompt     UIW_PROMPT
 //   Integer    UIW_INTEGER
@@ -14,6 +15,7 @@
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
 #include "controls/button.hpp"
+#include "controls/formatted_string.hpp"
 #include "controls/integer.hpp"
 #include "controls/prompt.hpp"
 #include "controls/scroll_bar.hpp"
@@ -23,6 +25,7 @@
 #include "editor/window_editor/pages/page_helpers.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/object_ids.hpp"
+#include "foundation/text/string.hpp"
 
 #include <new>
 
@@ -120,6 +123,92 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyStringPage(UI_WINDOW_OBJECT *object)
     changed |= ApplyFlag(STRING_UPPER, string->stringFlags, STF_TO_UPPER);
     changed |= ApplyFlag(STRING_MASKED, string->stringFlags, STF_MASKED);
     changed |= ApplyFlag(STRING_MARK, string->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Formatted string
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t FORMATTED_TEXT = 2, FORMATTED_MASK = 4, FORMATTED_DELETE = 6, FORMATTED_ID = 8,
+                        FORMATTED_HELP = 10, FORMATTED_MARK = 21;
+constexpr int FORMATTED_BUFFER = UIW_FORMATTED_STRING::MASK_LENGTH + 1;
+
+// A new buffer of the field's size holding text, cut to fit.
+TRV_ICHAR *FormattedBuffer(const TRV_ICHAR *text)
+{
+    auto *buffer = new (std::nothrow) TRV_ICHAR[FORMATTED_BUFFER]();
+    if (buffer && text) CopyTextWithin(buffer, text, FORMATTED_BUFFER);
+    return buffer;
+}
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillFormattedStringPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *field = dynamic_cast<UIW_FORMATTED_STRING *>(object);
+    if (!field) return;
+    ShowText(FORMATTED_TEXT, field->GetText(true));
+    ShowText(FORMATTED_MASK, field->editMask);
+    ShowText(FORMATTED_DELETE, field->deleteText);
+    ShowText(FORMATTED_ID, field->stringId);
+    ShowHelpContexts(FORMATTED_HELP, field->helpContext);
+    ShowFlag(FORMATTED_MARK, OBJF_MARK_ON_ENTRY, field->flags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyFormattedStringPage(UI_WINDOW_OBJECT *object)
+{
+    auto *field = dynamic_cast<UIW_FORMATTED_STRING *>(object);
+    if (!field) return 0;
+    TYPED_TEXT typed;
+    ReadTyped(*this, FORMATTED_TEXT, typed);
+    // The mask and the delete text are read into buffers of their own and then replace
+    // the field's: a longer mask must never run past the old ones.
+    TRV_ICHAR mask[FORMATTED_BUFFER] = {}, placeholders[FORMATTED_BUFFER] = {};
+    CopyTextWithin(mask, field->editMask ? field->editMask : u"", FORMATTED_BUFFER);
+    CopyTextWithin(placeholders, field->deleteText ? field->deleteText : u"", FORMATTED_BUFFER);
+    const bool newMask = ApplyText(FORMATTED_MASK, mask, FORMATTED_BUFFER) != 0;
+    const bool newDelete = ApplyText(FORMATTED_DELETE, placeholders, FORMATTED_BUFFER) != 0;
+    if (typed.applied || newMask || newDelete)
+    {
+        // The delete text is as long as the mask: padded with blanks and ended there.
+        int length = 0;
+        while (mask[length])
+            ++length;
+        for (int index = 0; index < length; ++index)
+            if (!placeholders[index])
+                for (int pad = index; pad < length; ++pad)
+                    placeholders[pad] = u' ';
+        placeholders[length] = 0;
+        TRV_ICHAR *newMaskBuffer = FormattedBuffer(mask), *newDeleteBuffer = FormattedBuffer(placeholders);
+        if (newMaskBuffer && newDeleteBuffer)
+        {
+            delete[] field->editMask;
+            delete[] field->deleteText;
+            field->editMask = newMaskBuffer;
+            field->deleteText = newDeleteBuffer;
+        }
+        else
+        {
+            delete[] newMaskBuffer;
+            delete[] newDeleteBuffer;
+        }
+        // Without a new text the current one is shown through the new mask.
+        if (typed.applied)
+            field->SetText(typed.Text());
+        else
+        {
+            TRV_ICHAR current[FORMATTED_BUFFER] = {};
+            CopyTextWithin(current, field->GetText(true), FORMATTED_BUFFER);
+            field->SetText(current);
+        }
+    }
+    // The text, the mask and the delete text are the field's own business.
+    std::int16_t changed = ApplyStringId(*this, FORMATTED_ID, *field);
+    changed |= ApplyHelpContext(FORMATTED_HELP, field->helpContext);
+    changed |= ApplyFlag(FORMATTED_MARK, field->flags, OBJF_MARK_ON_ENTRY);
     return changed;
 }
 
@@ -351,12 +440,6 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTextPage(UI_WINDOW_OBJECT *object)
 // ---------------------------------------------------------------------------------------
 // The rest
 // ---------------------------------------------------------------------------------------
-
-void TWB_OBJECT_EDITOR::FillFormattedStringPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyFormattedStringPage(UI_WINDOW_OBJECT *)
-{
-    return 0;
-}
 
 void TWB_OBJECT_EDITOR::FillDatePage(UI_WINDOW_OBJECT *) {}
 std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *)

@@ -4,6 +4,7 @@
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 
 #include "controls/button.hpp"
+#include "controls/formatted_string.hpp"
 #include "controls/integer.hpp"
 #include "controls/notebook.hpp"
 #include "controls/prompt.hpp"
@@ -209,6 +210,13 @@ const EDIT_CASE editCases[] = {
      [] { return Button(u"&Stop", BTF_POST_VALUE | BTF_FLAT | BTF_ACT_ON_DOUBLE_CLICK | BTF_DEFAULT_BUTTON, 7); }},
     {"CheckBoxBackToPush", ID_CHECK_BOX, u"UIW_CHECK_BOX", [] { return Button(u"&Go", BTF_CHECK_BOX); },
      [](FieldPages &p) { p.Tick(18); }, [] { return Button(u"&Go", BTF_FLAT); }},
+    {"FormattedLongerMask", ID_FORMATTED_STRING, u"UIW_FORMATTED_STRING",
+     [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"NN", u"__"); },
+     [](FieldPages &p) {
+         p.Type(4, u"LNNNLLNNNLNNNN");
+         p.Type(6, u"(___) ___-");
+     },
+     [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"LNNNLLNNNLNNNN", u"(___) ___-"); }},
     {"PromptText", ID_PROMPT, u"UIW_PROMPT", [] { return new UIW_PROMPT(2, 1, u"&Name:"); },
      [](FieldPages &p) {
          p.Type(2, u"&Customer:");
