@@ -277,6 +277,14 @@ std::int16_t BaseId(const UI_ITEM *objectTable, const UI_ITEM &derived)
 // The ".cpp" file
 // ---------------------------------------------------------------------------------------
 
+// Whether list holds name with exactly its characters: C++ tells names apart by case.
+bool HoldsExactly(const std::vector<std::u16string> &list, const std::u16string &name)
+{
+    for (const std::u16string &known : list)
+        if (known == name) return true;
+    return false;
+}
+
 void WriteFunctionTables(OUTPUT_FILE &out, const FUNCTION_NAMES &names)
 {
     const bool any = !names.user.empty() || !names.compare.empty();
@@ -285,20 +293,37 @@ void WriteFunctionTables(OUTPUT_FILE &out, const FUNCTION_NAMES &names)
     for (const std::u16string &name : names.compare)
         out.Print("extern int %s(void *, void *);\r\n", name.c_str());
     if (any) out.Print("\r\n");
-
-    for (const std::vector<std::u16string> *list : {&names.user, &names.compare})
-        for (const std::u16string &name : *list)
-        {
-            out.Print("static TRV_ICHAR _%s[] = { ", name.c_str());
-            out.PrintCharacters(name);
-            out.Print("0 };\r\n");
-        }
+    // A user function and a compare function of one name share its name array: a second
+    // array of the same name would not compile.
+    for (const std::u16string &name : names.user)
+    {
+        out.Print("static TRV_ICHAR _%s[] = { ", name.c_str());
+        out.PrintCharacters(name);
+        out.Print("0 };\r\n");
+    }
+    for (const std::u16string &name : names.compare)
+    {
+        if (HoldsExactly(names.user, name)) continue;
+        out.Print("static TRV_ICHAR _%s[] = { ", name.c_str());
+        out.PrintCharacters(name);
+        out.Print("0 };\r\n");
+    }
     if (any) out.Print("\r\n");
-
     out.Print("static UI_ITEM _userTable[] =\r\n");
     out.Print("{\r\n");
-    for (const std::vector<std::u16string> *list : {&names.user, &names.compare})
-        for (const std::u16string &name : *list)
+    // Such a name is then two overloads: each row picks its own by the function's type.
+    for (const std::u16string &name : names.user)
+        if (HoldsExactly(names.compare, name))
+            out.Print("\t{ 0, TRV_VOIDF(static_cast<EVENT_TYPE (*)(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE)>(%s)), "
+                      "_%s, 0 },\r\n",
+                      name.c_str(), name.c_str());
+        else
+            out.Print("\t{ 0, TRV_VOIDF(%s), _%s, 0 },\r\n", name.c_str(), name.c_str());
+    for (const std::u16string &name : names.compare)
+        if (HoldsExactly(names.user, name))
+            out.Print("\t{ 0, TRV_VOIDF(static_cast<int (*)(void *, void *)>(%s)), _%s, 0 },\r\n", name.c_str(),
+                      name.c_str());
+        else
             out.Print("\t{ 0, TRV_VOIDF(%s), _%s, 0 },\r\n", name.c_str(), name.c_str());
     out.Print("\t{ ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0 }\r\n");
     out.Print("};\r\n");

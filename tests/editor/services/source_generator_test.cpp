@@ -280,18 +280,6 @@ TEST_F(SourceGeneratorTest, AFileWithoutWindowsHasEmptyTables)
 // Names and tables
 // ---------------------------------------------------------------------------------------
 
-TEST_F(SourceGeneratorTest, AUserAndACompareFunctionOfOneNameEachHaveTheirDeclarationAndRow)
-{
-    StoreWindow(u"MAIN", u"Twice", {{MEMBER::FIELD, u"F", 1, u"Twice", 0}});
-    ASSERT_EQ(Source(), 1);
-    const std::string text = Content("app.cpp");
-    EXPECT_NE(text.find("extern EVENT_TYPE Twice(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
-                        "extern int Twice(void *, void *);\r\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("\t{ 0, TRV_VOIDF(Twice), _Twice, 0 },\r\n\t{ 0, TRV_VOIDF(Twice), _Twice, 0 },\r\n"),
-              std::string::npos);
-}
-
 TEST_F(SourceGeneratorTest, ADerivedIdPrintsWithFourDigitsAndAShortNameIsPadded)
 {
     struct CASE
@@ -505,7 +493,22 @@ TEST_F(SourceGeneratorTest, AResourceFileThatRefusesTheGeneratorsObjectsGivesZer
 // ---------------------------------------------------------------------------------------
 
 #ifdef TORV_CXX_COMPILER
-TEST_F(SourceGeneratorTest, TheGeneratedSourcesCompileAgainstTheLibrarysHeader)
+class SourceGeneratorCompileTest : public SourceGeneratorTest
+{
+protected:
+    // Whether app.cpp compiles with the application's header in front; the compiler's
+    // messages otherwise.
+    std::string Compile()
+    {
+        const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
+        const std::string command = std::string(TORV_CXX_COMPILER) + " -std=c++20 -fsyntax-only -I'" +
+                                    top.string() + "' -include '" + Path("application.hpp").string() + "' '" +
+                                    Path("app.cpp").string() + "' 2>'" + Path("errors.txt").string() + "'";
+        return std::system(command.c_str()) == 0 ? std::string() : "failed:\n" + Content("errors.txt");
+    }
+};
+
+TEST_F(SourceGeneratorCompileTest, TheGeneratedSourcesCompileAgainstTheLibrarysHeader)
 {
     StoreSample();
     ASSERT_EQ(Source(), 1);
@@ -515,11 +518,31 @@ TEST_F(SourceGeneratorTest, TheGeneratedSourcesCompileAgainstTheLibrarysHeader)
                              "class MY_BUTTON : public UIW_BUTTON { using UIW_BUTTON::UIW_BUTTON; };\n"
                              "#define USE_MAIN\n"
                              "#define USE_OTHER\n");
-    const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
-    const std::string command = std::string(TORV_CXX_COMPILER) + " -std=c++20 -fsyntax-only -I'" +
-                                top.string() + "' -include '" + Path("application.hpp").string() + "' '" +
-                                Path("app.cpp").string() + "' 2>'" + Path("errors.txt").string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << Content("errors.txt");
+    EXPECT_EQ(Compile(), "");
+}
+
+// A user function and a compare function of one name are two overloads of the
+// application: one name array serves both rows, and each row takes its own overload.
+TEST_F(SourceGeneratorCompileTest, AUserAndACompareFunctionOfOneNameCompile)
+{
+    StoreWindow(u"MAIN", u"Shared", {{MEMBER::FIELD, u"NAME_FIELD", 1, u"Shared", 0}});
+    ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
+    const std::string source = Content("app.cpp");
+    EXPECT_NE(source.find("extern EVENT_TYPE Shared(UI_WINDOW_OBJECT *, UI_EVENT &, EVENT_TYPE);\r\n"
+                          "extern int Shared(void *, void *);\r\n"),
+              std::string::npos)
+        << source;
+    const std::string array = "static TRV_ICHAR _Shared[] = { 'S','h','a','r','e','d',0 };\r\n";
+    ASSERT_NE(source.find(array), std::string::npos) << source;
+    EXPECT_EQ(source.find(array, source.find(array) + 1), std::string::npos) << source;
+    EXPECT_NE(source.find("\t{ 0, TRV_VOIDF(static_cast<EVENT_TYPE (*)(UI_WINDOW_OBJECT *, UI_EVENT &, "
+                          "EVENT_TYPE)>(Shared)), _Shared, 0 },\r\n"
+                          "\t{ 0, TRV_VOIDF(static_cast<int (*)(void *, void *)>(Shared)), _Shared, 0 },\r\n"),
+              std::string::npos)
+        << source;
+    Plant("application.hpp", "#include <ui_win.hpp>\n");
+    EXPECT_EQ(Compile(), "");
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_preferences.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "controls/string.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -335,6 +337,141 @@ TEST_F(WindowEditorResourcesTest, DerivedRowsComeFromTheFileAndAnUnknownBaseKeep
     EXPECT_EQ(first[0].text, TWB_DERIVED_OBJECT::_className);
     EXPECT_EQ(first[0].data, TRV_VOIDF(TWB_DERIVED_OBJECT::New));
     EXPECT_EQ(first[0].flags, 0);
+}
+
+// A placeholder stored in a window comes back under its derived id once the file's
+// derived rows are loaded: as its base class in edit mode, and in test mode as the
+// placeholder that is no longer in edit mode.
+TEST_F(WindowEditorResourcesTest, AStoredPlaceholderReloadsThroughTheDerivedRows)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    {
+        TRV_STORED_OBJECT table(file, u"~DERIVE_TABLE", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        table.WriteInt16(ID_FIRST_DERIVED);
+        table.WriteInt16(ID_DERIVED_OBJECT);
+        table.WriteText(u"MY_OBJECT");
+        table.WriteInt16(ID_END);
+    }
+    UI_ITEM *first = Editor()->LoadDeriveTable(file);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::u16string(first->text), u"MY_OBJECT");
+    EXPECT_EQ(first->flags, ID_DERIVED_OBJECT);
+    EXPECT_EQ(first->data, TRV_VOIDF(TWB_DERIVED_OBJECT::New));
+    {
+        TWB_EDIT_MODE_WINDOW window(0, 0, 40, 10, 0, 0);
+        UI_WINDOW_OBJECT *placeholder = TWB_DERIVED_OBJECT::New(nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(placeholder, nullptr);
+        placeholder->objectId = ID_FIRST_DERIVED;
+        placeholder->relativeRegion = {3, 2, 12, 2};
+        placeholder->SetStringId(u"MINE");
+        placeholder->SetNumberId(7);
+        window.AddObject(placeholder);
+        file->error = 0;
+        window.WriteObject(u"FORM", file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file->error, 0);
+    }
+
+    struct CASE
+    {
+        std::int16_t testMode;
+        bool editMode;
+    } cases[] = {{0, true}, {1, false}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.testMode);
+        _testMode = c.testMode;
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        std::unique_ptr<UI_WINDOW_OBJECT> loaded(
+            TWB_EDIT_MODE_WINDOW::New(u"FORM", file, nullptr, _editObjectTable, _editUserTable));
+        _testMode = 0;
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_FALSE(loaded->status & OBJS_READ_ERROR);
+        auto *window = dynamic_cast<UIW_WINDOW *>(loaded.get());
+        ASSERT_NE(window, nullptr);
+        auto *object = static_cast<UI_WINDOW_OBJECT *>(window->first);
+        ASSERT_NE(object, nullptr);
+        EXPECT_NE(dynamic_cast<TWB_DERIVED_OBJECT *>(object), nullptr);
+        EXPECT_EQ(object->objectId, ID_FIRST_DERIVED);
+        EXPECT_EQ(std::u16string(object->stringId), u"MINE");
+        EXPECT_EQ(object->numberId, 7);
+        EXPECT_EQ(object->relativeRegion.left, 3);
+        EXPECT_EQ(object->relativeRegion.top, 2);
+        EXPECT_EQ((object->status & OBJS_EDIT_MODE) != 0, c.editMode);
+        EXPECT_EQ((loaded->status & OBJS_EDIT_MODE) != 0, c.editMode);
+    }
+    Editor()->LoadDeriveTable(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Help contexts
+// ---------------------------------------------------------------------------------------
+
+// Export and import: each help context used is copied once under the next free number
+// of the destination, repeated contexts share it, and one the source lacks becomes 0.
+TEST_F(WindowEditorResourcesTest, HelpContextsAreRenumberedIntoTheDestination)
+{
+    constexpr std::uint16_t MEMORY =
+        TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
+    TRV_STORAGE source(u"source", MEMORY);
+    TRV_STORAGE destination(u"destination", MEMORY);
+    ASSERT_EQ(source.error, 0);
+    ASSERT_EQ(destination.error, 0);
+    auto write = [](TRV_STORAGE &file, const TRV_ICHAR *path, std::uint16_t id, const TRV_ICHAR *text)
+    {
+        TRV_STORED_OBJECT object(&file, path, id, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        object.WriteText(text);
+    };
+    source.MakeDirectory(u"~UI_HELP");
+    write(source, u"~UI_HELP~ORDERS", 7, u"About orders");
+    write(source, u"~UI_HELP~PRICES", 9, u"About prices");
+    write(source, u"~UI_HELP~UNUSED", 8, u"Never named");
+    destination.MakeDirectory(u"~UI_HELP");
+    write(destination, u"~UI_HELP~FIRST", 1, u"Kept");
+    write(destination, u"~UI_HELP~SECOND", 4, u"Kept too");
+    destination.MakeDirectory(u"~UIW_WINDOW");
+
+    UIW_WINDOW window(0, 0, 40, 10, 0, 0);
+    window.helpContext = 7;
+    auto *price = new UIW_STRING(1, 1, 20, u"", 20);
+    price->helpContext = 9;
+    auto *again = new UIW_STRING(1, 2, 20, u"", 20);
+    again->helpContext = 7;
+    auto *missing = new UIW_STRING(1, 3, 20, u"", 20);
+    missing->helpContext = 3;
+    auto *none = new UIW_STRING(1, 4, 20, u"", 20);
+    for (UI_WINDOW_OBJECT *object : {static_cast<UI_WINDOW_OBJECT *>(price), static_cast<UI_WINDOW_OBJECT *>(again),
+                                     static_cast<UI_WINDOW_OBJECT *>(missing), static_cast<UI_WINDOW_OBJECT *>(none)})
+        window.AddObject(object);
+
+    TWB_WINDOW_EDITOR::CopyHelpContexts(&source, &destination, &window);
+    EXPECT_EQ(window.helpContext, 6);
+    EXPECT_EQ(price->helpContext, 7);
+    EXPECT_EQ(again->helpContext, 6);
+    EXPECT_EQ(missing->helpContext, 0);
+    EXPECT_EQ(none->helpContext, 0);
+
+    destination.ChangeDirectory(u"~UI_HELP");
+    struct COPIED
+    {
+        std::uint16_t id;
+        const TRV_ICHAR *name;
+        const TRV_ICHAR *text;
+    } copied[] = {{6, u"ORDERS", u"About orders"}, {7, u"PRICES", u"About prices"}, {1, u"FIRST", u"Kept"},
+                  {4, u"SECOND", u"Kept too"}};
+    for (const COPIED &c : copied)
+    {
+        const TRV_ICHAR *name = destination.FindFirstById(c.id);
+        ASSERT_NE(name, nullptr) << c.id;
+        EXPECT_EQ(std::u16string(name), c.name);
+        TRV_STORED_OBJECT_VIEW object(&destination, c.name);
+        TRV_ICHAR *text = nullptr;
+        object.ReadNewText(text);
+        EXPECT_EQ(std::u16string(text ? text : u""), c.text);
+        delete[] text;
+    }
+    EXPECT_EQ(destination.FindFirstById(8), nullptr) << "an unnamed topic stays behind";
+    destination.ChangeDirectory(u"~");
+    EXPECT_NE(destination.ChangeDirectory(u"~UIW_WINDOW"), -1) << "both files end in the window directory";
 }
 
 // ---------------------------------------------------------------------------------------
