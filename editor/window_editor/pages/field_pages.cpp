@@ -1,7 +1,7 @@
 // The class pages of the field and button controls and the frame objects: each fill
 // shows the object's settings on its page and sets the capability words the shared pages
 // read; each apply writes the page back and answers 1 when the object must take its
-// settings again. Pages not built yet show nothing and change nothing.
+// settings again.
 //
 // Sections:
 //   Helpers    the string id, capability words, copies of typed texts
@@ -11,17 +11,31 @@
 //   Prompt     UIW_PROMPT
 //   Integer    UIW_INTEGER
 //   Text       UIW_TEXT and its scroll bars
-//   The rest   the classes still to be built
+//   Date       UIW_DATE
+//   Time       UIW_TIME
+//   Numbers    UIW_BIGNUM, UIW_REAL
+//   Group      UIW_GROUP, UIW_ICON
+//   Frame      UIW_BORDER, UIW_MAXIMIZE_BUTTON, UIW_MINIMIZE_BUTTON, UIW_SYSTEM_BUTTON,
+//              UIW_TITLE
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
+#include "controls/bignum.hpp"
 #include "controls/button.hpp"
+#include "controls/date.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/group.hpp"
+#include "controls/icon.hpp"
 #include "controls/integer.hpp"
 #include "controls/prompt.hpp"
+#include "controls/real.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
+#include "controls/time.hpp"
+#include "controls/title.hpp"
+#include "foundation/i18n/decimal.hpp"
 #include "editor/window_editor/pages/page_helpers.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/object_ids.hpp"
@@ -438,71 +452,416 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTextPage(UI_WINDOW_OBJECT *object)
 }
 
 // ---------------------------------------------------------------------------------------
-// The rest
+// Date
 // ---------------------------------------------------------------------------------------
 
-void TWB_OBJECT_EDITOR::FillDatePage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *)
+namespace
 {
-    return 0;
+constexpr std::uint16_t DATE_VALUE = 2, DATE_RANGE = 4, DATE_ID = 6, DATE_HELP = 8, DATE_MARK = 23;
+constexpr std::uint16_t DATE_LOCALE_SEPARATOR = 25, DATE_LOCALE_ORDER = 29;
+
+// The date flags' check boxes, in the order they are shown and applied.
+struct FLAG_FIELD
+{
+    std::uint16_t numberId;
+    std::uint16_t flag;
+};
+const FLAG_FIELD dateFlagFields[] = {
+    {15, DATEF_SHORT_WEEKDAY}, {16, DATEF_WEEKDAY}, {17, DATEF_SHORT_MONTH}, {18, DATEF_MONTH_NAME},
+    {19, DATEF_SHORT_YEAR},    {20, DATEF_UPPER},   {21, DATEF_ZERO_FILL},   {22, DATEF_EMPTY_TODAY},
+};
+const FLAG_FIELD dateSeparatorFields[] = {{26, DATEF_DASH}, {27, DATEF_SLASH}};
+const FLAG_FIELD dateOrderFields[] = {{31, DATEF_YMD}, {30, DATEF_DMY}, {32, DATEF_MILITARY}, {33, DATEF_MDY}};
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillDatePage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *date = dynamic_cast<UIW_DATE *>(object);
+    if (!date) return;
+    const std::uint16_t flags = date->dateFlags;
+    if (date->date) ShowValue(DATE_VALUE, *date->date);
+    ShowText(DATE_RANGE, date->range);
+    ShowText(DATE_ID, date->stringId);
+    ShowHelpContexts(DATE_HELP, date->helpContext);
+    for (const FLAG_FIELD &field : dateFlagFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(DATE_LOCALE_SEPARATOR, 0, flags & (DATEF_DASH | DATEF_SLASH));
+    for (const FLAG_FIELD &field : dateSeparatorFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(DATE_LOCALE_ORDER, 0, flags & (DATEF_MDY | DATEF_DMY | DATEF_YMD | DATEF_MILITARY));
+    for (const FLAG_FIELD &field : dateOrderFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(DATE_MARK, OBJF_MARK_ON_ENTRY, date->flags);
 }
 
-void TWB_OBJECT_EDITOR::FillTimePage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyTimePage(UI_WINDOW_OBJECT *)
+std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *object)
 {
-    return 0;
+    auto *date = dynamic_cast<UIW_DATE *>(object);
+    if (!date) return 0;
+    std::int16_t changed = 0;
+    TRV_CALENDAR_DATE value = date->date ? *date->date : TRV_CALENDAR_DATE();
+    if (ApplyValue(DATE_VALUE, value))
+    {
+        date->SetValue(&value);
+        changed = 1;
+    }
+    changed |= ApplyTextCopy(DATE_RANGE, date->range);
+    changed |= ApplyStringId(*this, DATE_ID, *date);
+    changed |= ApplyHelpContext(DATE_HELP, date->helpContext);
+    const std::uint16_t oldFlags = date->dateFlags;
+    for (const FLAG_FIELD &field : dateFlagFields)
+        changed |= ApplyFlag(field.numberId, date->dateFlags, field.flag);
+    for (const FLAG_FIELD &field : dateSeparatorFields)
+        changed |= ApplyFlag(field.numberId, date->dateFlags, field.flag);
+    for (const FLAG_FIELD &field : dateOrderFields)
+        changed |= ApplyFlag(field.numberId, date->dateFlags, field.flag);
+    // The field stores its text as shown: a new form shows the same date again.
+    if (date->dateFlags != oldFlags) date->SetValue(&value);
+    changed |= ApplyFlag(DATE_MARK, date->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
 }
 
-void TWB_OBJECT_EDITOR::FillBignumPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *)
+// ---------------------------------------------------------------------------------------
+// Time
+// ---------------------------------------------------------------------------------------
+
+namespace
 {
-    return 0;
+constexpr std::uint16_t TIME_VALUE = 2, TIME_RANGE = 4, TIME_ID = 6, TIME_HELP = 8, TIME_MARK = 23;
+constexpr std::uint16_t TIME_AS_EXPORTED = 96, TIME_LOCALE_SEPARATOR = 25, TIME_LOCALE_HOURS = 29;
+
+const FLAG_FIELD timeFlagFields[] = {
+    {15, TIMEF_HUNDREDTHS}, {16, TIMEF_SECONDS},   {17, TIMEF_NO_MINUTES},
+    {18, TIMEF_NO_HOURS},   {21, TIMEF_ZERO_FILL}, {22, TIMEF_EMPTY_NOW},
+};
+const FLAG_FIELD timeCaseFields[] = {{19, TIMEF_LOWER}, {20, TIMEF_UPPER}};
+const FLAG_FIELD timeSeparatorFields[] = {{26, TIMEF_NO_SEPARATOR}, {27, TIMEF_COLON}};
+const FLAG_FIELD timeHourFields[] = {{31, TIMEF_12_HOUR}, {30, TIMEF_24_HOUR}};
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillTimePage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *time = dynamic_cast<UIW_TIME *>(object);
+    if (!time) return;
+    const std::uint16_t flags = time->timeFlags;
+    if (time->time) ShowValue(TIME_VALUE, *time->time);
+    ShowText(TIME_RANGE, time->range);
+    ShowText(TIME_ID, time->stringId);
+    ShowHelpContexts(TIME_HELP, time->helpContext);
+    for (const FLAG_FIELD &field : timeFlagFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(TIME_AS_EXPORTED, 0, flags & (TIMEF_UPPER | TIMEF_LOWER));
+    for (const FLAG_FIELD &field : timeCaseFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(TIME_LOCALE_SEPARATOR, 0, flags & (TIMEF_COLON | TIMEF_NO_SEPARATOR));
+    for (const FLAG_FIELD &field : timeSeparatorFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(TIME_LOCALE_HOURS, 0, flags & (TIMEF_12_HOUR | TIMEF_24_HOUR));
+    for (const FLAG_FIELD &field : timeHourFields)
+        ShowFlag(field.numberId, field.flag, flags);
+    ShowFlag(TIME_MARK, OBJF_MARK_ON_ENTRY, time->flags);
 }
 
-void TWB_OBJECT_EDITOR::FillRealPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyRealPage(UI_WINDOW_OBJECT *)
+std::int16_t TWB_OBJECT_EDITOR::ApplyTimePage(UI_WINDOW_OBJECT *object)
 {
-    return 0;
+    auto *time = dynamic_cast<UIW_TIME *>(object);
+    if (!time) return 0;
+    std::int16_t changed = 0;
+    TRV_TIME value = time->time ? *time->time : TRV_TIME();
+    if (ApplyValue(TIME_VALUE, value))
+    {
+        time->SetValue(&value);
+        changed = 1;
+    }
+    changed |= ApplyTextCopy(TIME_RANGE, time->range);
+    changed |= ApplyStringId(*this, TIME_ID, *time);
+    changed |= ApplyHelpContext(TIME_HELP, time->helpContext);
+    const std::uint16_t oldFlags = time->timeFlags;
+    for (const FLAG_FIELD &field : timeFlagFields)
+        changed |= ApplyFlag(field.numberId, time->timeFlags, field.flag);
+    for (const FLAG_FIELD &field : timeCaseFields)
+        changed |= ApplyFlag(field.numberId, time->timeFlags, field.flag);
+    for (const FLAG_FIELD &field : timeSeparatorFields)
+        changed |= ApplyFlag(field.numberId, time->timeFlags, field.flag);
+    for (const FLAG_FIELD &field : timeHourFields)
+        changed |= ApplyFlag(field.numberId, time->timeFlags, field.flag);
+    if (time->timeFlags != oldFlags) time->SetValue(&value);
+    changed |= ApplyFlag(TIME_MARK, time->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
 }
 
-void TWB_OBJECT_EDITOR::FillGroupPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyGroupPage(UI_WINDOW_OBJECT *)
+// ---------------------------------------------------------------------------------------
+// Big number and real
+// ---------------------------------------------------------------------------------------
+
+namespace
 {
-    return 0;
+constexpr std::uint16_t BIGNUM_VALUE = 3, BIGNUM_RANGE = 7, BIGNUM_ID = 9, BIGNUM_HELP = 11,
+                        BIGNUM_DECIMALS = 5, BIGNUM_MARK = 113;
+const FLAG_FIELD bignumFlagFields[] = {
+    {18, NMF_CURRENCY}, {19, NMF_PARENTHESES}, {20, NMF_GROUPING}, {21, NMF_PERCENT}};
+constexpr std::uint16_t REAL_VALUE = 2, REAL_RANGE = 4, REAL_ID = 6, REAL_HELP = 8, REAL_DIGITS = 115,
+                        REAL_EXPONENT = 117, REAL_MARK = 15;
+
+// The number flags' high byte holds a count plus 1, 0 for the default form: the page
+// shows the count, -1 for the default.
+std::int16_t CountOf(std::uint16_t numberFlags)
+{
+    return static_cast<std::int16_t>((numberFlags >> 8) - 1);
 }
 
-void TWB_OBJECT_EDITOR::FillIconPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyIconPage(UI_WINDOW_OBJECT *)
+std::int16_t ApplyCount(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, std::uint16_t &numberFlags)
 {
-    return 0;
+    std::int16_t count = CountOf(numberFlags);
+    if (!editor.ApplyValue(numberId, count)) return 0;
+    numberFlags = static_cast<std::uint16_t>((numberFlags & 0x00FF) | (((count + 1) & 0xFF) << 8));
+    return 1;
+}
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillBignumPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *number = dynamic_cast<UIW_BIGNUM *>(object);
+    if (!number) return;
+    if (number->value) ShowValue(BIGNUM_VALUE, *number->value);
+    ShowText(BIGNUM_RANGE, number->range);
+    ShowText(BIGNUM_ID, number->stringId);
+    ShowHelpContexts(BIGNUM_HELP, number->helpContext);
+    ShowValue(BIGNUM_DECIMALS, CountOf(number->numberFlags));
+    ShowFlag(BIGNUM_MARK, OBJF_MARK_ON_ENTRY, number->flags);
+    for (const FLAG_FIELD &field : bignumFlagFields)
+        ShowFlag(field.numberId, field.flag, number->numberFlags);
 }
 
-void TWB_OBJECT_EDITOR::FillBorderPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyBorderPage(UI_WINDOW_OBJECT *)
+std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *object)
 {
-    return 0;
+    auto *number = dynamic_cast<UIW_BIGNUM *>(object);
+    if (!number) return 0;
+    std::int16_t changed = 0;
+    TRV_DECIMAL value;
+    if (number->value) TRV_DECIMAL::CopyValue(value, *number->value);
+    if (ApplyValue(BIGNUM_VALUE, value))
+    {
+        number->SetValue(&value);
+        changed = 1;
+    }
+    changed |= ApplyTextCopy(BIGNUM_RANGE, number->range);
+    changed |= ApplyStringId(*this, BIGNUM_ID, *number);
+    changed |= ApplyHelpContext(BIGNUM_HELP, number->helpContext);
+    const std::uint16_t oldFlags = number->numberFlags;
+    changed |= ApplyCount(*this, BIGNUM_DECIMALS, number->numberFlags);
+    changed |= ApplyFlag(BIGNUM_MARK, number->flags, OBJF_MARK_ON_ENTRY);
+    for (const FLAG_FIELD &field : bignumFlagFields)
+        changed |= ApplyFlag(field.numberId, number->numberFlags, field.flag);
+    if (number->numberFlags != oldFlags) number->SetValue(&value);
+    return changed;
 }
 
-void TWB_OBJECT_EDITOR::FillMaximizeButtonPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyMaximizeButtonPage(UI_WINDOW_OBJECT *)
+void TWB_OBJECT_EDITOR::FillRealPage(UI_WINDOW_OBJECT *object)
 {
-    return 0;
+    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    auto *real = dynamic_cast<UIW_REAL *>(object);
+    if (!real) return;
+    ShowValue(REAL_VALUE, real->value ? *real->value : 0.0);
+    ShowText(REAL_RANGE, real->range);
+    ShowText(REAL_ID, real->stringId);
+    ShowHelpContexts(REAL_HELP, real->helpContext);
+    ShowValue(REAL_DIGITS, CountOf(real->numberFlags));
+    ShowFlag(REAL_EXPONENT, NMF_EXPONENT, real->numberFlags);
+    ShowFlag(REAL_MARK, OBJF_MARK_ON_ENTRY, real->flags);
 }
 
-void TWB_OBJECT_EDITOR::FillMinimizeButtonPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyMinimizeButtonPage(UI_WINDOW_OBJECT *)
+std::int16_t TWB_OBJECT_EDITOR::ApplyRealPage(UI_WINDOW_OBJECT *object)
 {
-    return 0;
+    auto *real = dynamic_cast<UIW_REAL *>(object);
+    if (!real) return 0;
+    std::int16_t changed = 0;
+    double value = real->value ? *real->value : 0.0;
+    if (ApplyValue(REAL_VALUE, value))
+    {
+        real->SetValue(&value);
+        changed = 1;
+    }
+    changed |= ApplyTextCopy(REAL_RANGE, real->range);
+    changed |= ApplyStringId(*this, REAL_ID, *real);
+    changed |= ApplyHelpContext(REAL_HELP, real->helpContext);
+    const std::uint16_t oldFlags = real->numberFlags;
+    changed |= ApplyCount(*this, REAL_DIGITS, real->numberFlags);
+    changed |= ApplyFlag(REAL_EXPONENT, real->numberFlags, NMF_EXPONENT);
+    if (real->numberFlags != oldFlags) real->SetValue(&value);
+    changed |= ApplyFlag(REAL_MARK, real->flags, OBJF_MARK_ON_ENTRY);
+    return changed;
 }
 
-void TWB_OBJECT_EDITOR::FillSystemButtonPage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplySystemButtonPage(UI_WINDOW_OBJECT *)
+// ---------------------------------------------------------------------------------------
+// Group and icon
+// ---------------------------------------------------------------------------------------
+
+namespace
 {
-    return 0;
+constexpr std::uint16_t GROUP_TEXT = 2, GROUP_ID = 4, GROUP_HELP = 6, GROUP_AUTO_SELECT = 10,
+                        GROUP_MULTI_SELECT = 11, GROUP_NO_WRAP = 90;
+constexpr std::uint16_t ICON_TITLE = 2, ICON_IMAGE = 4, ICON_ID = 7, ICON_HELP = 9, ICON_SINGLE_CLICK = 16,
+                        ICON_DOUBLE_CLICK = 17;
+
+// A new text for a text pointer that may be a caller's buffer (OBJF_USER_BUFFER): that
+// one is never freed, the object taking the new copy in its place.
+std::int16_t ApplyOwnedText(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *&text,
+                            std::uint16_t objectFlags)
+{
+    if (!(objectFlags & OBJF_USER_BUFFER)) return editor.ApplyTextCopy(numberId, text);
+    TRV_ICHAR *copy = nullptr;
+    if (!editor.ApplyTextCopy(numberId, copy)) return 0;
+    text = copy;
+    return 1;
+}
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillGroupPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x1644, 0x3402);
+    auto *group = dynamic_cast<UIW_GROUP *>(object);
+    if (!group) return;
+    ShowText(GROUP_TEXT, group->text);
+    ShowText(GROUP_ID, group->stringId);
+    ShowHelpContexts(GROUP_HELP, group->helpContext);
+    ShowFlag(GROUP_AUTO_SELECT, WINF_AUTO_SELECT, group->windowFlags);
+    ShowFlag(GROUP_MULTI_SELECT, WINF_MULTI_SELECT, group->windowFlags);
+    ShowFlag(GROUP_NO_WRAP, WINF_NO_WRAP, group->windowFlags);
 }
 
-void TWB_OBJECT_EDITOR::FillTitlePage(UI_WINDOW_OBJECT *) {}
-std::int16_t TWB_OBJECT_EDITOR::ApplyTitlePage(UI_WINDOW_OBJECT *)
+std::int16_t TWB_OBJECT_EDITOR::ApplyGroupPage(UI_WINDOW_OBJECT *object)
 {
-    return 0;
+    auto *group = dynamic_cast<UIW_GROUP *>(object);
+    if (!group) return 0;
+    std::int16_t changed = ApplyOwnedText(*this, GROUP_TEXT, group->text, group->flags);
+    changed |= ApplyStringId(*this, GROUP_ID, *group);
+    changed |= ApplyHelpContext(GROUP_HELP, group->helpContext);
+    changed |= ApplyFlag(GROUP_AUTO_SELECT, group->windowFlags, WINF_AUTO_SELECT);
+    changed |= ApplyFlag(GROUP_MULTI_SELECT, group->windowFlags, WINF_MULTI_SELECT);
+    changed |= ApplyFlag(GROUP_NO_WRAP, group->windowFlags, WINF_NO_WRAP);
+    return changed;
+}
+
+void TWB_OBJECT_EDITOR::FillIconPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0x0007, 0x144F, 0x3402);
+    auto *icon = dynamic_cast<UIW_ICON *>(object);
+    if (!icon) return;
+    ShowText(ICON_TITLE, icon->title);
+    ShowImages(ICON_IMAGE, icon->iconName, ID_STORED_ICON);
+    ShowText(ICON_ID, icon->stringId);
+    ShowHelpContexts(ICON_HELP, icon->helpContext);
+    ShowFlag(ICON_SINGLE_CLICK, 0, icon->iconFlags & ICF_DOUBLE_CLICK);
+    ShowFlag(ICON_DOUBLE_CLICK, ICF_DOUBLE_CLICK, icon->iconFlags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyIconPage(UI_WINDOW_OBJECT *object)
+{
+    auto *icon = dynamic_cast<UIW_ICON *>(object);
+    if (!icon) return 0;
+    std::int16_t changed = ApplyOwnedText(*this, ICON_TITLE, icon->title, icon->flags);
+    changed |= ApplyImage(ICON_IMAGE, icon->iconName, ID_STORED_ICON);
+    changed |= ApplyStringId(*this, ICON_ID, *icon);
+    changed |= ApplyHelpContext(ICON_HELP, icon->helpContext);
+    changed |= ApplyFlag(ICON_DOUBLE_CLICK, icon->iconFlags, ICF_DOUBLE_CLICK);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame objects: border, maximize, minimize and system button, title
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr std::uint16_t FRAME_ID = 2, SYSTEM_STANDARD_MENU = 5, TITLE_TEXT = 2, TITLE_ID = 4;
+// The longest title the page takes, as much as a notebook's tab shows.
+constexpr int TITLE_CAPACITY = 256;
+} // namespace
+
+void TWB_OBJECT_EDITOR::FillBorderPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0, 0, 0);
+    if (object) ShowText(FRAME_ID, object->stringId);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyBorderPage(UI_WINDOW_OBJECT *object)
+{
+    return object ? ApplyStringId(*this, FRAME_ID, *object) : 0;
+}
+
+void TWB_OBJECT_EDITOR::FillMaximizeButtonPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0, 0, 0);
+    if (object) ShowText(FRAME_ID, object->stringId);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyMaximizeButtonPage(UI_WINDOW_OBJECT *object)
+{
+    return object ? ApplyStringId(*this, FRAME_ID, *object) : 0;
+}
+
+void TWB_OBJECT_EDITOR::FillMinimizeButtonPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0, 0, 0);
+    if (object) ShowText(FRAME_ID, object->stringId);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyMinimizeButtonPage(UI_WINDOW_OBJECT *object)
+{
+    return object ? ApplyStringId(*this, FRAME_ID, *object) : 0;
+}
+
+void TWB_OBJECT_EDITOR::FillSystemButtonPage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0, 0, 0);
+    auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(object);
+    if (!button) return;
+    ShowText(FRAME_ID, button->stringId);
+    ShowFlag(SYSTEM_STANDARD_MENU, SYF_STANDARD_MENU, button->systemFlags);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplySystemButtonPage(UI_WINDOW_OBJECT *object)
+{
+    auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(object);
+    if (!button) return 0;
+    std::int16_t changed = ApplyStringId(*this, FRAME_ID, *button);
+    changed |= ApplyFlag(SYSTEM_STANDARD_MENU, button->systemFlags, SYF_STANDARD_MENU);
+    return changed;
+}
+
+void TWB_OBJECT_EDITOR::FillTitlePage(UI_WINDOW_OBJECT *object)
+{
+    SetCapabilities(*this, 0, 0, 0);
+    auto *title = dynamic_cast<UIW_TITLE *>(object);
+    if (!title) return;
+    ShowText(TITLE_TEXT, title->GetText());
+    ShowText(TITLE_ID, title->stringId);
+}
+
+std::int16_t TWB_OBJECT_EDITOR::ApplyTitlePage(UI_WINDOW_OBJECT *object)
+{
+    auto *title = dynamic_cast<UIW_TITLE *>(object);
+    if (!title) return 0;
+    std::int16_t changed = 0;
+    // The text is read through a bounded buffer, so that no title grows past what the
+    // window's frame and the notebook's tabs take.
+    TRV_ICHAR buffer[TITLE_CAPACITY] = {};
+    if (ApplyText(TITLE_TEXT, buffer, TITLE_CAPACITY))
+    {
+        TRV_ICHAR *copy = buffer[0] ? DuplicateText(buffer) : nullptr;
+        if (!buffer[0] || copy)
+        {
+            // A caller's buffer is never freed; the new copy is the title's own.
+            if (!(title->flags & OBJF_USER_BUFFER)) delete[] title->text;
+            title->flags &= ~OBJF_USER_BUFFER;
+            title->text = copy;
+        }
+        changed = 1;
+    }
+    changed |= ApplyStringId(*this, TITLE_ID, *title);
+    return changed;
 }

@@ -3,13 +3,26 @@
 // constructed with the same settings.
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 
+#include "controls/bignum.hpp"
+#include "controls/border.hpp"
 #include "controls/button.hpp"
+#include "controls/combo_box.hpp"
+#include "controls/date.hpp"
 #include "controls/formatted_string.hpp"
+#include "controls/group.hpp"
+#include "controls/icon.hpp"
 #include "controls/integer.hpp"
+#include "controls/maxbutton.hpp"
 #include "controls/notebook.hpp"
 #include "controls/prompt.hpp"
+#include "controls/real.hpp"
+#include "controls/stored_image.hpp"
 #include "controls/string.hpp"
+#include "controls/system_button.hpp"
 #include "controls/text.hpp"
+#include "controls/time.hpp"
+#include "controls/title.hpp"
+#include "foundation/i18n/decimal.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -118,11 +131,30 @@ public:
         Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
         Field(numberId)->status |= OBJS_CHANGED;
     }
+    // A value field given a value of its own type (a date, a time, a decimal, a real).
+    template <typename VALUE> void Enter(std::uint16_t numberId, VALUE value)
+    {
+        ASSERT_TRUE(Field(numberId)) << numberId;
+        Field(numberId)->Query(QUERY_SET_VALUE, &value);
+        Field(numberId)->status |= OBJS_CHANGED;
+    }
 
 protected:
     std::unique_ptr<UI_WINDOW_OBJECT> object;
     TWB_OBJECT_EDITOR *objectEditor = nullptr;
 };
+
+// A record as text, its printable characters kept, so that a failure shows where.
+std::string Printable(const BYTES &bytes)
+{
+    std::string out;
+    for (std::uint8_t byte : bytes)
+        if (byte >= 0x20 && byte < 0x7F)
+            out += static_cast<char>(byte);
+        else
+            out += "\\x" + std::string(1, "0123456789ABCDEF"[byte >> 4]) + "0123456789ABCDEF"[byte & 15];
+    return out;
+}
 
 // One edit of a page: the library object the edit starts from, what the user does, and
 // the library object constructed with the settings the edit gives.
@@ -147,7 +179,8 @@ TEST_P(FieldPageEdits, StoresTheRecordTheLibraryWritesForTheSameSettings)
     Open(c.className, Load(*before, c.classId));
     c.edit(*this);
     Apply();
-    EXPECT_EQ(Record(*object, c.classId), Record(*after, c.classId));
+    const BYTES stored = Record(*object, c.classId), expected = Record(*after, c.classId);
+    EXPECT_EQ(Printable(stored), Printable(expected));
 }
 
 UI_WINDOW_OBJECT *String(const TRV_ICHAR *text, std::int16_t maxLength, std::uint16_t stringFlags = 0,
@@ -171,6 +204,37 @@ UI_WINDOW_OBJECT *Integer(std::int16_t value, const TRV_ICHAR *range, std::uint1
 UI_WINDOW_OBJECT *Text(const TRV_ICHAR *text, std::int16_t maxLength, std::uint16_t windowFlags = 0)
 {
     return new UIW_TEXT(2, 1, 30, 4, text, maxLength, windowFlags, OBJF_BORDER);
+}
+
+UI_WINDOW_OBJECT *Date(std::uint16_t dateFlags, std::uint16_t flags = 0, const TRV_ICHAR *range = nullptr)
+{
+    TRV_CALENDAR_DATE date(2004, 12, 5);
+    return new UIW_DATE(2, 1, 20, &date, range, dateFlags, flags);
+}
+
+UI_WINDOW_OBJECT *Time(std::uint16_t timeFlags, std::uint16_t flags = 0, const TRV_ICHAR *range = nullptr)
+{
+    TRV_TIME time(13, 30);
+    return new UIW_TIME(2, 1, 12, &time, range, timeFlags, flags);
+}
+
+UI_WINDOW_OBJECT *Bignum(std::int32_t value, std::uint16_t numberFlags, std::uint16_t flags = 0,
+                         const TRV_ICHAR *range = nullptr)
+{
+    TRV_DECIMAL number(value);
+    return new UIW_BIGNUM(2, 1, 20, &number, range, numberFlags, flags);
+}
+
+UI_WINDOW_OBJECT *Real(double value, std::uint16_t numberFlags, std::uint16_t flags = 0,
+                       const TRV_ICHAR *range = nullptr)
+{
+    return new UIW_REAL(2, 1, 20, &value, range, numberFlags, flags);
+}
+
+template <typename OBJECT> UI_WINDOW_OBJECT *Named(OBJECT *object, const TRV_ICHAR *stringId)
+{
+    object->SetStringId(stringId);
+    return object;
 }
 
 const EDIT_CASE editCases[] = {
@@ -242,6 +306,187 @@ const EDIT_CASE editCases[] = {
          p.Tick(18);
      },
      [] { return Text(u"Other notes", 500, 0x0001); }},
+    {"DateValueRangeAndMark", ID_DATE, u"UIW_DATE", [] { return Date(0); },
+     [](FieldPages &p) {
+         p.Enter(2, TRV_CALENDAR_DATE(1995, 3, 1));
+         p.Type(4, u"1995-1-1..1995-12-31");
+         p.Tick(23);
+     },
+     []
+     {
+         TRV_CALENDAR_DATE date(1995, 3, 1);
+         return new UIW_DATE(2, 1, 20, &date, u"1995-1-1..1995-12-31", 0, OBJF_MARK_ON_ENTRY);
+     }},
+    {"DateNamesAndCase", ID_DATE, u"UIW_DATE", [] { return Date(0); },
+     [](FieldPages &p) {
+         p.Tick(15);
+         p.Tick(18);
+         p.Tick(19);
+         p.Tick(20);
+         p.Tick(21);
+         p.Tick(22);
+     },
+     []
+     {
+         return Date(DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME | DATEF_SHORT_YEAR | DATEF_UPPER | DATEF_ZERO_FILL |
+                     DATEF_EMPTY_TODAY);
+     }},
+    {"DateFullNames", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_SHORT_WEEKDAY | DATEF_SHORT_MONTH); },
+     [](FieldPages &p) {
+         p.Tick(15, false);
+         p.Tick(16);
+         p.Tick(17, false);
+         p.Tick(18);
+     },
+     [] { return Date(DATEF_WEEKDAY | DATEF_MONTH_NAME); }},
+    {"DateOrderAndSeparator", ID_DATE, u"UIW_DATE", [] { return Date(0); },
+     [](FieldPages &p) {
+         p.Tick(31);
+         p.Tick(27);
+     },
+     [] { return Date(DATEF_YMD | DATEF_SLASH); }},
+    {"DateOtherOrder", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_YMD | DATEF_SLASH); },
+     [](FieldPages &p) {
+         p.Tick(30);
+         p.Tick(26);
+     },
+     [] { return Date(DATEF_DMY | DATEF_DASH); }},
+    {"DateBackToTheLocale", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MILITARY | DATEF_DASH); },
+     [](FieldPages &p) {
+         p.Tick(29);
+         p.Tick(25);
+     },
+     [] { return Date(0); }},
+    {"DateMonthDayYear", ID_DATE, u"UIW_DATE", [] { return Date(0); }, [](FieldPages &p) { p.Tick(33); },
+     [] { return Date(DATEF_MDY); }},
+    {"DateMilitary", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MDY); }, [](FieldPages &p) { p.Tick(32); },
+     [] { return Date(DATEF_MILITARY); }},
+    {"TimeValueRangeAndMark", ID_TIME, u"UIW_TIME", [] { return Time(0); },
+     [](FieldPages &p) {
+         p.Enter(2, TRV_TIME(8, 15));
+         p.Type(4, u"8:00..17:00");
+         p.Tick(23);
+     },
+     []
+     {
+         TRV_TIME time(8, 15);
+         return new UIW_TIME(2, 1, 12, &time, u"8:00..17:00", 0, OBJF_MARK_ON_ENTRY);
+     }},
+    {"TimeParts", ID_TIME, u"UIW_TIME", [] { return Time(0); },
+     [](FieldPages &p) {
+         for (std::uint16_t id : {15, 16, 17, 18, 21, 22})
+             p.Tick(id);
+     },
+     []
+     {
+         return Time(TIMEF_HUNDREDTHS | TIMEF_SECONDS | TIMEF_NO_MINUTES | TIMEF_NO_HOURS | TIMEF_ZERO_FILL |
+                     TIMEF_EMPTY_NOW);
+     }},
+    {"TimeCaseSeparatorAndClock", ID_TIME, u"UIW_TIME", [] { return Time(0); },
+     [](FieldPages &p) {
+         p.Tick(20);
+         p.Tick(27);
+         p.Tick(31);
+     },
+     [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); }},
+    {"TimeOtherChoices", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); },
+     [](FieldPages &p) {
+         p.Tick(19);
+         p.Tick(26);
+         p.Tick(30);
+     },
+     [] { return Time(TIMEF_LOWER | TIMEF_NO_SEPARATOR | TIMEF_24_HOUR); }},
+    {"TimeBackToTheLocale", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_LOWER | TIMEF_COLON | TIMEF_24_HOUR); },
+     [](FieldPages &p) {
+         p.Tick(96);
+         p.Tick(25);
+         p.Tick(29);
+     },
+     [] { return Time(0); }},
+    {"BignumValueRangeAndDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(0, 0); },
+     [](FieldPages &p) {
+         p.Enter(3, TRV_DECIMAL(1250));
+         p.Type(7, u"0..10000");
+         p.Type(5, 2);
+         p.Tick(113);
+     },
+     [] { return Bignum(1250, NMF_DECIMALS(2), OBJF_MARK_ON_ENTRY, u"0..10000"); }},
+    {"BignumFlags", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_PERCENT); },
+     [](FieldPages &p) {
+         p.Tick(18);
+         p.Tick(19);
+         p.Tick(20);
+         p.Tick(21, false);
+     },
+     [] { return Bignum(5, NMF_CURRENCY | NMF_PARENTHESES | NMF_GROUPING); }},
+    {"BignumDefaultDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_DECIMALS(3) | NMF_GROUPING); },
+     [](FieldPages &p) { p.Type(5, -1); }, [] { return Bignum(5, NMF_GROUPING); }},
+    {"RealValueDigitsAndExponent", ID_REAL, u"UIW_REAL", [] { return Real(0, 0); },
+     [](FieldPages &p) {
+         p.Enter(2, 2.5);
+         p.Type(4, u"0..10");
+         p.Type(115, 4);
+         p.Tick(117);
+         p.Tick(15);
+     },
+     [] { return Real(2.5, 0x0500 | NMF_EXPONENT, OBJF_MARK_ON_ENTRY, u"0..10"); }},
+    {"RealDefaultDigits", ID_REAL, u"UIW_REAL", [] { return Real(1.5, 0x0300 | NMF_EXPONENT); },
+     [](FieldPages &p) {
+         p.Type(115, -1);
+         p.Tick(117, false);
+     },
+     [] { return Real(1.5, 0); }},
+    {"GroupCaptionIdAndFlags", ID_GROUP, u"UIW_GROUP", [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", 0); },
+     [](FieldPages &p) {
+         p.Type(2, u"&Sort");
+         p.Type(4, u"SORT_GROUP");
+         p.Tick(10);
+         p.Tick(11);
+         p.Tick(90);
+     },
+     []
+     {
+         return Named(new UIW_GROUP(2, 1, 20, 5, u"&Sort", WINF_AUTO_SELECT | WINF_MULTI_SELECT | WINF_NO_WRAP),
+                      u"SORT_GROUP");
+     }},
+    {"GroupCaptionCleared", ID_GROUP, u"UIW_GROUP",
+     [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", WINF_NO_WRAP); },
+     [](FieldPages &p) {
+         p.Type(2, u"");
+         p.Tick(90, false);
+     },
+     [] { return new UIW_GROUP(2, 1, 20, 5, nullptr, 0); }},
+    {"IconTitleAndDoubleClick", ID_ICON, u"UIW_ICON", [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); },
+     [](FieldPages &p) {
+         p.Type(2, u"Folders");
+         p.Type(7, u"FOLDERS");
+         p.Tick(17);
+     },
+     [] { return Named(new UIW_ICON(2, 1, nullptr, u"Folders", ICF_DOUBLE_CLICK, 0), u"FOLDERS"); }},
+    {"IconBackToAClick", ID_ICON, u"UIW_ICON",
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); }, [](FieldPages &p) { p.Tick(16); },
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
+    {"BorderId", ID_BORDER, u"UIW_BORDER", [] { return new UIW_BORDER; },
+     [](FieldPages &p) { p.Type(2, u"FRAME"); }, [] { return Named(new UIW_BORDER, u"FRAME"); }},
+    {"MaximizeButtonId", ID_MAXIMIZE_BUTTON, u"UIW_MAXIMIZE_BUTTON", [] { return new UIW_MAXIMIZE_BUTTON; },
+     [](FieldPages &p) { p.Type(2, u"BIGGER"); }, [] { return Named(new UIW_MAXIMIZE_BUTTON, u"BIGGER"); }},
+    {"MinimizeButtonId", ID_MINIMIZE_BUTTON, u"UIW_MINIMIZE_BUTTON", [] { return new UIW_MINIMIZE_BUTTON; },
+     [](FieldPages &p) { p.Type(2, u"SMALLER"); }, [] { return Named(new UIW_MINIMIZE_BUTTON, u"SMALLER"); }},
+    {"SystemButtonStandardMenu", ID_SYSTEM_BUTTON, u"UIW_SYSTEM_BUTTON",
+     [] { return new UIW_SYSTEM_BUTTON(std::uint16_t{0}); },
+     [](FieldPages &p) {
+         p.Type(2, u"SYSTEM");
+         p.Tick(5);
+     },
+     [] { return Named(new UIW_SYSTEM_BUTTON(SYF_STANDARD_MENU), u"SYSTEM"); }},
+    {"TitleText", ID_TITLE, u"UIW_TITLE", [] { return new UIW_TITLE(u"Orders"); },
+     [](FieldPages &p) {
+         p.Type(2, u"Customer orders");
+         p.Type(4, u"ORDERS_TITLE");
+     },
+     [] { return Named(new UIW_TITLE(u"Customer orders"), u"ORDERS_TITLE"); }},
+    {"TitleCleared", ID_TITLE, u"UIW_TITLE", [] { return new UIW_TITLE(u"Orders"); },
+     [](FieldPages &p) { p.Type(2, u""); }, [] { return new UIW_TITLE(nullptr); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, FieldPageEdits, ::testing::ValuesIn(editCases),
@@ -340,6 +585,204 @@ TEST_F(FieldPages, ScrollBarsOfATextGetTheirCornerWhereTheyMeet)
     EXPECT_TRUE(find(NUMID_VT_SCROLL));
     EXPECT_FALSE(find(NUMID_HZ_SCROLL));
     EXPECT_FALSE(find(NUMID_C_SCROLL));
+}
+
+TEST_F(FieldPages, TheDatePageShowsTheValueAndTheChoices)
+{
+    Open(u"UIW_DATE", Date(DATEF_DMY | DATEF_SHORT_MONTH, OBJF_MARK_ON_ENTRY, u"1994-1-1..1995-1-1"));
+    TRV_CALENDAR_DATE shown;
+    Field(2)->Query(QUERY_GET_VALUE, &shown);
+    std::uint16_t packed = 0, expected = 0;
+    shown.ExportPacked(&packed);
+    TRV_CALENDAR_DATE(2004, 12, 5).ExportPacked(&expected);
+    EXPECT_EQ(packed, expected);
+    EXPECT_EQ(TextOf(Field(4)), u"1994-1-1..1995-1-1");
+    EXPECT_TRUE(Selected(30));
+    EXPECT_FALSE(Selected(29)) << "an order of its own, not the locale's";
+    EXPECT_TRUE(Selected(25)) << "no separator of its own";
+    EXPECT_TRUE(Selected(17));
+    EXPECT_FALSE(Selected(18));
+    EXPECT_TRUE(Selected(23));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x1FDF);
+}
+
+TEST_F(FieldPages, TheTimePageShowsTheValueAndTheChoices)
+{
+    Open(u"UIW_TIME", Time(TIMEF_SECONDS | TIMEF_LOWER | TIMEF_24_HOUR));
+    TRV_TIME shown;
+    Field(2)->Query(QUERY_GET_VALUE, &shown);
+    std::uint16_t packed = 0, expected = 0;
+    shown.ExportPacked(&packed);
+    TRV_TIME(13, 30).ExportPacked(&expected);
+    EXPECT_EQ(packed, expected);
+    EXPECT_TRUE(Selected(16));
+    EXPECT_FALSE(Selected(15));
+    EXPECT_TRUE(Selected(19));
+    EXPECT_FALSE(Selected(96));
+    EXPECT_TRUE(Selected(25));
+    EXPECT_TRUE(Selected(30));
+    EXPECT_FALSE(Selected(29));
+}
+
+TEST_F(FieldPages, NumberPagesShowTheirCountsLessOneAndMinusOneForTheDefault)
+{
+    Open(u"UIW_BIGNUM", Bignum(7, NMF_DECIMALS(2) | NMF_CURRENCY));
+    EXPECT_EQ(Value(5), 2);
+    EXPECT_TRUE(Selected(18));
+    EXPECT_FALSE(Selected(19));
+    Type(5, 2);
+    EXPECT_EQ(Apply(), 1) << "a new count is a new setting";
+    EXPECT_EQ(static_cast<UIW_BIGNUM *>(object.get())->numberFlags >> 8, 3);
+    Close();
+    Open(u"UIW_BIGNUM", Bignum(7, 0));
+    EXPECT_EQ(Value(5), -1);
+    Close();
+    Open(u"UIW_REAL", Real(2.5, 0x0400 | NMF_EXPONENT));
+    double shown = 0;
+    Field(2)->Query(QUERY_GET_VALUE, &shown);
+    EXPECT_EQ(shown, 2.5);
+    EXPECT_EQ(Value(115), 3);
+    EXPECT_TRUE(Selected(117));
+    Close();
+    Open(u"UIW_REAL", Real(2.5, 0));
+    EXPECT_EQ(Value(115), -1);
+}
+
+TEST_F(FieldPages, GroupIconAndFramePagesShowTheirObjects)
+{
+    Open(u"UIW_GROUP", Named(new UIW_GROUP(2, 1, 20, 5, u"&Kind", WINF_MULTI_SELECT), u"KIND"));
+    EXPECT_EQ(TextOf(Field(2)), u"&Kind");
+    EXPECT_EQ(TextOf(Field(4)), u"KIND");
+    EXPECT_TRUE(Selected(11));
+    EXPECT_FALSE(Selected(10));
+    EXPECT_FALSE(Selected(90));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x1644);
+    Close();
+    Open(u"UIW_ICON", new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0));
+    EXPECT_EQ(TextOf(Field(2)), u"Files");
+    EXPECT_TRUE(Selected(17));
+    EXPECT_FALSE(Selected(16));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x144F);
+    Close();
+    Open(u"UIW_SYSTEM_BUTTON", Named(new UIW_SYSTEM_BUTTON(SYF_STANDARD_MENU), u"SYSTEM"));
+    EXPECT_EQ(TextOf(Field(2)), u"SYSTEM");
+    EXPECT_TRUE(Selected(5));
+    for (int word = 0; word < 3; ++word)
+        EXPECT_EQ(objectEditor->capabilityMasks[word], 0) << "no position or advanced choices";
+    Close();
+    Open(u"UIW_TITLE", new UIW_TITLE(u"Orders"));
+    EXPECT_EQ(TextOf(Field(2)), u"Orders");
+}
+
+TEST_F(FieldPages, AStringIdOfAFrameObjectGoesThroughTheSourcesCheck)
+{
+    Open(u"UIW_BORDER", Named(new UIW_BORDER, u"FRAME"));
+    Type(2, u"not a name");
+    EXPECT_EQ(Apply(), 0);
+    EXPECT_EQ(std::u16string(object->stringId), u"FRAME");
+}
+
+TEST_F(FieldPages, ALongTitleIsCutToWhatThePageTakes)
+{
+    Open(u"UIW_TITLE", new UIW_TITLE(u"Orders"));
+    const std::u16string longTitle(1000, u'x');
+    // The page's field could hold more than the title takes: the copy stays bounded.
+    auto *field = static_cast<UIW_STRING *>(Field(2));
+    field->SetText(nullptr, 2000);
+    Type(2, longTitle.c_str());
+    EXPECT_EQ(Apply(), 1);
+    const TRV_ICHAR *text = static_cast<UIW_TITLE *>(object.get())->GetText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::u16string(text), longTitle.substr(0, 255));
+}
+
+// The open file holds help topics and bitmaps: the pages' combo boxes offer them.
+class FieldPagesOnAFile : public FieldPages
+{
+protected:
+    FieldPagesOnAFile()
+    {
+        delete storage->file;
+        storage->file = new TRV_STORAGE(u"open.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        TRV_STORAGE *file = storage->file;
+        file->MakeDirectory(u"~UI_HELP");
+        for (auto [name, id] : {std::pair{u"ORDERS", 5}, std::pair{u"PRICES", 7}})
+        {
+            TRV_STORED_OBJECT help(file, (std::u16string(u"~UI_HELP~") + name).c_str(),
+                                   static_cast<std::uint16_t>(id), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            help.WriteText(u"topic");
+        }
+        const std::uint8_t arrow[] = {1, 2, 3, 4, 5, 6};
+        TRV_STORED_IMAGE::Write(file, UI_BITMAP_DIRECTORY, u"ARROW", ID_STORED_BITMAP, 3, 2, arrow);
+        TRV_STORED_IMAGE::Write(file, UI_ICON_DIRECTORY, u"FOLDER", ID_STORED_ICON, 2, 3, arrow);
+    }
+    // The combo box's entries after its first, the "none" entry.
+    std::vector<std::u16string> Entries(std::uint16_t numberId)
+    {
+        std::vector<std::u16string> texts;
+        for (UI_LIST_NODE *node = static_cast<UIW_COMBO_BOX *>(Field(numberId))->list.first; node;
+             node = node->next)
+            texts.push_back(TextOf(static_cast<UI_WINDOW_OBJECT *>(node)));
+        if (!texts.empty()) texts.erase(texts.begin());
+        return texts;
+    }
+    std::u16string None(std::uint16_t numberId)
+    {
+        UI_LIST_NODE *first = static_cast<UIW_COMBO_BOX *>(Field(numberId))->list.first;
+        return first ? TextOf(static_cast<UI_WINDOW_OBJECT *>(first)) : std::u16string();
+    }
+};
+
+TEST_F(FieldPagesOnAFile, TheButtonsBitmapComesFromTheOpenFile)
+{
+    Open(u"UIW_BUTTON", Button(u"&Go", 0));
+    EXPECT_EQ(Entries(6), (std::vector<std::u16string>{u"ARROW"}));
+    Type(6, u"ARROW");
+    EXPECT_EQ(Apply(), 1);
+    auto *button = static_cast<UIW_BUTTON *>(object.get());
+    ASSERT_TRUE(button->bitmapName);
+    EXPECT_EQ(std::u16string(button->bitmapName), u"ARROW");
+    EXPECT_EQ(button->bitmapWidth, 3);
+    EXPECT_EQ(button->bitmapHeight, 2);
+    // Shown again from the object, and cleared with the "none" entry.
+    Close();
+    Open(u"UIW_BUTTON", object.release());
+    EXPECT_EQ(TextOf(Field(6)), u"ARROW");
+    Type(6, None(6).c_str());
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(static_cast<UIW_BUTTON *>(object.get())->bitmapName, nullptr);
+}
+
+TEST_F(FieldPagesOnAFile, TheIconsPictureComesFromTheOpenFile)
+{
+    Open(u"UIW_ICON", new UIW_ICON(2, 1, nullptr, u"Files", 0, 0));
+    EXPECT_EQ(Entries(4), (std::vector<std::u16string>{u"FOLDER"}));
+    Type(4, u"FOLDER");
+    EXPECT_EQ(Apply(), 1);
+    auto *icon = static_cast<UIW_ICON *>(object.get());
+    ASSERT_TRUE(icon->iconName);
+    EXPECT_EQ(std::u16string(icon->iconName), u"FOLDER");
+}
+
+TEST_F(FieldPagesOnAFile, TheHelpComboOffersTheFilesTopicsAndStoresTheChosenOnesContext)
+{
+    Open(u"UIW_STRING", String(u"Name", 20));
+    EXPECT_EQ(Entries(8), (std::vector<std::u16string>{u"ORDERS", u"PRICES"}));
+    Type(8, u"PRICES");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(object->helpContext, 7);
+    Close();
+    Open(u"UIW_STRING", object.release());
+    EXPECT_EQ(TextOf(Field(8)), u"PRICES");
+    Type(8, None(8).c_str());
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(object->helpContext, 0);
+    // The date page's combo is the same, on its own number id.
+    Close();
+    Open(u"UIW_DATE", Date(0));
+    Type(8, u"ORDERS");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(object->helpContext, 5);
 }
 
 } // namespace
