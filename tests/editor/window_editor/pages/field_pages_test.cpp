@@ -89,7 +89,9 @@ protected:
     std::int16_t Apply()
     {
         objectEditor->SetEditPage(0);
-        const std::int16_t changed = (objectEditor->*objectEditor->applyPage)(object.get());
+        const auto applyPage = objectEditor->applyPage;
+        if (!applyPage) return 0;
+        const std::int16_t changed = (objectEditor->*applyPage)(object.get());
         if (changed) object->Query(QUERY_FLAGS_CHANGED, nullptr);
         return changed;
     }
@@ -714,7 +716,11 @@ protected:
         }
         const std::uint8_t arrow[] = {1, 2, 3, 4, 5, 6};
         TRV_STORED_IMAGE::Write(file, UI_BITMAP_DIRECTORY, u"ARROW", ID_STORED_BITMAP, 3, 2, arrow);
-        TRV_STORED_IMAGE::Write(file, UI_ICON_DIRECTORY, u"FOLDER", ID_STORED_ICON, 2, 3, arrow);
+        std::vector<std::uint8_t> folder(UIW_ICON::ICON_SIZE * UIW_ICON::ICON_SIZE, 9);
+        TRV_STORED_IMAGE::Write(file, UI_ICON_DIRECTORY, u"FOLDER", ID_STORED_ICON, UIW_ICON::ICON_SIZE,
+                                UIW_ICON::ICON_SIZE, folder.data());
+        // An icon of a size no icon has.
+        TRV_STORED_IMAGE::Write(file, UI_ICON_DIRECTORY, u"SMALL", ID_STORED_ICON, 2, 3, arrow);
     }
     // The combo box's entries after its first, the "none" entry.
     std::vector<std::u16string> Entries(std::uint16_t numberId)
@@ -756,12 +762,23 @@ TEST_F(FieldPagesOnAFile, TheButtonsBitmapComesFromTheOpenFile)
 TEST_F(FieldPagesOnAFile, TheIconsPictureComesFromTheOpenFile)
 {
     Open(u"UIW_ICON", new UIW_ICON(2, 1, nullptr, u"Files", 0, 0));
-    EXPECT_EQ(Entries(4), (std::vector<std::u16string>{u"FOLDER"}));
+    EXPECT_EQ(Entries(4), (std::vector<std::u16string>{u"FOLDER", u"SMALL"}));
     Type(4, u"FOLDER");
     EXPECT_EQ(Apply(), 1);
     auto *icon = static_cast<UIW_ICON *>(object.get());
     ASSERT_TRUE(icon->iconName);
     EXPECT_EQ(std::u16string(icon->iconName), u"FOLDER");
+    ASSERT_TRUE(icon->iconArray);
+    EXPECT_EQ(icon->iconArray[UIW_ICON::ICON_SIZE * UIW_ICON::ICON_SIZE - 1], 9);
+    // A picture smaller than an icon gives the name alone, never a copy past its pixels.
+    Close();
+    Open(u"UIW_ICON", object.release());
+    icon = static_cast<UIW_ICON *>(object.get());
+    Type(4, u"SMALL");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(std::u16string(icon->iconName), u"SMALL");
+    ASSERT_TRUE(icon->iconArray);
+    EXPECT_EQ(icon->iconArray[0], 9) << "the pixels it had";
 }
 
 TEST_F(FieldPagesOnAFile, TheHelpComboOffersTheFilesTopicsAndStoresTheChosenOnesContext)
