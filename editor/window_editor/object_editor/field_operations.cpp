@@ -305,6 +305,15 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyImage(std::uint16_t numberId, TRV_ICHAR *&i
         editedObject->Query(QUERY_SET_BITMAP_WIDTH, &image.width);
         editedObject->Query(QUERY_SET_BITMAP_HEIGHT, &image.height);
     }
+    else
+    {
+        // An icon keeps its own size and copies that many pixels: a picture of another
+        // size changes the name alone.
+        std::int16_t width = 0, height = 0;
+        editedObject->Query(QUERY_GET_BITMAP_WIDTH, &width);
+        editedObject->Query(QUERY_GET_BITMAP_HEIGHT, &height);
+        if (width != image.width || height != image.height) return 1;
+    }
     // The object copies the pixels; the image frees its own.
     editedObject->Query(QUERY_SET_BITMAP_ARRAY, image.pixels);
     return 1;

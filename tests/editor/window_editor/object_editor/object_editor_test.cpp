@@ -157,14 +157,14 @@ TEST_F(ObjectEditorTest, PagesFollowTheClassPageInOrderAndTheGeometryPageNeedsAP
     EXPECT_EQ(TWB_OBJECT_EDITOR::_objectEditorCount, 0);
 }
 
-TEST_F(ObjectEditorTest, TheTitleNamesTheClassAndTheObjectAndTheClassWithoutFillLocksTheGeometryPage)
+TEST_F(ObjectEditorTest, TheTitleNamesTheClassAndTheObjectAndTheClassPageEnablesTheGeometryPage)
 {
     UI_WINDOW_OBJECT *string = Add(window, NewObject(u"UIW_STRING"), u"NAME");
     TWB_OBJECT_EDITOR *editor = Open(string);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(TextOf(editor), u"UIW_STRING - NAME");
-    // No class page operations yet: no capability, so no geometry page to choose.
-    EXPECT_TRUE(editor->geometryPage->flags & OBJF_NON_SELECTABLE);
+    // The string's page sets the capability of the geometry page.
+    EXPECT_FALSE(editor->geometryPage->flags & OBJF_NON_SELECTABLE);
     EXPECT_FALSE(editor->positionPage->flags & OBJF_NON_SELECTABLE);
     EXPECT_EQ(editor->notebook->currentPage, 0);
 }

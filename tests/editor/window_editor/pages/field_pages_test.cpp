@@ -1,0 +1,805 @@
+// The class pages of the field and button controls: each page shows the object it is
+// opened on, and an edit applied back stores the record the library class writes when
+// constructed with the same settings.
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include "controls/bignum.hpp"
+#include "controls/border.hpp"
+#include "controls/button.hpp"
+#include "controls/combo_box.hpp"
+#include "controls/date.hpp"
+#include "controls/formatted_string.hpp"
+#include "controls/group.hpp"
+#include "controls/icon.hpp"
+#include "controls/integer.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/notebook.hpp"
+#include "controls/prompt.hpp"
+#include "controls/real.hpp"
+#include "controls/stored_image.hpp"
+#include "controls/string.hpp"
+#include "controls/system_button.hpp"
+#include "controls/text.hpp"
+#include "controls/time.hpp"
+#include "controls/title.hpp"
+#include "foundation/i18n/decimal.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "kernel/window/object_ids.hpp"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using BYTES = std::vector<std::uint8_t>;
+
+class FieldPages : public WindowEditorTest
+{
+protected:
+    FieldPages() { Editor(); }
+    ~FieldPages() override { Close(); }
+
+    // The record object writes behind classId, as a window stores a member.
+    static BYTES Record(UI_WINDOW_OBJECT &object, std::int16_t classId)
+    {
+        TRV_STORAGE storage(u"record",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        out.WriteInt16(classId);
+        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
+        const std::uint32_t size = out.position;
+        BYTES bytes(size);
+        out.position = 0;
+        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
+        return bytes;
+    }
+    // The edit-mode object the library object's record makes, as a file opened for
+    // editing gives it.
+    static UI_WINDOW_OBJECT *Load(UI_WINDOW_OBJECT &library, std::int16_t classId)
+    {
+        const BYTES bytes = Record(library, classId);
+        TRV_STORAGE storage(u"record",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        in.position = 0;
+        return UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable);
+    }
+    // An object editor on object, its class page the edit page.
+    void Open(const TRV_ICHAR *className, UI_WINDOW_OBJECT *of)
+    {
+        object.reset(of);
+        ASSERT_TRUE(object);
+        objectEditor = new TWB_OBJECT_EDITOR(className, object.get());
+        desktop->AddObject(objectEditor);
+        objectEditor->SetEditPage(0);
+    }
+    void Close()
+    {
+        if (!objectEditor) return;
+        desktop->RemoveObject(objectEditor);
+        delete objectEditor;
+        objectEditor = nullptr;
+    }
+    // OK on the class page: the object takes its settings again when it changed.
+    std::int16_t Apply()
+    {
+        objectEditor->SetEditPage(0);
+        const auto applyPage = objectEditor->applyPage;
+        if (!applyPage) return 0;
+        const std::int16_t changed = (objectEditor->*applyPage)(object.get());
+        if (changed) object->Query(QUERY_FLAGS_CHANGED, nullptr);
+        return changed;
+    }
+
+public:
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
+    bool Selected(std::uint16_t numberId) { return (Field(numberId)->status & OBJS_SELECTED) != 0; }
+    std::int16_t Value(std::uint16_t numberId)
+    {
+        std::int16_t value = 0;
+        Field(numberId)->Query(QUERY_GET_VALUE, &value);
+        return value;
+    }
+    // The user ticks or clears a check box; choosing one of a radio group clears the rest.
+    void Tick(std::uint16_t numberId, bool selected = true)
+    {
+        UI_WINDOW_OBJECT *box = Field(numberId);
+        ASSERT_TRUE(box) << numberId;
+        if (selected && box->userCallback)
+        {
+            UI_EVENT event(ACT_ACTIVATE, 0);
+            TWB_OBJECT_EDITOR::CheckFlagSelection(box, event, ACT_ACTIVATE);
+        }
+        else if (selected)
+            box->status |= OBJS_SELECTED;
+        else
+            box->status &= ~OBJS_SELECTED;
+        box->status |= OBJS_CHANGED;
+    }
+    void Type(std::uint16_t numberId, std::int16_t value)
+    {
+        ASSERT_TRUE(Field(numberId)) << numberId;
+        Field(numberId)->Query(QUERY_SET_VALUE, &value);
+        Field(numberId)->status |= OBJS_CHANGED;
+    }
+    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
+    {
+        ASSERT_TRUE(Field(numberId)) << numberId;
+        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+        Field(numberId)->status |= OBJS_CHANGED;
+    }
+    // A value field given a value of its own type (a date, a time, a decimal, a real).
+    template <typename VALUE> void Enter(std::uint16_t numberId, VALUE value)
+    {
+        ASSERT_TRUE(Field(numberId)) << numberId;
+        Field(numberId)->Query(QUERY_SET_VALUE, &value);
+        Field(numberId)->status |= OBJS_CHANGED;
+    }
+
+protected:
+    std::unique_ptr<UI_WINDOW_OBJECT> object;
+    TWB_OBJECT_EDITOR *objectEditor = nullptr;
+};
+
+// A record as text, its printable characters kept, so that a failure shows where.
+std::string Printable(const BYTES &bytes)
+{
+    std::string out;
+    for (std::uint8_t byte : bytes)
+        if (byte >= 0x20 && byte < 0x7F)
+            out += static_cast<char>(byte);
+        else
+            out += "\\x" + std::string(1, "0123456789ABCDEF"[byte >> 4]) + "0123456789ABCDEF"[byte & 15];
+    return out;
+}
+
+// One edit of a page: the library object the edit starts from, what the user does, and
+// the library object constructed with the settings the edit gives.
+struct EDIT_CASE
+{
+    const char *name;
+    std::int16_t classId;
+    const TRV_ICHAR *className;
+    std::function<UI_WINDOW_OBJECT *()> before;
+    std::function<void(FieldPages &)> edit;
+    std::function<UI_WINDOW_OBJECT *()> after;
+};
+
+class FieldPageEdits : public FieldPages, public ::testing::WithParamInterface<EDIT_CASE>
+{
+};
+
+TEST_P(FieldPageEdits, StoresTheRecordTheLibraryWritesForTheSameSettings)
+{
+    const EDIT_CASE &c = GetParam();
+    std::unique_ptr<UI_WINDOW_OBJECT> before(c.before()), after(c.after());
+    Open(c.className, Load(*before, c.classId));
+    c.edit(*this);
+    Apply();
+    const BYTES stored = Record(*object, c.classId), expected = Record(*after, c.classId);
+    EXPECT_EQ(Printable(stored), Printable(expected));
+}
+
+UI_WINDOW_OBJECT *String(const TRV_ICHAR *text, std::int16_t maxLength, std::uint16_t stringFlags = 0,
+                         std::uint16_t flags = 0, const TRV_ICHAR *stringId = nullptr)
+{
+    auto *string = new UIW_STRING(2, 1, 20, text, maxLength, stringFlags, flags);
+    if (stringId) string->SetStringId(stringId);
+    return string;
+}
+
+UI_WINDOW_OBJECT *Button(const TRV_ICHAR *text, std::uint16_t buttonFlags, std::int16_t value = 0)
+{
+    return new UIW_BUTTON(2, 1, 12, text, buttonFlags, 0, nullptr, value);
+}
+
+UI_WINDOW_OBJECT *Integer(std::int16_t value, const TRV_ICHAR *range, std::uint16_t flags = 0)
+{
+    return new UIW_INTEGER(2, 1, 8, &value, range, 0, flags);
+}
+
+UI_WINDOW_OBJECT *Text(const TRV_ICHAR *text, std::int16_t maxLength, std::uint16_t windowFlags = 0)
+{
+    return new UIW_TEXT(2, 1, 30, 4, text, maxLength, windowFlags, OBJF_BORDER);
+}
+
+UI_WINDOW_OBJECT *Date(std::uint16_t dateFlags, std::uint16_t flags = 0, const TRV_ICHAR *range = nullptr)
+{
+    TRV_CALENDAR_DATE date(2004, 12, 5);
+    return new UIW_DATE(2, 1, 20, &date, range, dateFlags, flags);
+}
+
+UI_WINDOW_OBJECT *Time(std::uint16_t timeFlags, std::uint16_t flags = 0, const TRV_ICHAR *range = nullptr)
+{
+    TRV_TIME time(13, 30);
+    return new UIW_TIME(2, 1, 12, &time, range, timeFlags, flags);
+}
+
+UI_WINDOW_OBJECT *Bignum(std::int32_t value, std::uint16_t numberFlags, std::uint16_t flags = 0,
+                         const TRV_ICHAR *range = nullptr)
+{
+    TRV_DECIMAL number(value);
+    return new UIW_BIGNUM(2, 1, 20, &number, range, numberFlags, flags);
+}
+
+UI_WINDOW_OBJECT *Real(double value, std::uint16_t numberFlags, std::uint16_t flags = 0,
+                       const TRV_ICHAR *range = nullptr)
+{
+    return new UIW_REAL(2, 1, 20, &value, range, numberFlags, flags);
+}
+
+template <typename OBJECT> UI_WINDOW_OBJECT *Named(OBJECT *object, const TRV_ICHAR *stringId)
+{
+    object->SetStringId(stringId);
+    return object;
+}
+
+const EDIT_CASE editCases[] = {
+    {"StringTextAndLength", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
+     [](FieldPages &p) {
+         p.Type(2, u"A longer text");
+         p.Type(4, 40);
+     },
+     [] { return String(u"A longer text", 40); }},
+    {"StringLengthOnly", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
+     [](FieldPages &p) { p.Type(4, 8); }, [] { return String(u"Name", 8); }},
+    {"StringCleared", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
+     [](FieldPages &p) { p.Type(2, u""); }, [] { return String(u"", 20); }},
+    {"StringFlags", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
+     [](FieldPages &p) {
+         p.Tick(17);
+         p.Tick(20);
+         p.Tick(21);
+     },
+     [] { return String(u"Name", 20, STF_TO_UPPER | STF_UNDERSCORE_BLANKS, OBJF_MARK_ON_ENTRY); }},
+    {"StringUpperBackToAsTyped", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20, STF_TO_UPPER); },
+     [](FieldPages &p) { p.Tick(15); }, [] { return String(u"Name", 20); }},
+    {"StringId", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
+     [](FieldPages &p) { p.Type(6, u"CUSTOMER_NAME"); },
+     [] { return String(u"Name", 20, 0, 0, u"CUSTOMER_NAME"); }},
+    {"ButtonBecomesCheckBox", ID_BUTTON, u"UIW_BUTTON", [] { return Button(u"&Go", 0); },
+     [](FieldPages &p) { p.Tick(21); }, [] { return Button(u"&Go", BTF_CHECK_BOX); }},
+    {"ButtonTextValueAndFlags", ID_BUTTON, u"UIW_BUTTON", [] { return Button(u"&Go", 0); },
+     [](FieldPages &p) {
+         p.Type(2, u"&Stop");
+         p.Type(4, 7);
+         p.Tick(19);
+         p.Tick(26);
+         p.Tick(34);
+         p.Tick(37);
+     },
+     [] { return Button(u"&Stop", BTF_POST_VALUE | BTF_FLAT | BTF_ACT_ON_DOUBLE_CLICK | BTF_DEFAULT_BUTTON, 7); }},
+    {"CheckBoxBackToPush", ID_CHECK_BOX, u"UIW_CHECK_BOX", [] { return Button(u"&Go", BTF_CHECK_BOX); },
+     [](FieldPages &p) { p.Tick(18); }, [] { return Button(u"&Go", BTF_FLAT); }},
+    {"FormattedLongerMask", ID_FORMATTED_STRING, u"UIW_FORMATTED_STRING",
+     [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"NN", u"__"); },
+     [](FieldPages &p) {
+         p.Type(4, u"LNNNLLNNNLNNNN");
+         p.Type(6, u"(___) ___-");
+     },
+     [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"LNNNLLNNNLNNNN", u"(___) ___-"); }},
+    {"PromptText", ID_PROMPT, u"UIW_PROMPT", [] { return new UIW_PROMPT(2, 1, u"&Name:"); },
+     [](FieldPages &p) {
+         p.Type(2, u"&Customer:");
+         p.Type(4, u"CUSTOMER");
+     },
+     []
+     {
+         auto *prompt = new UIW_PROMPT(2, 1, u"&Customer:");
+         prompt->SetStringId(u"CUSTOMER");
+         return prompt;
+     }},
+    {"IntegerValueRangeAndMark", ID_INTEGER, u"UIW_INTEGER", [] { return Integer(0, nullptr); },
+     [](FieldPages &p) {
+         p.Type(2, 12);
+         p.Type(4, u"1..99");
+         p.Tick(15);
+     },
+     [] { return Integer(12, u"1..99", OBJF_MARK_ON_ENTRY); }},
+    {"TextTextLengthAndWrap", ID_TEXT, u"UIW_TEXT", [] { return Text(u"Notes", 100); },
+     [](FieldPages &p) {
+         p.Type(2, u"Other notes");
+         p.Type(4, 500);
+         p.Tick(18);
+     },
+     [] { return Text(u"Other notes", 500, 0x0001); }},
+    {"DateValueRangeAndMark", ID_DATE, u"UIW_DATE", [] { return Date(0); },
+     [](FieldPages &p) {
+         p.Enter(2, TRV_CALENDAR_DATE(1995, 3, 1));
+         p.Type(4, u"1995-1-1..1995-12-31");
+         p.Tick(23);
+     },
+     []
+     {
+         TRV_CALENDAR_DATE date(1995, 3, 1);
+         return new UIW_DATE(2, 1, 20, &date, u"1995-1-1..1995-12-31", 0, OBJF_MARK_ON_ENTRY);
+     }},
+    {"DateNamesAndCase", ID_DATE, u"UIW_DATE", [] { return Date(0); },
+     [](FieldPages &p) {
+         p.Tick(15);
+         p.Tick(18);
+         p.Tick(19);
+         p.Tick(20);
+         p.Tick(21);
+         p.Tick(22);
+     },
+     []
+     {
+         return Date(DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME | DATEF_SHORT_YEAR | DATEF_UPPER | DATEF_ZERO_FILL |
+                     DATEF_EMPTY_TODAY);
+     }},
+    {"DateFullNames", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_SHORT_WEEKDAY | DATEF_SHORT_MONTH); },
+     [](FieldPages &p) {
+         p.Tick(15, false);
+         p.Tick(16);
+         p.Tick(17, false);
+         p.Tick(18);
+     },
+     [] { return Date(DATEF_WEEKDAY | DATEF_MONTH_NAME); }},
+    {"DateOrderAndSeparator", ID_DATE, u"UIW_DATE", [] { return Date(0); },
+     [](FieldPages &p) {
+         p.Tick(31);
+         p.Tick(27);
+     },
+     [] { return Date(DATEF_YMD | DATEF_SLASH); }},
+    {"DateOtherOrder", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_YMD | DATEF_SLASH); },
+     [](FieldPages &p) {
+         p.Tick(30);
+         p.Tick(26);
+     },
+     [] { return Date(DATEF_DMY | DATEF_DASH); }},
+    {"DateBackToTheLocale", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MILITARY | DATEF_DASH); },
+     [](FieldPages &p) {
+         p.Tick(29);
+         p.Tick(25);
+     },
+     [] { return Date(0); }},
+    {"DateMonthDayYear", ID_DATE, u"UIW_DATE", [] { return Date(0); }, [](FieldPages &p) { p.Tick(33); },
+     [] { return Date(DATEF_MDY); }},
+    {"DateMilitary", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MDY); }, [](FieldPages &p) { p.Tick(32); },
+     [] { return Date(DATEF_MILITARY); }},
+    {"TimeValueRangeAndMark", ID_TIME, u"UIW_TIME", [] { return Time(0); },
+     [](FieldPages &p) {
+         p.Enter(2, TRV_TIME(8, 15));
+         p.Type(4, u"8:00..17:00");
+         p.Tick(23);
+     },
+     []
+     {
+         TRV_TIME time(8, 15);
+         return new UIW_TIME(2, 1, 12, &time, u"8:00..17:00", 0, OBJF_MARK_ON_ENTRY);
+     }},
+    {"TimeParts", ID_TIME, u"UIW_TIME", [] { return Time(0); },
+     [](FieldPages &p) {
+         for (std::uint16_t id : {15, 16, 17, 18, 21, 22})
+             p.Tick(id);
+     },
+     []
+     {
+         return Time(TIMEF_HUNDREDTHS | TIMEF_SECONDS | TIMEF_NO_MINUTES | TIMEF_NO_HOURS | TIMEF_ZERO_FILL |
+                     TIMEF_EMPTY_NOW);
+     }},
+    {"TimeCaseSeparatorAndClock", ID_TIME, u"UIW_TIME", [] { return Time(0); },
+     [](FieldPages &p) {
+         p.Tick(20);
+         p.Tick(27);
+         p.Tick(31);
+     },
+     [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); }},
+    {"TimeOtherChoices", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); },
+     [](FieldPages &p) {
+         p.Tick(19);
+         p.Tick(26);
+         p.Tick(30);
+     },
+     [] { return Time(TIMEF_LOWER | TIMEF_NO_SEPARATOR | TIMEF_24_HOUR); }},
+    {"TimeBackToTheLocale", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_LOWER | TIMEF_COLON | TIMEF_24_HOUR); },
+     [](FieldPages &p) {
+         p.Tick(96);
+         p.Tick(25);
+         p.Tick(29);
+     },
+     [] { return Time(0); }},
+    {"BignumValueRangeAndDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(0, 0); },
+     [](FieldPages &p) {
+         p.Enter(3, TRV_DECIMAL(1250));
+         p.Type(7, u"0..10000");
+         p.Type(5, 2);
+         p.Tick(113);
+     },
+     [] { return Bignum(1250, NMF_DECIMALS(2), OBJF_MARK_ON_ENTRY, u"0..10000"); }},
+    {"BignumFlags", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_PERCENT); },
+     [](FieldPages &p) {
+         p.Tick(18);
+         p.Tick(19);
+         p.Tick(20);
+         p.Tick(21, false);
+     },
+     [] { return Bignum(5, NMF_CURRENCY | NMF_PARENTHESES | NMF_GROUPING); }},
+    {"BignumDefaultDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_DECIMALS(3) | NMF_GROUPING); },
+     [](FieldPages &p) { p.Type(5, -1); }, [] { return Bignum(5, NMF_GROUPING); }},
+    {"RealValueDigitsAndExponent", ID_REAL, u"UIW_REAL", [] { return Real(0, 0); },
+     [](FieldPages &p) {
+         p.Enter(2, 2.5);
+         p.Type(4, u"0..10");
+         p.Type(115, 4);
+         p.Tick(117);
+         p.Tick(15);
+     },
+     [] { return Real(2.5, 0x0500 | NMF_EXPONENT, OBJF_MARK_ON_ENTRY, u"0..10"); }},
+    {"RealDefaultDigits", ID_REAL, u"UIW_REAL", [] { return Real(1.5, 0x0300 | NMF_EXPONENT); },
+     [](FieldPages &p) {
+         p.Type(115, -1);
+         p.Tick(117, false);
+     },
+     [] { return Real(1.5, 0); }},
+    {"GroupCaptionIdAndFlags", ID_GROUP, u"UIW_GROUP", [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", 0); },
+     [](FieldPages &p) {
+         p.Type(2, u"&Sort");
+         p.Type(4, u"SORT_GROUP");
+         p.Tick(10);
+         p.Tick(11);
+         p.Tick(90);
+     },
+     []
+     {
+         return Named(new UIW_GROUP(2, 1, 20, 5, u"&Sort", WINF_AUTO_SELECT | WINF_MULTI_SELECT | WINF_NO_WRAP),
+                      u"SORT_GROUP");
+     }},
+    {"GroupCaptionCleared", ID_GROUP, u"UIW_GROUP",
+     [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", WINF_NO_WRAP); },
+     [](FieldPages &p) {
+         p.Type(2, u"");
+         p.Tick(90, false);
+     },
+     [] { return new UIW_GROUP(2, 1, 20, 5, nullptr, 0); }},
+    {"IconTitleAndDoubleClick", ID_ICON, u"UIW_ICON", [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); },
+     [](FieldPages &p) {
+         p.Type(2, u"Folders");
+         p.Type(7, u"FOLDERS");
+         p.Tick(17);
+     },
+     [] { return Named(new UIW_ICON(2, 1, nullptr, u"Folders", ICF_DOUBLE_CLICK, 0), u"FOLDERS"); }},
+    {"IconBackToAClick", ID_ICON, u"UIW_ICON",
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); }, [](FieldPages &p) { p.Tick(16); },
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
+    {"BorderId", ID_BORDER, u"UIW_BORDER", [] { return new UIW_BORDER; },
+     [](FieldPages &p) { p.Type(2, u"FRAME"); }, [] { return Named(new UIW_BORDER, u"FRAME"); }},
+    {"MaximizeButtonId", ID_MAXIMIZE_BUTTON, u"UIW_MAXIMIZE_BUTTON", [] { return new UIW_MAXIMIZE_BUTTON; },
+     [](FieldPages &p) { p.Type(2, u"BIGGER"); }, [] { return Named(new UIW_MAXIMIZE_BUTTON, u"BIGGER"); }},
+    {"MinimizeButtonId", ID_MINIMIZE_BUTTON, u"UIW_MINIMIZE_BUTTON", [] { return new UIW_MINIMIZE_BUTTON; },
+     [](FieldPages &p) { p.Type(2, u"SMALLER"); }, [] { return Named(new UIW_MINIMIZE_BUTTON, u"SMALLER"); }},
+    {"SystemButtonStandardMenu", ID_SYSTEM_BUTTON, u"UIW_SYSTEM_BUTTON",
+     [] { return new UIW_SYSTEM_BUTTON(std::uint16_t{0}); },
+     [](FieldPages &p) {
+         p.Type(2, u"SYSTEM");
+         p.Tick(5);
+     },
+     [] { return Named(new UIW_SYSTEM_BUTTON(SYF_STANDARD_MENU), u"SYSTEM"); }},
+    {"TitleText", ID_TITLE, u"UIW_TITLE", [] { return new UIW_TITLE(u"Orders"); },
+     [](FieldPages &p) {
+         p.Type(2, u"Customer orders");
+         p.Type(4, u"ORDERS_TITLE");
+     },
+     [] { return Named(new UIW_TITLE(u"Customer orders"), u"ORDERS_TITLE"); }},
+    {"TitleCleared", ID_TITLE, u"UIW_TITLE", [] { return new UIW_TITLE(u"Orders"); },
+     [](FieldPages &p) { p.Type(2, u""); }, [] { return new UIW_TITLE(nullptr); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, FieldPageEdits, ::testing::ValuesIn(editCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FieldPages, TheStringPageShowsTheField)
+{
+    Open(u"UIW_STRING", String(u"Name", 20, STF_TO_LOWER, OBJF_MARK_ON_ENTRY, u"FIRST"));
+    EXPECT_EQ(TextOf(Field(2)), u"Name");
+    EXPECT_EQ(Value(4), 20);
+    EXPECT_EQ(TextOf(Field(6)), u"FIRST");
+    EXPECT_TRUE(Selected(16));
+    EXPECT_FALSE(Selected(15));
+    EXPECT_FALSE(Selected(17));
+    EXPECT_TRUE(Selected(21));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x1FDF);
+}
+
+TEST_F(FieldPages, OnlyTheLengthChangedKeepsTheTextAndReportsNothing)
+{
+    Open(u"UIW_STRING", String(u"Name", 20));
+    Type(4, 30);
+    EXPECT_EQ(Apply(), 0);
+    auto *string = static_cast<UIW_STRING *>(object.get());
+    EXPECT_EQ(std::u16string(string->GetText()), u"Name");
+    EXPECT_EQ(string->maxLength, 30);
+}
+
+TEST_F(FieldPages, AStringIdTheSourcesCannotTakeIsRefused)
+{
+    Open(u"UIW_STRING", String(u"Name", 20, 0, 0, u"FIRST"));
+    for (const TRV_ICHAR *bad : {u"2ND", u"has blank", u"bad-name"})
+    {
+        Type(6, bad);
+        EXPECT_EQ(Apply(), 0);
+        EXPECT_EQ(std::u16string(object->stringId), u"FIRST");
+    }
+}
+
+TEST_F(FieldPages, TheButtonPageShowsTheKindAndFlags)
+{
+    Open(u"UIW_BUTTON", Button(u"&Go", BTF_POST_VALUE | BTF_ACT_ON_DOUBLE_CLICK, 5));
+    EXPECT_EQ(TextOf(Field(2)), u"&Go");
+    EXPECT_EQ(Value(4), 5);
+    EXPECT_TRUE(Selected(18)) << "neither check box nor radio: a push button";
+    EXPECT_FALSE(Selected(20));
+    EXPECT_FALSE(Selected(21));
+    EXPECT_TRUE(Selected(19));
+    EXPECT_TRUE(Selected(34));
+    EXPECT_FALSE(Selected(32));
+    EXPECT_TRUE(Selected(27)) << "not flat";
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x164F);
+}
+
+TEST_F(FieldPages, FitHeightBringsTheButtonBackToOneLine)
+{
+    auto *button = static_cast<UIW_BUTTON *>(Button(u"&Go", 0));
+    button->relativeRegion.top = static_cast<std::int16_t>(button->relativeRegion.bottom - 3);
+    Open(u"UIW_BUTTON", button);
+    Tick(24);
+    EXPECT_EQ(Apply(), 1);
+    const UI_SCREEN *display = UI_WINDOW_OBJECT::display;
+    EXPECT_EQ(button->relativeRegion.bottom - button->relativeRegion.top + 1,
+              display->cellHeight - display->spaceAbove - display->spaceBelow);
+}
+
+TEST_F(FieldPages, APromptInAListOffersDragAndDrop)
+{
+    Open(u"UIW_PROMPT", new UIW_PROMPT(2, 1, u"&Name:"));
+    EXPECT_EQ(TextOf(Field(2)), u"&Name:");
+    EXPECT_EQ(objectEditor->capabilityMasks[0], 3);
+    EXPECT_EQ(objectEditor->capabilityMasks[2], 0);
+    Type(2, u"&Other:");
+    EXPECT_EQ(Apply(), 0) << "a new text is not a new setting";
+    EXPECT_EQ(std::u16string(static_cast<UIW_PROMPT *>(object.get())->text), u"&Other:");
+}
+
+TEST_F(FieldPages, ScrollBarsOfATextGetTheirCornerWhereTheyMeet)
+{
+    Open(u"UIW_TEXT", Text(u"Notes", 100));
+    auto *text = static_cast<UIW_TEXT *>(object.get());
+    const auto find = [text](TRV_NUMBERID numberId) { return text->Query(QUERY_FIND_NUMBER_ID, &numberId); };
+    Tick(15);
+    Tick(16);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_TRUE(find(NUMID_VT_SCROLL));
+    EXPECT_TRUE(find(NUMID_HZ_SCROLL));
+    EXPECT_TRUE(find(NUMID_C_SCROLL));
+    Close();
+    Open(u"UIW_TEXT", object.release());
+    text = static_cast<UIW_TEXT *>(object.get());
+    EXPECT_TRUE(Selected(15));
+    EXPECT_TRUE(Selected(16));
+    Tick(16, false);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_TRUE(find(NUMID_VT_SCROLL));
+    EXPECT_FALSE(find(NUMID_HZ_SCROLL));
+    EXPECT_FALSE(find(NUMID_C_SCROLL));
+}
+
+TEST_F(FieldPages, TheDatePageShowsTheValueAndTheChoices)
+{
+    Open(u"UIW_DATE", Date(DATEF_DMY | DATEF_SHORT_MONTH, OBJF_MARK_ON_ENTRY, u"1994-1-1..1995-1-1"));
+    TRV_CALENDAR_DATE shown;
+    Field(2)->Query(QUERY_GET_VALUE, &shown);
+    std::uint16_t packed = 0, expected = 0;
+    shown.ExportPacked(&packed);
+    TRV_CALENDAR_DATE(2004, 12, 5).ExportPacked(&expected);
+    EXPECT_EQ(packed, expected);
+    EXPECT_EQ(TextOf(Field(4)), u"1994-1-1..1995-1-1");
+    EXPECT_TRUE(Selected(30));
+    EXPECT_FALSE(Selected(29)) << "an order of its own, not the locale's";
+    EXPECT_TRUE(Selected(25)) << "no separator of its own";
+    EXPECT_TRUE(Selected(17));
+    EXPECT_FALSE(Selected(18));
+    EXPECT_TRUE(Selected(23));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x1FDF);
+}
+
+TEST_F(FieldPages, TheTimePageShowsTheValueAndTheChoices)
+{
+    Open(u"UIW_TIME", Time(TIMEF_SECONDS | TIMEF_LOWER | TIMEF_24_HOUR));
+    TRV_TIME shown;
+    Field(2)->Query(QUERY_GET_VALUE, &shown);
+    std::uint16_t packed = 0, expected = 0;
+    shown.ExportPacked(&packed);
+    TRV_TIME(13, 30).ExportPacked(&expected);
+    EXPECT_EQ(packed, expected);
+    EXPECT_TRUE(Selected(16));
+    EXPECT_FALSE(Selected(15));
+    EXPECT_TRUE(Selected(19));
+    EXPECT_FALSE(Selected(96));
+    EXPECT_TRUE(Selected(25));
+    EXPECT_TRUE(Selected(30));
+    EXPECT_FALSE(Selected(29));
+}
+
+TEST_F(FieldPages, NumberPagesShowTheirCountsLessOneAndMinusOneForTheDefault)
+{
+    Open(u"UIW_BIGNUM", Bignum(7, NMF_DECIMALS(2) | NMF_CURRENCY));
+    EXPECT_EQ(Value(5), 2);
+    EXPECT_TRUE(Selected(18));
+    EXPECT_FALSE(Selected(19));
+    Type(5, 2);
+    EXPECT_EQ(Apply(), 1) << "a new count is a new setting";
+    EXPECT_EQ(static_cast<UIW_BIGNUM *>(object.get())->numberFlags >> 8, 3);
+    Close();
+    Open(u"UIW_BIGNUM", Bignum(7, 0));
+    EXPECT_EQ(Value(5), -1);
+    Close();
+    Open(u"UIW_REAL", Real(2.5, 0x0400 | NMF_EXPONENT));
+    double shown = 0;
+    Field(2)->Query(QUERY_GET_VALUE, &shown);
+    EXPECT_EQ(shown, 2.5);
+    EXPECT_EQ(Value(115), 3);
+    EXPECT_TRUE(Selected(117));
+    Close();
+    Open(u"UIW_REAL", Real(2.5, 0));
+    EXPECT_EQ(Value(115), -1);
+}
+
+TEST_F(FieldPages, GroupIconAndFramePagesShowTheirObjects)
+{
+    Open(u"UIW_GROUP", Named(new UIW_GROUP(2, 1, 20, 5, u"&Kind", WINF_MULTI_SELECT), u"KIND"));
+    EXPECT_EQ(TextOf(Field(2)), u"&Kind");
+    EXPECT_EQ(TextOf(Field(4)), u"KIND");
+    EXPECT_TRUE(Selected(11));
+    EXPECT_FALSE(Selected(10));
+    EXPECT_FALSE(Selected(90));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x1644);
+    Close();
+    Open(u"UIW_ICON", new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0));
+    EXPECT_EQ(TextOf(Field(2)), u"Files");
+    EXPECT_TRUE(Selected(17));
+    EXPECT_FALSE(Selected(16));
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x144F);
+    Close();
+    Open(u"UIW_SYSTEM_BUTTON", Named(new UIW_SYSTEM_BUTTON(SYF_STANDARD_MENU), u"SYSTEM"));
+    EXPECT_EQ(TextOf(Field(2)), u"SYSTEM");
+    EXPECT_TRUE(Selected(5));
+    for (int word = 0; word < 3; ++word)
+        EXPECT_EQ(objectEditor->capabilityMasks[word], 0) << "no position or advanced choices";
+    Close();
+    Open(u"UIW_TITLE", new UIW_TITLE(u"Orders"));
+    EXPECT_EQ(TextOf(Field(2)), u"Orders");
+}
+
+TEST_F(FieldPages, AStringIdOfAFrameObjectGoesThroughTheSourcesCheck)
+{
+    Open(u"UIW_BORDER", Named(new UIW_BORDER, u"FRAME"));
+    Type(2, u"not a name");
+    EXPECT_EQ(Apply(), 0);
+    EXPECT_EQ(std::u16string(object->stringId), u"FRAME");
+}
+
+TEST_F(FieldPages, ALongTitleIsCutToWhatThePageTakes)
+{
+    Open(u"UIW_TITLE", new UIW_TITLE(u"Orders"));
+    const std::u16string longTitle(1000, u'x');
+    // The page's field could hold more than the title takes: the copy stays bounded.
+    auto *field = static_cast<UIW_STRING *>(Field(2));
+    field->SetText(nullptr, 2000);
+    Type(2, longTitle.c_str());
+    EXPECT_EQ(Apply(), 1);
+    const TRV_ICHAR *text = static_cast<UIW_TITLE *>(object.get())->GetText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::u16string(text), longTitle.substr(0, 255));
+}
+
+// The open file holds help topics and bitmaps: the pages' combo boxes offer them.
+class FieldPagesOnAFile : public FieldPages
+{
+protected:
+    FieldPagesOnAFile()
+    {
+        delete storage->file;
+        storage->file = new TRV_STORAGE(u"open.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        TRV_STORAGE *file = storage->file;
+        file->MakeDirectory(u"~UI_HELP");
+        for (auto [name, id] : {std::pair{u"ORDERS", 5}, std::pair{u"PRICES", 7}})
+        {
+            TRV_STORED_OBJECT help(file, (std::u16string(u"~UI_HELP~") + name).c_str(),
+                                   static_cast<std::uint16_t>(id), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            help.WriteText(u"topic");
+        }
+        const std::uint8_t arrow[] = {1, 2, 3, 4, 5, 6};
+        TRV_STORED_IMAGE::Write(file, UI_BITMAP_DIRECTORY, u"ARROW", ID_STORED_BITMAP, 3, 2, arrow);
+        std::vector<std::uint8_t> folder(UIW_ICON::ICON_SIZE * UIW_ICON::ICON_SIZE, 9);
+        TRV_STORED_IMAGE::Write(file, UI_ICON_DIRECTORY, u"FOLDER", ID_STORED_ICON, UIW_ICON::ICON_SIZE,
+                                UIW_ICON::ICON_SIZE, folder.data());
+        // An icon of a size no icon has.
+        TRV_STORED_IMAGE::Write(file, UI_ICON_DIRECTORY, u"SMALL", ID_STORED_ICON, 2, 3, arrow);
+    }
+    // The combo box's entries after its first, the "none" entry.
+    std::vector<std::u16string> Entries(std::uint16_t numberId)
+    {
+        std::vector<std::u16string> texts;
+        for (UI_LIST_NODE *node = static_cast<UIW_COMBO_BOX *>(Field(numberId))->list.first; node;
+             node = node->next)
+            texts.push_back(TextOf(static_cast<UI_WINDOW_OBJECT *>(node)));
+        if (!texts.empty()) texts.erase(texts.begin());
+        return texts;
+    }
+    std::u16string None(std::uint16_t numberId)
+    {
+        UI_LIST_NODE *first = static_cast<UIW_COMBO_BOX *>(Field(numberId))->list.first;
+        return first ? TextOf(static_cast<UI_WINDOW_OBJECT *>(first)) : std::u16string();
+    }
+};
+
+TEST_F(FieldPagesOnAFile, TheButtonsBitmapComesFromTheOpenFile)
+{
+    Open(u"UIW_BUTTON", Button(u"&Go", 0));
+    EXPECT_EQ(Entries(6), (std::vector<std::u16string>{u"ARROW"}));
+    Type(6, u"ARROW");
+    EXPECT_EQ(Apply(), 1);
+    auto *button = static_cast<UIW_BUTTON *>(object.get());
+    ASSERT_TRUE(button->bitmapName);
+    EXPECT_EQ(std::u16string(button->bitmapName), u"ARROW");
+    EXPECT_EQ(button->bitmapWidth, 3);
+    EXPECT_EQ(button->bitmapHeight, 2);
+    // Shown again from the object, and cleared with the "none" entry.
+    Close();
+    Open(u"UIW_BUTTON", object.release());
+    EXPECT_EQ(TextOf(Field(6)), u"ARROW");
+    Type(6, None(6).c_str());
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(static_cast<UIW_BUTTON *>(object.get())->bitmapName, nullptr);
+}
+
+TEST_F(FieldPagesOnAFile, TheIconsPictureComesFromTheOpenFile)
+{
+    Open(u"UIW_ICON", new UIW_ICON(2, 1, nullptr, u"Files", 0, 0));
+    EXPECT_EQ(Entries(4), (std::vector<std::u16string>{u"FOLDER", u"SMALL"}));
+    Type(4, u"FOLDER");
+    EXPECT_EQ(Apply(), 1);
+    auto *icon = static_cast<UIW_ICON *>(object.get());
+    ASSERT_TRUE(icon->iconName);
+    EXPECT_EQ(std::u16string(icon->iconName), u"FOLDER");
+    ASSERT_TRUE(icon->iconArray);
+    EXPECT_EQ(icon->iconArray[UIW_ICON::ICON_SIZE * UIW_ICON::ICON_SIZE - 1], 9);
+    // A picture smaller than an icon gives the name alone, never a copy past its pixels.
+    Close();
+    Open(u"UIW_ICON", object.release());
+    icon = static_cast<UIW_ICON *>(object.get());
+    Type(4, u"SMALL");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(std::u16string(icon->iconName), u"SMALL");
+    ASSERT_TRUE(icon->iconArray);
+    EXPECT_EQ(icon->iconArray[0], 9) << "the pixels it had";
+}
+
+TEST_F(FieldPagesOnAFile, TheHelpComboOffersTheFilesTopicsAndStoresTheChosenOnesContext)
+{
+    Open(u"UIW_STRING", String(u"Name", 20));
+    EXPECT_EQ(Entries(8), (std::vector<std::u16string>{u"ORDERS", u"PRICES"}));
+    Type(8, u"PRICES");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(object->helpContext, 7);
+    Close();
+    Open(u"UIW_STRING", object.release());
+    EXPECT_EQ(TextOf(Field(8)), u"PRICES");
+    Type(8, None(8).c_str());
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(object->helpContext, 0);
+    // The date page's combo is the same, on its own number id.
+    Close();
+    Open(u"UIW_DATE", Date(0));
+    Type(8, u"ORDERS");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(object->helpContext, 5);
+}
+
+} // namespace
