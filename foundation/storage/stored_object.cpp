@@ -389,10 +389,13 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bo
 std::uint16_t TRV_STORED_OBJECT_VIEW::MapBlock(std::uint32_t logicalBlock)
 {
     bool failed = false;
+    const std::int16_t before = storage ? storage->error : 0;
     const std::uint16_t physical = storage ? LookupBlock(logicalBlock, true, failed) : 0;
     // No block, past the largest object or when none can be had: never hand out 0,
-    // which would put object bytes over the header.
-    if (!physical) error = TRV_EINVAL;
+    // which would put object bytes over the header. A block the file could not take (a
+    // full disk) fails with the host's reason, which the storage keeps as well.
+    if (!physical)
+        error = storage && storage->error && !before ? storage->error : static_cast<std::int16_t>(TRV_EINVAL);
     return physical;
 }
 

@@ -269,6 +269,21 @@ int OsClose(int handle)
 namespace
 {
 
+TRV_WRITE_REFUSAL writeRefusal = nullptr;
+
+// The refusal of a write by the file system a test put in place: 0, or -1 with errno set.
+int Refused(int handle, std::int64_t position, std::int64_t count)
+{
+    if (!writeRefusal) return 0;
+    if (position < 0) position = ::lseek(handle, 0, SEEK_CUR);
+    if (const int reason = writeRefusal(handle, position, count))
+    {
+        errno = reason;
+        return Fail();
+    }
+    return 0;
+}
+
 // Moves count bytes with read or write, resuming after signals and partial transfers. A
 // short count comes only at the end of the file (errno TRV_EINVAL, as the host gives no
 // error there) or from a failure after some bytes moved.
@@ -307,6 +322,7 @@ std::int64_t OsRead(int handle, void *buffer, std::int64_t count)
 
 std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count)
 {
+    if (Refused(handle, -1, count)) return -1;
     return TransferAll(handle, static_cast<const char *>(buffer), count, ::write);
 }
 
@@ -322,6 +338,7 @@ std::int64_t OsReadAt(int handle, void *buffer, std::int64_t count, std::int64_t
 std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::int64_t position)
 {
     if (position < 0) return FailWith(TRV_EINVAL);
+    if (Refused(handle, position, count)) return -1;
     const auto *at = static_cast<const char *>(buffer);
     return TransferAll(handle, at, count,
                        [at, position](int h, const char *bytes, std::size_t n)
@@ -338,6 +355,7 @@ std::int64_t OsFileLength(int handle)
 int OsReserve(int handle, std::int64_t position, std::int64_t count)
 {
     if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (Refused(handle, position, count)) return -1;
     // Zero bytes written, not space set aside (fallocate): a file holding space set aside
     // but never written costs the file system dearly to remove, and the working copies
     // this serves are removed at the end of every session.
@@ -629,6 +647,8 @@ std::u16string RandomTempName()
 std::u16string OsTempName() { return tempNameSource ? tempNameSource() : RandomTempName(); }
 
 void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source) { tempNameSource = source; }
+
+void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal) { writeRefusal = refusal; }
 
 TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 {

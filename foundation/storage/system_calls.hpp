@@ -178,3 +178,10 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
 // so that a test can make a name collide.
 using TRV_TEMP_NAME_SOURCE = std::u16string (*)();
 void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source);
+
+// Tests only: a file system that refuses writes (null brings back the host's own). Every
+// write (OsWrite, OsWriteAt, OsReserve) first asks refusal with the handle, the position
+// and the count; a host errno it gives (ENOSPC: a full disk) fails the call as the host's
+// own failure would, before anything is written.
+using TRV_WRITE_REFUSAL = int (*)(int handle, std::int64_t position, std::int64_t count);
+void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal);

@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -462,6 +466,45 @@ TEST_F(Storage, NoBlockNumberWrapsOntoTheHeader)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 256, after.begin()))
         << "the header block is untouched";
+}
+
+} // namespace
+
+namespace
+{
+
+// What opening name as a view and for change gives, in a child process that is ended after
+// a few seconds: an open that waits fails the test instead of holding it. -1 for an open
+// that did not come back.
+std::pair<int, int> OpenErrorsInAChild(const std::u16string &name)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {-2, -2};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(5);
+        TRV_STORAGE_VIEW view(name.c_str());
+        TRV_STORAGE storage(name.c_str(), TRV_OPEN_READ_WRITE);
+        const int errors[2] = {view.error, storage.error};
+        if (::write(pipe[1], errors, sizeof errors) != sizeof errors) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    int errors[2] = {-1, -1};
+    if (::read(pipe[0], errors, sizeof errors) != sizeof errors) errors[0] = errors[1] = -1;
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {errors[0], errors[1]};
+}
+
+TEST_F(Storage, AResourceFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+    const auto [view, storage] = OpenErrorsInAChild(Path16("pipe.dat"));
+    EXPECT_EQ(view, TRV_EACCES) << (view == -1 ? "the open waited" : "");
+    EXPECT_EQ(storage, TRV_EACCES) << (storage == -1 ? "the open waited" : "");
 }
 
 } // namespace
