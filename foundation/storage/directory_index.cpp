@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 
 namespace
@@ -42,6 +41,18 @@ std::uint32_t TRV_DIRECTORY_INDEX::Take(const std::uint8_t *bytes, std::uint32_t
     return at;
 }
 
+void TRV_DIRECTORY_INDEX::Expect(std::uint32_t size)
+{
+    // Records of names of a few characters: some 20 bytes each.
+    const std::size_t records = size / 20 + 1;
+    std::size_t slotCount = 16;
+    while (4 * slotCount < 5 * records)
+        slotCount *= 2;
+    if (slotCount > slots.size()) Rehash(slotCount);
+    order.reserve(records);
+    store.reserve(records * (sizeof(ENTRY) + 16));
+}
+
 std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEX::Build(const std::uint8_t *bytes, std::uint32_t length)
 {
     auto index = std::make_unique<TRV_DIRECTORY_INDEX>();
@@ -60,29 +71,37 @@ std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEX::Unusable()
 
 std::uint32_t TRV_DIRECTORY_INDEX::Hash(std::u16string_view name)
 {
-    return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(name));
+    // FNV-1a over the characters, then mixed, so that names that differ in their last
+    // characters (numbered names) spread over the whole table.
+    std::uint32_t hash = 2166136261u;
+    for (char16_t c : name)
+        hash = (hash ^ c) * 16777619u;
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    return hash ^ (hash >> 16);
 }
 
-TRV_DIRECTORY_INDEX::ENTRY TRV_DIRECTORY_INDEX::Entry(std::uint32_t number) const
+TRV_DIRECTORY_INDEX::ENTRY TRV_DIRECTORY_INDEX::Entry(std::uint32_t key) const
 {
     ENTRY entry;
-    std::memcpy(&entry, store.data() + order[number], sizeof entry);
+    std::memcpy(&entry, store.data() + key, sizeof entry);
     return entry;
 }
 
-bool TRV_DIRECTORY_INDEX::Named(std::uint32_t number, std::u16string_view name) const
+bool TRV_DIRECTORY_INDEX::Named(std::uint32_t key, std::u16string_view name) const
 {
-    const std::uint8_t *at = store.data() + order[number];
+    const std::uint8_t *at = store.data() + key;
     std::uint16_t length;
     std::memcpy(&length, at + offsetof(ENTRY, nameLength), sizeof length);
     return length == name.size() && std::memcmp(at + sizeof(ENTRY), name.data(), 2 * name.size()) == 0;
 }
 
-std::u16string_view TRV_DIRECTORY_INDEX::NameOf(std::uint32_t number, std::u16string &room) const
+std::u16string_view TRV_DIRECTORY_INDEX::NameOf(std::uint32_t key, std::u16string &room) const
 {
-    const ENTRY entry = Entry(number);
-    room.resize(entry.nameLength);
-    std::memcpy(room.data(), store.data() + order[number] + sizeof(ENTRY), 2 * room.size());
+    room.resize(Entry(key).nameLength);
+    std::memcpy(room.data(), store.data() + key + sizeof(ENTRY), 2 * room.size());
     return room;
 }
 
@@ -92,7 +111,7 @@ std::size_t TRV_DIRECTORY_INDEX::Probe(std::u16string_view name, std::uint32_t h
     for (std::size_t at = hash & mask;; at = (at + 1) & mask)
     {
         const SLOT &slot = slots[at];
-        if (slot.number == 0 || (slot.hash == hash && Named(slot.number - 1, name))) return at;
+        if (slot.key == 0 || (slot.hash == hash && Named(slot.key - 1, name))) return at;
     }
 }
 
@@ -102,12 +121,11 @@ void TRV_DIRECTORY_INDEX::Rehash(std::size_t slotCount)
     // The first record of each name, in file order, takes the slot: later ones of the
     // same name were never in the table.
     std::u16string room;
-    for (std::uint32_t number = 0; number < order.size(); number++)
+    for (std::uint32_t key : order)
     {
-        const std::u16string_view name = NameOf(number, room);
-        const std::uint32_t hash = Hash(name);
-        SLOT &slot = slots[Probe(name, hash)];
-        if (slot.number == 0) slot = SLOT{hash, number + 1};
+        const std::uint32_t hash = Entry(key).hash;
+        SLOT &slot = slots[Probe(NameOf(key, room), hash)];
+        if (slot.key == 0) slot = SLOT{hash, key + 1};
     }
 }
 
@@ -117,18 +135,18 @@ std::uint32_t TRV_DIRECTORY_INDEX::Find(std::u16string_view name) const
 {
     if (slots.empty()) return NOT_FOUND;
     const SLOT &slot = slots[Probe(name, Hash(name))];
-    return slot.number == 0 ? NOT_FOUND : slot.number - 1;
+    return slot.key == 0 ? NOT_FOUND : slot.key - 1;
 }
 
-std::uint32_t TRV_DIRECTORY_INDEX::Fill(std::uint32_t number, TRV_DIRECTORY_RECORD &record) const
+std::uint32_t TRV_DIRECTORY_INDEX::Fill(std::uint32_t key, TRV_DIRECTORY_RECORD &record) const
 {
-    const ENTRY entry = Entry(number);
+    const ENTRY entry = Entry(key);
     if (!entry.whole) return 0;
     record.inode = entry.inode;
     record.objectId = entry.objectId;
     record.wordA = entry.wordA;
     record.wordB = entry.wordB;
-    std::memcpy(record.name, store.data() + order[number] + sizeof(ENTRY), 2 * std::size_t(entry.nameLength));
+    std::memcpy(record.name, store.data() + key + sizeof(ENTRY), 2 * std::size_t(entry.nameLength));
     record.name[entry.nameLength] = 0;
     return entry.size;
 }
@@ -138,18 +156,18 @@ std::uint32_t TRV_DIRECTORY_INDEX::Fill(std::uint32_t number, TRV_DIRECTORY_RECO
 void TRV_DIRECTORY_INDEX::Append(const TRV_DIRECTORY_RECORD &record, std::u16string_view name, bool whole,
                                  std::uint32_t size)
 {
-    if (2 * (order.size() + 1) > slots.size()) Rehash(std::max<std::size_t>(16, 2 * slots.size()));
-    const ENTRY entry{end,         size,         record.inode, record.objectId, record.wordA,
-                      record.wordB, static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(whole)};
+    if (4 * slots.size() < 5 * (order.size() + 1)) Rehash(std::max<std::size_t>(16, 2 * slots.size()));
+    const std::uint32_t hash = Hash(name);
+    const ENTRY entry{end,          size,         hash, record.inode, record.objectId, record.wordA, record.wordB,
+                      static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(whole)};
     const std::size_t at = store.size();
     store.resize(at + sizeof entry + 2 * name.size());
     std::memcpy(store.data() + at, &entry, sizeof entry);
     std::memcpy(store.data() + at + sizeof entry, name.data(), 2 * name.size());
     order.push_back(static_cast<std::uint32_t>(at));
-    const std::uint32_t hash = Hash(name);
     SLOT &slot = slots[Probe(name, hash)];
-    if (slot.number == 0)
-        slot = SLOT{hash, static_cast<std::uint32_t>(order.size())};
+    if (slot.key == 0)
+        slot = SLOT{hash, static_cast<std::uint32_t>(at + 1)};
     else
         repeated = true;
     end += size;
@@ -159,15 +177,9 @@ bool TRV_DIRECTORY_INDEX::Cut(std::uint32_t position, std::uint32_t size)
 {
     if (!usable || repeated || size > end) return false;
     const auto at = std::lower_bound(order.begin(), order.end(), position,
-                                     [this](std::uint32_t offset, std::uint32_t p)
-                                     {
-                                         std::uint32_t held;
-                                         std::memcpy(&held, store.data() + offset + offsetof(ENTRY, position), 4);
-                                         return held < p;
-                                     });
-    const auto number = static_cast<std::uint32_t>(at - order.begin());
-    if (at == order.end() || Entry(number).position != position || Entry(number).size != size) return false;
-    deadBytes += sizeof(ENTRY) + 2 * std::size_t(Entry(number).nameLength);
+                                     [this](std::uint32_t key, std::uint32_t p) { return Entry(key).position < p; });
+    if (at == order.end() || Entry(*at).position != position || Entry(*at).size != size) return false;
+    deadBytes += sizeof(ENTRY) + 2 * std::size_t(Entry(*at).nameLength);
     for (auto later = order.erase(at); later != order.end(); ++later)
     {
         std::uint8_t *field = store.data() + *later + offsetof(ENTRY, position);
@@ -182,11 +194,11 @@ bool TRV_DIRECTORY_INDEX::Cut(std::uint32_t position, std::uint32_t size)
     {
         std::vector<std::uint8_t> kept;
         kept.reserve(store.size() - deadBytes);
-        for (std::uint32_t n = 0; n < order.size(); n++)
+        for (std::uint32_t &key : order)
         {
-            const std::size_t length = sizeof(ENTRY) + 2 * std::size_t(Entry(n).nameLength);
-            const std::uint8_t *from = store.data() + order[n];
-            order[n] = static_cast<std::uint32_t>(kept.size());
+            const std::size_t length = sizeof(ENTRY) + 2 * std::size_t(Entry(key).nameLength);
+            const std::uint8_t *from = store.data() + key;
+            key = static_cast<std::uint32_t>(kept.size());
             kept.insert(kept.end(), from, from + length);
         }
         store = std::move(kept);

@@ -27,18 +27,23 @@ public:
     // makes the index not usable: its lookups must read the records one by one, as the
     // format reads them, to stop where that reading stops.
     std::uint32_t Take(const std::uint8_t *bytes, std::uint32_t length, bool last);
+    // Makes room for the records of a directory of size bytes, to be taken.
+    void Expect(std::uint32_t size);
     static std::unique_ptr<TRV_DIRECTORY_INDEX> Build(const std::uint8_t *bytes, std::uint32_t length);
     // Not usable: no record is known.
     static std::unique_ptr<TRV_DIRECTORY_INDEX> Unusable();
 
     bool Usable() const { return usable; }
     void MakeUnusable() { usable = false; }
-    // The number of the first record named name (names compare exactly), or NOT_FOUND.
+    // Records are named by a key, good until the index changes: the key of the first
+    // record named name (names compare exactly), or NOT_FOUND.
     std::uint32_t Find(std::u16string_view name) const;
-    std::uint32_t PositionOf(std::uint32_t number) const { return Entry(number).position; }
-    // Record number's fields, and its size in bytes; 0 when the index does not hold its
-    // name as stored (a name with a zero character in it), which must then be read.
-    std::uint32_t Fill(std::uint32_t number, TRV_DIRECTORY_RECORD &record) const;
+    // The key of the n-th record in file order.
+    std::uint32_t Key(std::uint32_t n) const { return order[n]; }
+    std::uint32_t PositionOf(std::uint32_t key) const { return Entry(key).position; }
+    // The record's fields, and its size in bytes; 0 when the index does not hold its name
+    // as stored (a name with a zero character in it), which must then be read.
+    std::uint32_t Fill(std::uint32_t key, TRV_DIRECTORY_RECORD &record) const;
     // Where the records end: the directory's size.
     std::uint32_t End() const { return end; }
     std::size_t Count() const { return order.size(); }
@@ -58,6 +63,7 @@ private:
     {
         std::uint32_t position;
         std::uint32_t size;
+        std::uint32_t hash;
         std::uint32_t inode;
         std::uint16_t objectId;
         std::uint16_t wordA;
@@ -68,24 +74,25 @@ private:
     struct SLOT
     {
         std::uint32_t hash;
-        std::uint32_t number; // record number + 1, 0 for an empty slot
+        std::uint32_t key; // the record's key + 1, 0 for an empty slot
     };
 
     static std::uint32_t Hash(std::u16string_view name);
-    ENTRY Entry(std::uint32_t number) const;
-    // Whether record number is named name (as the index holds it).
-    bool Named(std::uint32_t number, std::u16string_view name) const;
-    std::u16string_view NameOf(std::uint32_t number, std::u16string &room) const;
+    ENTRY Entry(std::uint32_t key) const;
+    // Whether the record is named name (as the index holds it).
+    bool Named(std::uint32_t key, std::u16string_view name) const;
+    std::u16string_view NameOf(std::uint32_t key, std::u16string &room) const;
     // The slot of name's first record, or of the empty slot where it would go.
     std::size_t Probe(std::u16string_view name, std::uint32_t hash) const;
     void Rehash(std::size_t slotCount);
 
-    // The entries, each followed by its name's characters, in file order; order[n] is
-    // where record n's entry starts.
+    // The entries, each followed by its name's characters; a record's key is where its
+    // entry starts, and order holds the keys in file order.
     std::vector<std::uint8_t> store;
     std::vector<std::uint32_t> order;
     std::size_t deadBytes = 0; // of entries of records cut
-    // Open addressing over the first record of each name, at most half full.
+    // Open addressing over the first record of each name, at most four fifths full: a
+    // run of probes stays in one or two cache lines.
     std::vector<SLOT> slots;
     std::uint32_t end = 0;
     bool usable = true;

@@ -174,7 +174,6 @@ void TRV_STORAGE_VIEW::ReleaseBlock(const std::uint8_t *buffer, bool dirty)
     if (!buffer || buffer < base || buffer >= base + cacheBuffers.size()) FatalCacheFault();
     const auto slot = static_cast<std::size_t>((buffer - base) / TRV_BLOCK_SIZE);
     TRV_CACHE_ENTRY &entry = cacheTable[slot];
-    if (entry.block == 0) FatalCacheFault();
     entry.locked = 0;
     if (dirty && IsWritable()) entry.dirty = 1;
 }

@@ -340,6 +340,7 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         // Read as a lookup reads, in pieces, but without its side effects: a directory
         // that cannot be read whole keeps the failure for the lookups that reach it.
         auto index = std::make_unique<TRV_DIRECTORY_INDEX>();
+        index->Expect(size);
         constexpr std::uint32_t PIECE = 65536;
         std::vector<std::uint8_t> buffer(PIECE + TRV_DIRECTORY_INDEX::LONGEST_RECORD);
         const std::uint32_t position = directoryObject.position;

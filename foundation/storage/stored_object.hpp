@@ -110,7 +110,7 @@ protected:
     // The record the last FindEntry found through the directory's index, good while the
     // storage's directories have not changed since (storage->directoryChanges).
     const TRV_DIRECTORY_INDEX *found = nullptr;
-    std::uint32_t foundNumber = 0;
+    std::uint32_t foundKey = 0;
     std::uint32_t foundPosition = 0;
     std::uint32_t foundChanges = 0;
 };

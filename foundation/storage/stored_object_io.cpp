@@ -233,7 +233,7 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
     {
         const TRV_DIRECTORY_INDEX *index = found;
         found = nullptr;
-        if (const std::uint32_t size = index->Fill(foundNumber, record))
+        if (const std::uint32_t size = index->Fill(foundKey, record))
         {
             position += size;
             return static_cast<int>(size);
@@ -352,16 +352,16 @@ int TRV_STORED_OBJECT_VIEW::FindEntry(const TRV_ICHAR *entryName)
         if (const TRV_DIRECTORY_INDEX *index = storage->DirectoryIndex(*this); index && index->Usable())
         {
             // Where reading the records one by one would stop: at the record, or at the end.
-            const std::uint32_t number = index->Find(wanted);
-            if (number == TRV_DIRECTORY_INDEX::NOT_FOUND)
+            const std::uint32_t key = index->Find(wanted);
+            if (key == TRV_DIRECTORY_INDEX::NOT_FOUND)
             {
                 position = index->End();
                 return 0;
             }
-            position = index->PositionOf(number);
+            position = index->PositionOf(key);
             // The record read next is most likely this one: the index holds it already.
             found = index;
-            foundNumber = number;
+            foundKey = key;
             foundPosition = position;
             foundChanges = storage->directoryChanges;
             return 1;

@@ -81,12 +81,12 @@ TEST(DirectoryIndex, FindsTheFirstRecordOfANameWithItsFields)
     };
     for (const auto &c : cases)
     {
-        const std::uint32_t number = index->Find(c.name);
-        ASSERT_NE(number, TRV_DIRECTORY_INDEX::NOT_FOUND) << std::string(c.name.begin(), c.name.end());
-        EXPECT_EQ(index->PositionOf(number), c.position);
+        const std::uint32_t key = index->Find(c.name);
+        ASSERT_NE(key, TRV_DIRECTORY_INDEX::NOT_FOUND) << std::string(c.name.begin(), c.name.end());
+        EXPECT_EQ(index->PositionOf(key), c.position);
         TRV_DIRECTORY_RECORD record;
         TRV_DIRECTORY_RECORD parsed;
-        const std::uint32_t size = index->Fill(number, record);
+        const std::uint32_t size = index->Fill(key, record);
         EXPECT_EQ(size, ParseDirectoryRecord(bytes.data() + c.position, static_cast<std::uint32_t>(bytes.size() - c.position), parsed));
         EXPECT_EQ(record.inode, c.inode);
         EXPECT_EQ(record.objectId, parsed.objectId);
@@ -141,11 +141,13 @@ TEST(DirectoryIndex, PiecesGiveWhatTheWholeGives)
     EXPECT_TRUE(held.empty());
     EXPECT_EQ(pieces.Count(), whole->Count());
     EXPECT_EQ(pieces.End(), whole->End());
-    for (std::uint32_t number = 0; number < whole->Count(); number++)
+    for (std::uint32_t n = 0; n < whole->Count(); n++)
     {
         TRV_DIRECTORY_RECORD record;
-        ASSERT_GT(whole->Fill(number, record), 0u);
-        EXPECT_EQ(pieces.Find(record.name), number);
+        ASSERT_GT(whole->Fill(whole->Key(n), record), 0u);
+        const std::uint32_t key = pieces.Find(record.name);
+        ASSERT_NE(key, TRV_DIRECTORY_INDEX::NOT_FOUND);
+        EXPECT_EQ(pieces.PositionOf(key), whole->PositionOf(whole->Key(n)));
     }
 }
 
@@ -159,11 +161,11 @@ TEST(DirectoryIndex, CutsMoveTheLaterRecordsDown)
     // Cut every third record, the way the storage cuts them: the later ones move down.
     for (int i = 48; i >= 0; i -= 3)
     {
-        const std::uint32_t number = index->Find(u"n" + WidenPath(std::to_string(i)));
-        ASSERT_NE(number, TRV_DIRECTORY_INDEX::NOT_FOUND);
-        const std::uint32_t position = index->PositionOf(number);
+        const std::uint32_t key = index->Find(u"n" + WidenPath(std::to_string(i)));
+        ASSERT_NE(key, TRV_DIRECTORY_INDEX::NOT_FOUND);
+        const std::uint32_t position = index->PositionOf(key);
         TRV_DIRECTORY_RECORD record;
-        const std::uint32_t size = index->Fill(number, record);
+        const std::uint32_t size = index->Fill(key, record);
         EXPECT_FALSE(index->Cut(position + 1, size)) << "no record starts there";
         EXPECT_FALSE(index->Cut(position, size + 1)) << "not the size of the record there";
         ASSERT_TRUE(index->Cut(position, size));
@@ -175,11 +177,11 @@ TEST(DirectoryIndex, CutsMoveTheLaterRecordsDown)
     for (int i = 0; i < 50; i++)
     {
         const std::u16string name = u"n" + WidenPath(std::to_string(i));
-        const std::uint32_t number = index->Find(name), expected = rebuilt->Find(name);
-        EXPECT_EQ(number == TRV_DIRECTORY_INDEX::NOT_FOUND, i % 3 == 0);
-        if (number != TRV_DIRECTORY_INDEX::NOT_FOUND)
+        const std::uint32_t key = index->Find(name), expected = rebuilt->Find(name);
+        EXPECT_EQ(key == TRV_DIRECTORY_INDEX::NOT_FOUND, i % 3 == 0);
+        if (key != TRV_DIRECTORY_INDEX::NOT_FOUND)
         {
-            EXPECT_EQ(index->PositionOf(number), rebuilt->PositionOf(expected));
+            EXPECT_EQ(index->PositionOf(key), rebuilt->PositionOf(expected));
         }
     }
 }
