@@ -220,6 +220,10 @@ protected:
     std::int16_t cacheFront = -1;
     std::vector<std::uint16_t> cacheBuckets;
 
+    // The inode blocks of a storage that never writes, found through the inode tables: by
+    // inode block less the ones the header names, 0 while not yet looked up.
+    std::vector<std::uint16_t> inodeBlocksFound;
+
     // The indexes of the directories looked up, by inode, and a count of the changes of
     // directory bytes: every index taken, dropped or made stale counts.
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
