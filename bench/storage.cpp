@@ -521,6 +521,14 @@ void RegisterAll()
     Register("Storage/Copy/10000in100", CopyTheFile, SPREAD);
 }
 
+std::string Thousands(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
 // Prints every run as the console does and keeps its wall-clock time per iteration.
 class RATIO_REPORTER : public benchmark::ConsoleReporter
 {
@@ -555,7 +563,7 @@ public:
               "10,000 objects in 100 directories: rewrite a tenth, commit (3 backups)");
         for (int objects : ONE_DIRECTORY_SIZES)
         {
-            const std::string count = std::to_string(objects);
+            const std::string count = Thousands(objects);
             ratio(OneDirectoryName("CreateAndCommit", objects), (count + " objects in one directory: create and commit").c_str());
             ratio(OneDirectoryName("ReopenAndRead", objects), (count + " objects in one directory: reopen and read").c_str());
         }
@@ -568,11 +576,12 @@ public:
             for (int objects : ONE_DIRECTORY_SIZES)
                 if (const double *time = Find(LIBRARY + OneDirectoryName(what, objects)))
                 {
-                    std::printf("  %6d: %7.2f us", objects, *time / objects * 1e6);
-                    if (!smallest) smallest = time;
+                    std::printf("  %6s: %6.2f us", Thousands(objects).c_str(), *time / objects * 1e6);
+                    if (!smallest)
+                        smallest = time;
                     else if (objects == ONE_DIRECTORY_SIZES[std::size(ONE_DIRECTORY_SIZES) - 1])
-                        std::printf("  (%.2f times %d's)",
-                                    (*time / objects) / (*smallest / ONE_DIRECTORY_SIZES[0]), ONE_DIRECTORY_SIZES[0]);
+                        std::printf("  (%.2f times %s's)", (*time / objects) / (*smallest / ONE_DIRECTORY_SIZES[0]),
+                                    Thousands(ONE_DIRECTORY_SIZES[0]).c_str());
                 }
             std::printf("\n");
         }

@@ -508,3 +508,40 @@ TEST_F(Storage, AResourceFileThatIsNoRegularFileIsRefusedAtOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Storage, ObjectsThroughEveryInodeTableReadBackInAView)
+{
+    constexpr int COUNT = 9600; // past inode 9,504, the first of the double-indirect table
+    {
+        TRV_STORAGE storage(Path16("inodes.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        for (int d = 0; d < 16; d++)
+            ASSERT_EQ(storage.MakeDirectory((u"~D" + std::u16string(1, char16_t(u'a' + d))).c_str()), 0);
+        for (int i = 0; i < COUNT; i++)
+        {
+            const std::string name = std::to_string(i);
+            ASSERT_TRUE(WriteObject(storage, u"~D" + std::u16string(1, char16_t(u'a' + i % 16)) + u"~" +
+                                                 std::u16string(name.begin(), name.end()),
+                                    name));
+        }
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    TRV_STORAGE_VIEW view(Path16("inodes.dat").c_str());
+    ASSERT_EQ(view.error, 0);
+    for (int round = 0; round < 2; round++)
+        for (int i : {5, 2000, 9000, COUNT - 1})
+        {
+            const std::string name = std::to_string(i);
+            const std::u16string path =
+                u"~D" + std::u16string(1, char16_t(u'a' + i % 16)) + u"~" + std::u16string(name.begin(), name.end());
+            EXPECT_EQ(ReadObject(view, path), name) << name;
+            TRV_STORED_OBJECT_VIEW object(&view, path.c_str());
+            ASSERT_EQ(object.error, 0);
+            EXPECT_EQ(object.ObjectStats()->inode, static_cast<std::uint32_t>(i + 17)) << "16 directories first";
+        }
+    EXPECT_EQ(view.error, 0);
+}
+
+} // namespace
