@@ -255,7 +255,7 @@ int TRV_CACHED_STORAGE_FILE::WriteThrough(std::uint64_t position, const std::uin
 {
     const std::uint64_t end = position + count;
     const int result = beneath->Write(position, bytes, count);
-    if (end > reserved) reserved = end;
+    if (!result && end > reserved) reserved = end;
     for (std::uint64_t at = position; at < end;)
     {
         const std::uint64_t index = at / CHUNK_SIZE;
