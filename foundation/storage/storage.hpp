@@ -227,11 +227,11 @@ protected:
     // The indexes of the directories looked up, by inode, and a count of the changes of
     // directory bytes: every index taken, dropped or made stale counts.
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
-    std::uint32_t directoryChanges = 0;
+    std::uint64_t directoryChanges = 0;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;
-    std::uint32_t lastIndexChanges = 0;
+    std::uint64_t lastIndexChanges = 0;
 
     // The name and id searches of this storage: one at a time.
     std::uint32_t searchPosition = 0;

@@ -395,6 +395,7 @@ std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_STORAGE_VIEW::TakeDirectoryIndex(std::u
 
 void TRV_STORAGE_VIEW::KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index)
 {
+    directoryChanges++;
     if (!index) return;
     try
     {

@@ -112,7 +112,7 @@ protected:
     const TRV_DIRECTORY_INDEX *found = nullptr;
     std::uint32_t foundKey = 0;
     std::uint32_t foundPosition = 0;
-    std::uint32_t foundChanges = 0;
+    std::uint64_t foundChanges = 0;
 };
 
 // [2] TRV_STORED_OBJECT -------------------------------------------------------------------
