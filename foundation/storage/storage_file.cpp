@@ -134,6 +134,46 @@ constexpr std::uint32_t LARGEST_LOADING_READ = 4096;
 // The reserve a lengthening write adds: an eighth of the length, at most this.
 constexpr std::uint64_t LARGEST_RESERVE = 1 << 20;
 
+// The buffers of chunks of files closed, kept for the files opened next, up to as many as
+// the largest file holds: the system's fresh memory costs a fault per page, which would
+// make a large file cost more per object than a small one each time it is opened. The
+// memory kept never exceeds what open files held before.
+class CHUNK_BUFFERS
+{
+public:
+    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::HELD_LIMIT / TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
+
+    std::unique_ptr<std::uint8_t[]> Take()
+    {
+        if (free.empty()) return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[TRV_CACHED_STORAGE_FILE::CHUNK_SIZE]);
+        std::unique_ptr<std::uint8_t[]> buffer = std::move(free.back());
+        free.pop_back();
+        return buffer;
+    }
+    void Give(std::unique_ptr<std::uint8_t[]> buffer)
+    {
+        if (free.size() >= MOST) return;
+        try
+        {
+            free.push_back(std::move(buffer));
+        }
+        catch (const std::bad_alloc &)
+        {
+            // The buffer goes back to the system instead.
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<std::uint8_t[]>> free;
+};
+
+CHUNK_BUFFERS &ChunkBuffers()
+{
+    // Never destroyed: a storage held by a static may close after every other static.
+    static CHUNK_BUFFERS *buffers = new CHUNK_BUFFERS;
+    return *buffers;
+}
+
 } // namespace
 
 TRV_CACHED_STORAGE_FILE::TRV_CACHED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file)
@@ -141,6 +181,12 @@ TRV_CACHED_STORAGE_FILE::TRV_CACHED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FIL
 {
     length = beneath->Length();
     reserved = length;
+}
+
+TRV_CACHED_STORAGE_FILE::~TRV_CACHED_STORAGE_FILE()
+{
+    for (std::unique_ptr<CHUNK> &chunk : chunks)
+        if (chunk) ChunkBuffers().Give(std::move(chunk->bytes));
 }
 
 std::size_t TRV_CACHED_STORAGE_FILE::HeldChunks() const
@@ -161,7 +207,7 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t
     {
         if (chunks.size() <= index) chunks.resize(index + 1);
         auto chunk = std::make_unique<CHUNK>();
-        chunk->bytes.reset(new std::uint8_t[CHUNK_SIZE]);
+        chunk->bytes = ChunkBuffers().Take();
         std::memset(chunk->bytes.get() + zeroFrom, 0, CHUNK_SIZE - zeroFrom);
         chunks[index] = std::move(chunk);
     }
@@ -170,6 +216,12 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t
         return nullptr;
     }
     return chunks[index].get();
+}
+
+void TRV_CACHED_STORAGE_FILE::DropChunk(std::uint64_t index)
+{
+    ChunkBuffers().Give(std::move(chunks[index]->bytes));
+    chunks[index].reset();
 }
 
 TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t index, int &result)
@@ -191,7 +243,7 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t inde
         result = beneath->Read(start, chunk->bytes.get(), count);
         if (result)
         {
-            chunks[index].reset();
+            DropChunk(index);
             return nullptr;
         }
     }
@@ -321,7 +373,7 @@ int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
             if (result)
             {
                 for (int i = 0; i < madeCount; i++)
-                    chunks[made[i]].reset();
+                    DropChunk(made[i]);
                 return result;
             }
         }
@@ -331,7 +383,7 @@ int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
         if (int result = Grow(end))
         {
             for (int i = 0; i < madeCount; i++)
-                chunks[made[i]].reset();
+                DropChunk(made[i]);
             return result;
         }
     for (std::uint64_t at = position; at < end;)

@@ -97,11 +97,13 @@ private:
 // A write that lengthens the file first takes the space for it in the file, with a
 // reserve beyond (an eighth of the length), so that a full disk fails the write that
 // needs the space, and a file of n blocks grows in O(log n) steps. WriteOut cuts the
-// reserve off again. Memory grows with what is touched, never beyond the file.
+// reserve off again. Memory grows with what is touched, never beyond the file; the
+// buffers of a closed file serve the files opened after it.
 class TRV_CACHED_STORAGE_FILE : public TRV_STORAGE_FILE
 {
 public:
     explicit TRV_CACHED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> beneath);
+    ~TRV_CACHED_STORAGE_FILE() override;
     TRV_CACHED_STORAGE_FILE(const TRV_CACHED_STORAGE_FILE &) = delete;
     TRV_CACHED_STORAGE_FILE &operator=(const TRV_CACHED_STORAGE_FILE &) = delete;
 
@@ -142,6 +144,7 @@ private:
     CHUNK *Load(std::uint64_t index, int &result);
     // A new chunk at index, zero from zeroFrom on (the bytes before are the caller's to fill).
     CHUNK *MakeChunk(std::uint64_t index, std::uint32_t zeroFrom = 0);
+    void DropChunk(std::uint64_t index);
     static void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);
     // Takes the space for end bytes in the file beneath, with the reserve: 0 or the error.
     int Grow(std::uint64_t end);

@@ -211,6 +211,28 @@ TEST(CachedStorageFile, LargeTransfersGoStraightThroughAndLargeReadsHoldNothing)
     EXPECT_EQ(cached.beneath->Bytes(), expected);
 }
 
+TEST(CachedStorageFile, BuffersOfAClosedFileServeTheNextWithoutItsBytes)
+{
+    {
+        CACHED first(std::vector<std::uint8_t>(3 * CHUNK, 0xFF));
+        EXPECT_EQ(first.Read(0, 16), std::string(16, '\xFF'));
+        EXPECT_EQ(first.Read(2 * CHUNK, 16), std::string(16, '\xFF'));
+    }
+    CACHED next(std::vector<std::uint8_t>(100, 0x11));
+    const std::string x(256, 'x');
+    ASSERT_EQ(next.file->Write(5000, x.data(), 256), 0);
+    EXPECT_EQ(next.Read(0, 100), std::string(100, '\x11'));
+    EXPECT_EQ(next.Read(100, 4900), std::string(4900, '\0')) << "the gap reads as zero bytes";
+    ASSERT_EQ(next.file->Write(2 * CHUNK + 10, x.data(), 256), 0);
+    EXPECT_EQ(next.Read(CHUNK, 4000), std::string(4000, '\0'));
+    ASSERT_EQ(next.file->WriteOut(), 0);
+    std::vector<std::uint8_t> expected(2 * CHUNK + 266, 0);
+    std::fill(expected.begin(), expected.begin() + 100, 0x11);
+    std::fill(expected.begin() + 5000, expected.begin() + 5256, 'x');
+    std::fill(expected.begin() + 2 * CHUNK + 10, expected.end(), 'x');
+    EXPECT_EQ(next.beneath->Bytes(), expected);
+}
+
 // A view that opens the file beneath it to the test.
 class OPEN_VIEW : public TRV_STORAGE_VIEW
 {
