@@ -190,6 +190,9 @@ protected:
     void ForgetDirectoryIndex(std::uint32_t inode);
     std::unique_ptr<TRV_DIRECTORY_INDEX> TakeDirectoryIndex(std::uint32_t inode);
     void KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
+    // Whether inode has an index, at once for every inode the format has.
+    bool HasDirectoryIndex(std::uint32_t inode) const;
+    void NoteDirectoryIndex(std::uint32_t inode, bool held);
 
     // Paths inside the storage.
     TRV_STORED_OBJECT_VIEW *WalkPath(const TRV_ICHAR *path, bool stopBeforeLast);
@@ -227,6 +230,7 @@ protected:
     // The indexes of the directories looked up, by inode, and a count of the changes of
     // directory bytes: every index taken, dropped or made stale counts.
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
+    std::vector<bool> indexedInodes; // by inode: in directoryIndexes; empty until the first
     std::uint64_t directoryChanges = 0;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;

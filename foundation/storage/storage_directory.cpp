@@ -333,6 +333,7 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
     {
         if (believed(found->second.get())) return remember(found->second.get());
         directoryIndexes.erase(found);
+        NoteDirectoryIndex(inode, false);
         directoryChanges++;
     }
     try
@@ -369,6 +370,7 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         if (!index->Usable()) index = TRV_DIRECTORY_INDEX::Unusable();
         TRV_DIRECTORY_INDEX *kept = index.get();
         directoryIndexes[inode] = std::move(index);
+        NoteDirectoryIndex(inode, true);
         return remember(kept);
     }
     catch (const std::bad_alloc &)
@@ -377,19 +379,49 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
     }
 }
 
+bool TRV_STORAGE_VIEW::HasDirectoryIndex(std::uint32_t inode) const
+{
+    if (inode < indexedInodes.size()) return indexedInodes[inode];
+    return !directoryIndexes.empty() && directoryIndexes.count(inode) != 0;
+}
+
+void TRV_STORAGE_VIEW::NoteDirectoryIndex(std::uint32_t inode, bool held)
+{
+    // Only inodes the format has are noted; any other is looked up in the map.
+    if (inode >= TRV_INODE_LIMIT) return;
+    try
+    {
+        if (indexedInodes.empty())
+        {
+            indexedInodes.assign(TRV_INODE_LIMIT, false);
+            for (const auto &[indexed, index] : directoryIndexes)
+                if (indexed < TRV_INODE_LIMIT) indexedInodes[indexed] = true;
+        }
+        indexedInodes[inode] = held;
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Then the map alone tells.
+    }
+}
+
 void TRV_STORAGE_VIEW::ForgetDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
-    if (!directoryIndexes.empty()) directoryIndexes.erase(inode);
+    if (!HasDirectoryIndex(inode)) return;
+    directoryIndexes.erase(inode);
+    NoteDirectoryIndex(inode, false);
 }
 
 std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_STORAGE_VIEW::TakeDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
+    if (!HasDirectoryIndex(inode)) return nullptr;
     const auto found = directoryIndexes.find(inode);
     if (found == directoryIndexes.end()) return nullptr;
     std::unique_ptr<TRV_DIRECTORY_INDEX> index = std::move(found->second);
     directoryIndexes.erase(found);
+    NoteDirectoryIndex(inode, false);
     return index;
 }
 
@@ -400,6 +432,7 @@ void TRV_STORAGE_VIEW::KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<T
     try
     {
         directoryIndexes[inode] = std::move(index);
+        NoteDirectoryIndex(inode, true);
     }
     catch (const std::bad_alloc &)
     {
