@@ -1,28 +1,53 @@
-// Resource storage speed: a file of 10,000 objects of 200 bytes in 100 directories is
-// created and committed, reopened and read whole, and has a tenth of its objects
-// rewritten and committed with 3 backups.
+// Resource storage speed, side by side with SQLite doing the same work: one table of
+// names and 200-byte blobs, each workload in one transaction, committed with the same
+// durability as a storage's commit (synchronous=FULL: the file is synced).
 //
 //   ./build.sh bench Storage
+//
+// Workloads, each on the library and on SQLite:
+//   - 10,000 objects in 100 directories: created and committed; reopened and read whole
+//     by name; a tenth rewritten and committed with 3 backups.
+//   - 1,000, 10,000 and 17,000 objects in one directory: created and committed; reopened
+//     and read whole by name. 17,000 is near the most a file holds (17,696 inodes).
+//   - The commit alone of a tenth rewritten, against copying the file with a sync.
+// At the end each library time is printed over its SQLite time, with the time per object
+// in one directory and the commit over the copy.
+//
+// Sections:
+//   [1] Scratch files and contents
+//   [2] The library's workloads
+//   [3] SQLite's workloads
+//   [4] Copying the file
+//   [5] The ratios
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 
+// [1] Scratch files and contents ----------------------------------------------------------
+
 constexpr int DIRECTORIES = 100;
 constexpr int OBJECTS_PER_DIRECTORY = 100;
 constexpr int OBJECT_SIZE = 200;
-constexpr int OBJECTS = DIRECTORIES * OBJECTS_PER_DIRECTORY;
+constexpr int SPREAD_OBJECTS = DIRECTORIES * OBJECTS_PER_DIRECTORY;
+constexpr int ONE_DIRECTORY_SIZES[] = {1000, 10000, 17000};
 
 // A directory of its own for the files of one run, removed at the end.
 class SCRATCH
@@ -42,7 +67,8 @@ public:
     SCRATCH(const SCRATCH &) = delete;
     SCRATCH &operator=(const SCRATCH &) = delete;
 
-    std::u16string File(const char *name) const { return WidenPath(directory + "/" + name); }
+    std::string File(const std::string &name) const { return directory + "/" + name; }
+    std::u16string File16(const std::string &name) const { return WidenPath(File(name)); }
 
 private:
     std::string directory;
@@ -54,97 +80,154 @@ SCRATCH &Scratch()
     return scratch;
 }
 
-std::u16string DirectoryPath(int d)
+// The objects of a workload: their '~' paths and contents, the same for both sides, made
+// before the timing starts.
+struct LAYOUT
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "~D%02d", d);
-    return WidenPath(name);
+    int directories; // 0: every object in the root
+    int objects;
+
+    std::string Directory(int d) const
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "~D%02d", d);
+        return name;
+    }
+    std::string Path(int i) const
+    {
+        char name[32];
+        if (directories == 0)
+            std::snprintf(name, sizeof name, "~O%05d", i);
+        else
+            std::snprintf(name, sizeof name, "~D%02d~O%03d", i / (objects / directories),
+                          i % (objects / directories));
+        return name;
+    }
+    std::string Content(int i, char generation) const
+    {
+        std::string bytes(OBJECT_SIZE, generation);
+        std::snprintf(bytes.data(), bytes.size(), "%d", i);
+        return bytes;
+    }
+};
+
+struct NAMES
+{
+    explicit NAMES(const LAYOUT &layout)
+    {
+        for (int d = 0; d < layout.directories; ++d)
+            directories.push_back(WidenPath(layout.Directory(d)));
+        for (int i = 0; i < layout.objects; ++i)
+        {
+            paths.push_back(layout.Path(i));
+            widePaths.push_back(WidenPath(paths.back()));
+            contents.push_back(layout.Content(i, 'a'));
+        }
+    }
+    // The contents of a rewrite: every tenth object's, of a new generation.
+    void Rewrite(char generation)
+    {
+        for (std::size_t i = 0; i < contents.size(); i += 10)
+            std::fill(contents[i].begin() + 8, contents[i].end(), generation);
+    }
+
+    std::vector<std::u16string> directories;
+    std::vector<std::string> paths;
+    std::vector<std::u16string> widePaths;
+    std::vector<std::string> contents;
+};
+
+const LAYOUT SPREAD{DIRECTORIES, SPREAD_OBJECTS};
+
+LAYOUT OneDirectory(int objects)
+{
+    return LAYOUT{0, objects};
 }
 
-std::u16string ObjectPath(int d, int o)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "~O%03d", o);
-    return DirectoryPath(d) + WidenPath(name);
-}
+// [2] The library's workloads -------------------------------------------------------------
 
-std::string Content(int d, int o, char generation)
-{
-    std::string bytes(OBJECT_SIZE, generation);
-    std::snprintf(bytes.data(), bytes.size(), "%02d/%03d", d, o);
-    return bytes;
-}
-
-bool WriteObject(TRV_STORAGE &storage, const std::u16string &path, const std::string &bytes,
-                 std::uint16_t flags)
+bool WriteObject(TRV_STORAGE &storage, const std::u16string &path, const std::string &bytes, std::uint16_t flags)
 {
     TRV_STORED_OBJECT object(&storage, path.c_str(), 0, flags);
     return object.error == 0 && object.WriteBytes(bytes.data(), 1, OBJECT_SIZE) == OBJECT_SIZE;
 }
 
-// The file of 10,000 objects, committed; false when anything failed.
-bool CreateFile(const std::u16string &path)
+bool LibraryCreate(const std::u16string &file, const NAMES &names)
 {
-    TRV_STORAGE storage(path.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
     if (storage.error) return false;
-    for (int d = 0; d < DIRECTORIES; ++d)
-    {
-        if (storage.MakeDirectory(DirectoryPath(d).c_str()) != 0) return false;
-        for (int o = 0; o < OBJECTS_PER_DIRECTORY; ++o)
-            if (!WriteObject(storage, ObjectPath(d, o), Content(d, o, 'a'),
-                             TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE))
-                return false;
-    }
+    for (const std::u16string &directory : names.directories)
+        if (storage.MakeDirectory(directory.c_str()) != 0) return false;
+    for (std::size_t i = 0; i < names.widePaths.size(); ++i)
+        if (!WriteObject(storage, names.widePaths[i], names.contents[i], TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE))
+            return false;
     return storage.Commit(0) == 0;
 }
 
-void CreateAndCommit(benchmark::State &state)
+bool LibraryRead(const std::u16string &file, const NAMES &names)
 {
-    const std::u16string path = Scratch().File("create.dat");
+    TRV_STORAGE_VIEW storage(file.c_str());
+    char buffer[OBJECT_SIZE];
+    long bytes = 0;
+    for (const std::u16string &path : names.widePaths)
+    {
+        TRV_STORED_OBJECT_VIEW object(&storage, path.c_str());
+        bytes += object.ReadBytes(buffer, 1, OBJECT_SIZE);
+        benchmark::DoNotOptimize(buffer);
+    }
+    return storage.error == 0 && bytes == static_cast<long>(names.widePaths.size()) * OBJECT_SIZE;
+}
+
+// Rewrites every tenth object; the commit with 3 backups is the caller's.
+bool LibraryRewrite(TRV_STORAGE &storage, const NAMES &names)
+{
+    if (storage.error) return false;
+    for (std::size_t i = 0; i < names.widePaths.size(); i += 10)
+        if (!WriteObject(storage, names.widePaths[i], names.contents[i], TRV_OPEN_READ_WRITE)) return false;
+    return true;
+}
+
+char NextGeneration(char generation)
+{
+    return generation == 'z' ? 'b' : static_cast<char>(generation + 1);
+}
+
+void LibraryCreateAndCommit(benchmark::State &state, LAYOUT layout)
+{
+    const NAMES names(layout);
+    const std::u16string file = Scratch().File16("create.dat");
     for (auto _ : state)
-        if (!CreateFile(path))
+        if (!LibraryCreate(file, names))
         {
             state.SkipWithError("the storage could not be written");
             break;
         }
-    state.SetItemsProcessed(state.iterations() * OBJECTS);
+    state.SetItemsProcessed(state.iterations() * layout.objects);
 }
-BENCHMARK(CreateAndCommit)->Name("StorageCreateAndCommit")->Unit(benchmark::kMillisecond);
 
-void ReopenAndReadEveryObject(benchmark::State &state)
+void LibraryReopenAndRead(benchmark::State &state, LAYOUT layout)
 {
-    const std::u16string path = Scratch().File("read.dat");
-    if (!CreateFile(path))
+    const NAMES names(layout);
+    const std::u16string file = Scratch().File16("read.dat");
+    if (!LibraryCreate(file, names))
     {
         state.SkipWithError("the storage could not be written");
         return;
     }
-    char buffer[OBJECT_SIZE];
     for (auto _ : state)
-    {
-        TRV_STORAGE_VIEW storage(path.c_str());
-        long bytes = 0;
-        for (int d = 0; d < DIRECTORIES; ++d)
-            for (int o = 0; o < OBJECTS_PER_DIRECTORY; ++o)
-            {
-                TRV_STORED_OBJECT_VIEW object(&storage, ObjectPath(d, o).c_str());
-                bytes += object.ReadBytes(buffer, 1, OBJECT_SIZE);
-            }
-        if (storage.error || bytes != static_cast<long>(OBJECTS) * OBJECT_SIZE)
+        if (!LibraryRead(file, names))
         {
             state.SkipWithError("the storage could not be read");
             break;
         }
-        benchmark::DoNotOptimize(buffer);
-    }
-    state.SetItemsProcessed(state.iterations() * OBJECTS);
+    state.SetItemsProcessed(state.iterations() * layout.objects);
 }
-BENCHMARK(ReopenAndReadEveryObject)->Name("StorageReopenAndReadEveryObject")->Unit(benchmark::kMillisecond);
 
-void RewriteATenthAndCommitWithThreeBackups(benchmark::State &state)
+void LibraryRewriteAndCommit(benchmark::State &state, LAYOUT layout)
 {
-    const std::u16string path = Scratch().File("rewrite.dat");
-    if (!CreateFile(path))
+    NAMES names(layout);
+    const std::u16string file = Scratch().File16("rewrite.dat");
+    if (!LibraryCreate(file, names))
     {
         state.SkipWithError("the storage could not be written");
         return;
@@ -152,23 +235,402 @@ void RewriteATenthAndCommitWithThreeBackups(benchmark::State &state)
     char generation = 'b';
     for (auto _ : state)
     {
-        TRV_STORAGE storage(path.c_str(), TRV_OPEN_READ_WRITE);
-        bool written = storage.error == 0;
-        for (int d = 0; d < DIRECTORIES && written; ++d)
-            for (int o = d % 10; o < OBJECTS_PER_DIRECTORY && written; o += 10)
-                written =
-                    WriteObject(storage, ObjectPath(d, o), Content(d, o, generation), TRV_OPEN_READ_WRITE);
-        if (!written || storage.Commit(3) != 0)
+        state.PauseTiming();
+        names.Rewrite(generation);
+        generation = NextGeneration(generation);
+        state.ResumeTiming();
+        TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE);
+        if (!LibraryRewrite(storage, names) || storage.Commit(3) != 0)
         {
             state.SkipWithError("the storage could not be rewritten");
             break;
         }
-        generation = generation == 'z' ? 'b' : static_cast<char>(generation + 1);
     }
-    state.SetItemsProcessed(state.iterations() * OBJECTS / 10);
+    state.SetItemsProcessed(state.iterations() * layout.objects / 10);
 }
-BENCHMARK(RewriteATenthAndCommitWithThreeBackups)
-    ->Name("StorageRewriteATenthAndCommitWithThreeBackups")
-    ->Unit(benchmark::kMillisecond);
+
+// The commit alone: opening and rewriting are not timed.
+void LibraryCommitAlone(benchmark::State &state, LAYOUT layout)
+{
+    NAMES names(layout);
+    const std::u16string file = Scratch().File16("commit.dat");
+    if (!LibraryCreate(file, names))
+    {
+        state.SkipWithError("the storage could not be written");
+        return;
+    }
+    char generation = 'b';
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        names.Rewrite(generation);
+        generation = NextGeneration(generation);
+        auto storage = std::make_unique<TRV_STORAGE>(file.c_str(), TRV_OPEN_READ_WRITE);
+        const bool rewritten = LibraryRewrite(*storage, names);
+        state.ResumeTiming();
+        if (!rewritten || storage->Commit(3) != 0)
+        {
+            state.SkipWithError("the storage could not be committed");
+            break;
+        }
+        state.PauseTiming();
+        storage.reset();
+        state.ResumeTiming();
+    }
+}
+
+// [3] SQLite's workloads ------------------------------------------------------------------
+
+// One connection; every call is checked, a failure ends the workload.
+class SQLITE
+{
+public:
+    SQLITE(const std::string &file, bool readOnly)
+    {
+        const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        ok = sqlite3_open_v2(file.c_str(), &db, flags, nullptr) == SQLITE_OK;
+        Run("PRAGMA synchronous=FULL");
+    }
+    ~SQLITE()
+    {
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    SQLITE(const SQLITE &) = delete;
+    SQLITE &operator=(const SQLITE &) = delete;
+
+    bool Run(const char *sql)
+    {
+        ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        return ok;
+    }
+    bool Prepare(const char *sql)
+    {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
+        return ok;
+    }
+    // Binds the name and the blob (when given) at their places and runs the statement: the
+    // blob bytes of the row it gives, 0 for none, -1 on failure.
+    long Step(const std::string &name, int nameAt, const std::string *blob = nullptr, int blobAt = 0)
+    {
+        if (!ok) return -1;
+        sqlite3_bind_text(statement, nameAt, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (blob) sqlite3_bind_blob(statement, blobAt, blob->data(), static_cast<int>(blob->size()), SQLITE_STATIC);
+        const int result = sqlite3_step(statement);
+        long bytes = 0;
+        if (result == SQLITE_ROW)
+        {
+            const void *data = sqlite3_column_blob(statement, 0);
+            bytes = sqlite3_column_bytes(statement, 0);
+            benchmark::DoNotOptimize(data);
+        }
+        else if (result != SQLITE_DONE)
+            ok = false;
+        sqlite3_reset(statement);
+        return ok ? bytes : -1;
+    }
+
+    bool ok = false;
+
+private:
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+};
+
+bool SqliteCreate(const std::string &file, const NAMES &names)
+{
+    std::filesystem::remove(file);
+    SQLITE db(file, false);
+    db.Run("CREATE TABLE objects (name TEXT PRIMARY KEY, data BLOB)");
+    db.Run("BEGIN");
+    db.Prepare("INSERT INTO objects (name, data) VALUES (?, ?)");
+    for (std::size_t i = 0; i < names.paths.size() && db.ok; ++i)
+        db.Step(names.paths[i], 1, &names.contents[i], 2);
+    return db.Run("COMMIT");
+}
+
+bool SqliteRead(const std::string &file, const NAMES &names)
+{
+    SQLITE db(file, true);
+    db.Run("BEGIN");
+    db.Prepare("SELECT data FROM objects WHERE name = ?");
+    long bytes = 0;
+    for (std::size_t i = 0; i < names.paths.size() && db.ok; ++i)
+        bytes += db.Step(names.paths[i], 1);
+    return db.Run("COMMIT") && bytes == static_cast<long>(names.paths.size()) * OBJECT_SIZE;
+}
+
+bool SqliteRewrite(SQLITE &db, const NAMES &names)
+{
+    db.Run("BEGIN");
+    db.Prepare("UPDATE objects SET data = ? WHERE name = ?");
+    for (std::size_t i = 0; i < names.paths.size() && db.ok; i += 10)
+        db.Step(names.paths[i], 2, &names.contents[i], 1);
+    return db.ok;
+}
+
+void SqliteCreateAndCommit(benchmark::State &state, LAYOUT layout)
+{
+    const NAMES names(layout);
+    const std::string file = Scratch().File("create.db");
+    for (auto _ : state)
+        if (!SqliteCreate(file, names))
+        {
+            state.SkipWithError("the database could not be written");
+            break;
+        }
+    state.SetItemsProcessed(state.iterations() * layout.objects);
+}
+
+void SqliteReopenAndRead(benchmark::State &state, LAYOUT layout)
+{
+    const NAMES names(layout);
+    const std::string file = Scratch().File("read.db");
+    if (!SqliteCreate(file, names))
+    {
+        state.SkipWithError("the database could not be written");
+        return;
+    }
+    for (auto _ : state)
+        if (!SqliteRead(file, names))
+        {
+            state.SkipWithError("the database could not be read");
+            break;
+        }
+    state.SetItemsProcessed(state.iterations() * layout.objects);
+}
+
+void SqliteRewriteAndCommit(benchmark::State &state, LAYOUT layout)
+{
+    NAMES names(layout);
+    const std::string file = Scratch().File("rewrite.db");
+    if (!SqliteCreate(file, names))
+    {
+        state.SkipWithError("the database could not be written");
+        return;
+    }
+    char generation = 'b';
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        names.Rewrite(generation);
+        generation = NextGeneration(generation);
+        state.ResumeTiming();
+        SQLITE db(file, false);
+        if (!SqliteRewrite(db, names) || !db.Run("COMMIT"))
+        {
+            state.SkipWithError("the database could not be rewritten");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * layout.objects / 10);
+}
+
+// [4] Copying the file --------------------------------------------------------------------
+
+// The file read whole and written to a new file that is synced: the least a commit that
+// keeps the old file until the new one is complete can cost.
+bool CopyWithSync(const std::string &from, const std::string &to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    std::vector<char> piece(1 << 20);
+    while (ok)
+    {
+        const ssize_t got = ::read(in, piece.data(), piece.size());
+        if (got <= 0)
+        {
+            ok = got == 0;
+            break;
+        }
+        ok = ::write(out, piece.data(), static_cast<std::size_t>(got)) == got;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    return ok;
+}
+
+void CopyTheFile(benchmark::State &state, LAYOUT layout)
+{
+    const NAMES names(layout);
+    const std::u16string file = Scratch().File16("copied.dat");
+    if (!LibraryCreate(file, names))
+    {
+        state.SkipWithError("the storage could not be written");
+        return;
+    }
+    for (auto _ : state)
+        if (!CopyWithSync(Scratch().File("copied.dat"), Scratch().File("copy.dat")))
+        {
+            state.SkipWithError("the file could not be copied");
+            break;
+        }
+}
+
+// [5] The ratios --------------------------------------------------------------------------
+
+// The names of the benchmarks: "Storage/<side>/<workload>".
+const char *const LIBRARY = "Storage/Library/";
+const char *const SQLITE_SIDE = "Storage/SQLite/";
+
+std::string Spread(const char *what)
+{
+    return std::string(what) + "/10000in100";
+}
+
+std::string OneDirectoryName(const char *what, int objects)
+{
+    return std::string(what) + "/" + std::to_string(objects) + "inOne";
+}
+
+// Wall-clock time, as the user waits for it, of five runs, whose median counts.
+void Register(const std::string &name, void (*workload)(benchmark::State &, LAYOUT), LAYOUT layout)
+{
+    benchmark::RegisterBenchmark(name.c_str(), workload, layout)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true);
+}
+
+void RegisterBoth(const std::string &workload, void (*library)(benchmark::State &, LAYOUT),
+                  void (*sqlite)(benchmark::State &, LAYOUT), LAYOUT layout)
+{
+    Register(LIBRARY + workload, library, layout);
+    Register(SQLITE_SIDE + workload, sqlite, layout);
+}
+
+void RegisterAll()
+{
+    RegisterBoth(Spread("CreateAndCommit"), LibraryCreateAndCommit, SqliteCreateAndCommit, SPREAD);
+    RegisterBoth(Spread("ReopenAndRead"), LibraryReopenAndRead, SqliteReopenAndRead, SPREAD);
+    RegisterBoth(Spread("RewriteATenthAndCommitWith3Backups"), LibraryRewriteAndCommit,
+                 SqliteRewriteAndCommit, SPREAD);
+    for (int objects : ONE_DIRECTORY_SIZES)
+    {
+        RegisterBoth(OneDirectoryName("CreateAndCommit", objects), LibraryCreateAndCommit,
+                     SqliteCreateAndCommit, OneDirectory(objects));
+        RegisterBoth(OneDirectoryName("ReopenAndRead", objects), LibraryReopenAndRead, SqliteReopenAndRead,
+                     OneDirectory(objects));
+    }
+    Register(LIBRARY + Spread("CommitAlone"), LibraryCommitAlone, SPREAD);
+    Register("Storage/Copy/10000in100", CopyTheFile, SPREAD);
+}
+
+std::string Thousands(int n)
+{
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); i++)
+    {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// Prints every run as the console does and keeps its wall-clock time per iteration.
+class RATIO_REPORTER : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        // Of repeated runs the median counts: the machine may be busy with other work.
+        for (const Run &run : runs)
+        {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || run.iterations <= 0 || (run.run_type != Run::RT_Iteration && !median))
+                continue;
+            std::string name = run.run_name.function_name;
+            (median ? medians : seconds)[name] = run.GetAdjustedRealTime() * TimeUnitSeconds(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\nLibrary time over SQLite's time for the same work (goal: at most 1.0)\n");
+        auto ratio = [&](const std::string &workload, const char *label)
+        {
+            const double *library = Find(LIBRARY + workload), *sqlite = Find(SQLITE_SIDE + workload);
+            if (library && sqlite)
+                std::printf("  %-62s %6.2f  (%.2f ms / %.2f ms)\n", label, *library / *sqlite, *library * 1e3,
+                            *sqlite * 1e3);
+        };
+        ratio(Spread("CreateAndCommit"), "10,000 objects in 100 directories: create and commit");
+        ratio(Spread("ReopenAndRead"), "10,000 objects in 100 directories: reopen and read by name");
+        ratio(Spread("RewriteATenthAndCommitWith3Backups"),
+              "10,000 objects in 100 directories: rewrite a tenth, commit (3 backups)");
+        for (int objects : ONE_DIRECTORY_SIZES)
+        {
+            const std::string count = Thousands(objects);
+            ratio(OneDirectoryName("CreateAndCommit", objects), (count + " objects in one directory: create and commit").c_str());
+            ratio(OneDirectoryName("ReopenAndRead", objects), (count + " objects in one directory: reopen and read").c_str());
+        }
+
+        std::printf("\nTime per object in one directory, library (goal: the largest within 1.5 times 1,000's)\n");
+        for (const char *what : {"CreateAndCommit", "ReopenAndRead"})
+        {
+            std::printf("  %-16s", what);
+            const double *smallest = nullptr;
+            for (int objects : ONE_DIRECTORY_SIZES)
+                if (const double *time = Find(LIBRARY + OneDirectoryName(what, objects)))
+                {
+                    std::printf("  %6s: %6.2f us", Thousands(objects).c_str(), *time / objects * 1e6);
+                    if (!smallest)
+                        smallest = time;
+                    else if (objects == ONE_DIRECTORY_SIZES[std::size(ONE_DIRECTORY_SIZES) - 1])
+                        std::printf("  (%.2f times %s's)", (*time / objects) / (*smallest / ONE_DIRECTORY_SIZES[0]),
+                                    Thousands(ONE_DIRECTORY_SIZES[0]).c_str());
+                }
+            std::printf("\n");
+        }
+
+        const double *commit = Find(LIBRARY + Spread("CommitAlone")), *copy = Find("Storage/Copy/10000in100");
+        if (commit && copy)
+            std::printf("\nCommit over copying the file with a sync (goal: at most 2.0)\n  %-62s %6.2f  (%.2f ms / %.2f ms)\n",
+                        "10,000 objects in 100 directories, a tenth rewritten, 3 backups", *commit / *copy,
+                        *commit * 1e3, *copy * 1e3);
+    }
+
+private:
+    static double TimeUnitSeconds(benchmark::TimeUnit unit)
+    {
+        switch (unit)
+        {
+        case benchmark::kNanosecond: return 1e-9;
+        case benchmark::kMicrosecond: return 1e-6;
+        case benchmark::kMillisecond: return 1e-3;
+        case benchmark::kSecond: return 1;
+        }
+        return 1;
+    }
+
+    const double *Find(const std::string &name) const
+    {
+        if (const auto median = medians.find(name); median != medians.end()) return &median->second;
+        const auto found = seconds.find(name);
+        return found == seconds.end() ? nullptr : &found->second;
+    }
+
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> medians;
+};
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RATIO_REPORTER reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,5 +10,6 @@ enum TRV_ERROR_NUMBER : int
     TRV_EBADF = 6,   // invalid object
     TRV_ENOMEM = 8,  // out of memory
     TRV_EINVAL = 19, // invalid data: not a storage file, a damaged table, a limit of a format
+    TRV_ENOSPC = 28, // no space left on the disk
     TRV_ERANGE = 34  // out of range
 };

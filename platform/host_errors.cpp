@@ -24,6 +24,9 @@ int LibraryErrno(int hostErrno)
         return TRV_EBADF;
     case ENOMEM:
         return TRV_ENOMEM;
+    case ENOSPC:
+    case EDQUOT:
+        return TRV_ENOSPC;
     case ERANGE:
         return TRV_ERANGE;
     default:

@@ -32,12 +32,13 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const TRV_ICHAR *name)
     }
     LocateFile();
     int result = 0;
-    file = OpenHostStorageFile(FilePath(), false, result);
-    if (!file)
+    std::unique_ptr<TRV_STORAGE_FILE> host = OpenHostStorageFile(FilePath(), false, result);
+    if (!host)
     {
         error = static_cast<std::int16_t>(result);
         return;
     }
+    file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
     if (!ReadHeader()) return;
     BuildTables();
     OpenRootDirectory();
@@ -114,11 +115,7 @@ void TRV_STORAGE_VIEW::BuildTables()
 {
     header.SetOpenCount(static_cast<std::uint16_t>(header.OpenCount() + 1));
     // Fewer than four buffers could not serve the deepest walk (index blocks and a free list).
-    cacheCount = static_cast<std::int16_t>(std::clamp(cacheSetting, 4, 4096));
-    cacheTable.assign(static_cast<std::size_t>(cacheCount), TRV_CACHE_ENTRY{});
-    for (std::size_t i = 0; i < cacheTable.size(); i++)
-        cacheTable[i].slot = static_cast<std::uint16_t>(i);
-    cacheBuffers.assign(static_cast<std::size_t>(cacheCount) * TRV_BLOCK_SIZE, 0);
+    BuildCache(std::clamp(cacheSetting, 4, 4096));
     openInodes.assign(5, TRV_OPEN_INODE{});
     openInodeCount = 5;
 }
@@ -198,6 +195,17 @@ std::uint32_t TRV_STORAGE_VIEW::InodeIndexEntry(std::uint16_t area, std::uint32_
     }
     const auto block = static_cast<std::uint16_t>(area + index / TRV_NUMBERS_PER_BLOCK);
     const std::uint32_t offset = 2 * (index % TRV_NUMBERS_PER_BLOCK);
+    if (!IsBlockInMemory(block))
+    {
+        // An entry that is there is read in place; only one to be made needs the block.
+        std::uint8_t entry[2];
+        if (int result = ReadRaw(BlockPosition(block) + offset, entry, 2))
+        {
+            error = static_cast<std::int16_t>(result);
+            return 0;
+        }
+        if (const std::uint16_t number = GetU16(entry)) return number;
+    }
     std::uint8_t *bytes = LockBlock(block);
     if (!bytes) return 0;
     std::uint16_t number = GetU16(bytes + offset);
@@ -242,6 +250,16 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         if (!block && !error) error = TRV_EINVAL;
         return block;
     };
+    // A storage that never writes keeps the inode blocks found through the tables: they
+    // cannot change while it is open.
+    std::uint16_t *remembered = nullptr;
+    if (!IsWritable() && route.kind != TRV_INODE_ROUTE_KIND::HEADER && route.kind != TRV_INODE_ROUTE_KIND::NONE)
+    {
+        if (inodeBlocksFound.empty()) inodeBlocksFound.assign(TRV_INODE_BLOCK_LIMIT - TRV_HEADER_INODE_BLOCK_COUNT, 0);
+        std::uint16_t &known = inodeBlocksFound[k - TRV_HEADER_INODE_BLOCK_COUNT];
+        if (known && known + TRV_AREA_BLOCKS - 1 <= TRV_LAST_BLOCK) return BlockPosition(known) + InodeOffsetInBlock(inode);
+        remembered = &known;
+    }
     std::uint32_t block = 0;
     switch (route.kind)
     {
@@ -283,6 +301,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         error = TRV_EINVAL;
         return FAILED;
     }
+    if (remembered) *remembered = static_cast<std::uint16_t>(block);
     if (!block || block + TRV_AREA_BLOCKS - 1 > TRV_LAST_BLOCK)
     {
         if (!error) error = TRV_EINVAL;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "foundation/root.hpp"
+#include "foundation/storage/directory_index.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage_file.hpp"
 #include "foundation/storage/storage_format.hpp"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TRV_STORED_OBJECT_VIEW;
@@ -163,6 +165,13 @@ protected:
     void ReleaseBlock(const std::uint8_t *buffer, bool dirty);
     bool IsBlockInMemory(std::uint16_t block) const;
     int FlushCache();
+    void BuildCache(int count);
+    // The cache's slot holding block, or -1.
+    int CachedSlot(std::uint16_t block) const;
+    void ForgetCachedBlock(std::uint16_t block);
+    void RememberCachedBlock(std::uint16_t block, int slot);
+    // Moves slot to the front of the order of use.
+    void TouchSlot(int slot);
 
     // The open-inode table.
     int FindOpenInode(std::uint32_t inode) const;
@@ -171,6 +180,19 @@ protected:
     int ReadInodeRecord(std::uint32_t inode, TRV_INODE_RECORD &record);
     // Writes record to the file and into the open entry of the inode when there is one.
     int WriteInodeRecord(std::uint32_t inode, const TRV_INODE_RECORD &record);
+
+    // The index of the directory object's records, built from its bytes when there is none
+    // yet; null when the object has no valid entry or memory runs out (the caller then
+    // reads the records one by one).
+    TRV_DIRECTORY_INDEX *DirectoryIndex(TRV_STORED_OBJECT_VIEW &directoryObject);
+    // Every change of an inode's bytes forgets its index. A change the index can follow
+    // takes the index out first and keeps it again, brought up to date, once done.
+    void ForgetDirectoryIndex(std::uint32_t inode);
+    std::unique_ptr<TRV_DIRECTORY_INDEX> TakeDirectoryIndex(std::uint32_t inode);
+    void KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
+    // Whether inode has an index, at once for every inode the format has.
+    bool HasDirectoryIndex(std::uint32_t inode) const;
+    void NoteDirectoryIndex(std::uint32_t inode, bool held);
 
     // Paths inside the storage.
     TRV_STORED_OBJECT_VIEW *WalkPath(const TRV_ICHAR *path, bool stopBeforeLast);
@@ -191,8 +213,29 @@ protected:
     std::uint16_t flags = TRV_OPEN_READ_ONLY;
     TRV_STORAGE_HEADER header;
     std::int16_t cacheCount = 0;
+    // The cache entries by slot; their order of use, most recent first, is a list through
+    // the slots (cacheNewer, cacheOlder), and cacheBuckets finds a block's slot at once
+    // (open addressing: slot + 1, 0 for none).
     std::vector<TRV_CACHE_ENTRY> cacheTable;
     std::vector<std::uint8_t> cacheBuffers;
+    std::vector<std::int16_t> cacheNewer;
+    std::vector<std::int16_t> cacheOlder;
+    std::int16_t cacheFront = -1;
+    std::vector<std::uint16_t> cacheBuckets;
+
+    // The inode blocks of a storage that never writes, found through the inode tables: by
+    // inode block less the ones the header names, 0 while not yet looked up.
+    std::vector<std::uint16_t> inodeBlocksFound;
+
+    // The indexes of the directories looked up, by inode, and a count of the changes of
+    // directory bytes: every index taken, dropped or made stale counts.
+    std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
+    std::vector<bool> indexedInodes; // by inode: in directoryIndexes; empty until the first
+    std::uint64_t directoryChanges = 0;
+    // The index used last, while no directory changed since: most lookups come in runs.
+    TRV_DIRECTORY_INDEX *lastIndex = nullptr;
+    std::uint32_t lastIndexInode = 0;
+    std::uint64_t lastIndexChanges = 0;
 
     // The name and id searches of this storage: one at a time.
     std::uint32_t searchPosition = 0;

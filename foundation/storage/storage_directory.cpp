@@ -1,19 +1,23 @@
 // Directories of a storage: walking '~' paths, the current directory, name and id
-// searches, and directory listings.
+// searches, directory listings, and the indexes of directories.
 //
 // Sections:
 //   [1] Paths
 //   [2] The current directory
 //   [3] Searches
 //   [4] Listings and record parsing
+//   [5] Directory indexes
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <vector>
 
 // [1] Paths -------------------------------------------------------------------------------
 
@@ -302,4 +306,136 @@ std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t leng
         record.name[i] = width == 2 ? GetU16(bytes + at + 2 * i) : bytes[at + i];
     record.name[count] = 0;
     return at + count * width;
+}
+
+// [5] Directory indexes -------------------------------------------------------------------
+
+TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &directoryObject)
+{
+    TRV_OPEN_INODE *entry = directoryObject.OpenInodeEntry();
+    if (!entry) return nullptr;
+    const std::uint32_t inode = entry->inode;
+    const std::uint32_t size = entry->record.size;
+    // Every change of the bytes drops the index; a size it does not end at would be a
+    // change that slipped past, and is not believed.
+    auto believed = [size](const TRV_DIRECTORY_INDEX *index) { return !index->Usable() || index->End() == size; };
+    if (lastIndex && lastIndexInode == inode && lastIndexChanges == directoryChanges && believed(lastIndex))
+        return lastIndex;
+    auto remember = [&](TRV_DIRECTORY_INDEX *index)
+    {
+        lastIndex = index;
+        lastIndexInode = inode;
+        lastIndexChanges = directoryChanges;
+        return index;
+    };
+    const auto found = directoryIndexes.find(inode);
+    if (found != directoryIndexes.end())
+    {
+        if (believed(found->second.get())) return remember(found->second.get());
+        directoryIndexes.erase(found);
+        NoteDirectoryIndex(inode, false);
+        directoryChanges++;
+    }
+    try
+    {
+        // Read as a lookup reads, in pieces, but without its side effects: a directory
+        // that cannot be read whole keeps the failure for the lookups that reach it.
+        auto index = std::make_unique<TRV_DIRECTORY_INDEX>();
+        index->Expect(size);
+        constexpr std::uint32_t PIECE = 65536;
+        std::vector<std::uint8_t> buffer(PIECE + TRV_DIRECTORY_INDEX::LONGEST_RECORD);
+        const std::uint32_t position = directoryObject.position;
+        const std::int16_t objectError = directoryObject.error;
+        const std::int16_t storageError = error;
+        std::uint32_t held = 0;
+        directoryObject.position = 0;
+        while (index->Usable())
+        {
+            const std::uint32_t want = std::min(PIECE, size - directoryObject.position);
+            if (want && directoryObject.TransferBytes(buffer.data() + held, want, 0) != static_cast<int>(want))
+            {
+                directoryObject.error = objectError;
+                error = storageError;
+                index->MakeUnusable();
+                break;
+            }
+            held += want;
+            const bool last = directoryObject.position == size;
+            const std::uint32_t used = index->Take(buffer.data(), held, last);
+            std::memmove(buffer.data(), buffer.data() + used, held - used);
+            held -= used;
+            if (last) break;
+        }
+        directoryObject.position = position;
+        if (!index->Usable()) index = TRV_DIRECTORY_INDEX::Unusable();
+        TRV_DIRECTORY_INDEX *kept = index.get();
+        directoryIndexes[inode] = std::move(index);
+        NoteDirectoryIndex(inode, true);
+        return remember(kept);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return nullptr;
+    }
+}
+
+bool TRV_STORAGE_VIEW::HasDirectoryIndex(std::uint32_t inode) const
+{
+    if (inode < indexedInodes.size()) return indexedInodes[inode];
+    return !directoryIndexes.empty() && directoryIndexes.count(inode) != 0;
+}
+
+void TRV_STORAGE_VIEW::NoteDirectoryIndex(std::uint32_t inode, bool held)
+{
+    // Only inodes the format has are noted; any other is looked up in the map.
+    if (inode >= TRV_INODE_LIMIT) return;
+    try
+    {
+        if (indexedInodes.empty())
+        {
+            indexedInodes.assign(TRV_INODE_LIMIT, false);
+            for (const auto &[indexed, index] : directoryIndexes)
+                if (indexed < TRV_INODE_LIMIT) indexedInodes[indexed] = true;
+        }
+        indexedInodes[inode] = held;
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Then the map alone tells.
+    }
+}
+
+void TRV_STORAGE_VIEW::ForgetDirectoryIndex(std::uint32_t inode)
+{
+    directoryChanges++;
+    if (!HasDirectoryIndex(inode)) return;
+    directoryIndexes.erase(inode);
+    NoteDirectoryIndex(inode, false);
+}
+
+std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_STORAGE_VIEW::TakeDirectoryIndex(std::uint32_t inode)
+{
+    directoryChanges++;
+    if (!HasDirectoryIndex(inode)) return nullptr;
+    const auto found = directoryIndexes.find(inode);
+    if (found == directoryIndexes.end()) return nullptr;
+    std::unique_ptr<TRV_DIRECTORY_INDEX> index = std::move(found->second);
+    directoryIndexes.erase(found);
+    NoteDirectoryIndex(inode, false);
+    return index;
+}
+
+void TRV_STORAGE_VIEW::KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index)
+{
+    directoryChanges++;
+    if (!index) return;
+    try
+    {
+        directoryIndexes[inode] = std::move(index);
+        NoteDirectoryIndex(inode, true);
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Without it lookups read the records again: slower, never wrong.
+    }
 }

@@ -55,6 +55,11 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
         error = TRV_EINVAL;
         return -1;
     }
+    // The index follows the records moving down, once they all have.
+    TRV_OPEN_INODE *directoryEntry = directoryObject->OpenInodeEntry();
+    std::unique_ptr<TRV_DIRECTORY_INDEX> index =
+        directoryEntry ? TakeDirectoryIndex(directoryEntry->inode) : nullptr;
+    const std::uint32_t inode = directoryEntry ? directoryEntry->inode : 0;
     std::uint8_t piece[TRV_BLOCK_SIZE];
     for (std::uint32_t from = recordPosition + recordSize; from < end;)
     {
@@ -71,6 +76,8 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     entry->recordChanged = true;
     modified = 1;
     directoryObject->position = entry->record.size;
+    if (index && index->Usable() && index->End() == end && index->Cut(recordPosition, recordSize))
+        KeepDirectoryIndex(inode, std::move(index));
     return 0;
 }
 
@@ -80,6 +87,8 @@ int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint
     if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
     if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
+    // A directory's inode goes too (RemoveDirectory): its index would name what is gone.
+    ForgetDirectoryIndex(inode);
     if (FreeObjectBlocks(inodeRecord) != 0) return -1;
     inodeRecord.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
@@ -111,6 +120,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         DropDirectory(parent);
         return -1;
     }
+    ForgetDirectoryIndex(inode);
     const std::uint32_t now = StampCurrentTime(this, nullptr);
     TRV_INODE_RECORD record;
     record.createTime = now;

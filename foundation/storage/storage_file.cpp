@@ -1,11 +1,21 @@
+// Sections:
+//   [1] TRV_MEMORY_STORAGE_FILE
+//   [2] TRV_HOST_STORAGE_FILE
+//   [3] TRV_CACHED_STORAGE_FILE: reading
+//   [4] TRV_CACHED_STORAGE_FILE: writing and writing out
+//   [5] Making and copying files
 #include "foundation/storage/storage_file.hpp"
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/system_calls.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+
+// [1] TRV_MEMORY_STORAGE_FILE -------------------------------------------------------------
 
 int TRV_MEMORY_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
@@ -18,37 +28,45 @@ int TRV_MEMORY_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
 {
     // Positions are u32 in the format; anything beyond is a fault of the caller.
     if (position + count > 0xFFFFFFFFull) return TRV_EINVAL;
-    if (image.size() < position + count) image.resize(position + count, 0);
+    try
+    {
+        if (image.size() < position + count) image.resize(position + count, 0);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return TRV_ENOMEM;
+    }
     if (count) std::memcpy(image.data() + position, buffer, count);
     return 0;
 }
 
-int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
+int TRV_MEMORY_STORAGE_FILE::Truncate(std::uint64_t length)
 {
-    std::uint8_t piece[4096];
-    const std::uint64_t length = from.Length();
-    for (std::uint64_t at = 0; at < length; at += sizeof piece)
+    if (length < image.size()) image.resize(length);
+    return 0;
+}
+
+int TRV_MEMORY_STORAGE_FILE::Reserve(std::uint64_t, std::uint64_t to)
+{
+    if (to > 0xFFFFFFFFull) return TRV_EINVAL;
+    try
     {
-        const auto count =
-            static_cast<std::uint32_t>(length - at < sizeof piece ? length - at : sizeof piece);
-        if (int result = from.Read(at, piece, count)) return result;
-        if (int result = to.Write(at, piece, count)) return result;
+        if (image.size() < to) image.resize(to, 0);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return TRV_ENOMEM;
     }
     return 0;
 }
 
-// Host files ------------------------------------------------------------------------------
-
-TRV_HOST_STORAGE_FILE::~TRV_HOST_STORAGE_FILE()
-{
-    if (handle >= 0) OsClose(handle);
-}
+// [2] TRV_HOST_STORAGE_FILE ---------------------------------------------------------------
 
 namespace
 {
 
 // The reason for a call that failed or fell short: the library's number left in errno,
-// or TRV_EINVAL when there is none (the end of the file, a full disk).
+// or TRV_EINVAL when there is none (the end of the file).
 int ShortTransferError()
 {
     const int reason = errno;
@@ -57,27 +75,30 @@ int ShortTransferError()
 
 } // namespace
 
+TRV_HOST_STORAGE_FILE::~TRV_HOST_STORAGE_FILE()
+{
+    if (handle >= 0) OsClose(handle);
+}
+
 int TRV_HOST_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
     errno = 0;
-    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0) return ShortTransferError();
-    errno = 0;
-    if (OsRead(handle, buffer, count) != static_cast<std::int64_t>(count)) return ShortTransferError();
+    if (OsReadAt(handle, buffer, count, static_cast<std::int64_t>(position)) != static_cast<std::int64_t>(count))
+        return ShortTransferError();
     return 0;
 }
 
 int TRV_HOST_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     errno = 0;
-    if (OsSeek(handle, static_cast<std::int64_t>(position), TRV_SEEK_SET) < 0) return ShortTransferError();
-    errno = 0;
-    if (OsWrite(handle, buffer, count) != static_cast<std::int64_t>(count)) return ShortTransferError();
+    if (OsWriteAt(handle, buffer, count, static_cast<std::int64_t>(position)) != static_cast<std::int64_t>(count))
+        return ShortTransferError();
     return 0;
 }
 
 std::uint64_t TRV_HOST_STORAGE_FILE::Length()
 {
-    const std::int64_t end = OsSeek(handle, 0, TRV_SEEK_END);
+    const std::int64_t end = OsFileLength(handle);
     return end > 0 ? static_cast<std::uint64_t>(end) : 0;
 }
 
@@ -85,6 +106,383 @@ int TRV_HOST_STORAGE_FILE::Flush()
 {
     errno = 0;
     return OsFlush(handle) == 0 ? 0 : ShortTransferError();
+}
+
+int TRV_HOST_STORAGE_FILE::Truncate(std::uint64_t length)
+{
+    errno = 0;
+    return OsTruncate(handle, static_cast<std::int64_t>(length)) == 0 ? 0 : ShortTransferError();
+}
+
+int TRV_HOST_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
+{
+    if (to <= from) return 0;
+    errno = 0;
+    return OsReserve(handle, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to - from)) == 0
+               ? 0
+               : ShortTransferError();
+}
+
+// [3] TRV_CACHED_STORAGE_FILE: reading ----------------------------------------------------
+
+namespace
+{
+
+// Reads of more than this go past the chunks not yet held instead of loading them: they
+// are copies of the whole file, which would otherwise hold all of it for one pass.
+constexpr std::uint32_t LARGEST_LOADING_READ = 4096;
+// The reserve a lengthening write adds: an eighth of the length, at most this.
+constexpr std::uint64_t LARGEST_RESERVE = 1 << 20;
+
+// The buffers of chunks of files closed, kept for the files opened next, up to as many as
+// the largest file holds: the system's fresh memory costs a fault per page, which would
+// make a large file cost more per object than a small one each time it is opened. The
+// memory kept never exceeds what open files held before.
+class CHUNK_BUFFERS
+{
+public:
+    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::HELD_LIMIT / TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
+
+    std::unique_ptr<std::uint8_t[]> Take()
+    {
+        if (free.empty()) return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[TRV_CACHED_STORAGE_FILE::CHUNK_SIZE]);
+        std::unique_ptr<std::uint8_t[]> buffer = std::move(free.back());
+        free.pop_back();
+        return buffer;
+    }
+    void Give(std::unique_ptr<std::uint8_t[]> buffer)
+    {
+        if (free.size() >= MOST) return;
+        try
+        {
+            free.push_back(std::move(buffer));
+        }
+        catch (const std::bad_alloc &)
+        {
+            // The buffer goes back to the system instead.
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<std::uint8_t[]>> free;
+};
+
+CHUNK_BUFFERS &ChunkBuffers()
+{
+    // Never destroyed: a storage held by a static may close after every other static.
+    static CHUNK_BUFFERS *buffers = new CHUNK_BUFFERS;
+    return *buffers;
+}
+
+} // namespace
+
+TRV_CACHED_STORAGE_FILE::TRV_CACHED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file)
+    : beneath(std::move(file))
+{
+    length = beneath->Length();
+    reserved = length;
+}
+
+TRV_CACHED_STORAGE_FILE::~TRV_CACHED_STORAGE_FILE()
+{
+    for (std::unique_ptr<CHUNK> &chunk : chunks)
+        if (chunk) ChunkBuffers().Give(std::move(chunk->bytes));
+}
+
+std::size_t TRV_CACHED_STORAGE_FILE::HeldChunks() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(chunks.begin(), chunks.end(), [](const std::unique_ptr<CHUNK> &c) { return c != nullptr; }));
+}
+
+std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
+{
+    return static_cast<std::size_t>(std::count_if(chunks.begin(), chunks.end(),
+                                                  [](const std::unique_ptr<CHUNK> &c) { return c && c->changed; }));
+}
+
+TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t index, std::uint32_t zeroFrom)
+{
+    try
+    {
+        if (chunks.size() <= index) chunks.resize(index + 1);
+        auto chunk = std::make_unique<CHUNK>();
+        chunk->bytes = ChunkBuffers().Take();
+        std::memset(chunk->bytes.get() + zeroFrom, 0, CHUNK_SIZE - zeroFrom);
+        chunks[index] = std::move(chunk);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return nullptr;
+    }
+    return chunks[index].get();
+}
+
+void TRV_CACHED_STORAGE_FILE::DropChunk(std::uint64_t index)
+{
+    ChunkBuffers().Give(std::move(chunks[index]->bytes));
+    chunks[index].reset();
+}
+
+TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t index, int &result)
+{
+    result = 0;
+    if (CHUNK *held = Held(index)) return held;
+    const std::uint64_t start = index * CHUNK_SIZE;
+    if (start >= HELD_LIMIT) return nullptr;
+    // Only the bytes below the length come from the file: the reserve beyond reads as zero.
+    const auto count = static_cast<std::uint32_t>(start < length ? std::min<std::uint64_t>(CHUNK_SIZE, length - start) : 0);
+    CHUNK *chunk = MakeChunk(index, count);
+    if (!chunk)
+    {
+        result = TRV_ENOMEM;
+        return nullptr;
+    }
+    if (count)
+    {
+        result = beneath->Read(start, chunk->bytes.get(), count);
+        if (result)
+        {
+            DropChunk(index);
+            return nullptr;
+        }
+    }
+    return chunk;
+}
+
+int TRV_CACHED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
+{
+    if (position > length || length - position < count) return TRV_EINVAL;
+    auto *out = static_cast<std::uint8_t *>(buffer);
+    const std::uint64_t end = position + count;
+    for (std::uint64_t at = position; at < end;)
+    {
+        const std::uint64_t index = at / CHUNK_SIZE;
+        const auto offset = static_cast<std::uint32_t>(at % CHUNK_SIZE);
+        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
+        CHUNK *chunk = Held(index);
+        if (!chunk && count <= LARGEST_LOADING_READ)
+        {
+            int result = 0;
+            chunk = Load(index, result);
+            if (result) return result;
+        }
+        if (chunk)
+            std::memcpy(out + (at - position), chunk->bytes.get() + offset, piece);
+        else if (int result = beneath->Read(at, out + (at - position), piece))
+            return result;
+        at += piece;
+    }
+    return 0;
+}
+
+// [4] TRV_CACHED_STORAGE_FILE: writing and writing out ------------------------------------
+
+void TRV_CACHED_STORAGE_FILE::MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to)
+{
+    for (std::uint32_t block = from / 256; block <= (to - 1) / 256; block++)
+        chunk.dirty[block / 64] |= std::uint64_t(1) << (block % 64);
+    chunk.changed = true;
+}
+
+int TRV_CACHED_STORAGE_FILE::Grow(std::uint64_t end)
+{
+    const std::uint64_t reserve = std::min(reserved / 8, LARGEST_RESERVE);
+    const std::uint64_t target = std::max(end, (reserved + reserve + 255) / 256 * 256);
+    int result = beneath->Reserve(reserved, target);
+    if (result && target > end)
+    {
+        // The reserve did not fit: the bytes alone may, and only their failure counts.
+        overlong = true;
+        result = beneath->Reserve(reserved, end);
+        if (!result) reserved = end;
+    }
+    else if (!result)
+        reserved = target;
+    if (result) overlong = true;
+    return result;
+}
+
+int TRV_CACHED_STORAGE_FILE::WriteThrough(std::uint64_t position, const std::uint8_t *bytes, std::uint32_t count)
+{
+    const std::uint64_t end = position + count;
+    const int result = beneath->Write(position, bytes, count);
+    if (!result && end > reserved) reserved = end;
+    for (std::uint64_t at = position; at < end;)
+    {
+        const std::uint64_t index = at / CHUNK_SIZE;
+        const std::uint64_t start = index * CHUNK_SIZE;
+        const auto offset = static_cast<std::uint32_t>(at - start);
+        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
+        CHUNK *chunk = Held(index);
+        // A chunk the bytes fill from its start, with nothing of the file beyond them, is
+        // known whole: it is held at no cost of reading.
+        if (!result && !chunk && start >= position && start < HELD_LIMIT &&
+            (end - start >= CHUNK_SIZE || end >= length))
+            chunk = MakeChunk(index);
+        if (chunk)
+        {
+            if (result)
+            {
+                // What the file holds there is unknown now: the chunk's own bytes go again.
+                MarkDirty(*chunk, 0, CHUNK_SIZE);
+            }
+            else
+            {
+                std::memcpy(chunk->bytes.get() + offset, bytes + (at - position), piece);
+                // Blocks the bytes cover whole are the file's own again.
+                for (std::uint32_t block = (offset + 255) / 256; (block + 1) * 256 <= offset + piece; block++)
+                    chunk->dirty[block / 64] &= ~(std::uint64_t(1) << (block % 64));
+            }
+        }
+        at += piece;
+    }
+    if (result)
+    {
+        overlong = true;
+        return result;
+    }
+    length = std::max(length, end);
+    return 0;
+}
+
+int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
+{
+    if (count == 0) return 0;
+    const auto *in = static_cast<const std::uint8_t *>(buffer);
+    if (count > LARGEST_LOADING_READ) return WriteThrough(position, in, count);
+    const std::uint64_t end = position + count;
+    // The chunks the bytes fall in are held first, so that a failure changes nothing. A
+    // chunk they fill from its start, with nothing of the file beyond them, is not read.
+    std::uint64_t made[2] = {};
+    int madeCount = 0;
+    for (std::uint64_t at = position; at < end;)
+    {
+        const std::uint64_t index = at / CHUNK_SIZE;
+        const std::uint64_t start = index * CHUNK_SIZE;
+        if (!Held(index) && start < HELD_LIMIT)
+        {
+            int result = 0;
+            if (start >= position && end >= length)
+            {
+                if (MakeChunk(index)) made[madeCount++] = index;
+                else result = TRV_ENOMEM;
+            }
+            else
+                Load(index, result);
+            if (result)
+            {
+                for (int i = 0; i < madeCount; i++)
+                    DropChunk(made[i]);
+                return result;
+            }
+        }
+        at = start + CHUNK_SIZE;
+    }
+    if (end > reserved)
+        if (int result = Grow(end))
+        {
+            for (int i = 0; i < madeCount; i++)
+                DropChunk(made[i]);
+            return result;
+        }
+    for (std::uint64_t at = position; at < end;)
+    {
+        const std::uint64_t index = at / CHUNK_SIZE;
+        const auto offset = static_cast<std::uint32_t>(at % CHUNK_SIZE);
+        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
+        if (CHUNK *chunk = Held(index))
+        {
+            std::memcpy(chunk->bytes.get() + offset, in + (at - position), piece);
+            MarkDirty(*chunk, offset, offset + piece);
+        }
+        else if (int result = beneath->Write(at, in + (at - position), piece))
+        {
+            // Beyond what chunks hold: straight to the file.
+            overlong = true;
+            return result;
+        }
+        at += piece;
+    }
+    length = std::max(length, end);
+    return 0;
+}
+
+int TRV_CACHED_STORAGE_FILE::WriteOut()
+{
+    for (std::uint64_t index = 0; index < chunks.size(); index++)
+    {
+        CHUNK *chunk = chunks[index].get();
+        if (!chunk || !chunk->changed) continue;
+        std::uint32_t first = CHUNK_BLOCKS, last = 0;
+        for (std::uint32_t block = 0; block < CHUNK_BLOCKS; block++)
+            if (chunk->dirty[block / 64] & (std::uint64_t(1) << (block % 64)))
+            {
+                first = std::min(first, block);
+                last = block;
+            }
+        const std::uint64_t start = index * CHUNK_SIZE;
+        const std::uint64_t from = start + std::uint64_t(first) * 256;
+        const std::uint64_t to = std::min(start + (std::uint64_t(last) + 1) * 256, length);
+        // The blocks between changed ones are the file's own: one write covers them all.
+        if (first < CHUNK_BLOCKS && from < to)
+            if (int result = beneath->Write(from, chunk->bytes.get() + (from - start), static_cast<std::uint32_t>(to - from)))
+                return result;
+        std::fill(std::begin(chunk->dirty), std::end(chunk->dirty), 0);
+        chunk->changed = false;
+    }
+    if (overlong || reserved > length)
+    {
+        if (int result = beneath->Truncate(length)) return result;
+        reserved = length;
+        overlong = false;
+    }
+    return 0;
+}
+
+int TRV_CACHED_STORAGE_FILE::Reserve(std::uint64_t, std::uint64_t to)
+{
+    return to > reserved ? Grow(to) : 0;
+}
+
+int TRV_CACHED_STORAGE_FILE::Flush()
+{
+    if (int result = WriteOut()) return result;
+    return beneath->Flush();
+}
+
+int TRV_CACHED_STORAGE_FILE::Truncate(std::uint64_t newLength)
+{
+    if (newLength >= length) return 0;
+    if (int result = WriteOut()) return result;
+    if (int result = beneath->Truncate(newLength)) return result;
+    // Nothing beyond the length stays in memory but zero bytes.
+    for (std::uint64_t index = newLength / CHUNK_SIZE; index < chunks.size(); index++)
+        if (CHUNK *chunk = chunks[index].get())
+        {
+            const std::uint64_t start = index * CHUNK_SIZE;
+            const std::uint64_t keep = newLength > start ? newLength - start : 0;
+            std::memset(chunk->bytes.get() + keep, 0, CHUNK_SIZE - keep);
+        }
+    length = reserved = newLength;
+    return 0;
+}
+
+// [5] Making and copying files ------------------------------------------------------------
+
+int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
+{
+    constexpr std::uint32_t PIECE = 256 * 1024;
+    std::unique_ptr<std::uint8_t[]> piece(new (std::nothrow) std::uint8_t[PIECE]);
+    if (!piece) return TRV_ENOMEM;
+    const std::uint64_t length = from.Length();
+    for (std::uint64_t at = 0; at < length; at += PIECE)
+    {
+        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length - at, PIECE));
+        if (int result = from.Read(at, piece.get(), count)) return result;
+        if (int result = to.Write(at, piece.get(), count)) return result;
+    }
+    return 0;
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result)

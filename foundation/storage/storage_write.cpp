@@ -54,10 +54,12 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     int result = 0;
     if (IsMemory())
         file = std::make_unique<TRV_MEMORY_STORAGE_FILE>();
-    else if (IsWritable())
-        file = CreatePrivateStorageFile(directory, tempName, result);
     else
-        file = OpenHostStorageFile(FilePath(), false, result);
+    {
+        std::unique_ptr<TRV_STORAGE_FILE> host = IsWritable() ? CreatePrivateStorageFile(directory, tempName, result)
+                                                              : OpenHostStorageFile(FilePath(), false, result);
+        if (host) file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
+    }
     if (!file)
     {
         error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
@@ -68,8 +70,11 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     {
         header.MakeNew(StampCurrentTime(this, nullptr));
         // Every storage gets its header block, temporary and memory ones too: block 0 is
-        // "none" in every block number, so nothing else may ever land there.
-        if (int written = WriteRaw(0, header.bytes, TRV_BLOCK_SIZE))
+        // "none" in every block number, so nothing else may ever land there. It goes into
+        // the new file at once, which is then one (temporary ones are never written back).
+        int written = WriteRaw(0, header.bytes, TRV_BLOCK_SIZE);
+        if (!written) written = file->WriteOut();
+        if (written)
         {
             error = static_cast<std::int16_t>(written);
             return;
@@ -353,6 +358,12 @@ int TRV_STORAGE::WriteBack()
         TRV_INODE_RECORD record = entry.record;
         if (TransferInode(entry.inode, record, 1) != 0) return -1;
         entry.recordChanged = false;
+    }
+    // What the file layer still holds in memory goes into the working copy last.
+    if (int result = file->WriteOut())
+    {
+        error = static_cast<std::int16_t>(result);
+        return -1;
     }
     return 0;
 }

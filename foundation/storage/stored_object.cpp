@@ -251,6 +251,7 @@ void TRV_STORED_OBJECT_VIEW::AttachInode(TRV_STORAGE_VIEW *to, const TRV_DIRECTO
     {
         entry.record.size = 0;
         entry.recordChanged = true;
+        to->ForgetDirectoryIndex(entry.inode);
     }
     storage = to;
     openIndex = static_cast<std::int16_t>(index);
@@ -290,6 +291,19 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::IndexEntry(std::uint16_t &indexBlock, std:
             return 0;
         }
         indexBlock = block;
+    }
+    else if (!storage->IsBlockInMemory(indexBlock))
+    {
+        // A number that is there is read in place; only one to be made needs the block.
+        std::uint8_t entry[2];
+        if (int result = storage->ReadRaw(BlockPosition(indexBlock) + 2 * word, entry, 2))
+        {
+            storage->error = static_cast<std::int16_t>(result);
+            failed = true;
+            return 0;
+        }
+        const std::uint16_t number = GetU16(entry);
+        if (number || !allocate) return number;
     }
     std::uint8_t *bytes = storage->LockBlock(indexBlock);
     if (!bytes)
@@ -375,10 +389,13 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bo
 std::uint16_t TRV_STORED_OBJECT_VIEW::MapBlock(std::uint32_t logicalBlock)
 {
     bool failed = false;
+    const std::int16_t before = storage ? storage->error : 0;
     const std::uint16_t physical = storage ? LookupBlock(logicalBlock, true, failed) : 0;
     // No block, past the largest object or when none can be had: never hand out 0,
-    // which would put object bytes over the header.
-    if (!physical) error = TRV_EINVAL;
+    // which would put object bytes over the header. A block the file could not take (a
+    // full disk) fails with the host's reason, which the storage keeps as well.
+    if (!physical)
+        error = storage && storage->error && !before ? storage->error : static_cast<std::int16_t>(TRV_EINVAL);
     return physical;
 }
 
@@ -400,6 +417,8 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         error = TRV_EINVAL; // beyond the largest object the format holds
         return -1;
     }
+    else
+        storage->ForgetDirectoryIndex(entry->inode);
     if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
     auto *bytes = static_cast<std::uint8_t *>(buffer);
     std::uint32_t moved = 0;
@@ -432,10 +451,14 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
                 continue;
             }
         }
-        if (piece == TRV_BLOCK_SIZE && !storage->IsBlockInMemory(physical))
+        // A block not in the block cache is read and written in place: the file beneath
+        // holds its bytes in memory already, and the block cache is kept for the blocks
+        // that are locked (block maps, free lists, tables).
+        if (!storage->IsBlockInMemory(physical))
         {
-            const int result = write ? storage->WriteRaw(BlockPosition(physical), bytes + moved, piece)
-                                     : storage->ReadRaw(BlockPosition(physical), bytes + moved, piece);
+            const std::uint32_t place = BlockPosition(physical) + offset;
+            const int result = write ? storage->WriteRaw(place, bytes + moved, piece)
+                                     : storage->ReadRaw(place, bytes + moved, piece);
             if (result)
             {
                 storage->error = static_cast<std::int16_t>(result);

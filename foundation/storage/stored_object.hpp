@@ -106,6 +106,13 @@ protected:
 
     std::uint16_t logicalMap[MAP_SIZE] = {};
     std::uint16_t physicalMap[MAP_SIZE] = {};
+
+    // The record the last FindEntry found through the directory's index, good while the
+    // storage's directories have not changed since (storage->directoryChanges).
+    const TRV_DIRECTORY_INDEX *found = nullptr;
+    std::uint32_t foundKey = 0;
+    std::uint32_t foundPosition = 0;
+    std::uint64_t foundChanges = 0;
 };
 
 // [2] TRV_STORED_OBJECT -------------------------------------------------------------------

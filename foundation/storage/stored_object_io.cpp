@@ -227,8 +227,54 @@ int TRV_STORED_OBJECT::WriteText(const TRV_ICHAR *text)
 int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
 {
     if (error) return -1;
+    // The record FindEntry found, while the directory has not changed since.
+    if (found && storage && position == foundPosition && foundChanges == storage->directoryChanges &&
+        OpenInodeEntry())
+    {
+        const TRV_DIRECTORY_INDEX *index = found;
+        found = nullptr;
+        if (const std::uint32_t size = index->Fill(foundKey, record))
+        {
+            position += size;
+            return static_cast<int>(size);
+        }
+    }
+    found = nullptr;
     // Straight through the byte mover: delta objects count their typed reads, and a
-    // directory record is not a value of theirs.
+    // directory record is not a value of theirs. The fixed fields are read at once, then
+    // the name; whatever fails there (the end of the directory, a damaged record, a block
+    // that cannot be read) is read again field by field, which says where it stops.
+    if (storage)
+    {
+        constexpr std::uint32_t FIXED = 6 + 8; // the longest inode form and four words
+        std::uint8_t whole[FIXED + 2 * TRV_MAX_NAME_LENGTH];
+        const std::uint32_t start = position;
+        const std::int16_t storageError = storage->error;
+        int got = TransferBytes(whole, FIXED, 0);
+        if (got >= 2 + 8)
+        {
+            const std::uint32_t textAt = GetU16(whole) == TRV_LONG_INODE_MARKER ? 6 + 6 : 2 + 6;
+            const std::uint32_t textHeader = textAt + 2 <= static_cast<std::uint32_t>(got) ? GetU16(whole + textAt) : 0;
+            const std::uint32_t length = textHeader & TRV_TEXT_LENGTH_MASK;
+            const std::uint32_t total = textAt + 2 + length * ((textHeader & TRV_TEXT_WIDE) ? 2 : 1);
+            if (textAt + 2 <= static_cast<std::uint32_t>(got) && length <= TRV_MAX_NAME_LENGTH &&
+                total > static_cast<std::uint32_t>(got))
+            {
+                const int more = TransferBytes(whole + got, total - static_cast<std::uint32_t>(got), 0);
+                got = more < 0 ? -1 : got + more;
+            }
+        }
+        const std::uint32_t used =
+            got > 0 ? ParseDirectoryRecord(whole, static_cast<std::uint32_t>(got), record) : 0;
+        if (used > 0)
+        {
+            position = start + used;
+            return static_cast<int>(used);
+        }
+        position = start;
+        error = 0;
+        storage->error = storageError;
+    }
     std::uint8_t bytes[8];
     int got = TransferBytes(bytes, 2, 0);
     if (got == 0) return 0;
@@ -262,6 +308,8 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
 int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
 {
     if (error || !(flags & TRV_OPEN_READ_WRITE)) return -1;
+    TRV_OPEN_INODE *entry = OpenInodeEntry();
+    if (!entry) return -1;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(16 + 2 * TRV_MAX_NAME_LENGTH);
     std::uint8_t fixed[6];
@@ -280,14 +328,44 @@ int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
     PutU16(fixed + 2, record.wordA);
     PutU16(fixed + 4, record.wordB);
     bytes.insert(bytes.end(), fixed, fixed + 6);
-    AppendStoredText(bytes, record.name, BoundedLength(record.name, TRV_MAX_NAME_LENGTH));
-    return TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 1);
+    const std::size_t nameLength = BoundedLength(record.name, TRV_MAX_NAME_LENGTH);
+    AppendStoredText(bytes, record.name, nameLength);
+    // A record appended at the end is one the directory's index can take in.
+    const std::uint32_t inode = entry->inode;
+    std::unique_ptr<TRV_DIRECTORY_INDEX> index = storage->TakeDirectoryIndex(inode);
+    const bool appended = index && index->Usable() && position == entry->record.size && index->End() == position;
+    const int written = TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 1);
+    if (appended && written == static_cast<int>(bytes.size()))
+    {
+        index->Append(record, std::u16string_view(record.name, nameLength), true, static_cast<std::uint32_t>(written));
+        storage->KeepDirectoryIndex(inode, std::move(index));
+    }
+    return written;
 }
 
 int TRV_STORED_OBJECT_VIEW::FindEntry(const TRV_ICHAR *entryName)
 {
     if (!entryName) return 0;
     const std::u16string_view wanted(entryName);
+    found = nullptr;
+    if (!error && storage)
+        if (const TRV_DIRECTORY_INDEX *index = storage->DirectoryIndex(*this); index && index->Usable())
+        {
+            // Where reading the records one by one would stop: at the record, or at the end.
+            const std::uint32_t key = index->Find(wanted);
+            if (key == TRV_DIRECTORY_INDEX::NOT_FOUND)
+            {
+                position = index->End();
+                return 0;
+            }
+            position = index->PositionOf(key);
+            // The record read next is most likely this one: the index holds it already.
+            found = index;
+            foundKey = key;
+            foundPosition = position;
+            foundChanges = storage->directoryChanges;
+            return 1;
+        }
     TRV_DIRECTORY_RECORD record;
     position = 0;
     for (;;)

@@ -9,12 +9,14 @@
 #include "platform/host_errors.hpp"
 #include "platform/utf8.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace
@@ -200,7 +202,7 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
     std::string host;
     if (!HostPath(path, host))
         return -1;
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (openFlags & 0x3)
     {
     case TRV_O_WRONLY:
@@ -234,10 +236,21 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
     do
         handle = ::open(host.c_str(), flags, mode);
     while (handle < 0 && errno == EINTR);
+    // A FIFO without a reader, or a device that is not there: neither is a regular file.
+    if (handle < 0 && errno == ENXIO)
+        return FailWith(TRV_EACCES);
     if (handle < 0)
         return Fail();
     struct stat status;
-    if (::fstat(handle, &status) == 0 && S_ISDIR(status.st_mode))
+    if (::fstat(handle, &status) != 0)
+    {
+        const int result = Fail();
+        ::close(handle);
+        return result;
+    }
+    // Only regular files: the library reads and writes files, never pipes or devices.
+    // The open did not wait, and the handle waits as usual from now on.
+    if (!S_ISREG(status.st_mode) || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
     {
         ::close(handle);
         return FailWith(TRV_EACCES);
@@ -255,6 +268,21 @@ int OsClose(int handle)
 
 namespace
 {
+
+TRV_WRITE_REFUSAL writeRefusal = nullptr;
+
+// The refusal of a write by the file system a test put in place: 0, or -1 with errno set.
+int Refused(int handle, std::int64_t position, std::int64_t count)
+{
+    if (!writeRefusal) return 0;
+    if (position < 0) position = ::lseek(handle, 0, SEEK_CUR);
+    if (const int reason = writeRefusal(handle, position, count))
+    {
+        errno = reason;
+        return Fail();
+    }
+    return 0;
+}
 
 // Moves count bytes with read or write, resuming after signals and partial transfers. A
 // short count comes only at the end of the file (errno TRV_EINVAL, as the host gives no
@@ -294,7 +322,79 @@ std::int64_t OsRead(int handle, void *buffer, std::int64_t count)
 
 std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count)
 {
+    if (Refused(handle, -1, count)) return -1;
     return TransferAll(handle, static_cast<const char *>(buffer), count, ::write);
+}
+
+std::int64_t OsReadAt(int handle, void *buffer, std::int64_t count, std::int64_t position)
+{
+    if (position < 0) return FailWith(TRV_EINVAL);
+    auto *at = static_cast<char *>(buffer);
+    return TransferAll(handle, at, count,
+                       [at, position](int h, char *bytes, std::size_t n)
+                       { return ::pread(h, bytes, n, static_cast<off_t>(position + (bytes - at))); });
+}
+
+std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::int64_t position)
+{
+    if (position < 0) return FailWith(TRV_EINVAL);
+    if (Refused(handle, position, count)) return -1;
+    const auto *at = static_cast<const char *>(buffer);
+    return TransferAll(handle, at, count,
+                       [at, position](int h, const char *bytes, std::size_t n)
+                       { return ::pwrite(h, bytes, n, static_cast<off_t>(position + (bytes - at))); });
+}
+
+std::int64_t OsFileLength(int handle)
+{
+    struct stat status;
+    if (::fstat(handle, &status) != 0) return Fail();
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+int OsReserve(int handle, std::int64_t position, std::int64_t count)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (Refused(handle, position, count)) return -1;
+    // Zero bytes written, not space set aside (fallocate): a file holding space set aside
+    // but never written costs the file system dearly to remove, and the working copies
+    // this serves are removed at the end of every session.
+    static const char zeros[65536] = {};
+    constexpr int PIECES = 16;
+    iovec pieces[PIECES];
+    for (iovec &piece : pieces)
+        piece = {const_cast<char *>(zeros), sizeof zeros};
+    for (std::int64_t done = 0; done < count;)
+    {
+        const std::int64_t left = count - done;
+        int used = 0;
+        for (std::int64_t covered = 0; used < PIECES && covered < left; used++)
+        {
+            const std::int64_t piece = std::min<std::int64_t>(left - covered, sizeof zeros);
+            pieces[used].iov_len = static_cast<std::size_t>(piece);
+            covered += piece;
+        }
+        ssize_t n;
+        do
+            n = ::pwritev(handle, pieces, used, static_cast<off_t>(position + done));
+        while (n < 0 && errno == EINTR);
+        for (int i = 0; i < used; i++)
+            pieces[i].iov_len = sizeof zeros;
+        if (n < 0) return Fail();
+        if (n == 0) return FailWith(TRV_EINVAL);
+        done += n;
+    }
+    return 0;
+}
+
+int OsTruncate(int handle, std::int64_t length)
+{
+    if (length < 0) return FailWith(TRV_EINVAL);
+    int result;
+    do
+        result = ::ftruncate(handle, static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : Fail();
 }
 
 std::int64_t OsSeek(int handle, std::int64_t offset, int origin)
@@ -547,6 +647,8 @@ std::u16string RandomTempName()
 std::u16string OsTempName() { return tempNameSource ? tempNameSource() : RandomTempName(); }
 
 void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source) { tempNameSource = source; }
+
+void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal) { writeRefusal = refusal; }
 
 TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 {

@@ -4,7 +4,8 @@
 // (foundation/errors.hpp) in errno, never a host one.
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
-// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush
+// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsReadAt, OsWriteAt,
+//                         OsFileLength, OsTruncate, OsReserve
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
@@ -91,8 +92,9 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes);
 // Handles are small non-negative numbers, -1 for none. They are not inherited by programs
 // the process may start.
 
-// The handle of the opened file, or -1. A directory is not a file: opening one fails with
-// TRV_EACCES.
+// The handle of the opened file, or -1. Only a regular file is opened: a directory, a FIFO
+// or a device fails with TRV_EACCES, and the open itself never waits (a FIFO without a
+// writer would hold it forever).
 int OsOpen(const TRV_ICHAR *path, int openFlags, int permission);
 int OsClose(int handle);
 // Bytes moved, or -1. A count short of the one asked for comes only at the end of the file
@@ -103,6 +105,18 @@ std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count);
 std::int64_t OsSeek(int handle, std::int64_t offset, int origin);
 // Writes the file's data through to the disk. 0 or -1.
 int OsFlush(int handle);
+// Bytes moved at position, which neither uses nor moves the handle's position; the rest
+// as OsRead and OsWrite.
+std::int64_t OsReadAt(int handle, void *buffer, std::int64_t count, std::int64_t position);
+std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::int64_t position);
+// The file's length in bytes, or -1.
+std::int64_t OsFileLength(int handle);
+// Cuts the file to length bytes, or lengthens it with zero bytes. 0 or -1.
+int OsTruncate(int handle, std::int64_t length);
+// Writes count zero bytes at position, so that the disk space for them is taken now: a
+// full disk, or a file larger than the process may write, fails here rather than when
+// the bytes themselves are written. 0 or -1.
+int OsReserve(int handle, std::int64_t position, std::int64_t count);
 
 // [SECTION] Names
 
@@ -164,3 +178,10 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
 // so that a test can make a name collide.
 using TRV_TEMP_NAME_SOURCE = std::u16string (*)();
 void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source);
+
+// Tests only: a file system that refuses writes (null brings back the host's own). Every
+// write (OsWrite, OsWriteAt, OsReserve) first asks refusal with the handle, the position
+// and the count; a host errno it gives (ENOSPC: a full disk) fails the call as the host's
+// own failure would, before anything is written.
+using TRV_WRITE_REFUSAL = int (*)(int handle, std::int64_t position, std::int64_t count);
+void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal);

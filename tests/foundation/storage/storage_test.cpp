@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -462,6 +466,82 @@ TEST_F(Storage, NoBlockNumberWrapsOntoTheHeader)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 256, after.begin()))
         << "the header block is untouched";
+}
+
+} // namespace
+
+namespace
+{
+
+// What opening name as a view and for change gives, in a child process that is ended after
+// a few seconds: an open that waits fails the test instead of holding it. -1 for an open
+// that did not come back.
+std::pair<int, int> OpenErrorsInAChild(const std::u16string &name)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {-2, -2};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(5);
+        TRV_STORAGE_VIEW view(name.c_str());
+        TRV_STORAGE storage(name.c_str(), TRV_OPEN_READ_WRITE);
+        const int errors[2] = {view.error, storage.error};
+        if (::write(pipe[1], errors, sizeof errors) != sizeof errors) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    int errors[2] = {-1, -1};
+    if (::read(pipe[0], errors, sizeof errors) != sizeof errors) errors[0] = errors[1] = -1;
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {errors[0], errors[1]};
+}
+
+TEST_F(Storage, AResourceFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+    const auto [view, storage] = OpenErrorsInAChild(Path16("pipe.dat"));
+    EXPECT_EQ(view, TRV_EACCES) << (view == -1 ? "the open waited" : "");
+    EXPECT_EQ(storage, TRV_EACCES) << (storage == -1 ? "the open waited" : "");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Storage, ObjectsThroughEveryInodeTableReadBackInAView)
+{
+    constexpr int COUNT = 9600; // past inode 9,504, the first of the double-indirect table
+    {
+        TRV_STORAGE storage(Path16("inodes.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        for (int d = 0; d < 16; d++)
+            ASSERT_EQ(storage.MakeDirectory((u"~D" + std::u16string(1, char16_t(u'a' + d))).c_str()), 0);
+        for (int i = 0; i < COUNT; i++)
+        {
+            const std::string name = std::to_string(i);
+            ASSERT_TRUE(WriteObject(storage, u"~D" + std::u16string(1, char16_t(u'a' + i % 16)) + u"~" +
+                                                 std::u16string(name.begin(), name.end()),
+                                    name));
+        }
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    TRV_STORAGE_VIEW view(Path16("inodes.dat").c_str());
+    ASSERT_EQ(view.error, 0);
+    for (int round = 0; round < 2; round++)
+        for (int i : {5, 2000, 9000, COUNT - 1})
+        {
+            const std::string name = std::to_string(i);
+            const std::u16string path =
+                u"~D" + std::u16string(1, char16_t(u'a' + i % 16)) + u"~" + std::u16string(name.begin(), name.end());
+            EXPECT_EQ(ReadObject(view, path), name) << name;
+            TRV_STORED_OBJECT_VIEW object(&view, path.c_str());
+            ASSERT_EQ(object.error, 0);
+            EXPECT_EQ(object.ObjectStats()->inode, static_cast<std::uint32_t>(i + 17)) << "16 directories first";
+        }
+    EXPECT_EQ(view.error, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -465,6 +466,144 @@ TEST_F(StorageWrite, TemporaryCopyOfAFileReadsItAndNeverWritesIt)
     }
     EXPECT_EQ(FileBytes("t.dat"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// A file system that is full: nothing written may lengthen a file.
+int FullDisk(int handle, std::int64_t position, std::int64_t count)
+{
+    struct stat status;
+    return ::fstat(handle, &status) == 0 && position + count > status.st_size ? ENOSPC : 0;
+}
+
+// The full disk for as long as it is in scope.
+class FULL_DISK
+{
+public:
+    FULL_DISK() { OsSetWriteRefusal(FullDisk); }
+    ~FULL_DISK() { OsSetWriteRefusal(nullptr); }
+    FULL_DISK(const FULL_DISK &) = delete;
+    FULL_DISK &operator=(const FULL_DISK &) = delete;
+};
+
+TEST_F(StorageWrite, AFullDiskFailsTheCommitWithTheHostsNumberAndKeepsTheFiles)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+        ASSERT_EQ(storage.Commit(2), 0);
+    }
+    const std::vector<std::uint8_t> file = FileBytes("doc.dat");
+    const std::vector<std::uint8_t> backup = FileBytes("doc.bk1");
+    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"big", std::string(20000, 'b')));
+    {
+        FULL_DISK full;
+        EXPECT_EQ(storage.Commit(2), -1);
+        EXPECT_EQ(storage.error, TRV_ENOSPC) << "the disk is full, the file is not damaged";
+    }
+    EXPECT_EQ(FileBytes("doc.dat"), file);
+    EXPECT_EQ(FileBytes("doc.bk1"), backup);
+    EXPECT_FALSE(fs::exists(Path("doc.bk2")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3)
+        << "the file, its backup and the working copy";
+
+    ASSERT_EQ(storage.Commit(2), 0) << "once there is room the retry needs no reset";
+    EXPECT_EQ(ReadFileObject("doc.dat", u"big"), std::string(20000, 'b'));
+    EXPECT_EQ(ReadFileObject("doc.bk1", u"v"), "1");
+    EXPECT_EQ(ReadFileObject("doc.bk2", u"v"), "0");
+}
+
+TEST_F(StorageWrite, AFullDiskFailsTheWriteThatNeedsRoom)
+{
+    TRV_STORAGE storage(Path16("s.dat").c_str(), CREATE);
+    ASSERT_EQ(storage.error, 0);
+    {
+        FULL_DISK full;
+        TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
+        ASSERT_EQ(object.error, 0) << "the first blocks have room for a record and an inode";
+        const std::string bytes(4000, 'x');
+        EXPECT_EQ(object.WriteBytes(bytes.data(), 1, 4000), -1);
+        EXPECT_EQ(object.error, TRV_ENOSPC);
+    }
+    EXPECT_EQ(storage.error, TRV_ENOSPC);
+    EXPECT_EQ(storage.Commit(0), -1);
+    EXPECT_FALSE(fs::exists(Path("s.dat")));
+}
+
+// A storage whose k-th raw write from now on fails as on a full disk.
+class WRITE_FAILING_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    int WriteRaw(std::uint32_t position, const void *buffer, std::uint32_t count) override
+    {
+        if (failAt && ++writes == failAt) return TRV_ENOSPC;
+        return TRV_STORAGE::WriteRaw(position, buffer, count);
+    }
+    void FailWrite(int k)
+    {
+        failAt = k;
+        writes = 0;
+    }
+    int Writes() const { return writes; }
+
+private:
+    int failAt = 0;
+    int writes = 0;
+};
+
+// Changes that leave blocks dirty in the block cache (a block map, the free list) and
+// records open, then the commit: with the k-th write of the commit failing, the commit
+// fails with that error, the file stays, and the retry gives the very file a commit
+// without the failure gives.
+TEST_F(StorageWrite, ACommitFailingHalfWayThroughTheWriteBackIsFinishedByTheRetry)
+{
+    MakeFile("base.dat", {{u"gone", std::string(3000, 'g')}, {u"kept", "k"}});
+    auto change = [](TRV_STORAGE &storage, TRV_STORED_OBJECT *&open)
+    {
+        ASSERT_TRUE(WriteObject(storage, u"big", std::string(9000, 'b'))); // a single index block
+        ASSERT_EQ(storage.DeleteEntry(u"gone"), 0);                       // the free list
+        ASSERT_EQ(storage.MakeDirectory(u"~D"), 0);
+        open = new TRV_STORED_OBJECT(&storage, u"~D~open", 0, CREATE);
+        ASSERT_EQ(open->WriteBytes("still open", 1, 10), 10);
+    };
+    std::vector<std::uint8_t> expected;
+    int writesOfACommit = 0;
+    {
+        fs::copy_file(Path("base.dat"), Path("plain.dat"));
+        WRITE_FAILING_STORAGE storage(Path16("plain.dat").c_str(), TRV_OPEN_READ_WRITE);
+        TRV_STORED_OBJECT *open = nullptr;
+        change(storage, open);
+        storage.FailWrite(-1);
+        ASSERT_EQ(storage.Commit(0), 0);
+        writesOfACommit = storage.Writes();
+        delete open;
+        expected = FileBytes("plain.dat");
+    }
+    ASSERT_GE(writesOfACommit, 3) << "cached blocks, the header and the open records";
+    for (int k = 1; k <= writesOfACommit; k++)
+    {
+        SCOPED_TRACE("the commit's write " + std::to_string(k) + " fails");
+        const std::string name = "doc" + std::to_string(k) + ".dat";
+        fs::copy_file(Path("base.dat"), Path(name));
+        const std::vector<std::uint8_t> before = FileBytes(name);
+        WRITE_FAILING_STORAGE storage(Path16(name).c_str(), TRV_OPEN_READ_WRITE);
+        TRV_STORED_OBJECT *open = nullptr;
+        change(storage, open);
+        storage.FailWrite(k);
+        EXPECT_EQ(storage.Commit(0), -1);
+        EXPECT_EQ(storage.error, TRV_ENOSPC);
+        EXPECT_EQ(FileBytes(name), before);
+        EXPECT_EQ(storage.Commit(0), 0);
+        delete open;
+        EXPECT_EQ(FileBytes(name), expected);
+    }
 }
 
 } // namespace

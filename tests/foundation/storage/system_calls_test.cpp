@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -147,6 +150,132 @@ TEST_F(SystemCalls, FailuresGiveTheLibrarysErrorNumbers)
         EXPECT_EQ(c.call(), -1) << c.label;
         EXPECT_EQ(errno, c.error) << c.label;
     }
+}
+
+TEST_F(SystemCalls, PositionedTransfersLeaveThePositionAlone)
+{
+    const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDWR | TRV_O_CREAT | TRV_O_BINARY,
+                              TRV_S_IREAD | TRV_S_IWRITE);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(OsWriteAt(handle, "abcdef", 6, 0), 6);
+    EXPECT_EQ(OsWriteAt(handle, "XY", 2, 8), 2) << "past the end: a gap of zero bytes";
+    EXPECT_EQ(OsSeek(handle, 0, TRV_SEEK_CUR), 0);
+    char buffer[8] = {};
+    EXPECT_EQ(OsReadAt(handle, buffer, 3, 2), 3);
+    EXPECT_STREQ(buffer, "cde");
+    EXPECT_EQ(OsFileLength(handle), 10);
+    errno = 0;
+    EXPECT_EQ(OsReadAt(handle, buffer, 8, 6), 4) << "only what is left before the end";
+    EXPECT_EQ(errno, TRV_EINVAL);
+    EXPECT_EQ(std::string(buffer, 4), std::string("\0\0XY", 4));
+
+    EXPECT_EQ(OsTruncate(handle, 4), 0);
+    EXPECT_EQ(OsFileLength(handle), 4);
+    EXPECT_EQ(OsReserve(handle, 4, 200000), 0);
+    EXPECT_EQ(OsFileLength(handle), 200004);
+    std::string tail(200000, 'x');
+    EXPECT_EQ(OsReadAt(handle, tail.data(), 200000, 4), 200000);
+    EXPECT_EQ(tail, std::string(200000, '\0'));
+    EXPECT_EQ(OsSeek(handle, 0, TRV_SEEK_CUR), 0);
+    EXPECT_EQ(OsClose(handle), 0);
+    EXPECT_EQ(Content("data").substr(0, 4), "abcd");
+
+    errno = 0;
+    EXPECT_EQ(OsWriteAt(-1, "x", 1, 0), -1);
+    EXPECT_EQ(errno, TRV_EBADF);
+    EXPECT_EQ(OsFileLength(-1), -1);
+    EXPECT_EQ(OsReadAt(handle, buffer, 1, -1), -1) << "no position before the start";
+}
+
+// Runs an open in a child process that is ended after a few seconds, so that an open that
+// waits fails the test instead of holding it: the open's result and errno.
+std::pair<int, int> OpenInAChild(const std::u16string &path, int openFlags)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {-2, 0};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(5);
+        const int handle = OsOpen(path.c_str(), openFlags, 0);
+        const int result[2] = {handle < 0 ? -1 : 0, errno};
+        if (::write(pipe[1], result, sizeof result) != sizeof result) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    int result[2] = {-3, 0};
+    const bool answered = ::read(pipe[0], result, sizeof result) == sizeof result;
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!answered) return {-3, 0}; // the open waited until the alarm ended the child
+    return {result[0], result[1]};
+}
+
+TEST_F(SystemCalls, OnlyRegularFilesOpenAndNoOpenWaits)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const struct
+    {
+        const char *label;
+        std::u16string path;
+        int openFlags;
+    } cases[] = {
+        {"a FIFO without a writer, to read", Path16("fifo"), TRV_O_RDONLY},
+        {"a FIFO without a reader, to write", Path16("fifo"), TRV_O_WRONLY},
+        {"a FIFO, to read and write", Path16("fifo"), TRV_O_RDWR | TRV_O_BINARY},
+        {"a device", u"/dev/null", TRV_O_RDONLY},
+    };
+    for (const auto &c : cases)
+    {
+        const auto [result, error] = OpenInAChild(c.path, c.openFlags);
+        EXPECT_EQ(result, -1) << c.label << (result == -3 ? ": the open waited" : "");
+        EXPECT_EQ(error, TRV_EACCES) << c.label;
+    }
+    Plant("plain", "x");
+    EXPECT_EQ(OpenInAChild(Path16("plain"), TRV_O_RDWR).first, 0) << "a regular file opens";
+}
+
+// A file system that is full: nothing written may lengthen a file.
+int FullDisk(int handle, std::int64_t position, std::int64_t count)
+{
+    struct stat status;
+    return ::fstat(handle, &status) == 0 && position + count > status.st_size ? ENOSPC : 0;
+}
+
+int OverQuota(int, std::int64_t, std::int64_t)
+{
+    return EDQUOT;
+}
+
+TEST_F(SystemCalls, AFullDiskIsErrorTwentyEight)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full >= 0)
+    {
+        errno = 0;
+        EXPECT_EQ(OsWrite(full, "x", 1), -1) << "the host's own full device";
+        EXPECT_EQ(errno, TRV_ENOSPC);
+        ::close(full);
+    }
+    Plant("data", "abcd");
+    const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    OsSetWriteRefusal(FullDisk);
+    EXPECT_EQ(OsWriteAt(handle, "xy", 2, 1), 2) << "bytes in place need no room";
+    errno = 0;
+    EXPECT_EQ(OsWriteAt(handle, "xy", 2, 3), -1);
+    EXPECT_EQ(errno, TRV_ENOSPC);
+    errno = 0;
+    EXPECT_EQ(OsReserve(handle, 4, 4096), -1);
+    EXPECT_EQ(errno, TRV_ENOSPC);
+    OsSetWriteRefusal(OverQuota);
+    errno = 0;
+    EXPECT_EQ(OsWrite(handle, "z", 1), -1);
+    EXPECT_EQ(errno, TRV_ENOSPC) << "a quota that is used up is a full disk too";
+    OsSetWriteRefusal(nullptr);
+    EXPECT_EQ(OsClose(handle), 0);
+    EXPECT_EQ(Content("data"), "axyd");
 }
 
 TEST_F(SystemCalls, AnExclusiveCreateNeverOpensWhatIsThere)

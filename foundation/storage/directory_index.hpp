@@ -1,0 +1,101 @@
+// Where each name's record starts in one directory, and what it holds: the lookup of a
+// name costs the same in a directory of ten entries and of ten thousand. A storage keeps
+// one per directory it has looked names up in, built from the directory's bytes at the
+// first lookup, and drops it whenever those bytes change in a way the index does not
+// follow.
+#pragma once
+
+#include "foundation/text/ichar.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct TRV_DIRECTORY_RECORD;
+
+class TRV_DIRECTORY_INDEX
+{
+public:
+    static constexpr std::uint32_t NOT_FOUND = 0xFFFFFFFF;
+    // The longest record: a long inode number, the four words and 128 16-bit characters.
+    static constexpr std::uint32_t LONGEST_RECORD = 6 + 8 + 2 * 128;
+
+    // Building from the directory's bytes, piece by piece from the start: takes the whole
+    // records at the start of bytes[0, length) and gives the bytes it took; the rest comes
+    // again, with more after it. last: no more bytes follow. A record that does not parse
+    // makes the index not usable: its lookups must read the records one by one, as the
+    // format reads them, to stop where that reading stops.
+    std::uint32_t Take(const std::uint8_t *bytes, std::uint32_t length, bool last);
+    // Makes room for the records of a directory of size bytes, to be taken.
+    void Expect(std::uint32_t size);
+    static std::unique_ptr<TRV_DIRECTORY_INDEX> Build(const std::uint8_t *bytes, std::uint32_t length);
+    // Not usable: no record is known.
+    static std::unique_ptr<TRV_DIRECTORY_INDEX> Unusable();
+
+    bool Usable() const { return usable; }
+    void MakeUnusable() { usable = false; }
+    // Records are named by a key, good until the index changes: the key of the first
+    // record named name (names compare exactly), or NOT_FOUND.
+    std::uint32_t Find(std::u16string_view name) const;
+    // The key of the n-th record in file order.
+    std::uint32_t Key(std::uint32_t n) const { return order[n]; }
+    std::uint32_t PositionOf(std::uint32_t key) const { return Entry(key).position; }
+    // The record's fields, and its size in bytes; 0 when the index does not hold its name
+    // as stored (a name with a zero character in it), which must then be read.
+    std::uint32_t Fill(std::uint32_t key, TRV_DIRECTORY_RECORD &record) const;
+    // Where the records end: the directory's size.
+    std::uint32_t End() const { return end; }
+    std::size_t Count() const { return order.size(); }
+
+    // A record of size bytes was appended at End(); its name as stored is whole when it
+    // holds no zero character, else name is the part before the first one.
+    void Append(const TRV_DIRECTORY_RECORD &record, std::u16string_view name, bool whole, std::uint32_t size);
+    // The record at position of size bytes was removed, and the later ones moved down over
+    // it. False when the index cannot follow (position is no record of it, or a name is
+    // there twice): it must then be dropped.
+    bool Cut(std::uint32_t position, std::uint32_t size);
+
+private:
+    // What a record holds, followed in the store by its name's characters: a lookup
+    // touches the slot and this, nothing else.
+    struct ENTRY
+    {
+        std::uint32_t position;
+        std::uint32_t size;
+        std::uint32_t hash;
+        std::uint32_t inode;
+        std::uint16_t objectId;
+        std::uint16_t wordA;
+        std::uint16_t wordB;
+        std::uint16_t nameLength;
+        std::uint16_t whole;
+    };
+    struct SLOT
+    {
+        std::uint32_t hash;
+        std::uint32_t key; // the record's key + 1, 0 for an empty slot
+    };
+
+    static std::uint32_t Hash(std::u16string_view name);
+    ENTRY Entry(std::uint32_t key) const;
+    // Whether the record is named name (as the index holds it).
+    bool Named(std::uint32_t key, std::u16string_view name) const;
+    std::u16string_view NameOf(std::uint32_t key, std::u16string &room) const;
+    // The slot of name's first record, or of the empty slot where it would go.
+    std::size_t Probe(std::u16string_view name, std::uint32_t hash) const;
+    void Rehash(std::size_t slotCount);
+
+    // The entries, each followed by its name's characters; a record's key is where its
+    // entry starts, and order holds the keys in file order.
+    std::vector<std::uint8_t> store;
+    std::vector<std::uint32_t> order;
+    std::size_t deadBytes = 0; // of entries of records cut
+    // Open addressing over the first record of each name, at most four fifths full: a
+    // run of probes stays in one or two cache lines.
+    std::vector<SLOT> slots;
+    std::uint32_t end = 0;
+    bool usable = true;
+    // A name is there twice: the first is found, but a cut could make the second first.
+    bool repeated = false;
+};

@@ -1,0 +1,269 @@
+// The file beneath a storage: a host file's bytes held in memory in chunks, what reaches
+// the file and in which order, growth with its reserve, and failures on the way.
+#include "foundation/storage/storage_file.hpp"
+
+#include "foundation/errors.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "storage_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t CHUNK = TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
+
+// An image in memory that records what is asked of it, and can refuse the n-th write or
+// any room beyond a limit.
+class RECORDING_FILE : public TRV_STORAGE_FILE
+{
+public:
+    explicit RECORDING_FILE(std::vector<std::uint8_t> bytes) : image(bytes.data(), bytes.size()) {}
+
+    int Read(std::uint64_t position, void *buffer, std::uint32_t count) override
+    {
+        reads.push_back(position);
+        return image.Read(position, buffer, count);
+    }
+    int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override
+    {
+        if (failWrite && ++writeCount == failWrite) return TRV_ENOSPC;
+        if (position + count > limit) return TRV_ENOSPC;
+        writes.push_back(position);
+        return image.Write(position, buffer, count);
+    }
+    std::uint64_t Length() override { return image.Length(); }
+    int Truncate(std::uint64_t length) override
+    {
+        truncations++;
+        return image.Truncate(length);
+    }
+    int Reserve(std::uint64_t from, std::uint64_t to) override
+    {
+        if (to > limit) return TRV_ENOSPC;
+        reserves++;
+        return image.Reserve(from, to);
+    }
+
+    std::vector<std::uint8_t> Bytes() const { return image.Bytes(); }
+
+    TRV_MEMORY_STORAGE_FILE image;
+    std::vector<std::uint64_t> reads;
+    std::vector<std::uint64_t> writes;
+    int reserves = 0;
+    int truncations = 0;
+    int failWrite = 0; // the number of the write to refuse, counted from 1
+    int writeCount = 0;
+    std::uint64_t limit = ~0ull;
+};
+
+std::vector<std::uint8_t> Pattern(std::size_t length)
+{
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; i++)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    return bytes;
+}
+
+struct CACHED
+{
+    explicit CACHED(std::vector<std::uint8_t> bytes)
+    {
+        auto recording = std::make_unique<RECORDING_FILE>(std::move(bytes));
+        beneath = recording.get();
+        file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(recording));
+    }
+    std::string Read(std::uint64_t position, std::uint32_t count)
+    {
+        std::string bytes(count, '\0');
+        return file->Read(position, bytes.data(), count) == 0 ? bytes : "<failed>";
+    }
+
+    RECORDING_FILE *beneath;
+    std::unique_ptr<TRV_CACHED_STORAGE_FILE> file;
+};
+
+std::string Slice(const std::vector<std::uint8_t> &bytes, std::size_t position, std::size_t count)
+{
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(position),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(position + count));
+}
+
+TEST(CachedStorageFile, EachChunkIsReadOnceAndChangesWaitForWriteOut)
+{
+    std::vector<std::uint8_t> expected = Pattern(5 * CHUNK + 1000);
+    CACHED cached(expected);
+    EXPECT_EQ(cached.file->Length(), expected.size());
+    EXPECT_EQ(cached.file->HeldChunks(), 0u) << "nothing is read before it is asked for";
+    EXPECT_EQ(cached.Read(10, 64), Slice(expected, 10, 64));
+    EXPECT_EQ(cached.Read(CHUNK - 100, 256), Slice(expected, CHUNK - 100, 256)) << "across two chunks";
+    EXPECT_EQ(cached.Read(3 * CHUNK, 256), Slice(expected, 3 * CHUNK, 256));
+    EXPECT_EQ(cached.Read(20, 64), Slice(expected, 20, 64));
+    EXPECT_EQ(cached.beneath->reads, (std::vector<std::uint64_t>{0, CHUNK, 3 * CHUNK}));
+    EXPECT_EQ(cached.file->HeldChunks(), 3u);
+
+    // Changes in three chunks, out of order: none reaches the file before WriteOut.
+    const std::string a(300, 'a'), b(256, 'b'), c(10, 'c');
+    ASSERT_EQ(cached.file->Write(4 * CHUNK + 5, a.data(), 300), 0);
+    ASSERT_EQ(cached.file->Write(256, b.data(), 256), 0);
+    ASSERT_EQ(cached.file->Write(2 * CHUNK + 999, c.data(), 10), 0);
+    std::memcpy(expected.data() + 4 * CHUNK + 5, a.data(), 300);
+    std::memcpy(expected.data() + 256, b.data(), 256);
+    std::memcpy(expected.data() + 2 * CHUNK + 999, c.data(), 10);
+    EXPECT_TRUE(cached.beneath->writes.empty());
+    EXPECT_EQ(cached.Read(250, 20), Slice(expected, 250, 20));
+    EXPECT_EQ(cached.file->ChangedChunks(), 3u);
+
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.beneath->writes, (std::vector<std::uint64_t>{256, 2 * CHUNK + 768, 4 * CHUNK}))
+        << "in file order, one write per chunk, whole blocks";
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+    EXPECT_EQ(cached.file->ChangedChunks(), 0u);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.beneath->writes.size(), 3u) << "nothing changed since";
+}
+
+TEST(CachedStorageFile, AWriteOutFailingHalfWayKeepsWhatItCouldNotWrite)
+{
+    std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
+    CACHED cached(expected);
+    const std::vector<std::uint8_t> before = expected;
+    for (std::uint32_t chunk : {3u, 0u, 1u})
+    {
+        const std::string bytes(100, static_cast<char>('0' + chunk));
+        ASSERT_EQ(cached.file->Write(chunk * CHUNK + 512, bytes.data(), 100), 0);
+        std::memcpy(expected.data() + chunk * CHUNK + 512, bytes.data(), 100);
+    }
+    cached.beneath->failWrite = 2;
+    EXPECT_EQ(cached.file->WriteOut(), TRV_ENOSPC);
+    EXPECT_EQ(cached.beneath->writes, (std::vector<std::uint64_t>{512}));
+    EXPECT_EQ(cached.file->ChangedChunks(), 2u) << "the chunk that failed and the one after it";
+    std::vector<std::uint8_t> half = before;
+    std::memcpy(half.data() + 512, expected.data() + 512, 100);
+    EXPECT_EQ(cached.beneath->Bytes(), half) << "only what was written";
+    EXPECT_EQ(cached.Read(CHUNK + 512, 100), Slice(expected, CHUNK + 512, 100)) << "memory keeps the rest";
+
+    EXPECT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.beneath->writes, (std::vector<std::uint64_t>{512, CHUNK + 512, 3 * CHUNK + 512}));
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
+TEST(CachedStorageFile, GrowthTakesItsRoomAtOnceWithAReserveThatWriteOutCuts)
+{
+    CACHED cached({});
+    std::vector<std::uint8_t> expected;
+    for (std::uint32_t block = 0; block < 4000; block++)
+    {
+        const std::string bytes(256, static_cast<char>(block));
+        ASSERT_EQ(cached.file->Write(std::uint64_t(block) * 256, bytes.data(), 256), 0);
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+        ASSERT_GE(cached.beneath->Length(), cached.file->Length()) << "the room is there before the bytes";
+    }
+    EXPECT_EQ(cached.file->Length(), expected.size());
+    EXPECT_LT(cached.beneath->reserves, 100) << "a file of n blocks grows in O(log n) steps";
+    EXPECT_TRUE(cached.beneath->writes.empty());
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.beneath->Bytes(), expected) << "the reserve is cut off";
+    EXPECT_EQ(cached.beneath->truncations, 1);
+}
+
+TEST(CachedStorageFile, GrowthWithoutRoomFailsThatWriteAndNoOther)
+{
+    CACHED cached(Pattern(2000));
+    cached.beneath->limit = 2300;
+    const std::string bytes(256, 'g');
+    ASSERT_EQ(cached.file->Write(2000, bytes.data(), 256), 0) << "the bytes fit where the reserve did not";
+    EXPECT_EQ(cached.file->Write(2256, bytes.data(), 256), TRV_ENOSPC);
+    EXPECT_EQ(cached.file->Length(), 2256u);
+    EXPECT_EQ(cached.Read(2256, 16), "<failed>") << "nothing of the failed write is there";
+    EXPECT_EQ(cached.Read(2000, 256), bytes);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.beneath->Length(), 2256u);
+    EXPECT_EQ(Slice(cached.beneath->Bytes(), 2000, 256), bytes);
+}
+
+TEST(CachedStorageFile, LargeTransfersGoStraightThroughAndLargeReadsHoldNothing)
+{
+    std::vector<std::uint8_t> expected = Pattern(3 * CHUNK);
+    CACHED cached(expected);
+    std::vector<std::uint8_t> all(expected.size());
+    ASSERT_EQ(cached.file->Read(0, all.data(), static_cast<std::uint32_t>(all.size())), 0);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(cached.file->HeldChunks(), 0u) << "a copy of the whole file is not kept";
+
+    const std::vector<std::uint8_t> more = Pattern(2 * CHUNK + 100);
+    ASSERT_EQ(cached.file->Write(3 * CHUNK, more.data(), static_cast<std::uint32_t>(more.size())), 0);
+    expected.insert(expected.end(), more.begin(), more.end());
+    EXPECT_EQ(cached.beneath->writes, (std::vector<std::uint64_t>{3 * CHUNK})) << "written at once";
+    EXPECT_EQ(cached.file->ChangedChunks(), 0u);
+    const std::size_t readsBefore = cached.beneath->reads.size();
+    EXPECT_EQ(cached.Read(4 * CHUNK + 10, 100), Slice(expected, 4 * CHUNK + 10, 100));
+    EXPECT_EQ(cached.beneath->reads.size(), readsBefore) << "what was written whole is held";
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
+TEST(CachedStorageFile, BuffersOfAClosedFileServeTheNextWithoutItsBytes)
+{
+    {
+        CACHED first(std::vector<std::uint8_t>(3 * CHUNK, 0xFF));
+        EXPECT_EQ(first.Read(0, 16), std::string(16, '\xFF'));
+        EXPECT_EQ(first.Read(2 * CHUNK, 16), std::string(16, '\xFF'));
+    }
+    CACHED next(std::vector<std::uint8_t>(100, 0x11));
+    const std::string x(256, 'x');
+    ASSERT_EQ(next.file->Write(5000, x.data(), 256), 0);
+    EXPECT_EQ(next.Read(0, 100), std::string(100, '\x11'));
+    EXPECT_EQ(next.Read(100, 4900), std::string(4900, '\0')) << "the gap reads as zero bytes";
+    ASSERT_EQ(next.file->Write(2 * CHUNK + 10, x.data(), 256), 0);
+    EXPECT_EQ(next.Read(CHUNK, 4000), std::string(4000, '\0'));
+    ASSERT_EQ(next.file->WriteOut(), 0);
+    std::vector<std::uint8_t> expected(2 * CHUNK + 266, 0);
+    std::fill(expected.begin(), expected.begin() + 100, 0x11);
+    std::fill(expected.begin() + 5000, expected.begin() + 5256, 'x');
+    std::fill(expected.begin() + 2 * CHUNK + 10, expected.end(), 'x');
+    EXPECT_EQ(next.beneath->Bytes(), expected);
+}
+
+// A view that opens the file beneath it to the test.
+class OPEN_VIEW : public TRV_STORAGE_VIEW
+{
+public:
+    using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
+    const TRV_CACHED_STORAGE_FILE *Cached() const { return dynamic_cast<const TRV_CACHED_STORAGE_FILE *>(file.get()); }
+};
+
+using StorageFile = STORAGE_TEST;
+
+TEST_F(StorageFile, AViewOfManyObjectsReadsOnlyWhatItIsAskedFor)
+{
+    {
+        TRV_STORAGE storage(Path16("many.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        for (int d = 0; d < 30; d++)
+        {
+            const std::u16string directory = u"~D" + WidenPath(std::to_string(d));
+            ASSERT_EQ(storage.MakeDirectory(directory.c_str()), 0);
+            for (int i = 0; i < 100; i++)
+                ASSERT_TRUE(WriteObject(storage, directory + u"~O" + WidenPath(std::to_string(i)), std::string(200, 'x')));
+        }
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    const std::size_t chunks = (fs::file_size(Path("many.dat")) + CHUNK - 1) / CHUNK;
+    ASSERT_GT(chunks, 10u);
+    OPEN_VIEW view(Path16("many.dat").c_str());
+    ASSERT_EQ(view.error, 0);
+    ASSERT_TRUE(view.Cached());
+    EXPECT_LE(view.Cached()->HeldChunks(), 2u) << "the header and the root";
+    EXPECT_EQ(ReadObject(view, u"~D17~O42"), std::string(200, 'x'));
+    EXPECT_LE(view.Cached()->HeldChunks(), 6u) << "its directory, its inode and its bytes";
+}
+
+} // namespace
