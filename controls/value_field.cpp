@@ -31,6 +31,7 @@
 #include "foundation/text/string.hpp"
 
 #include <new>
+#include <string_view>
 
 namespace
 {
@@ -171,8 +172,32 @@ typename UIW_VALUE_FIELD<FIELD, VALUE, STEP>::VALUE_ANSWER UIW_VALUE_FIELD<FIELD
     }
     else
     {
-        if (cell) Self().Parse(*cell, UIW_STRING::GetText());
+        if (cell) ReadText(*cell, cell);
         return cell;
+    }
+}
+
+template <class FIELD, typename VALUE, typename STEP>
+void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::ReadText([[maybe_unused]] VALUE &into,
+                                                   [[maybe_unused]] const VALUE *shown)
+{
+    if constexpr (!PLAIN)
+    {
+        const TRV_ICHAR *current = UIW_STRING::GetText();
+        // A text that still shows the value as the field wrote it is not read back: a short
+        // form (a two-digit year) would give another value than the one it shows.
+        if (shown && current && !shown->IsEmpty())
+        {
+            VALUE copy = *shown;
+            std::u16string buffer(static_cast<std::size_t>(maxLength) + 1, u'\0');
+            Self().Format(buffer.data(), maxLength + 1, copy);
+            if (std::u16string_view(buffer.c_str()) == std::u16string_view(current))
+            {
+                if (&into != shown) into = *shown;
+                return;
+            }
+        }
+        Self().Parse(into, current);
     }
 }
 
@@ -280,7 +305,7 @@ void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::Step(STEP delta, bool upward)
     else
     {
         VALUE old;
-        Self().Parse(old, UIW_STRING::GetText());
+        ReadText(old, cell);
         // An empty value has nothing to count from.
         if (old.IsEmpty()) return;
         VALUE moved = Self().Moved(old, delta, upward);

@@ -126,6 +126,9 @@ private:
     // Makes the field's own value (the class's default) when it has none.
     void OwnValue();
     void InitializeClass(std::int16_t classId);
+    // A value type's text as a value, into: the shown value itself while the text is still
+    // its own form, otherwise the text parsed.
+    void ReadText(VALUE &into, const VALUE *shown);
     // Query 24 and 12 of a value type.
     void *AnswerValue(void *data);
     void TakeText(const TRV_ICHAR *newText);

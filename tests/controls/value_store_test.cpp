@@ -8,6 +8,7 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/storage_format.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
 #include "tests/foundation/i18n/value_fixture.hpp"
 #include "tests/foundation/storage/storage_fixture.hpp"
 #include "tests/kernel/window/window_fixture.hpp"
@@ -104,6 +105,28 @@ TEST_F(VALUE_STORE_TEST, ADateIsStoredInTheNeutralForm)
     EXPECT_EQ(Narrow(loaded->text), "12/5/1994");
     EXPECT_EQ(loaded->objectIds[0], ID_DATE);
     EXPECT_NE(loaded->language, nullptr);
+}
+
+// A two-digit year read back would take the current century: the stored record keeps
+// the date the field holds while its text still shows it; a typed text is still read.
+TEST_F(VALUE_STORE_TEST, ADateShownWithATwoDigitYearIsStoredWithItsCentury)
+{
+    TRV_CALENDAR_DATE initial(1994, 12, 5);
+    UIW_DATE field(1, 2, 12, &initial, nullptr, DATEF_MDY | DATEF_SLASH | DATEF_SHORT_YEAR);
+    EXPECT_EQ(Narrow(field.text), "12/5/94");
+    Store(field, ID_DATE);
+    EXPECT_EQ(StoredText(), "1994-12-5");
+    EXPECT_EQ(field.date->julianDay, initial.julianDay);
+    EXPECT_EQ(field.GetValue()->julianDay, initial.julianDay);
+
+    field.Increment(1);
+    EXPECT_EQ(Narrow(field.text), "12/6/94");
+    EXPECT_EQ(field.date->julianDay, initial.julianDay + 1) << "a step counts from the date held";
+
+    CopyTextWithin(field.text, u"3/4/95", field.maxLength + 1);
+    field.SetText(field.text);
+    Store(field, ID_DATE);
+    EXPECT_EQ(StoredText(), "2095-3-4") << "typed with two digits: the current century";
 }
 
 TEST_F(VALUE_STORE_TEST, ADateThatShowsTodayShowsTheLoadingDay)

@@ -123,6 +123,12 @@ protected:
         Type("\x1b[<0;" + cell + "m");
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
+    void DoubleClick(int column, int line) const
+    {
+        const std::string cell = std::to_string(column) + ";" + std::to_string(line);
+        Type("\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
     // The status line: the class, name, position and size of the current object.
     std::string Status() const
     {
@@ -141,7 +147,8 @@ protected:
         log = directory / ("exit" + std::to_string(runs));
         std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
         for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char *value = std::getenv(name)) environment += std::string(" ") + name + "=" + Quoted(value);
+            if (const char *value = std::getenv(name))
+                environment += std::string(" ") + name + "=" + Quoted(value);
         environment += " TORV_PATH=" + Quoted(TORV_TEST_DATA);
         const std::string script = "cd " + Quoted(directory.string()) + "; " + environment +
                                    " TERM=xterm-256color timeout --foreground 120 " +
@@ -253,6 +260,71 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
     EXPECT_EQ(fs::last_write_time(directory / "demo.dat"), stored);
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+}
+
+// A field's class page as a user meets it: a string field placed and double-clicked
+// opens the object editor on its page; its text and maximum length changed, OK, the
+// window stored and the file saved; started again, the loaded field shows the change in
+// the window and on its page.
+TEST_F(WindowEditorEndToEnd, AStringsPageChangeIsStoredSavedAndLoadedAgain)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    Start("");
+    Keys({"M-f", "n"});
+    ASSERT_TRUE(Shows("New File")) << Screen();
+    Type("page.dat");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Window Editor - page.dat")) << Screen();
+    Keys({"M-r", "n"});
+    ASSERT_TRUE(Shows("Untitled")) << Screen();
+    Keys({"M-o", "f", "s"});
+    Click(21, 14);
+    ASSERT_TRUE(Shows("string")) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("String") != std::string::npos; })) << Screen();
+
+    // The double click opens the object editor on the string's page.
+    DoubleClick(22, 14);
+    ASSERT_TRUE(Shows("Max. length:")) << Screen();
+    EXPECT_NE(Screen().find("String id:"), std::string::npos) << Screen();
+
+    // The text and the maximum length, reached by their hot keys, typed over.
+    Keys({"M-t", "End"});
+    for (int n = 0; n < 12; ++n)
+        Keys({"BSpace"});
+    Type("Surname");
+    Keys({"M-m", "End", "BSpace", "BSpace", "BSpace", "BSpace"});
+    Type("17");
+    ASSERT_TRUE(Shows("Surname")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Max. length:", false)) << Screen();
+    ASSERT_TRUE(Shows("Surname")) << "the field shows its new text: " << Screen();
+
+    // Resource Store, File Save, then Exit: nothing is left to save, so it ends.
+    Keys({"M-r", "s", "M-f", "s"});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(directory / "page.dat"); })) << Screen();
+    Keys({"M-f", "x"});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+
+    // Started again with the file: the loaded window's field, double-clicked, shows the
+    // change on its page.
+    Start("page.dat");
+    Keys({"M-r", "l"});
+    ASSERT_TRUE(Shows("RES_")) << Screen();
+    Keys({"Tab", "Space", "Enter"});
+    ASSERT_TRUE(Shows("Untitled")) << Screen();
+    ASSERT_TRUE(Shows("Surname")) << Screen();
+    DoubleClick(22, 14);
+    ASSERT_TRUE(Shows("Max. length:")) << Screen();
+    const std::string page = Screen();
+    EXPECT_NE(page.find("Surname"), std::string::npos) << page;
+    std::stringstream lines(page);
+    std::string line;
+    bool lengthShown = false;
+    while (std::getline(lines, line))
+        if (line.find("Max. length:") != std::string::npos)
+            lengthShown = line.find(" 17") != std::string::npos;
+    EXPECT_TRUE(lengthShown) << page;
 }
 
 } // namespace
