@@ -185,6 +185,7 @@ void *TWB_DIRECTORY_SERVICE::Query(std::int16_t request, void *data, std::int16_
 
 EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     const auto *text = static_cast<const TRV_ICHAR *>(event.detail.payload);
     switch (event.eventType)
     {

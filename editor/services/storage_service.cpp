@@ -394,6 +394,7 @@ void TWB_STORAGE_SERVICE::SetRequest(std::int16_t code)
 
 EVENT_TYPE TWB_STORAGE_SERVICE::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     switch (event.eventType)
     {
     case TWB_CMD_OK:
@@ -556,6 +557,14 @@ void TWB_STORAGE_SERVICE::CloseDialog()
 
 EVENT_TYPE TWB_STORAGE_SERVICE::Ok()
 {
+    // Enter on a highlighted object answers with it: the list leaves Enter to the default
+    // button, so the name is taken here, as Space or a click would have taken it.
+    if (objectList && current == objectList && objectList->current)
+    {
+        auto *row = static_cast<UI_WINDOW_OBJECT *>(objectList->current);
+        const auto *text = static_cast<const TRV_ICHAR *>(row->Query(QUERY_GET_TEXT, nullptr));
+        if (text && !(row->flags & OBJF_NON_SELECTABLE) && !SetNameField(text)) return TWB_CMD_OK;
+    }
     std::u16string name = NameFieldText();
     if (name.empty())
     {

@@ -4,6 +4,7 @@
 //   Service helpers
 #include "editor/shell/service_protocol.hpp"
 
+#include "controls/button.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/format.hpp"
@@ -50,6 +51,31 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId)
 {
     if (!_serviceManager) return nullptr;
     return static_cast<UIW_WINDOW *>(_serviceManager->Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
+}
+
+bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
+{
+    if (!dialog || event.eventType != DEV_KEYBOARD || dialog->TranslateEvent(event, 0, false) != ACT_CANCEL)
+        return false;
+    // Esc leaves a pull-down menu that has the focus before it leaves the dialog.
+    if (auto *focus = static_cast<UI_WINDOW_OBJECT *>(dialog->current); focus && focus->IsKindOf(ID_PULL_DOWN_MENU))
+        return false;
+    struct FIND
+    {
+        static bool CancelButton(UIW_WINDOW *window)
+        {
+            for (UI_LIST_NODE *node = window->first; node; node = node->next)
+            {
+                auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
+                if (auto *button = dynamic_cast<UIW_BUTTON *>(object);
+                    button && (button->buttonFlags & BTF_POST_VALUE) && button->value == TWB_CMD_CANCEL)
+                    return true;
+                if (auto *nested = dynamic_cast<UIW_WINDOW *>(object); nested && CancelButton(nested)) return true;
+            }
+            return false;
+        }
+    };
+    return FIND::CancelButton(dialog);
 }
 
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,

@@ -223,6 +223,11 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
 
+// Whether event is the cancel key (Esc, logical ACT_CANCEL) meant for dialog: a key
+// that no menu of the dialog is using, in a dialog with a button that posts
+// TWB_CMD_CANCEL. The dialog then answers as its Cancel button would.
+bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event);
+
 // The title rule: the service's text becomes "<application> - <ownTitle> - <file>",
 // the file being the open resource file's name in upper case, or the manager's no-file
 // text when none is open; titleAlone: ownTitle alone. Nothing without a manager.

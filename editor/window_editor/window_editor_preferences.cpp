@@ -273,6 +273,7 @@ void TWB_WINDOW_PREFERENCES::OpenDeltaFile(bool open)
 
 EVENT_TYPE TWB_WINDOW_PREFERENCES::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     switch (event.eventType)
     {
     case TWB_CMD_OK:

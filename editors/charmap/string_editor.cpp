@@ -450,6 +450,7 @@ EVENT_TYPE TWB_STRING_EDITOR::Finish(EVENT_TYPE code)
 
 EVENT_TYPE TWB_STRING_EDITOR::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     switch (event.eventType)
     {
     case QUERY_INCREMENT_VALUE:

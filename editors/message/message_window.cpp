@@ -460,6 +460,7 @@ void UIW_MESSAGE_INFORMATION::TakeBack()
 
 EVENT_TYPE UIW_MESSAGE_INFORMATION::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     switch (event.eventType)
     {
     case TWB_CMD_OK:
@@ -504,6 +505,7 @@ UI_WINDOW_OBJECT *TWB_MESSAGE_PREFERENCES::Field(std::uint16_t numberId)
 
 EVENT_TYPE TWB_MESSAGE_PREFERENCES::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     switch (event.eventType)
     {
     case TWB_CMD_OK:

@@ -114,6 +114,7 @@ const TWB_COMMAND_ENTRY TWB_OBJECT_EDITOR::commandTable[] = {
 
 EVENT_TYPE TWB_OBJECT_EDITOR::HandleEvent(const UI_EVENT &event)
 {
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     bool handled = false;
     const EVENT_TYPE answer = TWB_DispatchCommand(this, commandTable, event, handled);
     if (handled) return answer;

@@ -211,6 +211,9 @@ TEST_F(DirectoryServiceTest, ItLoadsItsWindowAndShowsTheCurrentDirectory)
     EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::NAME_FIELD), u"*.dat");
     EXPECT_EQ(Text(TWB_DIRECTORY_SERVICE::FILTER_FIELD), u"*.dat");
     EXPECT_NE(dialog->messageTable.FindText(101), nullptr);
+    // Entering the typed fields marks their text, so that typing replaces it.
+    for (std::uint16_t field : {TWB_DIRECTORY_SERVICE::NAME_FIELD, TWB_DIRECTORY_SERVICE::FILTER_FIELD})
+        EXPECT_TRUE(Field(field)->flags & OBJF_AUTO_MARK) << field;
 
     // The path from the root down, then the directories in it by name.
     std::vector<ITEM> expected = {{u"/", u"parentDirectory", 0, true}};

@@ -417,6 +417,25 @@ TEST_F(DialogTest, ANameIsAnsweredThenTheEmptyReplyAndTheDialogCloses)
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(DialogTest, EnterOnAHighlightedObjectAnswersWithIt)
+{
+    Ask(editor, TWB_CMD_RESOURCE_LOAD);
+    // The arrows highlight OTHER in the object list; Enter reaches the dialog as OK.
+    service->AddObject(service->objectList);
+    service->objectList->AddObject(static_cast<UI_WINDOW_OBJECT *>(service->objectList->first->next));
+    EXPECT_EQ(service->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), TWB_CMD_OK);
+    EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-6301, u"OTHER"), End(-6301)}));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DialogTest, OkWithTheFocusElsewhereTakesTheTypedName)
+{
+    Ask(editor, TWB_CMD_RESOURCE_LOAD);
+    service->objectList->AddObject(static_cast<UI_WINDOW_OBJECT *>(service->objectList->first->next));
+    EXPECT_EQ(Type(u"THIRD"), TWB_CMD_OK);
+    EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-6301, u"THIRD"), End(-6301)}));
+}
+
 TEST_F(DialogTest, TheImageAndInternationalisationEditorsGetTheNameAsTyped)
 {
     for (std::int16_t id : {ID_IMAGE_EDITOR, ID_IMAGE_WINDOW, ID_DEFAULTS_EDITOR, ID_DEFAULTS_WINDOW})
@@ -553,6 +572,15 @@ TEST_F(DialogTest, ARefusedReplyKeepsTheDialogOpenAndCancelStillEndsTheAnswer)
     EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{SYS_CLOSE});
     EXPECT_EQ(service->requestor, nullptr);
     EXPECT_EQ(service->requestCode, 0);
+}
+
+TEST_F(DialogTest, EscAnswersAsCancel)
+{
+    Ask(editor, TWB_CMD_RESOURCE_LOAD);
+    service->HandleEvent(UI_EVENT(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B}));
+    EXPECT_EQ(editor.replies, std::vector<REPLY>{End(-6301)});
+    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{SYS_CLOSE});
+    EXPECT_EQ(service->requestor, nullptr);
 }
 
 TEST_F(DialogTest, WithoutARequestorOkOnlyCloses)

@@ -5,6 +5,7 @@
 #include "kernel/system/modal_dialog.hpp"
 
 #include "dialog_fixture.hpp"
+#include "controls/string.hpp"
 #include "kernel/system/help_provider.hpp"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,35 @@ TEST_F(MessageWindowTest, HelpKeepsTheWindowAndClosingAnswersNothing)
     EXPECT_EQ(Drain(), (std::vector<EVENT_TYPE>{SYS_DESKTOP_EMPTY}));
 }
 
+TEST_F(MessageWindowTest, EscAnswersAsCancelWouldAndPlainLettersPressTheirButton)
+{
+    struct CASE
+    {
+        std::uint16_t buttons;
+        std::uint16_t key;
+        EVENT_TYPE result;
+    };
+    const std::uint16_t esc = 0x011B;
+    const CASE cases[] = {
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, esc, MSGWIN_REPLY_CANCEL},
+        {MSGWIN_YES | MSGWIN_NO, esc, MSGWIN_REPLY_NO},
+        {MSGWIN_OK, esc, MSGWIN_REPLY_OK},
+        {MSGWIN_OK | MSGWIN_HELP, esc, MSGWIN_REPLY_OK},
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, 0x1579, MSGWIN_REPLY_YES}, // y
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, 0x314E, MSGWIN_REPLY_NO},  // N
+        {MSGWIN_RETRY | MSGWIN_CANCEL, 0x1372, MSGWIN_REPLY_RETRY},        // r
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        TWB_MESSAGE_WINDOW window(u"Exit", nullptr, c.buttons, MSGWIN_HELP, u"Really?");
+        PostKey(c.key);
+        EXPECT_EQ(window.RunModal(), c.result);
+        EXPECT_EQ(window.screenId, 0);
+        EXPECT_TRUE(Drain().empty());
+    }
+}
+
 class ModalDialogTest : public DIALOG_TEST
 {
 protected:
@@ -207,6 +237,26 @@ TEST_F(ModalDialogTest, AClosedDialogAnswersNothingAndStays)
     PostKey(DIALOG_KEY_ENTER);
     EXPECT_EQ(dialog->RunModal(), -2100);
     EXPECT_EQ(desktop->pictures.size(), 2u);
+}
+
+TEST_F(ModalDialogTest, EscIsCancelAndLettersAreNotHotKeysBesideAField)
+{
+    std::unique_ptr<UIW_MODAL_DIALOG> dialog(Dialog(MSGWIN_REPLY_OK));
+    dialog->AddObject(new UIW_BUTTON(2, 4, 10, u"&Cancel", BTF_NO_LATCH | BTF_POST_VALUE, 0, nullptr,
+                                     static_cast<std::int16_t>(MSGWIN_REPLY_CANCEL)));
+    PostKey(0x2E63); // c: the hot key of Cancel, with no field
+    EXPECT_EQ(dialog->RunModal(), MSGWIN_REPLY_CANCEL);
+    PostKey(0x011B);
+    EXPECT_EQ(dialog->RunModal(), MSGWIN_REPLY_CANCEL);
+
+    // Beside a field the letters are typing; Esc still cancels.
+    auto *field = new UIW_STRING(2, 6, 10, u"", 20, 0);
+    dialog->AddObject(field);
+    PostKey(DIALOG_KEY_TAB); // from Cancel, pressed last, to the field
+    PostKey(0x2E63);
+    PostKey(0x011B);
+    EXPECT_EQ(dialog->RunModal(), MSGWIN_REPLY_CANCEL);
+    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr, ID_STRING))), u"c");
 }
 
 } // namespace
