@@ -189,6 +189,8 @@ TWB_LANGUAGE_WINDOW::TWB_LANGUAGE_WINDOW(const TRV_ICHAR *name)
         notebook->AddObject(page);
     }
     UIW_WINDOW::AddObject(notebook);
+    // The pages take the keys first, not the Store button the layout read first.
+    UIW_WINDOW::AddObject(notebook);
     TRV_STORAGE *file = nullptr;
     if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
     ReadObject(name, file, nullptr, nullptr, nullptr);
