@@ -15,6 +15,7 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
@@ -218,6 +219,14 @@ EVENT_TYPE TWB_LANGUAGE_WINDOW::HandleEvent(const UI_EVENT &event)
     UIW_WINDOW *editor = TWB_FindService(ID_DEFAULTS_EDITOR);
     switch (event.eventType)
     {
+    case TWB_CMD_HELP:
+        if (helpSystem)
+        {
+            const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
+            helpSystem->SetHelpFile(TWB_DEFAULTS_EDITOR::ServiceFile(), 0);
+            helpSystem->ShowHelp(windowManager, object ? object->helpContext : helpContext);
+        }
+        return event.eventType;
     case TWB_CMD_DOCUMENT_STORE:
     case TWB_CMD_DOCUMENT_STORE_AS:
         TWB_DEFAULTS_EDITOR::_currentI18nType = TRV_LANGUAGE::TYPE_NAME;

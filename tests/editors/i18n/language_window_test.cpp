@@ -264,6 +264,24 @@ TEST_F(LANGUAGE_WINDOW_TEST, MissingEntriesAndShortListsLeaveTheRestAlone)
         delete[] entry.text;
 }
 
+TEST_F(LANGUAGE_WINDOW_TEST, AStoredTextLongerThanItsFieldIsCutToTheField)
+{
+    TWB_LANGUAGE_WINDOW *window = NewLanguage();
+    ASSERT_NE(window, nullptr);
+    const std::u16string longText(600, u'x');
+    TRV_LANGUAGE_ENTRY table[1] = {{longText.c_str(), 1, {}}};
+    window->entries = table;
+    window->entryCount = 1;
+    window->currentPage = INTEGER;
+    window->ShowTexts();
+    std::int16_t maximum = 0;
+    PageField(window, INTEGER, 2)->Query(QUERY_GET_MAX_LENGTH, &maximum);
+    ASSERT_GT(maximum, 0);
+    EXPECT_EQ(FieldText(window, INTEGER, 2), longText.substr(0, static_cast<std::size_t>(maximum)));
+    window->entries = nullptr;
+    window->entryCount = -1;
+}
+
 TEST_F(LANGUAGE_WINDOW_TEST, TheCharacterMapChangesAListItemAndAPageField)
 {
     OpenNamed();
