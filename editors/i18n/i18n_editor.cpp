@@ -23,6 +23,7 @@
 #include "controls/vlist.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editors/i18n/language_window.hpp"
 #include "editors/i18n/locale_window.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
@@ -163,9 +164,10 @@ const TRV_ICHAR *TWB_DEFAULTS_EDITOR::TypeName() const
 UIW_WINDOW *TWB_DEFAULTS_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *)
 {
     // The windows read themselves from the storage service's file as they are made.
-    if (_currentI18nType && ::CompareText(_currentI18nType, TRV_LOCALE::CLASS_NAME) == 0)
+    if (!_currentI18nType) return nullptr;
+    if (::CompareText(_currentI18nType, TRV_LOCALE::CLASS_NAME) == 0)
         return new (std::nothrow) TWB_LOCALE_WINDOW(name);
-    return nullptr;
+    return new (std::nothrow) TWB_LANGUAGE_WINDOW(name);
 }
 
 void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
@@ -193,7 +195,7 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
             item->Query(QUERY_FLAGS_CHANGED, nullptr, ID_PULL_DOWN_ITEM);
         }
     };
-    apply(LANGUAGE_ITEMS, kind == 0x1000);
+    apply(LANGUAGE_ITEMS, kind == TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS);
     apply(LOCALE_ITEMS, kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS);
 }
 
@@ -201,11 +203,13 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
 // The own commands
 // ---------------------------------------------------------------------------------------
 
-EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLanguage(const UI_EVENT &)
+EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLanguage(const UI_EVENT &event)
 {
-    // The language window is not part of this editor yet: nothing is made.
-    ReportToStorage();
-    return -1;
+    auto *window = new (std::nothrow) TWB_LANGUAGE_WINDOW(nullptr);
+    if (!window) return -1;
+    if (windowManager) windowManager->AddObject(window);
+    _fileModified = 1;
+    return event.eventType;
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLocale(const UI_EVENT &event)

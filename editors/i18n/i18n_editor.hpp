@@ -1,7 +1,7 @@
 // TWB_DEFAULTS_EDITOR: the service that edits the languages and locales of the open
 // resource file ("~TRV_INTERNATIONAL" / "LANGUAGE" or "LOCALE" / name), one per document
-// window (search id 3211): TWB_LOCALE_WINDOW (editors/i18n/locale_window.hpp) and the
-// language window. Its file and resource commands are the document editors' shared
+// window (search id 3211): TWB_LANGUAGE_WINDOW (editors/i18n/language_window.hpp) and
+// TWB_LOCALE_WINDOW (editors/i18n/locale_window.hpp). Its file and resource commands are the document editors' shared
 // family (editors/document/document_editor.hpp) with these differences: the current
 // type (_currentI18nType) chooses between languages and locales for the resource
 // requests, loads and deletes; a delete removes a whole directory; a save writes no
@@ -35,7 +35,7 @@ public:
     // [SECTION] The hooks
     const TWB_COMMAND_ENTRY *CommandTable() const override { return commandTable; }
     // A locale window when the current type is "LOCALE", a language window otherwise;
-    // null without a type (or for a language while the language window is missing).
+    // null without a type.
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     bool WritesHeader() const override { return false; }
     bool CommitsTwice() const override { return false; }
