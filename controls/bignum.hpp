@@ -59,6 +59,7 @@ private:
     static TRV_DECIMAL Moved(const TRV_DECIMAL &old, std::int32_t count, bool upward);
     // Text that is no number never stands; a number out of the ranges does.
     static std::int16_t Concluded(std::int16_t state) { return state == NUMBER_INVALID ? state : 0; }
+    static bool ShortensItsValue() { return false; }
     // The stored text: all 8 decimals, no digit groups; older files in the user's locale.
     static void ParseOld(TRV_DECIMAL &number, const TRV_ICHAR *bound) { number.Parse(bound); }
     static void ParseStored(TRV_DECIMAL &number, const TRV_ICHAR *text) { number.Parse(text); }

@@ -76,6 +76,8 @@ private:
     // moves on.
     TRV_TIME Moved(const TRV_TIME &old, std::int32_t count, bool upward) const;
     static std::int16_t Concluded(std::int16_t) { return 0; }
+    // The parts a time shows read back as they are; those it leaves out are dropped.
+    static bool ShortensItsValue() { return false; }
     // Files before the neutral form wrote bounds with seconds and hundredths.
     static void ParseOld(TRV_TIME &value, const TRV_ICHAR *bound)
     {

@@ -184,9 +184,10 @@ void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::ReadText([[maybe_unused]] VALUE &into,
     if constexpr (!PLAIN)
     {
         const TRV_ICHAR *current = UIW_STRING::GetText();
-        // A text that still shows the value as the field wrote it is not read back: a short
-        // form (a two-digit year) would give another value than the one it shows.
-        if (shown && current && !shown->IsEmpty())
+        // A text that still shows the value as the field wrote it in a short form (a
+        // two-digit year) is not read back: it would give another value than the one it
+        // shows.
+        if (Self().ShortensItsValue() && shown && current && !shown->IsEmpty())
         {
             VALUE copy = *shown;
             std::u16string buffer(static_cast<std::size_t>(maxLength) + 1, u'\0');

@@ -22,7 +22,8 @@
 //   plain numbers: ParseValue(text), ValueOf(text), Ranges(), FormatNumber(number)
 //   value types:   NO_VALUE_ON_SET, MakeEmpty, Parse, ParseBound, Less, FormatBound,
 //                  Moved, RANGE_STATES, Concluded, ParseOld, ParseStored, ExportStored,
-//                  KeepsStoredValue, CopyOut
+//                  KeepsStoredValue, CopyOut, ShortensItsValue() (its text is a short
+//                  form that does not read back to the value it shows)
 // so that each class's own files hold only what differs.
 //
 // Sources: value_field.cpp (construction, the value, the check and the steps, Query, the
@@ -127,7 +128,7 @@ private:
     void OwnValue();
     void InitializeClass(std::int16_t classId);
     // A value type's text as a value, into: the shown value itself while the text is still
-    // its own form, otherwise the text parsed.
+    // its own short form, otherwise the text parsed.
     void ReadText(VALUE &into, const VALUE *shown);
     // Query 24 and 12 of a value type.
     void *AnswerValue(void *data);
