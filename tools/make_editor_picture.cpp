@@ -149,9 +149,9 @@ void SCRIPT_PLAYER::MoveTo(int toX, int toY, std::uint16_t buttons)
 {
     if (x < 0)
     {
-        // The driver keeps the pointer on the screen: a long move to the top left corner
-        // puts it at a known place.
-        host.Mouse(buttons, -2000, -2000);
+        // The pointer stays on the screen: a move beyond the top left corner, handled on
+        // its own, puts it at a known place.
+        host.Mouse(buttons, -700, -500).Pause();
         x = y = 0;
     }
     host.Mouse(buttons, static_cast<std::int16_t>(toX - x), static_cast<std::int16_t>(toY - y));
