@@ -310,7 +310,7 @@ int main(int argc, char **argv)
     platform::StopMachine();
     if (state == PLAYING)
     {
-        std::fprintf(stderr, "make_editor_picture: the editor ended before the script did\n");
+        std::fprintf(stderr, "make_editor_picture: the editor ended before the picture was taken\n");
         return 1;
     }
     return state == TAKEN ? 0 : 1;
