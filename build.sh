@@ -6,6 +6,8 @@
 #   ./build.sh test [--sanitize]  build, then run every test (--sanitize: address and
 #                                 undefined-behaviour sanitizers, in build-sanitize/)
 #   ./build.sh bench [filter]     build, then run the benchmarks
+#   ./build.sh picture            build, then remake docs/editor.png, the README's picture
+#                                 of the editor (tools/editor_picture/editor.script)
 #   ./build.sh deps               install the missing build packages only
 #
 # Missing packages are installed with apt-get when running as root or through sudo;
@@ -81,8 +83,15 @@ case "$cmd" in
             "$b" ${1:+--benchmark_filter="$1"}
         done
         ;;
+    picture)
+        install_missing
+        configure_and_build build make_editor_picture
+        mkdir -p "$top/docs"
+        "$top/build/make_editor_picture" "$top/tools/editor_picture/editor.script" "$top/docs/editor.png"
+        echo "Wrote docs/editor.png"
+        ;;
     *)
-        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
 esac
