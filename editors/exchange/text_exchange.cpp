@@ -81,18 +81,37 @@ bool IsStoredEntry(const TRV_ICHAR *name)
 struct TOKENS
 {
     TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1] = {};
+    std::u16string raw; // the line as read
     TRV_ICHAR *token[5] = {};
     int count = 0;
+    std::u16string text; // an assignment's text
 
     // The next line of reader, split: false at the end of the file.
     bool Next(TWB_TEXT_READER &reader)
     {
         if (reader.ReadLine(line) < 0) return false;
+        raw = line;
         count = SplitTokens(line, token, 5);
+        text.clear();
+        if (count >= 3 && token[1][0] == u'=')
+        {
+            const std::size_t at = static_cast<std::size_t>(token[2] - line);
+            if (at > 0 && raw[at - 1] == u'"')
+            {
+                // Quotation marks inside a text are written as they are: the text runs to
+                // the line's last one, so that such a text comes back whole.
+                const std::size_t close = raw.rfind(u'"');
+                text = raw.substr(at, close >= at ? close - at : std::u16string::npos);
+                count = 3;
+            }
+            else if (count == 3)
+                text = token[2];
+        }
         return true;
     }
     bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
     bool IsAssignment() const { return count == 3 && token[1][0] == u'='; }
+    TRV_ICHAR *Text() { return text.data(); }
 };
 
 } // namespace
@@ -256,7 +275,7 @@ void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
                                           : static_cast<UI_WINDOW_OBJECT *>(
                                                 window->Query(QUERY_FIND_STRING_ID, line.token[0]));
             if (!found) continue;
-            found->Query(QUERY_SET_TEXT, line.token[2]);
+            found->Query(QUERY_SET_TEXT, line.Text());
             last = found;
         }
     }
@@ -296,7 +315,7 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
             destination->error = 0;
             continue;
         }
-        if (line.IsAssignment()) window->Query(QUERY_SET_TEXT, line.token[2]);
+        if (line.IsAssignment()) window->Query(QUERY_SET_TEXT, line.Text());
         ReadBlock(reader, window.get());
         Enter(destination, WINDOW_DIRECTORY, false);
         window->WriteObject(window->stringId, destination, nullptr, _editObjectTable, _editUserTable);
@@ -580,7 +599,7 @@ void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
         else if (line.Is(u'{'))
             ++open;
         else if (line.IsAssignment())
-            SetEntry(table, line.token[0], line.token[2]);
+            SetEntry(table, line.token[0], line.Text());
     }
 }
 
