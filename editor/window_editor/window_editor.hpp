@@ -176,6 +176,15 @@ public:
     // Before an object the editor deletes goes.
     void ObjectGoing(UI_WINDOW_OBJECT *object);
 
+    // [SECTION] Export and import (window_editor_commands.cpp; the flows are
+    // editors/exchange/exchange_flow.hpp)
+    // 6108, -6108, 6310, -6310: the chosen windows' texts into a text file, or the windows
+    // into another resource file.
+    EVENT_TYPE ExportResources(const UI_EVENT &event);
+    // 6107, -6107, 6305, -6305: a text file's texts into the windows of the open file, or
+    // the chosen windows of another resource file.
+    EVENT_TYPE ImportResources(const UI_EVENT &event);
+
     // The window the first pass of a Resource Load read, or null.
     static UI_WINDOW_OBJECT *pendingLoadedWindow;
     static constexpr std::int16_t NEW_WINDOW_WIDTH = 50;

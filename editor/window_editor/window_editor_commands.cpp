@@ -1,5 +1,6 @@
 // Sections:
 //   The command table
+//   Export and import
 //   Derived classes and preferences
 //   File commands
 //   Saving
@@ -8,6 +9,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "editors/exchange/exchange_flow.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -86,6 +88,7 @@ const TWB_COMMAND_ENTRY TWB_WINDOW_EDITOR::commandTable[] = {
     {TWB_CMD_RESOURCE_STORE_AS, Command(&TWB_WINDOW_EDITOR::ResourceRequest), 0, 0},
     {TWB_CMD_RESOURCE_TEST, Command(&TWB_WINDOW_EDITOR::ResourceTest), 0, 0},
     {-TWB_CMD_RESOURCE_DELETE, Command(&TWB_WINDOW_EDITOR::ResourceDeleteAnswer), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, Command(&TWB_WINDOW_EDITOR::ImportResources), 0, 0},
     {-TWB_CMD_RESOURCE_LOAD, Command(&TWB_WINDOW_EDITOR::ResourceLoadAnswer), 0, 0},
     {-TWB_CMD_RESOURCE_STORE_AS, Command(&TWB_WINDOW_EDITOR::ResourceStoreAsAnswer), 0, 0},
     {TWB_CMD_EDIT_COPY, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
@@ -97,8 +100,43 @@ const TWB_COMMAND_ENTRY TWB_WINDOW_EDITOR::commandTable[] = {
     {TWB_CMD_EDIT_OBJECT, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
     {TWB_CMD_EDIT_PASTE, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
     {TWB_CMD_EDIT_SIZE, Command(&TWB_WINDOW_EDITOR::EditForward), 0, 0},
+    {TWB_CMD_FILE_EXPORT, Command(&TWB_WINDOW_EDITOR::ExportResources), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, Command(&TWB_WINDOW_EDITOR::ExportResources), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, Command(&TWB_WINDOW_EDITOR::ExportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, Command(&TWB_WINDOW_EDITOR::ExportResources), 0, 0},
+    {TWB_CMD_FILE_IMPORT, Command(&TWB_WINDOW_EDITOR::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, Command(&TWB_WINDOW_EDITOR::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, Command(&TWB_WINDOW_EDITOR::ImportResources), 0, 0},
     {0, nullptr, 0, 0},
 };
+
+// ---------------------------------------------------------------------------------------
+// Export and import
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+TWB_EXCHANGE_EDITOR Exchange(TWB_WINDOW_EDITOR *editor)
+{
+    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_WINDOWS, editor, editor->directoryService, editor->storageService,
+                                 {}, {}, {}, nullptr};
+    exchange.fileRequest = [editor](const UI_EVENT &event) { return editor->FileRequest(event); };
+    exchange.resourceRequest = [editor](const UI_EVENT &event) { return editor->ResourceRequest(event); };
+    return exchange;
+}
+
+} // namespace
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ExportResources(const UI_EVENT &event)
+{
+    return TWB_ExportResources(Exchange(this), event);
+}
+
+EVENT_TYPE TWB_WINDOW_EDITOR::ImportResources(const UI_EVENT &event)
+{
+    return TWB_ImportResources(Exchange(this), event);
+}
 
 // ---------------------------------------------------------------------------------------
 // Derived classes and preferences

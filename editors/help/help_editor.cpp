@@ -2,6 +2,7 @@
 //   The class tables and the command table
 //   Construction and the end
 //   Query and HandleEvent
+//   Export and import
 //   The hooks
 //   Numbers and constants
 //   Constants
@@ -24,6 +25,7 @@
 #include "controls/title.hpp"
 #include "editor/services/source_generator.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editors/exchange/exchange_flow.hpp"
 #include "editors/help/help_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -137,7 +139,14 @@ const TWB_COMMAND_ENTRY TWB_HELP_EDITOR::commandTable[] = {
     {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteResource), 0, 0},
     {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadResource), 0, 0},
     {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ResourceRequest), 0, 0},
+    {TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
     {0, nullptr, 0, 0},
 };
 
@@ -197,6 +206,35 @@ EVENT_TYPE TWB_HELP_EDITOR::HandleEvent(const UI_EVENT &event)
 {
     if (event.eventType == SYS_SHOW_CURRENT) UpdateMenus(nullptr, false);
     return TWB_DOCUMENT_EDITOR::HandleEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Export and import
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+TWB_EXCHANGE_EDITOR Exchange(TWB_HELP_EDITOR *editor)
+{
+    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_HELP, editor, editor->directory, editor->storage, {}, {}, {},
+                                 &editor->messages};
+    exchange.fileRequest = [editor](const UI_EVENT &event) { return editor->FileRequest(event); };
+    exchange.resourceRequest = [editor](const UI_EVENT &event) { return editor->ResourceRequest(event); };
+    exchange.nextHelpContext = [editor]() { return editor->NextHelpContext(); };
+    return exchange;
+}
+
+} // namespace
+
+EVENT_TYPE TWB_HELP_EDITOR::ExportResources(const UI_EVENT &event)
+{
+    return TWB_ExportResources(Exchange(this), event);
+}
+
+EVENT_TYPE TWB_HELP_EDITOR::ImportResources(const UI_EVENT &event)
+{
+    return TWB_ImportResources(Exchange(this), event);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -42,6 +42,11 @@ public:
     // document editor's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
+    // [SECTION] Export and import (the flows are editors/exchange/exchange_flow.hpp)
+    // 6108, -6108, 6310, -6310 and 6107, -6107, 6305, -6305.
+    EVENT_TYPE ExportResources(const UI_EVENT &event);
+    EVENT_TYPE ImportResources(const UI_EVENT &event);
+
     // [SECTION] The hooks
     const TWB_COMMAND_ENTRY *CommandTable() const override { return commandTable; }
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;

@@ -1,6 +1,7 @@
 // Sections:
 //   The class tables and the command table
 //   Construction and the end
+//   Export and import
 //   The hooks
 //   The preferences
 //   The maker
@@ -21,6 +22,7 @@
 #include "controls/title.hpp"
 #include "controls/vlist.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editors/exchange/exchange_flow.hpp"
 #include "editors/message/message_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "kernel/system/error_system.hpp"
@@ -100,6 +102,13 @@ const TWB_COMMAND_ENTRY TWB_MESSAGE_EDITOR::commandTable[] = {
     // The preferences have no row of their own in the shared family: File Preferences
     // opens them, as in the window editor.
     {TWB_CMD_FILE_PREFERENCES, Command(&E::ShowPreferences), 0, 0},
+    {TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
     {0, nullptr, 0, 0},
 };
 
@@ -132,6 +141,34 @@ TWB_MESSAGE_EDITOR::~TWB_MESSAGE_EDITOR()
 const TRV_ICHAR *TWB_MESSAGE_EDITOR::TypeName() const
 {
     return _className;
+}
+
+// ---------------------------------------------------------------------------------------
+// Export and import
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+TWB_EXCHANGE_EDITOR Exchange(TWB_MESSAGE_EDITOR *editor)
+{
+    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_MESSAGES, editor, editor->directory, editor->storage, {}, {}, {},
+                                 &editor->messages};
+    exchange.fileRequest = [editor](const UI_EVENT &event) { return editor->FileRequest(event); };
+    exchange.resourceRequest = [editor](const UI_EVENT &event) { return editor->ResourceRequest(event); };
+    return exchange;
+}
+
+} // namespace
+
+EVENT_TYPE TWB_MESSAGE_EDITOR::ExportResources(const UI_EVENT &event)
+{
+    return TWB_ExportResources(Exchange(this), event);
+}
+
+EVENT_TYPE TWB_MESSAGE_EDITOR::ImportResources(const UI_EVENT &event)
+{
+    return TWB_ImportResources(Exchange(this), event);
 }
 
 // ---------------------------------------------------------------------------------------

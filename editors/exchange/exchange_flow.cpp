@@ -1,0 +1,217 @@
+// Sections:
+//   The state of each kind
+//   Export
+//   Import
+#include "editors/exchange/exchange_flow.hpp"
+
+#include "editor/shell/service_manager.hpp"
+#include "editors/exchange/resource_copy.hpp"
+#include "editors/exchange/text_exchange.hpp"
+#include "foundation/storage/storage.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/system/hardware.hpp"
+#include "kernel/window/window.hpp"
+
+#include <memory>
+#include <new>
+
+// ---------------------------------------------------------------------------------------
+// The state of each kind
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+struct EXPORT_STATE
+{
+    TRV_STORAGE *source = nullptr;       // the open file at File Export (not owned)
+    std::unique_ptr<TRV_DISK_FILE> text; // the text target
+    bool resourceTarget = false;         // the copy keeps a resource target
+};
+
+struct IMPORT_STATE
+{
+    TRV_STORAGE *destination = nullptr; // the open file at File Import (not owned)
+    bool resourceSource = false;        // the copy keeps the other resource file
+};
+
+EXPORT_STATE exports[TWB_EXCHANGE_KINDS];
+IMPORT_STATE imports[TWB_EXCHANGE_KINDS];
+
+const TRV_ICHAR *NameOf(const UI_EVENT &event)
+{
+    return static_cast<const TRV_ICHAR *>(event.detail.payload);
+}
+
+TRV_STORAGE *OpenFileOf(const TWB_EXCHANGE_EDITOR &editor)
+{
+    TRV_STORAGE *file = nullptr;
+    if (editor.storage) editor.storage->Query(TWB_QUERY_GET_FILE, &file);
+    return file;
+}
+
+EVENT_TYPE ReportTo(UIW_WINDOW *service)
+{
+    if (service)
+        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    else
+        SpeakerTone();
+    return -1;
+}
+
+void Post(EVENT_TYPE code)
+{
+    if (UI_WINDOW_OBJECT::inputManager) UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(code, 0), POST_AT_BACK);
+}
+
+EVENT_TYPE Copy(const TWB_EXCHANGE_EDITOR &editor, TWB_COPY_STEP step, bool exporting, TRV_STORAGE *openFile,
+                const TRV_ICHAR *name, const UI_EVENT *answer)
+{
+    return TWB_CopyResources(TWB_COPY_REQUEST{step, exporting, &editor, openFile, name, answer});
+}
+
+bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STORAGE *source,
+               const TRV_ICHAR *name)
+{
+    switch (editor.kind)
+    {
+    case TWB_EXCHANGE_WINDOWS:
+        return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name);
+    case TWB_EXCHANGE_HELP:
+        return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name);
+    default:
+        return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name);
+    }
+}
+
+int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORAGE *destination)
+{
+    switch (editor.kind)
+    {
+    case TWB_EXCHANGE_WINDOWS:
+        return TWB_TEXT_EXCHANGE::ReadWindowText(path, destination);
+    case TWB_EXCHANGE_HELP:
+        return TWB_TEXT_EXCHANGE::ReadHelpText(path, destination, editor.nextHelpContext, editor.messages);
+    default:
+        return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Export
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT &event)
+{
+    EXPORT_STATE &state = exports[editor.kind];
+    switch (event.eventType)
+    {
+    case TWB_CMD_FILE_EXPORT:
+    {
+        TRV_STORAGE *file = OpenFileOf(editor);
+        if (!file) return ReportTo(editor.directory);
+        state.text.reset();
+        state.resourceTarget = false;
+        state.source = file;
+        return editor.fileRequest ? editor.fileRequest(event) : -2;
+    }
+    case -TWB_CMD_FILE_EXPORT:
+    {
+        const TRV_ICHAR *path = NameOf(event);
+        if (!path) return event.eventType;
+        state.text.reset();
+        state.resourceTarget = false;
+        if (TWB_IsTextFileName(path))
+        {
+            state.text.reset(new (std::nothrow) TRV_DISK_FILE(path, TRV_DISK_WRITE));
+            if (!state.text || state.text->Handle() == -1)
+            {
+                state.text.reset();
+                return ReportTo(editor.directory);
+            }
+        }
+        else
+        {
+            const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, true, state.source, path, &event);
+            if (begun == TWB_COPY_NOT_BUILT) return ReportTo(editor.directory);
+            if (begun < 0) return -1;
+            state.resourceTarget = true;
+        }
+        Post(TWB_CMD_RESOURCE_EXPORT);
+        return event.eventType;
+    }
+    case TWB_CMD_RESOURCE_EXPORT:
+        if (!state.text && !state.resourceTarget) return -1;
+        return editor.resourceRequest ? editor.resourceRequest(event) : -2;
+    case -TWB_CMD_RESOURCE_EXPORT:
+    {
+        const TRV_ICHAR *name = NameOf(event);
+        if (!name)
+        {
+            if (state.resourceTarget) Copy(editor, TWB_COPY_END, true, state.source, nullptr, &event);
+            state.text.reset();
+            state.resourceTarget = false;
+            return event.eventType;
+        }
+        if (state.text)
+        {
+            if (WriteText(editor, *state.text, state.source, name)) return event.eventType;
+            return ReportTo(editor.storage);
+        }
+        if (state.resourceTarget) return Copy(editor, TWB_COPY_OBJECT, true, state.source, name, &event);
+        return -1;
+    }
+    default:
+        return -1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Import
+// ---------------------------------------------------------------------------------------
+
+EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT &event)
+{
+    IMPORT_STATE &state = imports[editor.kind];
+    switch (event.eventType)
+    {
+    case TWB_CMD_FILE_IMPORT:
+    {
+        TRV_STORAGE *file = OpenFileOf(editor);
+        if (!file) return ReportTo(editor.directory);
+        state.destination = file;
+        return editor.fileRequest ? editor.fileRequest(event) : -2;
+    }
+    case -TWB_CMD_FILE_IMPORT:
+    {
+        const TRV_ICHAR *path = NameOf(event);
+        if (!path || !state.destination) return path ? -1 : event.eventType;
+        const int read = ReadText(editor, path, state.destination);
+        if (read == TWB_TEXT_FAILED) return ReportTo(editor.directory);
+        if (read == TWB_TEXT_CHANGED) _fileModified = 1;
+        if (read != TWB_TEXT_DECLINED) return event.eventType;
+        const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
+        if (begun == TWB_COPY_NOT_BUILT) return ReportTo(editor.directory);
+        if (begun < 0) return -1;
+        state.resourceSource = true;
+        Post(TWB_CMD_RESOURCE_IMPORT);
+        return event.eventType;
+    }
+    case TWB_CMD_RESOURCE_IMPORT:
+        if (!state.resourceSource) return -1;
+        return editor.resourceRequest ? editor.resourceRequest(event) : -2;
+    case -TWB_CMD_RESOURCE_IMPORT:
+    {
+        const TRV_ICHAR *name = NameOf(event);
+        if (!state.resourceSource) return -1;
+        if (name) return Copy(editor, TWB_COPY_OBJECT, false, state.destination, name, &event);
+        Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
+        state.resourceSource = false;
+        return event.eventType;
+    }
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,631 @@
+// Sections:
+//   Helpers
+//   File names
+//   The reader
+//   Windows
+//   Help contexts
+//   Message tables
+#include "editors/exchange/text_exchange.hpp"
+
+#include "editor/shell/service_manager.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/edit_window.hpp"
+#include "editors/help/help_window.hpp"
+#include "foundation/i18n/language.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/storage_format.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/char_class.hpp"
+#include "foundation/text/character_map.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/window/window.hpp"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+constexpr TRV_ICHAR WINDOW_DIRECTORY[] = u"~UIW_WINDOW";
+constexpr TRV_ICHAR HELP_DIRECTORY[] = u"~UI_HELP";
+constexpr TRV_ICHAR MESSAGE_DIRECTORY[] = u"~UI_MESSAGE";
+constexpr TRV_ICHAR LINE_END[] = u"\r\n";
+// Reserved number ids (the frame's buttons and the like) are no objects of the author's.
+constexpr std::uint16_t FIRST_RESERVED_ID = 0xFF00;
+// Open flags of a help context written by the import: read-write, created.
+constexpr std::uint16_t CONTEXT_FLAGS = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+
+bool Enter(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make)
+{
+    if (file->ChangeDirectory(directory) == 0) return true;
+    file->error = 0;
+    if (!make || file->MakeDirectory(directory) != 0 || file->ChangeDirectory(directory) != 0)
+    {
+        file->error = 0;
+        return false;
+    }
+    return true;
+}
+
+// Writes the pieces and a line end; false when one did not reach the file.
+bool WriteLine(TRV_DISK_FILE &target, std::initializer_list<std::u16string_view> pieces)
+{
+    std::u16string line;
+    for (std::u16string_view piece : pieces)
+        line += piece;
+    line += LINE_END;
+    return target.WriteText(line.c_str()) >= 0;
+}
+
+const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
+{
+    return static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr));
+}
+
+UI_WINDOW_OBJECT *Member(UI_WINDOW_OBJECT *object, std::int16_t request)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr));
+}
+
+bool IsStoredEntry(const TRV_ICHAR *name)
+{
+    return CompareText(name, u".") != 0 && CompareText(name, u"..") != 0;
+}
+
+// The line's tokens, at most five; the line buffer holds them.
+struct TOKENS
+{
+    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1] = {};
+    std::u16string raw; // the line as read
+    TRV_ICHAR *token[5] = {};
+    int count = 0;
+    std::u16string text; // an assignment's text
+
+    // The next line of reader, split: false at the end of the file.
+    bool Next(TWB_TEXT_READER &reader)
+    {
+        if (reader.ReadLine(line) < 0) return false;
+        raw = line;
+        count = SplitTokens(line, token, 5);
+        text.clear();
+        if (count >= 3 && token[1][0] == u'=')
+        {
+            const std::size_t at = static_cast<std::size_t>(token[2] - line);
+            if (at > 0 && raw[at - 1] == u'"')
+            {
+                // Quotation marks inside a text are written as they are: the text runs to
+                // the line's last one, so that such a text comes back whole.
+                const std::size_t close = raw.rfind(u'"');
+                text = raw.substr(at, close >= at ? close - at : std::u16string::npos);
+                count = 3;
+            }
+            else if (count == 3)
+                text = token[2];
+        }
+        return true;
+    }
+    bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
+    bool IsAssignment() const { return count == 3 && token[1][0] == u'='; }
+    TRV_ICHAR *Text() { return text.data(); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// File names
+// ---------------------------------------------------------------------------------------
+
+bool TWB_IsTextFileName(const TRV_ICHAR *path)
+{
+    if (!path) return false;
+    std::u16string name = path;
+    const std::size_t slash = name.find_last_of(u'/');
+    if (slash != std::u16string::npos) name.erase(0, slash + 1);
+    for (auto &c : name)
+        if (c >= u'A' && c <= u'Z') c = static_cast<TRV_ICHAR>(c - u'A' + u'a');
+    return name.find(u".txt") != std::u16string::npos;
+}
+
+// ---------------------------------------------------------------------------------------
+// The reader
+// ---------------------------------------------------------------------------------------
+
+TWB_TEXT_READER::TWB_TEXT_READER(const TRV_ICHAR *name) : TRV_DISK_FILE(name, TRV_DISK_READ) {}
+
+int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
+{
+    buffer[0] = 0;
+    const std::int32_t start = Position();
+    if (start < 0) return -1;
+    char bytes[BLOCK_SIZE + 1];
+    const int got = ReadBytes(bytes, 1, BLOCK_SIZE);
+    if (got <= 0) return -1;
+    bytes[got] = 0;
+    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+    int at = 0;
+    int length = 0;
+    while (at < got)
+    {
+        const int size = map->HardwareCharSize(bytes + at, got - at);
+        const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
+        if (ch == u'\r' || ch == u'\n')
+        {
+            int end = at + size;
+            // The other half of a pair belongs to the same line end; a second CR (or LF)
+            // is the end of an empty line.
+            if (end < got)
+            {
+                const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
+                if ((next == u'\r' || next == u'\n') && next != ch) end += map->HardwareCharSize(bytes + end, got - end);
+            }
+            buffer[length] = 0;
+            MoveTo(start + end, 0);
+            return length;
+        }
+        if (at + size >= limit)
+        {
+            // Too long: the rest up to the line end is dropped.
+            buffer[length] = 0;
+            MoveTo(start + at, 0);
+            TRV_ICHAR rest[LINE_LIMIT + 1];
+            while (true)
+            {
+                const std::int32_t before = Position();
+                char probe[BLOCK_SIZE];
+                const int more = ReadBytes(probe, 1, BLOCK_SIZE);
+                if (more <= 0) break;
+                int i = 0;
+                while (i < more && probe[i] != '\r' && probe[i] != '\n')
+                    ++i;
+                if (i < more)
+                {
+                    MoveTo(before + i, 0);
+                    ReadLine(rest, limit); // only its line end is left
+                    break;
+                }
+            }
+            return length;
+        }
+        buffer[length++] = ch;
+        at += size;
+    }
+    // The last line of the file, without a line end.
+    buffer[length] = 0;
+    MoveTo(start + got, 0);
+    return length;
+}
+
+int SplitTokens(TRV_ICHAR *line, TRV_ICHAR **tokens, int count)
+{
+    int found = 0;
+    TRV_ICHAR *at = line;
+    while (found < count)
+    {
+        while (*at && IsSpaceChar(*at))
+            ++at;
+        if (!*at) break;
+        const bool quoted = *at == u'"';
+        if (quoted) ++at;
+        tokens[found++] = at;
+        if (found == count) break; // the last runs to the end of the line
+        if (quoted)
+            while (*at && *at != u'"')
+                ++at;
+        else
+            while (*at && !IsSpaceChar(*at))
+                ++at;
+        if (*at) *at++ = 0;
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16string &indent)
+{
+    const TRV_ICHAR *text = TextOf(object);
+    bool written = text ? WriteLine(target, {indent, object->stringId, u" = \"", text, u"\""})
+                        : WriteLine(target, {indent, object->stringId});
+    std::vector<UI_WINDOW_OBJECT *> members;
+    for (auto *member = Member(object, QUERY_GET_FIRST_SUPPORT); member;
+         member = static_cast<UI_WINDOW_OBJECT *>(member->next))
+        members.push_back(member);
+    for (auto *member = Member(object, QUERY_GET_FIRST); member;
+         member = static_cast<UI_WINDOW_OBJECT *>(member->next))
+        members.push_back(member);
+    if (members.empty() && object->parent) return written;
+    written = WriteLine(target, {indent, u"{"}) && written;
+    indent += u"    ";
+    for (UI_WINDOW_OBJECT *member : members)
+        if (member->numberId < FIRST_RESERVED_ID) written = WriteObjectText(target, member, indent) && written;
+    indent.resize(indent.size() - 4);
+    return WriteLine(target, {indent, u"}"}) && written;
+}
+
+// The objects of a window's block: each named one takes its text. Ends after the block's
+// closing brace (or a closing brace before any block), or at the end of the file.
+void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
+{
+    UI_WINDOW_OBJECT *last = window;
+    TOKENS line;
+    int open = 0; // counted, not recursed: a damaged file of braces cannot exhaust the stack
+    while (line.Next(reader))
+    {
+        if (line.Is(u'}'))
+        {
+            if (open == 0 || --open == 0) return;
+        }
+        else if (line.Is(u'{'))
+            ++open;
+        else if (line.IsAssignment())
+        {
+            auto *next = static_cast<UI_WINDOW_OBJECT *>(last->next);
+            UI_WINDOW_OBJECT *found = next && CompareText(next->stringId, line.token[0]) == 0
+                                          ? next
+                                          : static_cast<UI_WINDOW_OBJECT *>(
+                                                window->Query(QUERY_FIND_STRING_ID, line.token[0]));
+            if (!found) continue;
+            found->Query(QUERY_SET_TEXT, line.Text());
+            last = found;
+        }
+    }
+}
+
+} // namespace
+
+bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
+{
+    if (!source || !name || !Enter(source, WINDOW_DIRECTORY, false)) return true;
+    std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(
+        new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, source, nullptr, _editObjectTable, _editUserTable));
+    source->error = 0;
+    if (!window || (window->status & OBJS_READ_ERROR)) return true;
+    std::u16string indent;
+    const bool written = WriteObjectText(target, window.get(), indent);
+    return WriteLine(target, {}) && written;
+}
+
+int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination)
+{
+    if (!destination || !TWB_IsTextFileName(path) || !Enter(destination, WINDOW_DIRECTORY, false))
+        return TWB_TEXT_DECLINED;
+    TWB_TEXT_READER reader(path);
+    if (reader.Handle() == -1) return TWB_TEXT_FAILED;
+    int result = TWB_TEXT_UNCHANGED;
+    TOKENS line;
+    while (line.Next(reader))
+    {
+        if (line.count == 0) continue;
+        // A name of the file names one window: never a path into another directory.
+        if (!IsStorableName(line.token[0]) || !Enter(destination, WINDOW_DIRECTORY, false)) continue;
+        std::unique_ptr<UIW_WINDOW> window(
+            new (std::nothrow) UIW_WINDOW(line.token[0], destination, nullptr, _editObjectTable, _editUserTable));
+        if (!window || (window->status & OBJS_READ_ERROR))
+        {
+            destination->error = 0;
+            continue;
+        }
+        if (line.IsAssignment()) window->Query(QUERY_SET_TEXT, line.Text());
+        ReadBlock(reader, window.get());
+        Enter(destination, WINDOW_DIRECTORY, false);
+        window->WriteObject(window->stringId, destination, nullptr, _editObjectTable, _editUserTable);
+        if (destination->error != 0)
+        {
+            destination->error = 0;
+            return TWB_TEXT_FAILED;
+        }
+        result = TWB_TEXT_CHANGED;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Help contexts
+// ---------------------------------------------------------------------------------------
+
+std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
+{
+    const std::size_t len = text.size();
+    if (len == 0) return LINE_END;
+    std::u16string lines;
+    std::size_t start = 0;
+    std::size_t cut = HELP_COLUMNS;
+    while (start < len)
+    {
+        if (cut < len)
+        {
+            std::size_t back = cut;
+            while (back > start && text[back] != u' ')
+                --back;
+            if (back > start)
+                cut = back;
+            else
+            {
+                // A word longer than the line: it goes whole, up to the next space or line end.
+                while (cut < len && text[cut] != u' ' && text[cut] != u'\n')
+                    ++cut;
+                if (cut == len) cut = len - 1;
+            }
+        }
+        else
+            cut = len - 1;
+        for (std::size_t i = start; i < cut; ++i)
+            if (text[i] == u'\n')
+            {
+                cut = i;
+                break;
+            }
+        if (text[cut] == u' ')
+            lines += text.substr(start, cut - start) + LINE_END;
+        else if (text[cut] == u'\n')
+        {
+            std::size_t end = cut;
+            if (end > start && text[end - 1] == u'\r') --end;
+            lines += text.substr(start, end - start) + u"\\" + LINE_END;
+        }
+        else
+            lines += text.substr(start) + LINE_END;
+        start = cut + 1;
+        cut += HELP_COLUMNS;
+    }
+    return lines;
+}
+
+std::u16string TWB_TEXT_EXCHANGE::JoinHelpBody(const std::vector<std::u16string> &lines)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const std::u16string &line = lines[i];
+        const TRV_ICHAR last = line.empty() ? 0 : line.back();
+        if (last == u'\\' || last == 0x00A5 || last == 0x20A9)
+            text += line.substr(0, line.size() - 1) + LINE_END;
+        else if (line.empty())
+            text += LINE_END;
+        else if (i + 1 < lines.size() && last != u' ')
+            text += line + u" ";
+        else
+            text += line;
+    }
+    return text;
+}
+
+bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
+{
+    if (!source || !name || !Enter(source, HELP_DIRECTORY, false)) return true;
+    TRV_STORED_OBJECT_VIEW context(source, name);
+    if (context.error != 0)
+    {
+        source->error = 0;
+        return true;
+    }
+    const std::u16string title = TWB_ReadHelpBody(context);
+    const std::u16string text = TWB_ReadHelpBody(context);
+    const bool written = WriteLine(target, {u"--- ", name}) && WriteLine(target, {title});
+    return target.WriteText(WrapHelpText(text).c_str()) >= 0 && written;
+}
+
+namespace
+{
+
+// The name a header gives, or empty when the line is no header: "---", white space, then
+// the rest of the line.
+std::u16string HeaderName(const TRV_ICHAR *line)
+{
+    if (line[0] != u'-' || line[1] != u'-' || line[2] != u'-') return u"";
+    const TRV_ICHAR *at = line + 3;
+    while (*at && IsSpaceChar(*at))
+        ++at;
+    return at;
+}
+
+// A context name is one entry of "~UI_HELP": no path, no pattern, and short enough to be
+// stored.
+bool IsContextName(const std::u16string &name)
+{
+    return IsStorableName(name) && name.size() <= TWB_TEXT_EXCHANGE::HELP_NAME_LIMIT &&
+           name.find_first_of(u"*?") == std::u16string::npos;
+}
+
+// The stored name of the context called name (letter case ignored), and its number.
+bool FindContext(TRV_STORAGE *file, const std::u16string &name, std::u16string &stored, std::uint16_t &number)
+{
+    std::vector<std::u16string> names;
+    for (const TRV_ICHAR *entry = file->FindFirstName(u"*"); entry; entry = file->FindNextName())
+        if (IsStoredEntry(entry)) names.emplace_back(entry);
+    file->error = 0;
+    for (const std::u16string &entry : names)
+        if (CompareNoCase(entry.c_str(), name.c_str()) == 0)
+        {
+            TRV_STORED_OBJECT_VIEW context(file, entry.c_str());
+            if (context.error != 0)
+            {
+                file->error = 0;
+                continue;
+            }
+            stored = entry;
+            number = context.objectId;
+            return true;
+        }
+    return false;
+}
+
+struct HELP_CONTEXT
+{
+    bool active = false;
+    std::u16string name;
+    std::uint16_t number = 0;
+    std::u16string title;
+    std::vector<std::u16string> body;
+};
+
+bool WriteContext(TRV_STORAGE *file, const HELP_CONTEXT &context)
+{
+    std::u16string text = TWB_TEXT_EXCHANGE::JoinHelpBody(context.body);
+    if (text.size() > static_cast<std::size_t>(TWB_HELP_TEXT_LIMIT)) text.resize(TWB_HELP_TEXT_LIMIT);
+    TRV_STORED_OBJECT object(file, context.name.c_str(), context.number, CONTEXT_FLAGS);
+    const bool written =
+        object.error == 0 && object.WriteText(context.title.c_str()) >= 0 && object.WriteText(text.c_str()) >= 0;
+    return written;
+}
+
+} // namespace
+
+int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destination,
+                                    const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages)
+{
+    if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
+    if (!Enter(destination, HELP_DIRECTORY, true)) return TWB_TEXT_FAILED;
+    TWB_TEXT_READER reader(path);
+    if (reader.Handle() == -1) return TWB_TEXT_FAILED;
+    const TRV_ICHAR *statusTitle = messages ? messages->FindText(MSG_HELP_STATUS_TITLE) : nullptr;
+    if (statusTitle) TWB_SERVICE_MANAGER::StatusMessage(statusTitle, nullptr);
+    int result = TWB_TEXT_UNCHANGED;
+    bool failed = false;
+    HELP_CONTEXT context;
+    auto flush = [&]() {
+        if (!context.active) return;
+        if (WriteContext(destination, context))
+            result = TWB_TEXT_CHANGED;
+        else
+            failed = true;
+        destination->error = 0;
+        context = HELP_CONTEXT();
+    };
+    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1];
+    while (reader.ReadLine(line) >= 0)
+    {
+        const std::u16string name = HeaderName(line);
+        if (name.empty())
+        {
+            if (context.active) context.body.emplace_back(line);
+            continue;
+        }
+        flush();
+        // A refused name skips its context: its lines belong to no other.
+        if (!IsContextName(name)) continue;
+        context.name = name;
+        if (!FindContext(destination, name, context.name, context.number))
+        {
+            context.number = nextNumber ? nextNumber() : 0;
+            if (context.number == 0) continue;
+        }
+        context.active = true;
+        if (statusTitle)
+        {
+            TRV_ICHAR shown[512];
+            messages->Format(shown, 512, MSG_HELP_STATUS_LINE, u"%s", context.name.c_str());
+            TWB_SERVICE_MANAGER::StatusMessage(nullptr, u"%s", shown);
+        }
+        if (reader.ReadLine(line) >= 0) context.title = line;
+    }
+    flush();
+    if (statusTitle) TWB_SERVICE_MANAGER::StatusMessage(nullptr, nullptr);
+    return failed ? TWB_TEXT_FAILED : result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Message tables
+// ---------------------------------------------------------------------------------------
+
+bool TWB_TEXT_EXCHANGE::WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
+{
+    if (!source || !name || !Enter(source, MESSAGE_DIRECTORY, false)) return true;
+    TRV_LANGUAGE table(name, source);
+    source->error = 0;
+    bool written = WriteLine(target, {name}) && WriteLine(target, {u"{"});
+    for (int i = 0; i < table.count; ++i)
+    {
+        const TRV_LANGUAGE_ENTRY &entry = table.entries[i];
+        written = WriteLine(target, {u"    ", entry.stringId, u" = \"", entry.text ? entry.text : u"", u"\""}) &&
+                  written;
+    }
+    return WriteLine(target, {u"}"}) && WriteLine(target, {}) && written;
+}
+
+namespace
+{
+
+// Sets the text of the entry called id, or appends one after the highest number.
+void SetEntry(TRV_LANGUAGE &table, const TRV_ICHAR *id, const TRV_ICHAR *text)
+{
+    for (int i = 0; i < table.count; ++i)
+        if (CompareText(table.entries[i].stringId, id) == 0)
+        {
+            delete[] table.entries[i].text;
+            table.entries[i].text = DuplicateText(text);
+            return;
+        }
+    // A name that the entry cannot hold whole would become another entry's name.
+    if (TextLength(id) >= TRV_STRING_ID_SIZE || table.count == INT16_MAX) return;
+    std::uint16_t highest = 0;
+    for (int i = 0; i < table.count; ++i)
+        if (static_cast<std::uint16_t>(table.entries[i].numberId) > highest)
+            highest = static_cast<std::uint16_t>(table.entries[i].numberId);
+    auto *grown = new TRV_LANGUAGE_ENTRY[table.count + 1]();
+    for (int i = 0; i < table.count; ++i)
+        TRV_LANGUAGE::SwapEntries(&grown[i], &table.entries[i]);
+    TRV_LANGUAGE_ENTRY &added = grown[table.count];
+    added.numberId = static_cast<std::int16_t>(highest + 1);
+    CopyTextWithin(added.stringId, id, TRV_STRING_ID_SIZE);
+    added.text = DuplicateText(text);
+    if (table.ownsData)
+        delete[] table.entries;
+    table.entries = grown;
+    table.ownsData = 1;
+    ++table.count;
+}
+
+void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
+{
+    TOKENS line;
+    int open = 0;
+    while (line.Next(reader))
+    {
+        if (line.Is(u'}'))
+        {
+            if (open == 0 || --open == 0) return;
+        }
+        else if (line.Is(u'{'))
+            ++open;
+        else if (line.IsAssignment())
+            SetEntry(table, line.token[0], line.Text());
+    }
+}
+
+} // namespace
+
+int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination)
+{
+    if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
+    if (!Enter(destination, MESSAGE_DIRECTORY, true)) return TWB_TEXT_FAILED;
+    TWB_TEXT_READER reader(path);
+    if (reader.Handle() == -1) return TWB_TEXT_FAILED;
+    int result = TWB_TEXT_UNCHANGED;
+    TOKENS line;
+    while (line.Next(reader))
+    {
+        if (line.count == 0 || !IsStorableName(line.token[0])) continue;
+        const std::u16string name = line.token[0];
+        TRV_LANGUAGE table(name.c_str(), destination);
+        destination->error = 0;
+        ReadTableBlock(reader, table);
+        if (table.WriteMessageTable(name.c_str(), destination) != 0)
+        {
+            destination->error = 0;
+            return TWB_TEXT_FAILED;
+        }
+        result = TWB_TEXT_CHANGED;
+    }
+    return result;
+}

@@ -1,0 +1,99 @@
+// The text files through which windows, help contexts and message tables leave the open
+// resource file and come back: the line reader, the token splitter and, per kind, the
+// writer of one object and the reader of a whole file.
+//
+// A text file is in the DOS code page: every text goes through the global character map,
+// and every line ends with CR LF. The formats:
+//   windows    "NAME = "title"", then a block in braces of the objects' string ids and
+//              texts, nested as the objects are; one empty line after each window
+//   help       "--- NAME", the title, the text wrapped at 76 columns ("\" ends a line
+//              that ends a paragraph)
+//   messages   "NAME", then "{", one "    ID = "text"" line per entry, "}", an empty line
+// An import changes texts only: objects the file names but the resource lacks are
+// skipped, and nothing else of a record changes.
+//
+// Sections:
+//   File names      TWB_IsTextFileName
+//   The reader      TWB_TEXT_READER, SplitTokens
+//   The formats     TWB_TEXT_EXCHANGE: writers and readers of the three kinds
+//
+// Sources: text_exchange.cpp.
+#pragma once
+
+#include "foundation/storage/disk_file.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TRV_LANGUAGE;
+class TRV_STORAGE;
+class UI_WINDOW_OBJECT;
+
+// [SECTION] File names
+// Whether path names a text file: the last component, lower-cased, holds ".txt"
+// anywhere ("notes.TXT", "a.txt.bak"); a directory "my.txt/" makes no text file.
+bool TWB_IsTextFileName(const TRV_ICHAR *path);
+
+// [SECTION] The reader
+// A text file opened for reading (binary): ReadLine gives it line by line.
+class TWB_TEXT_READER : public TRV_DISK_FILE
+{
+public:
+    explicit TWB_TEXT_READER(const TRV_ICHAR *name);
+
+    // The next line into buffer (at least limit + 1 characters), without its line end:
+    // its length in characters, or -1 at the end of the file. A line end is CR, LF, CR LF
+    // or LF CR. A line holds what fits in fewer than limit code-page bytes; the rest of
+    // a longer line is skipped up to its line end, so that it never reads as a line of
+    // its own. A last line without a line end is a line.
+    int ReadLine(TRV_ICHAR *buffer, int limit = LINE_LIMIT);
+
+    static constexpr int LINE_LIMIT = 256;
+    static constexpr int BLOCK_SIZE = 512;
+};
+
+// Splits line in place into at most count tokens: white space separates them, a token
+// that begins with a quotation mark runs without it up to the next one (or the end of
+// the line). Each token but the last possible one is terminated in place; the last runs
+// to the end of the line. The number of tokens.
+int SplitTokens(TRV_ICHAR *line, TRV_ICHAR **tokens, int count);
+
+// [SECTION] The formats
+// What a reader answers.
+enum TWB_TEXT_RESULT : int
+{
+    TWB_TEXT_DECLINED = -1, // not a text file for this kind: the caller tries a resource file
+    TWB_TEXT_FAILED = -2,   // the text file could not be read: the caller reports it
+    TWB_TEXT_UNCHANGED = 0, // read; nothing of the open file changed
+    TWB_TEXT_CHANGED = 1    // read; the open file changed
+};
+
+struct TWB_TEXT_EXCHANGE
+{
+    // Writers: one object of source into target; false when a write failed. An object
+    // that cannot be read writes nothing and is no failure.
+    static bool WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name);
+    static bool WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name);
+    static bool WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name);
+    // The wrapped lines of a help text (without line ends), as WriteHelpText writes them.
+    static std::u16string WrapHelpText(const std::u16string &text);
+    // The stored text of a help body's lines (ReadHelpText's half of the wrapping).
+    static std::u16string JoinHelpBody(const std::vector<std::u16string> &lines);
+
+    // Readers: the text file path into destination.
+    static int ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination);
+    // nextNumber gives a new context's number (0: none left, the context is skipped);
+    // messages, when given, has the status window's title (200) and line (201, "%s").
+    static int ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destination,
+                            const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages);
+    static int ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination);
+
+    // The wrap width of help texts.
+    static constexpr int HELP_COLUMNS = 76;
+    // The longest context name a header may give: what a stored name holds.
+    static constexpr int HELP_NAME_LIMIT = 128;
+    static constexpr std::int16_t MSG_HELP_STATUS_TITLE = 200;
+    static constexpr std::int16_t MSG_HELP_STATUS_LINE = 201;
+};

@@ -1,0 +1,426 @@
+// The text export and import: file names, the line reader and the tokens, the help
+// text's wrapping, and each kind written to a text file and read back into a resource
+// file; the window editor's flows over stand-ins of the file dialog and the storage
+// service.
+#include "editors/exchange/text_exchange.hpp"
+
+#include "controls/button.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editors/help/help_window.hpp"
+#include "foundation/i18n/language.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every byte of a stored object, and its id.
+std::pair<std::uint16_t, std::vector<std::uint8_t>> Record(TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t byte = 0;
+    while (object.error == 0 && object.ReadUInt8(byte) == 1)
+        bytes.push_back(byte);
+    return {object.error == 0 ? object.objectId : std::uint16_t(0xFFFF), bytes};
+}
+
+class TextExchangeTest : public WindowEditorTest
+{
+protected:
+    fs::path Path(const char *name) const { return directory / name; }
+    std::u16string Name(const char *name) const { return Path(name).u16string(); }
+    std::unique_ptr<TRV_STORAGE> NewFile(const char *name)
+    {
+        return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    }
+    static void AddTable(TRV_STORAGE &file, const TRV_ICHAR *name,
+                         std::vector<std::pair<std::u16string, std::u16string>> entries)
+    {
+        TRV_LANGUAGE table;
+        table.entries = new TRV_LANGUAGE_ENTRY[entries.size()]();
+        table.count = static_cast<std::int16_t>(entries.size());
+        table.ownsData = 1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            table.entries[i].numberId = static_cast<std::int16_t>(i + 1);
+            CopyTextWithin(table.entries[i].stringId, entries[i].first.c_str(), TRV_STRING_ID_SIZE);
+            table.entries[i].text = DuplicateText(entries[i].second.c_str());
+        }
+        ASSERT_EQ(table.WriteMessageTable(name, &file), 0);
+    }
+    static void AddContext(TRV_STORAGE &file, const TRV_ICHAR *name, std::uint16_t number, const TRV_ICHAR *title,
+                           const TRV_ICHAR *text)
+    {
+        if (file.ChangeDirectory(u"~UI_HELP") != 0)
+        {
+            file.error = 0;
+            file.MakeDirectory(u"~UI_HELP");
+            file.ChangeDirectory(u"~UI_HELP");
+        }
+        TRV_STORED_OBJECT object(&file, name, number, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        object.WriteText(title);
+        object.WriteText(text);
+    }
+    // Export of the names through a writer into a text file.
+    template <typename WRITER>
+    std::string Export(WRITER writer, TRV_STORAGE &source, std::vector<const TRV_ICHAR *> names,
+                       const char *target = "out.txt")
+    {
+        {
+            TRV_DISK_FILE file(Name(target).c_str(), TRV_DISK_WRITE);
+            for (const TRV_ICHAR *name : names)
+                EXPECT_TRUE(writer(file, &source, name));
+        }
+        return ReadFile(Path(target));
+    }
+    std::function<std::uint16_t()> Counter()
+    {
+        return [this]() { return ++numbers; };
+    }
+    std::uint16_t numbers = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// File names, lines and tokens
+// ---------------------------------------------------------------------------------------
+
+TEST(TextFileNameTest, OnlyTheLastComponentCounts)
+{
+    const struct
+    {
+        const TRV_ICHAR *path;
+        bool text;
+    } cases[] = {
+        {u"/work/notes.txt", true},       {u"/work/NOTES.TXT", true},   {u"/work/a.Txt.bak", true},
+        {u"/work/texts.txt/forms.dat", false}, {u"/work/forms.dat", false}, {u"forms.txt", true},
+        {u"/work/txt", false},            {nullptr, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TWB_IsTextFileName(c.path), c.text) << (c.path ? std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)) : "null");
+}
+
+TEST(SplitTokensTest, QuotesWhiteSpaceAndTheFifthToken)
+{
+    const struct
+    {
+        std::u16string line;
+        std::vector<std::u16string> tokens;
+    } cases[] = {
+        {u"    NAME = \"Hello, world\"", {u"NAME", u"=", u"Hello, world"}},
+        {u"NAME = \"say \"", {u"NAME", u"=", u"say "}},
+        {u"NAME = \"unclosed", {u"NAME", u"=", u"unclosed"}},
+        {u"    = \"no name\"", {u"=", u"no name"}},
+        {u"  {  ", {u"{"}},
+        {u"", {}},
+        {u"a b c d e f g", {u"a", u"b", u"c", u"d", u"e f g"}},
+        {u"ID = \"\"", {u"ID", u"=", u""}},
+    };
+    for (const auto &c : cases)
+    {
+        std::u16string line = c.line;
+        TRV_ICHAR *tokens[5] = {};
+        const int count = SplitTokens(line.data(), tokens, 5);
+        ASSERT_EQ(count, static_cast<int>(c.tokens.size()));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(std::u16string(tokens[i]), c.tokens[static_cast<std::size_t>(i)]);
+    }
+}
+
+TEST_F(TextExchangeTest, TheReaderTakesEveryLineEndAndCutsOverLongLines)
+{
+    const std::string longLine(300, 'x');
+    // 0x82 is e acute in code page 850.
+    WriteFile(Path("lines.txt"), "one\r\ntwo\nthree\rfour\n\rfive\r\n\r\ncaf\x82\r\n" + longLine + "\r\nafter\r\nlast");
+    TWB_TEXT_READER reader(Name("lines.txt").c_str());
+    ASSERT_NE(reader.Handle(), -1);
+    std::vector<std::u16string> lines;
+    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1];
+    int length = 0;
+    while ((length = reader.ReadLine(line)) >= 0)
+    {
+        EXPECT_EQ(length, static_cast<int>(std::char_traits<char16_t>::length(line)));
+        lines.emplace_back(line);
+    }
+    const std::vector<std::u16string> expected = {u"one",  u"two",          u"three",
+                                                  u"four", u"five",         u"",
+                                                  u"caf\u00E9", std::u16string(255, u'x'), u"after",
+                                                  u"last"};
+    EXPECT_EQ(lines, expected);
+
+    TWB_TEXT_READER missing(Name("nothing.txt").c_str());
+    EXPECT_EQ(missing.ReadLine(line), -1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Help texts
+// ---------------------------------------------------------------------------------------
+
+TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
+{
+    const std::u16string words = u"The help editor keeps the help contexts of the open resource file: the "
+                                 u"numbered topics that window objects name.";
+    const std::u16string word(100, u'w');
+    const struct
+    {
+        std::u16string text;
+        std::u16string lines;
+    } cases[] = {
+        {u"", u"\r\n"},
+        {u"short", u"short\r\n"},
+        {words, u"The help editor keeps the help contexts of the open resource file: the\r\n"
+                u"numbered topics that window objects name.\r\n"},
+        {u"first\r\nsecond", u"first\\\r\nsecond\r\n"},
+        {u"ends\r\n", u"ends\\\r\n"},
+        {u"a\r\n\r\nb", u"a\\\r\n\\\r\nb\r\n"},
+        // A word longer than the line goes whole: none of its characters are lost.
+        {word, word + u"\r\n"},
+        {u"x " + word + u" tail", u"x\r\n" + word + u"\r\ntail\r\n"},
+        {word + u"\r\nnext", word + u"\\\r\nnext\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::WrapHelpText(c.text), c.lines) << std::string(c.text.begin(), c.text.end());
+}
+
+TEST_F(TextExchangeTest, HelpContextsRoundTripIntoANewFile)
+{
+    auto source = NewFile("help.dat");
+    const std::u16string longWord = u"see " + std::u16string(90, u'z') + u" and more words after the long one";
+    AddContext(*source, u"FIRST", 1, u"First topic",
+               u"A paragraph long enough to be wrapped at the seventy-sixth column of the line, twice "
+               u"over, with words.\r\nA second paragraph after a hard break.");
+    AddContext(*source, u"SECOND", 2, u"Caf\u00E9", longWord.c_str());
+    AddContext(*source, u"THIRD", 3, u"", u"x\r\n\r\ny");
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteHelpText, *source, {u"FIRST", u"SECOND", u"THIRD"});
+    EXPECT_EQ(text.substr(0, 23), "--- FIRST\r\nFirst topic\r");
+    EXPECT_NE(text.find("--- SECOND\r\nCaf\x82\r\n"), std::string::npos) << "the code page";
+
+    auto target = NewFile("copy.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("out.txt").c_str(), target.get(), Counter(), nullptr),
+              TWB_TEXT_CHANGED);
+    for (const TRV_ICHAR *name : {u"~UI_HELP~FIRST", u"~UI_HELP~SECOND", u"~UI_HELP~THIRD"})
+        EXPECT_EQ(Record(*target, name), Record(*source, name)) << "byte for byte";
+}
+
+TEST_F(TextExchangeTest, HelpHeadersThatAreNoNamesAreRefused)
+{
+    WriteFile(Path("help.txt"), "--- ~UI_HPP~X\r\nT\r\nbody\r\n--- A*\r\nT\r\n--- B?\r\nT\r\n--- \r\nT\r\n--- " +
+                                    std::string(200, 'L') + "\r\nT\r\n--- GOOD\r\nTitle\r\nText\r\n");
+    auto file = NewFile("help.dat"); // no "~UI_HELP" yet: it is made
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("help.txt").c_str(), file.get(), Counter(), nullptr),
+              TWB_TEXT_CHANGED);
+    std::vector<std::u16string> names;
+    ASSERT_EQ(file->ChangeDirectory(u"~UI_HELP"), 0);
+    for (const TRV_ICHAR *name = file->FindFirstName(u"*"); name; name = file->FindNextName())
+        if (name[0] != u'.') names.emplace_back(name);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"GOOD"});
+    EXPECT_EQ(numbers, 1) << "no number for a refused name";
+    TRV_STORED_OBJECT_VIEW hpp(file.get(), u"~UI_HPP~X");
+    EXPECT_NE(hpp.error, 0);
+}
+
+TEST_F(TextExchangeTest, AnEditedHelpTextChangesTheExistingContextOnly)
+{
+    auto file = NewFile("help.dat");
+    AddContext(*file, u"KEEP", 7, u"Kept", u"Unchanged text.");
+    AddContext(*file, u"EDIT", 9, u"Old", u"Old text.");
+    const auto kept = Record(*file, u"~UI_HELP~KEEP");
+    WriteFile(Path("edit.txt"), "--- edit\r\nNew title\r\nNew text.\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("edit.txt").c_str(), file.get(), Counter(), nullptr),
+              TWB_TEXT_CHANGED);
+    EXPECT_EQ(numbers, 0) << "the existing context keeps its number";
+    TRV_STORED_OBJECT_VIEW edited(file.get(), u"~UI_HELP~EDIT");
+    ASSERT_EQ(edited.error, 0);
+    EXPECT_EQ(edited.objectId, 9);
+    EXPECT_EQ(TWB_ReadHelpBody(edited), u"New title");
+    EXPECT_EQ(TWB_ReadHelpBody(edited), u"New text.");
+    EXPECT_EQ(Record(*file, u"~UI_HELP~KEEP"), kept);
+}
+
+// ---------------------------------------------------------------------------------------
+// Message tables
+// ---------------------------------------------------------------------------------------
+
+TEST_F(TextExchangeTest, MessageTablesRoundTripAndTakeHandEdits)
+{
+    auto source = NewFile("messages.dat");
+    AddTable(*source, u"MSG_TABLE", {{u"HELLO", u"Hello, \"world\""}, {u"EMPTY", u""}, {u"CAFE", u"Caf\u00E9"}});
+    AddTable(*source, u"OTHER", {{u"ONE", u"One"}});
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteMessageText, *source, {u"MSG_TABLE", u"OTHER"});
+    EXPECT_EQ(text, "MSG_TABLE\r\n{\r\n    HELLO = \"Hello, \"world\"\"\r\n    EMPTY = \"\"\r\n"
+                    "    CAFE = \"Caf\x82\"\r\n}\r\n\r\nOTHER\r\n{\r\n    ONE = \"One\"\r\n}\r\n\r\n");
+
+    // Into a new file without "~UI_MESSAGE": the directory is made, the records the same.
+    auto target = NewFile("copy.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), target.get()), TWB_TEXT_CHANGED);
+    // Numbers are not written: a new file numbers its entries 1, 2, 3 as the source did.
+    const auto other = Record(*source, u"~UI_MESSAGE~OTHER");
+    EXPECT_EQ(Record(*target, u"~UI_MESSAGE~OTHER"), other);
+    EXPECT_EQ(Record(*target, u"~UI_MESSAGE~MSG_TABLE"), Record(*source, u"~UI_MESSAGE~MSG_TABLE"));
+
+    // A translated text and a new entry; nothing else changes.
+    WriteFile(Path("edit.txt"), "MSG_TABLE\r\n{\r\n    CAFE = \"Kaffee\"\r\n    ADDED = \"New\"\r\n"
+                                "    = \"no name\"\r\n    " + std::string(40, 'N') + " = \"too long\"\r\n}\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("edit.txt").c_str(), source.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE table(u"MSG_TABLE", source.get());
+    ASSERT_EQ(table.count, 4);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Hello, \"world\"");
+    EXPECT_EQ(std::u16string(table.entries[2].text), u"Kaffee");
+    EXPECT_EQ(std::u16string(table.entries[3].stringId), u"ADDED");
+    EXPECT_EQ(table.entries[3].numberId, 4);
+    EXPECT_EQ(Record(*source, u"~UI_MESSAGE~OTHER"), other);
+
+    // A new table is numbered from 1 in file order.
+    WriteFile(Path("new.txt"), "FRESH\r\n{\r\n    A = \"a\"\r\n    B = \"b\"\r\n    C = \"c\"\r\n}\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("new.txt").c_str(), source.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE fresh(u"FRESH", source.get());
+    ASSERT_EQ(fresh.count, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fresh.entries[i].numberId, i + 1);
+
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("table.dat").c_str(), source.get()), TWB_TEXT_DECLINED);
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("missing.txt").c_str(), source.get()), TWB_TEXT_FAILED);
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows and the window editor's flows
+// ---------------------------------------------------------------------------------------
+
+class WindowTextTest : public TextExchangeTest
+{
+protected:
+    // "FORM" with the title "Form" and a button "OK" (string id "OK_BUTTON") stored in
+    // file.
+    void StoreForm(TRV_STORAGE &file)
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(u"FORM");
+        window->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Form"));
+        UI_ITEM *row = TWB_EditObjectRow(ID_BUTTON);
+        ASSERT_NE(row, nullptr);
+        auto *button = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
+                                                                       _editUserTable);
+        ASSERT_NE(button, nullptr);
+        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"OK"));
+        button->SetStringId(u"OK_BUTTON");
+        button->numberId = 2;
+        window->AddObject(button);
+        if (file.ChangeDirectory(u"~UIW_WINDOW") != 0)
+        {
+            file.error = 0;
+            file.MakeDirectory(u"~UIW_WINDOW");
+            file.ChangeDirectory(u"~UIW_WINDOW");
+        }
+        window->WriteObject(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file.error, 0);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    EVENT_TYPE Send(EVENT_TYPE code, const TRV_ICHAR *name = nullptr)
+    {
+        UI_EVENT event(code, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(name);
+        return Editor()->HandleEvent(event);
+    }
+};
+
+TEST_F(WindowTextTest, WindowTextsExportAndAnEditedTitleComesBack)
+{
+    auto file = NewFile("forms.dat");
+    StoreForm(*file);
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteWindowText, *file, {u"FORM"});
+    EXPECT_EQ(text.rfind("FORM = \"Form\"\r\n{\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("    OK_BUTTON = \"OK\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 5), "}\r\n\r\n");
+
+    const auto before = Record(*file, u"~UIW_WINDOW~FORM");
+    // Read back unchanged: the record stays as it was, byte for byte.
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("out.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*file, u"~UIW_WINDOW~FORM"), before);
+
+    std::string edited = text;
+    edited.replace(edited.find("\"OK\""), 4, "\"Fertig\"");
+    edited.replace(0, 13, "FORM = \"Formular\"");
+    WriteFile(Path("edited.txt"), "MISSING = \"x\"\r\n" + edited + "NOBODY = \"y\"\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("edited.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
+    ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+    EXPECT_EQ(TextOf(&window), u"Formular");
+    auto *button = static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(TextOf(button), u"Fertig");
+
+    auto bare = NewFile("bare.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("edited.txt").c_str(), bare.get()), TWB_TEXT_DECLINED)
+        << "no windows: treated as a resource file";
+}
+
+TEST_F(WindowTextTest, TheFlowsReportWhatFails)
+{
+    Editor();
+    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), -1) << "no open file";
+    EXPECT_EQ(files->errors, 1);
+
+    storage->file = new TRV_STORAGE(Name("forms.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    StoreForm(*storage->file);
+    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
+    ASSERT_FALSE(files->requests.empty());
+    EXPECT_EQ(files->requests.back(), TWB_CMD_FILE_EXPORT);
+
+    // A text target that cannot be made is reported, not written.
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("no/such/dir/out.txt").c_str()), -1);
+    EXPECT_EQ(files->errors, 2);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_EXPORT), -1) << "no target";
+
+    // A resource file: the copy answers through the dialog's error.
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("other.dat").c_str()), -1);
+    EXPECT_EQ(files->errors, 3);
+
+    // The whole export to a text file.
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("forms.txt").c_str()), -TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -TWB_CMD_RESOURCE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
+    std::string text = ReadFile(Path("forms.txt"));
+    ASSERT_EQ(text.rfind("FORM = \"Form\"", 0), 0u);
+
+    // The import: a missing text file is reported, an edited one comes in.
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("gone.txt").c_str()), -1);
+    EXPECT_EQ(files->errors, 4);
+    text.replace(0, 13, "FORM = \"Changed\"");
+    WriteFile(Path("forms.txt"), text);
+    _fileModified = 0;
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("forms.txt").c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(_fileModified, 1);
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(TextOf(&window), u"Changed");
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("other.dat").c_str()), -1) << "the copy is not there yet";
+    EXPECT_EQ(files->errors, 5);
+}
+
+} // namespace
