@@ -176,6 +176,8 @@ void TWB_GEOMETRY_MANAGER::FillPage(UI_WINDOW_OBJECT *edited)
 {
     object = edited;
     currentSide = nullptr;
+    // A change is counted from the object shown.
+    status &= ~OBJS_CHANGED;
     if (!object || !object->parent) return;
     UI_WINDOW_OBJECT *parent = object->parent;
 
