@@ -4,16 +4,22 @@
 // Sections:
 //   Shared pieces          fields, check boxes, the constraint kinds
 //   TWB_GEOMETRY_MANAGER   construction, FillPage, ShowSide, StoreSide, ApplyPage
+//   TWB_CONSTRAINT_LIST    the manager's constraints in order
 //   The manager's page     FillGeometryManagerPage, ApplyGeometryManagerPage
 #include "editor/window_editor/pages/geometry_page.hpp"
 
+#include "controls/button.hpp"
+#include "controls/scroll_bar.hpp"
 #include "controls/string.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editor/shell/tools_menus.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
+#include "editor/window_editor/pages/page_helpers.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/event/event_map.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/object_ids.hpp"
@@ -406,8 +412,96 @@ std::int16_t TWB_GEOMETRY_MANAGER::ApplyPage(UI_WINDOW_OBJECT *edited)
 }
 
 // ---------------------------------------------------------------------------------------
+// TWB_CONSTRAINT_LIST
+// ---------------------------------------------------------------------------------------
+
+TWB_CONSTRAINT_LIST::TWB_CONSTRAINT_LIST(std::int16_t left, std::int16_t top, std::int16_t width,
+                                         std::int16_t height)
+    : UIW_VT_LIST(left, top, width, height, nullptr, 0x0015, OBJF_BORDER, 0)
+{
+    AddObject(new UIW_SCROLL_BAR(0, 0, 0, 0, SCRF_VERTICAL, 0x0224));
+}
+
+TWB_CONSTRAINT_LIST::~TWB_CONSTRAINT_LIST() = default;
+
+const TRV_ICHAR *TWB_CONSTRAINT_LIST::TypeName() const
+{
+    return UIW_VT_LIST::_className;
+}
+
+UI_OBJECT_CREATOR TWB_CONSTRAINT_LIST::Factory() const
+{
+    return UIW_VT_LIST::Factory();
+}
+
+EVENT_TYPE TWB_CONSTRAINT_LIST::HandleEvent(const UI_EVENT &event)
+{
+    EVENT_TYPE code = event.eventType;
+    if (code == DEV_KEYBOARD)
+        code = EventMapLookup(TWB_ITEM_LIST::itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
+                              ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
+    if (code == TWB_CMD_LIST_MOVE_UP) return MoveUp();
+    if (code == TWB_CMD_LIST_MOVE_DOWN) return MoveDown();
+    return UIW_VT_LIST::HandleEvent(event);
+}
+
+EVENT_TYPE TWB_CONSTRAINT_LIST::MoveUp()
+{
+    UI_LIST_NODE *entry = current;
+    if (!entry || !entry->previous) return -1;
+    UI_LIST_NODE *before = entry->previous;
+    Unlink(entry);
+    InsertBefore(before, entry);
+    return Moved(static_cast<UI_WINDOW_OBJECT *>(entry));
+}
+
+EVENT_TYPE TWB_CONSTRAINT_LIST::MoveDown()
+{
+    UI_LIST_NODE *entry = current;
+    if (!entry || !entry->next) return -1;
+    UI_LIST_NODE *after = entry->next->next;
+    Unlink(entry);
+    InsertBefore(after, entry);
+    return Moved(static_cast<UI_WINDOW_OBJECT *>(entry));
+}
+
+EVENT_TYPE TWB_CONSTRAINT_LIST::Moved(UI_WINDOW_OBJECT *entry)
+{
+    AddObject(entry); // once more: it is current again
+    UIW_VT_LIST::HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    UIW_VT_LIST::HandleEvent(UI_EVENT(SYS_SHOW_CURRENT_ROW, 0));
+    if (parent) parent->status |= OBJS_CHANGED;
+    // The order the constraints apply in is the file's at once.
+    _fileModified = 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
 // The manager's page
 // ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+constexpr std::uint16_t GM_STRING_ID = 6;
+constexpr std::uint16_t GM_CONSTRAINTS = 7;
+
+const TRV_ICHAR *BitmapOf(const UI_CONSTRAINT *constraint)
+{
+    switch (constraint->objectId)
+    {
+    case ID_ATTACHMENT:
+        return u"attach_absolute";
+    case ID_RELATIVE_CONSTRAINT:
+        return u"attach_relative";
+    case ID_DIMENSION_CONSTRAINT:
+        return u"attach_dimension";
+    default:
+        return u"attach_none";
+    }
+}
+
+} // namespace
 
 void TWB_OBJECT_EDITOR::FillGeometryManagerPage(UI_WINDOW_OBJECT *object)
 {
@@ -415,11 +509,64 @@ void TWB_OBJECT_EDITOR::FillGeometryManagerPage(UI_WINDOW_OBJECT *object)
     capabilityMasks[0] = 0x0000;
     capabilityMasks[1] = 0x0020;
     capabilityMasks[2] = 0x0000;
-    if (object) ShowText(6, object->stringId);
+    auto *manager = dynamic_cast<UI_GEOMETRY_MANAGER *>(object);
+    if (!manager || !classPage) return;
+    ShowText(GM_STRING_ID, manager->stringId);
+
+    // The placeholder gives the list its place, numbers and name.
+    UI_WINDOW_OBJECT *placeholder = Field(GM_CONSTRAINTS);
+    if (!placeholder) return;
+    auto *owner = dynamic_cast<UIW_WINDOW *>(placeholder->parent);
+    if (!owner) owner = classPage;
+    const UI_RECT &area = placeholder->relativeRegion;
+    auto *list = new (std::nothrow)
+        TWB_CONSTRAINT_LIST(area.left, area.top, static_cast<std::int16_t>(area.right - area.left + 1),
+                            static_cast<std::int16_t>(area.bottom - area.top + 1));
+    if (!list) return;
+    list->numberId = placeholder->numberId;
+    list->SetStringId(placeholder->stringId);
+    owner->RemoveObject(placeholder);
+    delete placeholder;
+    owner->AddObject(list);
+    owner->AddObject(list); // once more: it becomes the page's current field
+
+    // The buttons' bitmaps come from the editor's own file.
+    TRV_STORAGE_VIEW *const savedStorage = defaultStorage;
+    if (TRV_STORAGE_VIEW *own = TWB_WindowEditorFile()) defaultStorage = own;
+    for (UI_LIST_NODE *node = manager->first; node; node = node->next)
+    {
+        auto *constraint = static_cast<UI_CONSTRAINT *>(node);
+        const TRV_ICHAR *name = constraint->object ? constraint->object->stringId : u"";
+        auto *button = new (std::nothrow) UIW_BUTTON(0, 0, 30, name, 0x0040, 0, nullptr, 0, BitmapOf(constraint));
+        if (!button) continue;
+        button->appObject = constraint;
+        list->HandleEvent(TWB_PayloadEvent(SYS_ADD_OBJECT, button));
+    }
+    defaultStorage = savedStorage;
 }
 
 std::int16_t TWB_OBJECT_EDITOR::ApplyGeometryManagerPage(UI_WINDOW_OBJECT *object)
 {
-    if (!object) return 0;
-    return ApplyText(6, object->stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);
+    auto *manager = dynamic_cast<UI_GEOMETRY_MANAGER *>(object);
+    if (!manager) return 0;
+    std::int16_t changed = 0;
+    if (TWB_CheckSourceName(*this, GM_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true))
+        changed = ApplyText(GM_STRING_ID, manager->stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);
+    auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(Field(GM_CONSTRAINTS));
+    if (!classPage || !(classPage->status & OBJS_CHANGED) || !list) return changed;
+    // The constraints again, in the order of the list.
+    while (UI_LIST_NODE *first = manager->first)
+    {
+        UI_EVENT remove(SYS_REMOVE_OBJECT, 0);
+        remove.detail.payload = first;
+        manager->HandleEvent(remove);
+    }
+    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        if (auto *constraint = static_cast<UI_CONSTRAINT *>(static_cast<UI_WINDOW_OBJECT *>(node)->appObject))
+        {
+            UI_EVENT add(SYS_ADD_OBJECT, 0);
+            add.detail.payload = constraint;
+            manager->HandleEvent(add);
+        }
+    return 1;
 }

@@ -7,8 +7,10 @@
 // Sections:
 //   TWB_CONSTRAINT_ROW     what the page holds for one edge or size
 //   TWB_GEOMETRY_MANAGER   the page
+//   TWB_CONSTRAINT_LIST    the geometry manager's own page lists its constraints
 #pragma once
 
+#include "controls/vlist.hpp"
 #include "kernel/geometry/constraint.hpp"
 #include "kernel/window/window.hpp"
 
@@ -88,6 +90,34 @@ public:
 private:
     TWB_GEOMETRY_MANAGER();
     int RowOf(const UI_WINDOW_OBJECT *button) const;
+};
+
+// ---------------------------------------------------------------------------------------
+// TWB_CONSTRAINT_LIST
+// ---------------------------------------------------------------------------------------
+
+// The constraints of a geometry manager in the order it applies them, one button per
+// constraint (its appObject); the user moves them up and down. Stored or copied it is a
+// plain vertical list.
+class TWB_CONSTRAINT_LIST : public UIW_VT_LIST
+{
+public:
+    // A bordered list without a compare function (window flags 0x0015) with a vertical
+    // scroll bar.
+    TWB_CONSTRAINT_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height);
+    ~TWB_CONSTRAINT_LIST() override;
+    const TRV_ICHAR *TypeName() const override;
+    // The keys of the item lists: move up and move down (TWB_CMD_LIST_MOVE_UP, _DOWN) run
+    // MoveUp and MoveDown; the rest is the vertical list's.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    UI_OBJECT_CREATOR Factory() const override;
+    // The current entry one place up (down), still current; the page is marked changed and
+    // the file modified. -1 without an entry there.
+    EVENT_TYPE MoveUp();
+    EVENT_TYPE MoveDown();
+
+private:
+    EVENT_TYPE Moved(UI_WINDOW_OBJECT *entry);
 };
 
 // The value a relative constraint shows: numerator x 100 / denominator in 16 bits, 0 for

@@ -223,4 +223,47 @@ TEST_F(GeometryPage, OkOnTheObjectEditorAppliesThePage)
     EXPECT_EQ(relative->denominator, 100);
     EXPECT_EQ(_fileModified, 1);
 }
+TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
+{
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    manager->SetStringId(u"LAYOUT");
+    window->AddObject(manager);
+    auto *first = new UI_ATTACHMENT(object, ATCH_LEFT, 1);
+    auto *second = new UI_DIMENSION_CONSTRAINT(object, DIMC_WIDTH, 2, 8);
+    manager->AddConstraint(first);
+    manager->AddConstraint(second);
+    desktop->RemoveObject(objectEditor);
+    delete objectEditor;
+    objectEditor = new TWB_OBJECT_EDITOR(u"UI_GEOMETRY_MANAGER", manager);
+    desktop->AddObject(objectEditor);
+    objectEditor->SetEditPage(0);
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x0020);
+
+    auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(objectEditor->Field(7));
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(list->TypeName()), reinterpret_cast<const char *>(UIW_VT_LIST::_className));
+    ASSERT_EQ(list->Length(), 2);
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->first)->appObject, first);
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->last)->appObject, second);
+    const auto *text = static_cast<const TRV_ICHAR *>(objectEditor->Field(6)->Query(QUERY_GET_TEXT, nullptr));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), u"LAYOUT");
+
+    // Unchanged, the order stays.
+    EXPECT_EQ(objectEditor->ApplyGeometryManagerPage(manager), 0);
+    EXPECT_EQ(manager->first, first);
+
+    // The first moved down: the file is modified at once; OK applies the new order.
+    list->AddObject(static_cast<UI_WINDOW_OBJECT *>(list->first));
+    _fileModified = 0;
+    EXPECT_EQ(list->MoveUp(), -1);
+    EXPECT_EQ(list->MoveDown(), 0);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(list->MoveDown(), -1);
+    EXPECT_EQ(objectEditor->ApplyGeometryManagerPage(manager), 1);
+    EXPECT_EQ(manager->first, second);
+    EXPECT_EQ(manager->last, first);
+    EXPECT_EQ(first->manager, manager);
+}
+
 } // namespace
