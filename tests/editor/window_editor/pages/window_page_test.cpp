@@ -388,3 +388,28 @@ TEST_F(WindowPage, TheRenumberBoxRenumbersAndSetsTheWindowsCounter)
     EXPECT_EQ(inner->numberId, group->numberId + 1);
     EXPECT_EQ(window->numberId, inner->numberId + 1);
 }
+
+TEST_F(WindowPage, ANotebookPagesTitleIsItsTabText)
+{
+    auto *notebook = new UIW_NOTEBOOK;
+    auto *one = new UIW_WINDOW(0, 0, 20, 5, 0, 0);
+    one->AddObject(new UIW_TITLE(u"One"));
+    auto *two = new UIW_WINDOW(0, 0, 20, 5, 0, 0);
+    two->AddObject(new UIW_TITLE(u"Two"));
+    notebook->AddObject(one);
+    notebook->AddObject(two);
+    window->AddObject(notebook);
+    auto tab = [notebook](std::int16_t index)
+    {
+        notebook->Query(QUERY_SET_EDIT_PAGE, &index);
+        const auto *text = static_cast<const TRV_ICHAR *>(notebook->Query(QUERY_GET_TEXT, nullptr));
+        return std::u16string(text ? text : u"");
+    };
+    Edit(two);
+    EXPECT_EQ(Text(2), u"Two");
+    Type(2, u"Second");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(tab(1), u"Second");
+    EXPECT_EQ(tab(0), u"One");
+    EXPECT_EQ(two->Query(QUERY_FIND_NUMBER_ID, const_cast<std::uint16_t *>(&NUMID_TITLE)), nullptr);
+}
