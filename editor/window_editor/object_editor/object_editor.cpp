@@ -18,6 +18,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
+#include "editor/window_editor/pages/geometry_page.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/text/format.hpp"
 #include "kernel/screen/screen.hpp"
@@ -93,7 +94,7 @@ void TWB_OBJECT_EDITOR::LoadPages()
         }
     }
     if (!set.positionPage || InUse(set.positionPage)) set.positionPage = LoadWindow(u"OBJ_POSITION");
-    if (!set.geometryPage || InUse(set.geometryPage)) set.geometryPage = LoadWindow(u"TWB_GEOMETRY_MANAGER");
+    if (!set.geometryPage || InUse(set.geometryPage)) set.geometryPage = TWB_GEOMETRY_MANAGER::Load();
     if (!set.advancedPage || InUse(set.advancedPage)) set.advancedPage = LoadWindow(u"OBJ_ADVANCED");
 }
 
@@ -208,6 +209,7 @@ TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *className, UI_WINDOW_OBJEC
                              !object->IsKindOf(ID_MENU_ITEM) && !object->IsKindOf(ID_LIST_ITEM);
         SetPageSelectable(geometryPage, offered);
         AddPage(geometryPage);
+        if (auto *geometry = dynamic_cast<TWB_GEOMETRY_MANAGER *>(geometryPage)) geometry->FillPage(object);
     }
 
     if ((advancedPage = set.advancedPage))

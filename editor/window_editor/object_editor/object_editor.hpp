@@ -136,7 +136,8 @@ public:
     std::int16_t ApplyPositionPage(UI_WINDOW_OBJECT *object);
     void FillAdvancedPage(UI_WINDOW_OBJECT *object);
     std::int16_t ApplyAdvancedPage(UI_WINDOW_OBJECT *object);
-    // The geometry page has no operations yet: it is shown, and applies nothing.
+    // The geometry page (TWB_GEOMETRY_MANAGER, pages/geometry_page.hpp) is filled and
+    // applied through its own FillPage and ApplyPage.
 
     // [SECTION] Class names and regions
     // The class name of object's row in the edit-mode object table; a derived class (id

@@ -10,6 +10,7 @@
 //   Sub-object commands   add, delete, move up and down
 //   TWB_PARENT_BUTTON
 #include "editor/window_editor/object_editor/object_editor.hpp"
+#include "editor/window_editor/pages/geometry_page.hpp"
 
 #include "controls/notebook.hpp"
 #include "controls/string.hpp"
@@ -195,7 +196,11 @@ EVENT_TYPE TWB_OBJECT_EDITOR::Ok(const UI_EVENT &event)
         SetEditPage(PageIndex(positionPage));
         changed |= ApplyPositionPage(object);
     }
-    if (PageIndex(geometryPage) >= 0) SetEditPage(PageIndex(geometryPage));
+    if (PageIndex(geometryPage) >= 0)
+    {
+        SetEditPage(PageIndex(geometryPage));
+        if (auto *geometry = dynamic_cast<TWB_GEOMETRY_MANAGER *>(geometryPage)) changed |= geometry->ApplyPage(object);
+    }
     if (PageIndex(advancedPage) >= 0)
     {
         SetEditPage(PageIndex(advancedPage));

@@ -1,0 +1,269 @@
+// The geometry page: an object's constraints shown from its parent's geometry manager,
+// created, changed and removed by the page, and honoured by the manager; and the value
+// a relative constraint shows.
+#include "tests/editor/window_editor/pages/page_fixture.hpp"
+
+#include "controls/string.hpp"
+#include "editor/window_editor/pages/geometry_page.hpp"
+#include "kernel/geometry/geometry_manager.hpp"
+#include "kernel/screen/screen.hpp"
+
+#include <vector>
+
+namespace
+{
+
+class GeometryPage : public PageTest
+{
+protected:
+    GeometryPage()
+    {
+        page = dynamic_cast<TWB_GEOMETRY_MANAGER *>(objectEditor->geometryPage);
+        EditPage(objectEditor->geometryPage);
+    }
+    UI_GEOMETRY_MANAGER *Manager()
+    {
+        std::uint16_t id = NUMID_GEOMETRY;
+        return dynamic_cast<UI_GEOMETRY_MANAGER *>(
+            static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_FIND_NUMBER_ID, &id)));
+    }
+    std::vector<UI_CONSTRAINT *> Constraints()
+    {
+        std::vector<UI_CONSTRAINT *> all;
+        if (UI_GEOMETRY_MANAGER *manager = Manager())
+            for (UI_LIST_NODE *node = manager->first; node; node = node->next)
+                all.push_back(static_cast<UI_CONSTRAINT *>(node));
+        return all;
+    }
+    // The user picks a side, as a click on its button does.
+    void Side(std::uint16_t numberId)
+    {
+        UI_EVENT event(ACT_ACTIVATE, 0);
+        TWB_GEOMETRY_MANAGER::SideCallback(Field(numberId), event, ACT_ACTIVATE);
+    }
+    // The user picks a type: 10 none, 11 attached, 12 relative.
+    void Choose(std::uint16_t type)
+    {
+        for (std::uint16_t choice : {10, 11, 12})
+            Select(choice, choice == type);
+    }
+    std::int16_t Apply() { return page->ApplyPage(object); }
+    // The manager lays the window out as when it is shown.
+    void Layout()
+    {
+        if (UI_GEOMETRY_MANAGER *manager = Manager())
+        {
+            manager->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+            manager->ApplyConstraints();
+        }
+    }
+
+    TWB_GEOMETRY_MANAGER *page = nullptr;
+};
+
+TEST_F(GeometryPage, AnObjectWithoutConstraintsShowsEmptyRowsAndItsSize)
+{
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Manager(), nullptr);
+    for (const TWB_CONSTRAINT_ROW &row : page->rows)
+    {
+        EXPECT_EQ(row.type, TWB_GEOMETRY_MANAGER::CONSTRAINT_NONE);
+        EXPECT_EQ(row.constraint, nullptr);
+    }
+    EXPECT_TRUE(Selected(5));
+    EXPECT_TRUE(Selected(10));
+    EXPECT_FALSE(Selected(11));
+    EXPECT_FALSE(Selected(54));
+    EXPECT_GT(Value(29), 0);
+    EXPECT_EQ(Value(29), Value(34));
+    // Nothing chosen, nothing made.
+    EXPECT_EQ(Apply(), 0);
+    EXPECT_EQ(Manager(), nullptr);
+}
+
+TEST_F(GeometryPage, AnAttachmentIsCreatedChangedAndRemovedAndTheManagerHonoursIt)
+{
+    ASSERT_NE(page, nullptr);
+    Side(5);
+    Choose(11);
+    Type(20, std::int16_t{3});
+    EXPECT_EQ(Apply(), 1);
+    ASSERT_NE(Manager(), nullptr);
+    std::vector<UI_CONSTRAINT *> constraints = Constraints();
+    ASSERT_EQ(constraints.size(), 1u);
+    auto *attachment = dynamic_cast<UI_ATTACHMENT *>(constraints[0]);
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_EQ(attachment->object, object);
+    EXPECT_EQ(attachment->attachFlags, ATCH_LEFT);
+    EXPECT_EQ(attachment->offset, 3);
+    EXPECT_EQ(attachment->Query(QUERY_GET_REFERENCE, nullptr), nullptr);
+    object->relativeRegion.left += 7;
+    object->relativeRegion.right += 7;
+    Layout();
+    const UI_RECT before = object->relativeRegion;
+    // A left attachment at 3 cells puts the left edge 3 cells from the parent's.
+    EXPECT_EQ(before.left, 3 * (UI_WINDOW_OBJECT::display && UI_WINDOW_OBJECT::display->cellWidth > 0 ? UI_WINDOW_OBJECT::display->cellWidth : 1));
+
+    // Shown again, the row holds it; a stretched attachment at 1 replaces the flags.
+    page->FillPage(object);
+    EXPECT_TRUE(Selected(11));
+    EXPECT_EQ(Value(20), 3);
+    Select(22, true);
+    Type(20, std::int16_t{1});
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(Constraints().size(), 1u);
+    EXPECT_EQ(attachment->attachFlags, ATCH_LEFT | ATCH_STRETCH);
+    EXPECT_EQ(attachment->offset, 1);
+
+    // None removes and deletes it; the manager stays, empty.
+    page->FillPage(object);
+    Choose(10);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_NE(Manager(), nullptr);
+    EXPECT_TRUE(Constraints().empty());
+}
+
+TEST_F(GeometryPage, TheReferenceIsASiblingByNameOrElseTheParent)
+{
+    ASSERT_NE(page, nullptr);
+    auto *sibling = new UIW_STRING(1, 6, 10, u"b", 10);
+    sibling->SetStringId(u"Other");
+    window->AddObject(sibling);
+    page->FillPage(object);
+    Side(6);
+    Choose(11);
+    Type(14, u"OTHER");
+    EXPECT_EQ(Apply(), 1);
+    ASSERT_EQ(Constraints().size(), 1u);
+    auto *attachment = dynamic_cast<UI_ATTACHMENT *>(Constraints()[0]);
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_EQ(attachment->attachFlags, ATCH_TOP);
+    EXPECT_EQ(attachment->Query(QUERY_GET_REFERENCE, nullptr), sibling);
+    page->FillPage(object);
+    Side(6);
+    Type(14, u"NOBODY");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(attachment->Query(QUERY_GET_REFERENCE, nullptr), nullptr);
+}
+
+TEST_F(GeometryPage, ARelativeConstraintIsAPercentage)
+{
+    ASSERT_NE(page, nullptr);
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    window->AddObject(manager);
+    auto *third = new UI_RELATIVE_CONSTRAINT(object, ATCH_RIGHT, 1, 3, 0);
+    manager->AddConstraint(third);
+    page->FillPage(object);
+    EXPECT_EQ(page->rows[2].type, TWB_GEOMETRY_MANAGER::CONSTRAINT_RELATIVE);
+    EXPECT_EQ(page->rows[2].value, 33);
+    // Applied unchanged, it becomes 33/100.
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(third->numerator, 33);
+    EXPECT_EQ(third->denominator, 100);
+    EXPECT_EQ(third->relativeFlags, ATCH_RIGHT);
+    page->FillPage(object);
+    EXPECT_EQ(Apply(), 0);
+}
+
+TEST_F(GeometryPage, TheShownPercentageNeverDividesByZeroOrOverflows)
+{
+    struct CASE
+    {
+        std::int16_t numerator, denominator, shown;
+    } cases[] = {{1, 3, 33}, {50, 100, 50}, {1, 0, 0}, {0, 0, 0}, {400, 500, 80}, {-1, 2, -50}};
+    for (const CASE &c : cases)
+        EXPECT_EQ(TWB_RelativePercentage(c.numerator, c.denominator), c.shown) << c.numerator << "/" << c.denominator;
+
+    // A stored denominator of 0 shows 0 on the page.
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    window->AddObject(manager);
+    manager->AddConstraint(new UI_RELATIVE_CONSTRAINT(object, ATCH_LEFT, 1, 0, 0));
+    page->FillPage(object);
+    EXPECT_EQ(page->rows[0].value, 0);
+}
+
+TEST_F(GeometryPage, LimitingTheWidthWithoutTypingFixesTheCurrentWidth)
+{
+    ASSERT_NE(page, nullptr);
+    const std::int16_t width = Value(29);
+    Select(54, true);
+    EXPECT_EQ(Apply(), 1);
+    ASSERT_EQ(Constraints().size(), 1u);
+    auto *dimension = dynamic_cast<UI_DIMENSION_CONSTRAINT *>(Constraints()[0]);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->dimensionFlags, DIMC_WIDTH);
+    EXPECT_EQ(dimension->minimum, width);
+    EXPECT_EQ(dimension->maximum, width);
+    const UI_RECT before = object->relativeRegion;
+    object->relativeRegion.right += 20;
+    Layout();
+    EXPECT_EQ(object->relativeRegion.right - object->relativeRegion.left, before.right - before.left);
+    // Unticked, it goes.
+    page->FillPage(object);
+    EXPECT_TRUE(Selected(54));
+    Select(54, false);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_TRUE(Constraints().empty());
+}
+
+
+
+TEST_F(GeometryPage, OkOnTheObjectEditorAppliesThePage)
+{
+    ASSERT_NE(page, nullptr);
+    Side(7);
+    Choose(12);
+    Type(20, std::int16_t{25});
+    objectEditor->Ok(UI_EVENT(TWB_CMD_OK, 0));
+    ASSERT_EQ(Constraints().size(), 1u);
+    auto *relative = dynamic_cast<UI_RELATIVE_CONSTRAINT *>(Constraints()[0]);
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(relative->relativeFlags, ATCH_RIGHT);
+    EXPECT_EQ(relative->numerator, 25);
+    EXPECT_EQ(relative->denominator, 100);
+    EXPECT_EQ(_fileModified, 1);
+}
+TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
+{
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    manager->SetStringId(u"LAYOUT");
+    window->AddObject(manager);
+    auto *first = new UI_ATTACHMENT(object, ATCH_LEFT, 1);
+    auto *second = new UI_DIMENSION_CONSTRAINT(object, DIMC_WIDTH, 2, 8);
+    manager->AddConstraint(first);
+    manager->AddConstraint(second);
+    desktop->RemoveObject(objectEditor);
+    delete objectEditor;
+    objectEditor = new TWB_OBJECT_EDITOR(u"UI_GEOMETRY_MANAGER", manager);
+    desktop->AddObject(objectEditor);
+    objectEditor->SetEditPage(0);
+    EXPECT_EQ(objectEditor->capabilityMasks[1], 0x0020);
+
+    auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(objectEditor->Field(7));
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(list->TypeName()), reinterpret_cast<const char *>(UIW_VT_LIST::_className));
+    ASSERT_EQ(list->Length(), 2);
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->first)->appObject, first);
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->last)->appObject, second);
+    const auto *text = static_cast<const TRV_ICHAR *>(objectEditor->Field(6)->Query(QUERY_GET_TEXT, nullptr));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), u"LAYOUT");
+
+    // Unchanged, the order stays.
+    EXPECT_EQ(objectEditor->ApplyGeometryManagerPage(manager), 0);
+    EXPECT_EQ(manager->first, first);
+
+    // The first moved down: the file is modified at once; OK applies the new order.
+    list->AddObject(static_cast<UI_WINDOW_OBJECT *>(list->first));
+    _fileModified = 0;
+    EXPECT_EQ(list->MoveUp(), -1);
+    EXPECT_EQ(list->MoveDown(), 0);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(list->MoveDown(), -1);
+    EXPECT_EQ(objectEditor->ApplyGeometryManagerPage(manager), 1);
+    EXPECT_EQ(manager->first, second);
+    EXPECT_EQ(manager->last, first);
+    EXPECT_EQ(first->manager, manager);
+}
+
+} // namespace

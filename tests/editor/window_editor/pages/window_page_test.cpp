@@ -1,0 +1,415 @@
+// The window's class page: its settings shown and applied back against the record the
+// library window writes for the same settings, the frame objects and the order of the
+// support list, the minimize icon, and the renumbering of a window's objects.
+#include "controls/border.hpp"
+#include "controls/group.hpp"
+#include "controls/icon.hpp"
+#include "controls/notebook.hpp"
+#include "controls/scroll_bar.hpp"
+#include "controls/stored_image.hpp"
+#include "controls/string.hpp"
+#include "controls/title.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
+#include "editor/window_editor/pages/window_page.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/geometry/geometry_manager.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using BYTES = std::vector<std::uint8_t>;
+
+class WindowPage : public WindowEditorTest
+{
+public:
+    WindowPage()
+    {
+        Editor();
+        window = EditWindow(100);
+    }
+    ~WindowPage() override { Close(); }
+
+    // An object editor on object (a window) showing its class page.
+    void Edit(UI_WINDOW_OBJECT *edited)
+    {
+        Close();
+        object = edited;
+        objectEditor = new TWB_OBJECT_EDITOR(u"UIW_WINDOW", object);
+        desktop->AddObject(objectEditor);
+        objectEditor->SetEditPage(0);
+    }
+    // A new window, as the palette makes it, inside the edit window, and an editor on it.
+    UIW_WINDOW *OpenChildWindow()
+    {
+        auto *child = static_cast<UIW_WINDOW *>(
+            Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_WINDOW")));
+        if (!child) return nullptr;
+        window->AddObject(child);
+        Edit(child);
+        return child;
+    }
+    void Close()
+    {
+        if (!objectEditor) return;
+        desktop->RemoveObject(objectEditor);
+        delete objectEditor;
+        objectEditor = nullptr;
+    }
+    std::int16_t Apply()
+    {
+        objectEditor->SetEditPage(0);
+        return objectEditor->ApplyWindowPage(object);
+    }
+    void Fill()
+    {
+        objectEditor->SetEditPage(0);
+        objectEditor->FillWindowPage(object);
+    }
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
+    bool Selected(std::uint16_t numberId) { return Field(numberId) && (Field(numberId)->status & OBJS_SELECTED); }
+    bool Selectable(std::uint16_t numberId) { return !(Field(numberId)->flags & OBJF_NON_SELECTABLE); }
+    void Select(std::uint16_t numberId, bool selected)
+    {
+        ASSERT_NE(Field(numberId), nullptr) << numberId;
+        if (selected)
+            Field(numberId)->status |= OBJS_SELECTED;
+        else
+            Field(numberId)->status &= ~OBJS_SELECTED;
+        Field(numberId)->status |= OBJS_CHANGED;
+    }
+    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
+    {
+        ASSERT_NE(Field(numberId), nullptr) << numberId;
+        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+        Field(numberId)->status |= OBJS_CHANGED;
+    }
+    std::u16string Text(std::uint16_t numberId)
+    {
+        const auto *text = static_cast<const TRV_ICHAR *>(Field(numberId)->Query(QUERY_GET_TEXT, nullptr));
+        return text ? text : u"";
+    }
+
+    // The record object writes behind its class id, as a window stores a member.
+    static BYTES Record(UI_WINDOW_OBJECT &object)
+    {
+        TRV_STORAGE storage(u"record",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        out.WriteInt16(object.objectId);
+        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
+        const std::uint32_t size = out.position;
+        BYTES bytes(size);
+        out.position = 0;
+        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
+        return bytes;
+    }
+    // The plain library object that a record makes (the class id first).
+    static std::unique_ptr<UI_WINDOW_OBJECT> Library(const BYTES &bytes)
+    {
+        TRV_STORAGE storage(u"record",
+                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        in.position = 0;
+        const std::int16_t testMode = _testMode;
+        _testMode = 1;
+        std::unique_ptr<UI_WINDOW_OBJECT> made(
+            UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable));
+        _testMode = testMode;
+        return made;
+    }
+
+    // The number ids of the window's support objects, in list order.
+    static std::vector<std::uint16_t> SupportIds(const UIW_WINDOW &of)
+    {
+        std::vector<std::uint16_t> ids;
+        for (UI_LIST_NODE *node = of.supportList.first; node; node = node->next)
+            ids.push_back(static_cast<UI_WINDOW_OBJECT *>(node)->numberId);
+        return ids;
+    }
+
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *object = nullptr;
+    TWB_OBJECT_EDITOR *objectEditor = nullptr;
+};
+
+std::uint16_t &Advanced(UI_WINDOW_OBJECT &object)
+{
+    return (object.status & OBJS_EDIT_MODE) ? object.parkedAdvancedFlags : object.advancedFlags;
+}
+
+struct EDIT_CASE
+{
+    const char *what;
+    std::function<void(WindowPage &)> edit;
+    std::function<void(UIW_WINDOW &)> library;
+};
+
+const EDIT_CASE editCases[] = {
+    {"string id", [](WindowPage &p) { p.Type(7, u"OPTIONS"); },
+     [](UIW_WINDOW &w) { w.SetStringId(u"OPTIONS"); }},
+    {"sorted and multi-select",
+     [](WindowPage &p)
+     {
+         p.Select(24, true);
+         p.Select(25, true);
+     },
+     [](UIW_WINDOW &w) { w.windowFlags |= WINF_SORTED | WINF_MULTI_SELECT; }},
+    {"track pointer and auto select",
+     [](WindowPage &p)
+     {
+         p.Select(27, true);
+         p.Select(288, true);
+     },
+     [](UIW_WINDOW &w) { w.windowFlags |= WINF_TRACK_POINTER | WINF_AUTO_SELECT; }},
+    {"child window, no size, no move, no close",
+     [](WindowPage &p)
+     {
+         p.Select(21, true);
+         p.Select(28, true);
+         p.Select(29, true);
+         p.Select(31, true);
+     },
+     [](UIW_WINDOW &w) { Advanced(w) |= OBJA_CHILD_WINDOW | OBJA_NO_SIZE | OBJA_NO_MOVE | OBJA_NO_CLOSE; }},
+    {"temporary, no delete, plain hot keys, modal",
+     [](WindowPage &p)
+     {
+         p.Select(155, true);
+         p.Select(156, true);
+         p.Select(170, true);
+         p.Select(30, true);
+     },
+     [](UIW_WINDOW &w) { Advanced(w) |= OBJA_TEMPORARY | OBJA_NO_DELETE | OBJA_PLAIN_HOT_KEYS | OBJA_MODAL; }},
+};
+
+} // namespace
+
+TEST_F(WindowPage, EachEditStoresTheRecordTheLibraryWritesForTheSameSettings)
+{
+    for (const EDIT_CASE &c : editCases)
+    {
+        SCOPED_TRACE(c.what);
+        UIW_WINDOW *child = OpenChildWindow();
+        ASSERT_NE(child, nullptr);
+        std::unique_ptr<UI_WINDOW_OBJECT> library = Library(Record(*child));
+        ASSERT_NE(library, nullptr);
+        c.edit(*this);
+        EXPECT_EQ(Apply(), 1);
+        c.library(dynamic_cast<UIW_WINDOW &>(*library));
+        EXPECT_EQ(Record(*child), Record(*library));
+        // Shown again, the page holds what was applied: applying it unchanged changes
+        // nothing.
+        Fill();
+        EXPECT_EQ(Apply(), 0);
+        EXPECT_EQ(Record(*child), Record(*library));
+        Close();
+        window->RemoveObject(child);
+        TWB_ObjectGoing(child);
+        delete child;
+    }
+}
+
+TEST_F(WindowPage, ATopLevelWindowKeepsItsTitleAndShowsItsSettings)
+{
+    window->SetStringId(u"MAIN");
+    window->windowFlags |= WINF_SORTED;
+    Advanced(*window) |= OBJA_NO_MOVE | OBJA_CHILD_WINDOW;
+    Edit(window);
+    EXPECT_EQ(Text(7), u"MAIN");
+    EXPECT_TRUE(Selected(24));
+    EXPECT_FALSE(Selected(25));
+    EXPECT_TRUE(Selected(29));
+    EXPECT_FALSE(Selected(28));
+    EXPECT_TRUE(Selected(21));
+    EXPECT_FALSE(Selected(20));
+    EXPECT_FALSE(Selected(22));
+    // The title box of a window without a parent cannot be unticked.
+    EXPECT_EQ(Selected(302), window->Query(QUERY_FIND_NUMBER_ID, const_cast<std::uint16_t *>(&NUMID_TITLE)) != nullptr);
+    EXPECT_FALSE(Selectable(302));
+    EXPECT_EQ(Apply(), 0);
+}
+
+TEST_F(WindowPage, TheTitleTextIsTheWindowsTitleAndIsBounded)
+{
+    UIW_WINDOW *child = OpenChildWindow();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(Selected(302));
+    Type(2, u"Options");
+    EXPECT_EQ(Apply(), 1);
+    const auto *title = static_cast<const TRV_ICHAR *>(child->Query(QUERY_GET_TEXT, nullptr));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::u16string(title), u"Options");
+    // A text longer than the page's buffer is cut, not copied past it.
+    const std::u16string longText(1000, u'x');
+    Type(2, longText.c_str());
+    Apply();
+    title = static_cast<const TRV_ICHAR *>(child->Query(QUERY_GET_TEXT, nullptr));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(std::u16string(title).size(), longText.size());
+    EXPECT_EQ(std::u16string(title), longText.substr(0, std::u16string(title).size()));
+}
+
+TEST_F(WindowPage, TheSupportListKeepsTheWindowsOrder)
+{
+    UIW_WINDOW *child = OpenChildWindow();
+    ASSERT_NE(child, nullptr);
+    // Without its frame, a vertical bar first, then the horizontal one and the geometry
+    // manager, then the frame again.
+    for (std::uint16_t box : {302, 13, 14, 15, 16})
+        Select(box, false);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_TRUE(SupportIds(*child).empty());
+    Fill();
+    Select(17, true);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(SupportIds(*child), (std::vector<std::uint16_t>{NUMID_VT_SCROLL}));
+    Fill();
+    Select(18, true);
+    Select(62, true);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(SupportIds(*child),
+              (std::vector<std::uint16_t>{NUMID_C_SCROLL, NUMID_VT_SCROLL, NUMID_HZ_SCROLL, NUMID_GEOMETRY}));
+    Fill();
+    Select(302, true);
+    Select(16, true);
+    Select(13, true);
+    Select(14, true);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(SupportIds(*child),
+              (std::vector<std::uint16_t>{NUMID_BORDER, NUMID_MAXIMIZE, NUMID_SYSTEM, NUMID_TITLE, NUMID_C_SCROLL,
+                                          NUMID_VT_SCROLL, NUMID_HZ_SCROLL, NUMID_GEOMETRY}));
+    // Without the vertical bar the corner goes too.
+    Fill();
+    Select(17, false);
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(SupportIds(*child), (std::vector<std::uint16_t>{NUMID_BORDER, NUMID_MAXIMIZE, NUMID_SYSTEM,
+                                                              NUMID_TITLE, NUMID_HZ_SCROLL, NUMID_GEOMETRY}));
+    // Shown again, the page holds the frame objects: nothing changes.
+    Fill();
+    EXPECT_TRUE(Selected(13));
+    EXPECT_FALSE(Selected(15));
+    EXPECT_TRUE(Selected(18));
+    EXPECT_FALSE(Selected(17));
+    EXPECT_EQ(Apply(), 0);
+}
+
+TEST_F(WindowPage, TheMinimizeIconIsMadeForANameAndFreedWithout)
+{
+    // The open file holds an icon "clock".
+    TRV_STORAGE file(u"icons", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(file.MakeDirectory(UI_ICON_DIRECTORY), 0);
+    ASSERT_EQ(file.ChangeDirectory(UI_ICON_DIRECTORY), 0);
+    {
+        TRV_STORED_OBJECT clock(&file, u"clock", ID_STORED_ICON, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    }
+    storage->file = &file;
+    UIW_WINDOW *child = OpenChildWindow();
+    ASSERT_NE(child, nullptr);
+    auto icons = [child]
+    {
+        int count = 0;
+        for (UI_LIST_NODE *node = child->supportList.first; node; node = node->next)
+            if (dynamic_cast<UIW_ICON *>(node)) ++count;
+        return count;
+    };
+    // No name on a window without an icon: nothing is made (and nothing leaks).
+    Type(4, u"");
+    EXPECT_EQ(Apply(), 0);
+    EXPECT_EQ(icons(), 0);
+    // A name adds a minimize icon showing it.
+    Fill();
+    Type(4, u"clock");
+    EXPECT_EQ(Apply(), 1);
+    ASSERT_EQ(icons(), 1);
+    UIW_ICON *icon = nullptr;
+    for (UI_LIST_NODE *node = child->supportList.first; node && !icon; node = node->next)
+        icon = dynamic_cast<UIW_ICON *>(node);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->iconFlags & ICF_MINIMIZE_ICON);
+    ASSERT_NE(icon->iconName, nullptr);
+    EXPECT_EQ(std::u16string(icon->iconName), u"clock");
+    Fill();
+    EXPECT_EQ(Text(4), u"clock");
+    // No name takes it out of the window and frees it.
+    Type(4, u"");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(icons(), 0);
+    EXPECT_EQ(child->minimizeIcon, nullptr);
+    Close();
+    storage->file = nullptr;
+}
+
+TEST_F(WindowPage, RenumberingGivesTheObjectsConsecutiveNumbersDepthFirst)
+{
+    UIW_WINDOW plain(0, 0, 40, 10, 0, 0);
+    plain.AddObject(new UIW_BORDER);
+    plain.AddObject(new UIW_TITLE(u"Plain"));
+    auto *group = new UIW_GROUP(1, 1, 20, 4, u"Group");
+    auto *first = new UIW_STRING(1, 1, 10, u"a", 10);
+    auto *second = new UIW_STRING(1, 2, 10, u"b", 10);
+    group->numberId = 40;
+    first->numberId = 7;
+    second->numberId = 7;
+    group->AddObject(first);
+    group->AddObject(second);
+    plain.AddObject(group);
+    EXPECT_EQ(RenumberObjects(&plain, 0), 3);
+    EXPECT_EQ(group->numberId, 1);
+    EXPECT_EQ(first->numberId, 2);
+    EXPECT_EQ(second->numberId, 3);
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(plain.supportList.first)->numberId, NUMID_BORDER);
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(plain.supportList.last)->numberId, NUMID_TITLE);
+}
+
+TEST_F(WindowPage, TheRenumberBoxRenumbersAndSetsTheWindowsCounter)
+{
+    auto *group = new UIW_GROUP(1, 1, 20, 4, u"Group");
+    group->numberId = 9;
+    auto *inner = new UIW_STRING(1, 1, 10, u"a", 10);
+    inner->numberId = 5;
+    group->AddObject(inner);
+    window->AddObject(group);
+    Edit(window);
+    Select(33, true);
+    EXPECT_EQ(Apply(), 1);
+    // The edit window's own objects come first; the group and its string follow on.
+    EXPECT_GE(group->numberId, 1);
+    EXPECT_LT(group->numberId, 9);
+    EXPECT_EQ(inner->numberId, group->numberId + 1);
+    EXPECT_EQ(window->numberId, inner->numberId + 1);
+}
+
+TEST_F(WindowPage, ANotebookPagesTitleIsItsTabText)
+{
+    auto *notebook = new UIW_NOTEBOOK;
+    auto *one = new UIW_WINDOW(0, 0, 20, 5, 0, 0);
+    one->AddObject(new UIW_TITLE(u"One"));
+    auto *two = new UIW_WINDOW(0, 0, 20, 5, 0, 0);
+    two->AddObject(new UIW_TITLE(u"Two"));
+    notebook->AddObject(one);
+    notebook->AddObject(two);
+    window->AddObject(notebook);
+    auto tab = [notebook](std::int16_t index)
+    {
+        notebook->Query(QUERY_SET_EDIT_PAGE, &index);
+        const auto *text = static_cast<const TRV_ICHAR *>(notebook->Query(QUERY_GET_TEXT, nullptr));
+        return std::u16string(text ? text : u"");
+    };
+    Edit(two);
+    EXPECT_EQ(Text(2), u"Two");
+    Type(2, u"Second");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(tab(1), u"Second");
+    EXPECT_EQ(tab(0), u"One");
+    EXPECT_EQ(two->Query(QUERY_FIND_NUMBER_ID, const_cast<std::uint16_t *>(&NUMID_TITLE)), nullptr);
+}
