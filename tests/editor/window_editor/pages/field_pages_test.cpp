@@ -555,6 +555,60 @@ TEST_F(FieldPages, FitHeightBringsTheButtonBackToOneLine)
               display->cellHeight - display->spaceAbove - display->spaceBelow);
 }
 
+// The user's own selection, through the library: a check box of a page without
+// WINF_MULTI_SELECT would clear every other one, as a radio button does.
+TEST_F(FieldPages, IndependentCheckBoxesOfAPageStayTickedTogether)
+{
+    struct PAGE_CASE
+    {
+        const TRV_ICHAR *className;
+        std::function<UI_WINDOW_OBJECT *()> object;
+        std::uint16_t first, second;
+    };
+    const PAGE_CASE cases[] = {
+        {u"UIW_STRING", [] { return String(u"Name", 20); }, 20, 21},
+        {u"UIW_BUTTON", [] { return Button(u"&Go", 0); }, 19, 37},
+        {u"UIW_DATE", [] { return Date(0); }, 18, 20},
+    };
+    for (const PAGE_CASE &c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        Open(c.className, c.object());
+        for (const std::uint16_t id : {c.first, c.second})
+        {
+            ASSERT_FALSE(Selected(id)) << id;
+            Field(id)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        }
+        EXPECT_TRUE(Selected(c.first));
+        EXPECT_TRUE(Selected(c.second));
+        // Enter in a text field selects it as well: the boxes keep their ticks.
+        Field(2)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        EXPECT_TRUE(Selected(c.first));
+        EXPECT_TRUE(Selected(c.second));
+        Close();
+    }
+}
+
+// The button page's three choices of two are each a choice of their own: choosing in one
+// leaves the others as they were.
+TEST_F(FieldPages, TheButtonPagesChoicesDoNotClearEachOther)
+{
+    Open(u"UIW_BUTTON", Button(u"&Go", 0));
+    for (const std::uint16_t id : {23, 26, 29})
+        Field(id)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_TRUE(Selected(23));
+    EXPECT_FALSE(Selected(24));
+    EXPECT_TRUE(Selected(26));
+    EXPECT_FALSE(Selected(27));
+    EXPECT_TRUE(Selected(29));
+    EXPECT_FALSE(Selected(30));
+    Field(24)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_FALSE(Selected(23)) << "still a choice";
+    EXPECT_TRUE(Selected(24));
+    EXPECT_TRUE(Selected(26));
+    EXPECT_TRUE(Selected(29));
+}
+
 TEST_F(FieldPages, APromptInAListOffersDragAndDrop)
 {
     Open(u"UIW_PROMPT", new UIW_PROMPT(2, 1, u"&Name:"));
