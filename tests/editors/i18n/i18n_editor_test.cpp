@@ -8,6 +8,7 @@
 #include "editor/services/directory_service.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "tests/editor/services/storage_fixture.hpp"
 
 using namespace storage_fixture;
@@ -164,6 +165,44 @@ TEST_F(I18N_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
 // ---------------------------------------------------------------------------------------
 // Locales
 // ---------------------------------------------------------------------------------------
+
+class RECORDING_HELP : public UI_HELP_PROVIDER
+{
+public:
+    EVENT_TYPE ShowHelp(UI_WINDOW_MANAGER *, std::int16_t helpContext) override
+    {
+        shown.push_back(helpContext);
+        return 0;
+    }
+    std::vector<std::int16_t> shown;
+};
+
+TEST_F(I18N_EDITOR_TEST, TheLocaleWindowsHelpShowsTheButtonsTopicFromTheEditorsFile)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    RECORDING_HELP help;
+    UI_WINDOW_OBJECT::helpSystem = &help;
+    UIW_BUTTON button(0, 0, 10, u"Help", 0, 0);
+    button.helpContext = 7;
+    UI_EVENT ask(TWB_CMD_HELP, 0);
+    ask.detail.payload = &button;
+    EXPECT_EQ(window->HandleEvent(ask), TWB_CMD_HELP);
+    window->HandleEvent(UI_EVENT(TWB_CMD_HELP, 0));
+    EXPECT_EQ(help.shown, (std::vector<std::int16_t>{7, window->helpContext}));
+    EXPECT_EQ(help.storage, TWB_DEFAULTS_EDITOR::ServiceFile());
+    help.SetHelpFile(nullptr, 0);
+    UI_WINDOW_OBJECT::helpSystem = nullptr;
+}
+
+TEST_F(I18N_EDITOR_TEST, TheLocaleWindowsPagesHaveTheFocusNotTheStoreButton)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Query(QUERY_GET_CURRENT, nullptr), window->notebook);
+}
 
 TEST_F(I18N_EDITOR_TEST, ANewLocaleShowsTheDefaultLocale)
 {
