@@ -1,7 +1,7 @@
 // The class pages of the field and button controls: each page shows the object it is
 // opened on, and an edit applied back stores the record the library class writes when
 // constructed with the same settings.
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/pages/page_fixture.hpp"
 
 #include "controls/bignum.hpp"
 #include "controls/border.hpp"
@@ -35,55 +35,19 @@
 namespace
 {
 
-using BYTES = std::vector<std::uint8_t>;
-
-class FieldPages : public WindowEditorTest
+class FieldPages : public ObjectEditorTest
 {
 protected:
-    FieldPages() { Editor(); }
+    // Closed before the object goes.
     ~FieldPages() override { Close(); }
 
-    // The record object writes behind classId, as a window stores a member.
-    static BYTES Record(UI_WINDOW_OBJECT &object, std::int16_t classId)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        out.WriteInt16(classId);
-        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
-        const std::uint32_t size = out.position;
-        BYTES bytes(size);
-        out.position = 0;
-        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
-        return bytes;
-    }
-    // The edit-mode object the library object's record makes, as a file opened for
-    // editing gives it.
-    static UI_WINDOW_OBJECT *Load(UI_WINDOW_OBJECT &library, std::int16_t classId)
-    {
-        const BYTES bytes = Record(library, classId);
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        in.position = 0;
-        return UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable);
-    }
     // An object editor on object, its class page the edit page.
     void Open(const TRV_ICHAR *className, UI_WINDOW_OBJECT *of)
     {
+        Close();
         object.reset(of);
         ASSERT_TRUE(object);
-        objectEditor = new TWB_OBJECT_EDITOR(className, object.get());
-        desktop->AddObject(objectEditor);
-        objectEditor->SetEditPage(0);
-    }
-    void Close()
-    {
-        if (!objectEditor) return;
-        desktop->RemoveObject(objectEditor);
-        delete objectEditor;
-        objectEditor = nullptr;
+        Edit(className, object.get());
     }
     // OK on the class page: the object takes its settings again when it changed.
     std::int16_t Apply()
@@ -97,14 +61,6 @@ protected:
     }
 
 public:
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
-    bool Selected(std::uint16_t numberId) { return (Field(numberId)->status & OBJS_SELECTED) != 0; }
-    std::int16_t Value(std::uint16_t numberId)
-    {
-        std::int16_t value = 0;
-        Field(numberId)->Query(QUERY_GET_VALUE, &value);
-        return value;
-    }
     // The user ticks or clears a check box; choosing one of a radio group clears the rest.
     void Tick(std::uint16_t numberId, bool selected = true)
     {
@@ -121,18 +77,6 @@ public:
             box->status &= ~OBJS_SELECTED;
         box->status |= OBJS_CHANGED;
     }
-    void Type(std::uint16_t numberId, std::int16_t value)
-    {
-        ASSERT_TRUE(Field(numberId)) << numberId;
-        Field(numberId)->Query(QUERY_SET_VALUE, &value);
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
-    {
-        ASSERT_TRUE(Field(numberId)) << numberId;
-        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
     // A value field given a value of its own type (a date, a time, a decimal, a real).
     template <typename VALUE> void Enter(std::uint16_t numberId, VALUE value)
     {
@@ -143,7 +87,6 @@ public:
 
 protected:
     std::unique_ptr<UI_WINDOW_OBJECT> object;
-    TWB_OBJECT_EDITOR *objectEditor = nullptr;
 };
 
 // A record as text, its printable characters kept, so that a failure shows where.
@@ -178,7 +121,7 @@ TEST_P(FieldPageEdits, StoresTheRecordTheLibraryWritesForTheSameSettings)
 {
     const EDIT_CASE &c = GetParam();
     std::unique_ptr<UI_WINDOW_OBJECT> before(c.before()), after(c.after());
-    Open(c.className, Load(*before, c.classId));
+    Open(c.className, Load(Record(*before, c.classId)).release());
     c.edit(*this);
     Apply();
     const BYTES stored = Record(*object, c.classId), expected = Record(*after, c.classId);
@@ -241,7 +184,8 @@ template <typename OBJECT> UI_WINDOW_OBJECT *Named(OBJECT *object, const TRV_ICH
 
 const EDIT_CASE editCases[] = {
     {"StringTextAndLength", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"A longer text");
          p.Type(4, 40);
      },
@@ -251,7 +195,8 @@ const EDIT_CASE editCases[] = {
     {"StringCleared", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
      [](FieldPages &p) { p.Type(2, u""); }, [] { return String(u"", 20); }},
     {"StringFlags", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(17);
          p.Tick(20);
          p.Tick(21);
@@ -265,7 +210,8 @@ const EDIT_CASE editCases[] = {
     {"ButtonBecomesCheckBox", ID_BUTTON, u"UIW_BUTTON", [] { return Button(u"&Go", 0); },
      [](FieldPages &p) { p.Tick(21); }, [] { return Button(u"&Go", BTF_CHECK_BOX); }},
     {"ButtonTextValueAndFlags", ID_BUTTON, u"UIW_BUTTON", [] { return Button(u"&Go", 0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"&Stop");
          p.Type(4, 7);
          p.Tick(19);
@@ -273,18 +219,22 @@ const EDIT_CASE editCases[] = {
          p.Tick(34);
          p.Tick(37);
      },
-     [] { return Button(u"&Stop", BTF_POST_VALUE | BTF_FLAT | BTF_ACT_ON_DOUBLE_CLICK | BTF_DEFAULT_BUTTON, 7); }},
+     [] {
+         return Button(u"&Stop", BTF_POST_VALUE | BTF_FLAT | BTF_ACT_ON_DOUBLE_CLICK | BTF_DEFAULT_BUTTON, 7);
+     }},
     {"CheckBoxBackToPush", ID_CHECK_BOX, u"UIW_CHECK_BOX", [] { return Button(u"&Go", BTF_CHECK_BOX); },
      [](FieldPages &p) { p.Tick(18); }, [] { return Button(u"&Go", BTF_FLAT); }},
     {"FormattedLongerMask", ID_FORMATTED_STRING, u"UIW_FORMATTED_STRING",
      [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"NN", u"__"); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(4, u"LNNNLLNNNLNNNN");
          p.Type(6, u"(___) ___-");
      },
      [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"LNNNLLNNNLNNNN", u"(___) ___-"); }},
     {"PromptText", ID_PROMPT, u"UIW_PROMPT", [] { return new UIW_PROMPT(2, 1, u"&Name:"); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"&Customer:");
          p.Type(4, u"CUSTOMER");
      },
@@ -295,21 +245,24 @@ const EDIT_CASE editCases[] = {
          return prompt;
      }},
     {"IntegerValueRangeAndMark", ID_INTEGER, u"UIW_INTEGER", [] { return Integer(0, nullptr); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, 12);
          p.Type(4, u"1..99");
          p.Tick(15);
      },
      [] { return Integer(12, u"1..99", OBJF_MARK_ON_ENTRY); }},
     {"TextTextLengthAndWrap", ID_TEXT, u"UIW_TEXT", [] { return Text(u"Notes", 100); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"Other notes");
          p.Type(4, 500);
          p.Tick(18);
      },
      [] { return Text(u"Other notes", 500, 0x0001); }},
     {"DateValueRangeAndMark", ID_DATE, u"UIW_DATE", [] { return Date(0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Enter(2, TRV_CALENDAR_DATE(1995, 3, 1));
          p.Type(4, u"1995-1-1..1995-12-31");
          p.Tick(23);
@@ -320,7 +273,8 @@ const EDIT_CASE editCases[] = {
          return new UIW_DATE(2, 1, 20, &date, u"1995-1-1..1995-12-31", 0, OBJF_MARK_ON_ENTRY);
      }},
     {"DateNamesAndCase", ID_DATE, u"UIW_DATE", [] { return Date(0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(15);
          p.Tick(18);
          p.Tick(19);
@@ -330,11 +284,12 @@ const EDIT_CASE editCases[] = {
      },
      []
      {
-         return Date(DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME | DATEF_SHORT_YEAR | DATEF_UPPER | DATEF_ZERO_FILL |
-                     DATEF_EMPTY_TODAY);
+         return Date(DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME | DATEF_SHORT_YEAR | DATEF_UPPER |
+                     DATEF_ZERO_FILL | DATEF_EMPTY_TODAY);
      }},
     {"DateFullNames", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_SHORT_WEEKDAY | DATEF_SHORT_MONTH); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(15, false);
          p.Tick(16);
          p.Tick(17, false);
@@ -342,19 +297,22 @@ const EDIT_CASE editCases[] = {
      },
      [] { return Date(DATEF_WEEKDAY | DATEF_MONTH_NAME); }},
     {"DateOrderAndSeparator", ID_DATE, u"UIW_DATE", [] { return Date(0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(31);
          p.Tick(27);
      },
      [] { return Date(DATEF_YMD | DATEF_SLASH); }},
     {"DateOtherOrder", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_YMD | DATEF_SLASH); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(30);
          p.Tick(26);
      },
      [] { return Date(DATEF_DMY | DATEF_DASH); }},
     {"DateBackToTheLocale", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MILITARY | DATEF_DASH); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(29);
          p.Tick(25);
      },
@@ -364,7 +322,8 @@ const EDIT_CASE editCases[] = {
     {"DateMilitary", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MDY); }, [](FieldPages &p) { p.Tick(32); },
      [] { return Date(DATEF_MILITARY); }},
     {"TimeValueRangeAndMark", ID_TIME, u"UIW_TIME", [] { return Time(0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Enter(2, TRV_TIME(8, 15));
          p.Type(4, u"8:00..17:00");
          p.Tick(23);
@@ -375,7 +334,8 @@ const EDIT_CASE editCases[] = {
          return new UIW_TIME(2, 1, 12, &time, u"8:00..17:00", 0, OBJF_MARK_ON_ENTRY);
      }},
     {"TimeParts", ID_TIME, u"UIW_TIME", [] { return Time(0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          for (std::uint16_t id : {15, 16, 17, 18, 21, 22})
              p.Tick(id);
      },
@@ -385,28 +345,33 @@ const EDIT_CASE editCases[] = {
                      TIMEF_EMPTY_NOW);
      }},
     {"TimeCaseSeparatorAndClock", ID_TIME, u"UIW_TIME", [] { return Time(0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(20);
          p.Tick(27);
          p.Tick(31);
      },
      [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); }},
     {"TimeOtherChoices", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(19);
          p.Tick(26);
          p.Tick(30);
      },
      [] { return Time(TIMEF_LOWER | TIMEF_NO_SEPARATOR | TIMEF_24_HOUR); }},
-    {"TimeBackToTheLocale", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_LOWER | TIMEF_COLON | TIMEF_24_HOUR); },
-     [](FieldPages &p) {
+    {"TimeBackToTheLocale", ID_TIME, u"UIW_TIME",
+     [] { return Time(TIMEF_LOWER | TIMEF_COLON | TIMEF_24_HOUR); },
+     [](FieldPages &p)
+     {
          p.Tick(96);
          p.Tick(25);
          p.Tick(29);
      },
      [] { return Time(0); }},
     {"BignumValueRangeAndDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(0, 0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Enter(3, TRV_DECIMAL(1250));
          p.Type(7, u"0..10000");
          p.Type(5, 2);
@@ -414,17 +379,20 @@ const EDIT_CASE editCases[] = {
      },
      [] { return Bignum(1250, NMF_DECIMALS(2), OBJF_MARK_ON_ENTRY, u"0..10000"); }},
     {"BignumFlags", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_PERCENT); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Tick(18);
          p.Tick(19);
          p.Tick(20);
          p.Tick(21, false);
      },
      [] { return Bignum(5, NMF_CURRENCY | NMF_PARENTHESES | NMF_GROUPING); }},
-    {"BignumDefaultDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_DECIMALS(3) | NMF_GROUPING); },
-     [](FieldPages &p) { p.Type(5, -1); }, [] { return Bignum(5, NMF_GROUPING); }},
+    {"BignumDefaultDecimals", ID_BIGNUM, u"UIW_BIGNUM",
+     [] { return Bignum(5, NMF_DECIMALS(3) | NMF_GROUPING); }, [](FieldPages &p) { p.Type(5, -1); },
+     [] { return Bignum(5, NMF_GROUPING); }},
     {"RealValueDigitsAndExponent", ID_REAL, u"UIW_REAL", [] { return Real(0, 0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Enter(2, 2.5);
          p.Type(4, u"0..10");
          p.Type(115, 4);
@@ -433,13 +401,15 @@ const EDIT_CASE editCases[] = {
      },
      [] { return Real(2.5, 0x0500 | NMF_EXPONENT, OBJF_MARK_ON_ENTRY, u"0..10"); }},
     {"RealDefaultDigits", ID_REAL, u"UIW_REAL", [] { return Real(1.5, 0x0300 | NMF_EXPONENT); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(115, -1);
          p.Tick(117, false);
      },
      [] { return Real(1.5, 0); }},
     {"GroupCaptionIdAndFlags", ID_GROUP, u"UIW_GROUP", [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", 0); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"&Sort");
          p.Type(4, u"SORT_GROUP");
          p.Tick(10);
@@ -448,26 +418,30 @@ const EDIT_CASE editCases[] = {
      },
      []
      {
-         return Named(new UIW_GROUP(2, 1, 20, 5, u"&Sort", WINF_AUTO_SELECT | WINF_MULTI_SELECT | WINF_NO_WRAP),
-                      u"SORT_GROUP");
+         return Named(
+             new UIW_GROUP(2, 1, 20, 5, u"&Sort", WINF_AUTO_SELECT | WINF_MULTI_SELECT | WINF_NO_WRAP),
+             u"SORT_GROUP");
      }},
     {"GroupCaptionCleared", ID_GROUP, u"UIW_GROUP",
      [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", WINF_NO_WRAP); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"");
          p.Tick(90, false);
      },
      [] { return new UIW_GROUP(2, 1, 20, 5, nullptr, 0); }},
-    {"IconTitleAndDoubleClick", ID_ICON, u"UIW_ICON", [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); },
-     [](FieldPages &p) {
+    {"IconTitleAndDoubleClick", ID_ICON, u"UIW_ICON",
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); },
+     [](FieldPages &p)
+     {
          p.Type(2, u"Folders");
          p.Type(7, u"FOLDERS");
          p.Tick(17);
      },
      [] { return Named(new UIW_ICON(2, 1, nullptr, u"Folders", ICF_DOUBLE_CLICK, 0), u"FOLDERS"); }},
     {"IconBackToAClick", ID_ICON, u"UIW_ICON",
-     [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); }, [](FieldPages &p) { p.Tick(16); },
-     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); },
+     [](FieldPages &p) { p.Tick(16); }, [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
     {"BorderId", ID_BORDER, u"UIW_BORDER", [] { return new UIW_BORDER; },
      [](FieldPages &p) { p.Type(2, u"FRAME"); }, [] { return Named(new UIW_BORDER, u"FRAME"); }},
     {"MaximizeButtonId", ID_MAXIMIZE_BUTTON, u"UIW_MAXIMIZE_BUTTON", [] { return new UIW_MAXIMIZE_BUTTON; },
@@ -476,13 +450,15 @@ const EDIT_CASE editCases[] = {
      [](FieldPages &p) { p.Type(2, u"SMALLER"); }, [] { return Named(new UIW_MINIMIZE_BUTTON, u"SMALLER"); }},
     {"SystemButtonStandardMenu", ID_SYSTEM_BUTTON, u"UIW_SYSTEM_BUTTON",
      [] { return new UIW_SYSTEM_BUTTON(std::uint16_t{0}); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"SYSTEM");
          p.Tick(5);
      },
      [] { return Named(new UIW_SYSTEM_BUTTON(SYF_STANDARD_MENU), u"SYSTEM"); }},
     {"TitleText", ID_TITLE, u"UIW_TITLE", [] { return new UIW_TITLE(u"Orders"); },
-     [](FieldPages &p) {
+     [](FieldPages &p)
+     {
          p.Type(2, u"Customer orders");
          p.Type(4, u"ORDERS_TITLE");
      },
@@ -568,7 +544,7 @@ TEST_F(FieldPages, APromptInAListOffersDragAndDrop)
 
 TEST_F(FieldPages, ScrollBarsOfATextGetTheirCornerWhereTheyMeet)
 {
-    Open(u"UIW_TEXT", Text(u"Notes", 100));
+    Open(u"UIW_TEXT", ::Text(u"Notes", 100));
     auto *text = static_cast<UIW_TEXT *>(object.get());
     const auto find = [text](TRV_NUMBERID numberId) { return text->Query(QUERY_FIND_NUMBER_ID, &numberId); };
     Tick(15);
