@@ -5,12 +5,10 @@
 #include "editors/help/help_window.hpp"
 
 #include "controls/prompt.hpp"
-#include "editor/services/directory_service.hpp"
-#include "editor/shell/service_manager.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_system.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 #include <algorithm>
 
@@ -19,44 +17,11 @@ using namespace storage_fixture;
 namespace
 {
 
-class HELP_EDITOR_TEST : public STORAGE_SERVICE_TEST
+class HELP_EDITOR_TEST : public DOCUMENT_EDITOR_TEST<TWB_HELP_EDITOR>
 {
 protected:
-    HELP_EDITOR_TEST()
-    {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_help.t_t", "p_help.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_HELP_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
-    }
-    ~HELP_EDITOR_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        service = nullptr;
-    }
+    HELP_EDITOR_TEST() : DOCUMENT_EDITOR_TEST({"p_help"}, "help.dat") {}
 
-    TRV_STORAGE *File() { return editor->File(); }
-    EVENT_TYPE Send(EVENT_TYPE type, const TRV_ICHAR *name = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<TRV_ICHAR *>(name);
-        return editor->HandleEvent(event);
-    }
-    void OpenNamed(const char *name = "help.dat")
-    {
-        const std::u16string path = (directory / name).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     // A new context window in front, with its title and text.
     UIW_HELP_WINDOW *NewContext(const TRV_ICHAR *title = u"", const TRV_ICHAR *text = u"")
     {
@@ -88,9 +53,6 @@ protected:
         }
         return lines;
     }
-
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_HELP_EDITOR *editor = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -147,7 +109,8 @@ TEST_F(HELP_EDITOR_TEST, NumbersCountFromTheFileAndSkipTheDirectorysOwnEntries)
     OpenNamed();
     TRV_STORAGE *file = File();
     ASSERT_EQ(file->MakeDirectory(u"~UI_HELP"), 0);
-    for (auto [name, number] : {std::pair<const TRV_ICHAR *, std::uint16_t>{u"~UI_HELP~LOW", 7}, {u"~UI_HELP~HIGH", 40000}})
+    for (auto [name, number] :
+         {std::pair<const TRV_ICHAR *, std::uint16_t>{u"~UI_HELP~LOW", 7}, {u"~UI_HELP~HIGH", 40000}})
     {
         TRV_STORED_OBJECT context(file, name, number, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(context.error, 0);
@@ -190,7 +153,8 @@ TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
     EXPECT_EQ(std::u16string(loaded->stringId), u"EDITOR_KEYS");
     EXPECT_EQ(loaded->contextNumber, 1);
     EXPECT_EQ(loaded->FieldText(UIW_HELP_WINDOW::TITLE_FIELD), u"Keys of the Editor");
-    EXPECT_EQ(loaded->FieldText(UIW_HELP_WINDOW::TEXT_FIELD), u"F1 shows help.\r\nAlt and a letter opens a menu.");
+    EXPECT_EQ(loaded->FieldText(UIW_HELP_WINDOW::TEXT_FIELD),
+              u"F1 shows help.\r\nAlt and a letter opens a menu.");
 
     // The library's help window finds it by its number in the saved file.
     auto *saved = new TRV_STORAGE_VIEW((directory / "help.dat").u16string().c_str());
@@ -258,8 +222,7 @@ TEST_F(HELP_EDITOR_TEST, TheSaveWritesExactlyTheConstantLines)
     std::vector<std::u16string> expected = {
         u"const TRV_NUMBERID KEYS                             = 0x0001; /* Keys */",
         u"const TRV_NUMBERID NO_TITLE                         = 0x0002; /* " + title + u" */",
-        u"const TRV_NUMBERID BAD_TITLE                        = 0x0003; /* Bad  titleend */",
-        u""};
+        u"const TRV_NUMBERID BAD_TITLE                        = 0x0003; /* Bad  titleend */", u""};
     std::vector<std::u16string> lines = Constants(saved);
     // Directory order decides the order of the lines.
     std::sort(lines.begin(), lines.end() - 1);
@@ -280,7 +243,8 @@ TEST_F(HELP_EDITOR_TEST, CommentsAndNamesOfConstants)
     struct CASE
     {
         std::u16string in, out;
-    } cases[] = {{u"plain", u"plain"}, {u"a\r\nb", u"ab"}, {u"x */ y", u"x  y"}, {u"**//", u""}, {u"*\n/", u""}};
+    } cases[] = {
+        {u"plain", u"plain"}, {u"a\r\nb", u"ab"}, {u"x */ y", u"x  y"}, {u"**//", u""}, {u"*\n/", u""}};
     for (const CASE &c : cases)
         EXPECT_EQ(TWB_CommentSafe(c.in), c.out) << Narrow(c.in);
     std::vector<std::u16string> refused;

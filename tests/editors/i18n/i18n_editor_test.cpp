@@ -5,55 +5,23 @@
 #include "editors/i18n/locale_window.hpp"
 
 #include "controls/notebook.hpp"
-#include "editor/services/directory_service.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/string.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 using namespace storage_fixture;
 
 namespace
 {
 
-class I18N_EDITOR_TEST : public STORAGE_SERVICE_TEST
+class I18N_EDITOR_TEST : public DOCUMENT_EDITOR_TEST<TWB_DEFAULTS_EDITOR>
 {
 protected:
-    I18N_EDITOR_TEST()
+    I18N_EDITOR_TEST() : DOCUMENT_EDITOR_TEST({"p_i18n"}, "locales.dat")
     {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_i18n.t_t", "p_i18n.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_DEFAULTS_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
         TWB_DEFAULTS_EDITOR::_currentI18nType = nullptr;
     }
-    ~I18N_EDITOR_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        service = nullptr;
-    }
 
-    TRV_STORAGE *File() { return editor->File(); }
-    EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<void *>(payload);
-        return editor->HandleEvent(event);
-    }
-    void OpenNamed(const char *name = "locales.dat")
-    {
-        const std::u16string path = (directory / name).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     TWB_LOCALE_WINDOW *NewLocale()
     {
         Send(TWB_CMD_NEW_LOCALE);
@@ -92,7 +60,8 @@ protected:
             box->status &= ~OBJS_SELECTED;
     }
     // The locale name of file as the library's locale manager loads it.
-    static TRV_LOCALE_DATA LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *name, std::u16string &mark)
+    static TRV_LOCALE_DATA LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *name,
+                                              std::u16string &mark)
     {
         TRV_STORAGE_VIEW storage(file.u16string().c_str());
         TRV_LOCALE locale;
@@ -122,8 +91,6 @@ protected:
         return data;
     }
 
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_DEFAULTS_EDITOR *editor = nullptr;
     std::vector<std::unique_ptr<UIW_BUTTON>> items;
 };
 
@@ -147,7 +114,8 @@ TEST_F(I18N_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
         ASSERT_NE(MenuItem(editor, id), nullptr) << id;
         EXPECT_TRUE(MenuItem(editor, id)->flags & OBJF_NON_SELECTABLE) << id;
     }
-    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_defaultLocaleName), Text(TRV_LOCALE_MANAGER::Instance().defaultName));
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_defaultLocaleName),
+              Text(TRV_LOCALE_MANAGER::Instance().defaultName));
     // A locale window in front makes the locale items selectable, the language items not.
     TWB_LOCALE_WINDOW *window = NewLocale();
     ASSERT_NE(window, nullptr);
@@ -372,9 +340,10 @@ TEST_F(I18N_EDITOR_TEST, ReloadingDefaultsRefillsThePagesWithoutTheFile)
 TEST_F(I18N_EDITOR_TEST, TheDefaultLanguageHoldsTheBuiltInTexts)
 {
     TRV_STORAGE_VIEW defaults((directory / "p_i18n.t_t").u16string().c_str());
-    for (const TRV_ICHAR *className : {u"TRV_DAY", u"TRV_MONTH", u"TRV_TIME", u"UIW_DATE", u"UIW_INTEGER",
-                                       u"UIW_BIGNUM", u"UIW_REAL", u"UIW_SYSTEM_BUTTON", u"UIW_TIME",
-                                       u"UIW_WINDOW", u"UI_ERROR_SYSTEM", u"UI_HELP_SYSTEM", u"TWB_MESSAGE_WINDOW"})
+    for (const TRV_ICHAR *className :
+         {u"TRV_DAY", u"TRV_MONTH", u"TRV_TIME", u"UIW_DATE", u"UIW_INTEGER", u"UIW_BIGNUM", u"UIW_REAL",
+          u"UIW_SYSTEM_BUTTON", u"UIW_TIME", u"UIW_WINDOW", u"UI_ERROR_SYSTEM", u"UI_HELP_SYSTEM",
+          u"TWB_MESSAGE_WINDOW"})
     {
         TRV_LANGUAGE table;
         table.className = className;

@@ -3,57 +3,25 @@
 // its pages, stored and saved, read back by the library's own language manager.
 #include "editors/i18n/language_window.hpp"
 
-#include "editor/services/directory_service.hpp"
 #include "editors/charmap/string_editor.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/text/string.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 using namespace storage_fixture;
 
 namespace
 {
 
-class LANGUAGE_WINDOW_TEST : public STORAGE_SERVICE_TEST
+class LANGUAGE_WINDOW_TEST : public DOCUMENT_EDITOR_TEST<TWB_DEFAULTS_EDITOR>
 {
 protected:
-    LANGUAGE_WINDOW_TEST()
+    LANGUAGE_WINDOW_TEST() : DOCUMENT_EDITOR_TEST({"p_i18n", "p_string"}, "languages.dat")
     {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_i18n.t_t", "p_i18n.trv", "p_string.t_t",
-                                 "p_string.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_DEFAULTS_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
         TWB_DEFAULTS_EDITOR::_currentI18nType = nullptr;
     }
-    ~LANGUAGE_WINDOW_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        service = nullptr;
-    }
 
-    EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<void *>(payload);
-        return editor->HandleEvent(event);
-    }
-    void OpenNamed(const char *name = "languages.dat")
-    {
-        const std::u16string path = (directory / name).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     TWB_LANGUAGE_WINDOW *NewLanguage()
     {
         Send(TWB_CMD_RESOURCE_EXPORT);
@@ -75,7 +43,8 @@ protected:
     static std::vector<UI_WINDOW_OBJECT *> Items(TWB_LANGUAGE_WINDOW *window, int page, std::uint16_t list)
     {
         std::vector<UI_WINDOW_OBJECT *> items;
-        for (auto *item = static_cast<UI_WINDOW_OBJECT *>(PageField(window, page, list)->Query(QUERY_GET_FIRST, nullptr));
+        for (auto *item = static_cast<UI_WINDOW_OBJECT *>(
+                 PageField(window, page, list)->Query(QUERY_GET_FIRST, nullptr));
              item; item = static_cast<UI_WINDOW_OBJECT *>(item->next))
             items.push_back(item);
         return items;
@@ -89,8 +58,8 @@ protected:
     }
     // The text of className and number in language name of file, as the library's
     // language manager loads it.
-    static std::u16string LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *className, const TRV_ICHAR *name,
-                                             std::int16_t number)
+    static std::u16string LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *className,
+                                             const TRV_ICHAR *name, std::int16_t number)
     {
         TRV_STORAGE_VIEW storage(file.u16string().c_str());
         TRV_STORAGE_VIEW *saved = TRV_INTERNATIONAL::i18nStorage;
@@ -102,9 +71,6 @@ protected:
         TRV_INTERNATIONAL::i18nStorage = saved;
         return text;
     }
-
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_DEFAULTS_EDITOR *editor = nullptr;
 };
 
 // The pages in the class table's order.
@@ -131,8 +97,8 @@ TEST_F(LANGUAGE_WINDOW_TEST, ANewLanguageShowsTheDefaultTextsOnEveryPage)
     window->Query(QUERY_GET_FLAGS, &kind, 77);
     EXPECT_EQ(kind, 0x1000u);
     EXPECT_EQ(ItemTexts(window, DAY, 28),
-              (std::vector<std::u16string>{u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday",
-                                           u"Saturday"}));
+              (std::vector<std::u16string>{u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
+                                           u"Friday", u"Saturday"}));
     EXPECT_EQ(ItemTexts(window, DAY, 178).at(4), u"Thurs.");
     EXPECT_EQ(ItemTexts(window, MONTH, 29).size(), 12u);
     EXPECT_EQ(ItemTexts(window, MONTH, 186).at(8), u"Sept.");
@@ -151,8 +117,9 @@ TEST_F(LANGUAGE_WINDOW_TEST, ANewLanguageShowsTheDefaultTextsOnEveryPage)
         EXPECT_FALSE(item->flags & OBJF_NON_SELECTABLE) << id;
     }
     std::uint16_t locale = 84;
-    EXPECT_TRUE(static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &locale))->flags &
-                OBJF_NON_SELECTABLE);
+    EXPECT_TRUE(
+        static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &locale))->flags &
+        OBJF_NON_SELECTABLE);
 }
 
 TEST_F(LANGUAGE_WINDOW_TEST, AnEditedLanguageIsStoredSavedReloadedAndLoadedByTheLibrary)

@@ -4,59 +4,22 @@
 #include "editors/message/message_editor.hpp"
 #include "editors/message/message_window.hpp"
 
-#include "editor/services/directory_service.hpp"
 #include "editor/shell/tools_menus.hpp"
 #include "foundation/text/string.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
-
+#include "tests/editors/document_editor_fixture.hpp"
 
 using namespace storage_fixture;
 
 namespace
 {
 
-class MESSAGE_EDITOR_TEST : public STORAGE_SERVICE_TEST
+class MESSAGE_EDITOR_TEST : public DOCUMENT_EDITOR_TEST<TWB_MESSAGE_EDITOR>
 {
 protected:
-    MESSAGE_EDITOR_TEST()
-    {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_messag.t_t", "p_messag.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_MESSAGE_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
-    }
-    ~MESSAGE_EDITOR_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        // The manager deletes its services; the fixture's service is one of them.
-        service = nullptr;
-    }
+    MESSAGE_EDITOR_TEST() : DOCUMENT_EDITOR_TEST({"p_messag"}, "tables.dat") {}
 
-    TRV_STORAGE *File() { return editor->File(); }
     std::u16string EditorTitle() { return Text(editor->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)); }
     std::u16string FileNamePart() { return TWB_DOCUMENT_EDITOR::FileNamePart(File()); }
-    EVENT_TYPE Send(EVENT_TYPE type, const TRV_ICHAR *name = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<TRV_ICHAR *>(name);
-        return editor->HandleEvent(event);
-    }
-    // The editor's file under a name of its own, so that a save commits.
-    void OpenNamed(const TRV_ICHAR *name = u"tables.dat")
-    {
-        const std::u16string path = (directory / Narrow(name)).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     UIW_MESSAGE_WINDOW *NewTable()
     {
         Send(TWB_CMD_RESOURCE_NEW);
@@ -93,9 +56,6 @@ protected:
             EXPECT_EQ(static_cast<TWB_MESSAGE_ITEM *>(node)->entry, &window->table.entries[i]) << i;
         EXPECT_EQ(i, window->table.count);
     }
-
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_MESSAGE_EDITOR *editor = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -128,7 +88,7 @@ TEST_F(MESSAGE_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
 
 TEST_F(MESSAGE_EDITOR_TEST, NewOpenAndFailedOpenOfFiles)
 {
-    OpenNamed(u"first.dat");
+    OpenNamed("first.dat");
     EXPECT_EQ(FileNamePart(), u"first.dat");
     EXPECT_EQ(EditorTitle(), u"Torv - Message Editor - first.dat");
     // A file that is not there leaves the open one in place and is reported.
@@ -138,7 +98,7 @@ TEST_F(MESSAGE_EDITOR_TEST, NewOpenAndFailedOpenOfFiles)
     EXPECT_FALSE(reports.empty());
     const std::u16string first = (directory / "first.dat").u16string();
     ASSERT_EQ(File()->Commit(0), 0);
-    OpenNamed(u"second.dat");
+    OpenNamed("second.dat");
     EXPECT_EQ(Send(-TWB_CMD_FILE_OPEN, first.c_str()), -TWB_CMD_FILE_OPEN);
     EXPECT_EQ(FileNamePart(), u"first.dat");
     // Delete removes the disk file; a missing one is reported.
@@ -248,8 +208,9 @@ TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(std::u16string(window->stringId), u"TABLE");
     EXPECT_EQ(Text(window->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)), u"TABLE");
-    EXPECT_EQ(Constants(*File(), u"TABLE"),
-              (std::vector<std::u16string>{u"const TRV_NUMBERID GREETING                         = 0x000C;", u""}));
+    EXPECT_EQ(
+        Constants(*File(), u"TABLE"),
+        (std::vector<std::u16string>{u"const TRV_NUMBERID GREETING                         = 0x000C;", u""}));
 
     // Load shows the window on the second delivery only.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"TABLE"), -TWB_CMD_RESOURCE_LOAD);
@@ -335,9 +296,10 @@ TEST_F(MESSAGE_EDITOR_TEST, DeleteAndMoveKeepRowsAndEntriesTogether)
     for (int i = 0; i < 3; ++i)
         window->AddEntry();
     for (int i = 0; i < 3; ++i)
-        SetEntry(window->table.entries[i], static_cast<std::int16_t>(i + 1), u"N" + std::u16string(1, u'A' + i),
-                 u"t");
-    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
+        SetEntry(window->table.entries[i], static_cast<std::int16_t>(i + 1),
+                 u"N" + std::u16string(1, u'A' + i), u"t");
+    auto row = [&](int i)
+    { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
     window->list->AddObject(row(1));
     EXPECT_EQ(window->MoveEntryUp(), TWB_CMD_LIST_MOVE_UP);
     EXPECT_EQ(window->table.entries[0].numberId, 2);
@@ -396,8 +358,9 @@ TEST_F(MESSAGE_EDITOR_TEST, ConstantsTakeOnlyIdentifiers)
     SetEntry(table.entries[2], 3, u"", u"");
     SetEntry(table.entries[3], 4, u"9LIVES", u"");
     std::vector<std::u16string> refused;
-    EXPECT_EQ(TWB_MessageConstants(table, refused),
-              (std::vector<std::u16string>{u"const TRV_NUMBERID GOOD_1                           = 0x1234;"}));
+    EXPECT_EQ(
+        TWB_MessageConstants(table, refused),
+        (std::vector<std::u16string>{u"const TRV_NUMBERID GOOD_1                           = 0x1234;"}));
     EXPECT_EQ(refused, (std::vector<std::u16string>{u"bad name */", u"9LIVES"}));
 }
 
