@@ -102,9 +102,7 @@ TEST_F(GeometryPage, AnAttachmentIsCreatedChangedAndRemovedAndTheManagerHonoursI
     Layout();
     const UI_RECT before = object->relativeRegion;
     // A left attachment at 3 cells puts the left edge 3 cells from the parent's.
-    EXPECT_EQ(before.left, 3 * (UI_WINDOW_OBJECT::display && UI_WINDOW_OBJECT::display->cellWidth > 0
-                                    ? UI_WINDOW_OBJECT::display->cellWidth
-                                    : 1));
+    EXPECT_EQ(before.left, 3 * (UI_WINDOW_OBJECT::display && UI_WINDOW_OBJECT::display->cellWidth > 0 ? UI_WINDOW_OBJECT::display->cellWidth : 1));
 
     // Shown again, the row holds it; a stretched attachment at 1 replaces the flags.
     page->FillPage(object);
@@ -174,8 +172,7 @@ TEST_F(GeometryPage, TheShownPercentageNeverDividesByZeroOrOverflows)
         std::int16_t numerator, denominator, shown;
     } cases[] = {{1, 3, 33}, {50, 100, 50}, {1, 0, 0}, {0, 0, 0}, {400, 500, 80}, {-1, 2, -50}};
     for (const CASE &c : cases)
-        EXPECT_EQ(TWB_RelativePercentage(c.numerator, c.denominator), c.shown)
-            << c.numerator << "/" << c.denominator;
+        EXPECT_EQ(TWB_RelativePercentage(c.numerator, c.denominator), c.shown) << c.numerator << "/" << c.denominator;
 
     // A stored denominator of 0 shows 0 on the page.
     auto *manager = new UI_GEOMETRY_MANAGER;
@@ -208,6 +205,8 @@ TEST_F(GeometryPage, LimitingTheWidthWithoutTypingFixesTheCurrentWidth)
     EXPECT_EQ(Apply(), 1);
     EXPECT_TRUE(Constraints().empty());
 }
+
+
 
 TEST_F(GeometryPage, OkOnTheObjectEditorAppliesThePage)
 {
@@ -242,8 +241,7 @@ TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
 
     auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(objectEditor->Field(7));
     ASSERT_NE(list, nullptr);
-    EXPECT_STREQ(reinterpret_cast<const char *>(list->TypeName()),
-                 reinterpret_cast<const char *>(UIW_VT_LIST::_className));
+    EXPECT_STREQ(reinterpret_cast<const char *>(list->TypeName()), reinterpret_cast<const char *>(UIW_VT_LIST::_className));
     ASSERT_EQ(list->Length(), 2);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->first)->appObject, first);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->last)->appObject, second);
