@@ -109,8 +109,7 @@ TEST_F(HELP_EDITOR_TEST, NumbersCountFromTheFileAndSkipTheDirectorysOwnEntries)
     OpenNamed();
     TRV_STORAGE *file = File();
     ASSERT_EQ(file->MakeDirectory(u"~UI_HELP"), 0);
-    for (auto [name, number] :
-         {std::pair<const TRV_ICHAR *, std::uint16_t>{u"~UI_HELP~LOW", 7}, {u"~UI_HELP~HIGH", 40000}})
+    for (auto [name, number] : {std::pair<const TRV_ICHAR *, std::uint16_t>{u"~UI_HELP~LOW", 7}, {u"~UI_HELP~HIGH", 40000}})
     {
         TRV_STORED_OBJECT context(file, name, number, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(context.error, 0);
@@ -153,8 +152,7 @@ TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
     EXPECT_EQ(std::u16string(loaded->stringId), u"EDITOR_KEYS");
     EXPECT_EQ(loaded->contextNumber, 1);
     EXPECT_EQ(loaded->FieldText(UIW_HELP_WINDOW::TITLE_FIELD), u"Keys of the Editor");
-    EXPECT_EQ(loaded->FieldText(UIW_HELP_WINDOW::TEXT_FIELD),
-              u"F1 shows help.\r\nAlt and a letter opens a menu.");
+    EXPECT_EQ(loaded->FieldText(UIW_HELP_WINDOW::TEXT_FIELD), u"F1 shows help.\r\nAlt and a letter opens a menu.");
 
     // The library's help window finds it by its number in the saved file.
     auto *saved = new TRV_STORAGE_VIEW((directory / "help.dat").u16string().c_str());
@@ -222,7 +220,8 @@ TEST_F(HELP_EDITOR_TEST, TheSaveWritesExactlyTheConstantLines)
     std::vector<std::u16string> expected = {
         u"const TRV_NUMBERID KEYS                             = 0x0001; /* Keys */",
         u"const TRV_NUMBERID NO_TITLE                         = 0x0002; /* " + title + u" */",
-        u"const TRV_NUMBERID BAD_TITLE                        = 0x0003; /* Bad  titleend */", u""};
+        u"const TRV_NUMBERID BAD_TITLE                        = 0x0003; /* Bad  titleend */",
+        u""};
     std::vector<std::u16string> lines = Constants(saved);
     // Directory order decides the order of the lines.
     std::sort(lines.begin(), lines.end() - 1);
@@ -243,8 +242,7 @@ TEST_F(HELP_EDITOR_TEST, CommentsAndNamesOfConstants)
     struct CASE
     {
         std::u16string in, out;
-    } cases[] = {
-        {u"plain", u"plain"}, {u"a\r\nb", u"ab"}, {u"x */ y", u"x  y"}, {u"**//", u""}, {u"*\n/", u""}};
+    } cases[] = {{u"plain", u"plain"}, {u"a\r\nb", u"ab"}, {u"x */ y", u"x  y"}, {u"**//", u""}, {u"*\n/", u""}};
     for (const CASE &c : cases)
         EXPECT_EQ(TWB_CommentSafe(c.in), c.out) << Narrow(c.in);
     std::vector<std::u16string> refused;

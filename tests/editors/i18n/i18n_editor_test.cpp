@@ -60,8 +60,7 @@ protected:
             box->status &= ~OBJS_SELECTED;
     }
     // The locale name of file as the library's locale manager loads it.
-    static TRV_LOCALE_DATA LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *name,
-                                              std::u16string &mark)
+    static TRV_LOCALE_DATA LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *name, std::u16string &mark)
     {
         TRV_STORAGE_VIEW storage(file.u16string().c_str());
         TRV_LOCALE locale;
@@ -114,8 +113,7 @@ TEST_F(I18N_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
         ASSERT_NE(MenuItem(editor, id), nullptr) << id;
         EXPECT_TRUE(MenuItem(editor, id)->flags & OBJF_NON_SELECTABLE) << id;
     }
-    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_defaultLocaleName),
-              Text(TRV_LOCALE_MANAGER::Instance().defaultName));
+    EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_defaultLocaleName), Text(TRV_LOCALE_MANAGER::Instance().defaultName));
     // A locale window in front makes the locale items selectable, the language items not.
     TWB_LOCALE_WINDOW *window = NewLocale();
     ASSERT_NE(window, nullptr);
@@ -340,10 +338,9 @@ TEST_F(I18N_EDITOR_TEST, ReloadingDefaultsRefillsThePagesWithoutTheFile)
 TEST_F(I18N_EDITOR_TEST, TheDefaultLanguageHoldsTheBuiltInTexts)
 {
     TRV_STORAGE_VIEW defaults((directory / "p_i18n.t_t").u16string().c_str());
-    for (const TRV_ICHAR *className :
-         {u"TRV_DAY", u"TRV_MONTH", u"TRV_TIME", u"UIW_DATE", u"UIW_INTEGER", u"UIW_BIGNUM", u"UIW_REAL",
-          u"UIW_SYSTEM_BUTTON", u"UIW_TIME", u"UIW_WINDOW", u"UI_ERROR_SYSTEM", u"UI_HELP_SYSTEM",
-          u"TWB_MESSAGE_WINDOW"})
+    for (const TRV_ICHAR *className : {u"TRV_DAY", u"TRV_MONTH", u"TRV_TIME", u"UIW_DATE", u"UIW_INTEGER",
+                                       u"UIW_BIGNUM", u"UIW_REAL", u"UIW_SYSTEM_BUTTON", u"UIW_TIME",
+                                       u"UIW_WINDOW", u"UI_ERROR_SYSTEM", u"UI_HELP_SYSTEM", u"TWB_MESSAGE_WINDOW"})
     {
         TRV_LANGUAGE table;
         table.className = className;

@@ -43,8 +43,7 @@ protected:
     static std::vector<UI_WINDOW_OBJECT *> Items(TWB_LANGUAGE_WINDOW *window, int page, std::uint16_t list)
     {
         std::vector<UI_WINDOW_OBJECT *> items;
-        for (auto *item = static_cast<UI_WINDOW_OBJECT *>(
-                 PageField(window, page, list)->Query(QUERY_GET_FIRST, nullptr));
+        for (auto *item = static_cast<UI_WINDOW_OBJECT *>(PageField(window, page, list)->Query(QUERY_GET_FIRST, nullptr));
              item; item = static_cast<UI_WINDOW_OBJECT *>(item->next))
             items.push_back(item);
         return items;
@@ -58,8 +57,8 @@ protected:
     }
     // The text of className and number in language name of file, as the library's
     // language manager loads it.
-    static std::u16string LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *className,
-                                             const TRV_ICHAR *name, std::int16_t number)
+    static std::u16string LoadedByTheLibrary(const fs::path &file, const TRV_ICHAR *className, const TRV_ICHAR *name,
+                                             std::int16_t number)
     {
         TRV_STORAGE_VIEW storage(file.u16string().c_str());
         TRV_STORAGE_VIEW *saved = TRV_INTERNATIONAL::i18nStorage;
@@ -97,8 +96,8 @@ TEST_F(LANGUAGE_WINDOW_TEST, ANewLanguageShowsTheDefaultTextsOnEveryPage)
     window->Query(QUERY_GET_FLAGS, &kind, 77);
     EXPECT_EQ(kind, 0x1000u);
     EXPECT_EQ(ItemTexts(window, DAY, 28),
-              (std::vector<std::u16string>{u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
-                                           u"Friday", u"Saturday"}));
+              (std::vector<std::u16string>{u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday",
+                                           u"Saturday"}));
     EXPECT_EQ(ItemTexts(window, DAY, 178).at(4), u"Thurs.");
     EXPECT_EQ(ItemTexts(window, MONTH, 29).size(), 12u);
     EXPECT_EQ(ItemTexts(window, MONTH, 186).at(8), u"Sept.");
@@ -117,9 +116,8 @@ TEST_F(LANGUAGE_WINDOW_TEST, ANewLanguageShowsTheDefaultTextsOnEveryPage)
         EXPECT_FALSE(item->flags & OBJF_NON_SELECTABLE) << id;
     }
     std::uint16_t locale = 84;
-    EXPECT_TRUE(
-        static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &locale))->flags &
-        OBJF_NON_SELECTABLE);
+    EXPECT_TRUE(static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &locale))->flags &
+                OBJF_NON_SELECTABLE);
 }
 
 TEST_F(LANGUAGE_WINDOW_TEST, AnEditedLanguageIsStoredSavedReloadedAndLoadedByTheLibrary)

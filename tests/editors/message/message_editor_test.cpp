@@ -208,9 +208,8 @@ TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(std::u16string(window->stringId), u"TABLE");
     EXPECT_EQ(Text(window->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)), u"TABLE");
-    EXPECT_EQ(
-        Constants(*File(), u"TABLE"),
-        (std::vector<std::u16string>{u"const TRV_NUMBERID GREETING                         = 0x000C;", u""}));
+    EXPECT_EQ(Constants(*File(), u"TABLE"),
+              (std::vector<std::u16string>{u"const TRV_NUMBERID GREETING                         = 0x000C;", u""}));
 
     // Load shows the window on the second delivery only.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"TABLE"), -TWB_CMD_RESOURCE_LOAD);
@@ -296,10 +295,9 @@ TEST_F(MESSAGE_EDITOR_TEST, DeleteAndMoveKeepRowsAndEntriesTogether)
     for (int i = 0; i < 3; ++i)
         window->AddEntry();
     for (int i = 0; i < 3; ++i)
-        SetEntry(window->table.entries[i], static_cast<std::int16_t>(i + 1),
-                 u"N" + std::u16string(1, u'A' + i), u"t");
-    auto row = [&](int i)
-    { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
+        SetEntry(window->table.entries[i], static_cast<std::int16_t>(i + 1), u"N" + std::u16string(1, u'A' + i),
+                 u"t");
+    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
     window->list->AddObject(row(1));
     EXPECT_EQ(window->MoveEntryUp(), TWB_CMD_LIST_MOVE_UP);
     EXPECT_EQ(window->table.entries[0].numberId, 2);
@@ -358,9 +356,8 @@ TEST_F(MESSAGE_EDITOR_TEST, ConstantsTakeOnlyIdentifiers)
     SetEntry(table.entries[2], 3, u"", u"");
     SetEntry(table.entries[3], 4, u"9LIVES", u"");
     std::vector<std::u16string> refused;
-    EXPECT_EQ(
-        TWB_MessageConstants(table, refused),
-        (std::vector<std::u16string>{u"const TRV_NUMBERID GOOD_1                           = 0x1234;"}));
+    EXPECT_EQ(TWB_MessageConstants(table, refused),
+              (std::vector<std::u16string>{u"const TRV_NUMBERID GOOD_1                           = 0x1234;"}));
     EXPECT_EQ(refused, (std::vector<std::u16string>{u"bad name */", u"9LIVES"}));
 }
 

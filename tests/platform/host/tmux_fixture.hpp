@@ -101,8 +101,7 @@ inline std::string Environment(const char *testData)
 {
     std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color";
     for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char *value = std::getenv(name))
-            environment += std::string(" ") + name + "=" + Quoted(value);
+        if (const char *value = std::getenv(name)) environment += std::string(" ") + name + "=" + Quoted(value);
     const char *path = std::getenv("TORV_PATH");
     environment += std::string(" TORV_PATH=") + Quoted(path ? path : testData);
     return environment;
@@ -203,8 +202,7 @@ public:
     }
     int Tmux(const std::string &arguments, std::string *output = nullptr) const
     {
-        return Run("tmux -S " + Quoted((directory / "tmux.socket").string()) + " " + arguments +
-                       " 2>/dev/null",
+        return Run("tmux -S " + Quoted((directory / "tmux.socket").string()) + " " + arguments + " 2>/dev/null",
                    output);
     }
     std::string Capture(bool colours = false) const

@@ -184,8 +184,7 @@ template <typename OBJECT> UI_WINDOW_OBJECT *Named(OBJECT *object, const TRV_ICH
 
 const EDIT_CASE editCases[] = {
     {"StringTextAndLength", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"A longer text");
          p.Type(4, 40);
      },
@@ -195,8 +194,7 @@ const EDIT_CASE editCases[] = {
     {"StringCleared", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
      [](FieldPages &p) { p.Type(2, u""); }, [] { return String(u"", 20); }},
     {"StringFlags", ID_STRING, u"UIW_STRING", [] { return String(u"Name", 20); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(17);
          p.Tick(20);
          p.Tick(21);
@@ -210,8 +208,7 @@ const EDIT_CASE editCases[] = {
     {"ButtonBecomesCheckBox", ID_BUTTON, u"UIW_BUTTON", [] { return Button(u"&Go", 0); },
      [](FieldPages &p) { p.Tick(21); }, [] { return Button(u"&Go", BTF_CHECK_BOX); }},
     {"ButtonTextValueAndFlags", ID_BUTTON, u"UIW_BUTTON", [] { return Button(u"&Go", 0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"&Stop");
          p.Type(4, 7);
          p.Tick(19);
@@ -219,22 +216,18 @@ const EDIT_CASE editCases[] = {
          p.Tick(34);
          p.Tick(37);
      },
-     [] {
-         return Button(u"&Stop", BTF_POST_VALUE | BTF_FLAT | BTF_ACT_ON_DOUBLE_CLICK | BTF_DEFAULT_BUTTON, 7);
-     }},
+     [] { return Button(u"&Stop", BTF_POST_VALUE | BTF_FLAT | BTF_ACT_ON_DOUBLE_CLICK | BTF_DEFAULT_BUTTON, 7); }},
     {"CheckBoxBackToPush", ID_CHECK_BOX, u"UIW_CHECK_BOX", [] { return Button(u"&Go", BTF_CHECK_BOX); },
      [](FieldPages &p) { p.Tick(18); }, [] { return Button(u"&Go", BTF_FLAT); }},
     {"FormattedLongerMask", ID_FORMATTED_STRING, u"UIW_FORMATTED_STRING",
      [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"NN", u"__"); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(4, u"LNNNLLNNNLNNNN");
          p.Type(6, u"(___) ___-");
      },
      [] { return new UIW_FORMATTED_STRING(2, 1, 20, u"12", u"LNNNLLNNNLNNNN", u"(___) ___-"); }},
     {"PromptText", ID_PROMPT, u"UIW_PROMPT", [] { return new UIW_PROMPT(2, 1, u"&Name:"); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"&Customer:");
          p.Type(4, u"CUSTOMER");
      },
@@ -245,24 +238,21 @@ const EDIT_CASE editCases[] = {
          return prompt;
      }},
     {"IntegerValueRangeAndMark", ID_INTEGER, u"UIW_INTEGER", [] { return Integer(0, nullptr); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, 12);
          p.Type(4, u"1..99");
          p.Tick(15);
      },
      [] { return Integer(12, u"1..99", OBJF_MARK_ON_ENTRY); }},
     {"TextTextLengthAndWrap", ID_TEXT, u"UIW_TEXT", [] { return Text(u"Notes", 100); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"Other notes");
          p.Type(4, 500);
          p.Tick(18);
      },
      [] { return Text(u"Other notes", 500, 0x0001); }},
     {"DateValueRangeAndMark", ID_DATE, u"UIW_DATE", [] { return Date(0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Enter(2, TRV_CALENDAR_DATE(1995, 3, 1));
          p.Type(4, u"1995-1-1..1995-12-31");
          p.Tick(23);
@@ -273,8 +263,7 @@ const EDIT_CASE editCases[] = {
          return new UIW_DATE(2, 1, 20, &date, u"1995-1-1..1995-12-31", 0, OBJF_MARK_ON_ENTRY);
      }},
     {"DateNamesAndCase", ID_DATE, u"UIW_DATE", [] { return Date(0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(15);
          p.Tick(18);
          p.Tick(19);
@@ -284,12 +273,11 @@ const EDIT_CASE editCases[] = {
      },
      []
      {
-         return Date(DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME | DATEF_SHORT_YEAR | DATEF_UPPER |
-                     DATEF_ZERO_FILL | DATEF_EMPTY_TODAY);
+         return Date(DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME | DATEF_SHORT_YEAR | DATEF_UPPER | DATEF_ZERO_FILL |
+                     DATEF_EMPTY_TODAY);
      }},
     {"DateFullNames", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_SHORT_WEEKDAY | DATEF_SHORT_MONTH); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(15, false);
          p.Tick(16);
          p.Tick(17, false);
@@ -297,22 +285,19 @@ const EDIT_CASE editCases[] = {
      },
      [] { return Date(DATEF_WEEKDAY | DATEF_MONTH_NAME); }},
     {"DateOrderAndSeparator", ID_DATE, u"UIW_DATE", [] { return Date(0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(31);
          p.Tick(27);
      },
      [] { return Date(DATEF_YMD | DATEF_SLASH); }},
     {"DateOtherOrder", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_YMD | DATEF_SLASH); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(30);
          p.Tick(26);
      },
      [] { return Date(DATEF_DMY | DATEF_DASH); }},
     {"DateBackToTheLocale", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MILITARY | DATEF_DASH); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(29);
          p.Tick(25);
      },
@@ -322,8 +307,7 @@ const EDIT_CASE editCases[] = {
     {"DateMilitary", ID_DATE, u"UIW_DATE", [] { return Date(DATEF_MDY); }, [](FieldPages &p) { p.Tick(32); },
      [] { return Date(DATEF_MILITARY); }},
     {"TimeValueRangeAndMark", ID_TIME, u"UIW_TIME", [] { return Time(0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Enter(2, TRV_TIME(8, 15));
          p.Type(4, u"8:00..17:00");
          p.Tick(23);
@@ -334,8 +318,7 @@ const EDIT_CASE editCases[] = {
          return new UIW_TIME(2, 1, 12, &time, u"8:00..17:00", 0, OBJF_MARK_ON_ENTRY);
      }},
     {"TimeParts", ID_TIME, u"UIW_TIME", [] { return Time(0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          for (std::uint16_t id : {15, 16, 17, 18, 21, 22})
              p.Tick(id);
      },
@@ -345,33 +328,28 @@ const EDIT_CASE editCases[] = {
                      TIMEF_EMPTY_NOW);
      }},
     {"TimeCaseSeparatorAndClock", ID_TIME, u"UIW_TIME", [] { return Time(0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(20);
          p.Tick(27);
          p.Tick(31);
      },
      [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); }},
     {"TimeOtherChoices", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_UPPER | TIMEF_COLON | TIMEF_12_HOUR); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(19);
          p.Tick(26);
          p.Tick(30);
      },
      [] { return Time(TIMEF_LOWER | TIMEF_NO_SEPARATOR | TIMEF_24_HOUR); }},
-    {"TimeBackToTheLocale", ID_TIME, u"UIW_TIME",
-     [] { return Time(TIMEF_LOWER | TIMEF_COLON | TIMEF_24_HOUR); },
-     [](FieldPages &p)
-     {
+    {"TimeBackToTheLocale", ID_TIME, u"UIW_TIME", [] { return Time(TIMEF_LOWER | TIMEF_COLON | TIMEF_24_HOUR); },
+     [](FieldPages &p) {
          p.Tick(96);
          p.Tick(25);
          p.Tick(29);
      },
      [] { return Time(0); }},
     {"BignumValueRangeAndDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(0, 0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Enter(3, TRV_DECIMAL(1250));
          p.Type(7, u"0..10000");
          p.Type(5, 2);
@@ -379,20 +357,17 @@ const EDIT_CASE editCases[] = {
      },
      [] { return Bignum(1250, NMF_DECIMALS(2), OBJF_MARK_ON_ENTRY, u"0..10000"); }},
     {"BignumFlags", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_PERCENT); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Tick(18);
          p.Tick(19);
          p.Tick(20);
          p.Tick(21, false);
      },
      [] { return Bignum(5, NMF_CURRENCY | NMF_PARENTHESES | NMF_GROUPING); }},
-    {"BignumDefaultDecimals", ID_BIGNUM, u"UIW_BIGNUM",
-     [] { return Bignum(5, NMF_DECIMALS(3) | NMF_GROUPING); }, [](FieldPages &p) { p.Type(5, -1); },
-     [] { return Bignum(5, NMF_GROUPING); }},
+    {"BignumDefaultDecimals", ID_BIGNUM, u"UIW_BIGNUM", [] { return Bignum(5, NMF_DECIMALS(3) | NMF_GROUPING); },
+     [](FieldPages &p) { p.Type(5, -1); }, [] { return Bignum(5, NMF_GROUPING); }},
     {"RealValueDigitsAndExponent", ID_REAL, u"UIW_REAL", [] { return Real(0, 0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Enter(2, 2.5);
          p.Type(4, u"0..10");
          p.Type(115, 4);
@@ -401,15 +376,13 @@ const EDIT_CASE editCases[] = {
      },
      [] { return Real(2.5, 0x0500 | NMF_EXPONENT, OBJF_MARK_ON_ENTRY, u"0..10"); }},
     {"RealDefaultDigits", ID_REAL, u"UIW_REAL", [] { return Real(1.5, 0x0300 | NMF_EXPONENT); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(115, -1);
          p.Tick(117, false);
      },
      [] { return Real(1.5, 0); }},
     {"GroupCaptionIdAndFlags", ID_GROUP, u"UIW_GROUP", [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", 0); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"&Sort");
          p.Type(4, u"SORT_GROUP");
          p.Tick(10);
@@ -418,30 +391,26 @@ const EDIT_CASE editCases[] = {
      },
      []
      {
-         return Named(
-             new UIW_GROUP(2, 1, 20, 5, u"&Sort", WINF_AUTO_SELECT | WINF_MULTI_SELECT | WINF_NO_WRAP),
-             u"SORT_GROUP");
+         return Named(new UIW_GROUP(2, 1, 20, 5, u"&Sort", WINF_AUTO_SELECT | WINF_MULTI_SELECT | WINF_NO_WRAP),
+                      u"SORT_GROUP");
      }},
     {"GroupCaptionCleared", ID_GROUP, u"UIW_GROUP",
      [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", WINF_NO_WRAP); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"");
          p.Tick(90, false);
      },
      [] { return new UIW_GROUP(2, 1, 20, 5, nullptr, 0); }},
-    {"IconTitleAndDoubleClick", ID_ICON, u"UIW_ICON",
-     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); },
-     [](FieldPages &p)
-     {
+    {"IconTitleAndDoubleClick", ID_ICON, u"UIW_ICON", [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); },
+     [](FieldPages &p) {
          p.Type(2, u"Folders");
          p.Type(7, u"FOLDERS");
          p.Tick(17);
      },
      [] { return Named(new UIW_ICON(2, 1, nullptr, u"Folders", ICF_DOUBLE_CLICK, 0), u"FOLDERS"); }},
     {"IconBackToAClick", ID_ICON, u"UIW_ICON",
-     [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); },
-     [](FieldPages &p) { p.Tick(16); }, [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); }, [](FieldPages &p) { p.Tick(16); },
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
     {"BorderId", ID_BORDER, u"UIW_BORDER", [] { return new UIW_BORDER; },
      [](FieldPages &p) { p.Type(2, u"FRAME"); }, [] { return Named(new UIW_BORDER, u"FRAME"); }},
     {"MaximizeButtonId", ID_MAXIMIZE_BUTTON, u"UIW_MAXIMIZE_BUTTON", [] { return new UIW_MAXIMIZE_BUTTON; },
@@ -450,15 +419,13 @@ const EDIT_CASE editCases[] = {
      [](FieldPages &p) { p.Type(2, u"SMALLER"); }, [] { return Named(new UIW_MINIMIZE_BUTTON, u"SMALLER"); }},
     {"SystemButtonStandardMenu", ID_SYSTEM_BUTTON, u"UIW_SYSTEM_BUTTON",
      [] { return new UIW_SYSTEM_BUTTON(std::uint16_t{0}); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"SYSTEM");
          p.Tick(5);
      },
      [] { return Named(new UIW_SYSTEM_BUTTON(SYF_STANDARD_MENU), u"SYSTEM"); }},
     {"TitleText", ID_TITLE, u"UIW_TITLE", [] { return new UIW_TITLE(u"Orders"); },
-     [](FieldPages &p)
-     {
+     [](FieldPages &p) {
          p.Type(2, u"Customer orders");
          p.Type(4, u"ORDERS_TITLE");
      },

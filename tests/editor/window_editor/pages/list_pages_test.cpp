@@ -78,6 +78,7 @@ template <typename CLASS> std::function<void(UI_WINDOW_OBJECT &)> As(std::functi
     return [set](UI_WINDOW_OBJECT &object) { set(dynamic_cast<CLASS &>(object)); };
 }
 
+
 const EDIT_CASE editCases[] = {
     {u"UIW_VT_LIST", "string id, multi-select, item objects",
      [](ClassPage &p)
@@ -175,15 +176,20 @@ const EDIT_CASE editCases[] = {
              i.value = 1234;
          }),
      1},
-    {u"UIW_POP_UP_ITEM", "a separator", [](ClassPage &p) { p.Select(121, true); },
+    {u"UIW_POP_UP_ITEM", "a separator",
+     [](ClassPage &p) { p.Select(121, true); },
      As<UIW_POP_UP_ITEM>([](UIW_POP_UP_ITEM &i) { i.menuItemFlags |= MITF_SEPARATOR; }), 1},
-    {u"UIW_NOTEBOOK", "string id", [](ClassPage &p) { p.Type(2, u"PAGES"); },
+    {u"UIW_NOTEBOOK", "string id",
+     [](ClassPage &p) { p.Type(2, u"PAGES"); },
      [](UI_WINDOW_OBJECT &n) { n.SetStringId(u"PAGES"); }, 1},
-    {u"UIW_PULL_DOWN_MENU", "sorted", [](ClassPage &p) { p.Select(10, true); },
+    {u"UIW_PULL_DOWN_MENU", "sorted",
+     [](ClassPage &p) { p.Select(10, true); },
      As<UIW_PULL_DOWN_MENU>([](UIW_PULL_DOWN_MENU &m) { m.windowFlags |= WINF_SORTED; }), 1},
-    {u"UIW_STATUS_BAR", "height", [](ClassPage &p) { p.Type(2, std::int16_t{2}); },
+    {u"UIW_STATUS_BAR", "height",
+     [](ClassPage &p) { p.Type(2, std::int16_t{2}); },
      As<UIW_STATUS_BAR>([](UIW_STATUS_BAR &b) { b.height = 2; }), 1},
-    {u"UIW_TOOL_BAR", "multi-select", [](ClassPage &p) { p.Select(8, true); },
+    {u"UIW_TOOL_BAR", "multi-select",
+     [](ClassPage &p) { p.Select(8, true); },
      As<UIW_TOOL_BAR>([](UIW_TOOL_BAR &b) { b.windowFlags |= WINF_MULTI_SELECT; }), 1},
     {u"UIW_VT_SCROLL_BAR", "range and current",
      [](ClassPage &p)
@@ -309,8 +315,7 @@ TEST_F(ClassPage, UntickingSortedOnAComboBoxLeavesNothingSortedAfterReloading)
     EXPECT_TRUE(combo->windowFlags & WINF_SORTED);
     EXPECT_TRUE(combo->list.windowFlags & WINF_SORTED);
     auto *first = static_cast<UI_WINDOW_OBJECT *>(combo->list.first);
-    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(first->Query(QUERY_GET_TEXT, nullptr))),
-              u"apple");
+    EXPECT_EQ(std::u16string(static_cast<const TRV_ICHAR *>(first->Query(QUERY_GET_TEXT, nullptr))), u"apple");
 
     Fill();
     EXPECT_TRUE(Selected(17));

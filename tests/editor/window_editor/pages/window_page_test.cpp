@@ -118,8 +118,7 @@ const EDIT_CASE editCases[] = {
          p.Select(170, true);
          p.Select(30, true);
      },
-     [](UIW_WINDOW &w)
-     { Advanced(w) |= OBJA_TEMPORARY | OBJA_NO_DELETE | OBJA_PLAIN_HOT_KEYS | OBJA_MODAL; }},
+     [](UIW_WINDOW &w) { Advanced(w) |= OBJA_TEMPORARY | OBJA_NO_DELETE | OBJA_PLAIN_HOT_KEYS | OBJA_MODAL; }},
 };
 
 } // namespace
@@ -164,8 +163,7 @@ TEST_F(WindowPage, ATopLevelWindowKeepsItsTitleAndShowsItsSettings)
     EXPECT_FALSE(Selected(20));
     EXPECT_FALSE(Selected(22));
     // The title box of a window without a parent cannot be unticked.
-    EXPECT_EQ(Selected(302),
-              window->Query(QUERY_FIND_NUMBER_ID, const_cast<std::uint16_t *>(&NUMID_TITLE)) != nullptr);
+    EXPECT_EQ(Selected(302), window->Query(QUERY_FIND_NUMBER_ID, const_cast<std::uint16_t *>(&NUMID_TITLE)) != nullptr);
     EXPECT_FALSE(Selectable(302));
     EXPECT_EQ(Apply(), 0);
 }
@@ -217,8 +215,8 @@ TEST_F(WindowPage, TheSupportListKeepsTheWindowsOrder)
     Select(14, true);
     EXPECT_EQ(Apply(), 1);
     EXPECT_EQ(SupportIds(*child),
-              (std::vector<std::uint16_t>{NUMID_BORDER, NUMID_MAXIMIZE, NUMID_SYSTEM, NUMID_TITLE,
-                                          NUMID_C_SCROLL, NUMID_VT_SCROLL, NUMID_HZ_SCROLL, NUMID_GEOMETRY}));
+              (std::vector<std::uint16_t>{NUMID_BORDER, NUMID_MAXIMIZE, NUMID_SYSTEM, NUMID_TITLE, NUMID_C_SCROLL,
+                                          NUMID_VT_SCROLL, NUMID_HZ_SCROLL, NUMID_GEOMETRY}));
     // Without the vertical bar the corner goes too.
     Fill();
     Select(17, false);
