@@ -59,6 +59,23 @@ protected:
         ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
     }
     void OpenNamed() { OpenNamed(fileName); }
+    // The file opened in a folder of its own, which a test can take away.
+    void OpenInAFolder()
+    {
+        storage_fixture::fs::create_directory(this->directory / "sub");
+        OpenNamed(std::string("sub/") + fileName);
+    }
+    // The file's folder gone (a read-only or vanished target) while the exit waits for
+    // the save: the commit fails, the changes and the exit stay.
+    void ExpectTheSaveToFailWithoutTheFolder()
+    {
+        storage_fixture::fs::remove_all(this->directory / "sub");
+        _exitState = ACT_QUIT;
+        storage_fixture::reports.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_EQ(_exitState, 0);
+    }
 
     const char *fileName;
     UIW_WINDOW *directoryService = nullptr;

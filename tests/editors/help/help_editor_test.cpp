@@ -254,18 +254,11 @@ TEST_F(HELP_EDITOR_TEST, CommentsAndNamesOfConstants)
 
 TEST_F(HELP_EDITOR_TEST, AFailedCommitKeepsTheChangesAndStopsTheExit)
 {
-    fs::create_directory(directory / "sub");
-    const std::u16string path = (directory / "sub" / "help.dat").u16string();
-    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewContext(u"T");
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     NewContext(u"U");
-    fs::remove_all(directory / "sub");
-    _exitState = ACT_QUIT;
-    reports.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(_exitState, 0);
+    ExpectTheSaveToFailWithoutTheFolder();
     for (EVENT_TYPE type : Queued())
         EXPECT_NE(type, ACT_QUIT);
 }

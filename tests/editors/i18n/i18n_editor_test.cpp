@@ -254,9 +254,7 @@ TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeLoadAndDeleteAreReportedAndStop)
 
 TEST_F(I18N_EDITOR_TEST, UnsavedChangesAreAskedAboutAndAFailedCommitKeepsThem)
 {
-    fs::create_directory(directory / "sub");
-    const std::u16string path = (directory / "sub" / "locales.dat").u16string();
-    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewLocale();
     answers = {MSGWIN_REPLY_CANCEL};
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), -1);
@@ -264,13 +262,7 @@ TEST_F(I18N_EDITOR_TEST, UnsavedChangesAreAskedAboutAndAFailedCommitKeepsThem)
     answers = {MSGWIN_REPLY_CANCEL};
     EXPECT_EQ(Send(TWB_CMD_FILE_OPEN), -1);
     EXPECT_EQ(questions.size(), 2u);
-    // The file's directory is gone: the commit fails, the changes and the exit stay.
-    fs::remove_all(directory / "sub");
-    _exitState = ACT_QUIT;
-    reports.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(_exitState, 0);
+    ExpectTheSaveToFailWithoutTheFolder();
     EXPECT_FALSE(reports.empty());
     // Save As to a place that cannot be written keeps them too.
     const std::u16string nowhere = (directory / "no" / "such.dat").u16string();

@@ -155,19 +155,11 @@ TEST_F(MESSAGE_EDITOR_TEST, SaveOfTheUntitledFileBecomesSaveAs)
 
 TEST_F(MESSAGE_EDITOR_TEST, AFailedCommitKeepsTheChangesAndStopsTheExit)
 {
-    fs::create_directory(directory / "sub");
-    const std::u16string path = (directory / "sub" / "tables.dat").u16string();
-    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewTable();
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     NewTable();
-    // The file's directory is gone (a read-only or vanished target): the commit fails.
-    fs::remove_all(directory / "sub");
-    _exitState = ACT_QUIT;
-    reports.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(_exitState, 0);
+    ExpectTheSaveToFailWithoutTheFolder();
     EXPECT_FALSE(reports.empty());
     for (EVENT_TYPE type : Queued())
         EXPECT_NE(type, ACT_QUIT);
