@@ -79,6 +79,8 @@ bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STO
         return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name);
     case TWB_EXCHANGE_HELP:
         return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name);
+    case TWB_EXCHANGE_I18N:
+        return true;
     default:
         return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name);
     }
@@ -92,6 +94,8 @@ int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORA
         return TWB_TEXT_EXCHANGE::ReadWindowText(path, destination);
     case TWB_EXCHANGE_HELP:
         return TWB_TEXT_EXCHANGE::ReadHelpText(path, destination, editor.nextHelpContext, editor.messages);
+    case TWB_EXCHANGE_I18N:
+        return TWB_TEXT_DECLINED; // no text format: every name is a resource file
     default:
         return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination);
     }
