@@ -1,0 +1,365 @@
+// The copy between resource files: windows with their help out and in, derived classes
+// given the open file's ids, help contexts numbered anew, the question before a
+// replace answered Yes and No, message tables in, and other files that are missing or
+// damaged reported.
+#include "editors/exchange/resource_copy.hpp"
+
+#include "editor/window_editor/derived_object.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "foundation/i18n/language.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+
+std::vector<std::uint8_t> Bytes(TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t byte = 0;
+    while (object.error == 0 && object.ReadUInt8(byte) == 1)
+        bytes.push_back(byte);
+    file.error = 0;
+    return bytes;
+}
+
+std::uint16_t NumberOf(TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+    const std::uint16_t number = object.error == 0 ? object.objectId : 0;
+    file.error = 0;
+    return number;
+}
+
+void Enter(TRV_STORAGE &file, const TRV_ICHAR *directory)
+{
+    if (file.ChangeDirectory(directory) != 0)
+    {
+        file.error = 0;
+        file.MakeDirectory(directory);
+        file.ChangeDirectory(directory);
+    }
+}
+
+void AddContext(TRV_STORAGE &file, const TRV_ICHAR *name, std::uint16_t number, const TRV_ICHAR *text)
+{
+    Enter(file, u"~UI_HELP");
+    TRV_STORED_OBJECT object(&file, name, number, CREATE);
+    object.WriteText(u"Title");
+    object.WriteText(text);
+}
+
+class ResourceCopyTest : public WindowEditorTest
+{
+protected:
+    void TearDown() override
+    {
+        // The derived rows this test gave the open file go again.
+        TWB_WINDOW_EDITOR::LoadDeriveTable(nullptr, _editObjectTable);
+        WindowEditorTest::TearDown();
+    }
+    std::u16string Name(const char *name) const { return (directory / name).u16string(); }
+    std::unique_ptr<TRV_STORAGE> NewFile(const char *name)
+    {
+        return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    }
+    TWB_EXCHANGE_EDITOR Exchange(TWB_EXCHANGE_KIND kind)
+    {
+        TWB_EXCHANGE_EDITOR editor{kind, nullptr, files, storage, {}, {}, {}, nullptr};
+        editor.nextHelpContext = [this]() { return ++helpNumbers; };
+        return editor;
+    }
+    // One whole copy: BEGIN with the other file, OBJECT per name, END. The results of
+    // BEGIN and of each OBJECT.
+    std::vector<EVENT_TYPE> Copy(TWB_EXCHANGE_KIND kind, bool exporting, TRV_STORAGE *openFile, const char *other,
+                                 std::vector<const TRV_ICHAR *> names)
+    {
+        const TWB_EXCHANGE_EDITOR editor = Exchange(kind);
+        const EVENT_TYPE code = exporting ? -TWB_CMD_RESOURCE_EXPORT : -TWB_CMD_RESOURCE_IMPORT;
+        std::vector<EVENT_TYPE> results;
+        const std::u16string path = Name(other);
+        UI_EVENT begin(exporting ? -TWB_CMD_FILE_EXPORT : -TWB_CMD_FILE_IMPORT, 0);
+        results.push_back(
+            TWB_CopyResources({TWB_COPY_BEGIN, exporting, &editor, openFile, path.c_str(), &begin}));
+        if (results[0] < 0) return results;
+        for (const TRV_ICHAR *name : names)
+        {
+            UI_EVENT answer(code, 0);
+            answer.detail.payload = const_cast<TRV_ICHAR *>(name);
+            results.push_back(TWB_CopyResources({TWB_COPY_OBJECT, exporting, &editor, openFile, name, &answer}));
+        }
+        UI_EVENT end(code, 0);
+        TWB_CopyResources({TWB_COPY_END, exporting, &editor, openFile, nullptr, &end});
+        return results;
+    }
+    // "FORM": a button "OK" with help context help and class id classId.
+    void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON)
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(u"FORM");
+        UI_ITEM *row = TWB_EditObjectRow(ID_BUTTON);
+        auto *button = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
+                                                                       _editUserTable);
+        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"OK"));
+        button->SetStringId(u"OK_BUTTON");
+        button->numberId = 2;
+        button->helpContext = help;
+        button->objectId = classId;
+        window->AddObject(button);
+        Enter(file, u"~UIW_WINDOW");
+        window->WriteObject(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file.error, 0);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    // The button of file's "FORM": its class id and help context.
+    std::pair<std::int16_t, std::int16_t> Button(TRV_STORAGE &file)
+    {
+        file.ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        auto *button = static_cast<UI_WINDOW_OBJECT *>(
+            window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")));
+        if (!button) return {0, 0};
+        return {button->objectId, button->helpContext};
+    }
+    static void WriteDeriveTable(TRV_STORAGE &file, std::vector<std::pair<std::int16_t, const TRV_ICHAR *>> rows)
+    {
+        file.ChangeDirectory(u"~");
+        TRV_STORED_OBJECT table(&file, u"DERIVE_TABLE", 0, CREATE);
+        for (const auto &[classId, name] : rows)
+        {
+            table.WriteInt16(classId);
+            table.WriteInt16(ID_BUTTON);
+            table.WriteText(name);
+        }
+        table.WriteInt16(0);
+    }
+    static void NameOpenRow(std::int16_t classId, const TRV_ICHAR *name)
+    {
+        UI_ITEM *row = TWB_EditObjectRow(classId);
+        row->text = DuplicateText(name);
+        row->data = TWB_EditObjectRow(ID_BUTTON)->data;
+        row->flags = ID_BUTTON;
+    }
+    std::uint16_t helpNumbers = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Windows
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ResourceCopyTest, AWindowGoesOutWithItsHelpAndComesBack)
+{
+    auto open = NewFile("forms.dat");
+    AddContext(*open, u"OK_HELP", 7, u"Press it.");
+    StoreForm(*open, 7);
+    ASSERT_EQ(open->Commit(0), 0);
+
+    // Out: the window and the context it names, numbered in the target.
+    const auto out = Copy(TWB_EXCHANGE_WINDOWS, true, open.get(), "other.dat", {u"FORM"});
+    EXPECT_EQ(out, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));
+    {
+        TRV_STORAGE other(Name("other.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(other.error, 0);
+        const std::uint16_t number = NumberOf(other, u"~UI_HELP~OK_HELP");
+        EXPECT_NE(number, 0);
+        EXPECT_EQ(Button(other), (std::pair<std::int16_t, std::int16_t>{ID_BUTTON, std::int16_t(number)}));
+    }
+
+    // In, into a file without windows: the directory is made, the window is there.
+    auto fresh = NewFile("fresh.dat");
+    _fileModified = 0;
+    storage->file = fresh.get();
+    const auto in = Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"FORM"});
+    storage->file = nullptr;
+    EXPECT_EQ(in, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -TWB_CMD_RESOURCE_IMPORT}));
+    EXPECT_EQ(_fileModified, 1);
+    const std::uint16_t number = NumberOf(*fresh, u"~UI_HELP~OK_HELP");
+    EXPECT_NE(number, 0);
+    EXPECT_EQ(Button(*fresh).second, std::int16_t(number));
+    EXPECT_EQ(storage->errors, 0);
+}
+
+TEST_F(ResourceCopyTest, TheReplaceQuestionDecides)
+{
+    auto open = NewFile("forms.dat");
+    StoreForm(*open, 0);
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0);
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    const auto before = Bytes(*open, u"~UIW_WINDOW~FORM");
+
+    storage->overwriteReply = MSGWIN_REPLY_NO;
+    _fileModified = 0;
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"})[1], 0);
+    EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{u"FORM"}));
+    EXPECT_EQ(_fileModified, 0) << "No leaves the window as it was";
+
+    storage->overwriteReply = MSGWIN_REPLY_YES;
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"})[1], -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(storage->overwriteQuestions.size(), 2u);
+    EXPECT_FALSE(Bytes(*open, u"~UIW_WINDOW~FORM").empty());
+    (void)before;
+}
+
+TEST_F(ResourceCopyTest, DerivedClassesTakeTheOpenFilesIds)
+{
+    // The open file: 3500 is another class, 3501 is the other file's 3500 (letter case
+    // aside).
+    NameOpenRow(ID_FIRST_DERIVED, u"OTHER_CLASS");
+    NameOpenRow(ID_FIRST_DERIVED + 1, u"my_button");
+    auto other = NewFile("other.dat");
+    WriteDeriveTable(*other, {{ID_FIRST_DERIVED, u"MY_BUTTON"}, {ID_FIRST_DERIVED + 1, u"NEW_BUTTON"}});
+    StoreForm(*other, 0, ID_FIRST_DERIVED);
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+
+    auto open = NewFile("forms.dat");
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"})[1], -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Button(*open).first, ID_FIRST_DERIVED + 1);
+
+    // A class the open file lacks takes its next free derived row.
+    auto lacking = NewFile("lacking.dat");
+    WriteDeriveTable(*lacking, {{ID_FIRST_DERIVED + 4, u"NEW_BUTTON"}});
+    StoreForm(*lacking, 0, ID_FIRST_DERIVED + 4);
+    ASSERT_EQ(lacking->Commit(0), 0);
+    lacking.reset();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "lacking.dat", {u"FORM"})[1],
+              -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Button(*open).first, ID_FIRST_DERIVED + 2);
+    EXPECT_EQ(std::u16string(TWB_EditObjectRow(ID_FIRST_DERIVED + 2)->text), u"NEW_BUTTON");
+
+    // With every derived row of the open file taken the window stays out, reported.
+    for (int i = 3; i < DERIVED_CLASS_ROWS; ++i)
+        NameOpenRow(static_cast<std::int16_t>(ID_FIRST_DERIVED + i), u"TAKEN");
+    auto full = NewFile("full.dat");
+    WriteDeriveTable(*full, {{ID_FIRST_DERIVED, u"UNKNOWN_CLASS"}});
+    StoreForm(*full, 0, ID_FIRST_DERIVED);
+    ASSERT_EQ(full->Commit(0), 0);
+    full.reset();
+    const auto before = Bytes(*open, u"~UIW_WINDOW~FORM");
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "full.dat", {u"FORM"})[1], -1);
+    storage->file = nullptr;
+    EXPECT_EQ(storage->errors, 1);
+    EXPECT_EQ(Bytes(*open, u"~UIW_WINDOW~FORM"), before);
+}
+
+// ---------------------------------------------------------------------------------------
+// Help contexts and message tables
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
+{
+    auto open = NewFile("help.dat");
+    AddContext(*open, u"LONG", 3, u"A long text that the short one must not keep behind its own end.");
+    AddContext(*open, u"SHORT", 4, u"Short.");
+    ASSERT_EQ(open->Commit(0), 0);
+
+    // The same context twice: the second copy replaces the first under a higher number.
+    const auto out = Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {u"LONG", u"LONG"});
+    EXPECT_EQ(out, (std::vector<EVENT_TYPE>(3, -TWB_CMD_RESOURCE_EXPORT)));
+    TRV_STORAGE_VIEW *target = nullptr;
+    std::uint16_t first = 0;
+    {
+        TRV_STORAGE view(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+        first = NumberOf(view, u"~UI_HELP~LONG");
+        EXPECT_NE(first, 0);
+    }
+    (void)target;
+    const auto again = Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {u"LONG"});
+    TRV_STORAGE view(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_GT(NumberOf(view, u"~UI_HELP~LONG"), first);
+    EXPECT_EQ(Bytes(view, u"~UI_HELP~LONG"), Bytes(*open, u"~UI_HELP~LONG"));
+
+    // A short context over the long one keeps none of its bytes.
+    {
+        auto other = NewFile("short.dat");
+        AddContext(*other, u"LONG", 1, u"Short.");
+        ASSERT_EQ(other->Commit(0), 0);
+    }
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, false, open.get(), "short.dat", {u"LONG"})[1], -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    TRV_STORAGE shortFile(Name("short.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_EQ(Bytes(*open, u"~UI_HELP~LONG"), Bytes(shortFile, u"~UI_HELP~LONG"));
+    EXPECT_GT(NumberOf(*open, u"~UI_HELP~LONG"), 4) << "past every number of the open file";
+}
+
+TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
+{
+    auto other = NewFile("messages.dat");
+    {
+        TRV_LANGUAGE table;
+        table.entries = new TRV_LANGUAGE_ENTRY[1]();
+        table.count = 1;
+        table.ownsData = 1;
+        table.entries[0].numberId = 5;
+        CopyTextWithin(table.entries[0].stringId, u"HELLO", TRV_STRING_ID_SIZE);
+        table.entries[0].text = DuplicateText(u"Hello");
+        ASSERT_EQ(table.WriteMessageTable(u"GREETINGS", other.get()), 0);
+    }
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+
+    auto open = NewFile("open.dat");
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, false, open.get(), "messages.dat", {u"GREETINGS"})[1],
+              -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    open->ChangeDirectory(u"~UI_MESSAGE");
+    TRV_LANGUAGE table(u"GREETINGS", open.get());
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Hello");
+
+    // Out: the target is made and closed, nothing written.
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, true, open.get(), "out.dat", {u"GREETINGS"})[1],
+              -TWB_CMD_RESOURCE_EXPORT);
+    TRV_STORAGE out(Name("out.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_EQ(out.error, 0);
+    EXPECT_NE(out.ChangeDirectory(u"~UI_MESSAGE"), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Failures
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ResourceCopyTest, AMissingOrDamagedOtherFileIsReported)
+{
+    auto open = NewFile("open.dat");
+    std::ofstream(directory / "damaged.dat", std::ios::binary) << "not a resource file at all";
+    for (const char *name : {"missing.dat", "damaged.dat"})
+    {
+        SCOPED_TRACE(name);
+        const int errors = files->errors;
+        storage->setFiles = 0;
+        EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), name, {u"FORM"})[0], -1);
+        EXPECT_EQ(files->errors, errors + 1);
+        EXPECT_EQ(storage->setFiles, 0) << "the open file stays the storage service's";
+    }
+    // Without a type of language or locale nothing is opened.
+    TWB_EXCHANGE_EDITOR editor = Exchange(TWB_EXCHANGE_I18N);
+    const std::u16string path = Name("open.dat");
+    UI_EVENT begin(-TWB_CMD_FILE_IMPORT, 0);
+    EXPECT_EQ(TWB_CopyResources({TWB_COPY_BEGIN, false, &editor, open.get(), path.c_str(), &begin}), -1);
+    EXPECT_EQ(storage->errors, 1);
+}
+
+} // namespace
