@@ -297,10 +297,11 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
     UI_WINDOW_OBJECT::defaultStatus = status;
     other->error = 0;
     if (!window || (window->status & OBJS_READ_ERROR)) return ReportTo(storage);
-    TWB_WINDOW_EDITOR::CopyHelpContexts(other, destination, window.get());
-    // A class id the open file cannot give (all its derived rows taken, or an id the
-    // other file has no row for) would name some other class: the window stays out.
+    // A class id the open file cannot give (all its derived rows taken, or an id past
+    // the derived rows) would name some other class: the window stays out, and so do
+    // the help contexts it would have brought.
     if (!RemapDerivedIds(window.get(), copy.derivedIdMap)) return ReportTo(storage);
+    TWB_WINDOW_EDITOR::CopyHelpContexts(other, destination, window.get());
     Enter(destination, WINDOW_DIRECTORY, true);
     // The ids are the open file's now: its table names their classes.
     window->WriteObject(request.name, destination, nullptr, _editObjectTable, _editUserTable);

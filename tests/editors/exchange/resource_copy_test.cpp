@@ -93,7 +93,7 @@ protected:
         UI_EVENT begin(exporting ? -TWB_CMD_FILE_EXPORT : -TWB_CMD_FILE_IMPORT, 0);
         results.push_back(
             TWB_CopyResources({TWB_COPY_BEGIN, exporting, &editor, openFile, path.c_str(), &begin}));
-        if (results[0] < 0) return results;
+        if (results[0] == -1) return results;
         for (const TRV_ICHAR *name : names)
         {
             UI_EVENT answer(code, 0);
@@ -104,15 +104,16 @@ protected:
         TWB_CopyResources({TWB_COPY_END, exporting, &editor, openFile, nullptr, &end});
         return results;
     }
-    // "FORM": a button "OK" with help context help and class id classId.
-    void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON)
+    // "FORM": a button (text "OK") with help context help and class id classId.
+    void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON,
+                   const TRV_ICHAR *text = u"OK")
     {
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
         window->SetStringId(u"FORM");
         UI_ITEM *row = TWB_EditObjectRow(ID_BUTTON);
         auto *button = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
                                                                        _editUserTable);
-        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"OK"));
+        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
         button->SetStringId(u"OK_BUTTON");
         button->numberId = 2;
         button->helpContext = help;
@@ -198,7 +199,7 @@ TEST_F(ResourceCopyTest, TheReplaceQuestionDecides)
     auto open = NewFile("forms.dat");
     StoreForm(*open, 0);
     auto other = NewFile("other.dat");
-    StoreForm(*other, 0);
+    StoreForm(*other, 0, ID_BUTTON, u"Cancel");
     ASSERT_EQ(other->Commit(0), 0);
     other.reset();
     const auto before = Bytes(*open, u"~UIW_WINDOW~FORM");
@@ -206,17 +207,22 @@ TEST_F(ResourceCopyTest, TheReplaceQuestionDecides)
     storage->overwriteReply = MSGWIN_REPLY_NO;
     _fileModified = 0;
     storage->file = open.get();
-    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"})[1], 0);
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), 0);
     EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{u"FORM"}));
-    EXPECT_EQ(_fileModified, 0) << "No leaves the window as it was";
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_EQ(Bytes(*open, u"~UIW_WINDOW~FORM"), before) << "No leaves the window as it was";
 
     storage->overwriteReply = MSGWIN_REPLY_YES;
-    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"})[1], -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
     storage->file = nullptr;
     EXPECT_EQ(_fileModified, 1);
     EXPECT_EQ(storage->overwriteQuestions.size(), 2u);
-    EXPECT_FALSE(Bytes(*open, u"~UIW_WINDOW~FORM").empty());
-    (void)before;
+    EXPECT_NE(Bytes(*open, u"~UIW_WINDOW~FORM"), before) << "Yes replaces it";
+    open->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                  window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))),
+              u"Cancel");
 }
 
 TEST_F(ResourceCopyTest, DerivedClassesTakeTheOpenFilesIds)
@@ -233,7 +239,7 @@ TEST_F(ResourceCopyTest, DerivedClassesTakeTheOpenFilesIds)
 
     auto open = NewFile("forms.dat");
     storage->file = open.get();
-    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"})[1], -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
     EXPECT_EQ(Button(*open).first, ID_FIRST_DERIVED + 1);
 
     // A class the open file lacks takes its next free derived row.
@@ -242,24 +248,57 @@ TEST_F(ResourceCopyTest, DerivedClassesTakeTheOpenFilesIds)
     StoreForm(*lacking, 0, ID_FIRST_DERIVED + 4);
     ASSERT_EQ(lacking->Commit(0), 0);
     lacking.reset();
-    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "lacking.dat", {u"FORM"})[1],
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "lacking.dat", {u"FORM"}).at(1),
               -TWB_CMD_RESOURCE_IMPORT);
     EXPECT_EQ(Button(*open).first, ID_FIRST_DERIVED + 2);
-    EXPECT_EQ(std::u16string(TWB_EditObjectRow(ID_FIRST_DERIVED + 2)->text), u"NEW_BUTTON");
-
-    // With every derived row of the open file taken the window stays out, reported.
-    for (int i = 3; i < DERIVED_CLASS_ROWS; ++i)
-        NameOpenRow(static_cast<std::int16_t>(ID_FIRST_DERIVED + i), u"TAKEN");
-    auto full = NewFile("full.dat");
-    WriteDeriveTable(*full, {{ID_FIRST_DERIVED, u"UNKNOWN_CLASS"}});
-    StoreForm(*full, 0, ID_FIRST_DERIVED);
-    ASSERT_EQ(full->Commit(0), 0);
-    full.reset();
-    const auto before = Bytes(*open, u"~UIW_WINDOW~FORM");
-    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "full.dat", {u"FORM"})[1], -1);
     storage->file = nullptr;
-    EXPECT_EQ(storage->errors, 1);
-    EXPECT_EQ(Bytes(*open, u"~UIW_WINDOW~FORM"), before);
+    EXPECT_EQ(std::u16string(TWB_EditObjectRow(ID_FIRST_DERIVED + 2)->text), u"NEW_BUTTON");
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// A class id the open file cannot give would name another class there: the window is
+// reported and stays out, and so does the help it names.
+TEST_F(ResourceCopyTest, AWindowWhoseClassHasNoIdHereStaysOut)
+{
+    struct CASE
+    {
+        const char *what;
+        bool full; // every derived row of the open file taken
+        std::int16_t classId;
+    };
+    static const CASE cases[] = {
+        {"every derived row taken", true, ID_FIRST_DERIVED},
+        {"an id past the derived rows", false, std::int16_t(ID_FIRST_DERIVED + DERIVED_CLASS_ROWS)},
+        {"the highest id", false, INT16_MAX},
+    };
+    for (const CASE &test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        TWB_WINDOW_EDITOR::LoadDeriveTable(nullptr, _editObjectTable);
+        if (test.full)
+            for (int i = 0; i < DERIVED_CLASS_ROWS; ++i)
+                NameOpenRow(static_cast<std::int16_t>(ID_FIRST_DERIVED + i), u"TAKEN");
+        auto other = NewFile("other.dat");
+        WriteDeriveTable(*other, {{test.classId, u"UNKNOWN_CLASS"}});
+        AddContext(*other, u"OK_HELP", 7, u"Press it.");
+        StoreForm(*other, 7, test.classId);
+        ASSERT_EQ(other->Commit(0), 0);
+        other.reset();
+
+        auto open = NewFile("open.dat");
+        storage->file = open.get();
+        _fileModified = 0;
+        const int errors = storage->errors;
+        EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -1);
+        storage->file = nullptr;
+        EXPECT_EQ(storage->errors, errors + 1);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(Bytes(*open, u"~UIW_WINDOW~FORM").empty());
+        EXPECT_TRUE(Bytes(*open, u"~UI_HELP~OK_HELP").empty());
+        open.reset();
+        fs::remove(directory / "open.dat");
+        fs::remove(directory / "other.dat");
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -268,39 +307,88 @@ TEST_F(ResourceCopyTest, DerivedClassesTakeTheOpenFilesIds)
 
 TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
 {
+    const TRV_ICHAR *longText = u"A long text that the short one must not keep behind its own end.";
     auto open = NewFile("help.dat");
-    AddContext(*open, u"LONG", 3, u"A long text that the short one must not keep behind its own end.");
+    AddContext(*open, u"LONG", 3, longText);
     AddContext(*open, u"SHORT", 4, u"Short.");
     ASSERT_EQ(open->Commit(0), 0);
 
-    // The same context twice: the second copy replaces the first under a higher number.
+    // The same context twice into one target, the second confirmed: it replaces the
+    // first under a higher number.
     const auto out = Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {u"LONG", u"LONG"});
-    EXPECT_EQ(out, (std::vector<EVENT_TYPE>(3, -TWB_CMD_RESOURCE_EXPORT)));
-    TRV_STORAGE_VIEW *target = nullptr;
+    EXPECT_EQ(out, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));
+    EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{u"LONG"}));
     std::uint16_t first = 0;
     {
-        TRV_STORAGE view(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
-        first = NumberOf(view, u"~UI_HELP~LONG");
-        EXPECT_NE(first, 0);
+        TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+        first = NumberOf(target, u"~UI_HELP~LONG");
+        EXPECT_GT(first, 1) << "the first copy had a number too";
+        EXPECT_EQ(Bytes(target, u"~UI_HELP~LONG"), Bytes(*open, u"~UI_HELP~LONG"));
     }
-    (void)target;
-    const auto again = Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {u"LONG"});
-    TRV_STORAGE view(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
-    EXPECT_GT(NumberOf(view, u"~UI_HELP~LONG"), first);
-    EXPECT_EQ(Bytes(view, u"~UI_HELP~LONG"), Bytes(*open, u"~UI_HELP~LONG"));
 
-    // A short context over the long one keeps none of its bytes.
+    // A shorter context of the name exported over it: the record is exactly the new
+    // one, numbered past everything the target held.
     {
-        auto other = NewFile("short.dat");
-        AddContext(*other, u"LONG", 1, u"Short.");
-        ASSERT_EQ(other->Commit(0), 0);
+        auto shorter = NewFile("shorter.dat");
+        AddContext(*shorter, u"LONG", 1, u"Short.");
+        ASSERT_EQ(shorter->Commit(0), 0);
+        EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, true, shorter.get(), "target.dat", {u"LONG"}).at(1),
+                  -TWB_CMD_RESOURCE_EXPORT);
+        TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+        EXPECT_GT(NumberOf(target, u"~UI_HELP~LONG"), first);
+        EXPECT_EQ(Bytes(target, u"~UI_HELP~LONG"), Bytes(*shorter, u"~UI_HELP~LONG"));
     }
+
+    // The same the other way: a short context imported over the long one keeps none of
+    // its bytes and takes a number past every number of the open file.
     storage->file = open.get();
-    EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, false, open.get(), "short.dat", {u"LONG"})[1], -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, false, open.get(), "shorter.dat", {u"LONG"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
     storage->file = nullptr;
-    TRV_STORAGE shortFile(Name("short.dat").c_str(), TRV_OPEN_READ_WRITE);
-    EXPECT_EQ(Bytes(*open, u"~UI_HELP~LONG"), Bytes(shortFile, u"~UI_HELP~LONG"));
-    EXPECT_GT(NumberOf(*open, u"~UI_HELP~LONG"), 4) << "past every number of the open file";
+    TRV_STORAGE shorter(Name("shorter.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_EQ(Bytes(*open, u"~UI_HELP~LONG"), Bytes(shorter, u"~UI_HELP~LONG"));
+    EXPECT_GT(NumberOf(*open, u"~UI_HELP~LONG"), 4);
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// An open file that lacks the kind's directory gets it; the copy does not land in
+// whatever directory the file stood in.
+TEST_F(ResourceCopyTest, AnImportMakesTheDirectoryItWritesInto)
+{
+    struct CASE
+    {
+        TWB_EXCHANGE_KIND kind;
+        const TRV_ICHAR *name;
+        const char16_t *path;
+    };
+    static const CASE cases[] = {
+        {TWB_EXCHANGE_WINDOWS, u"FORM", u"~UIW_WINDOW~FORM"},
+        {TWB_EXCHANGE_HELP, u"OK_HELP", u"~UI_HELP~OK_HELP"},
+        {TWB_EXCHANGE_MESSAGES, u"GREETINGS", u"~UI_MESSAGE~GREETINGS"},
+    };
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0);
+    AddContext(*other, u"OK_HELP", 2, u"Press it.");
+    {
+        TRV_LANGUAGE table;
+        ASSERT_EQ(table.WriteMessageTable(u"GREETINGS", other.get()), 0);
+    }
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    for (const CASE &test : cases)
+    {
+        SCOPED_TRACE(std::string(test.path, test.path + std::char_traits<char16_t>::length(test.path)));
+        auto open = NewFile("open.dat");
+        open->MakeDirectory(u"~ELSEWHERE");
+        open->ChangeDirectory(u"~ELSEWHERE");
+        storage->file = open.get();
+        EXPECT_EQ(Copy(test.kind, false, open.get(), "other.dat", {test.name}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+        storage->file = nullptr;
+        EXPECT_FALSE(Bytes(*open, test.path).empty());
+        EXPECT_TRUE(Bytes(*open, u"~ELSEWHERE~" + std::u16string(test.name)).empty());
+        open.reset();
+        fs::remove(directory / "open.dat");
+    }
+    EXPECT_EQ(storage->errors, 0);
 }
 
 TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
@@ -321,7 +409,7 @@ TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
 
     auto open = NewFile("open.dat");
     storage->file = open.get();
-    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, false, open.get(), "messages.dat", {u"GREETINGS"})[1],
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, false, open.get(), "messages.dat", {u"GREETINGS"}).at(1),
               -TWB_CMD_RESOURCE_IMPORT);
     storage->file = nullptr;
     open->ChangeDirectory(u"~UI_MESSAGE");
@@ -330,7 +418,7 @@ TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
     EXPECT_EQ(std::u16string(table.entries[0].text), u"Hello");
 
     // Out: the target is made and closed, nothing written.
-    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, true, open.get(), "out.dat", {u"GREETINGS"})[1],
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, true, open.get(), "out.dat", {u"GREETINGS"}).at(1),
               -TWB_CMD_RESOURCE_EXPORT);
     TRV_STORAGE out(Name("out.dat").c_str(), TRV_OPEN_READ_WRITE);
     EXPECT_EQ(out.error, 0);
