@@ -139,7 +139,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         else
         {
             const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, true, state.source, path, &event);
-            if (begun < 0) return -1;
+            if (begun == -1) return -1;
             state.resourceTarget = true;
         }
         Post(TWB_CMD_RESOURCE_EXPORT);
@@ -196,7 +196,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (read == TWB_TEXT_CHANGED) _fileModified = 1;
         if (read != TWB_TEXT_DECLINED) return event.eventType;
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
-        if (begun < 0) return -1;
+        if (begun == -1) return -1;
         state.resourceSource = true;
         Post(TWB_CMD_RESOURCE_IMPORT);
         return event.eventType;

@@ -155,6 +155,12 @@ protected:
         row->data = TWB_EditObjectRow(ID_BUTTON)->data;
         row->flags = ID_BUTTON;
     }
+    EVENT_TYPE Send(EVENT_TYPE code, const TRV_ICHAR *name = nullptr)
+    {
+        UI_EVENT event(code, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(name);
+        return Editor()->HandleEvent(event);
+    }
     std::uint16_t helpNumbers = 0;
 };
 
@@ -192,6 +198,41 @@ TEST_F(ResourceCopyTest, AWindowGoesOutWithItsHelpAndComesBack)
     EXPECT_NE(number, 0);
     EXPECT_EQ(Button(*fresh).second, std::int16_t(number));
     EXPECT_EQ(storage->errors, 0);
+}
+
+// The window editor's commands, as the file dialog and the storage dialog answer them:
+// out to another resource file, then from it into a fresh one, which the storage
+// service lists meanwhile and has back at the end.
+TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
+{
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file, 0);
+    const std::u16string other = Name("other.dat");
+    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, other.c_str()), -TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_EXPORT), TWB_CMD_RESOURCE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -TWB_CMD_RESOURCE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
+    {
+        TRV_STORAGE written(other.c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(written.error, 0);
+        EXPECT_EQ(Button(written).first, ID_BUTTON);
+    }
+
+    delete storage->file;
+    TRV_STORAGE *fresh = storage->file = NewFile("fresh.dat").release();
+    _fileModified = 0;
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_NE(storage->file, fresh) << "the storage dialog lists the other file";
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"FORM"), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(storage->file, fresh);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(Button(*fresh).first, ID_BUTTON);
+    EXPECT_EQ(storage->errors + files->errors, 0);
 }
 
 TEST_F(ResourceCopyTest, TheReplaceQuestionDecides)
