@@ -202,8 +202,17 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         return event.eventType;
     }
     case TWB_CMD_RESOURCE_IMPORT:
+    {
         if (!state.resourceSource) return -1;
-        return editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        const EVENT_TYPE asked = editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        // No dialog, no final answer: the open file goes back to the storage service now.
+        if (asked == -1)
+        {
+            Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
+            state.resourceSource = false;
+        }
+        return asked;
+    }
     case -TWB_CMD_RESOURCE_IMPORT:
     {
         const TRV_ICHAR *name = NameOf(event);

@@ -235,6 +235,32 @@ TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
     EXPECT_EQ(storage->errors + files->errors, 0);
 }
 
+// A storage dialog that cannot be opened sends no final answer: the open file is the
+// storage service's again at once, and the import is over.
+TEST_F(ResourceCopyTest, AnImportWhoseDialogFailsGivesTheOpenFileBack)
+{
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0);
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    TRV_STORAGE *open = storage->file = NewFile("open.dat").release();
+    TWB_EXCHANGE_EDITOR editor = Exchange(TWB_EXCHANGE_WINDOWS);
+    editor.fileRequest = [](const UI_EVENT &event) { return event.eventType; };
+    editor.resourceRequest = [](const UI_EVENT &) { return EVENT_TYPE(-1); };
+    const std::u16string path = Name("other.dat");
+    UI_EVENT answer(-TWB_CMD_FILE_IMPORT, 0);
+    answer.detail.payload = const_cast<TRV_ICHAR *>(path.c_str());
+    EXPECT_EQ(TWB_ImportResources(editor, UI_EVENT(TWB_CMD_FILE_IMPORT, 0)), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(TWB_ImportResources(editor, answer), -TWB_CMD_FILE_IMPORT);
+    EXPECT_NE(storage->file, open);
+    EXPECT_EQ(TWB_ImportResources(editor, UI_EVENT(TWB_CMD_RESOURCE_IMPORT, 0)), -1);
+    EXPECT_EQ(storage->file, open);
+    UI_EVENT late(-TWB_CMD_RESOURCE_IMPORT, 0);
+    late.detail.payload = const_cast<TRV_ICHAR *>(u"FORM");
+    EXPECT_EQ(TWB_ImportResources(editor, late), -1);
+    EXPECT_TRUE(Bytes(*open, u"~UIW_WINDOW~FORM").empty());
+}
+
 TEST_F(ResourceCopyTest, TheReplaceQuestionDecides)
 {
     auto open = NewFile("forms.dat");
