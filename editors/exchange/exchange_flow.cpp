@@ -127,6 +127,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (!path) return event.eventType;
         state.text.reset();
         state.resourceTarget = false;
+        if (!state.source || state.source != OpenFileOf(editor)) return ReportTo(editor.directory);
         if (TWB_IsTextFileName(path))
         {
             state.text.reset(new (std::nothrow) TRV_DISK_FILE(path, TRV_DISK_WRITE));
@@ -190,7 +191,10 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     case -TWB_CMD_FILE_IMPORT:
     {
         const TRV_ICHAR *path = NameOf(event);
-        if (!path || !state.destination) return path ? -1 : event.eventType;
+        if (!path) return event.eventType;
+        // Only the file that File Import found open may receive: any other was closed
+        // since, or never asked for.
+        if (!state.destination || state.destination != OpenFileOf(editor)) return ReportTo(editor.directory);
         const int read = ReadText(editor, path, state.destination);
         if (read == TWB_TEXT_FAILED) return ReportTo(editor.directory);
         if (read == TWB_TEXT_CHANGED) _fileModified = 1;

@@ -377,6 +377,7 @@ TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)
     TRV_STORAGE *open = File();
     reports.clear();
     EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), -1);
+    // An answer without a File Import that found the file open is refused too.
     const std::u16string other = (directory / "locales.dat").u16string();
     EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -1);
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), -1);
