@@ -114,6 +114,9 @@ public:
     // Rewrites the derived rows of the edit-mode object table from file (null: resets
     // them); the first derived row.
     UI_ITEM *LoadDeriveTable(TRV_STORAGE *file);
+    // The same on table (ended by ID_END, laid out as the edit-mode object table): the
+    // copy into which an import reads the other file's derived classes.
+    static UI_ITEM *LoadDeriveTable(TRV_STORAGE *file, UI_ITEM *table);
     // Reads "torv.cfg" (window_editor_preferences.cpp): the storage service's options and
     // the display's mini-cell ratios; a ratio below 1 is ignored.
     void ReadPreferences();

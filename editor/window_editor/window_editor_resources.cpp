@@ -373,9 +373,26 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
 // Derived classes
 // ---------------------------------------------------------------------------------------
 
+namespace
+{
+
+UI_ITEM *RowOf(UI_ITEM *table, std::int16_t classId)
+{
+    for (UI_ITEM *row = table; row->value != ID_END; ++row)
+        if (row->value == classId) return row;
+    return nullptr;
+}
+
+} // namespace
+
 UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *file)
 {
-    UI_ITEM *first = TWB_EditObjectRow(ID_FIRST_DERIVED);
+    return LoadDeriveTable(file, _editObjectTable);
+}
+
+UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *file, UI_ITEM *rows)
+{
+    UI_ITEM *first = RowOf(rows, ID_FIRST_DERIVED);
     if (!first) return nullptr;
     for (UI_ITEM *row = first; row->value != ID_END; ++row)
     {
@@ -403,7 +420,7 @@ UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *file)
         if (table.ReadInt16(baseId) != 2) break;
         TRV_ICHAR *name = nullptr;
         table.ReadNewText(name);
-        UI_ITEM *row = TWB_EditObjectRow(classId);
+        UI_ITEM *row = RowOf(rows, classId);
         // A class without a row, a base that is itself derived, or a nameless record
         // stays unknown: the row is free.
         if (!row || !name || baseId >= ID_FIRST_DERIVED)
@@ -412,7 +429,7 @@ UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *file)
             continue;
         }
         // An unknown base keeps the placeholder: the objects still load and show.
-        if (const UI_ITEM *base = TWB_EditObjectRow(baseId); base && base->data) row->data = base->data;
+        if (const UI_ITEM *base = RowOf(rows, baseId); base && base->data) row->data = base->data;
         if (row->text != TWB_DERIVED_OBJECT::_className) delete[] row->text;
         row->flags = static_cast<std::uint16_t>(baseId);
         row->text = name;

@@ -79,6 +79,8 @@ bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STO
         return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name);
     case TWB_EXCHANGE_HELP:
         return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name);
+    case TWB_EXCHANGE_I18N:
+        return true;
     default:
         return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name);
     }
@@ -92,6 +94,8 @@ int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORA
         return TWB_TEXT_EXCHANGE::ReadWindowText(path, destination);
     case TWB_EXCHANGE_HELP:
         return TWB_TEXT_EXCHANGE::ReadHelpText(path, destination, editor.nextHelpContext, editor.messages);
+    case TWB_EXCHANGE_I18N:
+        return TWB_TEXT_DECLINED; // no text format: every name is a resource file
     default:
         return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination);
     }
@@ -123,6 +127,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (!path) return event.eventType;
         state.text.reset();
         state.resourceTarget = false;
+        if (!state.source || state.source != OpenFileOf(editor)) return ReportTo(editor.directory);
         if (TWB_IsTextFileName(path))
         {
             state.text.reset(new (std::nothrow) TRV_DISK_FILE(path, TRV_DISK_WRITE));
@@ -135,8 +140,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         else
         {
             const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, true, state.source, path, &event);
-            if (begun == TWB_COPY_NOT_BUILT) return ReportTo(editor.directory);
-            if (begun < 0) return -1;
+            if (begun == -1) return -1;
             state.resourceTarget = true;
         }
         Post(TWB_CMD_RESOURCE_EXPORT);
@@ -187,21 +191,32 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     case -TWB_CMD_FILE_IMPORT:
     {
         const TRV_ICHAR *path = NameOf(event);
-        if (!path || !state.destination) return path ? -1 : event.eventType;
+        if (!path) return event.eventType;
+        // Only the file that File Import found open may receive: any other was closed
+        // since, or never asked for.
+        if (!state.destination || state.destination != OpenFileOf(editor)) return ReportTo(editor.directory);
         const int read = ReadText(editor, path, state.destination);
         if (read == TWB_TEXT_FAILED) return ReportTo(editor.directory);
         if (read == TWB_TEXT_CHANGED) _fileModified = 1;
         if (read != TWB_TEXT_DECLINED) return event.eventType;
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
-        if (begun == TWB_COPY_NOT_BUILT) return ReportTo(editor.directory);
-        if (begun < 0) return -1;
+        if (begun == -1) return -1;
         state.resourceSource = true;
         Post(TWB_CMD_RESOURCE_IMPORT);
         return event.eventType;
     }
     case TWB_CMD_RESOURCE_IMPORT:
+    {
         if (!state.resourceSource) return -1;
-        return editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        const EVENT_TYPE asked = editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        // No dialog, no final answer: the open file goes back to the storage service now.
+        if (asked == -1)
+        {
+            Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
+            state.resourceSource = false;
+        }
+        return asked;
+    }
     case -TWB_CMD_RESOURCE_IMPORT:
     {
         const TRV_ICHAR *name = NameOf(event);

@@ -27,6 +27,7 @@ enum TWB_EXCHANGE_KIND : int
     TWB_EXCHANGE_WINDOWS,
     TWB_EXCHANGE_HELP,
     TWB_EXCHANGE_MESSAGES,
+    TWB_EXCHANGE_I18N, // languages and locales: import from a resource file only
     TWB_EXCHANGE_KINDS
 };
 
@@ -43,6 +44,8 @@ struct TWB_EXCHANGE_EDITOR
     // Help: a new context's number (0: none left), and the status window's messages.
     std::function<std::uint16_t()> nextHelpContext;
     const TRV_LANGUAGE *messages = nullptr;
+    // Languages and locales: "LANGUAGE" or "LOCALE" (the library's type names).
+    const TRV_ICHAR *i18nType = nullptr;
 };
 
 // 6108, -6108, 6310, -6310; the event's code, or -1 when it failed (reported).

@@ -6,8 +6,9 @@
 // chosen (export: it opens or creates the target; import: it opens the source, hands it
 // to the storage service and prepares what the kind needs); OBJECT once per chosen name;
 // END when the choice is over (export: commit and close; import: the destination back to
-// the storage service). BEGIN answers TWB_COPY_NOT_BUILT while the copy is not there:
-// the flow then reports the chosen file to the directory service.
+// the storage service). Failures are reported where the copy meets them: a file that
+// cannot be opened to the service that named it, an object that cannot be copied to the
+// storage service.
 //
 // Sources: resource_copy.cpp.
 #pragma once
@@ -31,8 +32,7 @@ struct TWB_COPY_REQUEST
     const UI_EVENT *answer;           // OBJECT: the dialog's answer (its confirmation)
 };
 
-// BEGIN: the event code, or TWB_COPY_NOT_BUILT, or -1 when the other file failed (the
-// copy reported it). OBJECT: the answer's code, -1 or 0 when it stopped early. END: the
-// code.
-inline constexpr EVENT_TYPE TWB_COPY_NOT_BUILT = -4;
+// BEGIN: the event code, or -1 when the other file failed (the copy reported it).
+// OBJECT: the answer's code, -1 (reported) or 0 (skipped) when it stopped early. END:
+// the code, or -1 when the other file could not be written (reported).
 EVENT_TYPE TWB_CopyResources(const TWB_COPY_REQUEST &request);

@@ -23,6 +23,7 @@
 #include "controls/vlist.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editors/exchange/exchange_flow.hpp"
 #include "editors/i18n/language_window.hpp"
 #include "editors/i18n/locale_window.hpp"
 #include "foundation/i18n/language.hpp"
@@ -91,8 +92,12 @@ constexpr EVENT_TYPE NEW_LANGUAGE = TWB_CMD_RESOURCE_EXPORT;
 
 } // namespace
 
-// The export and import rows (6108, 6107, 6305) belong to the exchange of resources.
+// Export is not offered here (6310 is New Language); import copies from a resource file.
 const TWB_COMMAND_ENTRY TWB_DEFAULTS_EDITOR::commandTable[] = {
+    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
     {TWB_CMD_FILE_CLOSE, Command(&E::CloseFile), 0, 0},
     {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
     {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
@@ -298,6 +303,35 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::DeleteTypedResource(const UI_EVENT &event)
     file->error = 0;
     _fileModified = 1;
     return event.eventType;
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::ImportResources(const UI_EVENT &event)
+{
+    // The menu item that sent File Import chooses the type; Resource Import asks for
+    // names of that type again.
+    static UI_WINDOW_OBJECT *importItem = nullptr;
+    if (event.eventType == TWB_CMD_FILE_IMPORT)
+    {
+        importItem = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
+        if (importItem)
+            _currentI18nType = ::CompareText(importItem->stringId, TRV_LANGUAGE::TYPE_NAME) == 0
+                                   ? TRV_LANGUAGE::TYPE_NAME
+                                   : TRV_LOCALE::CLASS_NAME;
+        if (!_currentI18nType)
+        {
+            ReportToStorage();
+            return -1;
+        }
+    }
+    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_I18N, this, directory, storage, {}, {}, {}, nullptr,
+                                 _currentI18nType};
+    exchange.fileRequest = [this](const UI_EVENT &request) { return FileRequest(request); };
+    exchange.resourceRequest = [this](const UI_EVENT &request) {
+        UI_EVENT typed = request;
+        typed.detail.payload = importItem;
+        return ChooseTypeRequest(typed);
+    };
+    return TWB_ImportResources(exchange, event);
 }
 
 // ---------------------------------------------------------------------------------------

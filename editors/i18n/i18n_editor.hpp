@@ -55,6 +55,10 @@ public:
     EVENT_TYPE LoadTypedResource(const UI_EVENT &event);
     // The directory of the language or locale with everything in it.
     EVENT_TYPE DeleteTypedResource(const UI_EVENT &event);
+    // 6107 (the type from the menu item that sent it), -6107, 6305 and -6305: languages
+    // or locales copied in from another resource file (editors/exchange/exchange_flow.hpp).
+    // Without a type the import is reported and stops.
+    EVENT_TYPE ImportResources(const UI_EVENT &event);
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

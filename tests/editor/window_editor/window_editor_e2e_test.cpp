@@ -5,7 +5,8 @@
 // Edit Move and the arrow keys, copied and pasted, the window stored, tried out and the
 // test ended, the file saved; then a change and Ctrl-C, which asks to save (Yes saves and
 // ends); started again with the file, Resource Load finds the same window with its
-// objects, and Ctrl-C asks again (a load counts as a change), where No ends it.
+// objects, and Ctrl-C asks again (a load counts as a change), where No ends it. A
+// window's texts go out to a text file and an edit there comes back in.
 //
 // Skipped only when tmux is not installed. Every wait is bounded; each step looks at the
 // screen (capture-pane).
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -277,6 +279,69 @@ TEST_F(WindowEditorEndToEnd, AStringsPageChangeIsStoredSavedAndLoadedAgain)
         if (line.find("Max. length:") != std::string::npos)
             lengthShown = line.find(" 17") != std::string::npos;
     EXPECT_TRUE(lengthShown) << page;
+}
+
+// A window's texts exported to a text file, one string changed there by hand, the file
+// imported: the window, loaded again, shows the change.
+TEST_F(WindowEditorEndToEnd, AWindowsTextChangedInATextFileComesBack)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    Start("");
+    Keys({"M-f", "n"});
+    ASSERT_TRUE(Shows("New File")) << Screen();
+    Type("texts.dat");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Window Editor - texts.dat")) << Screen();
+    Keys({"M-r", "n"});
+    ASSERT_TRUE(Shows("Untitled")) << Screen();
+    Keys({"M-o", "b", "b"});
+    Click(21, 12);
+    ASSERT_TRUE(Shows("button")) << Screen();
+    Keys({"M-r", "s"});
+
+    // File Export: the file dialog takes the text file's name, the storage dialog the
+    // window's.
+    Keys({"M-f", "e"});
+    ASSERT_TRUE(Shows("Export File")) << Screen();
+    Type("texts.txt");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Export Resources")) << Screen();
+    Keys({"Tab", "Space"});
+    ASSERT_TRUE(Shows("Name:  RES_")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Export Resources", false)) << Screen();
+    const fs::path text = directory / "texts.txt";
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(text).find("\"button\"\r\n") != std::string::npos; }, STEP_SECONDS))
+        << ReadFile(text);
+
+    // One string changed by hand, the file imported.
+    std::string edited = ReadFile(text);
+    edited.replace(edited.find("\"button\""), 8, "\"Press me\"");
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << edited;
+    }
+    Keys({"M-f", "i"});
+    ASSERT_TRUE(Shows("Import File")) << Screen();
+    Type("texts.txt");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Import File", false)) << Screen();
+
+    // Resource Load brings the stored window back with the change.
+    Keys({"M-r", "l"});
+    ASSERT_TRUE(Shows("Name:")) << Screen();
+    Keys({"Tab", "Space"});
+    ASSERT_TRUE(Shows("Name:  RES_")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Press me")) << Screen();
+    EXPECT_EQ(Screen().find("button"), std::string::npos) << Screen();
+
+    // The import changed the file: Exit asks; No ends without saving.
+    Keys({"M-f", "x"});
+    ASSERT_TRUE(Shows("Exit Torv")) << Screen();
+    Keys({"M-n"});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Screen();
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
 }
 
 } // namespace

@@ -96,11 +96,19 @@ public:
             closeQuestions.push_back(static_cast<const TRV_ICHAR *>(event.detail.payload));
             return closeReply;
         }
+        if (event.eventType == -TWB_CMD_RESOURCE_IMPORT || event.eventType == -TWB_CMD_RESOURCE_EXPORT)
+        {
+            // The question before an object of the name is replaced.
+            overwriteQuestions.push_back(static_cast<const TRV_ICHAR *>(event.detail.payload));
+            return overwriteReply == MSGWIN_REPLY_YES ? event.eventType : 0;
+        }
         if (event.eventType != TWB_EVENT_SHOW_ERROR) return UIW_WINDOW::HandleEvent(event);
         ++errors;
         return -1;
     }
     TRV_STORAGE *file = nullptr;
+    EVENT_TYPE overwriteReply = MSGWIN_REPLY_YES;
+    std::vector<std::u16string> overwriteQuestions;
     std::int16_t revisions = 0;
     std::int16_t setHpp = -1;
     std::int16_t setCpp = -1;

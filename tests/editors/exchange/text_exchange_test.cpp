@@ -396,9 +396,9 @@ TEST_F(WindowTextTest, TheFlowsReportWhatFails)
     EXPECT_EQ(files->errors, 2);
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_EXPORT), -1) << "no target";
 
-    // A resource file: the copy answers through the dialog's error.
-    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("other.dat").c_str()), -1);
-    EXPECT_EQ(files->errors, 3);
+    // A resource target that cannot be made is reported.
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("no/such/dir/other.dat").c_str()), -1);
+    EXPECT_EQ(files->errors + storage->errors, 3);
 
     // The whole export to a text file.
     EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("forms.txt").c_str()), -TWB_CMD_FILE_EXPORT);
@@ -410,7 +410,7 @@ TEST_F(WindowTextTest, TheFlowsReportWhatFails)
     // The import: a missing text file is reported, an edited one comes in.
     EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
     EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("gone.txt").c_str()), -1);
-    EXPECT_EQ(files->errors, 4);
+    EXPECT_EQ(files->errors + storage->errors, 4);
     text.replace(0, 13, "FORM = \"Changed\"");
     WriteFile(Path("forms.txt"), text);
     _fileModified = 0;
@@ -419,8 +419,8 @@ TEST_F(WindowTextTest, TheFlowsReportWhatFails)
     storage->file->ChangeDirectory(u"~UIW_WINDOW");
     UIW_WINDOW window(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable);
     EXPECT_EQ(TextOf(&window), u"Changed");
-    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("other.dat").c_str()), -1) << "the copy is not there yet";
-    EXPECT_EQ(files->errors, 5);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("other.dat").c_str()), -1) << "no such resource file";
+    EXPECT_EQ(files->errors + storage->errors, 5);
 }
 
 } // namespace

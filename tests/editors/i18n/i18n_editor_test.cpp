@@ -10,6 +10,8 @@
 #include "kernel/system/help_provider.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
+#include <tuple>
+
 using namespace storage_fixture;
 
 namespace
@@ -288,6 +290,99 @@ TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeLoadAndDeleteAreReportedAndStop)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"US"), -1);
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_LOAD), -1);
     EXPECT_EQ(reports.size(), 3u);
+    EXPECT_EQ(_fileModified, 0);
+}
+
+// Import from another resource file: the menu item's string id chooses the type, the
+// storage dialog lists the other file's names, each answer copies one into the open
+// file, and the last gives the open file back to the storage service.
+TEST_F(I18N_EDITOR_TEST, LanguagesAndLocalesAreImportedFromAnotherFile)
+{
+    // The other file: a locale "AT" with its own date mark and a language "fr" with
+    // only its day names.
+    OpenNamed("other.dat");
+    SetField(NewLocale(), 0, 22, u"-");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"AT"), -TWB_CMD_RESOURCE_STORE_AS);
+    {
+        TRV_LANGUAGE days;
+        days.className = u"TRV_DAY";
+        TRV_INTERNATIONAL::CopyName(days.name, u"fr");
+        days.entries = new TRV_LANGUAGE_ENTRY[1]();
+        days.count = 1;
+        days.ownsData = 1;
+        days.entries[0].numberId = 1;
+        days.entries[0].text = DuplicateText(u"dimanche");
+        ASSERT_EQ(days.WriteToI18nFile(File()), 0);
+    }
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    for (UIW_WINDOW *window : editor->Documents())
+    {
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    OpenNamed();
+    TRV_STORAGE *open = File();
+    const std::u16string other = (directory / "other.dat").u16string();
+
+    struct CASE
+    {
+        const TRV_ICHAR *type;
+        const TRV_ICHAR *name;
+        const TRV_ICHAR *path;
+    };
+    static const CASE cases[] = {
+        {u"LOCALE", u"AT", u"~TRV_INTERNATIONAL~LOCALE~AT"},
+        {u"LANGUAGE", u"fr", u"~TRV_INTERNATIONAL~LANGUAGE~fr"},
+    };
+    for (const CASE &test : cases)
+    {
+        SCOPED_TRACE(Narrow(test.name));
+        _fileModified = 0;
+        reports.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT, Item(test.type)), TWB_CMD_FILE_IMPORT);
+        EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), Text(test.type));
+        EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+        EXPECT_NE(File(), open) << "the storage service lists the other file";
+        EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, test.name), -TWB_CMD_RESOURCE_IMPORT);
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+        EXPECT_EQ(File(), open) << "and gives the open file back";
+        EXPECT_TRUE(HasDirectory(*open, test.path));
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_TRUE(reports.empty()) << Narrow(reports.front());
+    }
+
+    // The locale as the other file had it; the language keeps its day names and has
+    // what the other file lacked from the default language.
+    TRV_LOCALE locale;
+    TRV_INTERNATIONAL::CopyName(locale.name, u"AT");
+    locale.ReadFromI18nFile(open);
+    EXPECT_EQ(locale.error, 0);
+    EXPECT_EQ(Text(locale.data.dateMark), u"-");
+    for (const auto &[className, number, text] : {std::tuple{u"TRV_DAY", 1, u"dimanche"},
+                                                  std::tuple{u"TRV_MONTH", 1, u"January"}})
+    {
+        TRV_LANGUAGE table;
+        table.className = className;
+        TRV_INTERNATIONAL::CopyName(table.name, u"fr");
+        table.ReadFromI18nFile(open);
+        EXPECT_EQ(table.error, 0) << Narrow(className);
+        EXPECT_EQ(Text(table.FindText(number)), Text(text)) << Narrow(className);
+    }
+}
+
+TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)
+{
+    OpenNamed();
+    TRV_STORAGE *open = File();
+    reports.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), -1);
+    // An answer without a File Import that found the file open is refused too.
+    const std::u16string other = (directory / "locales.dat").u16string();
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -1);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), -1);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(File(), open);
     EXPECT_EQ(_fileModified, 0);
 }
 

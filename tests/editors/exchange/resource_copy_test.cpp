@@ -1,0 +1,520 @@
+// The copy between resource files: windows with their help out and in, derived classes
+// given the open file's ids, help contexts numbered anew, the question before a
+// replace answered Yes and No, message tables in, and other files that are missing or
+// damaged reported.
+#include "editors/exchange/resource_copy.hpp"
+
+#include "editor/window_editor/derived_object.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "foundation/i18n/language.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+
+std::vector<std::uint8_t> Bytes(TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t byte = 0;
+    while (object.error == 0 && object.ReadUInt8(byte) == 1)
+        bytes.push_back(byte);
+    file.error = 0;
+    return bytes;
+}
+
+std::uint16_t NumberOf(TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+    const std::uint16_t number = object.error == 0 ? object.objectId : 0;
+    file.error = 0;
+    return number;
+}
+
+void Enter(TRV_STORAGE &file, const TRV_ICHAR *directory)
+{
+    if (file.ChangeDirectory(directory) != 0)
+    {
+        file.error = 0;
+        file.MakeDirectory(directory);
+        file.ChangeDirectory(directory);
+    }
+}
+
+void AddContext(TRV_STORAGE &file, const TRV_ICHAR *name, std::uint16_t number, const TRV_ICHAR *text)
+{
+    Enter(file, u"~UI_HELP");
+    TRV_STORED_OBJECT object(&file, name, number, CREATE);
+    object.WriteText(u"Title");
+    object.WriteText(text);
+}
+
+class ResourceCopyTest : public WindowEditorTest
+{
+protected:
+    void TearDown() override
+    {
+        // The derived rows this test gave the open file go again.
+        TWB_WINDOW_EDITOR::LoadDeriveTable(nullptr, _editObjectTable);
+        WindowEditorTest::TearDown();
+    }
+    std::u16string Name(const char *name) const { return (directory / name).u16string(); }
+    std::unique_ptr<TRV_STORAGE> NewFile(const char *name)
+    {
+        return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    }
+    TWB_EXCHANGE_EDITOR Exchange(TWB_EXCHANGE_KIND kind)
+    {
+        TWB_EXCHANGE_EDITOR editor{kind, nullptr, files, storage, {}, {}, {}, nullptr};
+        editor.nextHelpContext = [this]() { return ++helpNumbers; };
+        return editor;
+    }
+    // One whole copy: BEGIN with the other file, OBJECT per name, END. The results of
+    // BEGIN and of each OBJECT.
+    std::vector<EVENT_TYPE> Copy(TWB_EXCHANGE_KIND kind, bool exporting, TRV_STORAGE *openFile, const char *other,
+                                 std::vector<const TRV_ICHAR *> names)
+    {
+        const TWB_EXCHANGE_EDITOR editor = Exchange(kind);
+        const EVENT_TYPE code = exporting ? -TWB_CMD_RESOURCE_EXPORT : -TWB_CMD_RESOURCE_IMPORT;
+        std::vector<EVENT_TYPE> results;
+        const std::u16string path = Name(other);
+        UI_EVENT begin(exporting ? -TWB_CMD_FILE_EXPORT : -TWB_CMD_FILE_IMPORT, 0);
+        results.push_back(
+            TWB_CopyResources({TWB_COPY_BEGIN, exporting, &editor, openFile, path.c_str(), &begin}));
+        if (results[0] == -1) return results;
+        for (const TRV_ICHAR *name : names)
+        {
+            UI_EVENT answer(code, 0);
+            answer.detail.payload = const_cast<TRV_ICHAR *>(name);
+            results.push_back(TWB_CopyResources({TWB_COPY_OBJECT, exporting, &editor, openFile, name, &answer}));
+        }
+        UI_EVENT end(code, 0);
+        TWB_CopyResources({TWB_COPY_END, exporting, &editor, openFile, nullptr, &end});
+        return results;
+    }
+    // "FORM": a button (text "OK") with help context help and class id classId.
+    void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON,
+                   const TRV_ICHAR *text = u"OK")
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(u"FORM");
+        UI_ITEM *row = TWB_EditObjectRow(ID_BUTTON);
+        auto *button = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
+                                                                       _editUserTable);
+        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+        button->SetStringId(u"OK_BUTTON");
+        button->numberId = 2;
+        button->helpContext = help;
+        button->objectId = classId;
+        window->AddObject(button);
+        Enter(file, u"~UIW_WINDOW");
+        window->WriteObject(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file.error, 0);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    // The button of file's "FORM": its class id and help context.
+    std::pair<std::int16_t, std::int16_t> Button(TRV_STORAGE &file)
+    {
+        file.ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        auto *button = static_cast<UI_WINDOW_OBJECT *>(
+            window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")));
+        if (!button) return {0, 0};
+        return {button->objectId, button->helpContext};
+    }
+    static void WriteDeriveTable(TRV_STORAGE &file, std::vector<std::pair<std::int16_t, const TRV_ICHAR *>> rows)
+    {
+        file.ChangeDirectory(u"~");
+        TRV_STORED_OBJECT table(&file, u"DERIVE_TABLE", 0, CREATE);
+        for (const auto &[classId, name] : rows)
+        {
+            table.WriteInt16(classId);
+            table.WriteInt16(ID_BUTTON);
+            table.WriteText(name);
+        }
+        table.WriteInt16(0);
+    }
+    static void NameOpenRow(std::int16_t classId, const TRV_ICHAR *name)
+    {
+        UI_ITEM *row = TWB_EditObjectRow(classId);
+        row->text = DuplicateText(name);
+        row->data = TWB_EditObjectRow(ID_BUTTON)->data;
+        row->flags = ID_BUTTON;
+    }
+    EVENT_TYPE Send(EVENT_TYPE code, const TRV_ICHAR *name = nullptr)
+    {
+        UI_EVENT event(code, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(name);
+        return Editor()->HandleEvent(event);
+    }
+    std::uint16_t helpNumbers = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Windows
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ResourceCopyTest, AWindowGoesOutWithItsHelpAndComesBack)
+{
+    auto open = NewFile("forms.dat");
+    AddContext(*open, u"OK_HELP", 7, u"Press it.");
+    StoreForm(*open, 7);
+    ASSERT_EQ(open->Commit(0), 0);
+
+    // Out: the window and the context it names, numbered in the target.
+    const auto out = Copy(TWB_EXCHANGE_WINDOWS, true, open.get(), "other.dat", {u"FORM"});
+    EXPECT_EQ(out, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));
+    {
+        TRV_STORAGE other(Name("other.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(other.error, 0);
+        const std::uint16_t number = NumberOf(other, u"~UI_HELP~OK_HELP");
+        EXPECT_NE(number, 0);
+        EXPECT_EQ(Button(other), (std::pair<std::int16_t, std::int16_t>{ID_BUTTON, std::int16_t(number)}));
+    }
+
+    // In, into a file without windows: the directory is made, the window is there.
+    auto fresh = NewFile("fresh.dat");
+    _fileModified = 0;
+    storage->file = fresh.get();
+    const auto in = Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"FORM"});
+    storage->file = nullptr;
+    EXPECT_EQ(in, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -TWB_CMD_RESOURCE_IMPORT}));
+    EXPECT_EQ(_fileModified, 1);
+    const std::uint16_t number = NumberOf(*fresh, u"~UI_HELP~OK_HELP");
+    EXPECT_NE(number, 0);
+    EXPECT_EQ(Button(*fresh).second, std::int16_t(number));
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// The window editor's commands, as the file dialog and the storage dialog answer them:
+// out to another resource file, then from it into a fresh one, which the storage
+// service lists meanwhile and has back at the end.
+TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
+{
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file, 0);
+    const std::u16string other = Name("other.dat");
+    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, other.c_str()), -TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_EXPORT), TWB_CMD_RESOURCE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -TWB_CMD_RESOURCE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
+    {
+        TRV_STORAGE written(other.c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(written.error, 0);
+        EXPECT_EQ(Button(written).first, ID_BUTTON);
+    }
+
+    delete storage->file;
+    TRV_STORAGE *fresh = storage->file = NewFile("fresh.dat").release();
+    _fileModified = 0;
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_NE(storage->file, fresh) << "the storage dialog lists the other file";
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"FORM"), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(storage->file, fresh);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(Button(*fresh).first, ID_BUTTON);
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
+// A storage dialog that cannot be opened sends no final answer: the open file is the
+// storage service's again at once, and the import is over.
+TEST_F(ResourceCopyTest, AnImportWhoseDialogFailsGivesTheOpenFileBack)
+{
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0);
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    TRV_STORAGE *open = storage->file = NewFile("open.dat").release();
+    TWB_EXCHANGE_EDITOR editor = Exchange(TWB_EXCHANGE_WINDOWS);
+    editor.fileRequest = [](const UI_EVENT &event) { return event.eventType; };
+    editor.resourceRequest = [](const UI_EVENT &) { return EVENT_TYPE(-1); };
+    const std::u16string path = Name("other.dat");
+    UI_EVENT answer(-TWB_CMD_FILE_IMPORT, 0);
+    answer.detail.payload = const_cast<TRV_ICHAR *>(path.c_str());
+    EXPECT_EQ(TWB_ImportResources(editor, UI_EVENT(TWB_CMD_FILE_IMPORT, 0)), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(TWB_ImportResources(editor, answer), -TWB_CMD_FILE_IMPORT);
+    EXPECT_NE(storage->file, open);
+    EXPECT_EQ(TWB_ImportResources(editor, UI_EVENT(TWB_CMD_RESOURCE_IMPORT, 0)), -1);
+    EXPECT_EQ(storage->file, open);
+    UI_EVENT late(-TWB_CMD_RESOURCE_IMPORT, 0);
+    late.detail.payload = const_cast<TRV_ICHAR *>(u"FORM");
+    EXPECT_EQ(TWB_ImportResources(editor, late), -1);
+    EXPECT_TRUE(Bytes(*open, u"~UIW_WINDOW~FORM").empty());
+}
+
+TEST_F(ResourceCopyTest, TheReplaceQuestionDecides)
+{
+    auto open = NewFile("forms.dat");
+    StoreForm(*open, 0);
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0, ID_BUTTON, u"Cancel");
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    const auto before = Bytes(*open, u"~UIW_WINDOW~FORM");
+
+    storage->overwriteReply = MSGWIN_REPLY_NO;
+    _fileModified = 0;
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), 0);
+    EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{u"FORM"}));
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_EQ(Bytes(*open, u"~UIW_WINDOW~FORM"), before) << "No leaves the window as it was";
+
+    storage->overwriteReply = MSGWIN_REPLY_YES;
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(storage->overwriteQuestions.size(), 2u);
+    EXPECT_NE(Bytes(*open, u"~UIW_WINDOW~FORM"), before) << "Yes replaces it";
+    open->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                  window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))),
+              u"Cancel");
+}
+
+TEST_F(ResourceCopyTest, DerivedClassesTakeTheOpenFilesIds)
+{
+    // The open file: 3500 is another class, 3501 is the other file's 3500 (letter case
+    // aside).
+    NameOpenRow(ID_FIRST_DERIVED, u"OTHER_CLASS");
+    NameOpenRow(ID_FIRST_DERIVED + 1, u"my_button");
+    auto other = NewFile("other.dat");
+    WriteDeriveTable(*other, {{ID_FIRST_DERIVED, u"MY_BUTTON"}, {ID_FIRST_DERIVED + 1, u"NEW_BUTTON"}});
+    StoreForm(*other, 0, ID_FIRST_DERIVED);
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+
+    auto open = NewFile("forms.dat");
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Button(*open).first, ID_FIRST_DERIVED + 1);
+
+    // A class the open file lacks takes its next free derived row.
+    auto lacking = NewFile("lacking.dat");
+    WriteDeriveTable(*lacking, {{ID_FIRST_DERIVED + 4, u"NEW_BUTTON"}});
+    StoreForm(*lacking, 0, ID_FIRST_DERIVED + 4);
+    ASSERT_EQ(lacking->Commit(0), 0);
+    lacking.reset();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "lacking.dat", {u"FORM"}).at(1),
+              -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Button(*open).first, ID_FIRST_DERIVED + 2);
+    storage->file = nullptr;
+    EXPECT_EQ(std::u16string(TWB_EditObjectRow(ID_FIRST_DERIVED + 2)->text), u"NEW_BUTTON");
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// A class id the open file cannot give would name another class there: the window is
+// reported and stays out, and so does the help it names.
+TEST_F(ResourceCopyTest, AWindowWhoseClassHasNoIdHereStaysOut)
+{
+    struct CASE
+    {
+        const char *what;
+        bool full; // every derived row of the open file taken
+        std::int16_t classId;
+    };
+    static const CASE cases[] = {
+        {"every derived row taken", true, ID_FIRST_DERIVED},
+        {"an id past the derived rows", false, std::int16_t(ID_FIRST_DERIVED + DERIVED_CLASS_ROWS)},
+        {"the highest id", false, INT16_MAX},
+    };
+    for (const CASE &test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        TWB_WINDOW_EDITOR::LoadDeriveTable(nullptr, _editObjectTable);
+        if (test.full)
+            for (int i = 0; i < DERIVED_CLASS_ROWS; ++i)
+                NameOpenRow(static_cast<std::int16_t>(ID_FIRST_DERIVED + i), u"TAKEN");
+        auto other = NewFile("other.dat");
+        WriteDeriveTable(*other, {{test.classId, u"UNKNOWN_CLASS"}});
+        AddContext(*other, u"OK_HELP", 7, u"Press it.");
+        StoreForm(*other, 7, test.classId);
+        ASSERT_EQ(other->Commit(0), 0);
+        other.reset();
+
+        auto open = NewFile("open.dat");
+        storage->file = open.get();
+        _fileModified = 0;
+        const int errors = storage->errors;
+        EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -1);
+        storage->file = nullptr;
+        EXPECT_EQ(storage->errors, errors + 1);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(Bytes(*open, u"~UIW_WINDOW~FORM").empty());
+        EXPECT_TRUE(Bytes(*open, u"~UI_HELP~OK_HELP").empty());
+        open.reset();
+        fs::remove(directory / "open.dat");
+        fs::remove(directory / "other.dat");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Help contexts and message tables
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
+{
+    const TRV_ICHAR *longText = u"A long text that the short one must not keep behind its own end.";
+    auto open = NewFile("help.dat");
+    AddContext(*open, u"LONG", 3, longText);
+    AddContext(*open, u"SHORT", 4, u"Short.");
+    ASSERT_EQ(open->Commit(0), 0);
+
+    // The same context twice into one target, the second confirmed: it replaces the
+    // first under a higher number.
+    const auto out = Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {u"LONG", u"LONG"});
+    EXPECT_EQ(out, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));
+    EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{u"LONG"}));
+    std::uint16_t first = 0;
+    {
+        TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+        first = NumberOf(target, u"~UI_HELP~LONG");
+        EXPECT_GT(first, 1) << "the first copy had a number too";
+        EXPECT_EQ(Bytes(target, u"~UI_HELP~LONG"), Bytes(*open, u"~UI_HELP~LONG"));
+    }
+
+    // A shorter context of the name exported over it: the record is exactly the new
+    // one, numbered past everything the target held.
+    {
+        auto shorter = NewFile("shorter.dat");
+        AddContext(*shorter, u"LONG", 1, u"Short.");
+        ASSERT_EQ(shorter->Commit(0), 0);
+        EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, true, shorter.get(), "target.dat", {u"LONG"}).at(1),
+                  -TWB_CMD_RESOURCE_EXPORT);
+        TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+        EXPECT_GT(NumberOf(target, u"~UI_HELP~LONG"), first);
+        EXPECT_EQ(Bytes(target, u"~UI_HELP~LONG"), Bytes(*shorter, u"~UI_HELP~LONG"));
+    }
+
+    // The same the other way: a short context imported over the long one keeps none of
+    // its bytes and takes a number past every number of the open file.
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, false, open.get(), "shorter.dat", {u"LONG"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    TRV_STORAGE shorter(Name("shorter.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_EQ(Bytes(*open, u"~UI_HELP~LONG"), Bytes(shorter, u"~UI_HELP~LONG"));
+    EXPECT_GT(NumberOf(*open, u"~UI_HELP~LONG"), 4);
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// An open file that lacks the kind's directory gets it; the copy does not land in
+// whatever directory the file stood in.
+TEST_F(ResourceCopyTest, AnImportMakesTheDirectoryItWritesInto)
+{
+    struct CASE
+    {
+        TWB_EXCHANGE_KIND kind;
+        const TRV_ICHAR *name;
+        const char16_t *path;
+    };
+    static const CASE cases[] = {
+        {TWB_EXCHANGE_WINDOWS, u"FORM", u"~UIW_WINDOW~FORM"},
+        {TWB_EXCHANGE_HELP, u"OK_HELP", u"~UI_HELP~OK_HELP"},
+        {TWB_EXCHANGE_MESSAGES, u"GREETINGS", u"~UI_MESSAGE~GREETINGS"},
+    };
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0);
+    AddContext(*other, u"OK_HELP", 2, u"Press it.");
+    {
+        TRV_LANGUAGE table;
+        ASSERT_EQ(table.WriteMessageTable(u"GREETINGS", other.get()), 0);
+    }
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    for (const CASE &test : cases)
+    {
+        SCOPED_TRACE(std::string(test.path, test.path + std::char_traits<char16_t>::length(test.path)));
+        auto open = NewFile("open.dat");
+        open->MakeDirectory(u"~ELSEWHERE");
+        open->ChangeDirectory(u"~ELSEWHERE");
+        storage->file = open.get();
+        EXPECT_EQ(Copy(test.kind, false, open.get(), "other.dat", {test.name}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+        storage->file = nullptr;
+        EXPECT_FALSE(Bytes(*open, test.path).empty());
+        EXPECT_TRUE(Bytes(*open, u"~ELSEWHERE~" + std::u16string(test.name)).empty());
+        open.reset();
+        fs::remove(directory / "open.dat");
+    }
+    EXPECT_EQ(storage->errors, 0);
+}
+
+TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
+{
+    auto other = NewFile("messages.dat");
+    {
+        TRV_LANGUAGE table;
+        table.entries = new TRV_LANGUAGE_ENTRY[1]();
+        table.count = 1;
+        table.ownsData = 1;
+        table.entries[0].numberId = 5;
+        CopyTextWithin(table.entries[0].stringId, u"HELLO", TRV_STRING_ID_SIZE);
+        table.entries[0].text = DuplicateText(u"Hello");
+        ASSERT_EQ(table.WriteMessageTable(u"GREETINGS", other.get()), 0);
+    }
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+
+    auto open = NewFile("open.dat");
+    storage->file = open.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, false, open.get(), "messages.dat", {u"GREETINGS"}).at(1),
+              -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    open->ChangeDirectory(u"~UI_MESSAGE");
+    TRV_LANGUAGE table(u"GREETINGS", open.get());
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Hello");
+
+    // Out: the target is made and closed, nothing written.
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, true, open.get(), "out.dat", {u"GREETINGS"}).at(1),
+              -TWB_CMD_RESOURCE_EXPORT);
+    TRV_STORAGE out(Name("out.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_EQ(out.error, 0);
+    EXPECT_NE(out.ChangeDirectory(u"~UI_MESSAGE"), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Failures
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ResourceCopyTest, AMissingOrDamagedOtherFileIsReported)
+{
+    auto open = NewFile("open.dat");
+    std::ofstream(directory / "damaged.dat", std::ios::binary) << "not a resource file at all";
+    for (const char *name : {"missing.dat", "damaged.dat"})
+    {
+        SCOPED_TRACE(name);
+        const int errors = files->errors;
+        storage->setFiles = 0;
+        EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), name, {u"FORM"})[0], -1);
+        EXPECT_EQ(files->errors, errors + 1);
+        EXPECT_EQ(storage->setFiles, 0) << "the open file stays the storage service's";
+    }
+    // Without a type of language or locale nothing is opened.
+    TWB_EXCHANGE_EDITOR editor = Exchange(TWB_EXCHANGE_I18N);
+    const std::u16string path = Name("open.dat");
+    UI_EVENT begin(-TWB_CMD_FILE_IMPORT, 0);
+    EXPECT_EQ(TWB_CopyResources({TWB_COPY_BEGIN, false, &editor, open.get(), path.c_str(), &begin}), -1);
+    EXPECT_EQ(storage->errors, 1);
+}
+
+} // namespace
