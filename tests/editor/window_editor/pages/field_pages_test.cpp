@@ -52,10 +52,7 @@ protected:
     // OK on the class page: the object takes its settings again when it changed.
     std::int16_t Apply()
     {
-        objectEditor->SetEditPage(0);
-        const auto applyPage = objectEditor->applyPage;
-        if (!applyPage) return 0;
-        const std::int16_t changed = (objectEditor->*applyPage)(object.get());
+        const std::int16_t changed = ApplyPage(object.get());
         if (changed) object->Query(QUERY_FLAGS_CHANGED, nullptr);
         return changed;
     }

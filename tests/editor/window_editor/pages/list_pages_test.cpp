@@ -47,16 +47,8 @@ public:
         return object;
     }
     void Edit(const TRV_ICHAR *className) { ObjectEditorTest::Edit(className, object); }
-    std::int16_t Apply()
-    {
-        objectEditor->SetEditPage(0);
-        return (objectEditor->*(objectEditor->applyPage))(object);
-    }
-    void Fill()
-    {
-        objectEditor->SetEditPage(0);
-        (objectEditor->*(objectEditor->fillPage))(object);
-    }
+    std::int16_t Apply() { return ApplyPage(object); }
+    void Fill() { FillPage(object); }
 
     TWB_EDIT_MODE_WINDOW *window = nullptr;
     UI_WINDOW_OBJECT *object = nullptr;

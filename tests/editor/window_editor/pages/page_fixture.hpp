@@ -34,6 +34,24 @@ protected:
         delete objectEditor;
         objectEditor = nullptr;
     }
+    // The class page's OK and its fill from the object, as the editor calls them. The
+    // member functions are called through a local pointer to the editor: called through
+    // the member itself, GCC's undefined-behaviour checks take the member pointer for the
+    // object.
+    std::int16_t ApplyPage(UI_WINDOW_OBJECT *of)
+    {
+        TWB_OBJECT_EDITOR *editor = objectEditor;
+        editor->SetEditPage(0);
+        const TWB_PAGE_APPLY apply = editor->applyPage;
+        return apply ? (editor->*apply)(of) : 0;
+    }
+    void FillPage(UI_WINDOW_OBJECT *of)
+    {
+        TWB_OBJECT_EDITOR *editor = objectEditor;
+        editor->SetEditPage(0);
+        const TWB_PAGE_FILL fill = editor->fillPage;
+        if (fill) (editor->*fill)(of);
+    }
 
 public:
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }

@@ -38,11 +38,7 @@ protected:
         object = edited;
         ObjectEditorTest::Edit(className, object);
     }
-    std::int16_t Apply()
-    {
-        objectEditor->SetEditPage(0);
-        return (objectEditor->*(objectEditor->applyPage))(object);
-    }
+    std::int16_t Apply() { return ApplyPage(object); }
     // The support objects in order: 'v', 'h', 'c' scroll bars, 'C', 'R', 'K' column, row
     // and corner headers.
     std::string Supports()
