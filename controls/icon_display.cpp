@@ -360,9 +360,9 @@ EVENT_TYPE UIW_ICON::Draw(const UI_EVENT &, EVENT_TYPE ccode)
         screen.DrawImage(screenId, area.left, area.top, iconWidth, iconHeight, iconArray, nullptr, &clipRegion,
                          &iconImage[0], &iconImage[1]);
     }
-    else
+    else // filled, or what was under a minimized window's icon would show through it
         screen.DrawRectangle(screenId, area.left, area.top, area.right, area.bottom, palette,
-                             IsMinimizeIcon() ? 1 : 0, !IsMinimizeIcon(), false, &clipRegion);
+                             IsMinimizeIcon() ? 1 : 0, true, false, &clipRegion);
     if (title)
     {
         UI_RECT titleArea = titleRegion;

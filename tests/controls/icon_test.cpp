@@ -1,8 +1,10 @@
 // Icons on the headless text screen: a minimized window's icon moving and restoring its
-// window, an ordinary icon's double click, the caller's array, and the stored record.
+// window, an ordinary icon's double click, the caller's array, and the stored record; on a
+// recording graphics display, the box of an icon without a picture.
 #include "controls/icon.hpp"
 #include "controls/stored_image.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "tests/controls/frame_fixture.hpp"
 #include "tests/foundation/storage/storage_fixture.hpp"
 #include "tests/kernel/window/event_fixture.hpp"
 
@@ -83,6 +85,37 @@ TEST_F(IconTest, DoubleClickIconSelectsOnTheFirstReleaseAndDoubleClicksOnAQuickS
     icon.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, p.column, p.line));
     EXPECT_EQ(selections, (std::vector<EVENT_TYPE>{ACT_ACTIVATE, ACT_DOUBLE_CLICK, ACT_ACTIVATE}));
     window.children.Unlink(&icon);
+}
+
+// Nothing that was under the box may show through it: a minimized window's icon among
+// the desktop's would otherwise keep the remains of a closed dialog.
+TEST_F(IconTest, OnTheGraphicsDisplayAnIconWithoutAPictureIsAFilledBox)
+{
+    const struct
+    {
+        std::uint16_t iconFlags;
+        std::int16_t outline;
+    } cases[] = {{0, 0}, {ICF_MINIMIZE_ICON, 1}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.iconFlags);
+        RECORDING_GRAPHICS screen;
+        UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+        UI_WINDOW_OBJECT::display = &screen;
+        STAND_IN window(0, 0, 40, 10);
+        UIW_ICON icon(1, 1, nullptr, nullptr, c.iconFlags, 0);
+        window.Add(icon);
+        icon.screenId = 1;
+        icon.region = icon.clipRegion = icon.iconRegion = {8, 16, 39, 47};
+        icon.Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+        const std::vector<RECORDING_GRAPHICS::CALL> boxes = screen.Of('r');
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(Describe(boxes[0].area), Describe(icon.iconRegion));
+        EXPECT_TRUE(boxes[0].fill);
+        EXPECT_EQ(boxes[0].width, c.outline);
+        window.children.Unlink(&icon);
+        UI_WINDOW_OBJECT::display = text;
+    }
 }
 
 TEST_F(IconTest, CallersArrayIsKeptAndLeftAlone)
