@@ -424,36 +424,16 @@ constexpr std::uint16_t TIME_SEPARATORS = 0x0080 | 0x0100;
 
 void TWB_LOCALE_WINDOW::ShowDate()
 {
-    static const FIELD_ROW fields[] = {
-        {22, KIND::MARK, MARK_OF(dateMark)},
-        {35, KIND::FORMAT, AT(dateFormat)},
-        {37, KIND::FORMAT, AT(dateTimeFormat)},
-    };
-    static const FLAG_ROW flags[] = {
-        {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
-        {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
-        {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
-    };
     if (!locale) return;
-    ShowFields(fields, 3);
-    ShowFlags(flags, 15, locale->dateDefaults, DATE_SEPARATORS);
+    ShowFields(dateFields, DATE_FIELD_COUNT);
+    ShowFlags(dateFlags, DATE_FLAG_COUNT, locale->dateDefaults, DATE_SEPARATORS);
 }
 
 void TWB_LOCALE_WINDOW::TakeDate()
 {
-    static const FIELD_ROW fields[] = {
-        {22, KIND::MARK, MARK_OF(dateMark)},
-        {35, KIND::FORMAT, AT(dateFormat)},
-        {37, KIND::FORMAT, AT(dateTimeFormat)},
-    };
-    static const FLAG_ROW flags[] = {
-        {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
-        {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
-        {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
-    };
     if (!locale) return;
-    TakeFields(fields, 3);
-    locale->dateDefaults = TakeFlags(flags, 15);
+    TakeFields(dateFields, DATE_FIELD_COUNT);
+    locale->dateDefaults = TakeFlags(dateFlags, DATE_FLAG_COUNT);
 }
 
 void TWB_LOCALE_WINDOW::ShowNumber()
@@ -468,25 +448,15 @@ void TWB_LOCALE_WINDOW::TakeNumber()
 
 void TWB_LOCALE_WINDOW::ShowTime()
 {
-    static const FIELD_ROW fields[] = {
-        {29, KIND::MARK, MARK_OF(timeMark)},
-        {40, KIND::FORMAT, AT(timeFormat)},
-        {42, KIND::FORMAT, AT(clock12Format)},
-    };
     if (!locale) return;
-    ShowFields(fields, 3);
+    ShowFields(timeFields, TIME_FIELD_COUNT);
     ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS);
 }
 
 void TWB_LOCALE_WINDOW::TakeTime()
 {
-    static const FIELD_ROW fields[] = {
-        {29, KIND::MARK, MARK_OF(timeMark)},
-        {40, KIND::FORMAT, AT(timeFormat)},
-        {42, KIND::FORMAT, AT(clock12Format)},
-    };
     if (!locale) return;
-    TakeFields(fields, 3);
+    TakeFields(timeFields, TIME_FIELD_COUNT);
     locale->timeDefaults = TakeFlags(timeFlags, TIME_FLAG_COUNT);
 }
 
@@ -499,6 +469,18 @@ void TWB_LOCALE_WINDOW::TakeCurrency()
 {
     if (locale) TakeFields(currencyFields, CURRENCY_FIELD_COUNT);
 }
+
+const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::dateFields[] = {
+    {22, KIND::MARK, MARK_OF(dateMark)},
+    {35, KIND::FORMAT, AT(dateFormat)},
+    {37, KIND::FORMAT, AT(dateTimeFormat)},
+};
+
+const TWB_LOCALE_WINDOW::FLAG_ROW TWB_LOCALE_WINDOW::dateFlags[] = {
+    {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
+    {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
+    {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
+};
 
 const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::numberFields[] = {
     {4, KIND::MARK, MARK_OF(numberPoint)},
@@ -526,6 +508,12 @@ const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::currencyFields[] = {
     {43, KIND::MARK, MARK_OF(moneyPoint)},
     {45, KIND::MARK, MARK_OF(moneyGroupMark)},
     {49, KIND::BYTE, AT(moneyGroupSizes)},
+};
+
+const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::timeFields[] = {
+    {29, KIND::MARK, MARK_OF(timeMark)},
+    {40, KIND::FORMAT, AT(timeFormat)},
+    {42, KIND::FORMAT, AT(clock12Format)},
 };
 
 const TWB_LOCALE_WINDOW::FLAG_ROW TWB_LOCALE_WINDOW::timeFlags[] = {

@@ -100,10 +100,16 @@ private:
         std::uint16_t numberId;
         std::uint16_t bit; // 0: shown marked when none of noneOf is set, not read back
     };
+    static const FIELD_ROW dateFields[];
+    static const FLAG_ROW dateFlags[];
     static const FIELD_ROW numberFields[];
-    static const FIELD_ROW currencyFields[];
+    static const FIELD_ROW timeFields[];
     static const FLAG_ROW timeFlags[];
+    static const FIELD_ROW currencyFields[];
+    static constexpr int DATE_FIELD_COUNT = 3;
+    static constexpr int DATE_FLAG_COUNT = 15;
     static constexpr int NUMBER_FIELD_COUNT = 17;
+    static constexpr int TIME_FIELD_COUNT = 3;
     static constexpr int CURRENCY_FIELD_COUNT = 5;
     static constexpr int TIME_FLAG_COUNT = 13;
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId) const;
