@@ -5,7 +5,6 @@
 #include "editors/i18n/defaults_window.hpp"
 
 #include "controls/notebook.hpp"
-#include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "foundation/i18n/international.hpp"
@@ -28,11 +27,7 @@ TWB_DEFAULTS_WINDOW::TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHA
       kindFlags(flags), typeName(type)
 {
     objectId = ID_DEFAULTS_WINDOW;
-    if (name)
-        SetStringId(name);
-    else if (_serviceManager)
-        SetStringId(_serviceManager->DefaultObjectName());
-    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    TWB_NameDocument(this, name);
     if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
 
     notebook = new UIW_NOTEBOOK();

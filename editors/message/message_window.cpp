@@ -155,11 +155,7 @@ UIW_MESSAGE_WINDOW::UIW_MESSAGE_WINDOW(const TRV_ICHAR *name)
                  TWB_MESSAGE_EDITOR::messageClassTable, TWB_MESSAGE_EDITOR::messageUserTable)
 {
     objectId = TWB_ID_MESSAGE_WINDOW;
-    if (name)
-        SetStringId(name);
-    else if (_serviceManager)
-        SetStringId(_serviceManager->DefaultObjectName());
-    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    TWB_NameDocument(this, name);
     if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
     list = TWB_SERVICE_MANAGER::ReplaceWithItemList(this, LIST_FIELD);
 }
