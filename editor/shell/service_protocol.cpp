@@ -159,6 +159,15 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
     }
 }
 
+void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
+{
+    if (name)
+        document->SetStringId(name);
+    else if (_serviceManager)
+        document->SetStringId(_serviceManager->DefaultObjectName());
+    document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
+}
+
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled)
 {

@@ -247,6 +247,10 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool restore, std::int16_t request,
                        void *data, bool &handled);
 
+// A new document window's name: name (null: the service manager's default object name)
+// becomes its string id and its title.
+void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
+
 // The events of a document window (help, message, image, language and locale windows)
 // about its service: SYS_SHOW_CURRENT (the window's handling, help topics from
 // serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),

@@ -56,11 +56,7 @@ UIW_HELP_WINDOW::UIW_HELP_WINDOW(const TRV_ICHAR *name)
                  TWB_HELP_EDITOR::helpUserTable)
 {
     objectId = ID_HELP_WINDOW;
-    if (name)
-        SetStringId(name);
-    else if (_serviceManager)
-        SetStringId(_serviceManager->DefaultObjectName());
-    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    TWB_NameDocument(this, name);
     ShowNumber();
     if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
 }

@@ -1,22 +1,16 @@
 // Sections:
 //   The class table and the page pairs
-//   Construction and the end
-//   Query and HandleEvent
+//   Construction, the end and the defaults again
 //   Reading and writing
 //   The page operations and functions
 //   LanguageItemCallback
 #include "editors/i18n/language_window.hpp"
 
 #include "controls/button.hpp"
-#include "controls/notebook.hpp"
-#include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
-#include "foundation/text/string.hpp"
-#include "kernel/system/help_provider.hpp"
-#include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <cstddef>
@@ -26,11 +20,6 @@
 
 namespace
 {
-
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
 
 // The language that new languages copy: "p_i18n" keeps the built-in "en" texts, so a
 // default the file has no texts for (another language chosen at start-up) falls back on
@@ -48,34 +37,9 @@ const TRV_ICHAR *DefaultLanguageName(TRV_STORAGE_VIEW *serviceFile)
     return u"en";
 }
 
-// Enters the directory name under ~TRV_INTERNATIONAL~LANGUAGE, made first with create.
 bool EnterLanguageDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool create)
 {
-    if (!storage || !name || !name[0]) return false;
-    if (TRV_INTERNATIONAL::MakeTypeDirectory(storage, TRV_LANGUAGE::TYPE_NAME, create ? 1 : 0) != 0)
-    {
-        storage->error = 0;
-        return false;
-    }
-    if (storage->ChangeDirectory(name) == 0) return true;
-    storage->error = 0;
-    auto *writable = dynamic_cast<TRV_STORAGE *>(storage);
-    if (!create || !writable || writable->MakeDirectory(name) != 0 || storage->ChangeDirectory(name) != 0)
-    {
-        storage->error = 0;
-        return false;
-    }
-    return true;
-}
-
-TRV_ICHAR *CopyOf(const TRV_ICHAR *text)
-{
-    const std::size_t length = text ? std::char_traits<TRV_ICHAR>::length(text) : 0;
-    auto *copy = new TRV_ICHAR[length + 1];
-    for (std::size_t i = 0; i < length; ++i)
-        copy[i] = text[i];
-    copy[length] = 0;
-    return copy;
+    return TWB_EnterI18nDirectory(storage, TRV_LANGUAGE::TYPE_NAME, name, create);
 }
 
 // One text field of a page and the entry it shows.
@@ -155,99 +119,29 @@ const TWB_LANGUAGE_WINDOW::CLASS_ROW TWB_LANGUAGE_WINDOW::classTable[] = {
 };
 
 // ---------------------------------------------------------------------------------------
-// Construction and the end
+// Construction, the end and the defaults again
 // ---------------------------------------------------------------------------------------
 
 TWB_LANGUAGE_WINDOW::TWB_LANGUAGE_WINDOW(const TRV_ICHAR *name)
-    : UIW_WINDOW(u"TWB_LANGUAGE_WINDOW", TWB_DEFAULTS_EDITOR::ServiceFile(), nullptr,
-                 TWB_DEFAULTS_EDITOR::i18nClassTable, TWB_DEFAULTS_EDITOR::i18nUserTable)
+    : TWB_DEFAULTS_WINDOW(u"TWB_LANGUAGE_WINDOW", name, LANGUAGE_FLAGS, TRV_LANGUAGE::TYPE_NAME)
 {
-    objectId = ID_DEFAULTS_WINDOW;
-    if (name)
-        SetStringId(name);
-    else if (_serviceManager)
-        SetStringId(_serviceManager->DefaultObjectName());
-    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
-
     TWB_WaitPointer(true);
-    notebook = new UIW_NOTEBOOK();
-    // The placeholder gives the notebook its place: the layout decides it, not the code.
-    std::uint16_t placeholderId = NOTEBOOK_FIELD;
-    if (auto *placeholder = static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &placeholderId)))
-    {
-        notebook->flags &= ~OBJF_FULL_REGION;
-        notebook->relativeRegion = placeholder->relativeRegion;
-        UIW_WINDOW::RemoveObject(placeholder);
-        delete placeholder;
-    }
-    TRV_STORAGE_VIEW *serviceFile = TWB_DEFAULTS_EDITOR::ServiceFile();
     for (const CLASS_ROW *row = classTable; row->name; ++row)
-    {
-        auto *page = new UIW_WINDOW(row->name, serviceFile, nullptr, TWB_DEFAULTS_EDITOR::i18nClassTable,
-                                    TWB_DEFAULTS_EDITOR::i18nUserTable);
-        pages.push_back(page);
-        notebook->AddObject(page);
-    }
-    UIW_WINDOW::AddObject(notebook);
-    // The pages take the keys first, not the Store button the layout read first.
-    UIW_WINDOW::AddObject(notebook);
-    TRV_STORAGE *file = nullptr;
-    if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
-    ReadObject(name, file, nullptr, nullptr, nullptr);
+        AddPage(row->name);
+    ShowPages(name);
     TWB_WaitPointer(false);
 }
 
 TWB_LANGUAGE_WINDOW::~TWB_LANGUAGE_WINDOW() = default;
 
-// ---------------------------------------------------------------------------------------
-// Query and HandleEvent
-// ---------------------------------------------------------------------------------------
-
-void *TWB_LANGUAGE_WINDOW::Query(std::int16_t request, void *data, std::int16_t classId)
+void TWB_LANGUAGE_WINDOW::ReloadDefaults()
 {
-    if (request == QUERY_GET_FLAGS)
-    {
-        if (data) *static_cast<std::uint32_t *>(data) = LANGUAGE_FLAGS;
-        return data;
-    }
-    return UIW_WINDOW::Query(request, data, classId);
-}
-
-EVENT_TYPE TWB_LANGUAGE_WINDOW::HandleEvent(const UI_EVENT &event)
-{
-    UIW_WINDOW *editor = TWB_FindService(ID_DEFAULTS_EDITOR);
-    switch (event.eventType)
-    {
-    case TWB_CMD_HELP:
-        if (helpSystem)
-        {
-            const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
-            helpSystem->SetHelpFile(TWB_DEFAULTS_EDITOR::ServiceFile(), 0);
-            helpSystem->ShowHelp(windowManager, object ? object->helpContext : helpContext);
-        }
-        return event.eventType;
-    case TWB_CMD_DOCUMENT_STORE:
-    case TWB_CMD_DOCUMENT_STORE_AS:
-        TWB_DEFAULTS_EDITOR::_currentI18nType = TRV_LANGUAGE::TYPE_NAME;
-        break;
-    case RELOAD_DEFAULTS:
-    {
-        TRV_STORAGE_VIEW *serviceFile = TWB_DEFAULTS_EDITOR::ServiceFile();
-        const std::u16string name = DefaultLanguageName(serviceFile);
-        ReadObject(name.c_str(), serviceFile, nullptr, nullptr, nullptr);
-        for (auto *child = static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_GET_FIRST, nullptr)); child;
-             child = static_cast<UI_WINDOW_OBJECT *>(child->next))
-            if (child->screenId) child->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-        return event.eventType;
-    }
-    default:
-        break;
-    }
-    bool handled = false;
-    const EVENT_TYPE answer =
-        TWB_HandleDocumentEvent(this, editor, TWB_DEFAULTS_EDITOR::ServiceFile(), event, handled);
-    return handled ? answer : UIW_WINDOW::HandleEvent(event);
+    TRV_STORAGE_VIEW *serviceFile = TWB_DEFAULTS_EDITOR::ServiceFile();
+    const std::u16string name = DefaultLanguageName(serviceFile);
+    ReadObject(name.c_str(), serviceFile, nullptr, nullptr, nullptr);
+    for (auto *child = static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_GET_FIRST, nullptr)); child;
+         child = static_cast<UI_WINDOW_OBJECT *>(child->next))
+        if (child->screenId) child->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,9 +154,7 @@ void TWB_LANGUAGE_WINDOW::RunPages(TRV_STORAGE_VIEW *storage, bool inStorage, TR
     int index = 0;
     for (const CLASS_ROW *row = classTable; row->name; ++row, ++index)
     {
-        std::int16_t page = static_cast<std::int16_t>(index);
-        if (notebook) notebook->Query(QUERY_SET_EDIT_PAGE, &page);
-        currentPage = page;
+        SelectPage(index);
         if (target)
             takePage = row->take;
         else
@@ -356,13 +248,6 @@ void TWB_LANGUAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, 
 // The page operations and functions
 // ---------------------------------------------------------------------------------------
 
-UI_WINDOW_OBJECT *TWB_LANGUAGE_WINDOW::Field(std::uint16_t numberId) const
-{
-    if (currentPage < 0 || currentPage >= static_cast<std::int16_t>(pages.size())) return nullptr;
-    return static_cast<UI_WINDOW_OBJECT *>(
-        pages[static_cast<std::size_t>(currentPage)]->Query(QUERY_FIND_NUMBER_ID, &numberId));
-}
-
 TRV_LANGUAGE_ENTRY *TWB_LANGUAGE_WINDOW::Entry(std::int16_t numberId) const
 {
     if (!entries) return nullptr;
@@ -384,7 +269,7 @@ void TWB_LANGUAGE_WINDOW::FieldToEntry(std::uint16_t field, std::int16_t entry)
     TRV_LANGUAGE_ENTRY *found = Entry(entry);
     UI_WINDOW_OBJECT *object = found ? Field(field) : nullptr;
     if (!object) return;
-    TRV_ICHAR *copy = CopyOf(static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)));
+    TRV_ICHAR *copy = TWB_CopyI18nText(static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)));
     delete[] found->text;
     found->text = copy;
 }
@@ -415,7 +300,7 @@ void TWB_LANGUAGE_WINDOW::ListToEntries(std::uint16_t listId, const std::int16_t
     for (; *numbers && item; ++numbers, item = static_cast<UI_WINDOW_OBJECT *>(item->next))
         if (TRV_LANGUAGE_ENTRY *found = Entry(*numbers))
         {
-            TRV_ICHAR *copy = CopyOf(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr)));
+            TRV_ICHAR *copy = TWB_CopyI18nText(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr)));
             delete[] found->text;
             found->text = copy;
         }

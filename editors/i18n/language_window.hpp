@@ -1,5 +1,5 @@
-// TWB_LANGUAGE_WINDOW: the document window of one language. A UIW_WINDOW of "p_i18n" with
-// a notebook of one page per class of the language class table (day and month names,
+// TWB_LANGUAGE_WINDOW: the document window of one language. A TWB_DEFAULTS_WINDOW
+// (editors/i18n/defaults_window.hpp) with a notebook of one page per class of the language class table (day and month names,
 // time words, the value fields' messages, the system menu, the window's, the error
 // window's, the help window's and the reply buttons' texts); a pair of page functions
 // moves the class's message-table entries into the page's fields and back. The language
@@ -16,15 +16,12 @@
 // Sources: language_window.cpp.
 #pragma once
 
+#include "editors/i18n/defaults_window.hpp"
 #include "foundation/i18n/language.hpp"
-#include "kernel/window/window.hpp"
 
 #include <cstdint>
-#include <vector>
 
-class UIW_NOTEBOOK;
-
-class TWB_LANGUAGE_WINDOW : public UIW_WINDOW
+class TWB_LANGUAGE_WINDOW : public TWB_DEFAULTS_WINDOW
 {
 public:
     // [SECTION] Construction
@@ -36,12 +33,8 @@ public:
     ~TWB_LANGUAGE_WINDOW() override;
 
     // [SECTION] The virtual operations
-    // QUERY_GET_FLAGS answers LANGUAGE_FLAGS whatever the object id: the editor's menus
-    // tell the windows apart by it.
-    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
-    // Help, Store and Store As (the current type becomes "LANGUAGE" first), Close, and
-    // RELOAD_DEFAULTS: every page again from the default language of "p_i18n".
-    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // QUERY_GET_FLAGS answers LANGUAGE_FLAGS; Store and Store As make "LANGUAGE" the
+    // current type.
     // The language name (null: the title) of file (null: "p_i18n"), each class from the
     // file when it has it, else from the default language.
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
@@ -81,9 +74,6 @@ public:
     void TakeTexts();
 
     static constexpr std::uint32_t LANGUAGE_FLAGS = 0x1000;
-    static constexpr EVENT_TYPE RELOAD_DEFAULTS = 7000;
-    // The placeholder whose place the notebook takes.
-    static constexpr std::uint16_t NOTEBOOK_FIELD = 100;
     // The button flags of a list item (BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT).
     static constexpr std::uint16_t ITEM_BUTTON_FLAGS = 0x0050;
 
@@ -92,12 +82,10 @@ public:
     PAGE_FUNCTION takePage = nullptr;
     std::int16_t entryCount = -1;
     TRV_LANGUAGE_ENTRY *entries = nullptr;
-    UIW_NOTEBOOK *notebook = nullptr;
-    std::vector<UIW_WINDOW *> pages;
-    std::int16_t currentPage = 0;
 
 private:
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) const;
+    // Every page again from the default language of "p_i18n", and the window repainted.
+    void ReloadDefaults() override;
     TRV_LANGUAGE_ENTRY *Entry(std::int16_t numberId) const;
     // Runs the page function of every row (show or take) over the class tables of source.
     void RunPages(TRV_STORAGE_VIEW *storage, bool inStorage, TRV_STORAGE *target);

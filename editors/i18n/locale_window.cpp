@@ -1,33 +1,22 @@
 // Sections:
 //   The page table and the field tables
-//   Construction and the end
-//   Query and HandleEvent
+//   Construction, the end and the defaults again
 //   Reading and writing
 //   The page functions
 //   CheckFlagSelection
 #include "editors/i18n/locale_window.hpp"
 
-#include "controls/notebook.hpp"
-#include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
-#include "foundation/text/string.hpp"
-#include "kernel/system/help_provider.hpp"
-#include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <cstddef>
-#include <new>
+#include <string>
 
 namespace
 {
-
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
 
 // The default locale's name: the editor's copy, or the manager's while no editor was built.
 const TRV_ICHAR *DefaultLocaleName()
@@ -36,35 +25,9 @@ const TRV_ICHAR *DefaultLocaleName()
     return TRV_LOCALE_MANAGER::Instance().defaultName;
 }
 
-// Enters the directory name under ~TRV_INTERNATIONAL~LOCALE, made first with create.
 bool EnterLocaleDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool create)
 {
-    if (!storage || !name || !name[0]) return false;
-    if (TRV_INTERNATIONAL::MakeTypeDirectory(storage, TRV_LOCALE::CLASS_NAME, create ? 1 : 0) != 0)
-    {
-        storage->error = 0;
-        return false;
-    }
-    if (storage->ChangeDirectory(name) == 0) return true;
-    storage->error = 0;
-    auto *writable = dynamic_cast<TRV_STORAGE *>(storage);
-    if (!create || !writable || writable->MakeDirectory(name) != 0 || storage->ChangeDirectory(name) != 0)
-    {
-        storage->error = 0;
-        return false;
-    }
-    return true;
-}
-
-// A copy of text for a locale format field.
-TRV_ICHAR *CopyOf(const TRV_ICHAR *text)
-{
-    const std::size_t length = text ? std::char_traits<TRV_ICHAR>::length(text) : 0;
-    auto *copy = new TRV_ICHAR[length + 1];
-    for (std::size_t i = 0; i < length; ++i)
-        copy[i] = text[i];
-    copy[length] = 0;
-    return copy;
+    return TWB_EnterI18nDirectory(storage, TRV_LOCALE::CLASS_NAME, name, create);
 }
 
 } // namespace
@@ -90,95 +53,24 @@ namespace
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-// Construction and the end
+// Construction, the end and the defaults again
 // ---------------------------------------------------------------------------------------
 
 TWB_LOCALE_WINDOW::TWB_LOCALE_WINDOW(const TRV_ICHAR *name)
-    : UIW_WINDOW(u"TWB_LOCALE_WINDOW", TWB_DEFAULTS_EDITOR::ServiceFile(), nullptr,
-                 TWB_DEFAULTS_EDITOR::i18nClassTable, TWB_DEFAULTS_EDITOR::i18nUserTable)
+    : TWB_DEFAULTS_WINDOW(u"TWB_LOCALE_WINDOW", name, LOCALE_FLAGS, TRV_LOCALE::CLASS_NAME)
 {
-    objectId = ID_DEFAULTS_WINDOW;
-    if (name)
-        SetStringId(name);
-    else if (_serviceManager)
-        SetStringId(_serviceManager->DefaultObjectName());
-    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
-
     TWB_WaitPointer(true);
-    notebook = new UIW_NOTEBOOK();
-    // The placeholder gives the notebook its place: the layout decides it, not the code.
-    std::uint16_t placeholderId = NOTEBOOK_FIELD;
-    if (auto *placeholder = static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &placeholderId)))
-    {
-        notebook->flags &= ~OBJF_FULL_REGION;
-        notebook->relativeRegion = placeholder->relativeRegion;
-        UIW_WINDOW::RemoveObject(placeholder);
-        delete placeholder;
-    }
-    TRV_STORAGE_VIEW *serviceFile = TWB_DEFAULTS_EDITOR::ServiceFile();
     for (const PAGE_ROW *row = pageTable; row->name; ++row)
-    {
-        auto *page = new UIW_WINDOW(row->name, serviceFile, nullptr, TWB_DEFAULTS_EDITOR::i18nClassTable,
-                                    TWB_DEFAULTS_EDITOR::i18nUserTable);
-        pages.push_back(page);
-        notebook->AddObject(page);
-    }
-    UIW_WINDOW::AddObject(notebook);
-    // The pages take the keys first, not the Store button the layout read first: Enter
-    // would otherwise store the locale.
-    UIW_WINDOW::AddObject(notebook);
-    TRV_STORAGE *file = nullptr;
-    if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
-    ReadObject(name, file, nullptr, nullptr, nullptr);
+        AddPage(row->name);
+    ShowPages(name);
     TWB_WaitPointer(false);
 }
 
 TWB_LOCALE_WINDOW::~TWB_LOCALE_WINDOW() = default;
 
-// ---------------------------------------------------------------------------------------
-// Query and HandleEvent
-// ---------------------------------------------------------------------------------------
-
-void *TWB_LOCALE_WINDOW::Query(std::int16_t request, void *data, std::int16_t classId)
+void TWB_LOCALE_WINDOW::ReloadDefaults()
 {
-    if (request == QUERY_GET_FLAGS)
-    {
-        if (data) *static_cast<std::uint32_t *>(data) = LOCALE_FLAGS;
-        return data;
-    }
-    return UIW_WINDOW::Query(request, data, classId);
-}
-
-EVENT_TYPE TWB_LOCALE_WINDOW::HandleEvent(const UI_EVENT &event)
-{
-    UIW_WINDOW *editor = TWB_FindService(ID_DEFAULTS_EDITOR);
-    switch (event.eventType)
-    {
-    case TWB_CMD_HELP:
-        // The topic of the button pressed (the window's own without one), from the
-        // editor's file.
-        if (helpSystem)
-        {
-            const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
-            helpSystem->SetHelpFile(TWB_DEFAULTS_EDITOR::ServiceFile(), 0);
-            helpSystem->ShowHelp(windowManager, object ? object->helpContext : helpContext);
-        }
-        return event.eventType;
-    case TWB_CMD_DOCUMENT_STORE:
-    case TWB_CMD_DOCUMENT_STORE_AS:
-        TWB_DEFAULTS_EDITOR::_currentI18nType = TRV_LOCALE::CLASS_NAME;
-        break;
-    case RELOAD_DEFAULTS:
-        ReadObject(DefaultLocaleName(), nullptr, nullptr, nullptr, nullptr);
-        return event.eventType;
-    default:
-        break;
-    }
-    bool handled = false;
-    const EVENT_TYPE answer =
-        TWB_HandleDocumentEvent(this, editor, TWB_DEFAULTS_EDITOR::ServiceFile(), event, handled);
-    return handled ? answer : UIW_WINDOW::HandleEvent(event);
+    ReadObject(DefaultLocaleName(), nullptr, nullptr, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -201,9 +93,7 @@ void TWB_LOCALE_WINDOW::RunPages(bool show)
     int index = 0;
     for (const PAGE_ROW *row = pageTable; row->name; ++row, ++index)
     {
-        std::int16_t page = static_cast<std::int16_t>(index);
-        if (notebook) notebook->Query(QUERY_SET_EDIT_PAGE, &page);
-        currentPage = page;
+        SelectPage(index);
         if (show)
         {
             showPage = row->show;
@@ -297,13 +187,6 @@ void TWB_LOCALE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TR
 // The page functions
 // ---------------------------------------------------------------------------------------
 
-UI_WINDOW_OBJECT *TWB_LOCALE_WINDOW::Field(std::uint16_t numberId) const
-{
-    if (currentPage < 0 || currentPage >= static_cast<std::int16_t>(pages.size())) return nullptr;
-    return static_cast<UI_WINDOW_OBJECT *>(pages[static_cast<std::size_t>(currentPage)]->Query(QUERY_FIND_NUMBER_ID,
-                                                                                             &numberId));
-}
-
 void TWB_LOCALE_WINDOW::ShowFields(const FIELD_ROW *rows, int count)
 {
     auto *base = reinterpret_cast<unsigned char *>(locale);
@@ -368,7 +251,7 @@ void TWB_LOCALE_WINDOW::TakeFields(const FIELD_ROW *rows, int count)
             const auto *text = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
             auto *&target = *reinterpret_cast<const TRV_ICHAR **>(place);
             delete[] target;
-            target = CopyOf(text);
+            target = TWB_CopyI18nText(text);
             break;
         }
         case KIND::VALUE:
@@ -424,36 +307,16 @@ constexpr std::uint16_t TIME_SEPARATORS = 0x0080 | 0x0100;
 
 void TWB_LOCALE_WINDOW::ShowDate()
 {
-    static const FIELD_ROW fields[] = {
-        {22, KIND::MARK, MARK_OF(dateMark)},
-        {35, KIND::FORMAT, AT(dateFormat)},
-        {37, KIND::FORMAT, AT(dateTimeFormat)},
-    };
-    static const FLAG_ROW flags[] = {
-        {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
-        {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
-        {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
-    };
     if (!locale) return;
-    ShowFields(fields, 3);
-    ShowFlags(flags, 15, locale->dateDefaults, DATE_SEPARATORS);
+    ShowFields(dateFields, DATE_FIELD_COUNT);
+    ShowFlags(dateFlags, DATE_FLAG_COUNT, locale->dateDefaults, DATE_SEPARATORS);
 }
 
 void TWB_LOCALE_WINDOW::TakeDate()
 {
-    static const FIELD_ROW fields[] = {
-        {22, KIND::MARK, MARK_OF(dateMark)},
-        {35, KIND::FORMAT, AT(dateFormat)},
-        {37, KIND::FORMAT, AT(dateTimeFormat)},
-    };
-    static const FLAG_ROW flags[] = {
-        {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
-        {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
-        {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
-    };
     if (!locale) return;
-    TakeFields(fields, 3);
-    locale->dateDefaults = TakeFlags(flags, 15);
+    TakeFields(dateFields, DATE_FIELD_COUNT);
+    locale->dateDefaults = TakeFlags(dateFlags, DATE_FLAG_COUNT);
 }
 
 void TWB_LOCALE_WINDOW::ShowNumber()
@@ -468,25 +331,15 @@ void TWB_LOCALE_WINDOW::TakeNumber()
 
 void TWB_LOCALE_WINDOW::ShowTime()
 {
-    static const FIELD_ROW fields[] = {
-        {29, KIND::MARK, MARK_OF(timeMark)},
-        {40, KIND::FORMAT, AT(timeFormat)},
-        {42, KIND::FORMAT, AT(clock12Format)},
-    };
     if (!locale) return;
-    ShowFields(fields, 3);
+    ShowFields(timeFields, TIME_FIELD_COUNT);
     ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS);
 }
 
 void TWB_LOCALE_WINDOW::TakeTime()
 {
-    static const FIELD_ROW fields[] = {
-        {29, KIND::MARK, MARK_OF(timeMark)},
-        {40, KIND::FORMAT, AT(timeFormat)},
-        {42, KIND::FORMAT, AT(clock12Format)},
-    };
     if (!locale) return;
-    TakeFields(fields, 3);
+    TakeFields(timeFields, TIME_FIELD_COUNT);
     locale->timeDefaults = TakeFlags(timeFlags, TIME_FLAG_COUNT);
 }
 
@@ -499,6 +352,18 @@ void TWB_LOCALE_WINDOW::TakeCurrency()
 {
     if (locale) TakeFields(currencyFields, CURRENCY_FIELD_COUNT);
 }
+
+const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::dateFields[] = {
+    {22, KIND::MARK, MARK_OF(dateMark)},
+    {35, KIND::FORMAT, AT(dateFormat)},
+    {37, KIND::FORMAT, AT(dateTimeFormat)},
+};
+
+const TWB_LOCALE_WINDOW::FLAG_ROW TWB_LOCALE_WINDOW::dateFlags[] = {
+    {510, 0x0001}, {507, 0x0002}, {508, 0x0004}, {509, 0x0008}, {492, 0x0010},
+    {498, 0x0020}, {491, 0},      {170, 0x0040}, {169, 0x0080}, {541, 0x0100},
+    {452, 0x0200}, {463, 0x0400}, {171, 0x0800}, {542, 0x1000}, {553, 0x4000},
+};
 
 const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::numberFields[] = {
     {4, KIND::MARK, MARK_OF(numberPoint)},
@@ -526,6 +391,12 @@ const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::currencyFields[] = {
     {43, KIND::MARK, MARK_OF(moneyPoint)},
     {45, KIND::MARK, MARK_OF(moneyGroupMark)},
     {49, KIND::BYTE, AT(moneyGroupSizes)},
+};
+
+const TWB_LOCALE_WINDOW::FIELD_ROW TWB_LOCALE_WINDOW::timeFields[] = {
+    {29, KIND::MARK, MARK_OF(timeMark)},
+    {40, KIND::FORMAT, AT(timeFormat)},
+    {42, KIND::FORMAT, AT(clock12Format)},
 };
 
 const TWB_LOCALE_WINDOW::FLAG_ROW TWB_LOCALE_WINDOW::timeFlags[] = {

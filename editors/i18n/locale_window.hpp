@@ -1,5 +1,5 @@
-// TWB_LOCALE_WINDOW: the document window of one locale. A UIW_WINDOW of "p_i18n" with a
-// notebook of the pages "LOC_DATE", "LOC_NUMBER", "LOC_TIME" and "LOC_CURRENCY"; a pair
+// TWB_LOCALE_WINDOW: the document window of one locale. A TWB_DEFAULTS_WINDOW
+// (editors/i18n/defaults_window.hpp) with a notebook of the pages "LOC_DATE", "LOC_NUMBER", "LOC_TIME" and "LOC_CURRENCY"; a pair
 // of page functions per page moves the locale's fields (TRV_LOCALE_DATA) into the page's
 // fields and back. The locale is read from and written to
 // "~TRV_INTERNATIONAL" / "LOCALE" / name / "LOCALE" of the resource file; what the file
@@ -13,15 +13,13 @@
 // Sources: locale_window.cpp.
 #pragma once
 
+#include "editors/i18n/defaults_window.hpp"
 #include "foundation/i18n/locale.hpp"
-#include "kernel/window/window.hpp"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
-class UIW_NOTEBOOK;
-
-class TWB_LOCALE_WINDOW : public UIW_WINDOW
+class TWB_LOCALE_WINDOW : public TWB_DEFAULTS_WINDOW
 {
 public:
     // [SECTION] Construction
@@ -33,12 +31,8 @@ public:
     ~TWB_LOCALE_WINDOW() override;
 
     // [SECTION] The virtual operations
-    // QUERY_GET_FLAGS answers LOCALE_FLAGS whatever the object id: the editor's menus
-    // tell the windows apart by it.
-    void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
-    // Help, Store and Store As (the current type becomes "LOCALE" first), Close, and
-    // RELOAD_DEFAULTS: every page again from the default locale of "p_i18n".
-    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // QUERY_GET_FLAGS answers LOCALE_FLAGS; Store and Store As make "LOCALE" the current
+    // type.
     // The locale name (null: the title) of file (null: "p_i18n"), or the default locale.
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
@@ -67,19 +61,15 @@ public:
     void TakeCurrency();
 
     static constexpr std::uint32_t LOCALE_FLAGS = 0x2000;
-    static constexpr EVENT_TYPE RELOAD_DEFAULTS = 7000;
-    // The placeholder whose place the notebook takes.
-    static constexpr std::uint16_t NOTEBOOK_FIELD = 100;
 
     // [SECTION] Fields
     PAGE_FUNCTION showPage = nullptr;
     PAGE_FUNCTION takePage = nullptr;
     TRV_LOCALE_DATA *locale = nullptr;
-    UIW_NOTEBOOK *notebook = nullptr;
-    std::vector<UIW_WINDOW *> pages;
-    std::int16_t currentPage = 0;
 
 private:
+    // Every page again from the default locale of "p_i18n".
+    void ReloadDefaults() override;
     // One field of a page and the locale value it shows.
     enum class KIND
     {
@@ -100,13 +90,18 @@ private:
         std::uint16_t numberId;
         std::uint16_t bit; // 0: shown marked when none of noneOf is set, not read back
     };
+    static const FIELD_ROW dateFields[];
+    static const FLAG_ROW dateFlags[];
     static const FIELD_ROW numberFields[];
-    static const FIELD_ROW currencyFields[];
+    static const FIELD_ROW timeFields[];
     static const FLAG_ROW timeFlags[];
+    static const FIELD_ROW currencyFields[];
+    static constexpr int DATE_FIELD_COUNT = 3;
+    static constexpr int DATE_FLAG_COUNT = 15;
     static constexpr int NUMBER_FIELD_COUNT = 17;
+    static constexpr int TIME_FIELD_COUNT = 3;
     static constexpr int CURRENCY_FIELD_COUNT = 5;
     static constexpr int TIME_FLAG_COUNT = 13;
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) const;
     void ShowFields(const FIELD_ROW *rows, int count);
     void TakeFields(const FIELD_ROW *rows, int count);
     void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf);

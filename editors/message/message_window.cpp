@@ -2,6 +2,7 @@
 //   Helpers
 //   TWB_MESSAGE_ITEM
 //   UIW_MESSAGE_WINDOW: construction, events, records, entry commands
+//   TWB_MESSAGE_DIALOG
 //   UIW_MESSAGE_INFORMATION
 //   TWB_MESSAGE_PREFERENCES
 //   Constants
@@ -154,11 +155,7 @@ UIW_MESSAGE_WINDOW::UIW_MESSAGE_WINDOW(const TRV_ICHAR *name)
                  TWB_MESSAGE_EDITOR::messageClassTable, TWB_MESSAGE_EDITOR::messageUserTable)
 {
     objectId = TWB_ID_MESSAGE_WINDOW;
-    if (name)
-        SetStringId(name);
-    else if (_serviceManager)
-        SetStringId(_serviceManager->DefaultObjectName());
-    UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
+    TWB_NameDocument(this, name);
     if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
     list = TWB_SERVICE_MANAGER::ReplaceWithItemList(this, LIST_FIELD);
 }
@@ -402,14 +399,47 @@ void UIW_MESSAGE_WINDOW::CloseInformation()
 }
 
 // ---------------------------------------------------------------------------------------
+// TWB_MESSAGE_DIALOG
+// ---------------------------------------------------------------------------------------
+
+TWB_MESSAGE_DIALOG::TWB_MESSAGE_DIALOG(const TRV_ICHAR *layout)
+    : UIW_WINDOW(layout, TWB_MESSAGE_EDITOR::ServiceFile(), nullptr, TWB_MESSAGE_EDITOR::messageClassTable,
+                 TWB_MESSAGE_EDITOR::messageUserTable)
+{
+}
+
+UI_WINDOW_OBJECT *TWB_MESSAGE_DIALOG::Field(std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+EVENT_TYPE TWB_MESSAGE_DIALOG::HandleEvent(const UI_EVENT &event)
+{
+    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    switch (event.eventType)
+    {
+    case TWB_CMD_OK:
+        Accept();
+        PostClose();
+        return event.eventType;
+    case TWB_CMD_CANCEL:
+        PostClose();
+        return event.eventType;
+    case TWB_CMD_HELP:
+        ShowHelpOf(event);
+        return event.eventType;
+    default:
+        return UIW_WINDOW::HandleEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // UIW_MESSAGE_INFORMATION
 // ---------------------------------------------------------------------------------------
 
 UIW_MESSAGE_INFORMATION::UIW_MESSAGE_INFORMATION(TRV_LANGUAGE_ENTRY *editedEntry, TWB_MESSAGE_ITEM *editedRow,
                                                  UIW_MESSAGE_WINDOW *window)
-    : UIW_WINDOW(u"UIW_MESSAGE_INFORMATION", TWB_MESSAGE_EDITOR::ServiceFile(), nullptr,
-                 TWB_MESSAGE_EDITOR::messageClassTable, TWB_MESSAGE_EDITOR::messageUserTable),
-      entry(editedEntry), row(editedRow), owner(window)
+    : TWB_MESSAGE_DIALOG(u"UIW_MESSAGE_INFORMATION"), entry(editedEntry), row(editedRow), owner(window)
 {
     if (entry)
     {
@@ -426,12 +456,7 @@ UIW_MESSAGE_INFORMATION::~UIW_MESSAGE_INFORMATION()
     if (owner && owner->information == this) owner->information = nullptr;
 }
 
-UI_WINDOW_OBJECT *UIW_MESSAGE_INFORMATION::Field(std::uint16_t numberId)
-{
-    return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
-}
-
-void UIW_MESSAGE_INFORMATION::TakeBack()
+void UIW_MESSAGE_INFORMATION::Accept()
 {
     // Only a dialog its window still knows edits a live entry.
     if (!entry || !owner || owner->information != this) return;
@@ -458,33 +483,11 @@ void UIW_MESSAGE_INFORMATION::TakeBack()
     if (row && row->parent) row->parent->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
-EVENT_TYPE UIW_MESSAGE_INFORMATION::HandleEvent(const UI_EVENT &event)
-{
-    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
-    switch (event.eventType)
-    {
-    case TWB_CMD_OK:
-        TakeBack();
-        PostClose();
-        return event.eventType;
-    case TWB_CMD_CANCEL:
-        PostClose();
-        return event.eventType;
-    case TWB_CMD_HELP:
-        ShowHelpOf(event);
-        return event.eventType;
-    default:
-        return UIW_WINDOW::HandleEvent(event);
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 // TWB_MESSAGE_PREFERENCES
 // ---------------------------------------------------------------------------------------
 
-TWB_MESSAGE_PREFERENCES::TWB_MESSAGE_PREFERENCES()
-    : UIW_WINDOW(u"TWB_MESSAGE_PREFERENCES", TWB_MESSAGE_EDITOR::ServiceFile(), nullptr,
-                 TWB_MESSAGE_EDITOR::messageClassTable, TWB_MESSAGE_EDITOR::messageUserTable)
+TWB_MESSAGE_PREFERENCES::TWB_MESSAGE_PREFERENCES() : TWB_MESSAGE_DIALOG(u"TWB_MESSAGE_PREFERENCES")
 {
     UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE);
     std::int16_t revisions = 0, writeHpp = 0;
@@ -498,48 +501,29 @@ TWB_MESSAGE_PREFERENCES::TWB_MESSAGE_PREFERENCES()
     if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
 }
 
-UI_WINDOW_OBJECT *TWB_MESSAGE_PREFERENCES::Field(std::uint16_t numberId)
+void TWB_MESSAGE_PREFERENCES::Accept()
 {
-    return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+    UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE);
+    if (!storage) return;
+    std::int16_t revisions = 0;
+    if (UI_WINDOW_OBJECT *field = Field(REVISIONS_FIELD))
+    {
+        field->Query(QUERY_GET_VALUE, &revisions);
+        storage->Query(TWB_QUERY_SET_REVISIONS, &revisions);
+    }
+    if (UI_WINDOW_OBJECT *box = Field(WRITE_HPP_BOX))
+    {
+        std::int16_t writeHpp = (box->status & OBJS_SELECTED) ? 1 : 0;
+        storage->Query(TWB_QUERY_SET_WRITE_HPP, &writeHpp);
+    }
 }
 
 EVENT_TYPE TWB_MESSAGE_PREFERENCES::HandleEvent(const UI_EVENT &event)
 {
-    if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
-    switch (event.eventType)
-    {
-    case TWB_CMD_OK:
-        if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE))
-        {
-            std::int16_t revisions = 0;
-            if (UI_WINDOW_OBJECT *field = Field(REVISIONS_FIELD))
-            {
-                field->Query(QUERY_GET_VALUE, &revisions);
-                storage->Query(TWB_QUERY_SET_REVISIONS, &revisions);
-            }
-            if (UI_WINDOW_OBJECT *box = Field(WRITE_HPP_BOX))
-            {
-                std::int16_t writeHpp = (box->status & OBJS_SELECTED) ? 1 : 0;
-                storage->Query(TWB_QUERY_SET_WRITE_HPP, &writeHpp);
-            }
-        }
-        PostClose();
-        return event.eventType;
-    case TWB_CMD_CANCEL:
-        PostClose();
-        return event.eventType;
-    case TWB_CMD_HELP:
-        ShowHelpOf(event);
-        return event.eventType;
-    case SYS_SHOW_CURRENT:
-    {
-        const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
-        if (helpSystem) helpSystem->SetHelpFile(TWB_MESSAGE_EDITOR::ServiceFile(), 0);
-        return answer;
-    }
-    default:
-        return UIW_WINDOW::HandleEvent(event);
-    }
+    if (event.eventType != SYS_SHOW_CURRENT) return TWB_MESSAGE_DIALOG::HandleEvent(event);
+    const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
+    if (helpSystem) helpSystem->SetHelpFile(TWB_MESSAGE_EDITOR::ServiceFile(), 0);
+    return answer;
 }
 
 // ---------------------------------------------------------------------------------------

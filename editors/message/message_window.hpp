@@ -17,6 +17,7 @@
 // Sections:
 //   TWB_MESSAGE_ITEM         one row
 //   UIW_MESSAGE_WINDOW       construction, the overridden operations, the entry commands
+//   TWB_MESSAGE_DIALOG       what the two dialogs share
 //   UIW_MESSAGE_INFORMATION  the entry dialog
 //   TWB_MESSAGE_PREFERENCES  the preferences dialog
 //   Constants                TWB_MessageConstants
@@ -128,10 +129,28 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------
+// TWB_MESSAGE_DIALOG
+// ---------------------------------------------------------------------------------------
+
+// A dialog of "p_messag" loaded with the editor's class tables. OK does Accept and
+// closes, Cancel (and the cancel key) closes, Help shows the topic of the button pressed.
+class TWB_MESSAGE_DIALOG : public UIW_WINDOW
+{
+public:
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+
+protected:
+    explicit TWB_MESSAGE_DIALOG(const TRV_ICHAR *layout);
+    UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
+    // What OK does before the dialog closes.
+    virtual void Accept() = 0;
+};
+
+// ---------------------------------------------------------------------------------------
 // UIW_MESSAGE_INFORMATION
 // ---------------------------------------------------------------------------------------
 
-class UIW_MESSAGE_INFORMATION : public UIW_WINDOW
+class UIW_MESSAGE_INFORMATION : public TWB_MESSAGE_DIALOG
 {
 public:
     // The dialog "UIW_MESSAGE_INFORMATION" of "p_messag": field 7 the number, 11 the
@@ -139,10 +158,6 @@ public:
     UIW_MESSAGE_INFORMATION(TRV_LANGUAGE_ENTRY *entry, TWB_MESSAGE_ITEM *row, UIW_MESSAGE_WINDOW *owner);
     // Tells its window it is gone.
     ~UIW_MESSAGE_INFORMATION() override;
-
-    // OK takes back the changed fields (a name longer than the string id holds is cut
-    // at 31 characters), redraws the list and closes; Cancel closes; help.
-    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     static constexpr std::uint16_t TEXT_FIELD = 6;
     static constexpr std::uint16_t NUMBER_FIELD = 7;
@@ -153,8 +168,9 @@ public:
     UIW_MESSAGE_WINDOW *owner;
 
 private:
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
-    void TakeBack();
+    // OK takes back the changed fields (a name longer than the string id holds is cut at
+    // 31 characters) and redraws the list.
+    void Accept() override;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -163,17 +179,19 @@ private:
 
 // The storage service's backup revisions (field 442) and its ".hpp" option (check box
 // 462).
-class TWB_MESSAGE_PREFERENCES : public UIW_WINDOW
+class TWB_MESSAGE_PREFERENCES : public TWB_MESSAGE_DIALOG
 {
 public:
     TWB_MESSAGE_PREFERENCES();
+    // The dialog's own, then the help file is the editor's again: SYS_SHOW_CURRENT.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     static constexpr std::uint16_t REVISIONS_FIELD = 442;
     static constexpr std::uint16_t WRITE_HPP_BOX = 462;
 
 private:
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
+    // OK gives both to the storage service.
+    void Accept() override;
 };
 
 // ---------------------------------------------------------------------------------------

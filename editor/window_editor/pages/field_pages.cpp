@@ -50,22 +50,6 @@
 namespace
 {
 
-// The capability words of a class, written before anything else is shown.
-void SetCapabilities(TWB_OBJECT_EDITOR &editor, std::uint16_t cap1, std::uint16_t cap2, std::uint16_t cap3)
-{
-    editor.capabilityMasks[0] = cap1;
-    editor.capabilityMasks[1] = cap2;
-    editor.capabilityMasks[2] = cap3;
-}
-
-// The string id names the object in the generated sources: a C identifier, cut to the
-// 31 characters the object holds. A refused name leaves it as it was.
-std::int16_t ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, UI_WINDOW_OBJECT &object)
-{
-    if (!TWB_CheckSourceName(editor, numberId, TWB_STRING_ID_NAME_LENGTH, true)) return 0;
-    return editor.ApplyText(numberId, object.stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);
-}
-
 // A text typed into a field that was changed: applied means the field changed, text is
 // the new text (empty, never null, so that clearing a field clears the object's text).
 struct TYPED_TEXT
@@ -105,7 +89,7 @@ constexpr std::uint16_t STRING_UNDERSCORE = 20, STRING_LOWER = 16, STRING_UPPER 
 
 void TWB_OBJECT_EDITOR::FillStringPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *string = dynamic_cast<UIW_STRING *>(object);
     if (!string) return;
     ShowText(STRING_TEXT, string->GetText());
@@ -130,7 +114,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyStringPage(UI_WINDOW_OBJECT *object)
     ReadTyped(*this, STRING_TEXT, typed);
     if (typed.applied || maxLength != -1) string->SetText(typed.applied ? typed.Text() : nullptr, maxLength);
 
-    std::int16_t changed = ApplyStringId(*this, STRING_ID, *string);
+    std::int16_t changed = TWB_ApplyStringId(*this, STRING_ID, string->stringId);
     changed |= ApplyHelpContext(STRING_HELP, string->helpContext);
     changed |= ApplyFlag(STRING_UNDERSCORE, string->stringFlags, STF_UNDERSCORE_BLANKS);
     changed |= ApplyFlag(STRING_LOWER, string->stringFlags, STF_TO_LOWER);
@@ -161,7 +145,7 @@ TRV_ICHAR *FormattedBuffer(const TRV_ICHAR *text)
 
 void TWB_OBJECT_EDITOR::FillFormattedStringPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *field = dynamic_cast<UIW_FORMATTED_STRING *>(object);
     if (!field) return;
     ShowText(FORMATTED_TEXT, field->GetText(true));
@@ -220,7 +204,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyFormattedStringPage(UI_WINDOW_OBJECT *objec
         }
     }
     // The text, the mask and the delete text are the field's own business.
-    std::int16_t changed = ApplyStringId(*this, FORMATTED_ID, *field);
+    std::int16_t changed = TWB_ApplyStringId(*this, FORMATTED_ID, field->stringId);
     changed |= ApplyHelpContext(FORMATTED_HELP, field->helpContext);
     changed |= ApplyFlag(FORMATTED_MARK, field->flags, OBJF_MARK_ON_ENTRY);
     return changed;
@@ -242,7 +226,7 @@ constexpr std::uint16_t BUTTON_ON_RELEASE = 32, BUTTON_ON_PRESS = 33, BUTTON_DOU
 
 void TWB_OBJECT_EDITOR::FillButtonPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x164F, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x164F, 0x3402);
     auto *button = dynamic_cast<UIW_BUTTON *>(object);
     if (!button) return;
     const std::uint16_t flags = button->buttonFlags;
@@ -285,7 +269,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyButtonPage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     changed |= ApplyImage(BUTTON_BITMAP, button->bitmapName, ID_STORED_BITMAP);
-    changed |= ApplyStringId(*this, BUTTON_ID, *button);
+    changed |= TWB_ApplyStringId(*this, BUTTON_ID, button->stringId);
     changed |= ApplyHelpContext(BUTTON_HELP, button->helpContext);
     std::uint16_t &flags = button->buttonFlags;
     changed |= ApplyFlag(BUTTON_POST_VALUE, flags, BTF_POST_VALUE);
@@ -324,7 +308,7 @@ void TWB_OBJECT_EDITOR::FillPromptPage(UI_WINDOW_OBJECT *object)
 {
     // A prompt that is a list's item can be dragged and dropped like one.
     const bool listItem = object && object->parent && object->parent->IsKindOf(ID_LIST);
-    SetCapabilities(*this, 0x0003, 0x1047, listItem ? 0x3400 : 0);
+    TWB_SetCapabilities(*this, 0x0003, 0x1047, listItem ? 0x3400 : 0);
     auto *prompt = dynamic_cast<UIW_PROMPT *>(object);
     if (!prompt) return;
     ShowText(PROMPT_TEXT, prompt->text);
@@ -338,7 +322,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPromptPage(UI_WINDOW_OBJECT *object)
     TYPED_TEXT typed;
     ReadTyped(*this, PROMPT_TEXT, typed);
     if (typed.applied) prompt->SetText(typed.Text());
-    return ApplyStringId(*this, PROMPT_ID, *prompt);
+    return TWB_ApplyStringId(*this, PROMPT_ID, prompt->stringId);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -353,7 +337,7 @@ constexpr std::uint16_t INTEGER_VALUE = 2, INTEGER_RANGE = 4, INTEGER_ID = 6, IN
 
 void TWB_OBJECT_EDITOR::FillIntegerPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *integer = dynamic_cast<UIW_INTEGER *>(object);
     if (!integer) return;
     ShowValue(INTEGER_VALUE, integer->value ? *integer->value : std::int16_t{0});
@@ -375,7 +359,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyIntegerPage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     changed |= ApplyTextCopy(INTEGER_RANGE, integer->range);
-    changed |= ApplyStringId(*this, INTEGER_ID, *integer);
+    changed |= TWB_ApplyStringId(*this, INTEGER_ID, integer->stringId);
     changed |= ApplyHelpContext(INTEGER_HELP, integer->helpContext);
     changed |= ApplyFlag(INTEGER_MARK, integer->flags, OBJF_MARK_ON_ENTRY);
     return changed;
@@ -399,7 +383,7 @@ UI_WINDOW_OBJECT *SupportOf(UIW_WINDOW &window, TRV_NUMBERID numberId)
 
 void TWB_OBJECT_EDITOR::FillTextPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *text = dynamic_cast<UIW_TEXT *>(object);
     if (!text) return;
     ShowText(TEXT_TEXT, text->GetText());
@@ -421,7 +405,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTextPage(UI_WINDOW_OBJECT *object)
     ReadTyped(*this, TEXT_TEXT, typed);
     if (typed.applied || maxLength != -1) text->SetText(typed.applied ? typed.Text() : nullptr, maxLength);
 
-    std::int16_t changed = ApplyStringId(*this, TEXT_ID, *text);
+    std::int16_t changed = TWB_ApplyStringId(*this, TEXT_ID, text->stringId);
     changed |= ApplyHelpContext(TEXT_HELP, text->helpContext);
     std::int16_t bars = ApplyScrollBar(TEXT_VERTICAL, text, SCROLL_VERTICAL);
     bars |= ApplyScrollBar(TEXT_HORIZONTAL, text, SCROLL_HORIZONTAL);
@@ -476,7 +460,7 @@ const FLAG_FIELD dateOrderFields[] = {{31, DATEF_YMD}, {30, DATEF_DMY}, {32, DAT
 
 void TWB_OBJECT_EDITOR::FillDatePage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *date = dynamic_cast<UIW_DATE *>(object);
     if (!date) return;
     const std::uint16_t flags = date->dateFlags;
@@ -507,7 +491,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     changed |= ApplyTextCopy(DATE_RANGE, date->range);
-    changed |= ApplyStringId(*this, DATE_ID, *date);
+    changed |= TWB_ApplyStringId(*this, DATE_ID, date->stringId);
     changed |= ApplyHelpContext(DATE_HELP, date->helpContext);
     const std::uint16_t oldFlags = date->dateFlags;
     for (const FLAG_FIELD &field : dateFlagFields)
@@ -542,7 +526,7 @@ const FLAG_FIELD timeHourFields[] = {{31, TIMEF_12_HOUR}, {30, TIMEF_24_HOUR}};
 
 void TWB_OBJECT_EDITOR::FillTimePage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *time = dynamic_cast<UIW_TIME *>(object);
     if (!time) return;
     const std::uint16_t flags = time->timeFlags;
@@ -576,7 +560,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTimePage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     changed |= ApplyTextCopy(TIME_RANGE, time->range);
-    changed |= ApplyStringId(*this, TIME_ID, *time);
+    changed |= TWB_ApplyStringId(*this, TIME_ID, time->stringId);
     changed |= ApplyHelpContext(TIME_HELP, time->helpContext);
     const std::uint16_t oldFlags = time->timeFlags;
     for (const FLAG_FIELD &field : timeFlagFields)
@@ -623,7 +607,7 @@ std::int16_t ApplyCount(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, std::
 
 void TWB_OBJECT_EDITOR::FillBignumPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *number = dynamic_cast<UIW_BIGNUM *>(object);
     if (!number) return;
     if (number->value) ShowValue(BIGNUM_VALUE, *number->value);
@@ -649,7 +633,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     changed |= ApplyTextCopy(BIGNUM_RANGE, number->range);
-    changed |= ApplyStringId(*this, BIGNUM_ID, *number);
+    changed |= TWB_ApplyStringId(*this, BIGNUM_ID, number->stringId);
     changed |= ApplyHelpContext(BIGNUM_HELP, number->helpContext);
     const std::uint16_t oldFlags = number->numberFlags;
     changed |= ApplyCount(*this, BIGNUM_DECIMALS, number->numberFlags);
@@ -662,7 +646,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillRealPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1FDF, 0x3402);
     auto *real = dynamic_cast<UIW_REAL *>(object);
     if (!real) return;
     ShowValue(REAL_VALUE, real->value ? *real->value : 0.0);
@@ -686,7 +670,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyRealPage(UI_WINDOW_OBJECT *object)
         changed = 1;
     }
     changed |= ApplyTextCopy(REAL_RANGE, real->range);
-    changed |= ApplyStringId(*this, REAL_ID, *real);
+    changed |= TWB_ApplyStringId(*this, REAL_ID, real->stringId);
     changed |= ApplyHelpContext(REAL_HELP, real->helpContext);
     const std::uint16_t oldFlags = real->numberFlags;
     changed |= ApplyCount(*this, REAL_DIGITS, real->numberFlags);
@@ -722,7 +706,7 @@ std::int16_t ApplyOwnedText(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, T
 
 void TWB_OBJECT_EDITOR::FillGroupPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x1644, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x1644, 0x3402);
     auto *group = dynamic_cast<UIW_GROUP *>(object);
     if (!group) return;
     ShowText(GROUP_TEXT, group->text);
@@ -738,7 +722,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyGroupPage(UI_WINDOW_OBJECT *object)
     auto *group = dynamic_cast<UIW_GROUP *>(object);
     if (!group) return 0;
     std::int16_t changed = ApplyOwnedText(*this, GROUP_TEXT, group->text, group->flags);
-    changed |= ApplyStringId(*this, GROUP_ID, *group);
+    changed |= TWB_ApplyStringId(*this, GROUP_ID, group->stringId);
     changed |= ApplyHelpContext(GROUP_HELP, group->helpContext);
     changed |= ApplyFlag(GROUP_AUTO_SELECT, group->windowFlags, WINF_AUTO_SELECT);
     changed |= ApplyFlag(GROUP_MULTI_SELECT, group->windowFlags, WINF_MULTI_SELECT);
@@ -748,7 +732,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyGroupPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillIconPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0x0007, 0x144F, 0x3402);
+    TWB_SetCapabilities(*this, 0x0007, 0x144F, 0x3402);
     auto *icon = dynamic_cast<UIW_ICON *>(object);
     if (!icon) return;
     ShowText(ICON_TITLE, icon->title);
@@ -765,7 +749,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyIconPage(UI_WINDOW_OBJECT *object)
     if (!icon) return 0;
     std::int16_t changed = ApplyOwnedText(*this, ICON_TITLE, icon->title, icon->flags);
     changed |= ApplyImage(ICON_IMAGE, icon->iconName, ID_STORED_ICON);
-    changed |= ApplyStringId(*this, ICON_ID, *icon);
+    changed |= TWB_ApplyStringId(*this, ICON_ID, icon->stringId);
     changed |= ApplyHelpContext(ICON_HELP, icon->helpContext);
     changed |= ApplyFlag(ICON_DOUBLE_CLICK, icon->iconFlags, ICF_DOUBLE_CLICK);
     return changed;
@@ -784,40 +768,40 @@ constexpr int TITLE_CAPACITY = 256;
 
 void TWB_OBJECT_EDITOR::FillBorderPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     if (object) ShowText(FRAME_ID, object->stringId);
 }
 
 std::int16_t TWB_OBJECT_EDITOR::ApplyBorderPage(UI_WINDOW_OBJECT *object)
 {
-    return object ? ApplyStringId(*this, FRAME_ID, *object) : 0;
+    return object ? TWB_ApplyStringId(*this, FRAME_ID, object->stringId) : 0;
 }
 
 void TWB_OBJECT_EDITOR::FillMaximizeButtonPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     if (object) ShowText(FRAME_ID, object->stringId);
 }
 
 std::int16_t TWB_OBJECT_EDITOR::ApplyMaximizeButtonPage(UI_WINDOW_OBJECT *object)
 {
-    return object ? ApplyStringId(*this, FRAME_ID, *object) : 0;
+    return object ? TWB_ApplyStringId(*this, FRAME_ID, object->stringId) : 0;
 }
 
 void TWB_OBJECT_EDITOR::FillMinimizeButtonPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     if (object) ShowText(FRAME_ID, object->stringId);
 }
 
 std::int16_t TWB_OBJECT_EDITOR::ApplyMinimizeButtonPage(UI_WINDOW_OBJECT *object)
 {
-    return object ? ApplyStringId(*this, FRAME_ID, *object) : 0;
+    return object ? TWB_ApplyStringId(*this, FRAME_ID, object->stringId) : 0;
 }
 
 void TWB_OBJECT_EDITOR::FillSystemButtonPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(object);
     if (!button) return;
     ShowText(FRAME_ID, button->stringId);
@@ -828,14 +812,14 @@ std::int16_t TWB_OBJECT_EDITOR::ApplySystemButtonPage(UI_WINDOW_OBJECT *object)
 {
     auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(object);
     if (!button) return 0;
-    std::int16_t changed = ApplyStringId(*this, FRAME_ID, *button);
+    std::int16_t changed = TWB_ApplyStringId(*this, FRAME_ID, button->stringId);
     changed |= ApplyFlag(SYSTEM_STANDARD_MENU, button->systemFlags, SYF_STANDARD_MENU);
     return changed;
 }
 
 void TWB_OBJECT_EDITOR::FillTitlePage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     auto *title = dynamic_cast<UIW_TITLE *>(object);
     if (!title) return;
     ShowText(TITLE_TEXT, title->GetText());
@@ -862,6 +846,6 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTitlePage(UI_WINDOW_OBJECT *object)
         }
         changed = 1;
     }
-    changed |= ApplyStringId(*this, TITLE_ID, *title);
+    changed |= TWB_ApplyStringId(*this, TITLE_ID, title->stringId);
     return changed;
 }

@@ -44,21 +44,6 @@
 namespace
 {
 
-void SetCapabilities(TWB_OBJECT_EDITOR &editor, std::uint16_t first, std::uint16_t second, std::uint16_t third)
-{
-    editor.capabilityMasks[0] = first;
-    editor.capabilityMasks[1] = second;
-    editor.capabilityMasks[2] = third;
-}
-
-// A string id typed on the page lands in buffer (a 32-character string id) only when
-// the generated sources can take it.
-std::int16_t ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer)
-{
-    if (!TWB_CheckSourceName(editor, numberId, TWB_STRING_ID_NAME_LENGTH, true)) return 0;
-    return editor.ApplyText(numberId, buffer, UI_WINDOW_OBJECT::STRING_ID_SIZE);
-}
-
 // A compare-function name is looked up in the user table and written into the sources.
 std::int16_t ApplyCompareName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, UIW_WINDOW &window)
 {
@@ -167,7 +152,7 @@ constexpr std::uint16_t CB_COMPARE = 194, CB_LINES = 5, CB_LIST_STRING_ID = 7, C
 
 void TWB_OBJECT_EDITOR::FillVtListPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x1644, 0x3402);
+    TWB_SetCapabilities(*this, 7, 0x1644, 0x3402);
     auto *list = dynamic_cast<UIW_VT_LIST *>(object);
     if (!list) return;
     ShowText(VT_COMPARE, list->compareFunctionName);
@@ -183,7 +168,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyVtListPage(UI_WINDOW_OBJECT *object)
     auto *list = dynamic_cast<UIW_VT_LIST *>(object);
     if (!list) return 0;
     std::int16_t changed = ApplyCompareName(*this, VT_COMPARE, *list);
-    changed |= ApplyStringId(*this, VT_STRING_ID, list->stringId);
+    changed |= TWB_ApplyStringId(*this, VT_STRING_ID, list->stringId);
     changed |= ApplyHelpContext(VT_HELP, list->helpContext);
     changed |= ApplyScrollBar(VT_SCROLL, list, SCRF_VERTICAL);
     changed |= ApplySorted(*this, VT_SORTED, *list, [list] { list->Sort(); });
@@ -193,7 +178,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyVtListPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillHzListPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x1644, 0x3402);
+    TWB_SetCapabilities(*this, 7, 0x1644, 0x3402);
     auto *list = dynamic_cast<UIW_HZ_LIST *>(object);
     if (!list) return;
     ShowText(HZ_COMPARE, list->compareFunctionName);
@@ -213,7 +198,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyHzListPage(UI_WINDOW_OBJECT *object)
     std::int16_t changed = ApplyCompareName(*this, HZ_COMPARE, *list);
     changed |= ApplyValue(HZ_CELL_WIDTH, list->cellWidth);
     changed |= ApplyValue(HZ_CELL_HEIGHT, list->cellHeight);
-    changed |= ApplyStringId(*this, HZ_STRING_ID, list->stringId);
+    changed |= TWB_ApplyStringId(*this, HZ_STRING_ID, list->stringId);
     changed |= ApplyHelpContext(HZ_HELP, list->helpContext);
     changed |= ApplyScrollBar(HZ_SCROLL, list, SCRF_HORIZONTAL);
     changed |= ApplySorted(*this, HZ_SORTED, *list, [list] { list->Sort(); });
@@ -223,7 +208,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyHzListPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillComboBoxPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x1FD3, 0x3402);
+    TWB_SetCapabilities(*this, 7, 0x1FD3, 0x3402);
     auto *combo = dynamic_cast<UIW_COMBO_BOX *>(object);
     if (!combo) return;
     UIW_VT_LIST &list = combo->list;
@@ -260,9 +245,9 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyComboBoxPage(UI_WINDOW_OBJECT *object)
         list.relativeRegion = list.region;
         changed = 1;
     }
-    changed |= ApplyStringId(*this, CB_LIST_STRING_ID, list.stringId);
+    changed |= TWB_ApplyStringId(*this, CB_LIST_STRING_ID, list.stringId);
     changed |= ApplyNumberId(*this, CB_LIST_NUMBER_ID, list);
-    changed |= ApplyStringId(*this, CB_STRING_ID, combo->stringId);
+    changed |= TWB_ApplyStringId(*this, CB_STRING_ID, combo->stringId);
     changed |= ApplyHelpContext(CB_HELP, combo->helpContext);
     changed |= ApplyScrollBar(CB_SCROLL, &list, SCRF_VERTICAL);
     // The items are the list's: the list sorts with the combo box, and a combo box no
@@ -340,7 +325,7 @@ std::u16string WithTab(const TRV_ICHAR *text)
 
 void TWB_OBJECT_EDITOR::FillPullDownMenuPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     auto *menu = dynamic_cast<UIW_PULL_DOWN_MENU *>(object);
     if (!menu) return;
     ShowText(MENU_STRING_ID, menu->stringId);
@@ -353,7 +338,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPullDownMenuPage(UI_WINDOW_OBJECT *object)
 {
     auto *menu = dynamic_cast<UIW_PULL_DOWN_MENU *>(object);
     if (!menu) return 0;
-    std::int16_t changed = ApplyStringId(*this, MENU_STRING_ID, menu->stringId);
+    std::int16_t changed = TWB_ApplyStringId(*this, MENU_STRING_ID, menu->stringId);
     changed |= ApplyHelpContext(MENU_HELP, menu->helpContext);
     changed |= ApplyValue(PD_MENU_INDENTATION, menu->indentation);
     changed |= ApplyMenuSorted(*this, PD_MENU_SORTED, *menu);
@@ -362,7 +347,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPullDownMenuPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillPopUpMenuPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 0, 0, 0);
+    TWB_SetCapabilities(*this, 0, 0, 0);
     auto *menu = dynamic_cast<UIW_POP_UP_MENU *>(object);
     if (!menu) return;
     ShowText(MENU_STRING_ID, menu->stringId);
@@ -374,7 +359,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPopUpMenuPage(UI_WINDOW_OBJECT *object)
 {
     auto *menu = dynamic_cast<UIW_POP_UP_MENU *>(object);
     if (!menu) return 0;
-    std::int16_t changed = ApplyStringId(*this, MENU_STRING_ID, menu->stringId);
+    std::int16_t changed = TWB_ApplyStringId(*this, MENU_STRING_ID, menu->stringId);
     changed |= ApplyHelpContext(MENU_HELP, menu->helpContext);
     changed |= ApplyMenuSorted(*this, PU_MENU_SORTED, *menu);
     return changed;
@@ -382,7 +367,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPopUpMenuPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillPullDownItemPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 4, 0x0400, 0);
+    TWB_SetCapabilities(*this, 4, 0x0400, 0);
     auto *item = dynamic_cast<UIW_PULL_DOWN_ITEM *>(object);
     if (!item) return;
     ShowText(ITEM_TEXT, item->text);
@@ -405,7 +390,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPullDownItemPage(UI_WINDOW_OBJECT *object)
         item->SetText(text.c_str());
     }
     std::int16_t changed = ApplyValue(ITEM_VALUE, item->value);
-    changed |= ApplyStringId(*this, ITEM_STRING_ID, item->stringId);
+    changed |= TWB_ApplyStringId(*this, ITEM_STRING_ID, item->stringId);
     changed |= ApplyHelpContext(ITEM_HELP, item->helpContext);
     changed |= ApplyItemMenu(*this, item->menu);
     changed |= ApplyFlag(PD_ITEM_SEND_VALUE, item->buttonFlags, BUTTON_SEND_VALUE);
@@ -414,7 +399,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPullDownItemPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillPopUpItemPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 4, 0x0400, 0);
+    TWB_SetCapabilities(*this, 4, 0x0400, 0);
     auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(object);
     if (!item) return;
     ShowText(ITEM_TEXT, item->text);
@@ -437,9 +422,9 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPopUpItemPage(UI_WINDOW_OBJECT *object)
                                                                                              item->text ? item->text : u"");
     item->SetText(text.c_str());
     std::int16_t changed = ApplyValue(ITEM_VALUE, item->value);
-    changed |= ApplyStringId(*this, PU_CASCADE_STRING_ID, item->menu.stringId);
+    changed |= TWB_ApplyStringId(*this, PU_CASCADE_STRING_ID, item->menu.stringId);
     changed |= ApplyNumberId(*this, PU_CASCADE_NUMBER_ID, item->menu);
-    changed |= ApplyStringId(*this, ITEM_STRING_ID, item->stringId);
+    changed |= TWB_ApplyStringId(*this, ITEM_STRING_ID, item->stringId);
     changed |= ApplyHelpContext(ITEM_HELP, item->helpContext);
     changed |= ApplyItemMenu(*this, item->menu);
     changed |= ApplyFlags(*this, popUpItemFlags, item->menuItemFlags);
@@ -511,7 +496,7 @@ void AdjustToolBarChildren(UIW_TOOL_BAR &bar, bool noWrap)
 
 void TWB_OBJECT_EDITOR::FillStatusBarPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 2, 0x1060, 0);
+    TWB_SetCapabilities(*this, 2, 0x1060, 0);
     auto *bar = dynamic_cast<UIW_STATUS_BAR *>(object);
     if (!bar) return;
     ShowValue(SB_HEIGHT, bar->height);
@@ -524,14 +509,14 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyStatusBarPage(UI_WINDOW_OBJECT *object)
     auto *bar = dynamic_cast<UIW_STATUS_BAR *>(object);
     if (!bar) return 0;
     std::int16_t changed = ApplyValue(SB_HEIGHT, bar->height);
-    changed |= ApplyStringId(*this, SB_STRING_ID, bar->stringId);
+    changed |= TWB_ApplyStringId(*this, SB_STRING_ID, bar->stringId);
     changed |= ApplyHelpContext(SB_HELP, bar->helpContext);
     return changed;
 }
 
 void TWB_OBJECT_EDITOR::FillToolBarPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x1460, 0x0002);
+    TWB_SetCapabilities(*this, 7, 0x1460, 0x0002);
     auto *bar = dynamic_cast<UIW_TOOL_BAR *>(object);
     if (!bar) return;
     ShowText(TB_STRING_ID, bar->stringId);
@@ -544,7 +529,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyToolBarPage(UI_WINDOW_OBJECT *object)
 {
     auto *bar = dynamic_cast<UIW_TOOL_BAR *>(object);
     if (!bar) return 0;
-    std::int16_t changed = ApplyStringId(*this, TB_STRING_ID, bar->stringId);
+    std::int16_t changed = TWB_ApplyStringId(*this, TB_STRING_ID, bar->stringId);
     changed |= ApplyHelpContext(TB_HELP, bar->helpContext);
     if (ApplyFlag(TB_NO_WRAP, bar->windowFlags, WINF_NO_WRAP))
     {
@@ -557,7 +542,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyToolBarPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillScrollBarPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x1444, 0x0002);
+    TWB_SetCapabilities(*this, 7, 0x1444, 0x0002);
     auto *bar = dynamic_cast<UIW_SCROLL_BAR *>(object);
     if (!bar) return;
     ShowValue(SC_MINIMUM, bar->scrollState.minimum);
@@ -599,7 +584,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyScrollBarPage(UI_WINDOW_OBJECT *object)
     std::int16_t changed = ApplyValue(SC_MINIMUM, bar->scrollState.minimum);
     changed |= ApplyValue(SC_MAXIMUM, bar->scrollState.maximum);
     changed |= ApplyValue(SC_CURRENT, bar->scrollState.current);
-    changed |= ApplyStringId(*this, SC_STRING_ID, bar->stringId);
+    changed |= TWB_ApplyStringId(*this, SC_STRING_ID, bar->stringId);
     changed |= ApplyHelpContext(SC_HELP, bar->helpContext);
     for (const SCROLL_KIND &choice : scrollKinds)
     {
@@ -614,7 +599,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyScrollBarPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillSpinControlPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x1FDC, 0x3402);
+    TWB_SetCapabilities(*this, 7, 0x1FDC, 0x3402);
     auto *spin = dynamic_cast<UIW_SPIN_CONTROL *>(object);
     if (!spin) return;
     ShowValue(SP_DELTA, static_cast<std::int16_t>(spin->delta));
@@ -655,7 +640,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplySpinControlPage(UI_WINDOW_OBJECT *object)
         spin->delta = delta; // sign-extended: a delta of -1 steps down
         changed = 1;
     }
-    changed |= ApplyStringId(*this, SP_STRING_ID, spin->stringId);
+    changed |= TWB_ApplyStringId(*this, SP_STRING_ID, spin->stringId);
     changed |= ApplyHelpContext(SP_HELP, spin->helpContext);
     changed |= ApplyFlag(SP_NO_WRAP, spin->windowFlags, WINF_NO_WRAP);
 
@@ -682,7 +667,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplySpinControlPage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillNotebookPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x0404, 0x0002);
+    TWB_SetCapabilities(*this, 7, 0x0404, 0x0002);
     if (!object) return;
     ShowText(NB_STRING_ID, object->stringId);
     ShowHelpContexts(NB_HELP, object->helpContext);
@@ -691,7 +676,7 @@ void TWB_OBJECT_EDITOR::FillNotebookPage(UI_WINDOW_OBJECT *object)
 std::int16_t TWB_OBJECT_EDITOR::ApplyNotebookPage(UI_WINDOW_OBJECT *object)
 {
     if (!object) return 0;
-    std::int16_t changed = ApplyStringId(*this, NB_STRING_ID, object->stringId);
+    std::int16_t changed = TWB_ApplyStringId(*this, NB_STRING_ID, object->stringId);
     changed |= ApplyHelpContext(NB_HELP, object->helpContext);
     return changed;
 }

@@ -3,6 +3,14 @@
 
 #include "kernel/system/error_system.hpp"
 
+void TWB_SetCapabilities(TWB_OBJECT_EDITOR &editor, std::uint16_t first, std::uint16_t second,
+                         std::uint16_t third)
+{
+    editor.capabilityMasks[0] = first;
+    editor.capabilityMasks[1] = second;
+    editor.capabilityMasks[2] = third;
+}
+
 void TWB_EnableFields(TWB_OBJECT_EDITOR &editor, std::initializer_list<std::uint16_t> numberIds, unsigned enable)
 {
     for (std::uint16_t numberId : numberIds)
@@ -39,4 +47,10 @@ bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int 
         UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
     }
     return false;
+}
+
+std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer)
+{
+    if (!TWB_CheckSourceName(editor, numberId, TWB_STRING_ID_NAME_LENGTH, true)) return 0;
+    return editor.ApplyText(numberId, buffer, UI_WINDOW_OBJECT::STRING_ID_SIZE);
 }

@@ -1,5 +1,6 @@
-// What the shared pages of the object editor share: enabling fields by a capability bit,
-// reading a check box's state, and reporting a name the generated sources cannot take.
+// What the shared pages of the object editor share: the capability words, enabling fields
+// by a capability bit, reading a check box's state, reporting a name the generated sources
+// cannot take and taking a string id.
 #pragma once
 
 #include "editor/window_editor/object_editor/object_editor.hpp"
@@ -7,6 +8,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+// The capability words of a class, written before anything else is shown.
+void TWB_SetCapabilities(TWB_OBJECT_EDITOR &editor, std::uint16_t first, std::uint16_t second,
+                         std::uint16_t third);
 // Each field of the editor's edit page named in numberIds is made selectable when enable
 // is nonzero, else non-selectable (redrawn when that changed).
 void TWB_EnableFields(TWB_OBJECT_EDITOR &editor, std::initializer_list<std::uint16_t> numberIds,
@@ -17,3 +21,6 @@ bool TWB_IsSelected(const UI_WINDOW_OBJECT *box);
 // error system says so, the field keeps the text and its changed bit is cleared, and the
 // answer is false. A missing or unchanged field is accepted.
 bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty);
+// The string id names the object in the generated sources: a C identifier, cut to the
+// 31 characters of buffer (an object's string id). A refused name leaves it as it was.
+std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer);

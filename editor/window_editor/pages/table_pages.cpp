@@ -23,19 +23,6 @@ constexpr std::uint16_t TABLE_STRING_ID = 5, TABLE_HELP = 7, TABLE_BORDERS = 49,
 constexpr std::uint16_t PART_STRING_ID = 2, RECORD_AUTO_SELECT = 24, RECORD_MULTI_SELECT = 25,
                         RECORD_NO_WRAP = 26;
 
-void SetCapabilities(TWB_OBJECT_EDITOR &editor, std::uint16_t first, std::uint16_t second, std::uint16_t third)
-{
-    editor.capabilityMasks[0] = first;
-    editor.capabilityMasks[1] = second;
-    editor.capabilityMasks[2] = third;
-}
-
-std::int16_t ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer)
-{
-    if (!TWB_CheckSourceName(editor, numberId, TWB_STRING_ID_NAME_LENGTH, true)) return 0;
-    return editor.ApplyText(numberId, buffer, UI_WINDOW_OBJECT::STRING_ID_SIZE);
-}
-
 void Select(UI_WINDOW_OBJECT *field)
 {
     if (field) field->status |= OBJS_SELECTED;
@@ -65,7 +52,7 @@ UI_WINDOW_OBJECT *NewBar(std::uint16_t scrollFlags)
 
 void TWB_OBJECT_EDITOR::FillTablePage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 7, 0x165C, 0x0002);
+    TWB_SetCapabilities(*this, 7, 0x165C, 0x0002);
     auto *table = dynamic_cast<UIW_TABLE *>(object);
     if (!table) return;
     ShowText(TABLE_STRING_ID, table->stringId);
@@ -97,7 +84,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTablePage(UI_WINDOW_OBJECT *object)
 {
     auto *table = dynamic_cast<UIW_TABLE *>(object);
     if (!table) return 0;
-    ApplyStringId(*this, TABLE_STRING_ID, table->stringId);
+    TWB_ApplyStringId(*this, TABLE_STRING_ID, table->stringId);
     ApplyHelpContext(TABLE_HELP, table->helpContext);
     ApplyFlag(TABLE_BORDERS, table->tableFlags, TBLF_RECORD_BORDERS);
     ApplyValue(TABLE_COLUMNS, table->columns);
@@ -175,18 +162,18 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTablePage(UI_WINDOW_OBJECT *object)
 
 void TWB_OBJECT_EDITOR::FillTableHeaderPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 4, 0x1040, 0);
+    TWB_SetCapabilities(*this, 4, 0x1040, 0);
     if (object) ShowText(PART_STRING_ID, object->stringId);
 }
 
 std::int16_t TWB_OBJECT_EDITOR::ApplyTableHeaderPage(UI_WINDOW_OBJECT *object)
 {
-    return object ? ApplyStringId(*this, PART_STRING_ID, object->stringId) : 0;
+    return object ? TWB_ApplyStringId(*this, PART_STRING_ID, object->stringId) : 0;
 }
 
 void TWB_OBJECT_EDITOR::FillTableRecordPage(UI_WINDOW_OBJECT *object)
 {
-    SetCapabilities(*this, 4, 0x1040, 0);
+    TWB_SetCapabilities(*this, 4, 0x1040, 0);
     auto *record = dynamic_cast<UIW_TABLE_RECORD *>(object);
     if (!record) return;
     ShowText(PART_STRING_ID, record->stringId);
@@ -199,7 +186,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTableRecordPage(UI_WINDOW_OBJECT *object)
 {
     auto *record = dynamic_cast<UIW_TABLE_RECORD *>(object);
     if (!record) return 0;
-    std::int16_t changed = ApplyStringId(*this, PART_STRING_ID, record->stringId);
+    std::int16_t changed = TWB_ApplyStringId(*this, PART_STRING_ID, record->stringId);
     changed |= ApplyFlag(RECORD_AUTO_SELECT, record->windowFlags, WINF_AUTO_SELECT);
     changed |= ApplyFlag(RECORD_MULTI_SELECT, record->windowFlags, WINF_MULTI_SELECT);
     changed |= ApplyFlag(RECORD_NO_WRAP, record->windowFlags, WINF_NO_WRAP);
