@@ -387,6 +387,30 @@ TEST_F(DesktopTest, AltF6BringsTheBackWindowForward)
     EXPECT_EQ(Order(), (std::vector<std::string>{"b", "c", "a"}));
 }
 
+// Minimized windows come after the others: the back window that is not minimized comes
+// forward, an icon only when every other window is minimized.
+TEST_F(DesktopTest, AltF6PassesOverMinimizedWindowsWhileOthersAreOpen)
+{
+    Add("icon2", {0, 24, 9, 24})->status |= OBJS_MINIMIZED;
+    Add("icon1", {10, 24, 19, 24})->status |= OBJS_MINIMIZED;
+    Add("c", {0, 0, 19, 9});
+    Add("b", {5, 2, 24, 11});
+    Add("a", {10, 4, 29, 13});
+    // The list as minimizing leaves it: the icons at the back.
+    ASSERT_EQ(Order(), (std::vector<std::string>{"a", "b", "c", "icon1", "icon2"}));
+    desktop->HandleEvent(Key(KEY_ALT_F6));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"c", "a", "b", "icon1", "icon2"}));
+    desktop->HandleEvent(Key(KEY_ALT_F6));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"b", "c", "a", "icon1", "icon2"}));
+
+    // A lone open window: the icons come in turn.
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        if (auto *window = static_cast<LOG_WINDOW *>(node); window->name == "c" || window->name == "a")
+            window->status |= OBJS_MINIMIZED;
+    desktop->HandleEvent(Key(KEY_ALT_F6));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"icon2", "b", "c", "a", "icon1"}));
+}
+
 TEST_F(DesktopTest, AltF6StaysWithAModalOrLoneWindowOrANonSelectableBackWindow)
 {
     struct CASE
