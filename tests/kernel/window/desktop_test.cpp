@@ -4,6 +4,7 @@
 // staggering, repaints, a change of display, queries and the end of the desktop.
 #include "kernel/window/desktop.hpp"
 
+#include "controls/border.hpp"
 #include "event_fixture.hpp"
 #include "kernel/event/mouse.hpp"
 
@@ -291,6 +292,35 @@ TEST_F(DesktopTest, RemovingTakesTheWindowOffAndDrawsWhatWasBehind)
     EXPECT_EQ(a->Last(SYS_SHOW_INACTIVE)->detail.area, b->region);
     EXPECT_EQ(desktop->RemoveObject(b), b) << "no longer on the desktop";
     delete b;
+}
+
+// A window drawn again where a removed pop-up was casts its shadow only as far as the
+// area being drawn; where that area has grown over a window in front of it (by a window
+// behind, drawn first), that window is drawn again too: no shadow is left on it.
+TEST_F(DesktopTest, RemovingLeavesNoShadowOnAWindowInFront)
+{
+    const auto framed = [&](const std::string &name, UI_RECT area, std::uint16_t advancedFlags = 0) {
+        LOG_WINDOW *window = Window(name, area, advancedFlags);
+        window->AddObject(new UIW_BORDER);
+        desktop->AddObject(window);
+        return window;
+    };
+    framed("big", {0, 0, 59, 9});
+    framed("editor", {10, 2, 49, 6});                   // its shadow line is line 6
+    LOG_WINDOW *table = framed("table", {5, 6, 45, 15}); // its top line is line 6
+    framed("front", {60, 12, 79, 20});
+    const auto line = [&](int y) {
+        std::vector<std::uint16_t> cells;
+        for (int x = table->region.left; x <= table->region.right; ++x)
+            cells.push_back(Cell(x, y));
+        return cells;
+    };
+    const std::vector<std::uint16_t> topLine = line(6);
+    LOG_WINDOW *popUp = framed("pop-up", {30, 0, 40, 4}, OBJA_TEMPORARY);
+    ASSERT_EQ(line(6), topLine) << "the pop-up is above the table";
+    desktop->RemoveObject(popUp);
+    delete popUp;
+    EXPECT_EQ(line(6), topLine);
 }
 
 // ---------------------------------------------------------------------------------------
