@@ -10,6 +10,8 @@
 // manual time of each repetition, with the median among the aggregates.
 //
 //   ./build.sh bench Startup
+#include "tests/platform/host/tmux_fixture.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -30,7 +32,7 @@
 namespace
 {
 
-namespace fs = std::filesystem;
+using namespace tmux_fixture;
 
 const char STAMP_FLAG[] = "--stamp";
 
@@ -39,22 +41,6 @@ double Now()
     timespec now = {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 // The resident set of a process in KiB, from /proc; 0 when it is gone.
@@ -66,30 +52,6 @@ long ResidentKilobytes(pid_t pid)
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
-
-class TMUX
-{
-public:
-    TMUX()
-    {
-        char pattern[] = "/tmp/torv-startup-XXXXXX";
-        if (::mkdtemp(pattern)) directory = pattern;
-    }
-    ~TMUX()
-    {
-        Run("kill-server");
-        std::error_code ignored;
-        if (!directory.empty()) fs::remove_all(directory, ignored);
-    }
-    int Run(const std::string &arguments) const
-    {
-        const std::string command =
-            "tmux -S " + Quoted((directory / "socket").string()) + " " + arguments + " >/dev/null 2>&1";
-        return std::system(command.c_str());
-    }
-
-    fs::path directory;
-};
 
 fs::path Self()
 {
@@ -106,18 +68,22 @@ fs::path Application()
 
 // One launch: the application in a fresh pane, until its window is on the terminal.
 // False when it did not come.
-bool Launch(TMUX &tmux, int round, double &seconds, long &residentKilobytes)
+bool Launch(TMUX_SESSION &tmux, int round, double &seconds, long &residentKilobytes)
 {
     const fs::path fifo = tmux.directory / ("output" + std::to_string(round));
     const fs::path stamp = tmux.directory / ("stamp" + std::to_string(round));
     if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
     // The pane waits for the FIFO's reader before the application starts.
-    const std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color TORV_PATH=" +
-                                    Quoted((Self().parent_path().parent_path() / "data").string());
+    const std::string environment =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color TORV_PATH=" +
+        Quoted((Self().parent_path().parent_path() / "data").string());
     const std::string command = "sleep 0.2; exec " + environment + " " + Quoted(Self().string()) + " " +
-                                STAMP_FLAG + " " + Quoted(stamp.string()) + " " + Quoted(Application().string());
-    if (tmux.Run("new-window -d -t bench -n run" + std::to_string(round) + " " + Quoted(command)) != 0) return false;
-    tmux.Run("pipe-pane -t bench:run" + std::to_string(round) + " -o " + Quoted("cat >" + Quoted(fifo.string())));
+                                STAMP_FLAG + " " + Quoted(stamp.string()) + " " +
+                                Quoted(Application().string());
+    if (tmux.Tmux("new-window -d -t bench -n run" + std::to_string(round) + " " + Quoted(command)) != 0)
+        return false;
+    tmux.Tmux("pipe-pane -t bench:run" + std::to_string(round) + " -o " +
+              Quoted("cat >" + Quoted(fifo.string())));
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
     if (reader < 0) return false;
     std::string output;
@@ -143,7 +109,7 @@ bool Launch(TMUX &tmux, int round, double &seconds, long &residentKilobytes)
     long pid = 0;
     noted >> started >> pid;
     residentKilobytes = ResidentKilobytes(static_cast<pid_t>(pid));
-    tmux.Run("kill-window -t bench:run" + std::to_string(round));
+    tmux.Tmux("kill-window -t bench:run" + std::to_string(round));
     if (started <= 0) return false;
     seconds = arrived - started;
     return true;
@@ -156,8 +122,8 @@ void BM_Startup_MinimalApplication(benchmark::State &state)
         state.SkipWithError("tmux is not installed");
         return;
     }
-    TMUX tmux;
-    tmux.Run("-f /dev/null new-session -d -s bench -x 80 -y 25");
+    TMUX_SESSION tmux;
+    tmux.Tmux("-f /dev/null new-session -d -s bench -x 80 -y 25");
     int round = 0;
     long resident = 0;
     for (auto _ : state)

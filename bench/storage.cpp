@@ -15,10 +15,11 @@
 //
 // Sections:
 //   [1] Scratch files and contents
-//   [2] The library's workloads
-//   [3] SQLite's workloads
-//   [4] Copying the file
-//   [5] The ratios
+//   [2] The library's work
+//   [3] SQLite's work
+//   [4] The workloads on either side
+//   [5] Copying the file
+//   [6] The ratios
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -144,9 +145,10 @@ LAYOUT OneDirectory(int objects)
     return LAYOUT{0, objects};
 }
 
-// [2] The library's workloads -------------------------------------------------------------
+// [2] The library's work ----------------------------------------------------------------
 
-bool WriteObject(TRV_STORAGE &storage, const std::u16string &path, const std::string &bytes, std::uint16_t flags)
+bool WriteObject(TRV_STORAGE &storage, const std::u16string &path, const std::string &bytes,
+                 std::uint16_t flags)
 {
     TRV_STORED_OBJECT object(&storage, path.c_str(), 0, flags);
     return object.error == 0 && object.WriteBytes(bytes.data(), 1, OBJECT_SIZE) == OBJECT_SIZE;
@@ -192,61 +194,11 @@ char NextGeneration(char generation)
     return generation == 'z' ? 'b' : static_cast<char>(generation + 1);
 }
 
-void LibraryCreateAndCommit(benchmark::State &state, LAYOUT layout)
+// Every tenth object rewritten and committed with 3 backups, the storage opened anew.
+bool LibraryRewriteAndCommit(const std::u16string &file, const NAMES &names)
 {
-    const NAMES names(layout);
-    const std::u16string file = Scratch().File16("create.dat");
-    for (auto _ : state)
-        if (!LibraryCreate(file, names))
-        {
-            state.SkipWithError("the storage could not be written");
-            break;
-        }
-    state.SetItemsProcessed(state.iterations() * layout.objects);
-}
-
-void LibraryReopenAndRead(benchmark::State &state, LAYOUT layout)
-{
-    const NAMES names(layout);
-    const std::u16string file = Scratch().File16("read.dat");
-    if (!LibraryCreate(file, names))
-    {
-        state.SkipWithError("the storage could not be written");
-        return;
-    }
-    for (auto _ : state)
-        if (!LibraryRead(file, names))
-        {
-            state.SkipWithError("the storage could not be read");
-            break;
-        }
-    state.SetItemsProcessed(state.iterations() * layout.objects);
-}
-
-void LibraryRewriteAndCommit(benchmark::State &state, LAYOUT layout)
-{
-    NAMES names(layout);
-    const std::u16string file = Scratch().File16("rewrite.dat");
-    if (!LibraryCreate(file, names))
-    {
-        state.SkipWithError("the storage could not be written");
-        return;
-    }
-    char generation = 'b';
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        names.Rewrite(generation);
-        generation = NextGeneration(generation);
-        state.ResumeTiming();
-        TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE);
-        if (!LibraryRewrite(storage, names) || storage.Commit(3) != 0)
-        {
-            state.SkipWithError("the storage could not be rewritten");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * layout.objects / 10);
+    TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE);
+    return LibraryRewrite(storage, names) && storage.Commit(3) == 0;
 }
 
 // The commit alone: opening and rewriting are not timed.
@@ -279,7 +231,7 @@ void LibraryCommitAlone(benchmark::State &state, LAYOUT layout)
     }
 }
 
-// [3] SQLite's workloads ------------------------------------------------------------------
+// [3] SQLite's work ---------------------------------------------------------------------
 
 // One connection; every call is checked, a failure ends the workload.
 class SQLITE
@@ -371,44 +323,92 @@ bool SqliteRewrite(SQLITE &db, const NAMES &names)
     return db.ok;
 }
 
-void SqliteCreateAndCommit(benchmark::State &state, LAYOUT layout)
+// Every tenth object rewritten and committed, the database opened anew.
+bool SqliteRewriteAndCommit(const std::string &file, const NAMES &names)
+{
+    SQLITE db(file, false);
+    return SqliteRewrite(db, names) && db.Run("COMMIT");
+}
+
+// [4] The workloads on either side --------------------------------------------------------
+
+// A side of the comparison: where its files are, its work, and what it says when the
+// work fails.
+template <typename FILE> struct SIDE
+{
+    FILE (*file)(const std::string &name);
+    const char *ending;
+    bool (*create)(const FILE &file, const NAMES &names);
+    bool (*read)(const FILE &file, const NAMES &names);
+    bool (*rewriteAndCommit)(const FILE &file, const NAMES &names);
+    const char *unwritten, *unread, *unrewritten;
+};
+
+std::u16string LibraryFile(const std::string &name)
+{
+    return Scratch().File16(name);
+}
+
+std::string SqliteFile(const std::string &name)
+{
+    return Scratch().File(name);
+}
+
+constexpr SIDE<std::u16string> ON_LIBRARY{LibraryFile,
+                                          ".dat",
+                                          LibraryCreate,
+                                          LibraryRead,
+                                          LibraryRewriteAndCommit,
+                                          "the storage could not be written",
+                                          "the storage could not be read",
+                                          "the storage could not be rewritten"};
+constexpr SIDE<std::string> ON_SQLITE{SqliteFile,
+                                      ".db",
+                                      SqliteCreate,
+                                      SqliteRead,
+                                      SqliteRewriteAndCommit,
+                                      "the database could not be written",
+                                      "the database could not be read",
+                                      "the database could not be rewritten"};
+
+template <const auto &side> void CreateAndCommit(benchmark::State &state, LAYOUT layout)
 {
     const NAMES names(layout);
-    const std::string file = Scratch().File("create.db");
+    const auto file = side.file(std::string("create") + side.ending);
     for (auto _ : state)
-        if (!SqliteCreate(file, names))
+        if (!side.create(file, names))
         {
-            state.SkipWithError("the database could not be written");
+            state.SkipWithError(side.unwritten);
             break;
         }
     state.SetItemsProcessed(state.iterations() * layout.objects);
 }
 
-void SqliteReopenAndRead(benchmark::State &state, LAYOUT layout)
+template <const auto &side> void ReopenAndRead(benchmark::State &state, LAYOUT layout)
 {
     const NAMES names(layout);
-    const std::string file = Scratch().File("read.db");
-    if (!SqliteCreate(file, names))
+    const auto file = side.file(std::string("read") + side.ending);
+    if (!side.create(file, names))
     {
-        state.SkipWithError("the database could not be written");
+        state.SkipWithError(side.unwritten);
         return;
     }
     for (auto _ : state)
-        if (!SqliteRead(file, names))
+        if (!side.read(file, names))
         {
-            state.SkipWithError("the database could not be read");
+            state.SkipWithError(side.unread);
             break;
         }
     state.SetItemsProcessed(state.iterations() * layout.objects);
 }
 
-void SqliteRewriteAndCommit(benchmark::State &state, LAYOUT layout)
+template <const auto &side> void RewriteAndCommit(benchmark::State &state, LAYOUT layout)
 {
     NAMES names(layout);
-    const std::string file = Scratch().File("rewrite.db");
-    if (!SqliteCreate(file, names))
+    const auto file = side.file(std::string("rewrite") + side.ending);
+    if (!side.create(file, names))
     {
-        state.SkipWithError("the database could not be written");
+        state.SkipWithError(side.unwritten);
         return;
     }
     char generation = 'b';
@@ -418,17 +418,16 @@ void SqliteRewriteAndCommit(benchmark::State &state, LAYOUT layout)
         names.Rewrite(generation);
         generation = NextGeneration(generation);
         state.ResumeTiming();
-        SQLITE db(file, false);
-        if (!SqliteRewrite(db, names) || !db.Run("COMMIT"))
+        if (!side.rewriteAndCommit(file, names))
         {
-            state.SkipWithError("the database could not be rewritten");
+            state.SkipWithError(side.unrewritten);
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * layout.objects / 10);
 }
 
-// [4] Copying the file --------------------------------------------------------------------
+// [5] Copying the file --------------------------------------------------------------------
 
 // The file read whole and written to a new file that is synced: the least a commit that
 // keeps the old file until the new one is complete can cost.
@@ -471,7 +470,7 @@ void CopyTheFile(benchmark::State &state, LAYOUT layout)
         }
 }
 
-// [5] The ratios --------------------------------------------------------------------------
+// [6] The ratios --------------------------------------------------------------------------
 
 // The names of the benchmarks: "Storage/<side>/<workload>".
 const char *const LIBRARY = "Storage/Library/";
@@ -506,16 +505,16 @@ void RegisterBoth(const std::string &workload, void (*library)(benchmark::State 
 
 void RegisterAll()
 {
-    RegisterBoth(Spread("CreateAndCommit"), LibraryCreateAndCommit, SqliteCreateAndCommit, SPREAD);
-    RegisterBoth(Spread("ReopenAndRead"), LibraryReopenAndRead, SqliteReopenAndRead, SPREAD);
-    RegisterBoth(Spread("RewriteATenthAndCommitWith3Backups"), LibraryRewriteAndCommit,
-                 SqliteRewriteAndCommit, SPREAD);
+    RegisterBoth(Spread("CreateAndCommit"), CreateAndCommit<ON_LIBRARY>, CreateAndCommit<ON_SQLITE>, SPREAD);
+    RegisterBoth(Spread("ReopenAndRead"), ReopenAndRead<ON_LIBRARY>, ReopenAndRead<ON_SQLITE>, SPREAD);
+    RegisterBoth(Spread("RewriteATenthAndCommitWith3Backups"), RewriteAndCommit<ON_LIBRARY>,
+                 RewriteAndCommit<ON_SQLITE>, SPREAD);
     for (int objects : ONE_DIRECTORY_SIZES)
     {
-        RegisterBoth(OneDirectoryName("CreateAndCommit", objects), LibraryCreateAndCommit,
-                     SqliteCreateAndCommit, OneDirectory(objects));
-        RegisterBoth(OneDirectoryName("ReopenAndRead", objects), LibraryReopenAndRead, SqliteReopenAndRead,
-                     OneDirectory(objects));
+        RegisterBoth(OneDirectoryName("CreateAndCommit", objects), CreateAndCommit<ON_LIBRARY>,
+                     CreateAndCommit<ON_SQLITE>, OneDirectory(objects));
+        RegisterBoth(OneDirectoryName("ReopenAndRead", objects), ReopenAndRead<ON_LIBRARY>,
+                     ReopenAndRead<ON_SQLITE>, OneDirectory(objects));
     }
     Register(LIBRARY + Spread("CommitAlone"), LibraryCommitAlone, SPREAD);
     Register("Storage/Copy/10000in100", CopyTheFile, SPREAD);

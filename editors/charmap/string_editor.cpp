@@ -285,12 +285,28 @@ bool TWB_HOTKEY_DEVICE::Qualifies(UI_WINDOW_OBJECT *object)
     return !(object->flags & OBJF_VIEW_ONLY) && (object->IsKindOf(ID_STRING) || object->IsKindOf(ID_TEXT));
 }
 
+bool TWB_HOTKEY_DEVICE::ClosesTheTool(const UI_EVENT &event) const
+{
+    UI_DESKTOP *desktop = Desktop();
+    if (!desktop || desktop->FrontWindow() != tool || (tool->status & OBJS_MINIMIZED)) return false;
+    return event.eventType == SYS_CLOSE || desktop->TranslateEvent(event, ID_WINDOW_MANAGER, true) == SYS_CLOSE;
+}
+
 void TWB_HOTKEY_DEVICE::CheckInput()
 {
     UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
-    if (state != DEV_ON || _testMode || !input || !tool) return;
+    if (state != DEV_ON || !input || !tool) return;
     UI_EVENT event;
     if (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_KEEP | FETCH_NO_POLL) != 0) return;
+    if (ClosesTheTool(event))
+    {
+        // The desktop leaves a service window that may not close alone: for the tool
+        // closing is Cancel.
+        input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL);
+        input->PostEvent(UI_EVENT(TWB_CMD_CANCEL, 0), POST_AT_FRONT);
+        return;
+    }
+    if (_testMode) return;
     if (EventMapLookup(eventMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0) != TWB_EVENT_CHARACTER_MAP) return;
     if (!TWB_FindService(ID_STRING_EDITOR)) return;
     input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL);
@@ -397,6 +413,14 @@ void *TWB_STRING_EDITOR::Query(std::int16_t request, void *data, std::int16_t ob
         answerCode = data ? *static_cast<std::int16_t *>(data) : 0;
         return data;
     case TWB_QUERY_SHOW:
+        // Over a modal dialog the tool is modal until it finishes: a click on the dialog
+        // would put the tool behind it, out of reach, with its field forgotten.
+        if (UI_DESKTOP *desktop = Desktop(); desktop && desktop->FrontWindow() != this && desktop->FrontWindow() &&
+                                             (desktop->FrontWindow()->advancedFlags & OBJA_MODAL))
+        {
+            madeModal = !(advancedFlags & OBJA_MODAL);
+            advancedFlags |= OBJA_MODAL;
+        }
         if (windowManager) windowManager->AddObject(this);
         if (status & OBJS_MINIMIZED) HandleEvent(OwnEvent(SYS_RESTORE));
         return data;
@@ -440,6 +464,8 @@ void TWB_STRING_EDITOR::HandOver()
 
 EVENT_TYPE TWB_STRING_EDITOR::Finish(EVENT_TYPE code)
 {
+    if (madeModal) advancedFlags &= ~OBJA_MODAL;
+    madeModal = false;
     HandleEvent(OwnEvent(SYS_MINIMIZE));
     if (UI_DESKTOP *desktop = Desktop(); desktop && desktop->FrontWindow() == this && next)
         desktop->AddObject(static_cast<UI_WINDOW_OBJECT *>(next));
@@ -451,6 +477,14 @@ EVENT_TYPE TWB_STRING_EDITOR::Finish(EVENT_TYPE code)
 EVENT_TYPE TWB_STRING_EDITOR::HandleEvent(const UI_EVENT &event)
 {
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    if (event.eventType == DEV_KEYBOARD && characterField && current == characterField &&
+        characterField->TranslateEvent(event, ID_STRING, true) == ACT_ACTIVATE)
+    {
+        // Enter in the collected text converts its escapes and is OK; in the page field
+        // it stays the page's.
+        UIW_WINDOW::HandleEvent(event);
+        return HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
+    }
     switch (event.eventType)
     {
     case QUERY_INCREMENT_VALUE:

@@ -126,13 +126,17 @@ public:
     // DEV_ON and DEV_OFF set the state; every message is answered with the state.
     EVENT_TYPE Control(const UI_EVENT &message) override;
     // F12 at the head of the queue opens the tool on the focused field; the key is taken
-    // off the queue only while the tool is registered.
+    // off the queue only while the tool is registered. A request to close the tool at
+    // the head becomes Cancel.
     void CheckInput() override;
 
     // Whether F12 may open the tool on object: flag 0x2000, or an editable string or text.
     static bool Qualifies(UI_WINDOW_OBJECT *object);
     // From window down the chain of current objects to the innermost one.
     static UI_WINDOW_OBJECT *InnermostCurrent(UI_WINDOW_OBJECT *window);
+    // Whether event closes the front window (F3, Alt+F4, the system menu's Close) while
+    // that is the tool, shown.
+    bool ClosesTheTool(const UI_EVENT &event) const;
 
     TWB_STRING_EDITOR *tool;
 };
@@ -167,8 +171,8 @@ public:
     // the target (TWB_QUERY_SET_REQUESTOR), the answer code (TWB_QUERY_SET_REQUEST) and
     // TWB_QUERY_SHOW. The answers are the data pointer.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
-    // OK, Cancel, help, the grid's characters and the tool's focus changes; the rest is
-    // the window's.
+    // OK (also Enter in the character field), Cancel, help, the grid's characters and
+    // the tool's focus changes; the rest is the window's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     // [SECTION] Steps
@@ -194,4 +198,5 @@ public:
     std::int16_t answerCode = 0;
     UI_WINDOW_OBJECT *target = nullptr;
     TWB_HOTKEY_DEVICE *device = nullptr;
+    bool madeModal = false; // modal for this opening only, over a modal dialog
 };

@@ -14,6 +14,7 @@
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
@@ -124,6 +125,9 @@ TWB_LOCALE_WINDOW::TWB_LOCALE_WINDOW(const TRV_ICHAR *name)
         notebook->AddObject(page);
     }
     UIW_WINDOW::AddObject(notebook);
+    // The pages take the keys first, not the Store button the layout read first: Enter
+    // would otherwise store the locale.
+    UIW_WINDOW::AddObject(notebook);
     TRV_STORAGE *file = nullptr;
     if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
     ReadObject(name, file, nullptr, nullptr, nullptr);
@@ -151,6 +155,16 @@ EVENT_TYPE TWB_LOCALE_WINDOW::HandleEvent(const UI_EVENT &event)
     UIW_WINDOW *editor = TWB_FindService(ID_DEFAULTS_EDITOR);
     switch (event.eventType)
     {
+    case TWB_CMD_HELP:
+        // The topic of the button pressed (the window's own without one), from the
+        // editor's file.
+        if (helpSystem)
+        {
+            const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
+            helpSystem->SetHelpFile(TWB_DEFAULTS_EDITOR::ServiceFile(), 0);
+            helpSystem->ShowHelp(windowManager, object ? object->helpContext : helpContext);
+        }
+        return event.eventType;
     case TWB_CMD_DOCUMENT_STORE:
     case TWB_CMD_DOCUMENT_STORE_AS:
         TWB_DEFAULTS_EDITOR::_currentI18nType = TRV_LOCALE::CLASS_NAME;

@@ -12,9 +12,10 @@
 namespace
 {
 
-// The texts of the window's load failures.
+// The texts of the window's load failures, after entry -1: "ERROR", as every stored
+// language has it (the language editor shows and writes it back).
 const TRV_BUILTIN_MESSAGE WINDOW_MESSAGES[] = {
-    {"", -1, ""},
+    {"ERROR", -1, ""},
     {"Unknown window object.", 1, ""},
     {"Object %s was not found.", 2, ""},
     {"File %s was not found.", 3, ""},

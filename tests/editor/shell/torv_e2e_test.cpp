@@ -8,74 +8,22 @@
 // message and status 1.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
+#include "tests/platform/host/tmux_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
 namespace
 {
 
-namespace fs = std::filesystem;
+using namespace tmux_fixture;
 
-bool Installed(const char *program)
-{
-    const char *path = std::getenv("PATH");
-    std::stringstream directories(path ? path : "/usr/bin:/bin");
-    std::string directory;
-    while (std::getline(directories, directory, ':'))
-        if (!directory.empty() && ::access((fs::path(directory) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// The output of a shell command.
-std::string Output(const std::string &command)
-{
-    std::string output;
-    if (std::FILE *pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, count);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-// Calls done() every 50 ms until it answers true or twenty seconds have passed.
-template <typename DONE> bool WaitFor(DONE done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    for (int tries = 0; tries < limit / std::chrono::milliseconds(50); ++tries)
-    {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+// A step of the editor's, under the sanitizers too, is given twenty seconds.
+const int STEP_SECONDS = 20;
 
 fs::path Editor()
 {
@@ -88,9 +36,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(Editor())) << Editor() << " is built with the tests";
-        char pattern[] = "/tmp/torv-editor-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(server.directory.empty());
+        directory = server.directory;
         go = Path("go");
         log = Path("log");
         raw = Path("output.raw");
@@ -98,47 +45,37 @@ protected:
         after = Path("stty.after");
         errors = Path("stderr.txt");
     }
-    void TearDown() override
-    {
-        if (!socket.empty()) Tmux("kill-server");
-        if (!directory.empty()) fs::remove_all(directory);
-    }
 
     std::string Tmux(const std::string &arguments) const
     {
-        return Output("tmux -S " + Quoted(socket.string()) + " " + arguments + " 2>/dev/null");
+        std::string output;
+        server.Tmux(arguments, &output);
+        return output;
     }
     // The environment the editor runs with.
-    static std::string Environment()
-    {
-        std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
-        for (const char *name : {"TORV_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char *value = std::getenv(name))
-                environment += std::string(" ") + name + "=" + Quoted(value);
-        if (!std::getenv("TORV_PATH")) environment += std::string(" TORV_PATH=") + Quoted(TORV_TEST_DATA);
-        return environment;
-    }
+    static std::string Environment() { return tmux_fixture::Environment(TORV_TEST_DATA); }
 
     // Runs editor in a tmux session of its own: the session waits until its output is
     // recorded, then runs the editor between two readings of the terminal's settings.
     void StartInTmux(const fs::path &editor, const std::string &environment)
     {
-        socket = directory / "tmux.socket";
         const std::string script =
             "cd " + Quoted(directory.string()) + "; while [ ! -e " + Quoted(go.string()) +
-            " ]; do sleep 0.05; done; stty -g >" + Quoted(before.string()) +
-            "; " + environment + " TERM=xterm-256color timeout --foreground 60 " + Quoted(editor.string()) +
-            " /t file.dat 2>" + Quoted(errors.string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
+            " ]; do sleep 0.05; done; stty -g >" + Quoted(before.string()) + "; " + environment +
+            " TERM=xterm-256color timeout --foreground 60 " + Quoted(editor.string()) + " /t file.dat 2>" +
+            Quoted(errors.string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
             "; stty -g >" + Quoted(after.string()) + "; mv " + Quoted(log.string() + ".part") + " " +
             Quoted(log.string()) + "; sleep 30";
         Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
-        ASSERT_TRUE(WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }, STEP_SECONDS));
         Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
         std::ofstream(go).put('\n');
     }
     fs::path Path(const char *name) const { return directory / name; }
 
-    fs::path directory, socket, go, log, raw, before, after, errors;
+    TMUX_SESSION server;
+    fs::path directory, go, log, raw, before, after, errors;
 };
 
 TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
@@ -147,26 +84,29 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     StartInTmux(Editor(), Environment());
 
     // The file of the command line is reported by its name; Enter answers.
-    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") != std::string::npos; }))
+    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") != std::string::npos; },
+                        STEP_SECONDS))
         << Tmux("capture-pane -p -t e2e");
     Tmux("send-keys -t e2e Enter");
-    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") == std::string::npos; }))
+    ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find("file.dat") == std::string::npos; },
+                        STEP_SECONDS))
         << Tmux("capture-pane -p -t e2e");
 
     // It shows its desktop and waits; Shift+F3 ends it (nothing is changed, so nothing is
     // asked).
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049h") != std::string::npos; })) << ReadFile(raw);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049h") != std::string::npos; }, STEP_SECONDS))
+        << ReadFile(raw);
     EXPECT_FALSE(WaitFor([&] { return fs::exists(log); }, std::chrono::milliseconds(500)))
         << "the editor waits for its user";
     Tmux("send-keys -t e2e S-F3");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Tmux("capture-pane -p -t e2e");
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
     EXPECT_EQ(Tmux("display -p -t e2e '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'"), "0 0 1\n");
 
     // The editor started (the alternate screen came) and, ending, put the terminal back
     // (it went).
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049l") != std::string::npos; }))
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(raw).find("\x1b[?1049l") != std::string::npos; }, STEP_SECONDS))
         << ReadFile(raw);
     const std::string output = ReadFile(raw);
     const std::size_t entered = output.find("\x1b[?1049h"), left = output.find("\x1b[?1049l");
@@ -183,14 +123,19 @@ TEST_F(EditorEndToEnd, WithoutItsFilesItSaysWhichAndWhere)
     const fs::path copy = Path("torv"), empty = Path("empty");
     fs::copy_file(Editor(), copy);
     fs::create_directory(empty);
-    std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TORV_PATH=" + Quoted(empty.string());
+    std::string environment =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TORV_PATH=" + Quoted(empty.string());
     for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char *value = std::getenv(name)) environment += std::string(" ") + name + "=" + Quoted(value);
+        if (const char *value = std::getenv(name))
+            environment += std::string(" ") + name + "=" + Quoted(value);
     StartInTmux(copy, environment);
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Tmux("capture-pane -p -t e2e");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Tmux("capture-pane -p -t e2e");
     EXPECT_EQ(ReadFile(log), "EXIT 255\n");
     const std::string said = ReadFile(errors);
-    EXPECT_EQ(said.rfind("torv: the file \"p_servic.t_t\" or \"p_servic.trv\" was not found in the search path: ", 0), 0u)
+    EXPECT_EQ(
+        said.rfind("torv: the file \"p_servic.t_t\" or \"p_servic.trv\" was not found in the search path: ",
+                   0),
+        0u)
         << said;
     EXPECT_NE(said.find(empty.string()), std::string::npos) << said;
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";

@@ -9,72 +9,23 @@
 //
 // Skipped only when tmux is not installed. Every wait is bounded; each step looks at the
 // screen (capture-pane).
+#include "tests/platform/host/tmux_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
 
-namespace fs = std::filesystem;
+using namespace tmux_fixture;
 
-bool Installed(const char *program)
-{
-    const char *path = std::getenv("PATH");
-    std::stringstream directories(path ? path : "/usr/bin:/bin");
-    std::string directory;
-    while (std::getline(directories, directory, ':'))
-        if (!directory.empty() && ::access((fs::path(directory) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string Output(const std::string &command)
-{
-    std::string output;
-    if (std::FILE *pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, count);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-template <typename DONE> bool WaitFor(DONE done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    for (int tries = 0; tries < limit / std::chrono::milliseconds(50); ++tries)
-    {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+// A step of the editor's, under the sanitizers too, is given twenty seconds.
+const int STEP_SECONDS = 20;
 
 class WindowEditorEndToEnd : public ::testing::Test
 {
@@ -83,26 +34,21 @@ protected:
     {
         const fs::path editor = fs::path(TORV_TEST_DATA) / "torv";
         ASSERT_TRUE(fs::exists(editor)) << editor << " is built with the tests";
-        char pattern[] = "/tmp/torv-window-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory = pattern;
-        socket = directory / "tmux.socket";
-    }
-    void TearDown() override
-    {
-        Tmux("kill-server");
-        if (!directory.empty()) fs::remove_all(directory);
+        ASSERT_FALSE(server.directory.empty());
+        directory = server.directory;
     }
 
     std::string Tmux(const std::string &arguments) const
     {
-        return Output("tmux -S " + Quoted(socket.string()) + " " + arguments + " 2>/dev/null");
+        std::string output;
+        server.Tmux(arguments, &output);
+        return output;
     }
     std::string Screen() const { return Tmux("capture-pane -p -t " + session); }
     // Waits until the screen shows text (or no longer shows it).
     bool Shows(const std::string &text, bool shown = true) const
     {
-        return WaitFor([&] { return (Screen().find(text) != std::string::npos) == shown; });
+        return WaitFor([&] { return (Screen().find(text) != std::string::npos) == shown; }, STEP_SECONDS);
     }
     // One key at a time, as typed: each is read before the next comes.
     void Keys(std::initializer_list<const char *> keys) const
@@ -160,7 +106,8 @@ protected:
         ASSERT_TRUE(Shows("Window Editor")) << Screen();
     }
 
-    fs::path directory, socket, log;
+    TMUX_SESSION server;
+    fs::path directory, log;
     std::string session;
     int runs = 0;
 };
@@ -180,7 +127,8 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     // Resource New: an edited window, named in the status line.
     Keys({"M-r", "n"});
     ASSERT_TRUE(Shows("Untitled")) << Screen();
-    ASSERT_TRUE(WaitFor([&] { return Status().find("RES_") != std::string::npos; })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("RES_") != std::string::npos; }, STEP_SECONDS))
+        << Screen();
     const std::string status = Status();
     const std::size_t at = status.find("RES_");
     const std::string name = status.substr(at, status.find(' ', at) - at);
@@ -199,17 +147,19 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     EXPECT_NE(Status().find("String"), std::string::npos) << Screen();
     Keys({"M-o", "l", "i"});
     Click(45, 12);
-    ASSERT_TRUE(WaitFor([&] { return Status().find("Vertical list") != std::string::npos; })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("Vertical list") != std::string::npos; }, STEP_SECONDS))
+        << Screen();
     EXPECT_NE(Status().find("cells 29, 1"), std::string::npos) << Screen();
 
     // Edit Move and the arrow keys take the list five cells to the left.
     Keys({"M-e", "m", "Left", "Left", "Left", "Left", "Left", "Enter"});
-    ASSERT_TRUE(WaitFor([&] { return Status().find("cells 24, 1") != std::string::npos; })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("cells 24, 1") != std::string::npos; }, STEP_SECONDS))
+        << Screen();
 
     // Copy and paste: a second list, with a name of its own.
     const std::string listName = Status().substr(18, 11);
     Keys({"M-e", "c", "M-e", "p"});
-    ASSERT_TRUE(WaitFor([&] { return Status().substr(18, 11) != listName; })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().substr(18, 11) != listName; }, STEP_SECONDS)) << Screen();
     EXPECT_NE(Status().find("Vertical list"), std::string::npos) << Screen();
 
     // Resource Store, then Resource Test and its end.
@@ -221,19 +171,20 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
 
     // File Save writes the file.
     Keys({"M-f", "s"});
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(directory / "demo.dat"); })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(directory / "demo.dat"); }, STEP_SECONDS)) << Screen();
     const auto saved = fs::last_write_time(directory / "demo.dat");
 
     // A change, then Ctrl-C: the editor asks to save; Yes saves and ends.
     Keys({"M-o", "b", "p"});
     Click(45, 14);
-    ASSERT_TRUE(WaitFor([&] { return Status().find("Prompt") != std::string::npos; })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("Prompt") != std::string::npos; }, STEP_SECONDS))
+        << Screen();
     Keys({"M-r", "s"});
     Keys({"C-c"});
     ASSERT_TRUE(Shows("Exit Torv")) << Screen();
     EXPECT_FALSE(fs::exists(log)) << "the break key waits for the answer";
     Keys({"Enter"});
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Screen();
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
     EXPECT_NE(fs::last_write_time(directory / "demo.dat"), saved) << "saved again";
 
@@ -257,7 +208,7 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     Keys({"C-c"});
     ASSERT_TRUE(Shows("Exit Torv")) << Screen();
     Keys({"M-n"});
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Screen();
     EXPECT_EQ(fs::last_write_time(directory / "demo.dat"), stored);
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
 }
@@ -280,7 +231,8 @@ TEST_F(WindowEditorEndToEnd, AStringsPageChangeIsStoredSavedAndLoadedAgain)
     Keys({"M-o", "f", "s"});
     Click(21, 14);
     ASSERT_TRUE(Shows("string")) << Screen();
-    ASSERT_TRUE(WaitFor([&] { return Status().find("String") != std::string::npos; })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return Status().find("String") != std::string::npos; }, STEP_SECONDS))
+        << Screen();
 
     // The double click opens the object editor on the string's page.
     DoubleClick(22, 14);
@@ -301,9 +253,9 @@ TEST_F(WindowEditorEndToEnd, AStringsPageChangeIsStoredSavedAndLoadedAgain)
 
     // Resource Store, File Save, then Exit: nothing is left to save, so it ends.
     Keys({"M-r", "s", "M-f", "s"});
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(directory / "page.dat"); })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(directory / "page.dat"); }, STEP_SECONDS)) << Screen();
     Keys({"M-f", "x"});
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Screen();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Screen();
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
 
     // Started again with the file: the loaded window's field, double-clicked, shows the

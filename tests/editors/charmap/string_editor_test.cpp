@@ -227,4 +227,54 @@ TEST_F(StringEditorTest, F12OpensTheToolOnTheFocusedField)
     EXPECT_EQ(Drain().size(), 1u);
 }
 
+// Opened from a modal dialog's field (the file dialog's name): each way of closing the
+// tool closes it, the text goes to that field alone, and the dialog stays in front of
+// the windows behind it.
+TEST_F(StringEditorTest, OpenedOverAModalDialogEveryWayOutClosesTheTool)
+{
+    auto &edited = *new RECORDING_STRING(u"edited", 40);
+    UIW_WINDOW *editWindow = WindowWith(&edited);
+    editWindow->status |= OBJS_EDIT_MODE;
+    auto &name = *new RECORDING_STRING(u"ab", 40);
+    UIW_WINDOW *dialog = WindowWith(&name);
+    dialog->advancedFlags |= OBJA_MODAL;
+    const auto f12 = [&]
+    {
+        input->PostEvent(UI_EVENT(DEV_KEYBOARD, 0x8600), POST_AT_BACK);
+        tool->device->CheckInput();
+        ASSERT_EQ(desktop->FrontWindow(), tool);
+        EXPECT_EQ(tool->target, &name);
+        EXPECT_TRUE(tool->advancedFlags & OBJA_MODAL) << "a click on the dialog would lose the field";
+    };
+    const auto closed = [&](const char *how)
+    {
+        EXPECT_TRUE(tool->status & OBJS_MINIMIZED) << how;
+        EXPECT_EQ(desktop->FrontWindow(), dialog) << how;
+        EXPECT_FALSE(tool->advancedFlags & OBJA_MODAL) << how;
+        EXPECT_EQ(std::u16string(edited.GetText()), u"edited") << how;
+    };
+    // F3, Alt+F4 and the system menu's Close are Cancel.
+    for (const UI_EVENT &close : {UI_EVENT(DEV_KEYBOARD, 0x3D00), UI_EVENT(DEV_KEYBOARD, 0x6B00), UI_EVENT(SYS_CLOSE, 0)})
+    {
+        f12();
+        tool->characterField->SetText(u"zz");
+        input->PostEvent(close, POST_AT_BACK);
+        tool->device->CheckInput();
+        for (const UI_EVENT &event : Drain())
+            desktop->HandleEvent(event);
+        closed("close");
+        EXPECT_EQ(std::u16string(name.GetText()), u"ab");
+    }
+    // Esc is Cancel; Enter in the text converts its escapes and is OK.
+    f12();
+    desktop->HandleEvent(UI_EVENT(DEV_KEYBOARD, 0x011B));
+    closed("Esc");
+    f12();
+    tool->characterField->SetText(u"ab0x43");
+    desktop->HandleEvent(UI_EVENT(DEV_KEYBOARD, 0x1C0D));
+    closed("Enter");
+    EXPECT_EQ(std::u16string(name.GetText()), u"abC");
+    Drain();
+}
+
 } // namespace

@@ -5,12 +5,10 @@
 #include "editors/help/help_window.hpp"
 
 #include "controls/prompt.hpp"
-#include "editor/services/directory_service.hpp"
-#include "editor/shell/service_manager.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_system.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 #include <algorithm>
 
@@ -19,44 +17,11 @@ using namespace storage_fixture;
 namespace
 {
 
-class HELP_EDITOR_TEST : public STORAGE_SERVICE_TEST
+class HELP_EDITOR_TEST : public DOCUMENT_EDITOR_TEST<TWB_HELP_EDITOR>
 {
 protected:
-    HELP_EDITOR_TEST()
-    {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_help.t_t", "p_help.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_HELP_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
-    }
-    ~HELP_EDITOR_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        service = nullptr;
-    }
+    HELP_EDITOR_TEST() : DOCUMENT_EDITOR_TEST({"p_help"}, "help.dat") {}
 
-    TRV_STORAGE *File() { return editor->File(); }
-    EVENT_TYPE Send(EVENT_TYPE type, const TRV_ICHAR *name = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<TRV_ICHAR *>(name);
-        return editor->HandleEvent(event);
-    }
-    void OpenNamed(const char *name = "help.dat")
-    {
-        const std::u16string path = (directory / name).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     // A new context window in front, with its title and text.
     UIW_HELP_WINDOW *NewContext(const TRV_ICHAR *title = u"", const TRV_ICHAR *text = u"")
     {
@@ -88,9 +53,6 @@ protected:
         }
         return lines;
     }
-
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_HELP_EDITOR *editor = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -292,18 +254,11 @@ TEST_F(HELP_EDITOR_TEST, CommentsAndNamesOfConstants)
 
 TEST_F(HELP_EDITOR_TEST, AFailedCommitKeepsTheChangesAndStopsTheExit)
 {
-    fs::create_directory(directory / "sub");
-    const std::u16string path = (directory / "sub" / "help.dat").u16string();
-    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewContext(u"T");
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     NewContext(u"U");
-    fs::remove_all(directory / "sub");
-    _exitState = ACT_QUIT;
-    reports.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(_exitState, 0);
+    ExpectTheSaveToFailWithoutTheFolder();
     for (EVENT_TYPE type : Queued())
         EXPECT_NE(type, ACT_QUIT);
 }

@@ -5,55 +5,24 @@
 #include "editors/i18n/locale_window.hpp"
 
 #include "controls/notebook.hpp"
-#include "editor/services/directory_service.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/string.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "kernel/system/help_provider.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 using namespace storage_fixture;
 
 namespace
 {
 
-class I18N_EDITOR_TEST : public STORAGE_SERVICE_TEST
+class I18N_EDITOR_TEST : public DOCUMENT_EDITOR_TEST<TWB_DEFAULTS_EDITOR>
 {
 protected:
-    I18N_EDITOR_TEST()
+    I18N_EDITOR_TEST() : DOCUMENT_EDITOR_TEST({"p_i18n"}, "locales.dat")
     {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_i18n.t_t", "p_i18n.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_DEFAULTS_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
         TWB_DEFAULTS_EDITOR::_currentI18nType = nullptr;
     }
-    ~I18N_EDITOR_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        service = nullptr;
-    }
 
-    TRV_STORAGE *File() { return editor->File(); }
-    EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<void *>(payload);
-        return editor->HandleEvent(event);
-    }
-    void OpenNamed(const char *name = "locales.dat")
-    {
-        const std::u16string path = (directory / name).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     TWB_LOCALE_WINDOW *NewLocale()
     {
         Send(TWB_CMD_NEW_LOCALE);
@@ -122,8 +91,6 @@ protected:
         return data;
     }
 
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_DEFAULTS_EDITOR *editor = nullptr;
     std::vector<std::unique_ptr<UIW_BUTTON>> items;
 };
 
@@ -164,6 +131,44 @@ TEST_F(I18N_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
 // ---------------------------------------------------------------------------------------
 // Locales
 // ---------------------------------------------------------------------------------------
+
+class RECORDING_HELP : public UI_HELP_PROVIDER
+{
+public:
+    EVENT_TYPE ShowHelp(UI_WINDOW_MANAGER *, std::int16_t helpContext) override
+    {
+        shown.push_back(helpContext);
+        return 0;
+    }
+    std::vector<std::int16_t> shown;
+};
+
+TEST_F(I18N_EDITOR_TEST, TheLocaleWindowsHelpShowsTheButtonsTopicFromTheEditorsFile)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    RECORDING_HELP help;
+    UI_WINDOW_OBJECT::helpSystem = &help;
+    UIW_BUTTON button(0, 0, 10, u"Help", 0, 0);
+    button.helpContext = 7;
+    UI_EVENT ask(TWB_CMD_HELP, 0);
+    ask.detail.payload = &button;
+    EXPECT_EQ(window->HandleEvent(ask), TWB_CMD_HELP);
+    window->HandleEvent(UI_EVENT(TWB_CMD_HELP, 0));
+    EXPECT_EQ(help.shown, (std::vector<std::int16_t>{7, window->helpContext}));
+    EXPECT_EQ(help.storage, TWB_DEFAULTS_EDITOR::ServiceFile());
+    help.SetHelpFile(nullptr, 0);
+    UI_WINDOW_OBJECT::helpSystem = nullptr;
+}
+
+TEST_F(I18N_EDITOR_TEST, TheLocaleWindowsPagesHaveTheFocusNotTheStoreButton)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Query(QUERY_GET_CURRENT, nullptr), window->notebook);
+}
 
 TEST_F(I18N_EDITOR_TEST, ANewLocaleShowsTheDefaultLocale)
 {
@@ -288,9 +293,7 @@ TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeLoadAndDeleteAreReportedAndStop)
 
 TEST_F(I18N_EDITOR_TEST, UnsavedChangesAreAskedAboutAndAFailedCommitKeepsThem)
 {
-    fs::create_directory(directory / "sub");
-    const std::u16string path = (directory / "sub" / "locales.dat").u16string();
-    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewLocale();
     answers = {MSGWIN_REPLY_CANCEL};
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), -1);
@@ -298,13 +301,7 @@ TEST_F(I18N_EDITOR_TEST, UnsavedChangesAreAskedAboutAndAFailedCommitKeepsThem)
     answers = {MSGWIN_REPLY_CANCEL};
     EXPECT_EQ(Send(TWB_CMD_FILE_OPEN), -1);
     EXPECT_EQ(questions.size(), 2u);
-    // The file's directory is gone: the commit fails, the changes and the exit stay.
-    fs::remove_all(directory / "sub");
-    _exitState = ACT_QUIT;
-    reports.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(_exitState, 0);
+    ExpectTheSaveToFailWithoutTheFolder();
     EXPECT_FALSE(reports.empty());
     // Save As to a place that cannot be written keeps them too.
     const std::u16string nowhere = (directory / "no" / "such.dat").u16string();

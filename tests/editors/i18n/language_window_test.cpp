@@ -3,57 +3,25 @@
 // its pages, stored and saved, read back by the library's own language manager.
 #include "editors/i18n/language_window.hpp"
 
-#include "editor/services/directory_service.hpp"
 #include "editors/charmap/string_editor.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/text/string.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 using namespace storage_fixture;
 
 namespace
 {
 
-class LANGUAGE_WINDOW_TEST : public STORAGE_SERVICE_TEST
+class LANGUAGE_WINDOW_TEST : public DOCUMENT_EDITOR_TEST<TWB_DEFAULTS_EDITOR>
 {
 protected:
-    LANGUAGE_WINDOW_TEST()
+    LANGUAGE_WINDOW_TEST() : DOCUMENT_EDITOR_TEST({"p_i18n", "p_string"}, "languages.dat")
     {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_i18n.t_t", "p_i18n.trv", "p_string.t_t",
-                                 "p_string.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_DEFAULTS_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
         TWB_DEFAULTS_EDITOR::_currentI18nType = nullptr;
     }
-    ~LANGUAGE_WINDOW_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        service = nullptr;
-    }
 
-    EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<void *>(payload);
-        return editor->HandleEvent(event);
-    }
-    void OpenNamed(const char *name = "languages.dat")
-    {
-        const std::u16string path = (directory / name).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     TWB_LANGUAGE_WINDOW *NewLanguage()
     {
         Send(TWB_CMD_RESOURCE_EXPORT);
@@ -102,9 +70,6 @@ protected:
         TRV_INTERNATIONAL::i18nStorage = saved;
         return text;
     }
-
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_DEFAULTS_EDITOR *editor = nullptr;
 };
 
 // The pages in the class table's order.

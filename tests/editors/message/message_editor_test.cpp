@@ -4,59 +4,22 @@
 #include "editors/message/message_editor.hpp"
 #include "editors/message/message_window.hpp"
 
-#include "editor/services/directory_service.hpp"
 #include "editor/shell/tools_menus.hpp"
 #include "foundation/text/string.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
-
+#include "tests/editors/document_editor_fixture.hpp"
 
 using namespace storage_fixture;
 
 namespace
 {
 
-class MESSAGE_EDITOR_TEST : public STORAGE_SERVICE_TEST
+class MESSAGE_EDITOR_TEST : public DOCUMENT_EDITOR_TEST<TWB_MESSAGE_EDITOR>
 {
 protected:
-    MESSAGE_EDITOR_TEST()
-    {
-        for (const char *name : {"p_direct.t_t", "p_direct.trv", "p_messag.t_t", "p_messag.trv"})
-            fs::copy_file(Built(name), directory / name);
-        Start();
-        _serviceManager->AddObject(service);
-        directoryService = TWB_DIRECTORY_SERVICE::Make();
-        _serviceManager->AddObject(directoryService);
-        editor = new TWB_MESSAGE_EDITOR(0, 0);
-        _serviceManager->AddObject(editor);
-        _fileModified = 0;
-        _exitState = 0;
-    }
-    ~MESSAGE_EDITOR_TEST() override
-    {
-        for (UIW_WINDOW *window : editor->Documents())
-        {
-            desktop->RemoveObject(window);
-            delete window;
-        }
-        // The manager deletes its services; the fixture's service is one of them.
-        service = nullptr;
-    }
+    MESSAGE_EDITOR_TEST() : DOCUMENT_EDITOR_TEST({"p_messag"}, "tables.dat") {}
 
-    TRV_STORAGE *File() { return editor->File(); }
     std::u16string EditorTitle() { return Text(editor->UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)); }
     std::u16string FileNamePart() { return TWB_DOCUMENT_EDITOR::FileNamePart(File()); }
-    EVENT_TYPE Send(EVENT_TYPE type, const TRV_ICHAR *name = nullptr)
-    {
-        UI_EVENT event(type, 0);
-        event.detail.payload = const_cast<TRV_ICHAR *>(name);
-        return editor->HandleEvent(event);
-    }
-    // The editor's file under a name of its own, so that a save commits.
-    void OpenNamed(const TRV_ICHAR *name = u"tables.dat")
-    {
-        const std::u16string path = (directory / Narrow(name)).u16string();
-        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
-    }
     UIW_MESSAGE_WINDOW *NewTable()
     {
         Send(TWB_CMD_RESOURCE_NEW);
@@ -93,9 +56,6 @@ protected:
             EXPECT_EQ(static_cast<TWB_MESSAGE_ITEM *>(node)->entry, &window->table.entries[i]) << i;
         EXPECT_EQ(i, window->table.count);
     }
-
-    UIW_WINDOW *directoryService = nullptr;
-    TWB_MESSAGE_EDITOR *editor = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -154,7 +114,7 @@ TEST_F(MESSAGE_EDITOR_TEST, TheAltKeysOfTheMenusReachTheEditorFromATableWindow)
 
 TEST_F(MESSAGE_EDITOR_TEST, NewOpenAndFailedOpenOfFiles)
 {
-    OpenNamed(u"first.dat");
+    OpenNamed("first.dat");
     EXPECT_EQ(FileNamePart(), u"first.dat");
     EXPECT_EQ(EditorTitle(), u"Torv - Message Editor - first.dat");
     // A file that is not there leaves the open one in place and is reported.
@@ -164,7 +124,7 @@ TEST_F(MESSAGE_EDITOR_TEST, NewOpenAndFailedOpenOfFiles)
     EXPECT_FALSE(reports.empty());
     const std::u16string first = (directory / "first.dat").u16string();
     ASSERT_EQ(File()->Commit(0), 0);
-    OpenNamed(u"second.dat");
+    OpenNamed("second.dat");
     EXPECT_EQ(Send(-TWB_CMD_FILE_OPEN, first.c_str()), -TWB_CMD_FILE_OPEN);
     EXPECT_EQ(FileNamePart(), u"first.dat");
     // Delete removes the disk file; a missing one is reported.
@@ -221,19 +181,11 @@ TEST_F(MESSAGE_EDITOR_TEST, SaveOfTheUntitledFileBecomesSaveAs)
 
 TEST_F(MESSAGE_EDITOR_TEST, AFailedCommitKeepsTheChangesAndStopsTheExit)
 {
-    fs::create_directory(directory / "sub");
-    const std::u16string path = (directory / "sub" / "tables.dat").u16string();
-    ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewTable();
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     NewTable();
-    // The file's directory is gone (a read-only or vanished target): the commit fails.
-    fs::remove_all(directory / "sub");
-    _exitState = ACT_QUIT;
-    reports.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(_exitState, 0);
+    ExpectTheSaveToFailWithoutTheFolder();
     EXPECT_FALSE(reports.empty());
     for (EVENT_TYPE type : Queued())
         EXPECT_NE(type, ACT_QUIT);

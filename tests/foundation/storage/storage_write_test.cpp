@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sys/resource.h>
 
@@ -25,7 +26,45 @@ namespace
 
 namespace fs = std::filesystem;
 
-using StorageWrite = STORAGE_TEST;
+class StorageWrite : public STORAGE_TEST
+{
+protected:
+    // doc.dat committed again with a backup ("v" is "1" in the file, "0" in doc.bk1), then
+    // opened with a big object written, for a commit that is to fail; kept, the bytes of
+    // the file and its backup before it.
+    void OpenABackedUpFileWithABigObject(std::unique_ptr<TRV_STORAGE> &storage)
+    {
+        MakeFile("doc.dat", {{u"v", "0"}});
+        {
+            TRV_STORAGE first(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+            ASSERT_TRUE(WriteObject(first, u"v", "1"));
+            ASSERT_EQ(first.Commit(2), 0);
+        }
+        keptFile = FileBytes("doc.dat");
+        keptBackup = FileBytes("doc.bk1");
+        storage = std::make_unique<TRV_STORAGE>(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(*storage, u"big", std::string(20000, 'b')));
+    }
+    // After the failed commit: the file and its backup as they were, no new backup.
+    void ExpectTheFilesKept() const
+    {
+        EXPECT_EQ(FileBytes("doc.dat"), keptFile);
+        EXPECT_EQ(FileBytes("doc.bk1"), keptBackup);
+        EXPECT_FALSE(fs::exists(Path("doc.bk2")));
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3)
+            << "the file, its backup and the working copy";
+    }
+    // The retry commits the big object, the backups moving one generation on.
+    void ExpectTheRetryToCommit(TRV_STORAGE &storage, const char *why) const
+    {
+        ASSERT_EQ(storage.Commit(2), 0) << why;
+        EXPECT_EQ(ReadFileObject("doc.dat", u"big"), std::string(20000, 'b'));
+        EXPECT_EQ(ReadFileObject("doc.bk1", u"v"), "1");
+        EXPECT_EQ(ReadFileObject("doc.bk2", u"v"), "0");
+    }
+
+    std::vector<std::uint8_t> keptFile, keptBackup;
+};
 
 const std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 const std::uint16_t OPEN_OR_CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE;
@@ -313,32 +352,16 @@ private:
 
 TEST_F(StorageWrite, CommitFallingShortKeepsTheFileAndItsBackups)
 {
-    MakeFile("doc.dat", {{u"v", "0"}});
-    {
-        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
-        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
-        ASSERT_EQ(storage.Commit(2), 0);
-    }
-    const std::vector<std::uint8_t> file = FileBytes("doc.dat");
-    const std::vector<std::uint8_t> backup = FileBytes("doc.bk1");
-    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
-    ASSERT_TRUE(WriteObject(storage, u"big", std::string(20000, 'b')));
-    ASSERT_EQ(storage.WriteBack(), 0);
+    std::unique_ptr<TRV_STORAGE> storage;
+    ASSERT_NO_FATAL_FAILURE(OpenABackedUpFileWithABigObject(storage));
+    ASSERT_EQ(storage->WriteBack(), 0);
     {
         FILE_SIZE_LIMIT limit(10000);
-        EXPECT_EQ(storage.Commit(2), -1);
-        EXPECT_NE(storage.error, 0);
+        EXPECT_EQ(storage->Commit(2), -1);
+        EXPECT_NE(storage->error, 0);
     }
-    EXPECT_EQ(FileBytes("doc.dat"), file);
-    EXPECT_EQ(FileBytes("doc.bk1"), backup);
-    EXPECT_FALSE(fs::exists(Path("doc.bk2")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3)
-        << "the file, its backup and the working copy";
-
-    ASSERT_EQ(storage.Commit(2), 0) << "the retry needs no reset";
-    EXPECT_EQ(ReadFileObject("doc.dat", u"big"), std::string(20000, 'b'));
-    EXPECT_EQ(ReadFileObject("doc.bk1", u"v"), "1");
-    EXPECT_EQ(ReadFileObject("doc.bk2", u"v"), "0");
+    ExpectTheFilesKept();
+    ExpectTheRetryToCommit(*storage, "the retry needs no reset");
 }
 
 TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
@@ -492,31 +515,15 @@ public:
 
 TEST_F(StorageWrite, AFullDiskFailsTheCommitWithTheHostsNumberAndKeepsTheFiles)
 {
-    MakeFile("doc.dat", {{u"v", "0"}});
-    {
-        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
-        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
-        ASSERT_EQ(storage.Commit(2), 0);
-    }
-    const std::vector<std::uint8_t> file = FileBytes("doc.dat");
-    const std::vector<std::uint8_t> backup = FileBytes("doc.bk1");
-    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
-    ASSERT_TRUE(WriteObject(storage, u"big", std::string(20000, 'b')));
+    std::unique_ptr<TRV_STORAGE> storage;
+    ASSERT_NO_FATAL_FAILURE(OpenABackedUpFileWithABigObject(storage));
     {
         FULL_DISK full;
-        EXPECT_EQ(storage.Commit(2), -1);
-        EXPECT_EQ(storage.error, TRV_ENOSPC) << "the disk is full, the file is not damaged";
+        EXPECT_EQ(storage->Commit(2), -1);
+        EXPECT_EQ(storage->error, TRV_ENOSPC) << "the disk is full, the file is not damaged";
     }
-    EXPECT_EQ(FileBytes("doc.dat"), file);
-    EXPECT_EQ(FileBytes("doc.bk1"), backup);
-    EXPECT_FALSE(fs::exists(Path("doc.bk2")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3)
-        << "the file, its backup and the working copy";
-
-    ASSERT_EQ(storage.Commit(2), 0) << "once there is room the retry needs no reset";
-    EXPECT_EQ(ReadFileObject("doc.dat", u"big"), std::string(20000, 'b'));
-    EXPECT_EQ(ReadFileObject("doc.bk1", u"v"), "1");
-    EXPECT_EQ(ReadFileObject("doc.bk2", u"v"), "0");
+    ExpectTheFilesKept();
+    ExpectTheRetryToCommit(*storage, "once there is room the retry needs no reset");
 }
 
 TEST_F(StorageWrite, AFullDiskFailsTheWriteThatNeedsRoom)

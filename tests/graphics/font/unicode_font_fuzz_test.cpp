@@ -8,7 +8,7 @@
 #include "graphics/lib/gfx_state.hpp"
 #include "graphics/lib/gfx_text.hpp"
 #include "tests/fuzz_inputs.hpp"
-#include "tests/graphics/lib/graphics_machine.hpp"
+#include "tests/graphics/lib/graphics_files_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,12 @@ namespace
 
 using fuzz::BYTES;
 
-struct UNICODE_FONT_FUZZ : ::testing::Test
+struct UNICODE_FONT_FUZZ : GRAPHICS_FILES_TEST
 {
-    GRAPHICS_MACHINE machine;
-    std::filesystem::path directory;
-
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torv-ufontfuzz-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        GfxResetText();
-        ASSERT_EQ(GfxSetMode(GFX_CLASS_VGA), 1);
-    }
     void TearDown() override
     {
         UFontReset();
-        GfxResetText();
-        std::filesystem::remove_all(directory);
+        GRAPHICS_FILES_TEST::TearDown();
     }
 
     // The bytes as the font: loaded, asked for characters of many pages and drawn with in

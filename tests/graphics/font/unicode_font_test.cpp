@@ -7,7 +7,7 @@
 #include "platform/pc/extender.hpp"
 #include "kernel/window/window_object.hpp"
 #include "tests/kernel/event/input_fixture.hpp"
-#include "tests/graphics/lib/graphics_machine.hpp"
+#include "tests/graphics/lib/graphics_files_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -123,24 +123,12 @@ struct READ_COUNTER
     ~READ_COUNTER() { platform::DOSSETPROTVEC(0x21, previous, nullptr); }
 };
 
-struct FONT_FIXTURE : ::testing::Test
+struct FONT_FIXTURE : GRAPHICS_FILES_TEST
 {
-    GRAPHICS_MACHINE machine;
-    std::filesystem::path directory;
-
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torv-ufont-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        GfxResetText();
-        ASSERT_EQ(GfxSetMode(GFX_CLASS_VGA), 1);
-    }
     void TearDown() override
     {
         UFontReset();
-        GfxResetText();
-        std::filesystem::remove_all(directory);
+        GRAPHICS_FILES_TEST::TearDown();
     }
 
     std::u16string Write(const FONT_FILE &font, const char *name = "small.fnt")
@@ -149,10 +137,7 @@ struct FONT_FIXTURE : ::testing::Test
     }
     std::u16string WriteBytes(const std::vector<std::uint8_t> &bytes, const char *name)
     {
-        const std::filesystem::path path = directory / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        const std::string text = path.string();
+        const std::string text = WriteFile(bytes, name);
         return std::u16string(text.begin(), text.end());
     }
     // Loads and selects the font, aligned at its top row, drawn in colour 14.

@@ -11,7 +11,7 @@
 #include "graphics/lib/gfx_state.hpp"
 #include "graphics/lib/gfx_text.hpp"
 #include "tests/fuzz_inputs.hpp"
-#include "tests/graphics/lib/graphics_machine.hpp"
+#include "tests/graphics/lib/graphics_files_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +25,8 @@ namespace
 
 using fuzz::BYTES;
 
-struct GFX_FILES_FUZZ : ::testing::Test
+struct GFX_FILES_FUZZ : GRAPHICS_FILES_TEST
 {
-    GRAPHICS_MACHINE machine;
-    std::filesystem::path directory;
-
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torv-gfxfuzz-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        GfxResetText();
-        ASSERT_EQ(GfxSetMode(GFX_CLASS_VGA), 1);
-    }
-    void TearDown() override
-    {
-        GfxResetText();
-        std::filesystem::remove_all(directory);
-    }
-    std::string Path(const char *name) const { return (directory / name).string(); }
-
     void Paint(int x, int y, int width, int height)
     {
         for (int j = 0; j < height; ++j)

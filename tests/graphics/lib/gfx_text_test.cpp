@@ -5,7 +5,7 @@
 #include "graphics/lib/gfx_modes.hpp"
 #include "graphics/lib/gfx_services.hpp"
 #include "graphics/lib/gfx_state.hpp"
-#include "tests/graphics/lib/graphics_machine.hpp"
+#include "tests/graphics/lib/graphics_files_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,31 +77,12 @@ const std::map<std::uint8_t, GLYPH_ROWS> smallGlyphs = {
     {'b', {"###", "..#", "###"}},
 };
 
-struct TEXT_FIXTURE : ::testing::Test
+struct TEXT_FIXTURE : GRAPHICS_FILES_TEST
 {
-    GRAPHICS_MACHINE machine;
-    std::filesystem::path directory;
-
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torv-gfxtext-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        GfxResetText();
-        ASSERT_EQ(GfxSetMode(GFX_CLASS_VGA), 1);
-    }
-    void TearDown() override
-    {
-        GfxResetText();
-        std::filesystem::remove_all(directory);
-    }
 
     std::string Write(const std::vector<std::uint8_t> &bytes, const char *name = "small.fon")
     {
-        const std::filesystem::path path = directory / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return WriteFile(bytes, name);
     }
     // Loads the small font ('a' to 'z'), selects it, top-aligned, in colour 12.
     std::int16_t LoadSmall()

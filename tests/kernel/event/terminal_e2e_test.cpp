@@ -7,208 +7,40 @@
 //
 // Skipped only when tmux is not installed. Every wait is bounded.
 #include "tests/kernel/event/terminal_e2e/program.hpp"
+#include "tests/platform/host/tmux_fixture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 
-namespace fs = std::filesystem;
+using namespace tmux_fixture;
 
 const char PROGRAM_FLAG[] = "--terminal-e2e-program";
-
-bool TmuxInstalled()
-{
-    const char *path = std::getenv("PATH");
-    std::stringstream directories(path ? path : "/usr/bin:/bin");
-    std::string directory;
-    while (std::getline(directories, directory, ':'))
-        if (!directory.empty() && ::access((fs::path(directory) / "tmux").c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// A shell word.
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
-// One cell of a captured screen: its character (UTF-8) and ANSI colour numbers (-1 for
-// the terminal's default).
-struct CELL
-{
-    std::string character;
-    int foreground = -1;
-    int background = -1;
-};
-
-// The cells of capture-pane -e output, through its SGR colour sequences.
-std::vector<std::vector<CELL>> Cells(const std::string &captured)
-{
-    std::vector<std::vector<CELL>> rows(1);
-    int foreground = -1, background = -1;
-    for (std::size_t i = 0; i < captured.size();)
-    {
-        const unsigned char c = static_cast<unsigned char>(captured[i]);
-        if (c == '\n')
-        {
-            rows.emplace_back();
-            ++i;
-            continue;
-        }
-        if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[')
-        {
-            const std::size_t end = captured.find_first_of("ABCDEFGHJKSTfmnsu", i + 2);
-            if (end == std::string::npos) break;
-            if (captured[end] == 'm')
-            {
-                std::vector<int> codes;
-                std::stringstream parameters(captured.substr(i + 2, end - i - 2));
-                std::string code;
-                while (std::getline(parameters, code, ';'))
-                    codes.push_back(code.empty() ? 0 : std::atoi(code.c_str()));
-                if (codes.empty()) codes.push_back(0);
-                for (std::size_t k = 0; k < codes.size(); ++k)
-                {
-                    const int n = codes[k];
-                    if (n == 0)
-                        foreground = background = -1;
-                    else if (n >= 30 && n <= 37)
-                        foreground = n - 30;
-                    else if (n >= 90 && n <= 97)
-                        foreground = n - 90 + 8;
-                    else if (n >= 40 && n <= 47)
-                        background = n - 40;
-                    else if (n >= 100 && n <= 107)
-                        background = n - 100 + 8;
-                    else if (n == 39)
-                        foreground = -1;
-                    else if (n == 49)
-                        background = -1;
-                    else if ((n == 38 || n == 48) && k + 2 < codes.size() && codes[k + 1] == 5)
-                    {
-                        (n == 38 ? foreground : background) = codes[k + 2];
-                        k += 2;
-                    }
-                }
-            }
-            i = end + 1;
-            continue;
-        }
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        rows.back().push_back(CELL{captured.substr(i, length), foreground, background});
-        i += length;
-    }
-    return rows;
-}
-
-// A tmux server of the test's own, with one 80 x 25 session running the program.
-class TMUX_SESSION
-{
-public:
-    explicit TMUX_SESSION(const fs::path &directory) : socket(directory / "tmux.socket") {}
-    ~TMUX_SESSION() { Tmux("kill-server"); }
-
-    int Tmux(const std::string &arguments, std::string *output = nullptr) const
-    {
-        const std::string command = "tmux -S " + Quoted(socket.string()) + " " + arguments + " 2>/dev/null";
-        std::FILE *pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            if (output) output->append(buffer, count);
-        return ::pclose(pipe);
-    }
-
-    // The screen's text (with the colours as escape sequences when asked).
-    std::string Capture(bool colours) const
-    {
-        std::string screen;
-        Tmux(std::string("capture-pane -p -N ") + (colours ? "-e " : "") + "-t e2e", &screen);
-        return screen;
-    }
-
-    fs::path socket;
-};
-
-// Calls done() every 50 ms until it answers true or ten seconds have passed.
-template <typename DONE> bool WaitFor(DONE done)
-{
-    for (int tries = 0; tries < 200; ++tries)
-    {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
 
 class TerminalEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-        char pattern[] = "/tmp/torv-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory = pattern;
-        log = directory / "events.log";
-        errors = directory / "stderr.txt";
-        session = std::make_unique<TMUX_SESSION>(directory);
+        if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+        ASSERT_FALSE(session.directory.empty());
+        log = session.File("events.log");
+        errors = session.File("stderr.txt");
 
         const std::string self = fs::read_symlink("/proc/self/exe").string();
-        std::string environment = "env TERM=xterm-256color";
-        for (const char *name : {"TORV_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char *value = std::getenv(name))
-                environment += std::string(" ") + name + "=" + Quoted(value);
-#ifdef TORV_TEST_DATA
-        if (!std::getenv("TORV_PATH")) environment += std::string(" TORV_PATH=") + Quoted(TORV_TEST_DATA);
-#endif
         // The program ends on its own after two minutes, should the test not end it.
-        const std::string program = environment + " timeout --foreground 120 " + Quoted(self) + " " +
-                                    PROGRAM_FLAG + " " + Quoted(log.string()) + " 2>" +
+        const std::string program = Environment(TORV_TEST_DATA) + " timeout --foreground 120 " +
+                                    Quoted(self) + " " + PROGRAM_FLAG + " " + Quoted(log.string()) + " 2>" +
                                     Quoted(errors.string()) + "; echo \"EXIT $?\" >>" + Quoted(log.string()) +
                                     "; sleep 30";
-        ASSERT_EQ(session->Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(program)), 0);
+        ASSERT_TRUE(session.Start(program));
         ASSERT_TRUE(WaitFor([&] { return Logged("READY"); })) << Diagnosis();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        if (!directory.empty()) fs::remove_all(directory);
     }
 
     bool Logged(const std::string &line) const
@@ -227,25 +59,12 @@ protected:
     std::string Diagnosis() const
     {
         return "log:\n" + ReadFile(log) + "stderr:\n" + ReadFile(errors) + "screen:\n" +
-               session->Capture(false);
+               session.Capture(false);
     }
     // Keys in tmux's names (send-keys), one event each.
-    void Send(const std::string &keys)
-    {
-        ASSERT_EQ(session->Tmux("send-keys -t e2e " + keys), 0);
-    }
+    void Send(const std::string &keys) { ASSERT_TRUE(session.Send(keys)); }
     // Bytes as the terminal would send them.
-    void SendBytes(const std::string &bytes)
-    {
-        std::string hex;
-        char byte[4];
-        for (unsigned char c : bytes)
-        {
-            std::snprintf(byte, sizeof byte, "%02x ", c);
-            hex += byte;
-        }
-        ASSERT_EQ(session->Tmux("send-keys -t e2e -H " + hex), 0);
-    }
+    void SendBytes(const std::string &bytes) { ASSERT_TRUE(session.SendBytes(bytes)); }
     // Sends and waits until the program has logged that many more events.
     std::vector<std::string> Expect(std::size_t count, const std::function<void()> &send)
     {
@@ -257,13 +76,13 @@ protected:
                                         all.end());
     }
 
-    fs::path directory, log, errors;
-    std::unique_ptr<TMUX_SESSION> session;
+    TMUX_SESSION session;
+    fs::path log, errors;
 };
 
 TEST_F(TerminalEndToEnd, TheFrameAndItsColoursComeOut)
 {
-    const std::vector<std::string> screen = Lines(session->Capture(false));
+    const std::vector<std::string> screen = Lines(session.Capture(false));
     ASSERT_GE(screen.size(), 17u) << Diagnosis();
     // Rows are those of the window: its top edge with the title, the text, the bottom edge.
     EXPECT_EQ(screen[1].rfind("  ┌─ Input events ─", 0), 0u) << Diagnosis();
@@ -276,7 +95,7 @@ TEST_F(TerminalEndToEnd, TheFrameAndItsColoursComeOut)
 
     // Bright white on blue in the window, black on cyan in the title, black on bright
     // blue (the desktop) beside the window.
-    const std::vector<std::vector<CELL>> cells = Cells(session->Capture(true));
+    const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
     ASSERT_GE(cells.size(), 17u);
     struct CASE
     {
@@ -328,7 +147,7 @@ TEST_F(TerminalEndToEnd, KeysArriveAsKeyboardEvents)
         EXPECT_EQ(events[0], c.event);
     }
     // The window shows them too, the newest last.
-    EXPECT_TRUE(WaitFor([&] { return session->Capture(false).find("│ KEY 0E08 0 00") != std::string::npos; }))
+    EXPECT_TRUE(WaitFor([&] { return session.Capture(false).find("│ KEY 0E08 0 00") != std::string::npos; }))
         << Diagnosis();
 }
 
@@ -381,8 +200,8 @@ TEST_F(TerminalEndToEnd, CtrlCEndsTheProgramAndTheTerminalIsRestored)
     EXPECT_EQ(events[1], "EXIT 0");
     EXPECT_EQ(ReadFile(errors), "");
     // The program left the alternate screen: the window is gone.
-    EXPECT_TRUE(WaitFor([&] { return session->Capture(false).find("Input events") == std::string::npos; }))
-        << session->Capture(false);
+    EXPECT_TRUE(WaitFor([&] { return session.Capture(false).find("Input events") == std::string::npos; }))
+        << session.Capture(false);
 }
 
 } // namespace

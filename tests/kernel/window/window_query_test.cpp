@@ -336,6 +336,7 @@ TEST_F(WindowQuery, LanguageIsObtainedOnceAndGivenBack)
                                    u"File %s was not found."};
         for (std::int16_t number = 1; number <= 3; ++number)
             EXPECT_EQ(std::u16string(language->FindText(number)), texts[number - 1]);
+        EXPECT_EQ(std::u16string(language->FindText(-1)), u"ERROR");
 
         // Asking again keeps one use.
         window.Query(QUERY_LOAD_LANGUAGE, nullptr);

@@ -1,9 +1,8 @@
 // What the end-to-end tests in a real terminal share: a tmux server of the test's own
 // with one session, the keys and bytes sent into it, the screen read back with its
 // colours, and bounded waits. A test that needs tmux skips when it is not installed.
+// Free of the test framework, so that the benchmarks drive tmux with it too.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -71,16 +70,29 @@ inline int Run(const std::string &command, std::string *output = nullptr)
     return ::pclose(pipe);
 }
 
-// Calls done() every 20 ms until it answers true or `seconds` have passed.
-inline bool WaitFor(const std::function<bool()> &done, int seconds = 10)
+// The output of a shell command.
+inline std::string Output(const std::string &command)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::string output;
+    Run(command, &output);
+    return output;
+}
+
+// Calls done() every 20 ms until it answers true or the limit has passed.
+inline bool WaitFor(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end)
     {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return done();
+}
+
+inline bool WaitFor(const std::function<bool()> &done, int seconds = 10)
+{
+    return WaitFor(done, std::chrono::seconds(seconds));
 }
 
 // The environment the programs under test run with: no display (so that they take the

@@ -2,6 +2,7 @@
 // sub-objects, loaded from the record its library class wrote, stored with the real
 // (parked) advanced flags, copied through its Factory, and made as the plain library
 // object in test mode.
+#include "tests/editor/window_editor/stored_records.hpp"
 #include "tests/editor/window_editor/window_editor_fixture.hpp"
 
 #include <typeinfo>
@@ -9,36 +10,9 @@
 namespace
 {
 
-using BYTES = std::vector<std::uint8_t>;
-
 class EditModeObjects : public WINDOW_EDITOR_TEST
 {
 protected:
-    // The record object writes behind classId, as a window stores a member.
-    static BYTES Record(UI_WINDOW_OBJECT &object, std::int16_t classId)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        out.WriteInt16(classId);
-        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
-        const std::uint32_t size = out.position;
-        BYTES bytes(size);
-        out.position = 0;
-        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
-        return bytes;
-    }
-    // The object a record makes through the edit-mode object table.
-    static std::unique_ptr<UI_WINDOW_OBJECT> Load(const BYTES &bytes)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        in.position = 0;
-        return std::unique_ptr<UI_WINDOW_OBJECT>(
-            UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable));
-    }
     // A copy through the object's own creator, as copy and paste make it.
     static std::unique_ptr<UI_WINDOW_OBJECT> Copy(UI_WINDOW_OBJECT &object)
     {
@@ -145,9 +119,7 @@ TEST_F(EditModeObjects, EveryClassLoadsAsItsEditModeObjectAndStoresTheLibrarysRe
             << "an edit-mode object reports its library class";
 
         // What the library makes of the same record, and stores again.
-        _testMode = 1;
-        std::unique_ptr<UI_WINDOW_OBJECT> plain = Load(written);
-        _testMode = 0;
+        std::unique_ptr<UI_WINDOW_OBJECT> plain = Load(written, true);
         ASSERT_NE(plain, nullptr);
         EXPECT_EQ(typeid(*plain), *c.library) << "test mode makes the plain library object";
         EXPECT_FALSE(plain->status & OBJS_EDIT_MODE);
@@ -355,9 +327,7 @@ TEST_F(EditModeObjects, ANewTableFollowsTheRecipeAndTestModeShowsTenRecords)
 
     // Tried out, the same table shows ten empty records.
     const BYTES written = Record(table, ID_TABLE);
-    _testMode = 1;
-    std::unique_ptr<UI_WINDOW_OBJECT> tried = Load(written);
-    _testMode = 0;
+    std::unique_ptr<UI_WINDOW_OBJECT> tried = Load(written, true);
     auto *plain = dynamic_cast<UIW_TABLE *>(tried.get());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(typeid(*plain), typeid(UIW_TABLE));
@@ -369,9 +339,7 @@ TEST_F(EditModeObjects, TestModeMakesPlainObjectsOfTheWindowAndThePlaceholderSta
     std::unique_ptr<UI_WINDOW_OBJECT> window(NewOf(ID_WINDOW));
     static_cast<UIW_WINDOW &>(*window).AddObject(NewOf(ID_STRING));
     const BYTES written = Record(*window, ID_WINDOW);
-    _testMode = 1;
-    std::unique_ptr<UI_WINDOW_OBJECT> tried = Load(written);
-    _testMode = 0;
+    std::unique_ptr<UI_WINDOW_OBJECT> tried = Load(written, true);
     ASSERT_NE(tried, nullptr);
     EXPECT_EQ(typeid(*tried), typeid(UIW_WINDOW));
     UI_WINDOW_OBJECT *child = Children(static_cast<UIW_WINDOW &>(*tried))[0];

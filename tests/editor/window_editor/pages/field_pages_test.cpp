@@ -1,7 +1,7 @@
 // The class pages of the field and button controls: each page shows the object it is
 // opened on, and an edit applied back stores the record the library class writes when
 // constructed with the same settings.
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/pages/page_fixture.hpp"
 
 #include "controls/bignum.hpp"
 #include "controls/border.hpp"
@@ -35,55 +35,19 @@
 namespace
 {
 
-using BYTES = std::vector<std::uint8_t>;
-
-class FieldPages : public WindowEditorTest
+class FieldPages : public ObjectEditorTest
 {
 protected:
-    FieldPages() { Editor(); }
+    // Closed before the object goes.
     ~FieldPages() override { Close(); }
 
-    // The record object writes behind classId, as a window stores a member.
-    static BYTES Record(UI_WINDOW_OBJECT &object, std::int16_t classId)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        out.WriteInt16(classId);
-        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
-        const std::uint32_t size = out.position;
-        BYTES bytes(size);
-        out.position = 0;
-        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
-        return bytes;
-    }
-    // The edit-mode object the library object's record makes, as a file opened for
-    // editing gives it.
-    static UI_WINDOW_OBJECT *Load(UI_WINDOW_OBJECT &library, std::int16_t classId)
-    {
-        const BYTES bytes = Record(library, classId);
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        in.position = 0;
-        return UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable);
-    }
     // An object editor on object, its class page the edit page.
     void Open(const TRV_ICHAR *className, UI_WINDOW_OBJECT *of)
     {
+        Close();
         object.reset(of);
         ASSERT_TRUE(object);
-        objectEditor = new TWB_OBJECT_EDITOR(className, object.get());
-        desktop->AddObject(objectEditor);
-        objectEditor->SetEditPage(0);
-    }
-    void Close()
-    {
-        if (!objectEditor) return;
-        desktop->RemoveObject(objectEditor);
-        delete objectEditor;
-        objectEditor = nullptr;
+        Edit(className, object.get());
     }
     // OK on the class page: the object takes its settings again when it changed.
     std::int16_t Apply()
@@ -97,14 +61,6 @@ protected:
     }
 
 public:
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
-    bool Selected(std::uint16_t numberId) { return (Field(numberId)->status & OBJS_SELECTED) != 0; }
-    std::int16_t Value(std::uint16_t numberId)
-    {
-        std::int16_t value = 0;
-        Field(numberId)->Query(QUERY_GET_VALUE, &value);
-        return value;
-    }
     // The user ticks or clears a check box; choosing one of a radio group clears the rest.
     void Tick(std::uint16_t numberId, bool selected = true)
     {
@@ -121,18 +77,6 @@ public:
             box->status &= ~OBJS_SELECTED;
         box->status |= OBJS_CHANGED;
     }
-    void Type(std::uint16_t numberId, std::int16_t value)
-    {
-        ASSERT_TRUE(Field(numberId)) << numberId;
-        Field(numberId)->Query(QUERY_SET_VALUE, &value);
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
-    {
-        ASSERT_TRUE(Field(numberId)) << numberId;
-        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
     // A value field given a value of its own type (a date, a time, a decimal, a real).
     template <typename VALUE> void Enter(std::uint16_t numberId, VALUE value)
     {
@@ -143,7 +87,6 @@ public:
 
 protected:
     std::unique_ptr<UI_WINDOW_OBJECT> object;
-    TWB_OBJECT_EDITOR *objectEditor = nullptr;
 };
 
 // A record as text, its printable characters kept, so that a failure shows where.
@@ -178,7 +121,7 @@ TEST_P(FieldPageEdits, StoresTheRecordTheLibraryWritesForTheSameSettings)
 {
     const EDIT_CASE &c = GetParam();
     std::unique_ptr<UI_WINDOW_OBJECT> before(c.before()), after(c.after());
-    Open(c.className, Load(*before, c.classId));
+    Open(c.className, Load(Record(*before, c.classId)).release());
     c.edit(*this);
     Apply();
     const BYTES stored = Record(*object, c.classId), expected = Record(*after, c.classId);
@@ -555,6 +498,60 @@ TEST_F(FieldPages, FitHeightBringsTheButtonBackToOneLine)
               display->cellHeight - display->spaceAbove - display->spaceBelow);
 }
 
+// The user's own selection, through the library: a check box of a page without
+// WINF_MULTI_SELECT would clear every other one, as a radio button does.
+TEST_F(FieldPages, IndependentCheckBoxesOfAPageStayTickedTogether)
+{
+    struct PAGE_CASE
+    {
+        const TRV_ICHAR *className;
+        std::function<UI_WINDOW_OBJECT *()> object;
+        std::uint16_t first, second;
+    };
+    const PAGE_CASE cases[] = {
+        {u"UIW_STRING", [] { return String(u"Name", 20); }, 20, 21},
+        {u"UIW_BUTTON", [] { return Button(u"&Go", 0); }, 19, 37},
+        {u"UIW_DATE", [] { return Date(0); }, 18, 20},
+    };
+    for (const PAGE_CASE &c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        Open(c.className, c.object());
+        for (const std::uint16_t id : {c.first, c.second})
+        {
+            ASSERT_FALSE(Selected(id)) << id;
+            Field(id)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        }
+        EXPECT_TRUE(Selected(c.first));
+        EXPECT_TRUE(Selected(c.second));
+        // Enter in a text field selects it as well: the boxes keep their ticks.
+        Field(2)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        EXPECT_TRUE(Selected(c.first));
+        EXPECT_TRUE(Selected(c.second));
+        Close();
+    }
+}
+
+// The button page's three choices of two are each a choice of their own: choosing in one
+// leaves the others as they were.
+TEST_F(FieldPages, TheButtonPagesChoicesDoNotClearEachOther)
+{
+    Open(u"UIW_BUTTON", Button(u"&Go", 0));
+    for (const std::uint16_t id : {23, 26, 29})
+        Field(id)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_TRUE(Selected(23));
+    EXPECT_FALSE(Selected(24));
+    EXPECT_TRUE(Selected(26));
+    EXPECT_FALSE(Selected(27));
+    EXPECT_TRUE(Selected(29));
+    EXPECT_FALSE(Selected(30));
+    Field(24)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_FALSE(Selected(23)) << "still a choice";
+    EXPECT_TRUE(Selected(24));
+    EXPECT_TRUE(Selected(26));
+    EXPECT_TRUE(Selected(29));
+}
+
 TEST_F(FieldPages, APromptInAListOffersDragAndDrop)
 {
     Open(u"UIW_PROMPT", new UIW_PROMPT(2, 1, u"&Name:"));
@@ -568,7 +565,7 @@ TEST_F(FieldPages, APromptInAListOffersDragAndDrop)
 
 TEST_F(FieldPages, ScrollBarsOfATextGetTheirCornerWhereTheyMeet)
 {
-    Open(u"UIW_TEXT", Text(u"Notes", 100));
+    Open(u"UIW_TEXT", ::Text(u"Notes", 100));
     auto *text = static_cast<UIW_TEXT *>(object.get());
     const auto find = [text](TRV_NUMBERID numberId) { return text->Query(QUERY_FIND_NUMBER_ID, &numberId); };
     Tick(15);

@@ -19,7 +19,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "kernel/screen/screen.hpp"
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/pages/page_fixture.hpp"
 
 #include <functional>
 #include <memory>
@@ -29,17 +29,10 @@
 namespace
 {
 
-using BYTES = std::vector<std::uint8_t>;
-
-class ClassPage : public WindowEditorTest
+class ClassPage : public ObjectEditorTest
 {
 public:
-    ClassPage()
-    {
-        Editor();
-        window = EditWindow(100);
-    }
-    ~ClassPage() override { Close(); }
+    ClassPage() { window = EditWindow(100); }
 
     // A new object of className, as the palette makes it, in the edit window, and an
     // object editor on it showing its class page.
@@ -53,20 +46,7 @@ public:
         Edit(className);
         return object;
     }
-    void Edit(const TRV_ICHAR *className)
-    {
-        Close();
-        objectEditor = new TWB_OBJECT_EDITOR(className, object);
-        desktop->AddObject(objectEditor);
-        objectEditor->SetEditPage(0);
-    }
-    void Close()
-    {
-        if (!objectEditor) return;
-        desktop->RemoveObject(objectEditor);
-        delete objectEditor;
-        objectEditor = nullptr;
-    }
+    void Edit(const TRV_ICHAR *className) { ObjectEditorTest::Edit(className, object); }
     std::int16_t Apply()
     {
         objectEditor->SetEditPage(0);
@@ -77,77 +57,9 @@ public:
         objectEditor->SetEditPage(0);
         (objectEditor->*(objectEditor->fillPage))(object);
     }
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
-    bool Selected(std::uint16_t numberId) { return Field(numberId) && (Field(numberId)->status & OBJS_SELECTED); }
-    bool Selectable(std::uint16_t numberId) { return !(Field(numberId)->flags & OBJF_NON_SELECTABLE); }
-    void Select(std::uint16_t numberId, bool selected)
-    {
-        ASSERT_NE(Field(numberId), nullptr) << numberId;
-        if (selected)
-            Field(numberId)->status |= OBJS_SELECTED;
-        else
-            Field(numberId)->status &= ~OBJS_SELECTED;
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, std::int16_t value)
-    {
-        ASSERT_NE(Field(numberId), nullptr) << numberId;
-        Field(numberId)->Query(QUERY_SET_VALUE, &value);
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
-    {
-        ASSERT_NE(Field(numberId), nullptr) << numberId;
-        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    std::int16_t Value(std::uint16_t numberId)
-    {
-        std::int16_t value = 0;
-        Field(numberId)->Query(QUERY_GET_VALUE, &value);
-        return value;
-    }
-    std::u16string Text(std::uint16_t numberId)
-    {
-        const auto *text = static_cast<const TRV_ICHAR *>(Field(numberId)->Query(QUERY_GET_TEXT, nullptr));
-        return text ? text : u"";
-    }
-
-    // The record object writes behind its class id, as a window stores a member.
-    static BYTES Record(UI_WINDOW_OBJECT &object)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        out.WriteInt16(object.objectId);
-        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
-        const std::uint32_t size = out.position;
-        BYTES bytes(size);
-        out.position = 0;
-        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
-        return bytes;
-    }
-    // The plain library object that a record makes (the class id first).
-    static std::unique_ptr<UI_WINDOW_OBJECT> Library(const BYTES &bytes)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        in.position = 0;
-        // Tried out, the edit-mode creators make the plain library objects.
-        const std::int16_t testMode = _testMode;
-        _testMode = 1;
-        std::unique_ptr<UI_WINDOW_OBJECT> made(
-            UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable));
-        _testMode = testMode;
-        EXPECT_TRUE(!made || !(made->status & OBJS_EDIT_MODE)) << "the library's own class";
-        return made;
-    }
 
     TWB_EDIT_MODE_WINDOW *window = nullptr;
     UI_WINDOW_OBJECT *object = nullptr;
-    TWB_OBJECT_EDITOR *objectEditor = nullptr;
 };
 
 // One edit of a page: what the user does on it, what the library object is given for the

@@ -11,7 +11,7 @@
 #include "foundation/text/string.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/pages/page_fixture.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -21,61 +21,27 @@
 namespace
 {
 
-using BYTES = std::vector<std::uint8_t>;
-
-class TablePage : public WindowEditorTest
+class TablePage : public ObjectEditorTest
 {
 protected:
     TablePage()
     {
-        Editor();
         window = EditWindow(100);
         table = dynamic_cast<UIW_TABLE *>(static_cast<UI_WINDOW_OBJECT *>(
             Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_TABLE"))));
         window->AddObject(table);
         Edit(u"UIW_TABLE", table);
     }
-    ~TablePage() override { Close(); }
 
     void Edit(const TRV_ICHAR *className, UI_WINDOW_OBJECT *edited)
     {
-        Close();
         object = edited;
-        objectEditor = new TWB_OBJECT_EDITOR(className, object);
-        desktop->AddObject(objectEditor);
-        objectEditor->SetEditPage(0);
-    }
-    void Close()
-    {
-        if (!objectEditor) return;
-        desktop->RemoveObject(objectEditor);
-        delete objectEditor;
-        objectEditor = nullptr;
+        ObjectEditorTest::Edit(className, object);
     }
     std::int16_t Apply()
     {
         objectEditor->SetEditPage(0);
         return (objectEditor->*(objectEditor->applyPage))(object);
-    }
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
-    bool Selected(std::uint16_t numberId) { return Field(numberId)->status & OBJS_SELECTED; }
-    void Select(std::uint16_t numberId, bool selected)
-    {
-        if (selected)
-            Field(numberId)->status |= OBJS_SELECTED;
-        else
-            Field(numberId)->status &= ~OBJS_SELECTED;
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, std::int16_t value)
-    {
-        Field(numberId)->Query(QUERY_SET_VALUE, &value);
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
-    {
-        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
-        Field(numberId)->status |= OBJS_CHANGED;
     }
     // The support objects in order: 'v', 'h', 'c' scroll bars, 'C', 'R', 'K' column, row
     // and corner headers.
@@ -108,42 +74,10 @@ protected:
         Select(144, column);
         Select(143, row);
     }
-    static BYTES Record(UI_WINDOW_OBJECT &object)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        out.WriteInt16(object.objectId);
-        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
-        const std::uint32_t size = out.position;
-        BYTES bytes(size);
-        out.position = 0;
-        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
-        return bytes;
-    }
-    template <typename CLASS> static std::unique_ptr<CLASS> Library(const BYTES &bytes)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        in.position = 0;
-        // Tried out, the edit-mode creators make the plain library objects.
-        const std::int16_t testMode = _testMode;
-        _testMode = 1;
-        std::unique_ptr<UI_WINDOW_OBJECT> made(
-            UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable));
-        _testMode = testMode;
-        auto *typed = dynamic_cast<CLASS *>(made.get());
-        EXPECT_NE(typed, nullptr);
-        if (typed) made.release();
-        return std::unique_ptr<CLASS>(typed);
-    }
 
     TWB_EDIT_MODE_WINDOW *window = nullptr;
     UIW_TABLE *table = nullptr;
     UI_WINDOW_OBJECT *object = nullptr;
-    TWB_OBJECT_EDITOR *objectEditor = nullptr;
 };
 
 TEST_F(TablePage, TheNewTableIsShownWithItsHeadersAndScrollBars)

@@ -17,7 +17,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/pages/page_fixture.hpp"
 
 #include <functional>
 #include <memory>
@@ -27,26 +27,16 @@
 namespace
 {
 
-using BYTES = std::vector<std::uint8_t>;
-
-class WindowPage : public WindowEditorTest
+class WindowPage : public ObjectEditorTest
 {
 public:
-    WindowPage()
-    {
-        Editor();
-        window = EditWindow(100);
-    }
-    ~WindowPage() override { Close(); }
+    WindowPage() { window = EditWindow(100); }
 
     // An object editor on object (a window) showing its class page.
     void Edit(UI_WINDOW_OBJECT *edited)
     {
-        Close();
         object = edited;
-        objectEditor = new TWB_OBJECT_EDITOR(u"UIW_WINDOW", object);
-        desktop->AddObject(objectEditor);
-        objectEditor->SetEditPage(0);
+        ObjectEditorTest::Edit(u"UIW_WINDOW", object);
     }
     // A new window, as the palette makes it, inside the edit window, and an editor on it.
     UIW_WINDOW *OpenChildWindow()
@@ -58,13 +48,6 @@ public:
         Edit(child);
         return child;
     }
-    void Close()
-    {
-        if (!objectEditor) return;
-        desktop->RemoveObject(objectEditor);
-        delete objectEditor;
-        objectEditor = nullptr;
-    }
     std::int16_t Apply()
     {
         objectEditor->SetEditPage(0);
@@ -74,59 +57,6 @@ public:
     {
         objectEditor->SetEditPage(0);
         objectEditor->FillWindowPage(object);
-    }
-    UI_WINDOW_OBJECT *Field(std::uint16_t numberId) { return objectEditor->Field(numberId); }
-    bool Selected(std::uint16_t numberId) { return Field(numberId) && (Field(numberId)->status & OBJS_SELECTED); }
-    bool Selectable(std::uint16_t numberId) { return !(Field(numberId)->flags & OBJF_NON_SELECTABLE); }
-    void Select(std::uint16_t numberId, bool selected)
-    {
-        ASSERT_NE(Field(numberId), nullptr) << numberId;
-        if (selected)
-            Field(numberId)->status |= OBJS_SELECTED;
-        else
-            Field(numberId)->status &= ~OBJS_SELECTED;
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    void Type(std::uint16_t numberId, const TRV_ICHAR *text)
-    {
-        ASSERT_NE(Field(numberId), nullptr) << numberId;
-        Field(numberId)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
-        Field(numberId)->status |= OBJS_CHANGED;
-    }
-    std::u16string Text(std::uint16_t numberId)
-    {
-        const auto *text = static_cast<const TRV_ICHAR *>(Field(numberId)->Query(QUERY_GET_TEXT, nullptr));
-        return text ? text : u"";
-    }
-
-    // The record object writes behind its class id, as a window stores a member.
-    static BYTES Record(UI_WINDOW_OBJECT &object)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT out(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        out.WriteInt16(object.objectId);
-        object.WriteObject(nullptr, &storage, &out, nullptr, nullptr);
-        const std::uint32_t size = out.position;
-        BYTES bytes(size);
-        out.position = 0;
-        out.ReadBytes(bytes.data(), 1, static_cast<int>(size));
-        return bytes;
-    }
-    // The plain library object that a record makes (the class id first).
-    static std::unique_ptr<UI_WINDOW_OBJECT> Library(const BYTES &bytes)
-    {
-        TRV_STORAGE storage(u"record",
-                            TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        TRV_STORED_OBJECT in(&storage, u"record", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        in.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        in.position = 0;
-        const std::int16_t testMode = _testMode;
-        _testMode = 1;
-        std::unique_ptr<UI_WINDOW_OBJECT> made(
-            UI_WINDOW_OBJECT::New(nullptr, &storage, &in, _editObjectTable, _editUserTable));
-        _testMode = testMode;
-        return made;
     }
 
     // The number ids of the window's support objects, in list order.
@@ -140,7 +70,6 @@ public:
 
     TWB_EDIT_MODE_WINDOW *window = nullptr;
     UI_WINDOW_OBJECT *object = nullptr;
-    TWB_OBJECT_EDITOR *objectEditor = nullptr;
 };
 
 std::uint16_t &Advanced(UI_WINDOW_OBJECT &object)

@@ -1,0 +1,83 @@
+// What the document editors' tests share: the storage and directory services under the
+// service manager on a text screen (storage_fixture.hpp), the editor's own windows'
+// files beside them, the editor made as the shell makes it, its commands sent with
+// their payload, and its file opened under a name of its own, so that a save commits.
+#pragma once
+
+#include "editor/services/directory_service.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "tests/editor/services/storage_fixture.hpp"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+template <typename EDITOR> class DOCUMENT_EDITOR_TEST : public storage_fixture::STORAGE_SERVICE_TEST
+{
+protected:
+    // windowFiles: the names, without their endings, of the windows' files the editor
+    // loads besides the directory service's; fileName: the one OpenNamed() opens.
+    DOCUMENT_EDITOR_TEST(std::initializer_list<const char *> windowFiles, const char *fileName)
+        : fileName(fileName)
+    {
+        std::vector<std::string> names = {"p_direct"};
+        names.insert(names.end(), windowFiles.begin(), windowFiles.end());
+        for (const std::string &name : names)
+            for (const char *ending : {".t_t", ".trv"})
+                storage_fixture::fs::copy_file(storage_fixture::Built((name + ending).c_str()),
+                                               this->directory / (name + ending));
+        this->Start();
+        _serviceManager->AddObject(this->service);
+        directoryService = TWB_DIRECTORY_SERVICE::Make();
+        _serviceManager->AddObject(directoryService);
+        editor = new EDITOR(0, 0);
+        _serviceManager->AddObject(editor);
+        _fileModified = 0;
+        _exitState = 0;
+    }
+    ~DOCUMENT_EDITOR_TEST() override
+    {
+        for (UIW_WINDOW *window : editor->Documents())
+        {
+            this->desktop->RemoveObject(window);
+            delete window;
+        }
+        // The manager deletes its services; the fixture's service is one of them.
+        this->service = nullptr;
+    }
+
+    TRV_STORAGE *File() { return editor->File(); }
+    EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
+    {
+        UI_EVENT event(type, 0);
+        event.detail.payload = const_cast<void *>(payload);
+        return editor->HandleEvent(event);
+    }
+    void OpenNamed(const std::string &name)
+    {
+        const std::u16string path = (this->directory / name).u16string();
+        ASSERT_EQ(Send(-TWB_CMD_FILE_NEW, path.c_str()), -TWB_CMD_FILE_NEW);
+    }
+    void OpenNamed() { OpenNamed(fileName); }
+    // The file opened in a folder of its own, which a test can take away.
+    void OpenInAFolder()
+    {
+        storage_fixture::fs::create_directory(this->directory / "sub");
+        OpenNamed(std::string("sub/") + fileName);
+    }
+    // The file's folder gone (a read-only or vanished target) while the exit waits for
+    // the save: the commit fails, the changes and the exit stay.
+    void ExpectTheSaveToFailWithoutTheFolder()
+    {
+        storage_fixture::fs::remove_all(this->directory / "sub");
+        _exitState = ACT_QUIT;
+        storage_fixture::reports.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_EQ(_exitState, 0);
+    }
+
+    const char *fileName;
+    UIW_WINDOW *directoryService = nullptr;
+    EDITOR *editor = nullptr;
+};
