@@ -15,6 +15,7 @@
 #include "foundation/i18n/timestamp.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
@@ -359,6 +360,7 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
         times.currentTime.SetToNow();
         UI_EVENT fetched;
         const bool fresh = inputManager->FetchEvent(fetched, FETCH_NO_WAIT) == 0;
+        if (!fresh && HostEnded()) break;
         if (fresh) last = fetched;
         if (TranslateEvent(last, ID_BUTTON, true) == ACT_PRESS_END) break;
         if (last.eventType >= APPLICATION_EVENT_FIRST)

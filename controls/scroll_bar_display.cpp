@@ -20,6 +20,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 
@@ -457,6 +458,7 @@ void UIW_SCROLL_BAR::Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_S
             if (last.eventType > 9999 && windowManager) windowManager->HandleEvent(last);
             continue;
         }
+        if (HostEnded()) break;
         const UI_POINT point = last.detail.point;
         const bool onArrow = arrow && Contains(arrow->region, point);
         if ((now - lastStep) > repeatRate && Contains(region, point) && (onArrow || (!arrow && thumbShort())))

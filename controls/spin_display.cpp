@@ -9,6 +9,7 @@
 
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 #include "platform/clock.hpp"
@@ -202,6 +203,7 @@ EVENT_TYPE UIW_SPIN_CONTROL::Repeat(const UI_EVENT &press, UIW_SPIN_BUTTON *hit)
             if (last.eventType > 9999 && windowManager) windowManager->HandleEvent(last);
             continue;
         }
+        if (HostEnded()) break;
         if (last.eventType == DEV_MOUSE)
         {
             const UI_POINT point = last.detail.point;

@@ -7,8 +7,10 @@
 #include "controls/button.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/text/char_class.hpp"
 #include "foundation/text/format.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/window_manager.hpp"
@@ -168,6 +170,41 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
+namespace
+{
+constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
+} // namespace
+
+bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
+{
+    if (!service || !UI_WINDOW_OBJECT::windowManager || event.eventType != DEV_KEYBOARD ||
+        !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT))
+        return false;
+    const UI_EVENT_BINDING *map = service->hotKeyMap ? service->hotKeyMap : UI_WINDOW_OBJECT::defaultHotKeyMap;
+    const std::int16_t *ids = service->objectIds;
+    const EVENT_TYPE code = EventMapLookup(map, event, ids[0], ids[1], ids[2], ids[3], ids[4]);
+    if (code == event.eventType || code <= 0) return false;
+    const TRV_ICHAR key = ToLowerChar(static_cast<TRV_ICHAR>(code));
+    UI_WINDOW_OBJECT *menu = nullptr;
+    for (UI_LIST_NODE *node = service->supportList.first; node && !menu; node = node->next)
+        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(ID_PULL_DOWN_MENU))
+            menu = static_cast<UI_WINDOW_OBJECT *>(node);
+    auto *items = dynamic_cast<UIW_WINDOW *>(menu);
+    if (!items) return false;
+    bool found = false;
+    for (UI_LIST_NODE *node = items->first; node && !found; node = node->next)
+    {
+        const auto *item = static_cast<const UI_WINDOW_OBJECT *>(node);
+        found = item->hotKey == key && !(item->flags & OBJF_NON_SELECTABLE);
+    }
+    if (!found) return false;
+    UI_WINDOW_OBJECT::windowManager->AddObject(service);
+    // A minimized window keeps its menu closed.
+    if (service->status & OBJS_MINIMIZED) TWB_RestoreService(service);
+    service->HandleEvent(event);
+    return true;
+}
+
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled)
 {
@@ -200,10 +237,18 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
         if (UI_WINDOW_OBJECT::inputManager)
             UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
         return event.eventType;
-    default:
-        handled = false;
-        return 0;
+    case DEV_KEYBOARD:
+    {
+        if (!(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) break;
+        const EVENT_TYPE answer = document->UIW_WINDOW::HandleEvent(event);
+        if (answer == SYS_NONE && TWB_ServiceMenuKey(service, event)) return event.eventType;
+        return answer;
     }
+    default:
+        break;
+    }
+    handled = false;
+    return 0;
 }
 
 EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *requestor,

@@ -251,12 +251,19 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
 
+// An Alt key that is the hot key of a selectable item of service's pull-down menu, sent
+// to a window in front of the service (an edited window, a document window): the
+// service comes to the front (restored when minimized) and opens that menu, so its
+// menus stay in reach of the keyboard. Whether the key was taken.
+bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
+
 // The events of a document window (help, message, image, language and locale windows)
 // about its service: SYS_SHOW_CURRENT (the window's handling, help topics from
 // serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),
 // SYS_DETACH (the window's handling, then TWB_QUERY_CLEAR_OBJECT unless the exit is
 // confirmed), and its own commands TWB_CMD_DOCUMENT_STORE and _STORE_AS (the service is
-// sent Resource Store or Store As) and _CLOSE (SYS_CLOSE at the back of the queue). The
+// sent Resource Store or Store As) and _CLOSE (SYS_CLOSE at the back of the queue), and
+// the Alt keys: the document's own hot keys first, then TWB_ServiceMenuKey. The
 // answer with handled true; handled false for any other event.
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled);

@@ -17,7 +17,6 @@
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/storage/storage.hpp"
-#include "foundation/text/char_class.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/help_provider.hpp"
@@ -428,32 +427,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::RemoveMember(const UI_EVENT &event)
 
 bool TWB_EDIT_MODE_WINDOW::EditorMenuKey(const UI_EVENT &event)
 {
-    constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
-    if (parent || !windowEditor || !windowManager || event.eventType != DEV_KEYBOARD ||
-        !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT))
-        return false;
-    const UI_EVENT_BINDING *map =
-        windowEditor->hotKeyMap ? windowEditor->hotKeyMap : UI_WINDOW_OBJECT::defaultHotKeyMap;
-    const std::int16_t *ids = windowEditor->objectIds;
-    const EVENT_TYPE code = EventMapLookup(map, event, ids[0], ids[1], ids[2], ids[3], ids[4]);
-    if (code == event.eventType || code <= 0) return false;
-    const TRV_ICHAR key = ToLowerChar(static_cast<TRV_ICHAR>(code));
-    UI_WINDOW_OBJECT *menu = nullptr;
-    for (UI_LIST_NODE *node = windowEditor->supportList.first; node && !menu; node = node->next)
-        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(ID_PULL_DOWN_MENU))
-            menu = static_cast<UI_WINDOW_OBJECT *>(node);
-    auto *items = dynamic_cast<UIW_WINDOW *>(menu);
-    if (!items) return false;
-    bool found = false;
-    for (UI_LIST_NODE *node = items->first; node && !found; node = node->next)
-    {
-        const auto *item = static_cast<const UI_WINDOW_OBJECT *>(node);
-        found = item->hotKey == key && !(item->flags & OBJF_NON_SELECTABLE);
-    }
-    if (!found) return false;
-    windowManager->AddObject(windowEditor);
-    windowEditor->HandleEvent(event);
-    return true;
+    return !parent && TWB_ServiceMenuKey(windowEditor, event);
 }
 
 void TWB_EDIT_MODE_WINDOW::Notify(EVENT_TYPE type)

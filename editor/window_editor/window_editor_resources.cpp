@@ -17,6 +17,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/error_system.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/desktop.hpp"
@@ -342,7 +343,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
     while (inputManager)
     {
         UI_EVENT event;
-        if (inputManager->FetchEvent(event, 0) != 0) continue;
+        if (inputManager->FetchEvent(event, 0) != 0)
+        {
+            if (HostEnded()) break;
+            continue;
+        }
         if (event.eventType == ACT_QUIT || event.eventType == ACT_QUIT_REQUEST) continue;
         code = event.eventType;
         if (code == TWB_CMD_RESOURCE_TEST) break;

@@ -146,6 +146,11 @@ void TWB_IMAGE_CANVAS::LayOut()
         totalWidth = std::min(width * zoom + border, region.Width());
         totalHeight = std::min(height * zoom + border, region.Height());
     }
+    // An image of more pixels than its region has screen units (a 16 x 16 bitmap in the
+    // ten lines of the text display) is cut at the region: it would cover the fields
+    // under it.
+    totalWidth = std::min(totalWidth, relativeWidth);
+    totalHeight = std::min(totalHeight, relativeHeight);
     if (flags & OBJF_CENTER)
         region.left = Word(region.left + (relativeWidth - totalWidth) / 2);
     else if (flags & OBJF_RIGHT)

@@ -42,9 +42,9 @@ std::int16_t Word(int value)
 // [SECTION] Construction
 
 TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImageFlags)
-    : UIW_WINDOW(LayoutName(newImageFlags), TWB_SERVICE_MANAGER::OpenServiceFile(TWB_IMAGE_EDITOR::serviceFileCache,
-                                                                                 "p_image"),
-                 nullptr, TWB_IMAGE_EDITOR::imageClassTable, TWB_IMAGE_EDITOR::imageUserTable),
+    : UIW_WINDOW(LayoutName(newImageFlags),
+                 TWB_SERVICE_MANAGER::OpenServiceFile(TWB_IMAGE_EDITOR::serviceFileCache, "p_image"), nullptr,
+                 TWB_IMAGE_EDITOR::imageClassTable, TWB_IMAGE_EDITOR::imageUserTable),
       imageFlags(newImageFlags)
 {
     objectId = ID_IMAGE_WINDOW;
@@ -57,8 +57,8 @@ TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImage
     auto *pixels = new std::uint8_t[static_cast<std::size_t>(side) * side];
     std::memset(pixels, BLANK_PIXEL, static_cast<std::size_t>(side) * side);
 
-    zoomed = new TWB_IMAGE_CANVAS(2, 0, 40, 10,
-                                  static_cast<std::uint16_t>((imageFlags & IMF_GRID) | IMF_FIT_SQUARE), OBJF_BORDER);
+    zoomed = new TWB_IMAGE_CANVAS(
+        2, 0, 40, 10, static_cast<std::uint16_t>((imageFlags & IMF_GRID) | IMF_FIT_SQUARE), OBJF_BORDER);
     zoomed->SetImage(pixels, side, side, 0, 0);
     zoomed->ConvertToDisplay(zoomed->relativeRegion, false);
     AddObject(zoomed);
@@ -67,16 +67,21 @@ TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImage
                                   OBJF_CENTER | OBJF_BORDER | OBJF_NON_SELECTABLE);
     actual->SetImage(pixels, side, side, 0, 0);
     actual->ConvertToDisplay(actual->relativeRegion, false);
-    // A square beside the zoomed view, level with it.
+    // A square beside the zoomed view, level with it; no taller than it was laid out, which
+    // on the text display (cells twice as high as wide) would reach over the fields and
+    // buttons under it.
+    const int givenHeight = actual->relativeRegion.bottom - actual->relativeRegion.top;
     actual->relativeRegion.top = zoomed->relativeRegion.top;
     actual->relativeRegion.bottom =
-        Word(actual->relativeRegion.top + actual->relativeRegion.right - actual->relativeRegion.left);
+        Word(actual->relativeRegion.top +
+             std::min(actual->relativeRegion.right - actual->relativeRegion.left, givenHeight));
     AddObject(actual);
 
     if (name)
     {
         TRV_STORAGE *file = nullptr;
-        if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &file);
+        if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE))
+            storage->Query(TWB_QUERY_GET_FILE, &file);
         if (file) ReadObject(name, file);
     }
     ShowSize();
@@ -160,8 +165,8 @@ EVENT_TYPE TWB_IMAGE_WINDOW::HandleEvent(const UI_EVENT &event)
     case TWB_CMD_DOCUMENT_STORE_AS:
         TWB_IMAGE_EDITOR::_currentImageDirectory = Directory();
         if (editor)
-            editor->HandleEvent(
-                UI_EVENT(ccode == TWB_CMD_DOCUMENT_STORE ? TWB_CMD_RESOURCE_STORE : TWB_CMD_RESOURCE_STORE_AS, 0));
+            editor->HandleEvent(UI_EVENT(
+                ccode == TWB_CMD_DOCUMENT_STORE ? TWB_CMD_RESOURCE_STORE : TWB_CMD_RESOURCE_STORE_AS, 0));
         return ccode;
     case TWB_CMD_TOGGLE_GRID:
         imageFlags ^= IMF_GRID;
@@ -197,7 +202,8 @@ EVENT_TYPE TWB_IMAGE_WINDOW::HandleEvent(const UI_EVENT &event)
     {
         const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
         if (helpSystem)
-            helpSystem->ShowHelp(windowManager, static_cast<std::int16_t>(object ? object->helpContext : helpContext));
+            helpSystem->ShowHelp(windowManager,
+                                 static_cast<std::int16_t>(object ? object->helpContext : helpContext));
         return ccode;
     }
     return UIW_WINDOW::HandleEvent(event);
@@ -231,8 +237,10 @@ void TWB_IMAGE_WINDOW::ApplySize()
 
 std::int16_t TWB_IMAGE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage)
 {
-    if (!storage || storage->ChangeDirectory(u"~") != 0 || storage->ChangeDirectory(Directory()) != 0) return 0;
-    std::u16string own = name ? name : static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr));
+    if (!storage || storage->ChangeDirectory(u"~") != 0 || storage->ChangeDirectory(Directory()) != 0)
+        return 0;
+    std::u16string own =
+        name ? name : static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr));
     TRV_STORED_OBJECT_VIEW object(storage, own.c_str());
     if (object.error != 0) return 0;
     std::int16_t width = 0, height = 0, hotColumn = -1, hotRow = -1;

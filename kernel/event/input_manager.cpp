@@ -86,6 +86,14 @@ std::int16_t UI_INPUT_MANAGER::FetchEvent(UI_EVENT &event, std::int16_t flags)
     std::int16_t result;
     for (;;)
     {
+        // Nobody is left to give input or answer a question: each loop that fetches ends
+        // on this (a press loop at the failed fetch, the main loop at ACT_QUIT).
+        if (HostEnded())
+        {
+            if (!(flags & FETCH_NO_WAIT)) event = UI_EVENT(ACT_QUIT, 0);
+            result = ACT_QUIT;
+            break;
+        }
         if (poll) PollDevices();
         if (DisplaySizeChanges() != displaySizeChanges)
         {

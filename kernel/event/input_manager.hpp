@@ -79,6 +79,8 @@ public:
     // queued. Without FETCH_NO_WAIT it waits until an event comes. A change of the
     // machine's text size (DisplaySizeChanges) comes as an event SYS_NONE, once, so that
     // a loop that waits wakes up to it (the program object then makes a new screen).
+    // Once the host has ended (HostEnded) nothing more is taken: ACT_QUIT at once, with
+    // the event ACT_QUIT when the fetch would have waited, so that every loop ends.
     virtual std::int16_t FetchEvent(UI_EVENT &event, std::int16_t flags = 0);
     // The queued copy, or null when every node is in use (the event is dropped).
     virtual UI_EVENT *PostEvent(const UI_EVENT &event, std::int16_t placement);

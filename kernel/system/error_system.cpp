@@ -245,7 +245,7 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     do
     {
         UI_EVENT event;
-        input->FetchEvent(event, 0);
+        if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
         if (event.eventType == ERROR_WINDOW_OK || event.eventType == ERROR_WINDOW_CANCEL)
         {
             windows->RemoveObject(window);

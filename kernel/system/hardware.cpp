@@ -2,6 +2,7 @@
 
 #include "platform/bios/bios.hpp"
 #include "platform/bios/video.hpp"
+#include "platform/host/break_signal.hpp"
 #include "platform/pc/extender.hpp"
 #include "platform/pc/pc.hpp"
 
@@ -465,6 +466,11 @@ void ReadKey(std::uint16_t &hardwareCode, std::uint16_t &shiftState, std::uint16
     shiftState = registers.AL();
     if (keyboardFunctionBase == 16 && (registers.AH() & 0x08) && character != 0)
         shiftState &= static_cast<std::uint16_t>(~0x08);
+}
+
+bool HostEnded()
+{
+    return platform::HostEndNoted();
 }
 
 void WaitForInput(std::int32_t milliseconds)

@@ -95,6 +95,10 @@ void CtrlCHandler(platform::REGISTERS &registers);
 // (exit code 1) through its normal shut-down.
 bool BreakRequested();
 void ClearBreakRequest();
+// Whether the host has ended (SIGHUP, SIGTERM, a terminal that hung up): the program
+// ends at once through its normal shut-down, asking nothing, since there may be nobody
+// left to answer. From then on no input comes: every fetch gives ACT_QUIT at once.
+bool HostEnded();
 // 1 when a key is waiting; otherwise 0, with the shift-flag byte in shiftState.
 std::int16_t KeyWaiting(std::uint16_t &shiftState);
 // Reads one key: the BIOS code, the shift flags right after it and the character (a

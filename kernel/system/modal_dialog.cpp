@@ -2,6 +2,7 @@
 
 #include "controls/button.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/window_manager.hpp"
 
@@ -80,7 +81,8 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
     while (window->screenId != 0)
     {
         UI_EVENT event;
-        input->FetchEvent(event, 0);
+        // The host's end answers nothing: the caller goes on as without an answer.
+        if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
         if (IsModalResult(event.eventType))
         {
             result = event.eventType;

@@ -238,7 +238,7 @@ std::int16_t UI_PROGRAM::Run()
     do
     {
         inputManager->FetchEvent(event, 0);
-        if (BreakRequested()) return ACT_QUIT;
+        if (BreakRequested() || HostEnded()) return ACT_QUIT;
         if (DisplaySizeChanges() != displaySizeChanges) NewTextScreen();
         code = desktop->HandleEvent(event);
     } while (code != ACT_QUIT && code != SYS_DESKTOP_EMPTY);

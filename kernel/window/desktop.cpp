@@ -219,7 +219,9 @@ UI_WINDOW_OBJECT *UI_DESKTOP::RemoveObject(UI_WINDOW_OBJECT *window)
                 other->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, area));
                 break;
             }
-            if (!Overlap(other->region, removed)) continue;
+            // The area, not the removed window alone: a shadow drawn into the area as it
+            // grew may lie on this window, which is in front of the one that cast it.
+            if (!Overlap(other->region, area)) continue;
             UI_LIST_NODE *inFront = other->previous == window ? window->previous : other->previous;
             const bool drawnCurrent = Temporary(other) || (inFront && Temporary(Object(inFront)));
             other->HandleEvent(UI_EVENT(drawnCurrent ? SYS_SHOW_CURRENT : SYS_SHOW_INACTIVE, 0, area));

@@ -237,7 +237,15 @@ EVENT_TYPE UI_DESKTOP::NextWindow(EVENT_TYPE ccode)
     UI_WINDOW_OBJECT *firstNormal = nullptr;
     for (UI_LIST_NODE *node = first; node && !firstNormal; node = node->next)
         if (!Temporary(Object(node))) firstNormal = Object(node);
+    // Minimized windows come after the others: the back window that is not minimized,
+    // the back icon only when every other window is one.
     UI_WINDOW_OBJECT *back = Object(last);
+    for (UI_LIST_NODE *node = last; node && Object(node) != firstNormal; node = node->previous)
+        if (!(Object(node)->status & OBJS_MINIMIZED))
+        {
+            back = Object(node);
+            break;
+        }
     if (!firstNormal || Modal(firstNormal) || NonSelectable(back) || back == firstNormal) return ccode;
     AddObject(back);
     return ccode;

@@ -8,6 +8,7 @@
 #include "kernel/window/border_width.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
@@ -236,7 +237,11 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
     bool pressEnded = false;
     while (code != ACT_PRESS_END && code != ACT_ACTIVATE && code != ACT_CANCEL)
     {
-        inputManager->FetchEvent(input, 0);
+        if (inputManager->FetchEvent(input, 0) != 0 && HostEnded())
+        {
+            code = ACT_CANCEL;
+            break;
+        }
         code = EventMapLookup(eventMap, input, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
                               ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
         const int oldMx = mx, oldMy = my;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t signalled = 0;
 struct sigaction previousAction;
 bool installed = false;
+volatile std::sig_atomic_t endNoted = 0; // the signal the host's end is taken as, 0 none
+const int endSignals[] = {SIGHUP, SIGTERM};
+struct sigaction previousEnd[2];
 
 void OnInterrupt(int)
 {
@@ -25,7 +29,62 @@ void OnInterrupt(int)
     errno = saved;
 }
 
+void Wake()
+{
+    const int saved = errno;
+    const char byte = 1;
+    if (pipeEnds[1] >= 0)
+    {
+        [[maybe_unused]] const ssize_t n = write(pipeEnds[1], &byte, 1);
+    }
+    errno = saved;
+}
+
+// The first asks the program to end; a second, should the program not have ended, takes
+// the course the signal had before (the terminal's modes are left on the way).
+void OnEnd(int signal)
+{
+    if (!endNoted)
+    {
+        endNoted = signal;
+        Wake();
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (endSignals[i] == signal) sigaction(signal, &previousEnd[i], nullptr);
+    std::raise(signal);
+}
+
 } // namespace
+
+void NoteHostEnd(int signal)
+{
+    if (!endNoted) endNoted = signal;
+    Wake();
+}
+
+bool HostEndNoted()
+{
+    return endNoted != 0;
+}
+
+void FinishHostEnd()
+{
+    const int signal = endNoted;
+    if (!signal) return;
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal); // not reached
+}
+
+void ForgetHostEnd()
+{
+    endNoted = 0;
+}
 
 bool InstallBreakSignal()
 {
@@ -42,6 +101,18 @@ bool InstallBreakSignal()
         pipeEnds[0] = pipeEnds[1] = -1;
         return false;
     }
+    for (int i = 0; i < 2; ++i)
+    {
+        struct sigaction end = {};
+        end.sa_handler = OnEnd;
+        sigemptyset(&end.sa_mask);
+        end.sa_flags = SA_RESTART;
+        sigaction(endSignals[i], &end, &previousEnd[i]);
+    }
+    // The program's end decides how the process ends: the noted signal ends it once
+    // everything the program's main held is put away.
+    static const bool finishing = std::atexit(FinishHostEnd) == 0;
+    (void)finishing;
     signalled = 0;
     installed = true;
     return true;
@@ -51,6 +122,8 @@ void RemoveBreakSignal()
 {
     if (!installed) return;
     sigaction(SIGINT, &previousAction, nullptr);
+    for (int i = 0; i < 2; ++i)
+        sigaction(endSignals[i], &previousEnd[i], nullptr);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
@@ -67,6 +140,9 @@ bool TakeBreakSignal()
 {
     if (!installed || !signalled) return false;
     signalled = 0;
+    // After the host's end the pipe stays readable: a wait that begins after the end was
+    // noted, and before the program looked, must not wait for ever.
+    if (endNoted) return true;
     char drain[64];
     while (read(pipeEnds[0], drain, sizeof(drain)) > 0)
     {

@@ -53,6 +53,8 @@ TERMINAL_HOST::TERMINAL_HOST(int terminal, bool owns) : fd(terminal), ownsFd(own
 
 TERMINAL_HOST::~TERMINAL_HOST()
 {
+    // In the reverse order of the start: the break's handlers were put over the modes'.
+    if (ownsBreakSignal) RemoveBreakSignal();
     if (entered) LeaveTerminalModes();
     for (int end : signalPipe)
         if (end >= 0) ::close(end);
@@ -171,13 +173,18 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
 
 void TERMINAL_HOST::ReadAvailable()
 {
+    if (hungUp) return;
     char buffer[4096];
     bool checked = false; // the terminal's state was asked after a read that gave nothing
     for (;;)
     {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && errno == EIO) HangUp();
+        if (count < 0 && errno == EIO)
+        {
+            HangUp();
+            return;
+        }
         if (count > 0)
         {
             pending.append(buffer, static_cast<std::size_t>(count));
@@ -189,10 +196,18 @@ void TERMINAL_HOST::ReadAvailable()
         // wait) and at the terminal's end; only its state tells them apart. Without this
         // the wait for input would return at once for ever. Readable, yet giving nothing
         // twice in a row, is the end.
-        if (checked) HangUp();
+        if (checked)
+        {
+            HangUp();
+            return;
+        }
         pollfd state = {fd, POLLIN, 0};
         if (::poll(&state, 1, 0) <= 0) return;
-        if (state.revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+        if (state.revents & (POLLHUP | POLLERR | POLLNVAL))
+        {
+            HangUp();
+            return;
+        }
         if (!(state.revents & POLLIN)) return;
         checked = true;
     }
@@ -200,18 +215,10 @@ void TERMINAL_HOST::ReadAvailable()
 
 void TERMINAL_HOST::HangUp()
 {
-    // As a hang-up ends the program: the handler of term_modes.hpp restores what is left
-    // of the terminal and the program's own handling of SIGHUP runs. Should the signal
-    // be ignored, or its handler return, the program ends all the same: with the
-    // terminal gone there is nothing it can show or read.
-    sigset_t hangUp;
-    sigemptyset(&hangUp);
-    sigaddset(&hangUp, SIGHUP);
-    ::sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
-    std::raise(SIGHUP);
-    std::signal(SIGHUP, SIG_DFL);
-    std::raise(SIGHUP);
-    std::_Exit(128 + SIGHUP);
+    // With the terminal gone there is nothing to show or read: the program ends, through
+    // its own shut-down, as at SIGHUP, and the terminal is left alone from now on.
+    hungUp = true;
+    NoteHostEnd(SIGHUP);
 }
 
 void TERMINAL_HOST::Poll(INPUT_SINK &sink)
@@ -247,7 +254,9 @@ void TERMINAL_HOST::WaitForInput(int timeoutMilliseconds)
                                   : ESCAPE_TIMEOUT - static_cast<int>(waited);
         timeout = timeout < 0 ? remaining : std::min(timeout, remaining);
     }
-    pollfd watched[3] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {BreakSignalDescriptor(), POLLIN, 0}};
+    // A terminal that hung up would end every wait at once.
+    pollfd watched[3] = {
+        {hungUp ? -1 : fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}, {BreakSignalDescriptor(), POLLIN, 0}};
     // A signal ends the wait as well.
     if (::poll(watched, watched[2].fd >= 0 ? 3 : 2, timeout) > 0 &&
         (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)))

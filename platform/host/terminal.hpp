@@ -11,8 +11,9 @@
 // the terminal and the signal pipe. The terminal's modes are restored on every way out
 // (term_modes.hpp); SIGINT becomes the break key (break_signal.hpp), a resume or a
 // resize redraws the screen. A hang-up or the end of the terminal, seen when the
-// terminal is read, ends the program as SIGHUP does, also when the signal never reached
-// it (the terminal's session had ended before) or was ignored.
+// terminal is read, ends the program as SIGHUP and SIGTERM do (the host's end,
+// break_signal.hpp: the program's own shut-down runs), also when the signal never
+// reached it (the terminal's session had ended before); the terminal is no longer read.
 #pragma once
 
 #include "platform/host/host.hpp"
@@ -57,7 +58,7 @@ public:
 private:
     void Write(const std::string &bytes);
     void ReadAvailable();
-    [[noreturn]] void HangUp();
+    void HangUp();
     void TakeSignals(INPUT_SINK &sink);
     bool TerminalSize(int &columns, int &lines) const;
 
@@ -66,6 +67,7 @@ private:
     int signalPipe[2] = {-1, -1};
     bool entered = false;
     bool ownsBreakSignal = false;
+    bool hungUp = false; // the terminal is gone
     TEXT_SIZE size; // the terminal's, as the text modes take it
     TERMINAL_SCREEN screen;
     TERMINAL_INPUT_DECODER decoder;

@@ -9,12 +9,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <poll.h>
 
 namespace platform
 {
 
 namespace
 {
+
+// How long the wait may go on before the signals' pipe is looked at again.
+constexpr int SIGNAL_SLICE_MILLISECONDS = 50;
 
 bool Set(const char *name)
 {
@@ -33,9 +37,9 @@ std::unique_ptr<WINDOW_HOST> WINDOW_HOST::Open(const char *title)
     if (!sdl) return nullptr;
     sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    SDL_Window *window = sdl->SDL_CreateWindow(title ? title : program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          80 * WINDOW_SCREEN::CELL_WIDTH, 25 * WINDOW_SCREEN::CELL_HEIGHT,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window *window = sdl->SDL_CreateWindow(
+        title ? title : program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        80 * WINDOW_SCREEN::CELL_WIDTH, 25 * WINDOW_SCREEN::CELL_HEIGHT, SDL_WINDOW_RESIZABLE);
     if (!window)
     {
         sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -116,12 +120,14 @@ void WINDOW_HOST::Present()
     if (!texture || width != textureWidth || height != textureHeight)
     {
         if (texture) sdl->SDL_DestroyTexture(texture);
-        texture = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
+                                         height);
         if (!texture) return;
         textureWidth = width;
         textureHeight = height;
     }
-    sdl->SDL_UpdateTexture(texture, nullptr, screen.Pixels(), width * static_cast<int>(sizeof(std::uint32_t)));
+    sdl->SDL_UpdateTexture(texture, nullptr, screen.Pixels(),
+                           width * static_cast<int>(sizeof(std::uint32_t)));
     sdl->SDL_RenderClear(renderer);
     sdl->SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     sdl->SDL_RenderPresent(renderer);
@@ -135,10 +141,11 @@ const char *WINDOW_HOST::Title() const
 
 bool WINDOW_HOST::ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height)
 {
-    if (sdl->SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    if (sdl->SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     if (sdl->SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
-                             width * static_cast<int>(sizeof(std::uint32_t))) != 0)
+                                  width * static_cast<int>(sizeof(std::uint32_t))) != 0)
         return false;
     for (std::uint32_t &pixel : pixels)
         pixel &= 0x00FFFFFF;
@@ -157,7 +164,8 @@ void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
 {
     if (event.type == SDL_WINDOWEVENT)
     {
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             exposed = true;
         return;
     }
@@ -213,9 +221,30 @@ void WINDOW_HOST::Poll(INPUT_SINK &sink)
 void WINDOW_HOST::WaitForInput(int timeoutMilliseconds)
 {
     if (!waiting.empty()) return;
-    SDL_Event event;
-    const int got = timeoutMilliseconds < 0 ? sdl->SDL_WaitEvent(&event) : sdl->SDL_WaitEventTimeout(&event, timeoutMilliseconds);
-    if (got) waiting.push_back(event);
+    // SDL's wait does not see the signals' pipe: with the signals installed it waits in
+    // slices and looks at the pipe between them, so that SIGINT, SIGTERM or SIGHUP ends
+    // the wait within a slice.
+    const int signals = BreakSignalDescriptor();
+    int left = timeoutMilliseconds;
+    for (;;)
+    {
+        if (signals >= 0)
+        {
+            pollfd signalled = {signals, POLLIN, 0};
+            if (::poll(&signalled, 1, 0) > 0) return;
+        }
+        int slice = left;
+        if (signals >= 0 && (slice < 0 || slice > SIGNAL_SLICE_MILLISECONDS))
+            slice = SIGNAL_SLICE_MILLISECONDS;
+        SDL_Event event;
+        const int got = slice < 0 ? sdl->SDL_WaitEvent(&event) : sdl->SDL_WaitEventTimeout(&event, slice);
+        if (got)
+        {
+            waiting.push_back(event);
+            return;
+        }
+        if (left >= 0 && (left -= slice) <= 0) return;
+    }
 }
 
 } // namespace platform

@@ -7,7 +7,8 @@
 // into BIOS keystrokes, shift states and mouse-driver reports (window_input.hpp); the
 // window's own pointer is hidden over it, since the program draws its own. WaitForInput
 // sleeps in SDL's wait for events. SIGINT from the terminal that started the program is
-// the break key at the next poll (break_signal.hpp); SDL installs no signal handlers.
+// the break key at the next poll, SIGTERM and SIGHUP the host's end (break_signal.hpp);
+// each ends the wait. SDL installs no signal handlers.
 //
 // Open answers null when no window can be had: no display (neither DISPLAY nor
 // WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen, such as the "dummy" or "offscreen"

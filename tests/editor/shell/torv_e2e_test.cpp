@@ -5,7 +5,9 @@
 // desktop and waits; Shift+F3 ends it with status 0, and the terminal's modes go off
 // again, its settings as before. Started where its files are not, it ends with status 255
 // and says which file it looked for where. Without a terminal it ends at once, with a
-// message and status 1.
+// message and status 1. A hang-up, SIGTERM or the terminal closed, even while it asks to
+// save a change, ends it through its shut-down: no working file is left, and the shell
+// sees the signal's status.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
 #include "tests/platform/host/tmux_fixture.hpp"
@@ -139,6 +141,78 @@ TEST_F(EditorEndToEnd, WithoutItsFilesItSaysWhichAndWhere)
         << said;
     EXPECT_NE(said.find(empty.string()), std::string::npos) << said;
     EXPECT_EQ(ReadFile(before), ReadFile(after)) << "the terminal's settings are back";
+}
+
+// A change waits to be saved and the editor asks whether to save it, when its end comes
+// from outside: nobody may be there to answer, so it asks nothing more, ends through its
+// shut-down (the working file of the change is deleted, the terminal restored where it
+// is still there) and ends as the signal ends a program. The shell ignores the hang-up,
+// so that it is left to report the editor's status.
+TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    struct CASE
+    {
+        const char *what;
+        const char *signal; // sent to the editor; null: the terminal is closed
+        const char *status;
+    } cases[] = {
+        {"SIGHUP", "HUP", "EXIT 129\n"},
+        {"SIGTERM", "TERM", "EXIT 143\n"},
+        {"the terminal closed", nullptr, "EXIT 129\n"},
+    };
+    int round = 0;
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string session = "end" + std::to_string(++round);
+        const fs::path folder = Path(session.c_str()), pid = folder / "pid", status = folder / "status";
+        fs::create_directory(folder);
+        const std::string script = "cd " + Quoted(folder.string()) + "; trap '' HUP; " + Environment() + " " +
+                                   Quoted(Editor().string()) +
+                                   " /t file.dat 2>errors & echo $! >pid; wait $!; echo \"EXIT $?\" "
+                                   ">status.part; mv status.part status; sleep 30";
+        Tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 " + Quoted(script));
+        const auto screen = [&] { return Tmux("capture-pane -p -t " + session); };
+        const auto shows = [&](const char *text)
+        { return WaitFor([&] { return screen().find(text) != std::string::npos; }, STEP_SECONDS); };
+        ASSERT_TRUE(shows("file.dat")) << screen();
+        Tmux("send-keys -t " + session + " Enter");
+        ASSERT_TRUE(shows("untitled.dat")) << screen();
+        // A new window resource is the change; the exit asks to save it.
+        Tmux("send-keys -t " + session + " M-r");
+        ASSERT_TRUE(shows("Load...")) << screen();
+        Tmux("send-keys -t " + session + " n");
+        ASSERT_TRUE(shows("Untitled")) << screen();
+        Tmux("send-keys -t " + session + " S-F3");
+        ASSERT_TRUE(shows("Save them before leaving?")) << screen();
+        const auto workingFiles = [&]
+        {
+            int count = 0;
+            for (const auto &entry : fs::directory_iterator(folder))
+            {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("trv", 0) == 0 && entry.path().extension() == ".tmp") ++count;
+            }
+            return count;
+        };
+        ASSERT_GT(workingFiles(), 0) << "the change is in a working file";
+
+        if (c.signal)
+            Output("kill -" + std::string(c.signal) + " " + ReadFile(pid));
+        else
+            Tmux("kill-pane -t " + session);
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(status); }, STEP_SECONDS)) << screen();
+        EXPECT_EQ(ReadFile(status), c.status);
+        EXPECT_EQ(workingFiles(), 0);
+        EXPECT_EQ(ReadFile(folder / "errors"), "");
+        if (c.signal)
+        {
+            EXPECT_EQ(
+                Tmux("display -p -t " + session + " '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'"),
+                "0 0 1\n");
+        }
+    }
 }
 
 TEST_F(EditorEndToEnd, WithoutATerminalItEndsAtOnce)

@@ -102,7 +102,22 @@ TEST_F(ImageCanvasDisplay, LayoutFitsTheCellsAndTheRegionToTheImage)
         {"the whole region", IMF_FULL_REGION, 0, 16, 16, 1, 1, {0, 0, 319, 159}},
         {"zoomed", 0, 0, 16, 16, 1, 1, {0, 72, 15, 87}},
         {"zoomed to the right", 0, OBJF_RIGHT, 16, 16, 1, 1, {304, 72, 319, 87}},
-        {"wider than the region: cells stay one pixel", IMF_FIT, 0, 400, 10, 1, 16, {0, 0, 399, 159}},
+        {"wider than the region: cells stay one pixel, cut at the region",
+         IMF_FIT,
+         0,
+         400,
+         10,
+         1,
+         16,
+         {0, 0, 319, 159}},
+        {"taller than the region, with a border: cut at the region",
+         IMF_FIT_SQUARE,
+         OBJF_BORDER,
+         16,
+         200,
+         1,
+         1,
+         {0, 0, 17, 159}},
     };
     for (const CASE &c : cases)
     {

@@ -45,7 +45,8 @@ protected:
     }
     bool Selectable(std::uint16_t numberId)
     {
-        auto *item = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+        auto *item =
+            static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
         return item && !(item->flags & OBJF_NON_SELECTABLE);
     }
     TWB_IMAGE_WINDOW *NewImage(EVENT_TYPE command)
@@ -55,7 +56,8 @@ protected:
     }
     static std::int16_t Value(TWB_IMAGE_WINDOW *window, std::uint16_t numberId)
     {
-        auto *field = static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+        auto *field =
+            static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
         std::int16_t value = -1;
         if (field) field->Query(QUERY_GET_VALUE, &value);
         return value;
@@ -70,7 +72,9 @@ TEST_F(ImageEditor, NewImagesAreBlankOfTheirKindsSizeAndMarkTheFileChanged)
         EVENT_TYPE command;
         std::uint16_t type;
         std::int16_t side;
-    } cases[] = {{TWB_CMD_NEW_BITMAP, IMF_BITMAP, 16}, {TWB_CMD_NEW_ICON, IMF_ICON, 32}, {TWB_CMD_NEW_MOUSE, IMF_MOUSE, 16}};
+    } cases[] = {{TWB_CMD_NEW_BITMAP, IMF_BITMAP, 16},
+                 {TWB_CMD_NEW_ICON, IMF_ICON, 32},
+                 {TWB_CMD_NEW_MOUSE, IMF_MOUSE, 16}};
     for (const auto &c : cases)
     {
         _fileModified = 0;
@@ -89,6 +93,28 @@ TEST_F(ImageEditor, NewImagesAreBlankOfTheirKindsSizeAndMarkTheFileChanged)
         EXPECT_EQ(Value(window, IMAGE_WIDTH_FIELD), c.side);
         EXPECT_EQ(Text(window->Query(QUERY_GET_TEXT, nullptr)), std::u16string(window->stringId));
         EXPECT_EQ(_fileModified, 1);
+    }
+}
+
+// On the text display a pixel is a cell: the views of an image of more pixels than their
+// lines are cut at their own regions, clear of the fields and buttons under them.
+TEST_F(ImageEditor, BothViewsStayClearOfTheFieldsUnderThem)
+{
+    for (EVENT_TYPE command : {TWB_CMD_NEW_BITMAP, TWB_CMD_NEW_ICON})
+    {
+        SCOPED_TRACE(command);
+        TWB_IMAGE_WINDOW *window = NewImage(command);
+        ASSERT_NE(window, nullptr);
+        std::uint16_t widthField = IMAGE_WIDTH_FIELD;
+        auto *field =
+            static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &widthField));
+        ASSERT_NE(field, nullptr);
+        for (TWB_IMAGE_CANVAS *canvas : {window->zoomed, window->actual})
+        {
+            EXPECT_LT(canvas->region.bottom, field->region.top);
+            EXPECT_GE(canvas->region.top, window->zoomed->region.top) << "level with the zoomed view";
+        }
+        EXPECT_LT(window->zoomed->region.right, window->actual->region.left);
     }
 }
 
@@ -131,15 +157,16 @@ TEST_F(ImageEditor, ToolsBrushSizesAndColoursAreShared)
     EXPECT_EQ(value, 4);
     std::uint16_t fill = 58, pencil = 51;
     auto *fillItem = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &fill));
-    auto *pencilItem = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &pencil));
+    auto *pencilItem =
+        static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &pencil));
     ASSERT_TRUE(fillItem && pencilItem);
     EXPECT_TRUE(fillItem->status & OBJS_SELECTED);
     EXPECT_FALSE(pencilItem->status & OBJS_SELECTED);
 
     // The text display has no bars: black, white and grey, and setting one colour does
     // not read bars that are not there.
-    for (auto [request, expected] : {std::pair{TWB_QUERY_LEFT_COLOR, 0}, {TWB_QUERY_RIGHT_COLOR, 15},
-                                     {TWB_QUERY_SCREEN_COLOR, 7}})
+    for (auto [request, expected] :
+         {std::pair{TWB_QUERY_LEFT_COLOR, 0}, {TWB_QUERY_RIGHT_COLOR, 15}, {TWB_QUERY_SCREEN_COLOR, 7}})
     {
         editor->Query(request, &value);
         EXPECT_EQ(value, expected);
@@ -159,7 +186,8 @@ TEST_F(ImageEditor, RecordsRoundTripWithTheHotSpotOfAPointerOnly)
         EVENT_TYPE command;
         const TRV_ICHAR *directory;
         int header;
-    } cases[] = {{TWB_CMD_NEW_BITMAP, u"~UI_BITMAP", 4}, {TWB_CMD_NEW_ICON, u"~UI_ICON", 4},
+    } cases[] = {{TWB_CMD_NEW_BITMAP, u"~UI_BITMAP", 4},
+                 {TWB_CMD_NEW_ICON, u"~UI_ICON", 4},
                  {TWB_CMD_NEW_MOUSE, u"~UI_MOUSE", 8}};
     for (const auto &c : cases)
     {
@@ -180,11 +208,13 @@ TEST_F(ImageEditor, RecordsRoundTripWithTheHotSpotOfAPointerOnly)
             TRV_STORED_OBJECT_VIEW record(file, u"Drawn");
             ASSERT_EQ(record.error, 0);
             std::vector<std::uint8_t> bytes(c.header + width * height + 1);
-            EXPECT_EQ(record.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size())), c.header + width * height);
+            EXPECT_EQ(record.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size())),
+                      c.header + width * height);
         }
-        auto loaded = std::make_unique<TWB_IMAGE_WINDOW>(u"Drawn", c.command == TWB_CMD_NEW_BITMAP ? IMF_BITMAP
-                                                                   : c.command == TWB_CMD_NEW_ICON ? IMF_ICON
-                                                                                                   : IMF_MOUSE);
+        auto loaded =
+            std::make_unique<TWB_IMAGE_WINDOW>(u"Drawn", c.command == TWB_CMD_NEW_BITMAP ? IMF_BITMAP
+                                                         : c.command == TWB_CMD_NEW_ICON ? IMF_ICON
+                                                                                         : IMF_MOUSE);
         std::uint8_t *read = nullptr;
         std::int16_t readWidth = 0, readHeight = 0, hotColumn = 0, hotRow = 0;
         loaded->zoomed->GetImage(&read, &readWidth, &readHeight, &hotColumn, &hotRow);
@@ -206,7 +236,8 @@ TEST_F(ImageEditor, AStoredRecordOfABadSizeOrShortIsNotTaken)
         const TRV_ICHAR *name;
         std::int16_t width, height;
         int pixels;
-    } records[] = {{u"NEGATIVE", -4, 4, 16}, {u"ZERO", 0, 4, 0}, {u"HUGE", 200, 200, 16}, {u"SHORT", 4, 4, 10}};
+    } records[] = {
+        {u"NEGATIVE", -4, 4, 16}, {u"ZERO", 0, 4, 0}, {u"HUGE", 200, 200, 16}, {u"SHORT", 4, 4, 10}};
     for (const auto &r : records)
     {
         std::u16string path = std::u16string(u"~UI_BITMAP~") + r.name;
@@ -280,7 +311,8 @@ TEST_F(ImageEditor, UnsavedChangesAreAskedAboutBeforeTheFileIsClosed)
 
 TEST_F(ImageEditor, EditCommandsWithoutAnImageWindowAreRefused)
 {
-    for (EVENT_TYPE code : {TWB_CMD_EDIT_COPY, TWB_CMD_EDIT_PASTE, TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_CLOSE})
+    for (EVENT_TYPE code :
+         {TWB_CMD_EDIT_COPY, TWB_CMD_EDIT_PASTE, TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_CLOSE})
         EXPECT_EQ(editor->HandleEvent(UI_EVENT(code, 0)), -1) << code;
     EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_CLEAR_IMAGE, 0)), -1);
 }

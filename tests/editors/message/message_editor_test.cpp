@@ -82,6 +82,32 @@ TEST_F(MESSAGE_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
     EXPECT_NE(editor->UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"TOOLS")), nullptr);
 }
 
+// With a table window in front, the Alt key of one of the editor's menus brings the
+// editor forward with that menu open; the window's own hot keys stay its own, and a key
+// that is no one's stays with the window.
+TEST_F(MESSAGE_EDITOR_TEST, TheAltKeysOfTheMenusReachTheEditorFromATableWindow)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    const auto front = [&] { return static_cast<UI_WINDOW_OBJECT *>(desktop->first); };
+    ASSERT_EQ(front(), window);
+    const auto altKey = [&](std::uint16_t code) {
+        UI_EVENT key(DEV_KEYBOARD, code);
+        key.detail.keyInfo = UI_KEY_INFO{0x0008, 0};
+        desktop->HandleEvent(key);
+    };
+    altKey(0x2C00); // Alt+Z: no one's key
+    EXPECT_EQ(front(), window);
+    Queued();
+    altKey(0x3100); // Alt+N: the window's New button
+    EXPECT_EQ(front(), window);
+    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{TWB_CMD_LIST_ADD}) << "the window's own key";
+    altKey(0x2100); // Alt+F
+    ASSERT_NE(front(), window);
+    EXPECT_TRUE(front()->IsKindOf(ID_POP_UP_MENU)) << "the File menu is open";
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
+}
+
 // ---------------------------------------------------------------------------------------
 // File commands
 // ---------------------------------------------------------------------------------------

@@ -6,9 +6,11 @@
 #include "foundation/storage/search_path.hpp"
 #include "foundation/text/character_map.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/modal_dialog.hpp"
 #include "kernel/window/desktop.hpp"
 #include "platform/dos/code_page.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/host/break_signal.hpp"
 #include "tests/kernel/event/input_fixture.hpp"
 #include "tests/kernel/window/window_fixture.hpp"
 
@@ -82,6 +84,7 @@ protected:
         UI_PROGRAM::graphicScreenMaker = nullptr;
         UI_KEYBOARD_DEVICE::breakEventType = ACT_QUIT;
         ClearBreakRequest();
+        platform::ForgetHostEnd();
     }
 
     WINDOW_STATICS statics;
@@ -352,6 +355,41 @@ TEST_F(MainLoopTest, TheBreakKeyEndsTheLoop)
         EXPECT_EQ(BreakRequested(), c.breakRequested);
         ClearBreakRequest();
     }
+}
+
+// The host's end (SIGHUP, SIGTERM, a terminal that hung up) comes while the program asks
+// a question before it ends: the question is not answered (nobody may be left to), the
+// main loop ends with ACT_QUIT without asking again, and no input is taken any more,
+// neither waited for nor queued. Were a fetch to wait, the exhausted script would fail.
+TEST_F(MainLoopTest, TheHostsEndEndsEveryLoopWithoutAskingAnything)
+{
+    static int asked;
+    static EVENT_TYPE answered;
+    asked = 0;
+    answered = -1;
+    program.desktop->exitFunction = [](UI_SCREEN *, UI_INPUT_MANAGER *, UI_DESKTOP *) -> EVENT_TYPE
+    {
+        ++asked;
+        platform::NoteHostEnd(SIGHUP);
+        auto *question = new UIW_MODAL_DIALOG(10, 5, 30, 6, 0, 0, 0);
+        answered = question->RunModal();
+        delete question;
+        return answered;
+    };
+    UIW_WINDOW *window = AddWindow();
+    machine.host.Key(KEY_SHIFT_F3, platform::SHIFT_LEFT).Key(KEY_A);
+    EXPECT_EQ(program.Run(), ACT_QUIT);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(answered, 0) << "no answer";
+    EXPECT_EQ(program.desktop->first, window) << "the question went";
+
+    UI_EVENT event;
+    EXPECT_EQ(program.inputManager->FetchEvent(event, 0), ACT_QUIT);
+    EXPECT_EQ(event.eventType, ACT_QUIT);
+    event.eventType = SYS_NONE;
+    EXPECT_NE(program.inputManager->FetchEvent(event, FETCH_NO_WAIT), 0) << "the A stays unread";
+    EXPECT_EQ(event.eventType, SYS_NONE) << "a fetch that would not wait leaves the event as it was";
+    EXPECT_FALSE(BreakRequested());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // staggering, repaints, a change of display, queries and the end of the desktop.
 #include "kernel/window/desktop.hpp"
 
+#include "controls/border.hpp"
 #include "event_fixture.hpp"
 #include "kernel/event/mouse.hpp"
 
@@ -293,6 +294,35 @@ TEST_F(DesktopTest, RemovingTakesTheWindowOffAndDrawsWhatWasBehind)
     delete b;
 }
 
+// A window drawn again where a removed pop-up was casts its shadow only as far as the
+// area being drawn; where that area has grown over a window in front of it (by a window
+// behind, drawn first), that window is drawn again too: no shadow is left on it.
+TEST_F(DesktopTest, RemovingLeavesNoShadowOnAWindowInFront)
+{
+    const auto framed = [&](const std::string &name, UI_RECT area, std::uint16_t advancedFlags = 0) {
+        LOG_WINDOW *window = Window(name, area, advancedFlags);
+        window->AddObject(new UIW_BORDER);
+        desktop->AddObject(window);
+        return window;
+    };
+    framed("big", {0, 0, 59, 9});
+    framed("editor", {10, 2, 49, 6});                   // its shadow line is line 6
+    LOG_WINDOW *table = framed("table", {5, 6, 45, 15}); // its top line is line 6
+    framed("front", {60, 12, 79, 20});
+    const auto line = [&](int y) {
+        std::vector<std::uint16_t> cells;
+        for (int x = table->region.left; x <= table->region.right; ++x)
+            cells.push_back(Cell(x, y));
+        return cells;
+    };
+    const std::vector<std::uint16_t> topLine = line(6);
+    LOG_WINDOW *popUp = framed("pop-up", {30, 0, 40, 4}, OBJA_TEMPORARY);
+    ASSERT_EQ(line(6), topLine) << "the pop-up is above the table";
+    desktop->RemoveObject(popUp);
+    delete popUp;
+    EXPECT_EQ(line(6), topLine);
+}
+
 // ---------------------------------------------------------------------------------------
 // The window keys
 // ---------------------------------------------------------------------------------------
@@ -385,6 +415,30 @@ TEST_F(DesktopTest, AltF6BringsTheBackWindowForward)
     EXPECT_EQ(Order(), (std::vector<std::string>{"c", "a", "b"}));
     desktop->HandleEvent(Key(KEY_ALT_F6));
     EXPECT_EQ(Order(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+// Minimized windows come after the others: the back window that is not minimized comes
+// forward, an icon only when every other window is minimized.
+TEST_F(DesktopTest, AltF6PassesOverMinimizedWindowsWhileOthersAreOpen)
+{
+    Add("icon2", {0, 24, 9, 24})->status |= OBJS_MINIMIZED;
+    Add("icon1", {10, 24, 19, 24})->status |= OBJS_MINIMIZED;
+    Add("c", {0, 0, 19, 9});
+    Add("b", {5, 2, 24, 11});
+    Add("a", {10, 4, 29, 13});
+    // The list as minimizing leaves it: the icons at the back.
+    ASSERT_EQ(Order(), (std::vector<std::string>{"a", "b", "c", "icon1", "icon2"}));
+    desktop->HandleEvent(Key(KEY_ALT_F6));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"c", "a", "b", "icon1", "icon2"}));
+    desktop->HandleEvent(Key(KEY_ALT_F6));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"b", "c", "a", "icon1", "icon2"}));
+
+    // A lone open window: the icons come in turn.
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        if (auto *window = static_cast<LOG_WINDOW *>(node); window->name == "c" || window->name == "a")
+            window->status |= OBJS_MINIMIZED;
+    desktop->HandleEvent(Key(KEY_ALT_F6));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"icon2", "b", "c", "a", "icon1"}));
 }
 
 TEST_F(DesktopTest, AltF6StaysWithAModalOrLoneWindowOrANonSelectableBackWindow)

@@ -3,6 +3,7 @@
 #include "platform/host/terminal.hpp"
 
 #include "platform/bios/keys.hpp"
+#include "platform/host/break_signal.hpp"
 #include "platform/host/start.hpp"
 #include "platform/host/term_modes.hpp"
 #include "platform/pc/extender.hpp"
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -104,9 +106,9 @@ protected:
 
     // waitpid with a bound of a few seconds, so that a child that never stops or ends
     // fails the test instead of hanging it.
-    static bool Await(pid_t child, int options, int &status)
+    static bool Await(pid_t child, int options, int &status, int rounds = 500)
     {
-        for (int round = 0; round < 500; ++round)
+        for (int round = 0; round < rounds; ++round)
         {
             const pid_t done = ::waitpid(child, &status, options | WNOHANG);
             if (done == child) return true;
@@ -218,49 +220,127 @@ TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
+        const rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         TERMINAL_HOST host(terminal, false);
-        std::raise(SIGTERM);
+        std::raise(SIGQUIT);
         ::_exit(3); // not reached
     }
     int status = 0;
     if (!Await(child, 0, status)) ::kill(child, SIGKILL);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) << status;
     EXPECT_TRUE(Restored());
     const std::string sent = Sent();
     const std::string expected = std::string(platform::TerminalModesOn()) + platform::TerminalModesOff();
     EXPECT_EQ(sent, expected);
 }
 
-// The terminal going away ends the program as SIGHUP would, even when the signal does
-// not reach it (here it is ignored, as after nohup or a shell's trap): a program that
-// went on would find input ready for ever and never any byte of it.
-TEST_F(PseudoTerminal, AHangUpEndsTheProgramAsSighupDoes)
+// The host's end (SIGHUP, SIGTERM, or the terminal going away, also when the hang-up
+// signal does not reach the program: ignored here, as after nohup or a shell's trap)
+// wakes the program's wait and is noted; the program then shuts down in order (the
+// terminal is restored) and ends as the signal ends a program. A program that went on
+// after the terminal's end would find input ready for ever and never any byte of it.
+TEST_F(PseudoTerminal, TheHostsEndLetsTheProgramShutDownAndEndsItByTheSignal)
 {
+    struct CASE
+    {
+        const char *what;
+        int sent; // 0: the terminal goes away
+        int ending;
+    } cases[] = {
+        {"SIGHUP", SIGHUP, SIGHUP},
+        {"SIGTERM", SIGTERM, SIGTERM},
+        {"the terminal gone", 0, SIGHUP},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (master < 0)
+        {
+            TearDown();
+            SetUp();
+        }
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            if (!c.sent) ::close(master); // the parent's copy alone keeps the terminal
+            std::signal(SIGHUP, SIG_IGN);
+            const bool ended = [&]
+            {
+                TERMINAL_HOST host(terminal, false);
+                platform::StartMachine(host);
+                [[maybe_unused]] const ssize_t told = ::write(ready[1], "1", 1);
+                // No timeout: only the end wakes the wait.
+                for (int round = 0; round < 50 && !platform::HostEndNoted(); ++round)
+                {
+                    platform::Pc().PollInput();
+                    host.WaitForInput(-1);
+                }
+                platform::StopMachine();
+                return platform::HostEndNoted();
+            }();
+            if (ended) platform::FinishHostEnd();
+            ::_exit(4);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the host started";
+        ::close(ready[0]);
+        if (c.sent)
+            ::kill(child, c.sent);
+        else
+        {
+            ::close(master);
+            master = -1;
+        }
+        int status = 0;
+        if (!Await(child, 0, status)) ::kill(child, SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.ending) << status;
+        if (c.sent)
+        {
+            EXPECT_TRUE(Restored());
+            EXPECT_NE(Sent().find(platform::TerminalModesOff()), std::string::npos);
+        }
+    }
+}
+
+// A program that does not end at the first request ends at the second, by the signal's
+// own course, with the terminal restored on the way.
+TEST_F(PseudoTerminal, ASecondSignalEndsAProgramThatDidNotEnd)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        ::close(master); // the parent's copy alone keeps the terminal
-        std::signal(SIGHUP, SIG_IGN);
-        const int code = [this]
+        TERMINAL_HOST host(terminal, false);
+        platform::StartMachine(host);
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "1", 1);
+        // Once the end is noted the waits return at once: the time passes in the sleep.
+        for (int round = 0; round < 500; ++round)
         {
-            TERMINAL_HOST host(terminal, false);
-            platform::StartMachine(host);
-            for (int round = 0; round < 500; ++round)
-            {
-                platform::Pc().PollInput();
-                host.WaitForInput(20);
-            }
-            return 4; // never ended
-        }();
-        ::_exit(code);
+            platform::Pc().PollInput();
+            host.WaitForInput(10);
+            ::usleep(10000);
+        }
+        ::_exit(4);
     }
-    ASSERT_FALSE(Sent().empty()) << "the host started";
-    ::close(master);
-    master = -1;
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the host started";
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
     int status = 0;
+    EXPECT_FALSE(Await(child, 0, status, 20)) << "the first only asks";
+    EXPECT_TRUE(Raw());
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
     if (!Await(child, 0, status)) ::kill(child, SIGKILL);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(Restored());
 }
 
 // On a stop the terminal gets its settings back; on resume the host takes its modes again

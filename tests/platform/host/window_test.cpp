@@ -2,6 +2,7 @@
 #include "platform/host/window.hpp"
 
 #include "platform/bios/video.hpp"
+#include "platform/host/break_signal.hpp"
 #include "platform/host/sdl_library.hpp"
 #include "platform/host/start.hpp"
 #include "platform/pc/extender.hpp"
@@ -11,12 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
+
+struct RECORDER : platform::INPUT_SINK
+{
+    std::vector<platform::HOST_INPUT> inputs;
+    void Post(const platform::HOST_INPUT &input) override { inputs.push_back(input); }
+};
 
 // Sets environment variables for one test and puts the old values back.
 class SCOPED_ENVIRONMENT
@@ -57,6 +68,71 @@ TEST(WindowHost, WithoutADisplayThereIsNoWindow)
     environment.Set("WAYLAND_DISPLAY", nullptr);
     EXPECT_EQ(platform::WINDOW_HOST::Open(), nullptr);
     EXPECT_EQ(platform::CreateHost(platform::HOST_WINDOW), nullptr);
+}
+
+// SDL's wait sees no signal: SIGTERM (the host's end) still ends a wait without a limit,
+// and SIGINT one with a long limit (the break key at the next poll), each at once.
+TEST(WindowHost, ASignalEndsTheWait)
+{
+    struct CASE
+    {
+        const char *what;
+        int signal;
+        int timeout;
+        int found;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, -1, 1},
+        {"SIGINT", SIGINT, 60000, 2},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_RENDER_DRIVER", "software", 1);
+            std::unique_ptr<platform::WINDOW_HOST> host = platform::WINDOW_HOST::Open();
+            if (!host) ::_exit(6);
+            platform::StartMachine(*host);
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], "1", 1);
+            // The window's own first events end the first waits; then only the signal can.
+            bool broke = false, ended = false;
+            for (int round = 0; round < 100 && !broke && !ended; ++round)
+            {
+                host->WaitForInput(c.timeout);
+                RECORDER recorder;
+                host->Poll(recorder);
+                for (const platform::HOST_INPUT &input : recorder.inputs)
+                    broke |= input.kind == platform::HOST_INPUT::BREAK;
+                ended = platform::HostEndNoted();
+            }
+            ::_exit((ended ? 1 : 0) | (broke ? 2 : 0));
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the host started";
+        ::close(ready[0]);
+        ::usleep(100000); // the child waits
+        ASSERT_EQ(::kill(child, c.signal), 0);
+        int status = -1;
+        pid_t done = 0;
+        for (int round = 0; round < 300 && done == 0; ++round)
+        {
+            done = ::waitpid(child, &status, WNOHANG);
+            if (done == 0) ::usleep(10000);
+        }
+        if (done == 0)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        // What the child found: the end noted (1), the break posted (2).
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.found) << status;
+    }
 }
 
 class WindowHostTest : public ::testing::Test
