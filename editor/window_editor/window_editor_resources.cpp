@@ -162,10 +162,18 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!window) return ErrorTo(storageService);
     // The name is the window's own string id when it is stored under it.
     const std::u16string stored = name;
+    const std::u16string before = window->stringId;
     WAIT_POINTER wait;
     file->error = 0;
     window->WriteObject(stored.c_str(), file, nullptr, nullptr, nullptr);
     _fileModified = 1;
+    // The window now goes by the name it was stored under: the status line, when it
+    // names the window, follows at once.
+    if (UI_WINDOW_OBJECT *field = Field(FIELD_NAME))
+    {
+        const auto *shown = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
+        if (shown && before == shown) SetFieldText(FIELD_NAME, window->stringId);
+    }
     if (file->error != 0)
     {
         file->error = 0;

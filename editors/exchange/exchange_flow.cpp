@@ -5,15 +5,19 @@
 #include "editors/exchange/exchange_flow.hpp"
 
 #include "editor/shell/service_manager.hpp"
+#include "editors/document/document_editor.hpp"
 #include "editors/exchange/resource_copy.hpp"
 #include "editors/exchange/text_exchange.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/window.hpp"
 
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------
 // The state of each kind
@@ -86,19 +90,41 @@ bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STO
     }
 }
 
-int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORAGE *destination)
+int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORAGE *destination,
+             std::vector<std::u16string> &written)
 {
     switch (editor.kind)
     {
     case TWB_EXCHANGE_WINDOWS:
-        return TWB_TEXT_EXCHANGE::ReadWindowText(path, destination);
+        return TWB_TEXT_EXCHANGE::ReadWindowText(path, destination, &written);
     case TWB_EXCHANGE_HELP:
-        return TWB_TEXT_EXCHANGE::ReadHelpText(path, destination, editor.nextHelpContext, editor.messages);
+        return TWB_TEXT_EXCHANGE::ReadHelpText(path, destination, editor.nextHelpContext, editor.messages,
+                                               &written);
     case TWB_EXCHANGE_I18N:
         return TWB_TEXT_DECLINED; // no text format: every name is a resource file
     default:
-        return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination);
+        return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination, &written);
     }
+}
+
+// A help or message window open on a resource that an import has just replaced would
+// show the old one and, stored or saved, write it back over the import without a word:
+// it reads what the import wrote instead.
+void ShowImported(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file, const std::u16string &name)
+{
+    if (editor.kind != TWB_EXCHANGE_HELP && editor.kind != TWB_EXCHANGE_MESSAGES) return;
+    auto *documents = dynamic_cast<TWB_DOCUMENT_EDITOR *>(editor.editor);
+    if (!documents || !file) return;
+    for (UIW_WINDOW *document : documents->Documents())
+    {
+        if (CompareNoCase(document->stringId, name.c_str()) != 0 || !documents->EnterResourceDirectory(file))
+            continue;
+        document->ReadObject(name.c_str(), file, nullptr, nullptr, nullptr);
+        file->error = 0;
+    }
+    // The copy of the next object expects the resource directory current.
+    documents->EnterResourceDirectory(file);
+    file->error = 0;
 }
 
 } // namespace
@@ -195,9 +221,13 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         // Only the file that File Import found open may receive: any other was closed
         // since, or never asked for.
         if (!state.destination || state.destination != OpenFileOf(editor)) return ReportTo(editor.directory);
-        const int read = ReadText(editor, path, state.destination);
+        std::vector<std::u16string> written;
+        const int read = ReadText(editor, path, state.destination, written);
+        // What was written before a failure is in the open file all the same.
+        if (read == TWB_TEXT_CHANGED || !written.empty()) _fileModified = 1;
+        for (const std::u16string &name : written)
+            ShowImported(editor, state.destination, name);
         if (read == TWB_TEXT_FAILED) return ReportTo(editor.directory);
-        if (read == TWB_TEXT_CHANGED) _fileModified = 1;
         if (read != TWB_TEXT_DECLINED) return event.eventType;
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
         if (begun == -1) return -1;
@@ -221,7 +251,13 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     {
         const TRV_ICHAR *name = NameOf(event);
         if (!state.resourceSource) return -1;
-        if (name) return Copy(editor, TWB_COPY_OBJECT, false, state.destination, name, &event);
+        if (name)
+        {
+            const std::u16string copied = name;
+            const EVENT_TYPE answer = Copy(editor, TWB_COPY_OBJECT, false, state.destination, copied.c_str(), &event);
+            if (answer == event.eventType) ShowImported(editor, state.destination, copied);
+            return answer;
+        }
         Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
         state.resourceSource = false;
         return event.eventType;

@@ -295,7 +295,8 @@ bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *sour
     return WriteLine(target, {}) && written;
 }
 
-int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination)
+int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination,
+                                      std::vector<std::u16string> *written)
 {
     if (!destination || !TWB_IsTextFileName(path) || !Enter(destination, WINDOW_DIRECTORY, false))
         return TWB_TEXT_DECLINED;
@@ -325,6 +326,7 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
             return TWB_TEXT_FAILED;
         }
         result = TWB_TEXT_CHANGED;
+        if (written) written->push_back(window->stringId);
     }
     return result;
 }
@@ -482,7 +484,8 @@ bool WriteContext(TRV_STORAGE *file, const HELP_CONTEXT &context)
 } // namespace
 
 int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destination,
-                                    const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages)
+                                    const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages,
+                                    std::vector<std::u16string> *written)
 {
     if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
     if (!Enter(destination, HELP_DIRECTORY, true)) return TWB_TEXT_FAILED;
@@ -496,7 +499,10 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
     auto flush = [&]() {
         if (!context.active) return;
         if (WriteContext(destination, context))
+        {
             result = TWB_TEXT_CHANGED;
+            if (written) written->push_back(context.name);
+        }
         else
             failed = true;
         destination->error = 0;
@@ -605,7 +611,8 @@ void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
 
 } // namespace
 
-int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination)
+int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination,
+                                       std::vector<std::u16string> *written)
 {
     if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
     if (!Enter(destination, MESSAGE_DIRECTORY, true)) return TWB_TEXT_FAILED;
@@ -626,6 +633,7 @@ int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *desti
             return TWB_TEXT_FAILED;
         }
         result = TWB_TEXT_CHANGED;
+        if (written) written->push_back(name);
     }
     return result;
 }

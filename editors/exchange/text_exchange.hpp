@@ -82,13 +82,17 @@ struct TWB_TEXT_EXCHANGE
     // The stored text of a help body's lines (ReadHelpText's half of the wrapping).
     static std::u16string JoinHelpBody(const std::vector<std::u16string> &lines);
 
-    // Readers: the text file path into destination.
-    static int ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination);
+    // Readers: the text file path into destination; written, when given, receives the
+    // name of every object written, as stored.
+    static int ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination,
+                              std::vector<std::u16string> *written = nullptr);
     // nextNumber gives a new context's number (0: none left, the context is skipped);
     // messages, when given, has the status window's title (200) and line (201, "%s").
     static int ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destination,
-                            const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages);
-    static int ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination);
+                            const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages,
+                            std::vector<std::u16string> *written = nullptr);
+    static int ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination,
+                               std::vector<std::u16string> *written = nullptr);
 
     // The wrap width of help texts.
     static constexpr int HELP_COLUMNS = 76;

@@ -118,15 +118,23 @@ TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1) << "no edit window";
     EXPECT_EQ(storage->errors, 1);
 
-    Window(u"CUSTOMER");
+    TWB_EDIT_MODE_WINDOW *window = Window(u"CUSTOMER");
     _fileModified = 0;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
     EXPECT_EQ(_fileModified, 1);
 
+    // The status line names the selected window by the name it is stored under.
+    Editor()->Query(TWB_QUERY_SELECT_OBJECT, window);
+    std::uint16_t nameField = TWB_WINDOW_EDITOR::FIELD_NAME;
+    auto *shown = static_cast<UI_WINDOW_OBJECT *>(Editor()->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &nameField));
+    ASSERT_NE(shown, nullptr);
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"ORDERS"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~ORDERS"));
     EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"ORDERS");
+    const auto *name = static_cast<const TRV_ICHAR *>(shown->Query(QUERY_GET_TEXT, nullptr));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::u16string(name), u"ORDERS");
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, nullptr), -TWB_CMD_RESOURCE_STORE_AS) << "the end";
 }
 

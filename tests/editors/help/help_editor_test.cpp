@@ -11,6 +11,7 @@
 #include "tests/editors/document_editor_fixture.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 using namespace storage_fixture;
 
@@ -326,3 +327,38 @@ TEST_F(HELP_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Import into contexts that are open
+// ---------------------------------------------------------------------------------------
+
+TEST_F(HELP_EDITOR_TEST, AnImportedContextShowsInItsOpenWindowAndASaveKeepsIt)
+{
+    OpenNamed();
+    UIW_HELP_WINDOW *keys = NewContext(u"Old title", u"Old text");
+    ASSERT_EQ(StoreAs(u"KEYS"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_HELP_WINDOW *other = NewContext(u"Other", u"Edited, not stored");
+    ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
+    other->SetFieldText(UIW_HELP_WINDOW::TEXT_FIELD, u"Edited since");
+    _fileModified = 0;
+
+    const auto path = directory / "help.txt";
+    std::ofstream(path, std::ios::binary) << "--- keys\r\nNew title\r\nNew text\r\n";
+    ASSERT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    ASSERT_EQ(Send(-TWB_CMD_FILE_IMPORT, path.u16string().c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(_fileModified, 1);
+
+    // The window of the imported context shows it; the other keeps its own edits.
+    EXPECT_EQ(keys->FieldText(UIW_HELP_WINDOW::TITLE_FIELD), u"New title");
+    EXPECT_EQ(keys->FieldText(UIW_HELP_WINDOW::TEXT_FIELD), u"New text");
+    EXPECT_EQ(keys->contextNumber, StoredNumber(*File(), u"KEYS"));
+    EXPECT_EQ(other->FieldText(UIW_HELP_WINDOW::TEXT_FIELD), u"Edited since");
+
+    // The save writes the open windows: the import is what stays.
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    TRV_STORAGE_VIEW saved((directory / "help.dat").u16string().c_str());
+    TRV_STORED_OBJECT_VIEW context(&saved, u"~UI_HELP~KEYS");
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"New title");
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"New text");
+}

@@ -8,6 +8,8 @@
 #include "foundation/text/string.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
+#include <fstream>
+
 using namespace storage_fixture;
 
 namespace
@@ -380,3 +382,36 @@ TEST_F(MESSAGE_EDITOR_TEST, ConstantsTakeOnlyIdentifiers)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Import into tables that are open
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    window->AddEntry();
+    SetEntry(window->table.entries[0], 1, u"GREETING", u"Hello");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
+    _fileModified = 0;
+
+    const auto path = directory / "tables.txt";
+    std::ofstream(path, std::ios::binary)
+        << "TABLE\r\n{\r\n    GREETING = \"Good day\"\r\n    FAREWELL = \"Bye\"\r\n}\r\n";
+    ASSERT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    ASSERT_EQ(Send(-TWB_CMD_FILE_IMPORT, path.u16string().c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(_fileModified, 1);
+
+    ASSERT_EQ(window->table.count, 2);
+    EXPECT_EQ(std::u16string(window->table.entries[0].text), u"Good day");
+    EXPECT_EQ(std::u16string(window->table.entries[1].stringId), u"FAREWELL");
+    EXPECT_EQ(window->table.entries[1].numberId, 2);
+    ExpectRowsFollowEntries(window);
+
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    TRV_STORAGE_VIEW saved((directory / "tables.dat").u16string().c_str());
+    TRV_LANGUAGE stored(u"TABLE", &saved);
+    ASSERT_EQ(stored.count, 2);
+    EXPECT_EQ(std::u16string(stored.entries[0].text), u"Good day");
+}
