@@ -191,7 +191,7 @@ TEST_F(ImageCanvasDisplay, OnTheTextDisplayTheActualSizeViewShowsEveryPixelAsACe
     // The text display draws no images: a view drawn through them would stay blank.
     CANVAS_SCREEN text(true);
     UI_WINDOW_OBJECT::display = &text;
-    TWB_IMAGE_CANVAS view(10, 2, 6, 4, IMF_SHARED_PIXELS, OBJF_BORDER);
+    TWB_IMAGE_CANVAS view(10, 2, 6, 4, 0, OBJF_BORDER); // owns its pixels here: nothing else holds them
     GiveImage(view, {1, 2, 3, 4}, 2, 2, IMF_BITMAP);
     Show(view);
     ASSERT_EQ(view.cellWidth, 1);
