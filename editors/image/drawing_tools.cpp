@@ -13,6 +13,7 @@
 #include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/window_manager.hpp"
+#include "kernel/window/window_members.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -43,24 +44,17 @@ std::int16_t TWB_IMAGE_CANVAS::SetPixel(int column, int row)
     pixel = static_cast<std::uint8_t>(penColor);
     if (busy && display)
     {
-        int left = region.left + column * cellWidth, top = region.top + row * cellHeight;
-        int right = region.left + (column + 1) * cellWidth, bottom = region.top + (row + 1) * cellHeight;
-        if (gridShown)
-        {
-            ++left, ++top, --right, --bottom;
-        }
-        else if (flags & OBJF_BORDER)
-        {
-            ++left, ++top;
-        }
+        const UI_RECT cell = CellRect(column, row);
+        // Never over the border: an image larger than its region is cut at the cells' area.
+        const UI_RECT clip = window_members::Intersection(clipRegion, CellArea());
         std::int16_t colour = penColor;
         if (colour == TRANSPARENT)
         {
             colour = DEFAULT_SCREEN_COLOUR;
             if (imageEditor) imageEditor->Query(TWB_QUERY_SCREEN_COLOR, &colour);
         }
-        display->DrawRectangle(screenId, Word(left), Word(top), Word(right), Word(bottom),
-                               ImageSolidColour(colour), 0, true, false, &clipRegion);
+        display->DrawRectangle(screenId, cell.left, cell.top, cell.right, cell.bottom, ImageSolidColour(colour), 0,
+                               true, false, &clip);
     }
     return 1;
 }
@@ -232,12 +226,15 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
         if (ccode == TWB_EVENT_IMAGE_PRESS) pressed = true;
         if (!pressed || (ccode != TWB_EVENT_IMAGE_PRESS && ccode != TWB_EVENT_IMAGE_DRAG)) continue;
         if (!inside || cellWidth <= 0 || cellHeight <= 0) continue;
+        // The border is no cell: a position on it paints nothing.
+        const UI_RECT cells = CellArea();
         const int x = position.column, y = position.line;
+        if (x < cells.left || x > cells.right || y < cells.top || y > cells.bottom) continue;
         TRACK_POINT point;
-        point.centre = {Word(x + cellWidth / 2 - ((x - region.left) % cellWidth)),
-                        Word(y + cellHeight / 2 - ((y - region.top) % cellHeight))};
-        point.column = (point.centre.column - region.left) / cellWidth;
-        point.row = (point.centre.line - region.top) / cellHeight;
+        point.centre = {Word(x + cellWidth / 2 - ((x - cells.left) % cellWidth)),
+                        Word(y + cellHeight / 2 - ((y - cells.top) % cellHeight))};
+        point.column = (point.centre.column - cells.left) / cellWidth;
+        point.row = (point.centre.line - cells.top) / cellHeight;
         step(point);
     }
 
@@ -361,8 +358,9 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
     });
     if (!started) return ccode;
     xorBand();
-    const int left = (band.left - region.left) / cellWidth, top = (band.top - region.top) / cellHeight;
-    const int right = (band.right - region.left) / cellWidth, bottom = (band.bottom - region.top) / cellHeight;
+    const UI_RECT cells = CellArea();
+    const int left = (band.left - cells.left) / cellWidth, top = (band.top - cells.top) / cellHeight;
+    const int right = (band.right - cells.left) / cellWidth, bottom = (band.bottom - cells.top) / cellHeight;
     busy = 1;
     if (display) display->BeginUpdate(screenId, region);
     if (!tool)
@@ -387,10 +385,13 @@ EVENT_TYPE TWB_IMAGE_CANVAS::FillTool(const UI_EVENT &press)
 {
     UI_POINT position = press.detail.point;
     PlatformMapPosition(this, press, position);
-    if (cellWidth <= 0 || cellHeight <= 0) return TWB_EVENT_IMAGE_PRESS;
+    const UI_RECT cells = CellArea();
+    // A press on the border fills nothing (a truncated division would take it for pixel 0).
+    if (cellWidth <= 0 || cellHeight <= 0 || position.column < cells.left || position.line < cells.top)
+        return TWB_EVENT_IMAGE_PRESS;
     busy = 1;
     if (display) display->BeginUpdate(screenId, region);
-    FloodFill((position.column - region.left) / cellWidth, (position.line - region.top) / cellHeight);
+    FloodFill((position.column - cells.left) / cellWidth, (position.line - cells.top) / cellHeight);
     if (display) display->EndUpdate(screenId);
     busy = 0;
     return TWB_EVENT_IMAGE_PRESS;

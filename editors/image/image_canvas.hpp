@@ -119,6 +119,16 @@ public:
     // Fits the cells and the canvas's region to its image (after SYS_ATTACH and
     // SYS_RELAYOUT).
     void LayOut();
+    // The screen area the cells lie in: the region inside its border. Drawing, the tools
+    // and the selection all place pixel (0, 0) at its top-left corner, so a cell is
+    // painted where the pointer pressed it.
+    UI_RECT CellArea() const;
+    // The screen rectangle a pixel's cell fills, as Draw fills it: short of the grid line
+    // on its right and bottom when the lines show.
+    UI_RECT CellRect(int column, int row) const;
+    // Grid lines need cells of more than one unit each way: with 1 x 1 cells they would
+    // cover every cell.
+    bool GridLinesShown() const { return gridShown && cellWidth > 1 && cellHeight > 1; }
 
     // [SECTION] Edit commands on the shared clipboard (image_canvas_display.cpp)
     EVENT_TYPE CopySelection(const UI_EVENT &event);

@@ -183,58 +183,73 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
         if (pixel == TRANSPARENT) pixel = static_cast<std::uint8_t>(screenColour);
 
     screen.BeginUpdate(screenId, region);
-    const bool border = (flags & OBJF_BORDER) != 0;
-    if (border)
+    if (flags & OBJF_BORDER)
     {
         UI_RECT frame = region;
         DrawBorder(screenId, frame, false, ccode);
     }
-    if (cellWidth <= 1 && cellHeight <= 1)
+    const UI_RECT area = CellArea();
+    const UI_RECT inner = Intersection(area, clip);
+    if (cellWidth <= 1 && cellHeight <= 1 && !screen.textMode)
     {
-        // The actual-size view repeats the image over its region.
-        for (int top = region.top; top <= region.bottom; top += height)
-            for (int left = region.left; left <= region.right; left += width)
-                screen.DrawImage(screenId, Word(left), Word(top), width, height, shown.data(), palette, &clip,
+        // The actual-size view repeats the image over its region. The text display draws
+        // no images: there it takes the cell path below, one character cell per pixel.
+        for (int top = area.top; top <= area.bottom; top += height)
+            for (int left = area.left; left <= area.right; left += width)
+                screen.DrawImage(screenId, Word(left), Word(top), width, height, shown.data(), palette, &inner,
                                  nullptr, nullptr);
         screen.EndUpdate(screenId);
         return ccode;
     }
 
-    const int g = gridShown;
-    const int right = region.right - (border ? 1 : 0), bottom = region.bottom - (border ? 1 : 0);
+    // Grid lines lie on the last column and row of each cell, and one before the first.
+    const int g = GridLinesShown() ? 1 : 0;
     int row = 0;
-    for (int y = region.top - g; y <= bottom; y += cellHeight, row = (row + 1) % height)
+    for (int y = area.top - g; y <= area.bottom; y += cellHeight, row = (row + 1) % height)
     {
         int column = 0;
-        for (int x = region.left - g; x <= right; x += cellWidth, column = (column + 1) % width)
+        for (int x = area.left - g; x <= area.right; x += cellWidth, column = (column + 1) % width)
         {
-            const UI_RECT cell = {Word(x + g), Word(y + g), Word(x + cellWidth - 1),
-                                  Word(y + cellHeight - 1)};
-            if (Overlap(cell, clip))
+            const UI_RECT cell = {Word(x + g), Word(y + g), Word(x + cellWidth - 1), Word(y + cellHeight - 1)};
+            if (Overlap(cell, inner))
                 screen.DrawRectangle(screenId, cell.left, cell.top, cell.right, cell.bottom,
                                      SolidColour(shown[static_cast<std::size_t>(row * width + column)]), 0,
-                                     true, false, &clip);
+                                     true, false, &inner);
         }
     }
-    if (gridShown)
+    if (g)
     {
-        for (int y = region.top - g; y <= bottom; y += cellHeight)
-            screen.DrawLine(screenId, Word(region.left - g), Word(y), region.right, Word(y),
-                            SolidColour(GRID_COLOUR), 1, false, &clip);
-        for (int x = region.left - g; x <= right; x += cellWidth)
-            screen.DrawLine(screenId, Word(x), Word(region.top - g), Word(x), region.bottom,
-                            SolidColour(GRID_COLOUR), 1, false, &clip);
+        for (int y = area.top - g; y <= area.bottom; y += cellHeight)
+            screen.DrawLine(screenId, Word(area.left - g), Word(y), area.right, Word(y), SolidColour(GRID_COLOUR), 1,
+                            false, &clip);
+        for (int x = area.left - g; x <= area.right; x += cellWidth)
+            screen.DrawLine(screenId, Word(x), Word(area.top - g), Word(x), area.bottom, SolidColour(GRID_COLOUR), 1,
+                            false, &clip);
         if (_imageClipboard.owner == this)
         {
             const CLIPBOARD &c = _imageClipboard;
-            screen.DrawRectangle(
-                screenId, Word(region.left + cellWidth * c.left), Word(region.top + cellHeight * c.top),
-                Word(region.left + cellWidth * (c.right + 1)), Word(region.top + cellHeight * (c.bottom + 1)),
-                SolidColour(FRAME_COLOUR), 1, false, false, &clip);
+            screen.DrawRectangle(screenId, Word(area.left + cellWidth * c.left), Word(area.top + cellHeight * c.top),
+                                 Word(area.left + cellWidth * (c.right + 1)),
+                                 Word(area.top + cellHeight * (c.bottom + 1)), SolidColour(FRAME_COLOUR), 1, false,
+                                 false, &clip);
         }
     }
     screen.EndUpdate(screenId);
     return ccode;
+}
+
+UI_RECT TWB_IMAGE_CANVAS::CellArea() const
+{
+    const int b = (flags & OBJF_BORDER) ? 1 : 0;
+    return {Word(region.left + b), Word(region.top + b), Word(region.right - b), Word(region.bottom - b)};
+}
+
+UI_RECT TWB_IMAGE_CANVAS::CellRect(int column, int row) const
+{
+    const UI_RECT area = CellArea();
+    const int g = GridLinesShown() ? 1 : 0;
+    return {Word(area.left + column * cellWidth), Word(area.top + row * cellHeight),
+            Word(area.left + (column + 1) * cellWidth - 1 - g), Word(area.top + (row + 1) * cellHeight - 1 - g)};
 }
 
 // [SECTION] HandleEvent
@@ -296,9 +311,10 @@ void TWB_IMAGE_CANVAS::ShowSelection()
 {
     if (!parent) return;
     const CLIPBOARD &c = _imageClipboard;
-    const UI_RECT area = {Word(region.left + cellWidth * c.left), Word(region.top + cellHeight * c.top),
-                          Word(region.left + cellWidth * (c.right + 1)),
-                          Word(region.top + cellHeight * (c.bottom + 1))};
+    const UI_RECT cells = CellArea();
+    const UI_RECT area = {Word(cells.left + cellWidth * c.left), Word(cells.top + cellHeight * c.top),
+                          Word(cells.left + cellWidth * (c.right + 1)),
+                          Word(cells.top + cellHeight * (c.bottom + 1))};
     parent->HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, area));
 }
 

@@ -182,11 +182,12 @@ TEST(DrawingTools, WhileBusyEachChangedCellIsDrawnAndTheTransparentPenShowsTheSc
         const char *cell;
     };
     const CASE cases[] = {
-        {0, 0, 3, " 3"},           // the whole cell
-        {1, 0, 3, " 3"},           // inside the grid lines
-        {0, OBJF_BORDER, 255, " 6"}, // inside the border's left and top; transparent
+        {0, 0, 3, " 3"},           // the whole cell, none of the next one
+        {1, 0, 3, " 3"},           // short of the grid lines on its right and bottom
+        {0, OBJF_BORDER, 255, " 6"}, // the cells start inside the border; transparent
     };
-    const UI_RECT expected[] = {{30, 20, 40, 30}, {31, 21, 39, 29}, {31, 21, 40, 30}};
+    // The cell that drawing the image gives the pixel: a stroke shows where it will stay.
+    const UI_RECT expected[] = {{30, 20, 39, 29}, {30, 20, 38, 28}, {31, 21, 40, 30}};
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         const CASE &c = cases[i];

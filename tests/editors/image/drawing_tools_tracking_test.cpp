@@ -6,6 +6,7 @@
 #include "tests/kernel/event/input_fixture.hpp"
 #include "tests/kernel/window/window_fixture.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,40 @@ TEST_F(DrawingToolsTracking, LineAndRectangleTakeTheirEndsFromPressAndRelease)
     EXPECT_EQ(line, "#####\n.....\n.....\n.....\n");
     EXPECT_EQ(rectangle, ".####\n.#..#\n.#..#\n.####\n");
     EXPECT_EQ(canvas.filled, 0);
+}
+
+TEST_F(DrawingToolsTracking, OnABorderedCanvasThePressedCellIsThePixelPaintedAndTheBorderPaintsNothing)
+{
+    // With a border the cells start one unit in: pixel (0, 0) lies at 1..10, not 0..9.
+    canvas.flags |= OBJF_BORDER;
+    canvas.region = {0, 0, 51, 41};
+    UI_WINDOW_OBJECT::inputManager = &manager;
+    struct CASE
+    {
+        const char *name;
+        std::int16_t tool;
+        int x, y;
+        const char *picture;
+    };
+    const CASE cases[] = {
+        {"the last unit of the first cell", IMAGE_TOOL_PENCIL, 10, 10, "#....\n.....\n.....\n.....\n"},
+        {"the first unit of the second cell", IMAGE_TOOL_PENCIL, 11, 11, ".....\n.#...\n.....\n.....\n"},
+        {"the border", IMAGE_TOOL_PENCIL, 0, 5, ".....\n.....\n.....\n.....\n"},
+        {"fill pressed on the border", IMAGE_TOOL_FILL, 0, 0, ".....\n.....\n.....\n.....\n"},
+    };
+    for (const CASE &c : cases)
+    {
+        std::fill(canvas.pixels, canvas.pixels + 20, 15);
+        editor.tool = c.tool;
+        std::vector<UI_EVENT> release;
+        if (c.tool != IMAGE_TOOL_FILL) release.push_back(Mouse(0x1000, c.x, c.y));
+        EXPECT_EQ(Stroke(c.x, c.y, release), c.picture) << c.name;
+        UI_EVENT reposted;
+        while (manager.FetchEvent(reposted, FETCH_NO_WAIT) == 0)
+        {
+        }
+    }
+    UI_WINDOW_OBJECT::inputManager = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -21,7 +25,7 @@ struct CANVAS_SCREEN : METRICS_SCREEN
         std::uint16_t colour;
         bool filled;
     };
-    CANVAS_SCREEN() : METRICS_SCREEN(false) {}
+    explicit CANVAS_SCREEN(bool textDisplay = false) : METRICS_SCREEN(textDisplay) {}
     std::int16_t DrawRectangle(std::int32_t, std::int16_t left, std::int16_t top, std::int16_t right,
                                std::int16_t bottom, const UI_COLOR_SET *colours, std::int16_t, bool fill,
                                bool, const UI_RECT *) override
@@ -180,6 +184,78 @@ TEST_F(ImageCanvasDisplay, TheActualSizeViewRepeatsTheImageOverItsRegion)
     ASSERT_EQ(screen.images.size(), 12u);
     EXPECT_EQ(Describe(screen.images.back().area), Describe({300, 120, 399, 179}));
     EXPECT_EQ(screen.images[0].colour, 7); // transparent, shown in the screen colour
+}
+
+TEST_F(ImageCanvasDisplay, OnTheTextDisplayTheActualSizeViewShowsEveryPixelAsACellInsideItsBorder)
+{
+    // The text display draws no images: a view drawn through them would stay blank.
+    CANVAS_SCREEN text(true);
+    UI_WINDOW_OBJECT::display = &text;
+    TWB_IMAGE_CANVAS view(10, 2, 6, 4, 0, OBJF_BORDER); // owns its pixels here: nothing else holds them
+    GiveImage(view, {1, 2, 3, 4}, 2, 2, IMF_BITMAP);
+    Show(view);
+    ASSERT_EQ(view.cellWidth, 1);
+    text.rectangles.clear();
+    view.Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, view.region), SYS_SHOW_ACTIVE);
+    EXPECT_TRUE(text.images.empty());
+    const UI_RECT cells = view.CellArea();
+    std::vector<std::string> drawn;
+    for (const auto &r : text.rectangles)
+        if (r.filled) drawn.push_back(Describe(r.area) + " " + std::to_string(r.colour));
+    // The region is larger than the image: the image repeats, starting inside the border.
+    ASSERT_GE(drawn.size(), 4u);
+    const auto at = [&](int x, int y, int colour) {
+        return Describe({static_cast<std::int16_t>(cells.left + x), static_cast<std::int16_t>(cells.top + y),
+                         static_cast<std::int16_t>(cells.left + x), static_cast<std::int16_t>(cells.top + y)}) +
+               " " + std::to_string(colour);
+    };
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 2), (std::vector<std::string>{at(0, 0, 1), at(1, 0, 2)}));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), at(1, 1, 4)), drawn.end());
+    EXPECT_EQ(cells.left, view.region.left + 1);
+    UI_WINDOW_OBJECT::display = &screen;
+}
+
+TEST_F(ImageCanvasDisplay, ATouchedPixelIsPaintedInTheCellThatDrawingTheImageGivesIt)
+{
+    // The tools paint a pixel at once while they draw; that cell must be the one a redraw
+    // shows for the pixel, or a stroke appears one cell off the pointer.
+    struct CASE
+    {
+        const char *name;
+        bool textDisplay;
+        std::uint16_t canvasFlags, flags;
+        std::int16_t side;
+    };
+    const CASE cases[] = {
+        {"text display, bordered, one cell per pixel", true, IMF_FIT_SQUARE, OBJF_BORDER, 4},
+        {"graphics, bordered, with grid lines", false, IMF_FIT_SQUARE | IMF_GRID, OBJF_BORDER, 4},
+        {"graphics, no border, no grid", false, IMF_FIT_SQUARE, 0, 4},
+    };
+    for (const CASE &c : cases)
+    {
+        CANVAS_SCREEN shown(c.textDisplay);
+        UI_WINDOW_OBJECT::display = &shown;
+        TWB_IMAGE_CANVAS canvas(0, 0, 40, 10, c.canvasFlags, c.flags);
+        GiveImage(canvas, PIXELS(static_cast<std::size_t>(c.side * c.side), 15), c.side, c.side, IMF_BITMAP);
+        Show(canvas);
+        canvas.clipRegion = canvas.region;
+        canvas.pixels[1 * c.side + 2] = 3; // pixel (2, 1)
+        shown.rectangles.clear();
+        canvas.Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, canvas.region), SYS_SHOW_ACTIVE);
+        std::string redrawn;
+        for (const auto &r : shown.rectangles)
+            if (r.filled && r.colour == 3) redrawn = Describe(r.area);
+        canvas.pixels[1 * c.side + 2] = 15;
+        shown.rectangles.clear();
+        canvas.penColor = 3;
+        canvas.busy = 1;
+        EXPECT_EQ(canvas.SetPixel(2, 1), 1) << c.name;
+        canvas.busy = 0;
+        ASSERT_EQ(shown.rectangles.size(), 1u) << c.name;
+        EXPECT_EQ(Describe(shown.rectangles[0].area), redrawn) << c.name;
+        EXPECT_EQ(Describe(canvas.CellRect(2, 1)), redrawn) << c.name;
+    }
+    UI_WINDOW_OBJECT::display = &screen;
 }
 
 TEST_F(ImageCanvasDisplay, WithoutAnImageTheAreaIsWhite)
