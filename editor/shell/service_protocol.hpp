@@ -8,12 +8,14 @@
 //   Service ids           the search id each service keeps in objectId
 //   Information requests  TWB_QUERY_ codes handed to a partner's Query
 //   Command events        TWB_CMD_ and TWB_EVENT_ codes
+//   Class tables          TWB_ClassRow
 //   Command tables        TWB_COMMAND_ENTRY and TWB_DispatchCommand
 //   Service helpers       the shared events, the title rule
 //   Statics               _serviceManager, _fileModified, _exitState
 #pragma once
 
 #include "kernel/event/event.hpp"
+#include "kernel/window/item.hpp"
 #include "kernel/window/window.hpp"
 
 #include <cstdint>
@@ -177,6 +179,18 @@ inline constexpr EVENT_TYPE TWB_CMD_FILTER_CHANGED = 11003;
 // answers a request code with an event of the negated code (payload: the name, or null
 // at the end of the answer).
 inline constexpr EVENT_TYPE TWB_EVENT_SHOW_ERROR = -1;
+
+// ---------------------------------------------------------------------------------------
+// Class tables
+// ---------------------------------------------------------------------------------------
+
+// A row of a service's class table: classId is built by MAKER's New and stored under
+// NAMED's class name. MAKER differs where an edit-mode class stands in for the library's.
+// Not constexpr: a function's address as the row's data is no constant expression.
+template <typename NAMED, typename MAKER = NAMED> UI_ITEM TWB_ClassRow(std::int16_t classId)
+{
+    return {classId, TRV_VOIDF(MAKER::New), NAMED::_className, 0};
+}
 
 // ---------------------------------------------------------------------------------------
 // Command tables
