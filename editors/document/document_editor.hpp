@@ -9,7 +9,8 @@
 //   - the search id of its document windows and the directory of its resources in the
 //     open file ("~UI_MESSAGE", "~UI_HELP");
 //   - CreateDocument: a new document window, empty or read from the open file by name;
-//   - its command table (CommandTable), built from the operations below, in its order;
+//   - its command table (CommandTable): its own rows joined to the shared File and
+//     Resource rows below (TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
 //   - optionally the hooks: WriteDocument, BeforeCommit, WritesHeader, CommitsTwice,
 //     DeleteDocument (the default deletes the entry and the editor's companions),
 //     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems.
@@ -36,6 +37,7 @@
 //   TWB_DOCUMENT_EDITOR  construction, the overridden operations, the hooks, the file
 //                        commands, the resource commands, menus and title, helpers,
 //                        fields
+//   The shared rows      the File and Resource rows of the command tables
 //
 // Sources: document_editor.cpp.
 #pragma once
@@ -189,4 +191,32 @@ private:
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
     void RemoveDocument(UIW_WINDOW *document);
+};
+
+// The File and Resource rows the editors of this family answer alike, for their command
+// tables (TWB_JoinCommands); an editor whose command differs puts its own row first.
+inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_FILE_COMMANDS[] = {
+    {TWB_CMD_FILE_CLOSE, TWB_Command(&TWB_DOCUMENT_EDITOR::CloseFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, TWB_Command(&TWB_DOCUMENT_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, TWB_Command(&TWB_DOCUMENT_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, TWB_Command(&TWB_DOCUMENT_EDITOR::SaveFile), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, TWB_Command(&TWB_DOCUMENT_EDITOR::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, TWB_Command(&TWB_DOCUMENT_EDITOR::OpenFile), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::SaveFileAs), 0, 0},
+};
+
+inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_RESOURCE_COMMANDS[] = {
+    {TWB_CMD_RESOURCE_NEW, TWB_Command(&TWB_DOCUMENT_EDITOR::NewResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, TWB_Command(&TWB_DOCUMENT_EDITOR::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, TWB_Command(&TWB_DOCUMENT_EDITOR::CloseAllResources), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_DOCUMENT_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, TWB_Command(&TWB_DOCUMENT_EDITOR::StoreResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::DeleteResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_DOCUMENT_EDITOR::LoadResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::StoreResourceAs), 0, 0},
 };

@@ -109,46 +109,29 @@ UI_ITEM TWB_HELP_EDITOR::helpUserTable[] = {
 namespace
 {
 
-template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
 using E = TWB_HELP_EDITOR;
+
+// Its own rows first: its File Close keeps the highest help context over the close.
+const TWB_COMMAND_ENTRY HELP_COMMANDS[] = {
+    {TWB_CMD_FILE_CLOSE, TWB_Command(&E::CloseHelpFile), 0, 0},
+    {TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+};
 
 } // namespace
 
-const TWB_COMMAND_ENTRY TWB_HELP_EDITOR::commandTable[] = {
-    {TWB_CMD_FILE_CLOSE, Command(&E::CloseHelpFile), 0, 0},
-    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
-    {TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
-    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
-    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
-    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
-    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
-    {TWB_CMD_RESOURCE_NEW, Command(&E::NewResource), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
-    {TWB_CMD_RESOURCE_DELETE, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_LOAD, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreResource), 0, 0},
-    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteResource), 0, 0},
-    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadResource), 0, 0},
-    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
-    {TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {0, nullptr, 0, 0},
-};
+const TWB_COMMAND_ENTRY *TWB_HELP_EDITOR::CommandTable() const
+{
+    static const auto table =
+        TWB_JoinCommands(HELP_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
+    return table.data();
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction and the end

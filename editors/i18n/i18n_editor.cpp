@@ -80,47 +80,40 @@ UI_ITEM TWB_DEFAULTS_EDITOR::i18nUserTable[] = {
 namespace
 {
 
-template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
 using E = TWB_DEFAULTS_EDITOR;
 
 // In this editor 6310 is New Language.
 constexpr EVENT_TYPE NEW_LANGUAGE = TWB_CMD_RESOURCE_EXPORT;
 
+// Export is not offered here (6310 is New Language); import copies from a resource file.
+// Its resources are languages and locales, each in its own directory: the resource rows
+// are its own, and there is no Resource New. File Save As goes to the dialog at once.
+const TWB_COMMAND_ENTRY I18N_COMMANDS[] = {
+    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, TWB_Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, TWB_Command(&E::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, TWB_Command(&E::CloseAllResources), 0, 0},
+    {NEW_LANGUAGE, TWB_Command(&E::NewLanguage), 0, 0},
+    {TWB_CMD_NEW_LOCALE, TWB_Command(&E::NewLocale), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, TWB_Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, TWB_Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, TWB_Command(&E::StoreNamedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&E::DeleteTypedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&E::LoadTypedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&E::StoreResourceAs), 0, 0},
+};
+
 } // namespace
 
-// Export is not offered here (6310 is New Language); import copies from a resource file.
-const TWB_COMMAND_ENTRY TWB_DEFAULTS_EDITOR::commandTable[] = {
-    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_FILE_CLOSE, Command(&E::CloseFile), 0, 0},
-    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE_AS, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
-    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
-    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
-    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
-    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
-    {NEW_LANGUAGE, Command(&E::NewLanguage), 0, 0},
-    {TWB_CMD_NEW_LOCALE, Command(&E::NewLocale), 0, 0},
-    {TWB_CMD_RESOURCE_DELETE, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_LOAD, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreNamedResource), 0, 0},
-    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteTypedResource), 0, 0},
-    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadTypedResource), 0, 0},
-    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
-    {0, nullptr, 0, 0},
-};
+const TWB_COMMAND_ENTRY *TWB_DEFAULTS_EDITOR::CommandTable() const
+{
+    static const auto table = TWB_JoinCommands(I18N_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS);
+    return table.data();
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction and the end
