@@ -98,16 +98,6 @@ UI_EVENT PayloadEvent(EVENT_TYPE type, void *payload)
     return event;
 }
 
-// The wait pointer for the life of a scope.
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
-
 } // namespace
 
 TWB_STORAGE_SERVICE::TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv)
@@ -588,7 +578,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::Ok()
 
 EVENT_TYPE TWB_STORAGE_SERVICE::AnswerSelected(std::u16string &typed, bool exists)
 {
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const bool deleting = requestCode == TWB_CMD_RESOURCE_DELETE;
     bool anySelected = false;
     // The replies may change the list (a deleted object's item goes): the names are taken
@@ -644,7 +634,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::AnswerOne(std::u16string &name, bool exists)
     }
     if (requestor)
     {
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         if (Reply(name.data()) == -1) return TWB_CMD_OK;
     }
     CloseDialog();

@@ -311,6 +311,16 @@ EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *re
 // The wait pointer on the mouse for long work (on), the arrow again afterwards (off).
 void TWB_WaitPointer(bool on);
 
+// The wait pointer for the life of a scope.
+class TWB_WAIT_POINTER
+{
+public:
+    TWB_WAIT_POINTER() { TWB_WaitPointer(true); }
+    ~TWB_WAIT_POINTER() { TWB_WaitPointer(false); }
+    TWB_WAIT_POINTER(const TWB_WAIT_POINTER &) = delete;
+    TWB_WAIT_POINTER &operator=(const TWB_WAIT_POINTER &) = delete;
+};
+
 // ---------------------------------------------------------------------------------------
 // Statics
 // ---------------------------------------------------------------------------------------

@@ -47,15 +47,6 @@ void Post(EVENT_TYPE type, const UI_EVENT *copy = nullptr)
     UI_WINDOW_OBJECT::inputManager->PostEvent(copy ? *copy : UI_EVENT(type, 0), POST_AT_BACK);
 }
 
-// The wait pointer for the life of a scope.
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
 
 void SendError(UIW_WINDOW *service)
 {
@@ -377,7 +368,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
     if (CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
 
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     bool written = WriteDocuments(file);
     if (!BeforeCommit(file)) written = false;
     if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
@@ -399,7 +390,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const bool written = WriteDocuments(file);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
@@ -465,7 +456,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
     if (!pendingDocument)
     {
         // The storage dialog is still on the desktop: the window comes up once it went.
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         EnterResourceDirectory(file);
         pendingDocument = CreateDocument(name, file);
         if (pendingDocument) Post(event.eventType, &event);
@@ -508,7 +499,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
         return -1;
     }
     const std::u16string copy = name;
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const int result = WriteDocument(document, copy.c_str(), file);
     _fileModified = 1;
     if (result != 0)
@@ -564,7 +555,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
             ReportToDirectory(0);
             return -1;
         }
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         for (UIW_WINDOW *document : documents)
         {
             // A window that could not be written stays open with its changes.
