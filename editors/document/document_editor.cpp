@@ -147,6 +147,29 @@ TRV_STORAGE *TWB_DOCUMENT_EDITOR::File() const
     return file;
 }
 
+TRV_STORAGE *TWB_DOCUMENT_EDITOR::FileOrReport() const
+{
+    TRV_STORAGE *file = File();
+    if (!file) ReportToDirectory(0);
+    return file;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::RequestFromStorage(const UI_EVENT &event)
+{
+    std::int16_t lock = 1;
+    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::ShowNewDocument(UIW_WINDOW *document, const UI_EVENT &event)
+{
+    if (!document) return -1;
+    if (windowManager) windowManager->AddObject(document);
+    _fileModified = 1;
+    return event.eventType;
+}
+
 std::vector<UIW_WINDOW *> TWB_DOCUMENT_EDITOR::Documents() const
 {
     std::vector<UIW_WINDOW *> found;
@@ -421,38 +444,23 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::NewResource(const UI_EVENT &event)
 {
-    UIW_WINDOW *document = CreateDocument(nullptr, nullptr);
-    if (!document) return -1;
-    if (windowManager) windowManager->AddObject(document);
-    _fileModified = 1;
-    return event.eventType;
+    return ShowNewDocument(CreateDocument(nullptr, nullptr), event);
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::ResourceRequest(const UI_EVENT &event)
 {
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     EnterResourceDirectory(file);
-    std::int16_t lock = 1;
-    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
-    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
-    return event.eventType;
+    return RequestFromStorage(event);
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name && !pendingDocument) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     if (!pendingDocument)
     {
         // The storage dialog is still on the desktop: the window comes up once it went.
@@ -486,12 +494,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     UIW_WINDOW *document = FrontDocument();
     if (!document)
     {
@@ -515,12 +519,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::DeleteResource(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     EnterResourceDirectory(file);
     if (DeleteDocument(name, file) != 0)
     {
@@ -549,12 +549,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
     if (answer == MSGWIN_REPLY_YES)
     {
-        TRV_STORAGE *file = File();
-        if (!file)
-        {
-            ReportToDirectory(0);
-            return -1;
-        }
+        TRV_STORAGE *file = FileOrReport();
+        if (!file) return -1;
         TWB_WAIT_POINTER wait;
         for (UIW_WINDOW *document : documents)
         {

@@ -145,6 +145,14 @@ public:
     // [SECTION] Helpers
     // The storage service's open file, or null.
     TRV_STORAGE *File() const;
+    // The open file; without one the directory service reports it, and null.
+    TRV_STORAGE *FileOrReport() const;
+    // The storage dialog, kept to the file's current directory, asked for the names of
+    // event's command: the command's code.
+    EVENT_TYPE RequestFromStorage(const UI_EVENT &event);
+    // A new document onto the desktop, the file marked changed: event's code, or -1
+    // without a document.
+    EVENT_TYPE ShowNewDocument(UIW_WINDOW *document, const UI_EVENT &event);
     // The document windows on the desktop, front to back, and the front one (or null).
     std::vector<UIW_WINDOW *> Documents() const;
     UIW_WINDOW *FrontDocument() const;

@@ -203,30 +203,18 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLanguage(const UI_EVENT &event)
 {
-    auto *window = new (std::nothrow) TWB_LANGUAGE_WINDOW(nullptr);
-    if (!window) return -1;
-    if (windowManager) windowManager->AddObject(window);
-    _fileModified = 1;
-    return event.eventType;
+    return ShowNewDocument(new (std::nothrow) TWB_LANGUAGE_WINDOW(nullptr), event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLocale(const UI_EVENT &event)
 {
-    auto *window = new (std::nothrow) TWB_LOCALE_WINDOW(nullptr);
-    if (!window) return -1;
-    if (windowManager) windowManager->AddObject(window);
-    _fileModified = 1;
-    return event.eventType;
+    return ShowNewDocument(new (std::nothrow) TWB_LOCALE_WINDOW(nullptr), event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
 {
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     if (auto *item = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload))
         _currentI18nType = ::CompareText(item->stringId, TRV_LANGUAGE::TYPE_NAME) == 0
                                ? TRV_LANGUAGE::TYPE_NAME
@@ -243,10 +231,7 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
         ReportToStorage();
         return -1;
     }
-    std::int16_t lock = 1;
-    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
-    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
-    return event.eventType;
+    return RequestFromStorage(event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::StoreNamedResource(const UI_EVENT &event)
@@ -278,12 +263,8 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::DeleteTypedResource(const UI_EVENT &event)
 {
     const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
     if (!name) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     if (!_currentI18nType || !TRV_INTERNATIONAL::IsUsableName(name))
     {
         ReportToStorage();
