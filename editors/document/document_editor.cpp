@@ -585,13 +585,16 @@ void TWB_DOCUMENT_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
         window = nullptr;
     else if (!window)
         window = FrontDocument();
-    const std::vector<std::uint16_t> items = MenuItems();
+    SetItemsSelectable(MenuItems(), window != nullptr);
+}
+
+void TWB_DOCUMENT_EDITOR::SetItemsSelectable(std::span<const std::uint16_t> items, bool selectable)
+{
     if (items.empty()) return;
     auto find = [this](std::uint16_t numberId) {
         return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
     };
     UI_WINDOW_OBJECT *first = find(items.front());
-    const bool selectable = window != nullptr;
     if (first && ((first->flags & OBJF_NON_SELECTABLE) == 0) == selectable) return;
     std::uint16_t bit = OBJF_NON_SELECTABLE;
     for (std::uint16_t numberId : items)

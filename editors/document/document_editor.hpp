@@ -47,6 +47,7 @@
 #include "kernel/window/window.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ public:
     virtual std::vector<std::uint16_t> MenuItems() const { return {111, 112, 153, 154}; }
     // Menus follow window (null with clear set: none; null without: the front document).
     virtual void UpdateMenus(UIW_WINDOW *window, bool clear);
+    // The menu items of items become selectable or not; nothing when the first already is
+    // as asked.
+    void SetItemsSelectable(std::span<const std::uint16_t> items, bool selectable);
     // "<application> - <own title> - <file>", or the own title alone for a secondary
     // service (0x0200).
     virtual void UpdateTitle();

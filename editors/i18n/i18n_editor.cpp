@@ -176,25 +176,10 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
         window = FrontDocument();
     std::uint32_t kind = 0;
     if (window) window->Query(QUERY_GET_FLAGS, &kind, 0);
-    auto find = [this](std::uint16_t numberId) {
-        return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
-    };
     static const std::uint16_t LANGUAGE_ITEMS[] = {77, 78, 104, 105};
     static const std::uint16_t LOCALE_ITEMS[] = {84, 85, 106, 107};
-    auto apply = [&](const std::uint16_t (&items)[4], bool selectable) {
-        UI_WINDOW_OBJECT *first = find(items[0]);
-        if (first && ((first->flags & OBJF_NON_SELECTABLE) == 0) == selectable) return;
-        std::uint16_t bit = OBJF_NON_SELECTABLE;
-        for (std::uint16_t numberId : items)
-        {
-            UI_WINDOW_OBJECT *item = find(numberId);
-            if (!item) continue;
-            item->Query(selectable ? QUERY_CLEAR_FLAGS : QUERY_SET_FLAGS, &bit, ID_WINDOW_OBJECT);
-            item->Query(QUERY_FLAGS_CHANGED, nullptr, ID_PULL_DOWN_ITEM);
-        }
-    };
-    apply(LANGUAGE_ITEMS, kind == TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS);
-    apply(LOCALE_ITEMS, kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS);
+    SetItemsSelectable(LANGUAGE_ITEMS, kind == TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS);
+    SetItemsSelectable(LOCALE_ITEMS, kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS);
 }
 
 // ---------------------------------------------------------------------------------------
