@@ -42,18 +42,18 @@ TRV_STORAGE_VIEW *TWB_DIRECTORY_SERVICE::serviceFileCache = nullptr;
 // ---------------------------------------------------------------------------------------
 
 UI_ITEM TWB_DIRECTORY_SERVICE::directoryClassTable[] = {
-    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
-    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
-    {ID_COMBO_BOX, TRV_VOIDF(UIW_COMBO_BOX::New), UIW_COMBO_BOX::_className, 0},
-    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
-    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
-    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
-    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
-    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
-    {ID_TEXT, TRV_VOIDF(UIW_TEXT::New), UIW_TEXT::_className, 0},
-    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
-    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
-    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    TWB_ClassRow<UIW_BORDER>(ID_BORDER),
+    TWB_ClassRow<UIW_BUTTON>(ID_BUTTON),
+    TWB_ClassRow<UIW_COMBO_BOX>(ID_COMBO_BOX),
+    TWB_ClassRow<UIW_ICON>(ID_ICON),
+    TWB_ClassRow<UIW_PROMPT>(ID_PROMPT),
+    TWB_ClassRow<UIW_SCROLL_BAR>(ID_SCROLL_BAR),
+    TWB_ClassRow<UIW_STRING>(ID_STRING),
+    TWB_ClassRow<UIW_SYSTEM_BUTTON>(ID_SYSTEM_BUTTON),
+    TWB_ClassRow<UIW_TEXT>(ID_TEXT),
+    TWB_ClassRow<UIW_TITLE>(ID_TITLE),
+    TWB_ClassRow<UIW_VT_LIST>(ID_VT_LIST),
+    TWB_ClassRow<UIW_WINDOW>(ID_WINDOW),
     {ID_END, nullptr, nullptr, 0},
 };
 

@@ -45,15 +45,15 @@ TRV_STORAGE_VIEW *TWB_STORAGE_SERVICE::serviceFileCache = nullptr;
 
 // The classes of the window "TWB_STORAGE_SERVICE".
 UI_ITEM TWB_STORAGE_SERVICE::storageClassTable[] = {
-    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
-    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
-    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
-    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
-    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
-    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
-    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
-    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
-    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    TWB_ClassRow<UIW_BORDER>(ID_BORDER),
+    TWB_ClassRow<UIW_BUTTON>(ID_BUTTON),
+    TWB_ClassRow<UIW_PROMPT>(ID_PROMPT),
+    TWB_ClassRow<UIW_SCROLL_BAR>(ID_SCROLL_BAR),
+    TWB_ClassRow<UIW_STRING>(ID_STRING),
+    TWB_ClassRow<UIW_SYSTEM_BUTTON>(ID_SYSTEM_BUTTON),
+    TWB_ClassRow<UIW_TITLE>(ID_TITLE),
+    TWB_ClassRow<UIW_VT_LIST>(ID_VT_LIST),
+    TWB_ClassRow<UIW_WINDOW>(ID_WINDOW),
     {ID_END, nullptr, nullptr, 0},
 };
 
@@ -97,16 +97,6 @@ UI_EVENT PayloadEvent(EVENT_TYPE type, void *payload)
     event.detail.payload = payload;
     return event;
 }
-
-// The wait pointer for the life of a scope.
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
 
 } // namespace
 
@@ -588,7 +578,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::Ok()
 
 EVENT_TYPE TWB_STORAGE_SERVICE::AnswerSelected(std::u16string &typed, bool exists)
 {
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const bool deleting = requestCode == TWB_CMD_RESOURCE_DELETE;
     bool anySelected = false;
     // The replies may change the list (a deleted object's item goes): the names are taken
@@ -644,7 +634,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::AnswerOne(std::u16string &name, bool exists)
     }
     if (requestor)
     {
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         if (Reply(name.data()) == -1) return TWB_CMD_OK;
     }
     CloseDialog();

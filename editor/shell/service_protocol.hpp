@@ -8,14 +8,18 @@
 //   Service ids           the search id each service keeps in objectId
 //   Information requests  TWB_QUERY_ codes handed to a partner's Query
 //   Command events        TWB_CMD_ and TWB_EVENT_ codes
-//   Command tables        TWB_COMMAND_ENTRY and TWB_DispatchCommand
+//   Class tables          TWB_ClassRow
+//   Command tables        TWB_COMMAND_ENTRY, TWB_JoinCommands and TWB_DispatchCommand
 //   Service helpers       the shared events, the title rule
 //   Statics               _serviceManager, _fileModified, _exitState
 #pragma once
 
 #include "kernel/event/event.hpp"
+#include "kernel/window/item.hpp"
 #include "kernel/window/window.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class TRV_STORAGE_VIEW;
@@ -179,12 +183,24 @@ inline constexpr EVENT_TYPE TWB_CMD_FILTER_CHANGED = 11003;
 inline constexpr EVENT_TYPE TWB_EVENT_SHOW_ERROR = -1;
 
 // ---------------------------------------------------------------------------------------
+// Class tables
+// ---------------------------------------------------------------------------------------
+
+// A row of a service's class table: classId is built by MAKER's New and stored under
+// NAMED's class name. MAKER differs where an edit-mode class stands in for the library's.
+// Not constexpr: a function's address as the row's data is no constant expression.
+template <typename NAMED, typename MAKER = NAMED> UI_ITEM TWB_ClassRow(std::int16_t classId)
+{
+    return {classId, TRV_VOIDF(MAKER::New), NAMED::_className, 0};
+}
+
+// ---------------------------------------------------------------------------------------
 // Command tables
 // ---------------------------------------------------------------------------------------
 
 // A command handler: a member operation of the editor, called with the event; its
 // answer is the editor's. An editor's own operation goes in through
-// static_cast<TWB_COMMAND>(&EDITOR::Operation). Window objects that are not windows (the
+// TWB_Command(&EDITOR::Operation). Window objects that are not windows (the
 // image canvas) keep command tables too.
 using TWB_COMMAND = EVENT_TYPE (UI_WINDOW_OBJECT::*)(const UI_EVENT &event);
 
@@ -198,6 +214,31 @@ struct TWB_COMMAND_ENTRY
     std::int16_t adjustment;
     std::int16_t reserved;
 };
+
+// An editor's own operation as a command handler.
+template <typename OPERATION> TWB_COMMAND TWB_Command(OPERATION operation)
+{
+    return static_cast<TWB_COMMAND>(operation);
+}
+
+// A command table made of lists of rows, in their order, with the closing row after
+// them. The first match wins: a code in an earlier list overrides the same code later.
+// A member pointer cast is no constant expression: an editor joins its table on first
+// use, in a function's static, and so never before the lists are initialised.
+template <std::size_t... COUNTS>
+std::array<TWB_COMMAND_ENTRY, (COUNTS + ...) + 1>
+TWB_JoinCommands(const TWB_COMMAND_ENTRY (&...lists)[COUNTS])
+{
+    // Value-initialised: the row left after the lists is the closing row.
+    std::array<TWB_COMMAND_ENTRY, (COUNTS + ...) + 1> table{};
+    std::size_t next = 0;
+    auto append = [&](const auto &list) {
+        for (const TWB_COMMAND_ENTRY &row : list)
+            table[next++] = row;
+    };
+    (append(lists), ...);
+    return table;
+}
 
 // Only codes in 5000..9999 and -9999..-5000 are commands.
 constexpr bool TWB_IsCommandCode(EVENT_TYPE code)
@@ -276,6 +317,16 @@ EVENT_TYPE TWB_RequestFromDialog(UIW_WINDOW *dialogService, UI_WINDOW_OBJECT *re
 
 // The wait pointer on the mouse for long work (on), the arrow again afterwards (off).
 void TWB_WaitPointer(bool on);
+
+// The wait pointer for the life of a scope.
+class TWB_WAIT_POINTER
+{
+public:
+    TWB_WAIT_POINTER() { TWB_WaitPointer(true); }
+    ~TWB_WAIT_POINTER() { TWB_WaitPointer(false); }
+    TWB_WAIT_POINTER(const TWB_WAIT_POINTER &) = delete;
+    TWB_WAIT_POINTER &operator=(const TWB_WAIT_POINTER &) = delete;
+};
 
 // ---------------------------------------------------------------------------------------
 // Statics

@@ -51,16 +51,6 @@ std::int16_t Revisions(UIW_WINDOW *storage)
     return revisions;
 }
 
-// The wait pointer while it lives.
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -364,7 +354,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
         return asked < 0 ? asked : event.eventType;
     }
 
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     // Each part is written even when one before failed: as much as can be is kept, and
     // the file stays marked as changed.
     const bool stored = StoreEditWindows(file);
@@ -407,7 +397,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
 
     std::u16string path = answer;
     if (path.find(u'.') == std::u16string::npos) path += u".dat";
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const bool stored = StoreEditWindows(file);
     if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0) return ErrorTo(directoryService);
     const bool generated = GenerateSources();

@@ -39,15 +39,6 @@ UI_DESKTOP *Desktop()
     return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
 }
 
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
-
 // Enters path of file, making each missing level.
 bool EnterMaking(TRV_STORAGE *file, const TRV_ICHAR *path)
 {
@@ -123,7 +114,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceLoadAnswer(const UI_EVENT &event)
         return event.eventType;
     }
     {
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         file->ChangeDirectory(WINDOW_DIRECTORY);
         auto *window = new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, file, nullptr, _editObjectTable, _editUserTable);
         // A window that could not be read is not shown: the dialog says so and stays.
@@ -163,7 +154,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     // The name is the window's own string id when it is stored under it.
     const std::u16string stored = name;
     const std::u16string before = window->stringId;
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     file->error = 0;
     window->WriteObject(stored.c_str(), file, nullptr, nullptr, nullptr);
     _fileModified = 1;
@@ -217,7 +208,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceClose(const UI_EVENT &event)
     {
         TRV_STORAGE *file = OpenFile();
         if (!file) return ErrorTo(directoryService);
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
         // A window that could not be stored stays open with its changes.
@@ -245,7 +236,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
     {
         TRV_STORAGE *file = OpenFile();
         if (!file) return ErrorTo(directoryService);
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         // None is closed unless all were stored: a failure leaves every window open.
         if (!StoreEditWindows(file))
         {

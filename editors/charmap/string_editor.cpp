@@ -38,16 +38,16 @@ TRV_STORAGE_VIEW *TWB_STRING_EDITOR::serviceFileCache = nullptr;
 // ---------------------------------------------------------------------------------------
 
 UI_ITEM TWB_STRING_EDITOR::stringClassTable[] = {
-    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
-    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
-    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
-    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
-    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
-    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
-    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
-    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
-    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
-    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    TWB_ClassRow<UIW_BORDER>(ID_BORDER),
+    TWB_ClassRow<UIW_BUTTON>(ID_BUTTON),
+    TWB_ClassRow<UIW_ICON>(ID_ICON),
+    TWB_ClassRow<UIW_MAXIMIZE_BUTTON>(ID_MAXIMIZE_BUTTON),
+    TWB_ClassRow<UIW_MINIMIZE_BUTTON>(ID_MINIMIZE_BUTTON),
+    TWB_ClassRow<UIW_PROMPT>(ID_PROMPT),
+    TWB_ClassRow<UIW_STRING>(ID_STRING),
+    TWB_ClassRow<UIW_SYSTEM_BUTTON>(ID_SYSTEM_BUTTON),
+    TWB_ClassRow<UIW_TITLE>(ID_TITLE),
+    TWB_ClassRow<UIW_WINDOW>(ID_WINDOW),
     {ID_END, nullptr, nullptr, 0},
 };
 

@@ -47,15 +47,6 @@ void Post(EVENT_TYPE type, const UI_EVENT *copy = nullptr)
     UI_WINDOW_OBJECT::inputManager->PostEvent(copy ? *copy : UI_EVENT(type, 0), POST_AT_BACK);
 }
 
-// The wait pointer for the life of a scope.
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
 
 void SendError(UIW_WINDOW *service)
 {
@@ -154,6 +145,29 @@ TRV_STORAGE *TWB_DOCUMENT_EDITOR::File() const
     TRV_STORAGE *file = nullptr;
     if (storage) storage->Query(TWB_QUERY_GET_FILE, &file);
     return file;
+}
+
+TRV_STORAGE *TWB_DOCUMENT_EDITOR::FileOrReport() const
+{
+    TRV_STORAGE *file = File();
+    if (!file) ReportToDirectory(0);
+    return file;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::RequestFromStorage(const UI_EVENT &event)
+{
+    std::int16_t lock = 1;
+    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::ShowNewDocument(UIW_WINDOW *document, const UI_EVENT &event)
+{
+    if (!document) return -1;
+    if (windowManager) windowManager->AddObject(document);
+    _fileModified = 1;
+    return event.eventType;
 }
 
 std::vector<UIW_WINDOW *> TWB_DOCUMENT_EDITOR::Documents() const
@@ -377,7 +391,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
     if (CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
 
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     bool written = WriteDocuments(file);
     if (!BeforeCommit(file)) written = false;
     if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
@@ -399,7 +413,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const bool written = WriteDocuments(file);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
@@ -430,42 +444,27 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::NewResource(const UI_EVENT &event)
 {
-    UIW_WINDOW *document = CreateDocument(nullptr, nullptr);
-    if (!document) return -1;
-    if (windowManager) windowManager->AddObject(document);
-    _fileModified = 1;
-    return event.eventType;
+    return ShowNewDocument(CreateDocument(nullptr, nullptr), event);
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::ResourceRequest(const UI_EVENT &event)
 {
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     EnterResourceDirectory(file);
-    std::int16_t lock = 1;
-    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
-    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
-    return event.eventType;
+    return RequestFromStorage(event);
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name && !pendingDocument) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     if (!pendingDocument)
     {
         // The storage dialog is still on the desktop: the window comes up once it went.
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         EnterResourceDirectory(file);
         pendingDocument = CreateDocument(name, file);
         if (pendingDocument) Post(event.eventType, &event);
@@ -495,12 +494,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     UIW_WINDOW *document = FrontDocument();
     if (!document)
     {
@@ -508,7 +503,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
         return -1;
     }
     const std::u16string copy = name;
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     const int result = WriteDocument(document, copy.c_str(), file);
     _fileModified = 1;
     if (result != 0)
@@ -524,12 +519,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::DeleteResource(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     EnterResourceDirectory(file);
     if (DeleteDocument(name, file) != 0)
     {
@@ -558,13 +549,9 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
     if (answer == MSGWIN_REPLY_YES)
     {
-        TRV_STORAGE *file = File();
-        if (!file)
-        {
-            ReportToDirectory(0);
-            return -1;
-        }
-        WAIT_POINTER wait;
+        TRV_STORAGE *file = FileOrReport();
+        if (!file) return -1;
+        TWB_WAIT_POINTER wait;
         for (UIW_WINDOW *document : documents)
         {
             // A window that could not be written stays open with its changes.
@@ -598,13 +585,16 @@ void TWB_DOCUMENT_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
         window = nullptr;
     else if (!window)
         window = FrontDocument();
-    const std::vector<std::uint16_t> items = MenuItems();
+    SetItemsSelectable(MenuItems(), window != nullptr);
+}
+
+void TWB_DOCUMENT_EDITOR::SetItemsSelectable(std::span<const std::uint16_t> items, bool selectable)
+{
     if (items.empty()) return;
     auto find = [this](std::uint16_t numberId) {
         return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
     };
     UI_WINDOW_OBJECT *first = find(items.front());
-    const bool selectable = window != nullptr;
     if (first && ((first->flags & OBJF_NON_SELECTABLE) == 0) == selectable) return;
     std::uint16_t bit = OBJF_NON_SELECTABLE;
     for (std::uint16_t numberId : items)

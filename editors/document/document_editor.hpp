@@ -9,7 +9,8 @@
 //   - the search id of its document windows and the directory of its resources in the
 //     open file ("~UI_MESSAGE", "~UI_HELP");
 //   - CreateDocument: a new document window, empty or read from the open file by name;
-//   - its command table (CommandTable), built from the operations below, in its order;
+//   - its command table (CommandTable): its own rows joined to the shared File and
+//     Resource rows below (TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
 //   - optionally the hooks: WriteDocument, BeforeCommit, WritesHeader, CommitsTwice,
 //     DeleteDocument (the default deletes the entry and the editor's companions),
 //     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems.
@@ -36,6 +37,7 @@
 //   TWB_DOCUMENT_EDITOR  construction, the overridden operations, the hooks, the file
 //                        commands, the resource commands, menus and title, helpers,
 //                        fields
+//   The shared rows      the File and Resource rows of the command tables
 //
 // Sources: document_editor.cpp.
 #pragma once
@@ -45,6 +47,7 @@
 #include "kernel/window/window.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,9 @@ public:
     virtual std::vector<std::uint16_t> MenuItems() const { return {111, 112, 153, 154}; }
     // Menus follow window (null with clear set: none; null without: the front document).
     virtual void UpdateMenus(UIW_WINDOW *window, bool clear);
+    // The menu items of items become selectable or not; nothing when the first already is
+    // as asked.
+    void SetItemsSelectable(std::span<const std::uint16_t> items, bool selectable);
     // "<application> - <own title> - <file>", or the own title alone for a secondary
     // service (0x0200).
     virtual void UpdateTitle();
@@ -143,6 +149,14 @@ public:
     // [SECTION] Helpers
     // The storage service's open file, or null.
     TRV_STORAGE *File() const;
+    // The open file; without one the directory service reports it, and null.
+    TRV_STORAGE *FileOrReport() const;
+    // The storage dialog, kept to the file's current directory, asked for the names of
+    // event's command: the command's code.
+    EVENT_TYPE RequestFromStorage(const UI_EVENT &event);
+    // A new document onto the desktop, the file marked changed: event's code, or -1
+    // without a document.
+    EVENT_TYPE ShowNewDocument(UIW_WINDOW *document, const UI_EVENT &event);
     // The document windows on the desktop, front to back, and the front one (or null).
     std::vector<UIW_WINDOW *> Documents() const;
     UIW_WINDOW *FrontDocument() const;
@@ -189,4 +203,32 @@ private:
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
     void RemoveDocument(UIW_WINDOW *document);
+};
+
+// The File and Resource rows the editors of this family answer alike, for their command
+// tables (TWB_JoinCommands); an editor whose command differs puts its own row first.
+inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_FILE_COMMANDS[] = {
+    {TWB_CMD_FILE_CLOSE, TWB_Command(&TWB_DOCUMENT_EDITOR::CloseFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, TWB_Command(&TWB_DOCUMENT_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, TWB_Command(&TWB_DOCUMENT_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, TWB_Command(&TWB_DOCUMENT_EDITOR::SaveFile), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, TWB_Command(&TWB_DOCUMENT_EDITOR::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, TWB_Command(&TWB_DOCUMENT_EDITOR::OpenFile), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::SaveFileAs), 0, 0},
+};
+
+inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_RESOURCE_COMMANDS[] = {
+    {TWB_CMD_RESOURCE_NEW, TWB_Command(&TWB_DOCUMENT_EDITOR::NewResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, TWB_Command(&TWB_DOCUMENT_EDITOR::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, TWB_Command(&TWB_DOCUMENT_EDITOR::CloseAllResources), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_DOCUMENT_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, TWB_Command(&TWB_DOCUMENT_EDITOR::StoreResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::DeleteResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_DOCUMENT_EDITOR::LoadResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::StoreResourceAs), 0, 0},
 };

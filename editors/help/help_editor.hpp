@@ -48,7 +48,7 @@ public:
     EVENT_TYPE ImportResources(const UI_EVENT &event);
 
     // [SECTION] The hooks
-    const TWB_COMMAND_ENTRY *CommandTable() const override { return commandTable; }
+    const TWB_COMMAND_ENTRY *CommandTable() const override;
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     // The constants, after the contexts: false (and nothing committed) when they could
     // not be written.
@@ -87,7 +87,6 @@ public:
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];
-    static const TWB_COMMAND_ENTRY commandTable[];
     static UI_ITEM helpClassTable[];
     static UI_ITEM helpUserTable[];
     // "p_help", opened once; owned by the editor once it is built.

@@ -49,26 +49,26 @@ TRV_STORAGE_VIEW *TWB_DEFAULTS_EDITOR::serviceFileCache = nullptr;
 // ---------------------------------------------------------------------------------------
 
 UI_ITEM TWB_DEFAULTS_EDITOR::i18nClassTable[] = {
-    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
-    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+    TWB_ClassRow<UIW_BORDER>(ID_BORDER),
+    TWB_ClassRow<UIW_BUTTON>(ID_BUTTON),
     // The pages' check boxes are buttons stored under the check box's class id.
-    {ID_CHECK_BOX, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
-    {ID_GROUP, TRV_VOIDF(UIW_GROUP::New), UIW_GROUP::_className, 0},
-    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
-    {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
-    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
-    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
-    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
-    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
-    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
-    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
-    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
-    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
-    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
-    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
-    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
-    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
-    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    TWB_ClassRow<UIW_BUTTON>(ID_CHECK_BOX),
+    TWB_ClassRow<UIW_GROUP>(ID_GROUP),
+    TWB_ClassRow<UIW_ICON>(ID_ICON),
+    TWB_ClassRow<UIW_INTEGER>(ID_INTEGER),
+    TWB_ClassRow<UIW_MAXIMIZE_BUTTON>(ID_MAXIMIZE_BUTTON),
+    TWB_ClassRow<UIW_MINIMIZE_BUTTON>(ID_MINIMIZE_BUTTON),
+    TWB_ClassRow<UIW_POP_UP_ITEM>(ID_POP_UP_ITEM),
+    TWB_ClassRow<UIW_POP_UP_MENU>(ID_POP_UP_MENU),
+    TWB_ClassRow<UIW_PROMPT>(ID_PROMPT),
+    TWB_ClassRow<UIW_PULL_DOWN_ITEM>(ID_PULL_DOWN_ITEM),
+    TWB_ClassRow<UIW_PULL_DOWN_MENU>(ID_PULL_DOWN_MENU),
+    TWB_ClassRow<UIW_SCROLL_BAR>(ID_SCROLL_BAR),
+    TWB_ClassRow<UIW_STRING>(ID_STRING),
+    TWB_ClassRow<UIW_SYSTEM_BUTTON>(ID_SYSTEM_BUTTON),
+    TWB_ClassRow<UIW_TITLE>(ID_TITLE),
+    TWB_ClassRow<UIW_VT_LIST>(ID_VT_LIST),
+    TWB_ClassRow<UIW_WINDOW>(ID_WINDOW),
     {ID_END, nullptr, nullptr, 0},
 };
 
@@ -80,47 +80,40 @@ UI_ITEM TWB_DEFAULTS_EDITOR::i18nUserTable[] = {
 namespace
 {
 
-template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
 using E = TWB_DEFAULTS_EDITOR;
 
 // In this editor 6310 is New Language.
 constexpr EVENT_TYPE NEW_LANGUAGE = TWB_CMD_RESOURCE_EXPORT;
 
+// Export is not offered here (6310 is New Language); import copies from a resource file.
+// Its resources are languages and locales, each in its own directory: the resource rows
+// are its own, and there is no Resource New. File Save As goes to the dialog at once.
+const TWB_COMMAND_ENTRY I18N_COMMANDS[] = {
+    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, TWB_Command(&E::FileRequest), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, TWB_Command(&E::CloseResource), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, TWB_Command(&E::CloseAllResources), 0, 0},
+    {NEW_LANGUAGE, TWB_Command(&E::NewLanguage), 0, 0},
+    {TWB_CMD_NEW_LOCALE, TWB_Command(&E::NewLocale), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, TWB_Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, TWB_Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&E::ChooseTypeRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, TWB_Command(&E::StoreNamedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&E::DeleteTypedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&E::LoadTypedResource), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&E::StoreResourceAs), 0, 0},
+};
+
 } // namespace
 
-// Export is not offered here (6310 is New Language); import copies from a resource file.
-const TWB_COMMAND_ENTRY TWB_DEFAULTS_EDITOR::commandTable[] = {
-    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_FILE_CLOSE, Command(&E::CloseFile), 0, 0},
-    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE_AS, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
-    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
-    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
-    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
-    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
-    {NEW_LANGUAGE, Command(&E::NewLanguage), 0, 0},
-    {TWB_CMD_NEW_LOCALE, Command(&E::NewLocale), 0, 0},
-    {TWB_CMD_RESOURCE_DELETE, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_LOAD, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreNamedResource), 0, 0},
-    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteTypedResource), 0, 0},
-    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadTypedResource), 0, 0},
-    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
-    {0, nullptr, 0, 0},
-};
+const TWB_COMMAND_ENTRY *TWB_DEFAULTS_EDITOR::CommandTable() const
+{
+    static const auto table = TWB_JoinCommands(I18N_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS);
+    return table.data();
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction and the end
@@ -183,25 +176,10 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
         window = FrontDocument();
     std::uint32_t kind = 0;
     if (window) window->Query(QUERY_GET_FLAGS, &kind, 0);
-    auto find = [this](std::uint16_t numberId) {
-        return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
-    };
     static const std::uint16_t LANGUAGE_ITEMS[] = {77, 78, 104, 105};
     static const std::uint16_t LOCALE_ITEMS[] = {84, 85, 106, 107};
-    auto apply = [&](const std::uint16_t (&items)[4], bool selectable) {
-        UI_WINDOW_OBJECT *first = find(items[0]);
-        if (first && ((first->flags & OBJF_NON_SELECTABLE) == 0) == selectable) return;
-        std::uint16_t bit = OBJF_NON_SELECTABLE;
-        for (std::uint16_t numberId : items)
-        {
-            UI_WINDOW_OBJECT *item = find(numberId);
-            if (!item) continue;
-            item->Query(selectable ? QUERY_CLEAR_FLAGS : QUERY_SET_FLAGS, &bit, ID_WINDOW_OBJECT);
-            item->Query(QUERY_FLAGS_CHANGED, nullptr, ID_PULL_DOWN_ITEM);
-        }
-    };
-    apply(LANGUAGE_ITEMS, kind == TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS);
-    apply(LOCALE_ITEMS, kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS);
+    SetItemsSelectable(LANGUAGE_ITEMS, kind == TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS);
+    SetItemsSelectable(LOCALE_ITEMS, kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -210,30 +188,18 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLanguage(const UI_EVENT &event)
 {
-    auto *window = new (std::nothrow) TWB_LANGUAGE_WINDOW(nullptr);
-    if (!window) return -1;
-    if (windowManager) windowManager->AddObject(window);
-    _fileModified = 1;
-    return event.eventType;
+    return ShowNewDocument(new (std::nothrow) TWB_LANGUAGE_WINDOW(nullptr), event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::NewLocale(const UI_EVENT &event)
 {
-    auto *window = new (std::nothrow) TWB_LOCALE_WINDOW(nullptr);
-    if (!window) return -1;
-    if (windowManager) windowManager->AddObject(window);
-    _fileModified = 1;
-    return event.eventType;
+    return ShowNewDocument(new (std::nothrow) TWB_LOCALE_WINDOW(nullptr), event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
 {
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     if (auto *item = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload))
         _currentI18nType = ::CompareText(item->stringId, TRV_LANGUAGE::TYPE_NAME) == 0
                                ? TRV_LANGUAGE::TYPE_NAME
@@ -250,10 +216,7 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
         ReportToStorage();
         return -1;
     }
-    std::int16_t lock = 1;
-    if (storage) storage->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
-    TWB_RequestFromDialog(storage, this, static_cast<std::int16_t>(event.eventType));
-    return event.eventType;
+    return RequestFromStorage(event);
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::StoreNamedResource(const UI_EVENT &event)
@@ -285,12 +248,8 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::DeleteTypedResource(const UI_EVENT &event)
 {
     const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
     if (!name) return event.eventType;
-    TRV_STORAGE *file = File();
-    if (!file)
-    {
-        ReportToDirectory(0);
-        return -1;
-    }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     if (!_currentI18nType || !TRV_INTERNATIONAL::IsUsableName(name))
     {
         ReportToStorage();

@@ -33,7 +33,7 @@ public:
     const TRV_ICHAR *TypeName() const override;
 
     // [SECTION] The hooks
-    const TWB_COMMAND_ENTRY *CommandTable() const override { return commandTable; }
+    const TWB_COMMAND_ENTRY *CommandTable() const override;
     // A locale window when the current type is "LOCALE", a language window otherwise;
     // null without a type.
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
@@ -62,7 +62,6 @@ public:
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];
-    static const TWB_COMMAND_ENTRY commandTable[];
     static UI_ITEM i18nClassTable[];
     static UI_ITEM i18nUserTable[];
     // Copies of the language and locale managers' default names (empty when none).

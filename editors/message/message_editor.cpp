@@ -41,23 +41,23 @@ TRV_STORAGE_VIEW *TWB_MESSAGE_EDITOR::serviceFileCache = nullptr;
 // ---------------------------------------------------------------------------------------
 
 UI_ITEM TWB_MESSAGE_EDITOR::messageClassTable[] = {
-    {ID_BORDER, TRV_VOIDF(UIW_BORDER::New), UIW_BORDER::_className, 0},
-    {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
-    {ID_ICON, TRV_VOIDF(UIW_ICON::New), UIW_ICON::_className, 0},
-    {ID_INTEGER, TRV_VOIDF(UIW_INTEGER::New), UIW_INTEGER::_className, 0},
-    {ID_MAXIMIZE_BUTTON, TRV_VOIDF(UIW_MAXIMIZE_BUTTON::New), UIW_MAXIMIZE_BUTTON::_className, 0},
-    {ID_MINIMIZE_BUTTON, TRV_VOIDF(UIW_MINIMIZE_BUTTON::New), UIW_MINIMIZE_BUTTON::_className, 0},
-    {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
-    {ID_POP_UP_MENU, TRV_VOIDF(UIW_POP_UP_MENU::New), UIW_POP_UP_MENU::_className, 0},
-    {ID_PROMPT, TRV_VOIDF(UIW_PROMPT::New), UIW_PROMPT::_className, 0},
-    {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
-    {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
-    {ID_SCROLL_BAR, TRV_VOIDF(UIW_SCROLL_BAR::New), UIW_SCROLL_BAR::_className, 0},
-    {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
-    {ID_SYSTEM_BUTTON, TRV_VOIDF(UIW_SYSTEM_BUTTON::New), UIW_SYSTEM_BUTTON::_className, 0},
-    {ID_TITLE, TRV_VOIDF(UIW_TITLE::New), UIW_TITLE::_className, 0},
-    {ID_VT_LIST, TRV_VOIDF(UIW_VT_LIST::New), UIW_VT_LIST::_className, 0},
-    {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+    TWB_ClassRow<UIW_BORDER>(ID_BORDER),
+    TWB_ClassRow<UIW_BUTTON>(ID_BUTTON),
+    TWB_ClassRow<UIW_ICON>(ID_ICON),
+    TWB_ClassRow<UIW_INTEGER>(ID_INTEGER),
+    TWB_ClassRow<UIW_MAXIMIZE_BUTTON>(ID_MAXIMIZE_BUTTON),
+    TWB_ClassRow<UIW_MINIMIZE_BUTTON>(ID_MINIMIZE_BUTTON),
+    TWB_ClassRow<UIW_POP_UP_ITEM>(ID_POP_UP_ITEM),
+    TWB_ClassRow<UIW_POP_UP_MENU>(ID_POP_UP_MENU),
+    TWB_ClassRow<UIW_PROMPT>(ID_PROMPT),
+    TWB_ClassRow<UIW_PULL_DOWN_ITEM>(ID_PULL_DOWN_ITEM),
+    TWB_ClassRow<UIW_PULL_DOWN_MENU>(ID_PULL_DOWN_MENU),
+    TWB_ClassRow<UIW_SCROLL_BAR>(ID_SCROLL_BAR),
+    TWB_ClassRow<UIW_STRING>(ID_STRING),
+    TWB_ClassRow<UIW_SYSTEM_BUTTON>(ID_SYSTEM_BUTTON),
+    TWB_ClassRow<UIW_TITLE>(ID_TITLE),
+    TWB_ClassRow<UIW_VT_LIST>(ID_VT_LIST),
+    TWB_ClassRow<UIW_WINDOW>(ID_WINDOW),
     {ID_END, nullptr, nullptr, 0},
 };
 
@@ -68,49 +68,31 @@ UI_ITEM TWB_MESSAGE_EDITOR::messageUserTable[] = {
 namespace
 {
 
-template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
 using E = TWB_MESSAGE_EDITOR;
+
+// Its own rows first: Resource Import asks the storage dialog for the names itself.
+const TWB_COMMAND_ENTRY MESSAGE_COMMANDS[] = {
+    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ResourceRequest), 0, 0},
+    // The preferences have no row of their own in the shared family: File Preferences
+    // opens them, as in the window editor.
+    {TWB_CMD_FILE_PREFERENCES, TWB_Command(&E::ShowPreferences), 0, 0},
+    {TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
+    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
+};
 
 } // namespace
 
-const TWB_COMMAND_ENTRY TWB_MESSAGE_EDITOR::commandTable[] = {
-    {TWB_CMD_FILE_CLOSE, Command(&E::CloseFile), 0, 0},
-    {TWB_CMD_FILE_DELETE, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_NEW, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_OPEN, Command(&E::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE, Command(&E::SaveFile), 0, 0},
-    {TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
-    {-TWB_CMD_FILE_DELETE, Command(&E::DeleteFile), 0, 0},
-    {-TWB_CMD_FILE_NEW, Command(&E::NewFile), 0, 0},
-    {-TWB_CMD_FILE_OPEN, Command(&E::OpenFile), 0, 0},
-    {-TWB_CMD_FILE_SAVE_AS, Command(&E::SaveFileAs), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE, Command(&E::CloseResource), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE_ALL, Command(&E::CloseAllResources), 0, 0},
-    {TWB_CMD_RESOURCE_NEW, Command(&E::NewResource), 0, 0},
-    {TWB_CMD_RESOURCE_DELETE, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_LOAD, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE_AS, Command(&E::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, Command(&E::StoreResource), 0, 0},
-    {-TWB_CMD_RESOURCE_DELETE, Command(&E::DeleteResource), 0, 0},
-    {-TWB_CMD_RESOURCE_LOAD, Command(&E::LoadResource), 0, 0},
-    {-TWB_CMD_RESOURCE_STORE_AS, Command(&E::StoreResourceAs), 0, 0},
-    // The preferences have no row of their own in the shared family: File Preferences
-    // opens them, as in the window editor.
-    {TWB_CMD_FILE_PREFERENCES, Command(&E::ShowPreferences), 0, 0},
-    {TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_FILE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_EXPORT, Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, Command(&E::ImportResources), 0, 0},
-    {0, nullptr, 0, 0},
-};
+const TWB_COMMAND_ENTRY *TWB_MESSAGE_EDITOR::CommandTable() const
+{
+    static const auto table =
+        TWB_JoinCommands(MESSAGE_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
+    return table.data();
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction and the end

@@ -34,7 +34,7 @@ public:
     EVENT_TYPE ImportResources(const UI_EVENT &event);
 
     // [SECTION] The hooks
-    const TWB_COMMAND_ENTRY *CommandTable() const override { return commandTable; }
+    const TWB_COMMAND_ENTRY *CommandTable() const override;
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     // The window's write; names that could not become constants are reported (message
     // MSG_NOT_IDENTIFIERS) once the table is written.
@@ -50,7 +50,6 @@ public:
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];
-    static const TWB_COMMAND_ENTRY commandTable[];
     static UI_ITEM messageClassTable[];
     static UI_ITEM messageUserTable[];
     // "p_messag", opened once; owned by the editor once it is built.
