@@ -216,7 +216,7 @@ struct TWB_COMMAND_ENTRY
 };
 
 // An editor's own operation as a command handler.
-template <typename OPERATION> TWB_COMMAND TWB_Command(OPERATION operation)
+template <typename OPERATION> constexpr TWB_COMMAND TWB_Command(OPERATION operation)
 {
     return static_cast<TWB_COMMAND>(operation);
 }

@@ -41,11 +41,6 @@ void Move(UI_WINDOW_OBJECT &object, int dx, int dy)
          static_cast<std::int16_t>(r.right + dx), static_cast<std::int16_t>(r.bottom + dy)};
 }
 
-template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -53,15 +48,15 @@ template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
 // ---------------------------------------------------------------------------------------
 
 const TWB_COMMAND_ENTRY TWB_EDIT_MODE_WINDOW::_editWindowCommands[] = {
-    {TWB_CMD_EDIT_OBJECT, Command(&TWB_EDIT_MODE_WINDOW::EditObject), 0, 0},
-    {TWB_CMD_EDIT_CUT, Command(&TWB_EDIT_MODE_WINDOW::CutObject), 0, 0},
-    {TWB_CMD_EDIT_COPY, Command(&TWB_EDIT_MODE_WINDOW::CopyObject), 0, 0},
-    {TWB_CMD_EDIT_PASTE, Command(&TWB_EDIT_MODE_WINDOW::PasteObject), 0, 0},
-    {TWB_CMD_EDIT_DELETE, Command(&TWB_EDIT_MODE_WINDOW::DeleteObject), 0, 0},
-    {TWB_CMD_EDIT_MOVE, Command(&TWB_EDIT_MODE_WINDOW::MoveObject), 0, 0},
-    {TWB_CMD_EDIT_SIZE, Command(&TWB_EDIT_MODE_WINDOW::SizeObject), 0, 0},
-    {TWB_CMD_EDIT_GROUP, Command(&TWB_EDIT_MODE_WINDOW::GroupObjects), 0, 0},
-    {TWB_CMD_EDIT_UNGROUP, Command(&TWB_EDIT_MODE_WINDOW::UngroupObjects), 0, 0},
+    {TWB_CMD_EDIT_OBJECT, TWB_Command(&TWB_EDIT_MODE_WINDOW::EditObject), 0, 0},
+    {TWB_CMD_EDIT_CUT, TWB_Command(&TWB_EDIT_MODE_WINDOW::CutObject), 0, 0},
+    {TWB_CMD_EDIT_COPY, TWB_Command(&TWB_EDIT_MODE_WINDOW::CopyObject), 0, 0},
+    {TWB_CMD_EDIT_PASTE, TWB_Command(&TWB_EDIT_MODE_WINDOW::PasteObject), 0, 0},
+    {TWB_CMD_EDIT_DELETE, TWB_Command(&TWB_EDIT_MODE_WINDOW::DeleteObject), 0, 0},
+    {TWB_CMD_EDIT_MOVE, TWB_Command(&TWB_EDIT_MODE_WINDOW::MoveObject), 0, 0},
+    {TWB_CMD_EDIT_SIZE, TWB_Command(&TWB_EDIT_MODE_WINDOW::SizeObject), 0, 0},
+    {TWB_CMD_EDIT_GROUP, TWB_Command(&TWB_EDIT_MODE_WINDOW::GroupObjects), 0, 0},
+    {TWB_CMD_EDIT_UNGROUP, TWB_Command(&TWB_EDIT_MODE_WINDOW::UngroupObjects), 0, 0},
     {0, nullptr, 0, 0},
 };
 

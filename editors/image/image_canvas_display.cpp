@@ -89,24 +89,14 @@ const UI_EVENT_BINDING TWB_IMAGE_CANVAS::_eventMap[] = {
     {ID_END, 0, 0, 0, 0},
 };
 
-namespace
-{
-
-template <typename OPERATION> constexpr TWB_COMMAND Row(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
-} // namespace
-
 const TWB_COMMAND_ENTRY TWB_IMAGE_CANVAS::_commandTable[] = {
-    {TWB_CMD_EDIT_COPY, Row(&TWB_IMAGE_CANVAS::CopySelection), 0, 0},
-    {TWB_CMD_EDIT_CUT, Row(&TWB_IMAGE_CANVAS::CutSelection), 0, 0},
-    {TWB_CMD_EDIT_DELETE, Row(&TWB_IMAGE_CANVAS::DeleteSelection), 0, 0},
-    {TWB_CMD_EDIT_GROUP, Row(&TWB_IMAGE_CANVAS::NewSelection), 0, 0},
-    {TWB_CMD_EDIT_UNGROUP, Row(&TWB_IMAGE_CANVAS::DropSelection), 0, 0},
-    {TWB_CMD_EDIT_MOVE, Row(&TWB_IMAGE_CANVAS::IgnoreCommand), 0, 0},
-    {TWB_CMD_EDIT_PASTE, Row(&TWB_IMAGE_CANVAS::PasteSelection), 0, 0},
+    {TWB_CMD_EDIT_COPY, TWB_Command(&TWB_IMAGE_CANVAS::CopySelection), 0, 0},
+    {TWB_CMD_EDIT_CUT, TWB_Command(&TWB_IMAGE_CANVAS::CutSelection), 0, 0},
+    {TWB_CMD_EDIT_DELETE, TWB_Command(&TWB_IMAGE_CANVAS::DeleteSelection), 0, 0},
+    {TWB_CMD_EDIT_GROUP, TWB_Command(&TWB_IMAGE_CANVAS::NewSelection), 0, 0},
+    {TWB_CMD_EDIT_UNGROUP, TWB_Command(&TWB_IMAGE_CANVAS::DropSelection), 0, 0},
+    {TWB_CMD_EDIT_MOVE, TWB_Command(&TWB_IMAGE_CANVAS::IgnoreCommand), 0, 0},
+    {TWB_CMD_EDIT_PASTE, TWB_Command(&TWB_IMAGE_CANVAS::PasteSelection), 0, 0},
     {0, nullptr, 0, 0},
 };
 

@@ -25,54 +25,44 @@
 
 // [SECTION] Command table
 
-namespace
-{
-
-template <typename OPERATION> constexpr TWB_COMMAND Row(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
-} // namespace
-
 const TWB_COMMAND_ENTRY TWB_IMAGE_EDITOR::_commandTable[] = {
-    {TWB_CMD_FILE_CLOSE, Row(&TWB_IMAGE_EDITOR::CloseFile), 0, 0},
-    {TWB_CMD_FILE_DELETE, Row(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
-    {TWB_CMD_FILE_NEW, Row(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
-    {TWB_CMD_FILE_OPEN, Row(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
-    {TWB_CMD_FILE_SAVE, Row(&TWB_IMAGE_EDITOR::SaveFile), 0, 0},
-    {TWB_CMD_FILE_SAVE_AS, Row(&TWB_IMAGE_EDITOR::SaveFileAs), 0, 0},
-    {-TWB_CMD_FILE_SAVE_AS, Row(&TWB_IMAGE_EDITOR::SaveFileAs), 0, 0},
-    {-TWB_CMD_FILE_DELETE, Row(&TWB_IMAGE_EDITOR::DeleteFile), 0, 0},
-    {-TWB_CMD_FILE_NEW, Row(&TWB_IMAGE_EDITOR::NewFile), 0, 0},
-    {-TWB_CMD_FILE_OPEN, Row(&TWB_IMAGE_EDITOR::OpenNamedFile), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE, Row(&TWB_IMAGE_EDITOR::CloseImage), 0, 0},
-    {TWB_CMD_RESOURCE_CLOSE_ALL, Row(&TWB_IMAGE_EDITOR::CloseAllImages), 0, 0},
-    {TWB_CMD_NEW_BITMAP, Row(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
-    {TWB_CMD_NEW_ICON, Row(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
-    {TWB_CMD_NEW_MOUSE, Row(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
-    {TWB_CMD_RESOURCE_DELETE, Row(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_LOAD, Row(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE_AS, Row(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, Row(&TWB_IMAGE_EDITOR::StoreImage), 0, 0},
-    {-TWB_CMD_RESOURCE_DELETE, Row(&TWB_IMAGE_EDITOR::DeleteImage), 0, 0},
-    {-TWB_CMD_RESOURCE_LOAD, Row(&TWB_IMAGE_EDITOR::LoadImage), 0, 0},
-    {-TWB_CMD_RESOURCE_STORE_AS, Row(&TWB_IMAGE_EDITOR::StoreImageAs), 0, 0},
-    {TWB_CMD_FILE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
-    {-TWB_CMD_FILE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
-    {TWB_CMD_RESOURCE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
-    {-TWB_CMD_RESOURCE_EXPORT, Row(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
-    {TWB_CMD_FILE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, Row(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
-    {TWB_CMD_EDIT_COPY, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
-    {TWB_CMD_EDIT_CUT, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
-    {TWB_CMD_EDIT_DELETE, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
-    {TWB_CMD_EDIT_GROUP, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
-    {TWB_CMD_EDIT_UNGROUP, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
-    {TWB_CMD_EDIT_MOVE, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
-    {TWB_CMD_EDIT_PASTE, Row(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_FILE_CLOSE, TWB_Command(&TWB_IMAGE_EDITOR::CloseFile), 0, 0},
+    {TWB_CMD_FILE_DELETE, TWB_Command(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_NEW, TWB_Command(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_OPEN, TWB_Command(&TWB_IMAGE_EDITOR::FileRequest), 0, 0},
+    {TWB_CMD_FILE_SAVE, TWB_Command(&TWB_IMAGE_EDITOR::SaveFile), 0, 0},
+    {TWB_CMD_FILE_SAVE_AS, TWB_Command(&TWB_IMAGE_EDITOR::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_SAVE_AS, TWB_Command(&TWB_IMAGE_EDITOR::SaveFileAs), 0, 0},
+    {-TWB_CMD_FILE_DELETE, TWB_Command(&TWB_IMAGE_EDITOR::DeleteFile), 0, 0},
+    {-TWB_CMD_FILE_NEW, TWB_Command(&TWB_IMAGE_EDITOR::NewFile), 0, 0},
+    {-TWB_CMD_FILE_OPEN, TWB_Command(&TWB_IMAGE_EDITOR::OpenNamedFile), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE, TWB_Command(&TWB_IMAGE_EDITOR::CloseImage), 0, 0},
+    {TWB_CMD_RESOURCE_CLOSE_ALL, TWB_Command(&TWB_IMAGE_EDITOR::CloseAllImages), 0, 0},
+    {TWB_CMD_NEW_BITMAP, TWB_Command(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
+    {TWB_CMD_NEW_ICON, TWB_Command(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
+    {TWB_CMD_NEW_MOUSE, TWB_Command(&TWB_IMAGE_EDITOR::NewImage), 0, 0},
+    {TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_IMAGE_EDITOR::ResourceRequest), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, TWB_Command(&TWB_IMAGE_EDITOR::StoreImage), 0, 0},
+    {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_IMAGE_EDITOR::DeleteImage), 0, 0},
+    {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_IMAGE_EDITOR::LoadImage), 0, 0},
+    {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_IMAGE_EDITOR::StoreImageAs), 0, 0},
+    {TWB_CMD_FILE_EXPORT, TWB_Command(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, TWB_Command(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, TWB_Command(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, TWB_Command(&TWB_IMAGE_EDITOR::ExportImages), 0, 0},
+    {TWB_CMD_FILE_IMPORT, TWB_Command(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, TWB_Command(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&TWB_IMAGE_EDITOR::ImportImages), 0, 0},
+    {TWB_CMD_EDIT_COPY, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_CUT, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_DELETE, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_GROUP, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_UNGROUP, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_MOVE, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
+    {TWB_CMD_EDIT_PASTE, TWB_Command(&TWB_IMAGE_EDITOR::EditCommand), 0, 0},
     {0, nullptr, 0, 0},
 };
 
@@ -100,16 +90,6 @@ std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
                 if (auto *image = dynamic_cast<TWB_IMAGE_WINDOW *>(window)) windows.push_back(image);
     return windows;
 }
-
-// The wait pointer for the life of a scope.
-class WAIT_POINTER
-{
-public:
-    WAIT_POINTER() { TWB_WaitPointer(true); }
-    ~WAIT_POINTER() { TWB_WaitPointer(false); }
-    WAIT_POINTER(const WAIT_POINTER &) = delete;
-    WAIT_POINTER &operator=(const WAIT_POINTER &) = delete;
-};
 
 std::int16_t Revisions(UIW_WINDOW *storageService)
 {
@@ -253,7 +233,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (CompareNoCase(file->FileName().c_str(), untitled) == 0)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     WriteImageWindows(file);
     if (file->Commit(Revisions(storageService)) != 0)
     {
@@ -283,7 +263,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     WriteImageWindows(file);
     if (file->CommitAs(name, Revisions(storageService)) != 0)
     {
@@ -360,7 +340,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
     else if (_currentImageDirectory == u"~UI_BITMAP")
         type = IMF_BITMAP;
     {
-        WAIT_POINTER wait;
+        TWB_WAIT_POINTER wait;
         pendingWindow = new TWB_IMAGE_WINDOW(name, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
     }
     // The second pass puts the window up once the dialog has gone; the name is copied
@@ -401,7 +381,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::StoreImageAs(const UI_EVENT &event)
         ShowError(storageService);
         return -1;
     }
-    WAIT_POINTER wait;
+    TWB_WAIT_POINTER wait;
     // The window may be renamed by it: the name is the dialog's or the window's own.
     const std::u16string kept = name;
     if (window->WriteObject(kept.c_str(), file) != 0)
@@ -448,7 +428,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
     if (answer == MSGWIN_REPLY_YES)
         if (TRV_STORAGE *file = OpenFile())
         {
-            WAIT_POINTER wait;
+            TWB_WAIT_POINTER wait;
             window->WriteObject(nullptr, file);
         }
     if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
@@ -472,7 +452,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
     if (answer == MSGWIN_REPLY_YES)
         if (TRV_STORAGE *file = OpenFile())
         {
-            WAIT_POINTER wait;
+            TWB_WAIT_POINTER wait;
             WriteImageWindows(file);
         }
     for (TWB_IMAGE_WINDOW *window : windows)

@@ -50,11 +50,6 @@ UI_WINDOW_OBJECT *FirstOf(UI_WINDOW_OBJECT *object, std::int16_t request)
     return object ? static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr)) : nullptr;
 }
 
-template <typename OPERATION> constexpr TWB_COMMAND Command(OPERATION operation)
-{
-    return static_cast<TWB_COMMAND>(operation);
-}
-
 void PostClose()
 {
     if (UI_WINDOW_OBJECT::inputManager)
@@ -106,10 +101,10 @@ template <typename EACH> void TWB_OBJECT_EDITOR::EachEditorBehind(EACH each)
 // ---------------------------------------------------------------------------------------
 
 const TWB_COMMAND_ENTRY TWB_OBJECT_EDITOR::commandTable[] = {
-    {TWB_CMD_LIST_ADD, Command(&TWB_OBJECT_EDITOR::AddSubObject), 0, 0},
-    {TWB_CMD_LIST_DELETE, Command(&TWB_OBJECT_EDITOR::DeleteSubObject), 0, 0},
-    {TWB_CMD_LIST_MOVE_UP, Command(&TWB_OBJECT_EDITOR::MoveSubObjectUp), 0, 0},
-    {TWB_CMD_LIST_MOVE_DOWN, Command(&TWB_OBJECT_EDITOR::MoveSubObjectDown), 0, 0},
+    {TWB_CMD_LIST_ADD, TWB_Command(&TWB_OBJECT_EDITOR::AddSubObject), 0, 0},
+    {TWB_CMD_LIST_DELETE, TWB_Command(&TWB_OBJECT_EDITOR::DeleteSubObject), 0, 0},
+    {TWB_CMD_LIST_MOVE_UP, TWB_Command(&TWB_OBJECT_EDITOR::MoveSubObjectUp), 0, 0},
+    {TWB_CMD_LIST_MOVE_DOWN, TWB_Command(&TWB_OBJECT_EDITOR::MoveSubObjectDown), 0, 0},
     {0, nullptr, 0, 0},
 };
 
