@@ -26,7 +26,6 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -124,9 +123,7 @@ TWB_DIRECTORY_SERVICE::~TWB_DIRECTORY_SERVICE()
     for (std::uint16_t list : {FILE_LIST, DIRECTORY_LIST, DRIVE_LIST})
         if (UI_WINDOW_OBJECT *object = Field(list)) object->Query(QUERY_DELETE_CHILDREN, nullptr);
     ReleaseIcons();
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
 }
 
 UIW_WINDOW *TWB_DIRECTORY_SERVICE::Make()

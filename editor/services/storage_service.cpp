@@ -26,7 +26,6 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
@@ -124,9 +123,7 @@ TWB_STORAGE_SERVICE::~TWB_STORAGE_SERVICE()
     if (objectList) objectList->DeleteAll();
     delete openFile;
     openFile = nullptr;
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
     for (TWB_STORAGE_ICON &icon : storageIconTable)
     {
         if (display && (icon.colorHandle || icon.monoHandle))

@@ -136,9 +136,7 @@ TWB_SERVICE_MANAGER::~TWB_SERVICE_MANAGER()
     UI_KEYBOARD_DEVICE::breakEventType = previousBreakEventType;
     _statusField = nullptr;
 
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    CloseServiceFile(serviceFileCache);
     delete errorSystem;
     errorSystem = nullptr;
     delete helpSystem;

@@ -106,6 +106,9 @@ public:
     // standard error names the files and the search path's directories, and shows once
     // the terminal is restored.
     static TRV_STORAGE_VIEW *OpenServiceFile(TRV_STORAGE_VIEW *&cache, const char *name);
+    // The other end of OpenServiceFile, for the last user of cache: the help system stops
+    // reading help from the file when it does, the file is deleted, the cache cleared.
+    static void CloseServiceFile(TRV_STORAGE_VIEW *&cache);
 
     // [SECTION] The TOOLS menus and the item list (tools_menus.cpp)
     // Gives each registered service that has an item of string id "TOOLS" one entry per

@@ -13,6 +13,7 @@
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
@@ -95,6 +96,13 @@ TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::OpenServiceFile(TRV_STORAGE_VIEW *&cache,
     delete display; // puts the start-up video mode back
     display = nullptr;
     std::exit(-1);
+}
+
+void TWB_SERVICE_MANAGER::CloseServiceFile(TRV_STORAGE_VIEW *&cache)
+{
+    if (helpSystem && helpSystem->storage == cache) helpSystem->SetHelpFile(nullptr, 0);
+    delete cache;
+    cache = nullptr;
 }
 
 UIW_WINDOW *TWB_SERVICE_MANAGER::LoadWindow(const TRV_ICHAR *name)

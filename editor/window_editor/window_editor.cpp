@@ -19,7 +19,6 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
@@ -201,9 +200,7 @@ void TWB_WINDOW_EDITOR::BuildPalette()
 TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
 {
     TWB_OBJECT_EDITOR::DeletePages();
-    if (helpSystem && helpSystem->storage == _windowEditorFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete _windowEditorFileCache;
-    _windowEditorFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(_windowEditorFileCache);
     delete _deltaFile;
     _deltaFile = nullptr;
     TWB_ObjectGoing(clipboard);

@@ -23,7 +23,6 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/event/keyboard.hpp"
 #include "kernel/system/hardware.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -363,9 +362,7 @@ TWB_STRING_EDITOR::~TWB_STRING_EDITOR()
         if (inputManager) inputManager->RemoveDevice(device);
         delete device;
     }
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
 }
 
 UIW_WINDOW *TWB_STRING_EDITOR::Make(std::uint16_t advancedFlagsValue, std::uint16_t statusValue)

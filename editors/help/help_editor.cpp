@@ -32,7 +32,6 @@
 #include "foundation/text/string.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/window/object_ids.hpp"
 
 #include <new>
@@ -154,9 +153,7 @@ TWB_HELP_EDITOR::~TWB_HELP_EDITOR()
 {
     delete pendingDocument;
     pendingDocument = nullptr;
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
 }
 
 const TRV_ICHAR *TWB_HELP_EDITOR::TypeName() const

@@ -30,7 +30,6 @@
 #include "foundation/i18n/locale.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/string.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -142,9 +141,7 @@ TWB_DEFAULTS_EDITOR::~TWB_DEFAULTS_EDITOR()
 {
     delete pendingDocument;
     pendingDocument = nullptr;
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
     _defaultLanguageName[0] = 0;
     _defaultLocaleName[0] = 0;
     defaultNamesCopied = false;

@@ -28,7 +28,6 @@
 #include "editors/image/image_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "kernel/screen/screen.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
@@ -159,9 +158,7 @@ TWB_IMAGE_EDITOR::TWB_IMAGE_EDITOR(std::uint16_t newAdvancedFlags, std::uint16_t
 TWB_IMAGE_EDITOR::~TWB_IMAGE_EDITOR()
 {
     delete pendingWindow;
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
 }
 
 UIW_WINDOW *TWB_IMAGE_EDITOR::Make(std::uint16_t newAdvancedFlags, std::uint16_t newStatus)

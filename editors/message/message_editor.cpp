@@ -26,7 +26,6 @@
 #include "editors/message/message_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "kernel/system/error_system.hpp"
-#include "kernel/system/help_provider.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
@@ -115,9 +114,7 @@ TWB_MESSAGE_EDITOR::~TWB_MESSAGE_EDITOR()
 {
     delete pendingDocument;
     pendingDocument = nullptr;
-    if (helpSystem && helpSystem->storage == serviceFileCache) helpSystem->SetHelpFile(nullptr, 0);
-    delete serviceFileCache;
-    serviceFileCache = nullptr;
+    TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
 }
 
 const TRV_ICHAR *TWB_MESSAGE_EDITOR::TypeName() const
