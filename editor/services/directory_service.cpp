@@ -70,11 +70,6 @@ UI_ITEM TWB_DIRECTORY_SERVICE::directoryUserTable[] = {
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
 {
     const auto *text =
@@ -95,7 +90,7 @@ TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
 {
     messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     objectId = ID_DIRECTORY_SERVICE;
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
 
     startDrive = currentDrive = CurrentDrive();
     if (!OsCurrentDirectory(startDirectory)) startDirectory.clear();

@@ -69,11 +69,6 @@ UI_ITEM TWB_STORAGE_SERVICE::storageUserTable[] = {
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 // The requestors that take names as typed: the image and internationalisation editors
 // and their document windows.
 bool KeepsCase(const UI_WINDOW_OBJECT *requestor)
@@ -108,7 +103,7 @@ TWB_STORAGE_SERVICE::TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv)
 
     directoryList = dynamic_cast<UIW_WINDOW *>(Field(DIRECTORY_LIST));
     objectList = dynamic_cast<UIW_WINDOW *>(Field(OBJECT_LIST));
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
     currentPath = u"~";
 
     if (argc > 1 && argv && argv[1] && OpenNamedFile(argv[1]) == 0) BrowseCurrentDirectory();

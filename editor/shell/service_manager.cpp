@@ -78,16 +78,6 @@ TWB_SERVICE_NODE::~TWB_SERVICE_NODE()
 // Construction and the end
 // ---------------------------------------------------------------------------------------
 
-namespace
-{
-
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
-} // namespace
-
 TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
     : UIW_WINDOW(_className, OpenServiceFile(serviceFileCache, "p_servic"), nullptr, managerClassTable,
                  nullptr)
@@ -95,7 +85,7 @@ TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
     messageTable.ReadMessageTable(MessageTableName(), serviceFileCache);
     objectId = ID_SERVICE_MANAGER;
 
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
         const std::int16_t height = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
@@ -119,7 +109,7 @@ TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
 
 TWB_SERVICE_MANAGER::~TWB_SERVICE_MANAGER()
 {
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
             desktop->RemoveObject(static_cast<TWB_SERVICE_NODE *>(node)->service);
@@ -196,7 +186,7 @@ UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::AddObject(UI_WINDOW_OBJECT *service)
     service->advancedFlags |= OBJA_NO_DELETE;
     serviceList.InsertBefore(nullptr, new TWB_SERVICE_NODE(service));
     if (service->status & OBJS_REDRAW)
-        if (UI_DESKTOP *desktop = Desktop())
+        if (UI_DESKTOP *desktop = TWB_Desktop())
         {
             desktop->AddObject(service);
             if (!(service->advancedFlags & OBJA_SECONDARY_SERVICE)) desktop->screenId = service->screenId;
@@ -232,7 +222,7 @@ EVENT_TYPE TWB_SERVICE_MANAGER::HandleEvent(const UI_EVENT &event)
         auto *service = static_cast<UI_WINDOW_OBJECT *>(Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
         if (service)
         {
-            if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(service);
+            if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->AddObject(service);
             if (service->status & OBJS_MINIMIZED) TWB_RestoreService(service);
         }
     }

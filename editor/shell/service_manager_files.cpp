@@ -29,11 +29,6 @@ namespace
 // The exit confirmation's answer when the program goes on.
 constexpr EVENT_TYPE EXIT_REFUSED = -7;
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 // Opens name read-only along the search path; null when it did not open.
 TRV_STORAGE_VIEW *OpenView(const std::u16string &name)
 {
@@ -199,7 +194,7 @@ EVENT_TYPE TWB_SERVICE_MANAGER::SaveBeforeExit(const TRV_ICHAR *fileName)
 
 void TWB_SERVICE_MANAGER::StatusMessage(const TRV_ICHAR *title, const TRV_ICHAR *format, ...)
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!title && !format)
     {
         if (!_statusWindow) return;

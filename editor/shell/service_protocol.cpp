@@ -13,6 +13,7 @@
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/help_provider.hpp"
+#include "kernel/window/desktop.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/query_codes.hpp"
 
@@ -53,6 +54,11 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId)
 {
     if (!_serviceManager) return nullptr;
     return static_cast<UIW_WINDOW *>(_serviceManager->Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
+}
+
+UI_DESKTOP *TWB_Desktop()
+{
+    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
 }
 
 bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)

@@ -24,6 +24,7 @@
 
 class TRV_STORAGE_VIEW;
 class TWB_SERVICE_MANAGER;
+class UI_DESKTOP;
 
 // ---------------------------------------------------------------------------------------
 // Service ids
@@ -280,6 +281,9 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
+
+// The desktop the editor's windows go on: the window manager when it is one, else null.
+UI_DESKTOP *TWB_Desktop();
 
 // The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
 // desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and

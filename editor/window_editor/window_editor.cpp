@@ -33,11 +33,6 @@ std::int16_t TWB_PALETTE_BUTTON::paletteMaxHeight = 10;
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
 {
     const auto *text =
@@ -160,7 +155,7 @@ TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statu
     TWB_OBJECT_EDITOR::LoadPages();
     UpdateStatus(nullptr, 0);
 
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
         for (UI_RECT *rect : {&relativeRegion, &region})
@@ -413,7 +408,7 @@ void TWB_WINDOW_EDITOR::ClearCopiedIds(UI_WINDOW_OBJECT *object)
 
 UIW_WINDOW *TWB_WINDOW_EDITOR::CurrentEditWindow()
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop) return nullptr;
     for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
     {

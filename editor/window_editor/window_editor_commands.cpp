@@ -27,11 +27,6 @@
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 // The file-name part of the file's joined directory and name, as the host has it.
 std::u16string NameOf(TRV_STORAGE *file)
 {
@@ -289,7 +284,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileDeleteAnswer(const UI_EVENT &event)
 
 bool TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop || !file) return file != nullptr;
     bool stored = true;
     for (UI_LIST_NODE *node = desktop->first; node; node = node->next)

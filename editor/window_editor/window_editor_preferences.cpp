@@ -148,7 +148,7 @@ TWB_WINDOW_PREFERENCES::TWB_WINDOW_PREFERENCES(TWB_WINDOW_EDITOR *windowEditor)
       editor(windowEditor)
 {
     Fill();
-    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
+    if (auto *desktop = TWB_Desktop()) desktop->Center(this);
 }
 
 TWB_WINDOW_PREFERENCES::~TWB_WINDOW_PREFERENCES() = default;

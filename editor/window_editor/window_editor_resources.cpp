@@ -34,11 +34,6 @@ namespace
 
 constexpr TRV_ICHAR WINDOW_DIRECTORY[] = u"~UIW_WINDOW";
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 // Enters path of file, making each missing level.
 bool EnterMaking(TRV_STORAGE *file, const TRV_ICHAR *path)
 {
@@ -58,7 +53,7 @@ UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
 // The window goes off the desktop and is deleted.
 void DropEditWindow(UI_WINDOW_OBJECT *window)
 {
-    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
     delete window;
 }
 
@@ -291,7 +286,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
         if (errorSystem) errorSystem->ReportFormatted(windowManager, 0, u"%s", messageTable.FindText(MSG_NO_TEST_STORAGE));
         return -1;
     }
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop || !CurrentEditWindow()) return -1;
     _testMode = 1;
 

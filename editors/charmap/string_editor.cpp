@@ -57,11 +57,6 @@ UI_ITEM TWB_STRING_EDITOR::stringUserTable[] = {
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 std::int16_t PageOf(UI_WINDOW_OBJECT *object)
 {
     std::int16_t page = 0;
@@ -286,7 +281,7 @@ bool TWB_HOTKEY_DEVICE::Qualifies(UI_WINDOW_OBJECT *object)
 
 bool TWB_HOTKEY_DEVICE::ClosesTheTool(const UI_EVENT &event) const
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop || desktop->FrontWindow() != tool || (tool->status & OBJS_MINIMIZED)) return false;
     return event.eventType == SYS_CLOSE || desktop->TranslateEvent(event, ID_WINDOW_MANAGER, true) == SYS_CLOSE;
 }
@@ -310,7 +305,7 @@ void TWB_HOTKEY_DEVICE::CheckInput()
     if (!TWB_FindService(ID_STRING_EDITOR)) return;
     input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL);
 
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     UI_WINDOW_OBJECT *front = desktop ? desktop->FrontWindow() : nullptr;
     if (!front || front == tool)
     {
@@ -349,7 +344,7 @@ TWB_STRING_EDITOR::TWB_STRING_EDITOR(std::uint16_t advancedFlagsValue, std::uint
     AddObject(characterField);
     AddObject(spinControl);
     AddObject(grid);
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
     std::uint16_t number = TARGET_TEXT_NUMBER;
     targetText = static_cast<UI_WINDOW_OBJECT *>(Query(QUERY_FIND_NUMBER_ID, &number));
     AddObject(characterField);
@@ -402,7 +397,7 @@ void *TWB_STRING_EDITOR::Query(std::int16_t request, void *data, std::int16_t ob
         target = static_cast<UI_WINDOW_OBJECT *>(data);
         if (target)
             CopyTargetText();
-        else if (UI_DESKTOP *desktop = Desktop(); desktop && desktop->FrontWindow() && desktop->FrontWindow() != this)
+        else if (UI_DESKTOP *desktop = TWB_Desktop(); desktop && desktop->FrontWindow() && desktop->FrontWindow() != this)
             target = TWB_HOTKEY_DEVICE::InnermostCurrent(desktop->FrontWindow());
         if (characterField) AddObject(characterField);
         return data;
@@ -412,7 +407,7 @@ void *TWB_STRING_EDITOR::Query(std::int16_t request, void *data, std::int16_t ob
     case TWB_QUERY_SHOW:
         // Over a modal dialog the tool is modal until it finishes: a click on the dialog
         // would put the tool behind it, out of reach, with its field forgotten.
-        if (UI_DESKTOP *desktop = Desktop(); desktop && desktop->FrontWindow() != this && desktop->FrontWindow() &&
+        if (UI_DESKTOP *desktop = TWB_Desktop(); desktop && desktop->FrontWindow() != this && desktop->FrontWindow() &&
                                              (desktop->FrontWindow()->advancedFlags & OBJA_MODAL))
         {
             madeModal = !(advancedFlags & OBJA_MODAL);
@@ -439,7 +434,7 @@ void TWB_STRING_EDITOR::CopyTargetText()
 
 void TWB_STRING_EDITOR::ChooseTarget()
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop) return;
     auto *window = desktop->FrontWindow();
     if (window == this) window = static_cast<UI_WINDOW_OBJECT *>(window->next);
@@ -464,7 +459,7 @@ EVENT_TYPE TWB_STRING_EDITOR::Finish(EVENT_TYPE code)
     if (madeModal) advancedFlags &= ~OBJA_MODAL;
     madeModal = false;
     HandleEvent(OwnEvent(SYS_MINIMIZE));
-    if (UI_DESKTOP *desktop = Desktop(); desktop && desktop->FrontWindow() == this && next)
+    if (UI_DESKTOP *desktop = TWB_Desktop(); desktop && desktop->FrontWindow() == this && next)
         desktop->AddObject(static_cast<UI_WINDOW_OBJECT *>(next));
     target = nullptr;
     answerCode = 0;

@@ -24,11 +24,6 @@
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 const TRV_ICHAR *NameOf(const UI_EVENT &event)
 {
     return static_cast<const TRV_ICHAR *>(event.detail.payload);
@@ -83,7 +78,7 @@ TWB_DOCUMENT_EDITOR::TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW
     if (const auto *text = static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)))
         title = text;
     if (file) messages.ReadMessageTable(u"MSG_TABLE", file);
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
         const std::int16_t height = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
@@ -173,7 +168,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::ShowNewDocument(UIW_WINDOW *document, const UI_E
 std::vector<UIW_WINDOW *> TWB_DOCUMENT_EDITOR::Documents() const
 {
     std::vector<UIW_WINDOW *> found;
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
     {
         auto *window = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
@@ -314,7 +309,7 @@ void TWB_DOCUMENT_EDITOR::ReplaceFile(TRV_STORAGE *file)
 
 void TWB_DOCUMENT_EDITOR::RemoveDocument(UIW_WINDOW *document)
 {
-    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(document);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(document);
     delete document;
 }
 

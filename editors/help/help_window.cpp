@@ -25,11 +25,6 @@ namespace
 // A context: read-write, created or replaced.
 constexpr std::uint16_t CONTEXT_FLAGS = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 UIW_WINDOW *Editor()
 {
     return TWB_FindService(ID_HELP_EDITOR);
@@ -58,7 +53,7 @@ UIW_HELP_WINDOW::UIW_HELP_WINDOW(const TRV_ICHAR *name)
     objectId = ID_HELP_WINDOW;
     TWB_NameDocument(this, name);
     ShowNumber();
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
 }
 
 UI_WINDOW_OBJECT *UIW_HELP_WINDOW::Field(std::uint16_t numberId)

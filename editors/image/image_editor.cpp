@@ -93,11 +93,6 @@ constexpr std::uint16_t mouseItems[] = {97, 98, 108, 109};
 // Items of no use on the text display.
 constexpr std::uint16_t graphicsOnlyItems[] = {74, 75, 102, 83, 103, 96};
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 std::int16_t &Word(void *data)
 {
     return *static_cast<std::int16_t *>(data);
@@ -142,7 +137,7 @@ TWB_IMAGE_EDITOR::TWB_IMAGE_EDITOR(std::uint16_t newAdvancedFlags, std::uint16_t
     }
 
     UpdateAvailability(nullptr);
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
         relativeRegion.bottom = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
@@ -241,7 +236,7 @@ void *TWB_IMAGE_EDITOR::Query(std::int16_t request, void *data, std::int16_t cla
         return data;
     case TWB_QUERY_SET_SCREEN_COLOR:
         if (data) screenColor = Word(data);
-        if (UI_DESKTOP *desktop = Desktop())
+        if (UI_DESKTOP *desktop = TWB_Desktop())
             for (auto *window = static_cast<UI_WINDOW_OBJECT *>(desktop->first); window;
                  window = static_cast<UI_WINDOW_OBJECT *>(window->next))
                 if (window->objectId == ID_IMAGE_WINDOW) window->HandleEvent(UI_EVENT(TWB_CMD_REDRAW_IMAGES, 0));
@@ -294,7 +289,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::HandleEvent(const UI_EVENT &event)
         SetTitle();
         return answer;
     case TWB_CMD_TOGGLE_GRID:
-        if (UI_DESKTOP *desktop = Desktop())
+        if (UI_DESKTOP *desktop = TWB_Desktop())
             for (auto *window = static_cast<UI_WINDOW_OBJECT *>(desktop->first); window;
                  window = static_cast<UI_WINDOW_OBJECT *>(window->next))
                 if (window->objectId == ID_IMAGE_WINDOW) window->HandleEvent(event);
@@ -320,7 +315,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::HandleEvent(const UI_EVENT &event)
 
 TWB_IMAGE_WINDOW *TWB_IMAGE_EDITOR::CurrentImageWindow()
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop) return nullptr;
     for (auto *window = static_cast<UI_WINDOW_OBJECT *>(desktop->first); window;
          window = static_cast<UI_WINDOW_OBJECT *>(window->next))

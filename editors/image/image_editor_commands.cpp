@@ -69,11 +69,6 @@ const TWB_COMMAND_ENTRY TWB_IMAGE_EDITOR::_commandTable[] = {
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 const TRV_ICHAR *Name(const UI_EVENT &event)
 {
     return static_cast<const TRV_ICHAR *>(event.detail.payload);
@@ -83,7 +78,7 @@ const TRV_ICHAR *Name(const UI_EVENT &event)
 std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
 {
     std::vector<TWB_IMAGE_WINDOW *> windows;
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
         for (auto *window = static_cast<UI_WINDOW_OBJECT *>(desktop->first); window;
              window = static_cast<UI_WINDOW_OBJECT *>(window->next))
             if (window->objectId == ID_IMAGE_WINDOW)
@@ -286,7 +281,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::NewImage(const UI_EVENT &event)
     else if (event.eventType == TWB_CMD_NEW_ICON)
         type = IMF_ICON;
     auto *window = new TWB_IMAGE_WINDOW(nullptr, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
-    if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(window);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->AddObject(window);
     _fileModified = 1;
     return event.eventType;
 }
@@ -329,7 +324,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
     }
     if (pendingWindow)
     {
-        if (UI_DESKTOP *desktop = Desktop()) desktop->AddObject(pendingWindow);
+        if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->AddObject(pendingWindow);
         _fileModified = 1;
         pendingWindow = nullptr;
         return event.eventType;
@@ -431,7 +426,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
             TWB_WAIT_POINTER wait;
             window->WriteObject(nullptr, file);
         }
-    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
     delete window;
     UpdateAvailability(nullptr);
     return event.eventType;
@@ -457,7 +452,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
         }
     for (TWB_IMAGE_WINDOW *window : windows)
     {
-        if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(window);
+        if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
         delete window;
     }
     UpdateAvailability(nullptr);

@@ -51,7 +51,7 @@ TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImage
     const TRV_ICHAR *own = name ? name : (_serviceManager ? _serviceManager->DefaultObjectName() : u"IMAGE");
     SetStringId(own);
     UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
-    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
+    if (auto *desktop = TWB_Desktop()) desktop->Center(this);
 
     const std::int16_t side = (imageFlags & IMF_ICON) ? 32 : 16;
     auto *pixels = new std::uint8_t[static_cast<std::size_t>(side) * side];

@@ -194,7 +194,7 @@ EVENT_TYPE TWB_MESSAGE_EDITOR::ShowPreferences(const UI_EVENT &event)
 {
     auto *dialog = new (std::nothrow) TWB_MESSAGE_PREFERENCES();
     if (!dialog) return -1;
-    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager))
+    if (auto *desktop = TWB_Desktop())
     {
         desktop->Center(dialog);
         desktop->AddObject(dialog);

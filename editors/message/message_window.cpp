@@ -38,11 +38,6 @@ constexpr TRV_ICHAR MESSAGE_DIRECTORY[] = u"~UI_MESSAGE";
 constexpr std::uint16_t CONSTANTS_OBJECT_ID = 1007;
 constexpr std::uint16_t CONSTANTS_FLAGS = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 UIW_WINDOW *Editor()
 {
     return TWB_FindService(ID_MESSAGE_EDITOR);
@@ -156,7 +151,7 @@ UIW_MESSAGE_WINDOW::UIW_MESSAGE_WINDOW(const TRV_ICHAR *name)
 {
     objectId = TWB_ID_MESSAGE_WINDOW;
     TWB_NameDocument(this, name);
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
     list = TWB_SERVICE_MANAGER::ReplaceWithItemList(this, LIST_FIELD);
 }
 
@@ -394,7 +389,7 @@ void UIW_MESSAGE_WINDOW::CloseInformation()
     if (!dialog) return;
     information = nullptr;
     dialog->owner = nullptr;
-    if (UI_DESKTOP *desktop = Desktop()) desktop->RemoveObject(dialog);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(dialog);
     delete dialog;
 }
 
@@ -448,7 +443,7 @@ UIW_MESSAGE_INFORMATION::UIW_MESSAGE_INFORMATION(TRV_LANGUAGE_ENTRY *editedEntry
         if (UI_WINDOW_OBJECT *text = Field(TEXT_FIELD))
             text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(entry->text ? entry->text : u""));
     }
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
 }
 
 UIW_MESSAGE_INFORMATION::~UIW_MESSAGE_INFORMATION()
@@ -498,7 +493,7 @@ TWB_MESSAGE_PREFERENCES::TWB_MESSAGE_PREFERENCES() : TWB_MESSAGE_DIALOG(u"TWB_ME
     }
     if (UI_WINDOW_OBJECT *field = Field(REVISIONS_FIELD)) field->Query(QUERY_SET_VALUE, &revisions);
     if (UI_WINDOW_OBJECT *box = Field(WRITE_HPP_BOX); box && writeHpp) box->status |= OBJS_SELECTED;
-    if (UI_DESKTOP *desktop = Desktop()) desktop->Center(this);
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
 }
 
 void TWB_MESSAGE_PREFERENCES::Accept()

@@ -35,11 +35,6 @@
 namespace
 {
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 // A window of the window editor's resource file; null when the file lacks it.
 UIW_WINDOW *LoadWindow(const TRV_ICHAR *name)
 {
@@ -131,7 +126,7 @@ TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *className, UI_WINDOW_OBJEC
     browsedObject = editedObject = object;
     objectId = ID_OBJECT_EDITOR;
 
-    if (UI_DESKTOP *desktop = Desktop())
+    if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
         const std::int16_t shift =
@@ -424,7 +419,7 @@ void TWB_OBJECT_EDITOR::RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region,
 
 void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object)
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!object || !desktop) return;
     auto *editor = new (std::nothrow) TWB_OBJECT_EDITOR(className, object);
     if (editor) desktop->AddObject(editor);
@@ -432,7 +427,7 @@ void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object)
 
 void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep)
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!object || !desktop) return;
     // Closing an editor changes the desktop's list: start again after each.
     for (bool closed = true; closed;)

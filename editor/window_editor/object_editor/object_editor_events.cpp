@@ -40,11 +40,6 @@ UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
     return static_cast<UI_WINDOW_OBJECT *>(node);
 }
 
-UI_DESKTOP *Desktop()
-{
-    return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
-}
-
 UI_WINDOW_OBJECT *FirstOf(UI_WINDOW_OBJECT *object, std::int16_t request)
 {
     return object ? static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr)) : nullptr;
@@ -89,7 +84,7 @@ void Redraw(UI_WINDOW_OBJECT *object)
 
 template <typename EACH> void TWB_OBJECT_EDITOR::EachEditorBehind(EACH each)
 {
-    UI_DESKTOP *desktop = Desktop();
+    UI_DESKTOP *desktop = TWB_Desktop();
     if (!desktop) return;
     for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
         if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(Object(node)))
