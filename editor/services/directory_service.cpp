@@ -70,13 +70,6 @@ UI_ITEM TWB_DIRECTORY_SERVICE::directoryUserTable[] = {
 namespace
 {
 
-const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
-{
-    const auto *text =
-        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
-}
-
 bool IsWriteRequest(std::int16_t code)
 {
     return code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_SAVE_AS || code == TWB_CMD_FILE_EXPORT;
@@ -333,7 +326,7 @@ UI_WINDOW_OBJECT *TWB_DIRECTORY_SERVICE::Field(std::uint16_t numberId)
 
 std::u16string TWB_DIRECTORY_SERVICE::NameText()
 {
-    return TextOf(Field(NAME_FIELD));
+    return TWB_TextOf(Field(NAME_FIELD));
 }
 
 bool TWB_DIRECTORY_SERVICE::SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text)

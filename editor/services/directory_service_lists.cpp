@@ -45,12 +45,6 @@ void Post(EVENT_TYPE type, const TRV_ICHAR *payload = nullptr)
     UI_WINDOW_OBJECT::inputManager->PostEvent(event, POST_AT_BACK);
 }
 
-const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
-{
-    const auto *text = static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr));
-    return text ? text : u"";
-}
-
 bool Chosen(EVENT_TYPE ccode)
 {
     return ccode == ACT_ACTIVATE || ccode == ACT_DOUBLE_CLICK;
@@ -67,7 +61,7 @@ EVENT_TYPE PathItemFunction(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE cco
 EVENT_TYPE ChildItemFunction(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE ccode)
 {
     if (!Chosen(ccode) || (object->status & OBJS_EDIT_MODE)) return 0;
-    postedText = TextOf(object);
+    postedText = TWB_TextOf(object);
     Post(TWB_CMD_DIRECTORY_CHOSEN, postedText.c_str());
     return ccode;
 }
@@ -75,7 +69,7 @@ EVENT_TYPE ChildItemFunction(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE cc
 EVENT_TYPE DriveItemFunction(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE ccode)
 {
     if (ccode != ACT_ACTIVATE || (object->status & OBJS_EDIT_MODE)) return 0;
-    postedText = TextOf(object);
+    postedText = TWB_TextOf(object);
     Post(TWB_CMD_DRIVE_CHOSEN, postedText.c_str());
     return ccode;
 }
@@ -83,7 +77,7 @@ EVENT_TYPE DriveItemFunction(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE cc
 EVENT_TYPE FileItemFunction(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE ccode)
 {
     if (!Chosen(ccode) || (object->status & OBJS_EDIT_MODE)) return 0;
-    postedText = TextOf(object);
+    postedText = TWB_TextOf(object);
     Post(TWB_CMD_FILE_CHOSEN, postedText.c_str());
     if (ccode == ACT_DOUBLE_CLICK) Post(TWB_CMD_OK);
     return ccode;
@@ -200,7 +194,7 @@ std::u16string TWB_DIRECTORY_SERVICE::PathUpTo(UI_WINDOW_OBJECT *item)
     {
         auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
         if (!object->appFlags && object != item) continue;
-        path = TRV_PATH_NAMES::JoinPath(path, TextOf(object));
+        path = TRV_PATH_NAMES::JoinPath(path, TWB_TextOf(object));
         if (object == item) break;
     }
     return path;
@@ -226,7 +220,7 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::FilenameCallback(UI_WINDOW_OBJECT *object, UI_
 EVENT_TYPE TWB_DIRECTORY_SERVICE::FilterCallback(UI_WINDOW_OBJECT *object, UI_EVENT &, EVENT_TYPE ccode)
 {
     if (ccode != ACT_ACTIVATE || (object->status & OBJS_EDIT_MODE)) return 0;
-    postedText = TextOf(object);
+    postedText = TWB_TextOf(object);
     Post(TWB_CMD_FILTER_CHANGED, postedText.c_str());
     return ccode;
 }
@@ -340,7 +334,7 @@ void TWB_DIRECTORY_SERVICE::FillFiles()
     TRV_STORAGE_VIEW *storage = defaultStorage;
     defaultStorage = serviceFileCache;
     UI_WINDOW_OBJECT *filter = Field(FILTER_FIELD);
-    const std::u16string pattern = filter ? TextOf(filter) : u"*";
+    const std::u16string pattern = filter ? TWB_TextOf(filter) : u"*";
     DIRECTORY_ENTRY entry;
     for (bool found = FindFirst(entry, u"*.*"); found; found = FindNext(entry))
         if (entry.kind == DIRECTORY_FILE && WildcardCompare(entry.name.c_str(), pattern.c_str()) == 0)

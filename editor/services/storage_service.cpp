@@ -165,10 +165,7 @@ UI_WINDOW_OBJECT *TWB_STORAGE_SERVICE::Field(std::uint16_t numberId)
 
 std::u16string TWB_STORAGE_SERVICE::NameFieldText()
 {
-    UI_WINDOW_OBJECT *field = Field(NAME_FIELD);
-    const auto *text =
-        field ? static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
+    return TWB_TextOf(Field(NAME_FIELD));
 }
 
 bool TWB_STORAGE_SERVICE::SetNameField(const TRV_ICHAR *text, bool quiet)

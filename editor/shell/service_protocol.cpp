@@ -61,6 +61,12 @@ UI_DESKTOP *TWB_Desktop()
     return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);
 }
 
+const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
+}
+
 bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
 {
     if (!dialog || event.eventType != DEV_KEYBOARD || dialog->TranslateEvent(event, 0, false) != ACT_CANCEL)

@@ -285,6 +285,9 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 // The desktop the editor's windows go on: the window manager when it is one, else null.
 UI_DESKTOP *TWB_Desktop();
 
+// The text of object (QUERY_GET_TEXT), or "" for a null object or one without a text.
+const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object);
+
 // The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
 // desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and
 // TWB_QUERY_GET_TITLE (ownTitle, also stored into data when given). The answer with

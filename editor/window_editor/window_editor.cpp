@@ -33,13 +33,6 @@ std::int16_t TWB_PALETTE_BUTTON::paletteMaxHeight = 10;
 namespace
 {
 
-const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
-{
-    const auto *text =
-        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
-}
-
 // Runs with the default storage set to file, and restores it when it goes.
 class DEFAULT_STORAGE
 {
@@ -143,7 +136,7 @@ TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statu
     storageService = TWB_FindService(ID_STORAGE_SERVICE);
 
     // The title as loaded; the window's text becomes the composed one.
-    ownTitle = TextOf(this);
+    ownTitle = TWB_TextOf(this);
     SetTitle();
 
     TRV_STORAGE *file = nullptr;
@@ -427,7 +420,7 @@ void TWB_WINDOW_EDITOR::SetFieldText(std::uint16_t numberId, const TRV_ICHAR *te
 {
     UI_WINDOW_OBJECT *field = Field(numberId);
     // An unchanged text is not set again: the field is not drawn again.
-    if (!field || ::CompareText(TextOf(field), text) == 0) return;
+    if (!field || ::CompareText(TWB_TextOf(field), text) == 0) return;
     field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
 }
 
@@ -516,7 +509,7 @@ void TWB_WINDOW_EDITOR::SetTitle()
 {
     TWB_SetServiceTitle(this, ownTitle.c_str(), false);
     if (!_deltaFile) return;
-    std::u16string title = TextOf(this);
+    std::u16string title = TWB_TextOf(this);
     title += u" (D)";
     UIW_WINDOW::Query(QUERY_SET_TEXT, title.data());
 }

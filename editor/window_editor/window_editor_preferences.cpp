@@ -177,9 +177,7 @@ void TWB_WINDOW_PREFERENCES::SetText(std::uint16_t numberId, const TRV_ICHAR *te
 
 std::u16string TWB_WINDOW_PREFERENCES::Text(std::uint16_t numberId)
 {
-    UI_WINDOW_OBJECT *field = Field(numberId);
-    const auto *text = field ? static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
+    return TWB_TextOf(Field(numberId));
 }
 
 void TWB_WINDOW_PREFERENCES::Select(std::uint16_t numberId, bool selected)

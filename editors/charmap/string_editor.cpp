@@ -89,17 +89,6 @@ UI_EVENT TWB_STRING_EDITOR::OwnEvent(EVENT_TYPE type)
     return event;
 }
 
-namespace
-{
-
-const TRV_ICHAR *TextOf(UI_WINDOW_OBJECT *object)
-{
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------
 // TWB_PAGE_FIELD
 // ---------------------------------------------------------------------------------------
@@ -425,7 +414,7 @@ void TWB_STRING_EDITOR::CopyTargetText()
 {
     if (!target) return;
     // Copied before either field changes it: the target may share its buffer.
-    const std::u16string copy = TextOf(target);
+    const std::u16string copy = TWB_TextOf(target);
     std::int16_t targetMaximum = -1;
     target->Query(QUERY_GET_MAX_LENGTH, &targetMaximum);
     if (targetText) targetText->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(copy.c_str()));

@@ -63,9 +63,7 @@ UI_WINDOW_OBJECT *UIW_HELP_WINDOW::Field(std::uint16_t numberId)
 
 std::u16string UIW_HELP_WINDOW::FieldText(std::uint16_t numberId)
 {
-    UI_WINDOW_OBJECT *field = Field(numberId);
-    const auto *text = field ? static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
-    return text ? text : u"";
+    return TWB_TextOf(Field(numberId));
 }
 
 void UIW_HELP_WINDOW::SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text)
