@@ -26,6 +26,7 @@
 #pragma once
 
 #include "controls/button.hpp"
+#include "editor/services/item_icons.hpp"
 #include "foundation/i18n/calendar_date.hpp"
 #include "foundation/i18n/decimal.hpp"
 #include "foundation/i18n/language.hpp"
@@ -69,16 +70,7 @@ struct DIRECTORY_ENTRY
 // The image and user function of one kind of item. The image is read from "~UI_BITMAP"
 // of "p_direct" (the object named as the row) when the first item is made, and shared by
 // every item of the kind; the service's destructor releases it.
-struct TWB_DIRECTORY_ICON
-{
-    const TRV_ICHAR *typeName;
-    std::int16_t width;
-    std::int16_t height;
-    std::uint8_t *pixels; // new[]; dropped once the display made a colour handle
-    void *colorImage;     // the display's handles, when it makes them
-    void *monoImage;
-    UI_USER_CALLBACK userFunction;
-};
+using TWB_DIRECTORY_ICON = TWB_ITEM_ICON;
 
 // ---------------------------------------------------------------------------------------
 // TWB_DIRECTORY_ITEM

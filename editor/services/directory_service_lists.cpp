@@ -10,7 +10,6 @@
 //   Choosing a drive or a directory
 #include "editor/services/directory_service.hpp"
 
-#include "controls/stored_image.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/path_names.hpp"
@@ -19,7 +18,6 @@
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
-#include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -115,35 +113,14 @@ void TWB_DIRECTORY_SERVICE::LoadIcons()
     TRV_STORAGE_VIEW *file = serviceFileCache;
     if (!file || file->error != 0) return;
     for (TWB_DIRECTORY_ICON &row : directoryIconTable)
-    {
-        TRV_STORED_IMAGE image;
-        if (!image.Read(file, UI_BITMAP_DIRECTORY, row.typeName)) continue;
-        row.width = image.width;
-        row.height = image.height;
-        row.pixels = image.Take();
-        if (!UI_WINDOW_OBJECT::display) continue;
-        UI_WINDOW_OBJECT::display->ImageToHandles(0, row.width, row.height, row.pixels, nullptr,
-                                                  &row.colorImage, &row.monoImage);
-        if (row.colorImage)
-        {
-            delete[] row.pixels;
-            row.pixels = nullptr;
-        }
-    }
+        TWB_ReadItemIcon(file, row);
     file->ChangeDirectory(u"~");
 }
 
 void TWB_DIRECTORY_SERVICE::ReleaseIcons()
 {
     for (TWB_DIRECTORY_ICON &row : directoryIconTable)
-    {
-        if (UI_WINDOW_OBJECT::display && (row.colorImage || row.monoImage))
-            UI_WINDOW_OBJECT::display->ReleaseImageHandles(0, &row.colorImage, &row.monoImage);
-        delete[] row.pixels;
-        row.pixels = nullptr;
-        row.colorImage = row.monoImage = nullptr;
-        row.width = row.height = 0;
-    }
+        TWB_ReleaseItemIcon(row);
     iconsLoaded = false;
 }
 
@@ -170,16 +147,16 @@ TWB_DIRECTORY_ITEM::TWB_DIRECTORY_ITEM(std::int16_t indent, const TRV_ICHAR *tex
     bitmapWidth = icon->width;
     bitmapHeight = icon->height;
     bitmapArray = icon->pixels;
-    colorImage = icon->colorImage;
-    monoImage = icon->monoImage;
+    colorImage = icon->colorHandle;
+    monoImage = icon->monoHandle;
     userCallback = icon->userFunction;
 }
 
 TWB_DIRECTORY_ITEM::~TWB_DIRECTORY_ITEM()
 {
     bitmapArray = nullptr;
-    if (colorImage == icon->colorImage) colorImage = nullptr;
-    if (monoImage == icon->monoImage) monoImage = nullptr;
+    if (colorImage == icon->colorHandle) colorImage = nullptr;
+    if (monoImage == icon->monoHandle) monoImage = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

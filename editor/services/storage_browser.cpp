@@ -10,13 +10,11 @@
 //   DeleteStorageTree
 #include "editor/services/storage_service.hpp"
 
-#include "controls/stored_image.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
-#include "kernel/screen/screen.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <memory>
@@ -60,21 +58,7 @@ void ReadImages()
     if (reading || !file || ImagesRead()) return;
     reading = true;
     for (TWB_STORAGE_ICON &icon : storageIconTable)
-    {
-        TRV_STORED_IMAGE image;
-        if (!image.Read(file, UI_BITMAP_DIRECTORY, icon.typeName)) continue;
-        icon.width = image.width;
-        icon.height = image.height;
-        icon.pixels = image.Take();
-        if (UI_WINDOW_OBJECT::display)
-            UI_WINDOW_OBJECT::display->ImageToHandles(0, icon.width, icon.height, icon.pixels, nullptr,
-                                                      &icon.colorHandle, &icon.monoHandle);
-        if (icon.colorHandle)
-        {
-            delete[] icon.pixels;
-            icon.pixels = nullptr;
-        }
-    }
+        TWB_ReadItemIcon(file, icon);
     file->ChangeDirectory(u"~");
     reading = false;
 }

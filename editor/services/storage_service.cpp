@@ -120,14 +120,7 @@ TWB_STORAGE_SERVICE::~TWB_STORAGE_SERVICE()
     openFile = nullptr;
     TWB_SERVICE_MANAGER::CloseServiceFile(serviceFileCache);
     for (TWB_STORAGE_ICON &icon : storageIconTable)
-    {
-        if (display && (icon.colorHandle || icon.monoHandle))
-            display->ReleaseImageHandles(0, &icon.colorHandle, &icon.monoHandle);
-        icon.colorHandle = icon.monoHandle = nullptr;
-        delete[] icon.pixels;
-        icon.pixels = nullptr;
-        icon.width = icon.height = 0;
-    }
+        TWB_ReleaseItemIcon(icon);
 }
 
 const TRV_ICHAR *TWB_STORAGE_SERVICE::TypeName() const

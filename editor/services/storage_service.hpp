@@ -22,6 +22,7 @@
 #pragma once
 
 #include "controls/button.hpp"
+#include "editor/services/item_icons.hpp"
 #include "foundation/i18n/language.hpp"
 #include "kernel/window/window.hpp"
 
@@ -58,16 +59,7 @@ public:
 // ---------------------------------------------------------------------------------------
 
 // One image of the browser, read once from "~UI_BITMAP" of "p_store" by its type name.
-struct TWB_STORAGE_ICON
-{
-    const TRV_ICHAR *typeName;
-    std::int16_t width;
-    std::int16_t height;
-    std::uint8_t *pixels; // new[]; released once the display made a colour handle
-    void *colorHandle;    // the display's handles of the image, or null
-    void *monoHandle;
-    UI_USER_CALLBACK userFunction;
-};
+using TWB_STORAGE_ICON = TWB_ITEM_ICON;
 
 inline constexpr int STORAGE_ICON_COUNT = 10;
 extern TWB_STORAGE_ICON storageIconTable[STORAGE_ICON_COUNT];
