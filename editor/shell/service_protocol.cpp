@@ -63,7 +63,8 @@ UI_DESKTOP *TWB_Desktop()
 
 const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object)
 {
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
 }
 
