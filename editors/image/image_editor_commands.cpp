@@ -20,6 +20,7 @@
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -74,6 +75,30 @@ const TRV_ICHAR *Name(const UI_EVENT &event)
     return static_cast<const TRV_ICHAR *>(event.detail.payload);
 }
 
+// The kinds of image: the class name an item names, the directory of the resource file
+// the kind is stored in, the command that makes a new one and the canvas type. The last
+// row is the kind taken when nothing names one.
+struct IMAGE_KIND
+{
+    const TRV_ICHAR *className;
+    const TRV_ICHAR *directory;
+    EVENT_TYPE newCommand;
+    std::uint16_t type;
+};
+
+const IMAGE_KIND imageKinds[] = {
+    {u"UI_ICON", u"~UI_ICON", TWB_CMD_NEW_ICON, IMF_ICON},
+    {u"UI_BITMAP", u"~UI_BITMAP", TWB_CMD_NEW_BITMAP, IMF_BITMAP},
+    {u"UI_MOUSE", u"~UI_MOUSE", TWB_CMD_NEW_MOUSE, IMF_MOUSE},
+};
+
+template <typename MATCH> const IMAGE_KIND &KindWhere(MATCH match)
+{
+    for (const IMAGE_KIND &kind : imageKinds)
+        if (match(kind)) return kind;
+    return imageKinds[std::size(imageKinds) - 1];
+}
+
 // The image windows of the desktop, front first.
 std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
 {
@@ -84,6 +109,37 @@ std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
             if (window->objectId == ID_IMAGE_WINDOW)
                 if (auto *image = dynamic_cast<TWB_IMAGE_WINDOW *>(window)) windows.push_back(image);
     return windows;
+}
+
+void RemoveImageWindow(TWB_IMAGE_WINDOW *window)
+{
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
+    delete window;
+}
+
+// Asks the storage service whether the images that command closes are stored first,
+// naming the front one; without the service nothing is stored.
+EVENT_TYPE StoreBeforeClosing(UIW_WINDOW *storageService, EVENT_TYPE command, TWB_IMAGE_WINDOW *front)
+{
+    UI_EVENT ask(command, 0);
+    ask.detail.payload = const_cast<TRV_ICHAR *>(front->stringId);
+    return storageService ? storageService->HandleEvent(ask) : MSGWIN_REPLY_NO;
+}
+
+// The directory dialog shows the resource files.
+void FilterResourceFiles(UIW_WINDOW *directoryService)
+{
+    const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
+    directoryService->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
+}
+
+// The open file has been written: nothing is left unsaved, and an exit waiting on the
+// save goes on.
+void FileSaved()
+{
+    _fileModified = 0;
+    if (_exitState && UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
 }
 
 std::int16_t Revisions(UIW_WINDOW *storageService)
@@ -154,8 +210,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::FileRequest(const UI_EVENT &event)
     // Starting another file drops the open one: its changes are asked about first.
     if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) && !ChangesHandled())
         return -1;
-    const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
-    directoryService->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
+    FilterResourceFiles(directoryService);
     return TWB_RequestFromDialog(directoryService, this, static_cast<std::int16_t>(event.eventType));
 }
 
@@ -235,8 +290,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
         ShowError(directoryService);
         return -1;
     }
-    _fileModified = 0;
-    if (_exitState && inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    FileSaved();
     return event.eventType;
 }
 
@@ -251,8 +305,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     if (event.eventType == TWB_CMD_FILE_SAVE_AS)
     {
         if (!directoryService) return -2;
-        const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
-        directoryService->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
+        FilterResourceFiles(directoryService);
         TWB_RequestFromDialog(directoryService, this, TWB_CMD_FILE_SAVE_AS);
         return TWB_CMD_FILE_SAVE_AS;
     }
@@ -266,8 +319,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
         return -1;
     }
     SetTitle();
-    _fileModified = 0;
-    if (_exitState && inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    FileSaved();
     return event.eventType;
 }
 
@@ -275,11 +327,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
 
 EVENT_TYPE TWB_IMAGE_EDITOR::NewImage(const UI_EVENT &event)
 {
-    std::uint16_t type = IMF_MOUSE;
-    if (event.eventType == TWB_CMD_NEW_BITMAP)
-        type = IMF_BITMAP;
-    else if (event.eventType == TWB_CMD_NEW_ICON)
-        type = IMF_ICON;
+    const std::uint16_t type =
+        KindWhere([&](const IMAGE_KIND &kind) { return kind.newCommand == event.eventType; }).type;
     auto *window = new TWB_IMAGE_WINDOW(nullptr, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
     if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->AddObject(window);
     _fileModified = 1;
@@ -300,12 +349,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ResourceRequest(const UI_EVENT &event)
         kind = item->stringId;
     else if (!_currentImageDirectory.empty())
         kind = _currentImageDirectory.substr(1);
-    if (CompareNoCase(kind.c_str(), u"UI_ICON") == 0)
-        _currentImageDirectory = u"~UI_ICON";
-    else if (CompareNoCase(kind.c_str(), u"UI_BITMAP") == 0)
-        _currentImageDirectory = u"~UI_BITMAP";
-    else
-        _currentImageDirectory = u"~UI_MOUSE";
+    const auto named = [&](const IMAGE_KIND &row) { return CompareNoCase(kind.c_str(), row.className) == 0; };
+    _currentImageDirectory = KindWhere(named).directory;
     EnterDirectory(file, _currentImageDirectory.c_str());
     if (!storageService) return -2;
     std::int16_t lock = 1;
@@ -329,11 +374,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
         pendingWindow = nullptr;
         return event.eventType;
     }
-    std::uint16_t type = IMF_MOUSE;
-    if (_currentImageDirectory == u"~UI_ICON")
-        type = IMF_ICON;
-    else if (_currentImageDirectory == u"~UI_BITMAP")
-        type = IMF_BITMAP;
+    const std::uint16_t type =
+        KindWhere([&](const IMAGE_KIND &kind) { return _currentImageDirectory == kind.directory; }).type;
     {
         TWB_WAIT_POINTER wait;
         pendingWindow = new TWB_IMAGE_WINDOW(name, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
@@ -416,9 +458,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
         ShowError(storageService);
         return -1;
     }
-    UI_EVENT ask(TWB_CMD_RESOURCE_CLOSE, 0);
-    ask.detail.payload = const_cast<TRV_ICHAR *>(window->stringId);
-    const EVENT_TYPE answer = storageService ? storageService->HandleEvent(ask) : MSGWIN_REPLY_NO;
+    const EVENT_TYPE answer = StoreBeforeClosing(storageService, TWB_CMD_RESOURCE_CLOSE, window);
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
     if (answer == MSGWIN_REPLY_YES)
         if (TRV_STORAGE *file = OpenFile())
@@ -426,8 +466,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
             TWB_WAIT_POINTER wait;
             window->WriteObject(nullptr, file);
         }
-    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
-    delete window;
+    RemoveImageWindow(window);
     UpdateAvailability(nullptr);
     return event.eventType;
 }
@@ -440,9 +479,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
         ShowError(storageService);
         return -1;
     }
-    UI_EVENT ask(TWB_CMD_RESOURCE_CLOSE_ALL, 0);
-    ask.detail.payload = const_cast<TRV_ICHAR *>(windows.front()->stringId);
-    const EVENT_TYPE answer = storageService ? storageService->HandleEvent(ask) : MSGWIN_REPLY_NO;
+    const EVENT_TYPE answer = StoreBeforeClosing(storageService, TWB_CMD_RESOURCE_CLOSE_ALL, windows.front());
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
     if (answer == MSGWIN_REPLY_YES)
         if (TRV_STORAGE *file = OpenFile())
@@ -451,10 +488,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
             WriteImageWindows(file);
         }
     for (TWB_IMAGE_WINDOW *window : windows)
-    {
-        if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
-        delete window;
-    }
+        RemoveImageWindow(window);
     UpdateAvailability(nullptr);
     return event.eventType;
 }
