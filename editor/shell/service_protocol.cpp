@@ -12,6 +12,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/system/hardware.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/window_manager.hpp"
@@ -66,6 +67,27 @@ const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object)
     const auto *text =
         object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
+}
+
+bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make)
+{
+    if (file->ChangeDirectory(directory) == 0) return true;
+    file->error = 0;
+    if (!make || file->MakeDirectory(directory) != 0 || file->ChangeDirectory(directory) != 0)
+    {
+        file->error = 0;
+        return false;
+    }
+    return true;
+}
+
+EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service)
+{
+    if (service)
+        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    else
+        SpeakerTone();
+    return -1;
 }
 
 bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)

@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class TRV_STORAGE;
+
 class TRV_STORAGE_VIEW;
 class TWB_SERVICE_MANAGER;
 class UI_DESKTOP;
@@ -287,6 +289,14 @@ UI_DESKTOP *TWB_Desktop();
 
 // The text of object (QUERY_GET_TEXT), or "" for a null object or one without a text.
 const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object);
+
+// Makes directory current in file, made first when it is missing and make is set. A
+// failure leaves the file's error word clear, so that the next operation starts clean.
+bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make = true);
+
+// Shows the error message of the pending request of a dialog service (event -1); without
+// the service, a beep. Always -1, the answer of a command that failed.
+EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service);
 
 // The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
 // desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and

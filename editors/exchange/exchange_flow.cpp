@@ -5,6 +5,7 @@
 #include "editors/exchange/exchange_flow.hpp"
 
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editors/document/document_editor.hpp"
 #include "editors/exchange/resource_copy.hpp"
 #include "editors/exchange/text_exchange.hpp"
@@ -52,15 +53,6 @@ TRV_STORAGE *OpenFileOf(const TWB_EXCHANGE_EDITOR &editor)
     TRV_STORAGE *file = nullptr;
     if (editor.storage) editor.storage->Query(TWB_QUERY_GET_FILE, &file);
     return file;
-}
-
-EVENT_TYPE ReportTo(UIW_WINDOW *service)
-{
-    if (service)
-        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
-    else
-        SpeakerTone();
-    return -1;
 }
 
 void Post(EVENT_TYPE code)
@@ -141,7 +133,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     case TWB_CMD_FILE_EXPORT:
     {
         TRV_STORAGE *file = OpenFileOf(editor);
-        if (!file) return ReportTo(editor.directory);
+        if (!file) return TWB_ReportTo(editor.directory);
         state.text.reset();
         state.resourceTarget = false;
         state.source = file;
@@ -153,14 +145,14 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (!path) return event.eventType;
         state.text.reset();
         state.resourceTarget = false;
-        if (!state.source || state.source != OpenFileOf(editor)) return ReportTo(editor.directory);
+        if (!state.source || state.source != OpenFileOf(editor)) return TWB_ReportTo(editor.directory);
         if (TWB_IsTextFileName(path))
         {
             state.text.reset(new (std::nothrow) TRV_DISK_FILE(path, TRV_DISK_WRITE));
             if (!state.text || state.text->Handle() == -1)
             {
                 state.text.reset();
-                return ReportTo(editor.directory);
+                return TWB_ReportTo(editor.directory);
             }
         }
         else
@@ -188,7 +180,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (state.text)
         {
             if (WriteText(editor, *state.text, state.source, name)) return event.eventType;
-            return ReportTo(editor.storage);
+            return TWB_ReportTo(editor.storage);
         }
         if (state.resourceTarget) return Copy(editor, TWB_COPY_OBJECT, true, state.source, name, &event);
         return -1;
@@ -210,7 +202,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     case TWB_CMD_FILE_IMPORT:
     {
         TRV_STORAGE *file = OpenFileOf(editor);
-        if (!file) return ReportTo(editor.directory);
+        if (!file) return TWB_ReportTo(editor.directory);
         state.destination = file;
         return editor.fileRequest ? editor.fileRequest(event) : -2;
     }
@@ -220,14 +212,14 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (!path) return event.eventType;
         // Only the file that File Import found open may receive: any other was closed
         // since, or never asked for.
-        if (!state.destination || state.destination != OpenFileOf(editor)) return ReportTo(editor.directory);
+        if (!state.destination || state.destination != OpenFileOf(editor)) return TWB_ReportTo(editor.directory);
         std::vector<std::u16string> written;
         const int read = ReadText(editor, path, state.destination, written);
         // What was written before a failure is in the open file all the same.
         if (read == TWB_TEXT_CHANGED || !written.empty()) _fileModified = 1;
         for (const std::u16string &name : written)
             ShowImported(editor, state.destination, name);
-        if (read == TWB_TEXT_FAILED) return ReportTo(editor.directory);
+        if (read == TWB_TEXT_FAILED) return TWB_ReportTo(editor.directory);
         if (read != TWB_TEXT_DECLINED) return event.eventType;
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
         if (begun == -1) return -1;

@@ -7,6 +7,7 @@
 #include "editors/exchange/resource_copy.hpp"
 
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
@@ -62,27 +63,6 @@ IMPORT_COPY importCopies[TWB_EXCHANGE_KINDS];
 // The highest help-context number seen in export targets during the run.
 std::uint16_t helpExportCounter = 0;
 
-EVENT_TYPE ReportTo(UIW_WINDOW *service)
-{
-    if (service)
-        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
-    else
-        SpeakerTone();
-    return -1;
-}
-
-// Makes directory (a path from the root) current, made first when missing and make.
-bool Enter(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make)
-{
-    if (file->ChangeDirectory(directory) == 0) return true;
-    file->error = 0;
-    if (!make || file->MakeDirectory(directory) != 0 || file->ChangeDirectory(directory) != 0)
-    {
-        file->error = 0;
-        return false;
-    }
-    return true;
-}
 
 // The directory an import writes into, made when missing.
 bool EnterDestination(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file)
@@ -90,11 +70,11 @@ bool EnterDestination(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file)
     switch (editor.kind)
     {
     case TWB_EXCHANGE_WINDOWS:
-        return Enter(file, WINDOW_DIRECTORY, true);
+        return TWB_EnterDirectory(file, WINDOW_DIRECTORY, true);
     case TWB_EXCHANGE_HELP:
-        return Enter(file, HELP_DIRECTORY, true);
+        return TWB_EnterDirectory(file, HELP_DIRECTORY, true);
     case TWB_EXCHANGE_MESSAGES:
-        return Enter(file, MESSAGE_DIRECTORY, true);
+        return TWB_EnterDirectory(file, MESSAGE_DIRECTORY, true);
     default:
         if (editor.i18nType && TRV_INTERNATIONAL::MakeTypeDirectory(file, editor.i18nType, 1) == 0) return true;
         file->error = 0;
@@ -246,34 +226,34 @@ void PrepareWindowImport(IMPORT_COPY &copy)
 
 EVENT_TYPE ExportWindow(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_STORAGE *target)
 {
-    if (!Enter(source, WINDOW_DIRECTORY, false)) return -1;
-    if (!Enter(target, WINDOW_DIRECTORY, true)) return ReportTo(request.editor->storage);
+    if (!TWB_EnterDirectory(source, WINDOW_DIRECTORY, false)) return -1;
+    if (!TWB_EnterDirectory(target, WINDOW_DIRECTORY, true)) return TWB_ReportTo(request.editor->storage);
     if (!Confirmed(request, target, request.name)) return 0;
     std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(new (std::nothrow) TWB_EDIT_MODE_WINDOW(
         request.name, source, nullptr, _editObjectTable, _editUserTable));
     source->error = 0;
-    if (!window || (window->status & OBJS_READ_ERROR)) return ReportTo(request.editor->storage);
+    if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(request.editor->storage);
     TWB_WINDOW_EDITOR::CopyHelpContexts(source, target, window.get());
-    Enter(target, WINDOW_DIRECTORY, true);
+    TWB_EnterDirectory(target, WINDOW_DIRECTORY, true);
     window->WriteObject(request.name, target, nullptr, _editObjectTable, _editUserTable);
     if (target->error != 0)
     {
         target->error = 0;
-        return ReportTo(request.editor->storage);
+        return TWB_ReportTo(request.editor->storage);
     }
     return request.answer ? request.answer->eventType : 0;
 }
 
 EVENT_TYPE ExportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_STORAGE *target)
 {
-    if (!Enter(source, HELP_DIRECTORY, false)) return 0;
-    if (!Enter(target, HELP_DIRECTORY, true)) return ReportTo(request.editor->storage);
+    if (!TWB_EnterDirectory(source, HELP_DIRECTORY, false)) return 0;
+    if (!TWB_EnterDirectory(target, HELP_DIRECTORY, true)) return TWB_ReportTo(request.editor->storage);
     if (!Confirmed(request, target, request.name)) return 0;
     const std::uint16_t highest = HighestContext(target);
     if (highest > helpExportCounter) helpExportCounter = highest;
-    if (helpExportCounter == 0xFFFF) return ReportTo(request.editor->storage);
+    if (helpExportCounter == 0xFFFF) return TWB_ReportTo(request.editor->storage);
     ++helpExportCounter;
-    if (!CopyObject(source, target, request.name, helpExportCounter)) return ReportTo(request.editor->storage);
+    if (!CopyObject(source, target, request.name, helpExportCounter)) return TWB_ReportTo(request.editor->storage);
     return request.answer ? request.answer->eventType : 0;
 }
 
@@ -285,9 +265,10 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
 {
     TRV_STORAGE *other = copy.other.get();
     UIW_WINDOW *storage = request.editor->storage;
-    if (!Enter(destination, WINDOW_DIRECTORY, true)) return ReportTo(storage);
+    if (!TWB_EnterDirectory(destination, WINDOW_DIRECTORY, true)) return TWB_ReportTo(storage);
     if (!Confirmed(request, destination, request.name)) return 0;
-    if (!Enter(other, WINDOW_DIRECTORY, false) || copy.objectTableCopy.empty()) return ReportTo(storage);
+    if (!TWB_EnterDirectory(other, WINDOW_DIRECTORY, false) || copy.objectTableCopy.empty())
+        return TWB_ReportTo(storage);
     // Buttons and icons write their images into the receiving file as the window is
     // written.
     const std::uint16_t status = UI_WINDOW_OBJECT::defaultStatus;
@@ -296,19 +277,19 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
         request.name, other, nullptr, copy.objectTableCopy.data(), _editUserTable));
     UI_WINDOW_OBJECT::defaultStatus = status;
     other->error = 0;
-    if (!window || (window->status & OBJS_READ_ERROR)) return ReportTo(storage);
+    if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(storage);
     // A class id the open file cannot give (all its derived rows taken, or an id past
     // the derived rows) would name some other class: the window stays out, and so do
     // the help contexts it would have brought.
-    if (!RemapDerivedIds(window.get(), copy.derivedIdMap)) return ReportTo(storage);
+    if (!RemapDerivedIds(window.get(), copy.derivedIdMap)) return TWB_ReportTo(storage);
     TWB_WINDOW_EDITOR::CopyHelpContexts(other, destination, window.get());
-    Enter(destination, WINDOW_DIRECTORY, true);
+    TWB_EnterDirectory(destination, WINDOW_DIRECTORY, true);
     // The ids are the open file's now: its table names their classes.
     window->WriteObject(request.name, destination, nullptr, _editObjectTable, _editUserTable);
     if (destination->error != 0)
     {
         destination->error = 0;
-        return ReportTo(storage);
+        return TWB_ReportTo(storage);
     }
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;
@@ -317,13 +298,13 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
 EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_STORAGE *destination)
 {
     UIW_WINDOW *storage = request.editor->storage;
-    if (!Enter(destination, HELP_DIRECTORY, true)) return ReportTo(storage);
+    if (!TWB_EnterDirectory(destination, HELP_DIRECTORY, true)) return TWB_ReportTo(storage);
     if (!Confirmed(request, destination, request.name)) return 0;
-    if (!Enter(other, HELP_DIRECTORY, false)) return ReportTo(storage);
+    if (!TWB_EnterDirectory(other, HELP_DIRECTORY, false)) return TWB_ReportTo(storage);
     {
         TRV_STORED_OBJECT_VIEW probe(other, request.name);
         other->error = 0;
-        if (probe.error != 0) return ReportTo(storage);
+        if (probe.error != 0) return TWB_ReportTo(storage);
     }
     // The help editor hands out the numbers; its count goes past every number the
     // destination has, so that none is given twice.
@@ -337,8 +318,8 @@ EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_S
     }
     else if (highest != 0xFFFF)
         number = static_cast<std::uint16_t>(highest + 1);
-    if (number == 0) return ReportTo(storage);
-    if (!CopyObject(other, destination, request.name, number)) return ReportTo(storage);
+    if (number == 0) return TWB_ReportTo(storage);
+    if (!CopyObject(other, destination, request.name, number)) return TWB_ReportTo(storage);
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;
 }
@@ -346,15 +327,15 @@ EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_S
 EVENT_TYPE ImportMessages(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_STORAGE *destination)
 {
     UIW_WINDOW *storage = request.editor->storage;
-    if (!Enter(destination, MESSAGE_DIRECTORY, true)) return ReportTo(storage);
+    if (!TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true)) return TWB_ReportTo(storage);
     if (!Confirmed(request, destination, request.name)) return 0;
-    if (!Enter(other, MESSAGE_DIRECTORY, false)) return ReportTo(storage);
+    if (!TWB_EnterDirectory(other, MESSAGE_DIRECTORY, false)) return TWB_ReportTo(storage);
     TRV_LANGUAGE table(request.name, other);
     other->error = 0;
     if (table.WriteMessageTable(request.name, destination) != 0)
     {
         destination->error = 0;
-        return ReportTo(storage);
+        return TWB_ReportTo(storage);
     }
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;
@@ -364,11 +345,11 @@ EVENT_TYPE ImportInternational(const TWB_COPY_REQUEST &request, TRV_STORAGE *des
 {
     UIW_WINDOW *storage = request.editor->storage;
     const TRV_ICHAR *type = request.editor->i18nType;
-    if (!type) return ReportTo(storage);
+    if (!type) return TWB_ReportTo(storage);
     if (TRV_INTERNATIONAL::MakeTypeDirectory(destination, type, 1) != 0)
     {
         destination->error = 0;
-        return ReportTo(storage);
+        return TWB_ReportTo(storage);
     }
     if (!Confirmed(request, destination, request.name)) return 0;
     // The window reads itself from the storage service's file: the other file now.
@@ -377,12 +358,12 @@ EVENT_TYPE ImportInternational(const TWB_COPY_REQUEST &request, TRV_STORAGE *des
         window.reset(new (std::nothrow) TWB_LANGUAGE_WINDOW(request.name));
     else
         window.reset(new (std::nothrow) TWB_LOCALE_WINDOW(request.name));
-    if (!window) return ReportTo(storage);
+    if (!window) return TWB_ReportTo(storage);
     window->WriteObject(request.name, destination, nullptr, nullptr, nullptr);
     if (destination->error != 0)
     {
         destination->error = 0;
-        return ReportTo(storage);
+        return TWB_ReportTo(storage);
     }
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;
@@ -398,7 +379,7 @@ EVENT_TYPE BeginExport(const TWB_COPY_REQUEST &request, EXPORT_COPY &copy)
     if (!copy.target || copy.target->error != 0)
     {
         copy.target.reset();
-        return ReportTo(request.editor->storage);
+        return TWB_ReportTo(request.editor->storage);
     }
     return request.answer ? request.answer->eventType : 0;
 }
@@ -408,18 +389,18 @@ EVENT_TYPE BeginImport(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy)
     const TWB_EXCHANGE_EDITOR &editor = *request.editor;
     FreeTable(copy);
     copy.other.reset();
-    if (editor.kind == TWB_EXCHANGE_I18N && !editor.i18nType) return ReportTo(editor.storage);
+    if (editor.kind == TWB_EXCHANGE_I18N && !editor.i18nType) return TWB_ReportTo(editor.storage);
     copy.other.reset(new (std::nothrow) TRV_STORAGE(request.name, TRV_OPEN_READ_WRITE));
     if (!copy.other || copy.other->error != 0)
     {
         copy.other.reset();
-        return ReportTo(editor.directory);
+        return TWB_ReportTo(editor.directory);
     }
     // Without its directory the objects would land wherever the destination stood.
     if (!EnterDestination(editor, request.openFile))
     {
         copy.other.reset();
-        return ReportTo(editor.directory);
+        return TWB_ReportTo(editor.directory);
     }
     if (editor.kind == TWB_EXCHANGE_WINDOWS) PrepareWindowImport(copy);
     if (editor.storage) editor.storage->Query(TWB_QUERY_SET_FILE, copy.other.get());
@@ -470,7 +451,7 @@ EVENT_TYPE End(const TWB_COPY_REQUEST &request)
         if (!copy.target) return -1;
         const bool committed = copy.target->Commit(0) == 0;
         copy.target.reset();
-        return committed ? code : ReportTo(request.editor->storage);
+        return committed ? code : TWB_ReportTo(request.editor->storage);
     }
     IMPORT_COPY &copy = importCopies[kind];
     if (!copy.other) return -1;

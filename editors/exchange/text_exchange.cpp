@@ -8,6 +8,7 @@
 #include "editors/exchange/text_exchange.hpp"
 
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editors/help/help_window.hpp"
@@ -40,17 +41,6 @@ constexpr std::uint16_t FIRST_RESERVED_ID = 0xFF00;
 // Open flags of a help context written by the import: read-write, created.
 constexpr std::uint16_t CONTEXT_FLAGS = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 
-bool Enter(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make)
-{
-    if (file->ChangeDirectory(directory) == 0) return true;
-    file->error = 0;
-    if (!make || file->MakeDirectory(directory) != 0 || file->ChangeDirectory(directory) != 0)
-    {
-        file->error = 0;
-        return false;
-    }
-    return true;
-}
 
 // Writes the pieces and a line end; false when one did not reach the file.
 bool WriteLine(TRV_DISK_FILE &target, std::initializer_list<std::u16string_view> pieces)
@@ -285,7 +275,7 @@ void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
 
 bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
 {
-    if (!source || !name || !Enter(source, WINDOW_DIRECTORY, false)) return true;
+    if (!source || !name || !TWB_EnterDirectory(source, WINDOW_DIRECTORY, false)) return true;
     std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(
         new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, source, nullptr, _editObjectTable, _editUserTable));
     source->error = 0;
@@ -298,7 +288,7 @@ bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *sour
 int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destination,
                                       std::vector<std::u16string> *written)
 {
-    if (!destination || !TWB_IsTextFileName(path) || !Enter(destination, WINDOW_DIRECTORY, false))
+    if (!destination || !TWB_IsTextFileName(path) || !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false))
         return TWB_TEXT_DECLINED;
     TWB_TEXT_READER reader(path);
     if (reader.Handle() == -1) return TWB_TEXT_FAILED;
@@ -308,7 +298,7 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
     {
         if (line.count == 0) continue;
         // A name of the file names one window: never a path into another directory.
-        if (!IsStorableName(line.token[0]) || !Enter(destination, WINDOW_DIRECTORY, false)) continue;
+        if (!IsStorableName(line.token[0]) || !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false)) continue;
         std::unique_ptr<UIW_WINDOW> window(
             new (std::nothrow) UIW_WINDOW(line.token[0], destination, nullptr, _editObjectTable, _editUserTable));
         if (!window || (window->status & OBJS_READ_ERROR))
@@ -318,7 +308,7 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
         }
         if (line.IsAssignment()) window->Query(QUERY_SET_TEXT, line.Text());
         ReadBlock(reader, window.get());
-        Enter(destination, WINDOW_DIRECTORY, false);
+        TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false);
         window->WriteObject(window->stringId, destination, nullptr, _editObjectTable, _editUserTable);
         if (destination->error != 0)
         {
@@ -404,7 +394,7 @@ std::u16string TWB_TEXT_EXCHANGE::JoinHelpBody(const std::vector<std::u16string>
 
 bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
 {
-    if (!source || !name || !Enter(source, HELP_DIRECTORY, false)) return true;
+    if (!source || !name || !TWB_EnterDirectory(source, HELP_DIRECTORY, false)) return true;
     TRV_STORED_OBJECT_VIEW context(source, name);
     if (context.error != 0)
     {
@@ -488,7 +478,7 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
                                     std::vector<std::u16string> *written)
 {
     if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
-    if (!Enter(destination, HELP_DIRECTORY, true)) return TWB_TEXT_FAILED;
+    if (!TWB_EnterDirectory(destination, HELP_DIRECTORY, true)) return TWB_TEXT_FAILED;
     TWB_TEXT_READER reader(path);
     if (reader.Handle() == -1) return TWB_TEXT_FAILED;
     const TRV_ICHAR *statusTitle = messages ? messages->FindText(MSG_HELP_STATUS_TITLE) : nullptr;
@@ -546,7 +536,7 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
 
 bool TWB_TEXT_EXCHANGE::WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
 {
-    if (!source || !name || !Enter(source, MESSAGE_DIRECTORY, false)) return true;
+    if (!source || !name || !TWB_EnterDirectory(source, MESSAGE_DIRECTORY, false)) return true;
     TRV_LANGUAGE table(name, source);
     source->error = 0;
     bool written = WriteLine(target, {name}) && WriteLine(target, {u"{"});
@@ -615,7 +605,7 @@ int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *desti
                                        std::vector<std::u16string> *written)
 {
     if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
-    if (!Enter(destination, MESSAGE_DIRECTORY, true)) return TWB_TEXT_FAILED;
+    if (!TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true)) return TWB_TEXT_FAILED;
     TWB_TEXT_READER reader(path);
     if (reader.Handle() == -1) return TWB_TEXT_FAILED;
     int result = TWB_TEXT_UNCHANGED;

@@ -62,18 +62,6 @@ std::vector<std::u16string> EntryNames(TRV_STORAGE *file)
     return names;
 }
 
-bool EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *path)
-{
-    if (file->ChangeDirectory(path) == 0) return true;
-    file->error = 0;
-    if (file->MakeDirectory(path) != 0 || file->ChangeDirectory(path) != 0)
-    {
-        file->error = 0;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -291,7 +279,7 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16
 {
     if (!file) return true;
     const TRV_ICHAR *objectName = Message(MSG_CONSTANTS_NAME);
-    if (!objectName[0] || !EnterDirectory(file, HPP_DIRECTORY)) return false;
+    if (!objectName[0] || !TWB_EnterDirectory(file, HPP_DIRECTORY)) return false;
     bool written = true;
     {
         TRV_STORED_OBJECT constants(file, objectName, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
