@@ -5,6 +5,9 @@
 #include "editor/shell/service_protocol.hpp"
 
 #include "controls/button.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/char_class.hpp"
@@ -17,6 +20,7 @@
 #include "kernel/window/query_codes.hpp"
 
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------
 // Statics
@@ -80,10 +84,135 @@ bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
     return FIND::CancelButton(dialog);
 }
 
+namespace
+{
+constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
+
+// Queued just ahead of the command chosen from a menu opened by an Alt key: it reaches
+// the service in front, which then runs the command and gives the front back.
+constexpr EVENT_TYPE MENU_KEY_COMMAND = 6022;
+
+constexpr std::int16_t PEEK = FETCH_NO_WAIT | FETCH_KEEP | FETCH_NO_POLL;
+constexpr std::int16_t TAKE = FETCH_NO_WAIT | FETCH_NO_POLL;
+
+// A service's menu opened by an Alt key sent to another window. That window is only
+// compared with the desktop's windows until it is found there: the command may delete it.
+struct MENU_KEY_RETURN
+{
+    UIW_WINDOW *service = nullptr; // null: no menu is open so
+    UI_WINDOW_OBJECT *front = nullptr;
+    bool chosen = false; // the command and its marker are queued
+    UI_EVENT command;
+};
+MENU_KEY_RETURN menuKeyReturn;
+
+bool OnDesktop(const UI_WINDOW_OBJECT *window)
+{
+    for (UI_LIST_NODE *node = UI_WINDOW_OBJECT::windowManager->FrontWindow(); node; node = node->next)
+        if (node == window) return true;
+    return false;
+}
+
+// Whether object is menu, one of its items or an object in their drop-downs.
+bool InMenu(const UIW_WINDOW &menu, const void *object)
+{
+    if (object == &menu) return true;
+    for (UI_LIST_NODE *node = menu.first; node; node = node->next)
+    {
+        if (node == object) return true;
+        if (auto *bar = dynamic_cast<UIW_PULL_DOWN_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            if (InMenu(bar->menu, object)) return true;
+        if (auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            if (InMenu(item->menu, object)) return true;
+    }
+    return false;
+}
+
+// Whether an event with this payload was posted from service's pull-down menu: its items
+// post themselves, a window command the service.
+bool FromServiceMenu(UIW_WINDOW *service, const void *payload)
+{
+    if (payload == service) return true;
+    for (UI_LIST_NODE *node = service->supportList.first; node; node = node->next)
+        if (auto *menu = dynamic_cast<UIW_PULL_DOWN_MENU *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            if (InMenu(*menu, payload)) return true;
+    return false;
+}
+
+// The window in front before the Alt key comes back in front of the service, behind the
+// windows the command put in front of it (a dialog stays in front and leaves it under).
+void GiveFrontBack(const UIW_WINDOW *service, UI_WINDOW_OBJECT *front)
+{
+    UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
+    if (!manager || !front || !OnDesktop(front)) return;
+    std::vector<UI_WINDOW_OBJECT *> ahead;
+    for (UI_LIST_NODE *node = manager->FrontWindow(); node && node != service; node = node->next)
+    {
+        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        // Ahead already, or a menu open again: the front stays as it is.
+        if (window == front || (window->advancedFlags & OBJA_TEMPORARY)) return;
+        ahead.push_back(window);
+    }
+    manager->AddObject(front);
+    for (auto window = ahead.rbegin(); window != ahead.rend(); ++window)
+        manager->AddObject(*window);
+}
+
+// The service's part in a menu opened by an Alt key: ACT_CANCEL once the menus have closed
+// (the command is queued again behind the marker, or Esc gives the front back at once),
+// the marker (the command runs, then the front is given back); SYS_LOSE_CURRENT and a
+// press on the service end it. Whether the event was taken.
+bool FollowMenuKey(UIW_WINDOW *service, const UI_EVENT &event, EVENT_TYPE &answer)
+{
+    UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
+    UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
+    const MENU_KEY_RETURN state = menuKeyReturn;
+    if (event.eventType == MENU_KEY_COMMAND)
+    {
+        answer = event.eventType;
+        if (service != state.service || !state.chosen) return true;
+        menuKeyReturn = {};
+        UI_EVENT command;
+        if (!manager || !input || input->FetchEvent(command, PEEK) != 0 ||
+            command.eventType != state.command.eventType || command.detail.payload != state.command.detail.payload)
+            return true;
+        input->FetchEvent(command, TAKE);
+        answer = manager->HandleEvent(command);
+        GiveFrontBack(service, state.front);
+        return true;
+    }
+    if (service != state.service || !manager) return false;
+    if (event.eventType == SYS_LOSE_CURRENT ||
+        (event.eventType == DEV_MOUSE && service->TranslateEvent(event, ID_WINDOW_OBJECT, true) == ACT_PRESS_BEGIN))
+    {
+        menuKeyReturn = {};
+        return false;
+    }
+    if (event.eventType != ACT_CANCEL || state.chosen || manager->FrontWindow() != service) return false;
+    answer = service->UIW_WINDOW::HandleEvent(event);
+    UI_EVENT command;
+    if (input && input->FetchEvent(command, PEEK | FETCH_FROM_BACK) == 0 &&
+        FromServiceMenu(service, command.detail.payload))
+    {
+        input->FetchEvent(command, TAKE | FETCH_FROM_BACK);
+        input->PostEvent(UI_EVENT(MENU_KEY_COMMAND, 0), POST_AT_BACK);
+        input->PostEvent(command, POST_AT_BACK);
+        menuKeyReturn.chosen = true;
+        menuKeyReturn.command = command;
+        return true;
+    }
+    menuKeyReturn = {};
+    GiveFrontBack(service, state.front);
+    return true;
+}
+
+} // namespace
+
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled)
 {
     handled = true;
+    if (EVENT_TYPE answer = 0; FollowMenuKey(service, event, answer)) return answer;
     switch (event.eventType)
     {
     case SYS_SHOW_CURRENT:
@@ -170,10 +299,6 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
-namespace
-{
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
-} // namespace
 
 bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
 {
@@ -198,10 +323,19 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
         found = item->hotKey == key && !(item->flags & OBJF_NON_SELECTABLE);
     }
     if (!found) return false;
-    UI_WINDOW_OBJECT::windowManager->AddObject(service);
+    UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
+    UI_WINDOW_OBJECT *front = manager->FrontWindow();
+    manager->AddObject(service);
     // A minimized window keeps its menu closed.
     if (service->status & OBJS_MINIMIZED) TWB_RestoreService(service);
     service->HandleEvent(event);
+    menuKeyReturn = {};
+    if (UI_WINDOW_OBJECT *menuOpened = manager->FrontWindow();
+        front != service && menuOpened && menuOpened != service && menuOpened->IsKindOf(ID_POP_UP_MENU))
+    {
+        menuKeyReturn.service = service;
+        menuKeyReturn.front = front;
+    }
     return true;
 }
 
