@@ -97,11 +97,21 @@ constexpr std::int16_t TAKE = FETCH_NO_WAIT | FETCH_NO_POLL;
 
 // A service's menu opened by an Alt key sent to another window. That window is only
 // compared with the desktop's windows until it is found there: the command may delete it.
+enum class MENU_KEY_STEP
+{
+    NONE,     // no menu opened so
+    OPEN,     // the menu is open
+    CHOSEN,   // the marker and then the command are queued
+    RUNNING,  // the command is at work
+    SETTLING, // the command is done: the front goes back once the service is in front
+              // with nothing queued (the dialogs it opened are closed, the events it
+              // posted for itself have reached it)
+};
 struct MENU_KEY_RETURN
 {
-    UIW_WINDOW *service = nullptr; // null: no menu is open so
+    UIW_WINDOW *service = nullptr;
     UI_WINDOW_OBJECT *front = nullptr;
-    bool chosen = false; // the command and its marker are queued
+    MENU_KEY_STEP step = MENU_KEY_STEP::NONE;
     UI_EVENT command;
 };
 MENU_KEY_RETURN menuKeyReturn;
@@ -139,70 +149,113 @@ bool FromServiceMenu(UIW_WINDOW *service, const void *payload)
     return false;
 }
 
-// The window in front before the Alt key comes back in front of the service, behind the
-// windows the command put in front of it (a dialog stays in front and leaves it under).
-void GiveFrontBack(const UIW_WINDOW *service, UI_WINDOW_OBJECT *front)
+// Whether nothing but markers waits in the queue.
+bool QueueQuiet(const UI_INPUT_MANAGER &input)
 {
-    UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
-    if (!manager || !front || !OnDesktop(front)) return;
-    std::vector<UI_WINDOW_OBJECT *> ahead;
-    for (UI_LIST_NODE *node = manager->FrontWindow(); node && node != service; node = node->next)
+    for (UI_LIST_NODE *node = input.queue.first; node; node = node->next)
+        if (static_cast<UI_QUEUED_EVENT *>(node)->event.eventType != MENU_KEY_COMMAND) return false;
+    return true;
+}
+
+void PostMarker()
+{
+    if (UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(MENU_KEY_COMMAND, 0), POST_AT_BACK);
+}
+
+// The window in front before the Alt key comes back in front, the service being in front.
+void GiveFrontBack()
+{
+    UI_WINDOW_OBJECT *front = menuKeyReturn.front;
+    menuKeyReturn = {};
+    if (UI_WINDOW_OBJECT::windowManager && front && OnDesktop(front)) UI_WINDOW_OBJECT::windowManager->AddObject(front);
+}
+
+// After the command: the service still in front waits for what it has queued; a modal
+// dialog in front is waited for; another window in front is where the command went.
+void Settle(UIW_WINDOW *service)
+{
+    UI_WINDOW_OBJECT *top = UI_WINDOW_OBJECT::windowManager->FrontWindow();
+    if (top == service)
     {
-        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
-        // Ahead already, or a menu open again: the front stays as it is.
-        if (window == front || (window->advancedFlags & OBJA_TEMPORARY)) return;
-        ahead.push_back(window);
+        menuKeyReturn.step = MENU_KEY_STEP::SETTLING;
+        PostMarker();
     }
-    manager->AddObject(front);
-    for (auto window = ahead.rbegin(); window != ahead.rend(); ++window)
-        manager->AddObject(*window);
+    else if (top && (top->advancedFlags & OBJA_MODAL))
+        menuKeyReturn.step = MENU_KEY_STEP::SETTLING;
+    else
+        menuKeyReturn = {};
 }
 
 // The service's part in a menu opened by an Alt key: ACT_CANCEL once the menus have closed
 // (the command is queued again behind the marker, or Esc gives the front back at once),
-// the marker (the command runs, then the front is given back); SYS_LOSE_CURRENT and a
-// press on the service end it. Whether the event was taken.
+// the marker (the command runs; later, the front is given back), SYS_SHOW_CURRENT while
+// settling (a dialog closed: the marker again). SYS_LOSE_CURRENT to a window that is not
+// a modal dialog and a press on the service end it. Whether the event was taken.
 bool FollowMenuKey(UIW_WINDOW *service, const UI_EVENT &event, EVENT_TYPE &answer)
 {
     UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
     UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
-    const MENU_KEY_RETURN state = menuKeyReturn;
+    MENU_KEY_RETURN &state = menuKeyReturn;
     if (event.eventType == MENU_KEY_COMMAND)
     {
         answer = event.eventType;
-        if (service != state.service || !state.chosen) return true;
-        menuKeyReturn = {};
-        UI_EVENT command;
-        if (!manager || !input || input->FetchEvent(command, PEEK) != 0 ||
-            command.eventType != state.command.eventType || command.detail.payload != state.command.detail.payload)
-            return true;
-        input->FetchEvent(command, TAKE);
-        answer = manager->HandleEvent(command);
-        GiveFrontBack(service, state.front);
+        if (service != state.service || !manager || !input) return true;
+        UI_EVENT next;
+        if (state.step == MENU_KEY_STEP::CHOSEN)
+        {
+            if (input->FetchEvent(next, PEEK) != 0 || next.eventType != state.command.eventType ||
+                next.detail.payload != state.command.detail.payload)
+            {
+                state = {};
+                return true;
+            }
+            input->FetchEvent(next, TAKE);
+            state.step = MENU_KEY_STEP::RUNNING;
+            answer = manager->HandleEvent(next);
+            if (state.service == service && state.step == MENU_KEY_STEP::RUNNING) Settle(service);
+        }
+        else if (state.step == MENU_KEY_STEP::SETTLING && manager->FrontWindow() == service)
+        {
+            if (QueueQuiet(*input))
+                GiveFrontBack();
+            else
+                PostMarker();
+        }
         return true;
     }
-    if (service != state.service || !manager) return false;
-    if (event.eventType == SYS_LOSE_CURRENT ||
-        (event.eventType == DEV_MOUSE && service->TranslateEvent(event, ID_WINDOW_OBJECT, true) == ACT_PRESS_BEGIN))
+    if (service != state.service || !manager || state.step == MENU_KEY_STEP::RUNNING) return false;
+    if (event.eventType == DEV_MOUSE && service->TranslateEvent(event, ID_WINDOW_OBJECT, true) == ACT_PRESS_BEGIN)
     {
-        menuKeyReturn = {};
+        state = {};
         return false;
     }
-    if (event.eventType != ACT_CANCEL || state.chosen || manager->FrontWindow() != service) return false;
+    if (event.eventType == SYS_LOSE_CURRENT)
+    {
+        const UI_WINDOW_OBJECT *top = manager->FrontWindow();
+        if (state.step != MENU_KEY_STEP::SETTLING || !top || !(top->advancedFlags & OBJA_MODAL)) state = {};
+        return false;
+    }
+    if (event.eventType == SYS_SHOW_CURRENT && state.step == MENU_KEY_STEP::SETTLING)
+    {
+        PostMarker();
+        return false;
+    }
+    if (event.eventType != ACT_CANCEL || state.step != MENU_KEY_STEP::OPEN || manager->FrontWindow() != service)
+        return false;
     answer = service->UIW_WINDOW::HandleEvent(event);
     UI_EVENT command;
     if (input && input->FetchEvent(command, PEEK | FETCH_FROM_BACK) == 0 &&
         FromServiceMenu(service, command.detail.payload))
     {
         input->FetchEvent(command, TAKE | FETCH_FROM_BACK);
-        input->PostEvent(UI_EVENT(MENU_KEY_COMMAND, 0), POST_AT_BACK);
+        PostMarker();
         input->PostEvent(command, POST_AT_BACK);
-        menuKeyReturn.chosen = true;
-        menuKeyReturn.command = command;
+        state.step = MENU_KEY_STEP::CHOSEN;
+        state.command = command;
         return true;
     }
-    menuKeyReturn = {};
-    GiveFrontBack(service, state.front);
+    GiveFrontBack();
     return true;
 }
 
@@ -332,10 +385,7 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
     menuKeyReturn = {};
     if (UI_WINDOW_OBJECT *menuOpened = manager->FrontWindow();
         front != service && menuOpened && menuOpened != service && menuOpened->IsKindOf(ID_POP_UP_MENU))
-    {
-        menuKeyReturn.service = service;
-        menuKeyReturn.front = front;
-    }
+        menuKeyReturn = {service, front, MENU_KEY_STEP::OPEN, UI_EVENT()};
     return true;
 }
 
