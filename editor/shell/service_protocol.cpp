@@ -171,8 +171,19 @@ void GiveFrontBack()
     if (UI_WINDOW_OBJECT::windowManager && front && OnDesktop(front)) UI_WINDOW_OBJECT::windowManager->AddObject(front);
 }
 
-// After the command: the service still in front waits for what it has queued; a modal
-// dialog in front is waited for; another window in front is where the command went.
+// A window that asks the service something and then gives the front back to it: a modal
+// window or one of the dialog services.
+bool IsDialog(const UI_WINDOW_OBJECT *window)
+{
+    if (!window) return false;
+    if (window->advancedFlags & OBJA_MODAL) return true;
+    for (std::int16_t id : {ID_STORAGE_SERVICE, ID_DIRECTORY_SERVICE, ID_STRING_EDITOR})
+        if (window == TWB_FindService(id)) return true;
+    return false;
+}
+
+// After the command: the service still in front waits for what it has queued; a dialog
+// in front is waited for; another window in front is where the command went.
 void Settle(UIW_WINDOW *service)
 {
     UI_WINDOW_OBJECT *top = UI_WINDOW_OBJECT::windowManager->FrontWindow();
@@ -181,7 +192,7 @@ void Settle(UIW_WINDOW *service)
         menuKeyReturn.step = MENU_KEY_STEP::SETTLING;
         PostMarker();
     }
-    else if (top && (top->advancedFlags & OBJA_MODAL))
+    else if (IsDialog(top))
         menuKeyReturn.step = MENU_KEY_STEP::SETTLING;
     else
         menuKeyReturn = {};
@@ -191,7 +202,7 @@ void Settle(UIW_WINDOW *service)
 // (the command is queued again behind the marker, or Esc gives the front back at once),
 // the marker (the command runs; later, the front is given back), SYS_SHOW_CURRENT while
 // settling (a dialog closed: the marker again). SYS_LOSE_CURRENT to a window that is not
-// a modal dialog and a press on the service end it. Whether the event was taken.
+// a dialog and a press on the service end it. Whether the event was taken.
 bool FollowMenuKey(UIW_WINDOW *service, const UI_EVENT &event, EVENT_TYPE &answer)
 {
     UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
@@ -232,8 +243,7 @@ bool FollowMenuKey(UIW_WINDOW *service, const UI_EVENT &event, EVENT_TYPE &answe
     }
     if (event.eventType == SYS_LOSE_CURRENT)
     {
-        const UI_WINDOW_OBJECT *top = manager->FrontWindow();
-        if (state.step != MENU_KEY_STEP::SETTLING || !top || !(top->advancedFlags & OBJA_MODAL)) state = {};
+        if (state.step != MENU_KEY_STEP::SETTLING || !IsDialog(manager->FrontWindow())) state = {};
         return false;
     }
     if (event.eventType == SYS_SHOW_CURRENT && state.step == MENU_KEY_STEP::SETTLING)
