@@ -5,6 +5,9 @@
 #include "editor/shell/service_protocol.hpp"
 
 #include "controls/button.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/char_class.hpp"
@@ -19,6 +22,7 @@
 #include "kernel/window/query_codes.hpp"
 
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------
 // Statics
@@ -115,10 +119,198 @@ bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
     return FIND::CancelButton(dialog);
 }
 
+namespace
+{
+constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
+
+// Queued just ahead of the command chosen from a menu opened by an Alt key: it reaches
+// the service in front, which then runs the command and gives the front back.
+constexpr EVENT_TYPE MENU_KEY_COMMAND = 6022;
+
+constexpr std::int16_t PEEK = FETCH_NO_WAIT | FETCH_KEEP | FETCH_NO_POLL;
+constexpr std::int16_t TAKE = FETCH_NO_WAIT | FETCH_NO_POLL;
+
+// A service's menu opened by an Alt key sent to another window. That window is only
+// compared with the desktop's windows until it is found there: the command may delete it.
+enum class MENU_KEY_STEP
+{
+    NONE,     // no menu opened so
+    OPEN,     // the menu is open
+    CHOSEN,   // the marker and then the command are queued
+    RUNNING,  // the command is at work
+    SETTLING, // the command is done: the front goes back once the service is in front
+              // with nothing queued (the dialogs it opened are closed, the events it
+              // posted for itself have reached it)
+};
+struct MENU_KEY_RETURN
+{
+    UIW_WINDOW *service = nullptr;
+    UI_WINDOW_OBJECT *front = nullptr;
+    MENU_KEY_STEP step = MENU_KEY_STEP::NONE;
+    UI_EVENT command;
+};
+MENU_KEY_RETURN menuKeyReturn;
+
+bool OnDesktop(const UI_WINDOW_OBJECT *window)
+{
+    for (UI_LIST_NODE *node = UI_WINDOW_OBJECT::windowManager->FrontWindow(); node; node = node->next)
+        if (node == window) return true;
+    return false;
+}
+
+// Whether object is menu, one of its items or an object in their drop-downs.
+bool InMenu(const UIW_WINDOW &menu, const void *object)
+{
+    if (object == &menu) return true;
+    for (UI_LIST_NODE *node = menu.first; node; node = node->next)
+    {
+        if (node == object) return true;
+        if (auto *bar = dynamic_cast<UIW_PULL_DOWN_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            if (InMenu(bar->menu, object)) return true;
+        if (auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            if (InMenu(item->menu, object)) return true;
+    }
+    return false;
+}
+
+// Whether an event with this payload was posted from service's pull-down menu: its items
+// post themselves, a window command the service.
+bool FromServiceMenu(UIW_WINDOW *service, const void *payload)
+{
+    if (payload == service) return true;
+    for (UI_LIST_NODE *node = service->supportList.first; node; node = node->next)
+        if (auto *menu = dynamic_cast<UIW_PULL_DOWN_MENU *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            if (InMenu(*menu, payload)) return true;
+    return false;
+}
+
+// Whether nothing but markers waits in the queue.
+bool QueueQuiet(const UI_INPUT_MANAGER &input)
+{
+    for (UI_LIST_NODE *node = input.queue.first; node; node = node->next)
+        if (static_cast<UI_QUEUED_EVENT *>(node)->event.eventType != MENU_KEY_COMMAND) return false;
+    return true;
+}
+
+void PostMarker()
+{
+    if (UI_WINDOW_OBJECT::inputManager)
+        UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(MENU_KEY_COMMAND, 0), POST_AT_BACK);
+}
+
+// The window in front before the Alt key comes back in front, the service being in front.
+void GiveFrontBack()
+{
+    UI_WINDOW_OBJECT *front = menuKeyReturn.front;
+    menuKeyReturn = {};
+    if (UI_WINDOW_OBJECT::windowManager && front && OnDesktop(front)) UI_WINDOW_OBJECT::windowManager->AddObject(front);
+}
+
+// A window that asks the service something and then gives the front back to it: a modal
+// window or one of the dialog services.
+bool IsDialog(const UI_WINDOW_OBJECT *window)
+{
+    if (!window) return false;
+    if (window->advancedFlags & OBJA_MODAL) return true;
+    for (std::int16_t id : {ID_STORAGE_SERVICE, ID_DIRECTORY_SERVICE, ID_STRING_EDITOR})
+        if (window == TWB_FindService(id)) return true;
+    return false;
+}
+
+// After the command: the service still in front waits for what it has queued; a dialog
+// in front is waited for; another window in front is where the command went.
+void Settle(UIW_WINDOW *service)
+{
+    UI_WINDOW_OBJECT *top = UI_WINDOW_OBJECT::windowManager->FrontWindow();
+    if (top == service)
+    {
+        menuKeyReturn.step = MENU_KEY_STEP::SETTLING;
+        PostMarker();
+    }
+    else if (IsDialog(top))
+        menuKeyReturn.step = MENU_KEY_STEP::SETTLING;
+    else
+        menuKeyReturn = {};
+}
+
+// The service's part in a menu opened by an Alt key: ACT_CANCEL once the menus have closed
+// (the command is queued again behind the marker, or Esc gives the front back at once),
+// the marker (the command runs; later, the front is given back), SYS_SHOW_CURRENT while
+// settling (a dialog closed: the marker again). SYS_LOSE_CURRENT to a window that is not
+// a dialog and a press on the service end it. Whether the event was taken.
+bool FollowMenuKey(UIW_WINDOW *service, const UI_EVENT &event, EVENT_TYPE &answer)
+{
+    UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
+    UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
+    MENU_KEY_RETURN &state = menuKeyReturn;
+    if (event.eventType == MENU_KEY_COMMAND)
+    {
+        answer = event.eventType;
+        if (service != state.service || !manager || !input) return true;
+        UI_EVENT next;
+        if (state.step == MENU_KEY_STEP::CHOSEN)
+        {
+            if (input->FetchEvent(next, PEEK) != 0 || next.eventType != state.command.eventType ||
+                next.detail.payload != state.command.detail.payload)
+            {
+                state = {};
+                return true;
+            }
+            input->FetchEvent(next, TAKE);
+            state.step = MENU_KEY_STEP::RUNNING;
+            answer = manager->HandleEvent(next);
+            if (state.service == service && state.step == MENU_KEY_STEP::RUNNING) Settle(service);
+        }
+        else if (state.step == MENU_KEY_STEP::SETTLING && manager->FrontWindow() == service)
+        {
+            if (QueueQuiet(*input))
+                GiveFrontBack();
+            else
+                PostMarker();
+        }
+        return true;
+    }
+    if (service != state.service || !manager || state.step == MENU_KEY_STEP::RUNNING) return false;
+    if (event.eventType == DEV_MOUSE && service->TranslateEvent(event, ID_WINDOW_OBJECT, true) == ACT_PRESS_BEGIN)
+    {
+        state = {};
+        return false;
+    }
+    if (event.eventType == SYS_LOSE_CURRENT)
+    {
+        if (state.step != MENU_KEY_STEP::SETTLING || !IsDialog(manager->FrontWindow())) state = {};
+        return false;
+    }
+    if (event.eventType == SYS_SHOW_CURRENT && state.step == MENU_KEY_STEP::SETTLING)
+    {
+        PostMarker();
+        return false;
+    }
+    if (event.eventType != ACT_CANCEL || state.step != MENU_KEY_STEP::OPEN || manager->FrontWindow() != service)
+        return false;
+    answer = service->UIW_WINDOW::HandleEvent(event);
+    UI_EVENT command;
+    if (input && input->FetchEvent(command, PEEK | FETCH_FROM_BACK) == 0 &&
+        FromServiceMenu(service, command.detail.payload))
+    {
+        input->FetchEvent(command, TAKE | FETCH_FROM_BACK);
+        PostMarker();
+        input->PostEvent(command, POST_AT_BACK);
+        state.step = MENU_KEY_STEP::CHOSEN;
+        state.command = command;
+        return true;
+    }
+    GiveFrontBack();
+    return true;
+}
+
+} // namespace
+
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled)
 {
     handled = true;
+    if (EVENT_TYPE answer = 0; FollowMenuKey(service, event, answer)) return answer;
     switch (event.eventType)
     {
     case SYS_SHOW_CURRENT:
@@ -205,10 +397,6 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
-namespace
-{
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
-} // namespace
 
 bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
 {
@@ -233,10 +421,16 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
         found = item->hotKey == key && !(item->flags & OBJF_NON_SELECTABLE);
     }
     if (!found) return false;
-    UI_WINDOW_OBJECT::windowManager->AddObject(service);
+    UI_WINDOW_MANAGER *manager = UI_WINDOW_OBJECT::windowManager;
+    UI_WINDOW_OBJECT *front = manager->FrontWindow();
+    manager->AddObject(service);
     // A minimized window keeps its menu closed.
     if (service->status & OBJS_MINIMIZED) TWB_RestoreService(service);
     service->HandleEvent(event);
+    menuKeyReturn = {};
+    if (UI_WINDOW_OBJECT *menuOpened = manager->FrontWindow();
+        front != service && menuOpened && menuOpened != service && menuOpened->IsKindOf(ID_POP_UP_MENU))
+        menuKeyReturn = {service, front, MENU_KEY_STEP::OPEN, UI_EVENT()};
     return true;
 }
 

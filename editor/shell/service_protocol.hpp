@@ -263,7 +263,8 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 // (the window's handling, then help topics come from serviceFile), SYS_RESTORE (the
 // window's handling, then retitle is called when given), TWB_CMD_HELP (the help context
 // of the payload object is shown) and TWB_CMD_ACTIVATE_SERVICE (handed to the service
-// manager). The answer with handled true; handled false for any other event.
+// manager), and the end of a menu opened by TWB_ServiceMenuKey. The answer with handled
+// true; handled false for any other event.
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
 
@@ -312,7 +313,11 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
 // An Alt key that is the hot key of a selectable item of service's pull-down menu, sent
 // to a window in front of the service (an edited window, a document window): the
 // service comes to the front (restored when minimized) and opens that menu, so its
-// menus stay in reach of the keyboard. Whether the key was taken.
+// menus stay in reach of the keyboard. Once the menu is left by Esc, or the command
+// chosen from it has reached the service (TWB_HandleServiceEvent sees both), the window
+// that was in front comes back in front of the service if it is still on the desktop
+// (under a dialog the command opened). A press on the service keeps it in front, as
+// ever. Whether the key was taken.
 bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
 
 // The events of a document window (help, message, image, language and locale windows)

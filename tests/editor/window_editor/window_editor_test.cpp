@@ -141,7 +141,8 @@ TEST_F(WindowEditorTest, OnTheTextDisplayThereIsNoPaletteButAnObjectMenu)
 
 // With an edited window in front, the Alt key of one of the editor's menus brings the
 // editor to the front with that menu open (the Object menu is reached by keyboard); any
-// other Alt key stays with the edited window.
+// other Alt key stays with the edited window. The class chosen from the menu reaches the
+// editor, and the edited window has the front again.
 TEST_F(WindowEditorTest, TheAltKeysOfTheMenusReachTheEditorFromAnEditedWindow)
 {
     Editor();
@@ -158,6 +159,20 @@ TEST_F(WindowEditorTest, TheAltKeysOfTheMenusReachTheEditorFromAnEditedWindow)
     altKey(0x1800); // Alt+O
     ASSERT_NE(front(), window);
     EXPECT_TRUE(front()->IsKindOf(ID_POP_UP_MENU)) << "the Object menu is open";
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), Editor());
+    // Enter on the current item, through the cascade of its group to a class.
+    UI_WINDOW_OBJECT *chosen = nullptr;
+    for (int depth = 0; depth < 3 && front()->IsKindOf(ID_POP_UP_MENU); ++depth)
+    {
+        chosen = static_cast<UI_WINDOW_OBJECT *>(static_cast<UIW_WINDOW *>(front())->current);
+        ASSERT_NE(chosen, nullptr);
+        Post({UI_EVENT(DEV_KEYBOARD, 0x1C0D)});
+        UI_EVENT event;
+        while (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0)
+            desktop->HandleEvent(event);
+    }
+    EXPECT_EQ(Editor()->paletteChoice, chosen);
+    EXPECT_EQ(front(), window);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), Editor());
 }
 

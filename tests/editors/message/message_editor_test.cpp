@@ -86,7 +86,8 @@ TEST_F(MESSAGE_EDITOR_TEST, StartsWithItsWindowMenusAndTitle)
 
 // With a table window in front, the Alt key of one of the editor's menus brings the
 // editor forward with that menu open; the window's own hot keys stay its own, and a key
-// that is no one's stays with the window.
+// that is no one's stays with the window. Esc leaves the menu and the window has the
+// front again.
 TEST_F(MESSAGE_EDITOR_TEST, TheAltKeysOfTheMenusReachTheEditorFromATableWindow)
 {
     UIW_MESSAGE_WINDOW *window = NewTable();
@@ -107,6 +108,10 @@ TEST_F(MESSAGE_EDITOR_TEST, TheAltKeysOfTheMenusReachTheEditorFromATableWindow)
     altKey(0x2100); // Alt+F
     ASSERT_NE(front(), window);
     EXPECT_TRUE(front()->IsKindOf(ID_POP_UP_MENU)) << "the File menu is open";
+    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
+    UI_EVENT escape(DEV_KEYBOARD, 0x011B);
+    desktop->HandleEvent(escape);
+    EXPECT_EQ(front(), window);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
 }
 
