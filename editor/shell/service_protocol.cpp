@@ -125,7 +125,7 @@ constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 
 // Queued just ahead of the command chosen from a menu opened by an Alt key: it reaches
 // the service in front, which then runs the command and gives the front back.
-constexpr EVENT_TYPE MENU_KEY_COMMAND = 6022;
+constexpr EVENT_TYPE MENU_KEY_COMMAND = TWB_EVENT_MENU_KEY_COMMAND;
 
 constexpr std::int16_t PEEK = FETCH_NO_WAIT | FETCH_KEEP | FETCH_NO_POLL;
 constexpr std::int16_t TAKE = FETCH_NO_WAIT | FETCH_NO_POLL;

@@ -122,6 +122,9 @@ inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_PRESS = 6018;
 inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_DRAG = 6019;
 inline constexpr EVENT_TYPE TWB_EVENT_IMAGE_RELEASE = 6020;
 inline constexpr EVENT_TYPE TWB_CMD_ACTIVATE_SERVICE = 6021; // payload: the TOOLS item
+// Private to the services: queued ahead of a command chosen from a service's menu that
+// an Alt key opened from another window, so that the window gets the front back after it.
+inline constexpr EVENT_TYPE TWB_EVENT_MENU_KEY_COMMAND = 6022;
 inline constexpr EVENT_TYPE TWB_CMD_FILE_NEW = 6100;
 inline constexpr EVENT_TYPE TWB_CMD_FILE_OPEN = 6101;
 inline constexpr EVENT_TYPE TWB_CMD_FILE_SAVE = 6102;
