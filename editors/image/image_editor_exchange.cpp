@@ -111,7 +111,10 @@ struct EXPORT_STATE
     UI_WINDOW_OBJECT *item = nullptr; // the menu item: its stringID names the directory
     TRV_STORAGE *openFile = nullptr;
     const EXTENSION *format = nullptr; // null: the destination is a resource file
-    std::unique_ptr<TRV_DISK_FILE> imageFile;
+    // The image file is only emptied once an image is chosen for it: a choice that is
+    // cancelled leaves a file of that name as it was, and one the export made goes again.
+    std::u16string imagePath;
+    bool imageFileMade = false;
     TRV_STORAGE *resourceFile = nullptr;
     bool written = false; // an image file holds one image: readers see only the first
 };
@@ -128,7 +131,10 @@ IMPORT_STATE importState;
 
 void EndExport()
 {
-    exportState.imageFile.reset();
+    if (!exportState.imagePath.empty() && exportState.imageFileMade && !exportState.written)
+        TRV_DISK_FILE(exportState.imagePath.c_str(), TRV_DISK_READ).DeleteFile();
+    exportState.imagePath.clear();
+    exportState.imageFileMade = false;
     delete exportState.resourceFile;
     exportState.resourceFile = nullptr;
     exportState.format = nullptr;
@@ -181,13 +187,18 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
             if (exportState.format->written)
                 target.replace(at, std::char_traits<TRV_ICHAR>::length(exportState.format->extension),
                                exportState.format->written);
-            exportState.imageFile.reset(new (std::nothrow) TRV_DISK_FILE(target.c_str(), TRV_DISK_WRITE));
-            if (!exportState.imageFile || exportState.imageFile->Handle() == -1)
+            // Opened without emptying it, to tell the dialog at once when it cannot be
+            // written.
+            const bool existed = TRV_DISK_FILE(target.c_str(), TRV_DISK_READ).Handle() != -1;
+            if (TRV_DISK_FILE(target.c_str(), TRV_DISK_BINARY | TRV_DISK_READ_WRITE | TRV_DISK_CREATE_MISSING)
+                    .Handle() == -1)
             {
                 EndExport();
                 ShowError(directoryService);
                 return -1;
             }
+            exportState.imagePath = target;
+            exportState.imageFileMade = !existed;
         }
         else
         {
@@ -205,7 +216,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
     }
     case TWB_CMD_RESOURCE_EXPORT:
     {
-        if (!exportState.imageFile && !exportState.resourceFile) return -1;
+        if (exportState.imagePath.empty() && !exportState.resourceFile) return -1;
         UI_EVENT request(TWB_CMD_RESOURCE_EXPORT, 0);
         request.detail.payload = exportState.item;
         return ResourceRequest(request);
@@ -219,7 +230,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
             EndExport();
             return event.eventType;
         }
-        if (exportState.imageFile) return ExportToImageFile(event);
+        if (!exportState.imagePath.empty()) return ExportToImageFile(event);
         if (exportState.resourceFile) return ExportToResourceFile(event);
         return -1;
     }
@@ -251,7 +262,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportToImageFile(const UI_EVENT &event)
     canvas.SetImage(pixels, width, height, hotColumn, hotRow);
     canvas.SetImageType(exportState.format->type);
     canvas.SelectExport(exportState.format->format);
-    if (canvas.Export(*exportState.imageFile) != IMAGE_ERROR_NONE)
+    TRV_DISK_FILE imageFile(exportState.imagePath.c_str(), TRV_DISK_WRITE);
+    if (imageFile.Handle() == -1 || canvas.Export(imageFile) != IMAGE_ERROR_NONE)
     {
         ShowError(storageService);
         return -1;

@@ -172,6 +172,31 @@ TEST_F(ImageExchange, ExportWritesTheFormatOfTheNameAndOneImagePerFile)
     EXPECT_EQ(_fileModified, 0) << "an export changes nothing in the open file";
 }
 
+TEST_F(ImageExchange, AChoiceWithNoImageLeavesTheNamedFileAsItWas)
+{
+    Store(u"~UI_BITMAP", u"PIC", IMAGE, 4);
+    std::ofstream(fs::path(directory) / "kept.bmp", std::ios::binary) << "earlier bytes";
+    struct CASE
+    {
+        const char *name;
+        std::vector<std::u16string> chosen; // the images named in the choice
+        const char *left;                   // the file's bytes afterwards; null: no file
+    };
+    const CASE cases[] = {
+        {"kept.bmp", {}, "earlier bytes"},
+        {"new.bmp", {}, nullptr},
+        {"missing.bmp", {u"MISSING"}, nullptr}, // the only image named does not read
+    };
+    for (const CASE &c : cases)
+    {
+        Export(u"~UI_BITMAP", Path(c.name), c.chosen);
+        if (c.left)
+            EXPECT_EQ(Content(c.name), c.left) << c.name;
+        else
+            EXPECT_FALSE(fs::exists(fs::path(directory) / c.name)) << c.name;
+    }
+}
+
 TEST_F(ImageExchange, AnExtensionCountsOnlyInTheFileName)
 {
     Store(u"~UI_BITMAP", u"PIC", IMAGE, 4);
