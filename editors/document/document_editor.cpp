@@ -452,8 +452,9 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::ResourceRequest(const UI_EVENT &event)
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
 {
+    // The dialog's closing answer carries no name: the window waits for its second pass.
     const TRV_ICHAR *name = NameOf(event);
-    if (!name && !pendingDocument) return event.eventType;
+    if (!name) return event.eventType;
     TRV_STORAGE *file = FileOrReport();
     if (!file) return -1;
     if (!pendingDocument)
@@ -462,7 +463,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
         TWB_WAIT_POINTER wait;
         EnterResourceDirectory(file);
         pendingDocument = CreateDocument(name, file);
-        if (pendingDocument) Post(event.eventType, &event);
+        if (!pendingDocument) return event.eventType;
+        // The name lives in the dialog's answer only: the event posted again keeps a copy.
+        pendingName = name;
+        const UI_EVENT again = NamedEvent(event.eventType, pendingName.c_str());
+        Post(event.eventType, &again);
         return event.eventType;
     }
     if (windowManager) windowManager->AddObject(pendingDocument);

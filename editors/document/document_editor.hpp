@@ -191,6 +191,7 @@ public:
     std::int16_t documentId;             // search id of its document windows
     std::u16string resourceDirectory;    // "~UI_MESSAGE", "~UI_HELP", ...
     UIW_WINDOW *pendingDocument = nullptr; // read by a load's first pass, not yet shown
+    std::u16string pendingName;          // its name, which the dialog's answer does not keep
     TRV_LANGUAGE messages;               // "MSG_TABLE" of the service file
 
 private:

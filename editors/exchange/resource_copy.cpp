@@ -1,7 +1,7 @@
 // Sections:
 //   Helpers
 //   Derived classes   the import's table copy, BuildDerivedIdMap, RemapDerivedIds
-//   Export            windows and help contexts into the other file
+//   Export            windows, help contexts and message tables into the other file
 //   Import            windows, help contexts, message tables, languages and locales
 //   The entry point
 #include "editors/exchange/resource_copy.hpp"
@@ -257,6 +257,24 @@ EVENT_TYPE ExportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_
     return request.answer ? request.answer->eventType : 0;
 }
 
+// A table exported to another resource file is copied there whole: the user chose it, and
+// a target left without it would pass for a finished export.
+EVENT_TYPE ExportMessages(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_STORAGE *target)
+{
+    UIW_WINDOW *storage = request.editor->storage;
+    if (!TWB_EnterDirectory(source, MESSAGE_DIRECTORY, false)) return TWB_ReportTo(storage);
+    if (!TWB_EnterDirectory(target, MESSAGE_DIRECTORY, true)) return TWB_ReportTo(storage);
+    if (!Confirmed(request, target, request.name)) return 0;
+    TRV_LANGUAGE table(request.name, source);
+    source->error = 0;
+    if (table.WriteMessageTable(request.name, target) != 0)
+    {
+        target->error = 0;
+        return TWB_ReportTo(storage);
+    }
+    return request.answer ? request.answer->eventType : 0;
+}
+
 // ---------------------------------------------------------------------------------------
 // Import
 // ---------------------------------------------------------------------------------------
@@ -422,6 +440,8 @@ EVENT_TYPE Object(const TWB_COPY_REQUEST &request)
             return ExportWindow(request, request.openFile, target);
         case TWB_EXCHANGE_HELP:
             return ExportHelp(request, request.openFile, target);
+        case TWB_EXCHANGE_MESSAGES:
+            return ExportMessages(request, request.openFile, target);
         default:
             return code; // not offered
         }

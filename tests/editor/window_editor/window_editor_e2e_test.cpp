@@ -6,7 +6,8 @@
 // test ended, the file saved; then a change and Ctrl-C, which asks to save (Yes saves and
 // ends); started again with the file, Resource Load finds the same window with its
 // objects, and Ctrl-C asks again (a load counts as a change), where No ends it. A
-// window's texts go out to a text file and an edit there comes back in.
+// window's texts go out to a text file and an edit there comes back in; so does a help
+// context's title, from the help editor reached through the Tools menu.
 //
 // Skipped only when tmux is not installed. Every wait is bounded; each step looks at the
 // screen (capture-pane).
@@ -342,6 +343,80 @@ TEST_F(WindowEditorEndToEnd, AWindowsTextChangedInATextFileComesBack)
     Keys({"M-n"});
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Screen();
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+}
+
+// The help editor, reached from the Tools menu by keys: a new context with a title and a
+// text, stored and exported to a text file; the title changed there by hand and the file
+// imported; the context, closed and loaded again, shows the changed title.
+TEST_F(WindowEditorEndToEnd, AHelpContextsTitleChangedInATextFileComesBack)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    Start("");
+    Keys({"M-t"});
+    ASSERT_TRUE(Shows("Help Editor  ")) << Screen();
+    Keys({"Down", "Enter"});
+    ASSERT_TRUE(Shows("File  Resource  Tools  Help")) << Screen();
+
+    // Resource New, a title and a text, Resource Store As a name.
+    Keys({"M-r", "n"});
+    ASSERT_TRUE(Shows("Number:")) << Screen();
+    Keys({"M-i"});
+    Type("Greeting");
+    Keys({"M-x"});
+    Type("Welcome to the editor.");
+    ASSERT_TRUE(Shows("Welcome to the editor.")) << Screen();
+    Keys({"M-r", "a"});
+    ASSERT_TRUE(Shows("Store Resource As")) << Screen();
+    Type("WELCOME");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Store Resource As", false)) << Screen();
+    ASSERT_TRUE(Shows("WELCOME")) << Screen();
+
+    // Resource Export: the file dialog takes the text file's name, the storage dialog the
+    // context's.
+    Keys({"M-r", "t"});
+    ASSERT_TRUE(Shows("Export File")) << Screen();
+    Type("help.txt");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Export Resources")) << Screen();
+    Keys({"Tab", "Space"});
+    ASSERT_TRUE(Shows("Name:  WELCOME")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Export Resources", false)) << Screen();
+    const fs::path text = directory / "help.txt";
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(text).find("Welcome to the editor.") != std::string::npos; },
+                        STEP_SECONDS))
+        << ReadFile(text);
+
+    // The context closed, its title changed by hand, the file imported.
+    Keys({"M-c"});
+    ASSERT_TRUE(Shows("Number:", false)) << Screen();
+    std::string edited = ReadFile(text);
+    const std::size_t title = edited.find("Greeting");
+    ASSERT_NE(title, std::string::npos) << edited;
+    edited.replace(title, 8, "Hello there");
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << edited;
+    }
+    Keys({"M-r", "i"});
+    ASSERT_TRUE(Shows("Import File")) << Screen();
+    Type("help.txt");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Import File", false)) << Screen();
+
+    // Resource Load brings the context back, once, with the changed title.
+    Keys({"M-r", "l"});
+    ASSERT_TRUE(Shows("Open Resource")) << Screen();
+    Keys({"Tab", "Space"});
+    ASSERT_TRUE(Shows("Name:  WELCOME")) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Open Resource", false)) << Screen();
+    ASSERT_TRUE(Shows("Hello there")) << Screen();
+    const std::string loaded = Screen();
+    EXPECT_NE(loaded.find("WELCOME"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("Welcome to the editor."), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("Greeting"), std::string::npos) << loaded;
 }
 
 } // namespace

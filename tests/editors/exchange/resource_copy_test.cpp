@@ -458,7 +458,7 @@ TEST_F(ResourceCopyTest, AnImportMakesTheDirectoryItWritesInto)
     EXPECT_EQ(storage->errors, 0);
 }
 
-TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
+TEST_F(ResourceCopyTest, MessageTablesComeInAndGoOut)
 {
     auto other = NewFile("messages.dat");
     {
@@ -484,12 +484,25 @@ TEST_F(ResourceCopyTest, MessageTablesComeInAndAreNotOfferedOut)
     ASSERT_EQ(table.count, 1);
     EXPECT_EQ(std::u16string(table.entries[0].text), u"Hello");
 
-    // Out: the target is made and closed, nothing written.
+    // Out: the chosen table is in the target, whole; a table the open file lacks is
+    // reported and the target keeps what it has.
     EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, true, open.get(), "out.dat", {u"GREETINGS"}).at(1),
               -TWB_CMD_RESOURCE_EXPORT);
-    TRV_STORAGE out(Name("out.dat").c_str(), TRV_OPEN_READ_WRITE);
-    EXPECT_EQ(out.error, 0);
-    EXPECT_NE(out.ChangeDirectory(u"~UI_MESSAGE"), 0);
+    {
+        TRV_STORAGE out(Name("out.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(out.error, 0);
+        ASSERT_EQ(out.ChangeDirectory(u"~UI_MESSAGE"), 0);
+        TRV_LANGUAGE exported(u"GREETINGS", &out);
+        ASSERT_EQ(exported.count, 1);
+        EXPECT_EQ(exported.entries[0].numberId, 5);
+        EXPECT_EQ(std::u16string(exported.entries[0].stringId), u"HELLO");
+        EXPECT_EQ(std::u16string(exported.entries[0].text), u"Hello");
+    }
+    open.reset();
+    auto empty = NewFile("empty.dat");
+    storage->errors = 0;
+    EXPECT_EQ(Copy(TWB_EXCHANGE_MESSAGES, true, empty.get(), "out.dat", {u"GREETINGS"}).at(1), -1);
+    EXPECT_EQ(storage->errors, 1);
 }
 
 // ---------------------------------------------------------------------------------------

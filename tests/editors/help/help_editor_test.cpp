@@ -144,10 +144,19 @@ TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(_fileModified, 0);
 
-    // Loaded back, the context shows its number, title and text.
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"EDITOR_KEYS"), -TWB_CMD_RESOURCE_LOAD);
-    for (const UI_EVENT &event : DrainQueue(*input))
-        editor->HandleEvent(event);
+    // Loaded back as the storage dialog answers: the name from a buffer of its own that
+    // is gone once it closed, then the closing answer without a name. One window comes,
+    // after the dialog, and shows the context's number, title and text.
+    const std::size_t before = editor->Documents().size();
+    std::u16string answer = u"EDITOR_KEYS";
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, answer.c_str()), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, nullptr), -TWB_CMD_RESOURCE_LOAD);
+    answer.assign(answer.size(), u'?');
+    EXPECT_EQ(editor->Documents().size(), before) << "nothing shows while the dialog is up";
+    for (int pass = 0; pass < 3; ++pass)
+        for (const UI_EVENT &event : DrainQueue(*input))
+            editor->HandleEvent(event);
+    EXPECT_EQ(editor->Documents().size(), before + 1);
     auto *loaded = dynamic_cast<UIW_HELP_WINDOW *>(editor->FrontDocument());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(std::u16string(loaded->stringId), u"EDITOR_KEYS");

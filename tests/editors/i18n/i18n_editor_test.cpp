@@ -248,9 +248,14 @@ TEST_F(I18N_EDITOR_TEST, LoadFromALocaleItemListsLocalesAndLoadsAWindow)
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE")), TWB_CMD_RESOURCE_LOAD);
     EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LOCALE");
     EXPECT_TRUE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE"));
-    // Two passes: the window is read, then shown once the dialog went.
+    // Two passes: the window is read while the dialog answers (its closing answer has no
+    // name), then shown by the answer posted again once the dialog went.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"AT"), -TWB_CMD_RESOURCE_LOAD);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(editor->FrontDocument(), window);
+    const std::vector<UI_EVENT> queued = DrainQueue(*input);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(editor->HandleEvent(queued[0]), -TWB_CMD_RESOURCE_LOAD);
     auto *loaded = dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded, window);

@@ -152,8 +152,12 @@ TEST_F(LANGUAGE_WINDOW_TEST, AnEditedLanguageIsStoredSavedReloadedAndLoadedByThe
 
     // Loaded again from the file, in a new window.
     Send(TWB_CMD_RESOURCE_LOAD, nullptr);
+    // The dialog's answer, its closing answer without a name, then the answer posted again.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"de"), -TWB_CMD_RESOURCE_LOAD);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD), -TWB_CMD_RESOURCE_LOAD);
+    const std::vector<UI_EVENT> queued = DrainQueue(*input);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(editor->HandleEvent(queued[0]), -TWB_CMD_RESOURCE_LOAD);
     auto *loaded = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded, window);
