@@ -115,12 +115,18 @@ TEST(TextFileNameTest, OnlyTheLastComponentCounts)
         const TRV_ICHAR *path;
         bool text;
     } cases[] = {
-        {u"/work/notes.txt", true},       {u"/work/NOTES.TXT", true},   {u"/work/a.Txt.bak", true},
-        {u"/work/texts.txt/forms.dat", false}, {u"/work/forms.dat", false}, {u"forms.txt", true},
-        {u"/work/txt", false},            {nullptr, false},
+        {u"docs/notes.txt", true},
+        {u"docs/NOTES.TXT", true},
+        {u"docs/a.Txt.bak", true},
+        {u"docs/texts.txt/forms.dat", false},
+        {u"docs/forms.dat", false},
+        {u"forms.txt", true},
+        {u"docs/txt", false},
+        {nullptr, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TWB_IsTextFileName(c.path), c.text) << (c.path ? std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)) : "null");
+        EXPECT_EQ(TWB_IsTextFileName(c.path), c.text)
+            << (c.path ? std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)) : "null");
 }
 
 TEST(SplitTokensTest, QuotesWhiteSpaceAndTheFifthToken)
