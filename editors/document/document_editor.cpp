@@ -610,3 +610,25 @@ void TWB_DOCUMENT_EDITOR::UpdateTitle()
 {
     TWB_SetServiceTitle(this, title.c_str(), (advancedFlags & SECONDARY_FLAG) != 0);
 }
+
+// ---------------------------------------------------------------------------------------
+// Export and import
+// ---------------------------------------------------------------------------------------
+
+TWB_EXCHANGE_EDITOR TWB_DOCUMENT_EDITOR::ExchangeOf(TWB_EXCHANGE_KIND kind)
+{
+    TWB_EXCHANGE_EDITOR exchange{kind, this, directory, storage, {}, {}, {}, &messages};
+    exchange.fileRequest = [this](const UI_EVENT &event) { return FileRequest(event); };
+    exchange.resourceRequest = [this](const UI_EVENT &event) { return ResourceRequest(event); };
+    return exchange;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::ExportResources(const UI_EVENT &event)
+{
+    return TWB_ExportResources(Exchange(), event);
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::ImportResources(const UI_EVENT &event)
+{
+    return TWB_ImportResources(Exchange(), event);
+}

@@ -43,6 +43,7 @@
 #pragma once
 
 #include "editor/shell/service_protocol.hpp"
+#include "editors/exchange/exchange_flow.hpp"
 #include "foundation/i18n/language.hpp"
 #include "kernel/window/window.hpp"
 
@@ -146,6 +147,15 @@ public:
     EVENT_TYPE CloseResource(const UI_EVENT &event);
     EVENT_TYPE CloseAllResources(const UI_EVENT &event);
 
+    // [SECTION] Export and import (the flows are editors/exchange/exchange_flow.hpp)
+    // 6108, -6108, 6310, -6310 and 6107, -6107, 6305, -6305.
+    EVENT_TYPE ExportResources(const UI_EVENT &event);
+    virtual EVENT_TYPE ImportResources(const UI_EVENT &event);
+    // What the flows need of this editor: its kind, its services and its requests.
+    virtual TWB_EXCHANGE_EDITOR Exchange() = 0;
+    // The part every editor shares, for kind.
+    TWB_EXCHANGE_EDITOR ExchangeOf(TWB_EXCHANGE_KIND kind);
+
     // [SECTION] Helpers
     // The storage service's open file, or null.
     TRV_STORAGE *File() const;
@@ -232,4 +242,19 @@ inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_RESOURCE_COMMANDS[] = {
     {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&TWB_DOCUMENT_EDITOR::DeleteResource), 0, 0},
     {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&TWB_DOCUMENT_EDITOR::LoadResource), 0, 0},
     {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&TWB_DOCUMENT_EDITOR::StoreResourceAs), 0, 0},
+};
+
+// Export and import: File Export and File Import, their answers and the Resource steps
+// the flows post.
+inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_EXPORT_COMMANDS[] = {
+    {TWB_CMD_FILE_EXPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ExportResources), 0, 0},
+    {-TWB_CMD_FILE_EXPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ExportResources), 0, 0},
+    {TWB_CMD_RESOURCE_EXPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ExportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_EXPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ExportResources), 0, 0},
+};
+inline const TWB_COMMAND_ENTRY TWB_DOCUMENT_IMPORT_COMMANDS[] = {
+    {TWB_CMD_FILE_IMPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ImportResources), 0, 0},
+    {-TWB_CMD_FILE_IMPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ImportResources), 0, 0},
+    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ImportResources), 0, 0},
+    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&TWB_DOCUMENT_EDITOR::ImportResources), 0, 0},
 };

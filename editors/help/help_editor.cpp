@@ -101,14 +101,6 @@ using E = TWB_HELP_EDITOR;
 // Its own rows first: its File Close keeps the highest help context over the close.
 const TWB_COMMAND_ENTRY HELP_COMMANDS[] = {
     {TWB_CMD_FILE_CLOSE, TWB_Command(&E::CloseHelpFile), 0, 0},
-    {TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
 };
 
 } // namespace
@@ -116,7 +108,8 @@ const TWB_COMMAND_ENTRY HELP_COMMANDS[] = {
 const TWB_COMMAND_ENTRY *TWB_HELP_EDITOR::CommandTable() const
 {
     static const auto table =
-        TWB_JoinCommands(HELP_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
+        TWB_JoinCommands(HELP_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS,
+                         TWB_DOCUMENT_EXPORT_COMMANDS, TWB_DOCUMENT_IMPORT_COMMANDS);
     return table.data();
 }
 
@@ -180,29 +173,12 @@ EVENT_TYPE TWB_HELP_EDITOR::HandleEvent(const UI_EVENT &event)
 // Export and import
 // ---------------------------------------------------------------------------------------
 
-namespace
+// Help contexts are numbered anew in the receiving file.
+TWB_EXCHANGE_EDITOR TWB_HELP_EDITOR::Exchange()
 {
-
-TWB_EXCHANGE_EDITOR Exchange(TWB_HELP_EDITOR *editor)
-{
-    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_HELP, editor, editor->directory, editor->storage, {}, {}, {},
-                                 &editor->messages};
-    exchange.fileRequest = [editor](const UI_EVENT &event) { return editor->FileRequest(event); };
-    exchange.resourceRequest = [editor](const UI_EVENT &event) { return editor->ResourceRequest(event); };
-    exchange.nextHelpContext = [editor]() { return editor->NextHelpContext(); };
+    TWB_EXCHANGE_EDITOR exchange = ExchangeOf(TWB_EXCHANGE_HELP);
+    exchange.nextHelpContext = [this]() { return NextHelpContext(); };
     return exchange;
-}
-
-} // namespace
-
-EVENT_TYPE TWB_HELP_EDITOR::ExportResources(const UI_EVENT &event)
-{
-    return TWB_ExportResources(Exchange(this), event);
-}
-
-EVENT_TYPE TWB_HELP_EDITOR::ImportResources(const UI_EVENT &event)
-{
-    return TWB_ImportResources(Exchange(this), event);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -42,10 +42,8 @@ public:
     // document editor's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
-    // [SECTION] Export and import (the flows are editors/exchange/exchange_flow.hpp)
-    // 6108, -6108, 6310, -6310 and 6107, -6107, 6305, -6305.
-    EVENT_TYPE ExportResources(const UI_EVENT &event);
-    EVENT_TYPE ImportResources(const UI_EVENT &event);
+    // [SECTION] Export and import: help contexts, numbered anew where they go
+    TWB_EXCHANGE_EDITOR Exchange() override;
 
     // [SECTION] The hooks
     const TWB_COMMAND_ENTRY *CommandTable() const override;

@@ -88,10 +88,6 @@ constexpr EVENT_TYPE NEW_LANGUAGE = TWB_CMD_RESOURCE_EXPORT;
 // Its resources are languages and locales, each in its own directory: the resource rows
 // are its own, and there is no Resource New. File Save As goes to the dialog at once.
 const TWB_COMMAND_ENTRY I18N_COMMANDS[] = {
-    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
     {TWB_CMD_FILE_SAVE_AS, TWB_Command(&E::FileRequest), 0, 0},
     {TWB_CMD_RESOURCE_CLOSE, TWB_Command(&E::CloseResource), 0, 0},
     {TWB_CMD_RESOURCE_CLOSE_ALL, TWB_Command(&E::CloseAllResources), 0, 0},
@@ -110,7 +106,7 @@ const TWB_COMMAND_ENTRY I18N_COMMANDS[] = {
 
 const TWB_COMMAND_ENTRY *TWB_DEFAULTS_EDITOR::CommandTable() const
 {
-    static const auto table = TWB_JoinCommands(I18N_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS);
+    static const auto table = TWB_JoinCommands(I18N_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_IMPORT_COMMANDS);
     return table.data();
 }
 
@@ -265,7 +261,6 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ImportResources(const UI_EVENT &event)
 {
     // The menu item that sent File Import chooses the type; Resource Import asks for
     // names of that type again.
-    static UI_WINDOW_OBJECT *importItem = nullptr;
     if (event.eventType == TWB_CMD_FILE_IMPORT)
     {
         importItem = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
@@ -279,15 +274,20 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ImportResources(const UI_EVENT &event)
             return -1;
         }
     }
-    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_I18N, this, directory, storage, {}, {}, {}, nullptr,
-                                 _currentI18nType};
-    exchange.fileRequest = [this](const UI_EVENT &request) { return FileRequest(request); };
+    return TWB_DOCUMENT_EDITOR::ImportResources(event);
+}
+
+TWB_EXCHANGE_EDITOR TWB_DEFAULTS_EDITOR::Exchange()
+{
+    TWB_EXCHANGE_EDITOR exchange = ExchangeOf(TWB_EXCHANGE_I18N);
+    exchange.messages = nullptr;
+    exchange.i18nType = _currentI18nType;
     exchange.resourceRequest = [this](const UI_EVENT &request) {
         UI_EVENT typed = request;
         typed.detail.payload = importItem;
         return ChooseTypeRequest(typed);
     };
-    return TWB_ImportResources(exchange, event);
+    return exchange;
 }
 
 // ---------------------------------------------------------------------------------------

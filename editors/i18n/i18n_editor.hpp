@@ -58,7 +58,9 @@ public:
     // 6107 (the type from the menu item that sent it), -6107, 6305 and -6305: languages
     // or locales copied in from another resource file (editors/exchange/exchange_flow.hpp).
     // Without a type the import is reported and stops.
-    EVENT_TYPE ImportResources(const UI_EVENT &event);
+    EVENT_TYPE ImportResources(const UI_EVENT &event) override;
+    TWB_EXCHANGE_EDITOR Exchange() override;
+    UI_WINDOW_OBJECT *importItem = nullptr; // the menu item that sent the last File Import
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

@@ -75,13 +75,6 @@ const TWB_COMMAND_ENTRY MESSAGE_COMMANDS[] = {
     // The preferences have no row of their own in the shared family: File Preferences
     // opens them, as in the window editor.
     {TWB_CMD_FILE_PREFERENCES, TWB_Command(&E::ShowPreferences), 0, 0},
-    {TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_FILE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_EXPORT, TWB_Command(&E::ExportResources), 0, 0},
-    {TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_FILE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
-    {-TWB_CMD_RESOURCE_IMPORT, TWB_Command(&E::ImportResources), 0, 0},
 };
 
 } // namespace
@@ -89,7 +82,8 @@ const TWB_COMMAND_ENTRY MESSAGE_COMMANDS[] = {
 const TWB_COMMAND_ENTRY *TWB_MESSAGE_EDITOR::CommandTable() const
 {
     static const auto table =
-        TWB_JoinCommands(MESSAGE_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
+        TWB_JoinCommands(MESSAGE_COMMANDS, TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS,
+                         TWB_DOCUMENT_EXPORT_COMMANDS, TWB_DOCUMENT_IMPORT_COMMANDS);
     return table.data();
 }
 
@@ -126,28 +120,9 @@ const TRV_ICHAR *TWB_MESSAGE_EDITOR::TypeName() const
 // Export and import
 // ---------------------------------------------------------------------------------------
 
-namespace
+TWB_EXCHANGE_EDITOR TWB_MESSAGE_EDITOR::Exchange()
 {
-
-TWB_EXCHANGE_EDITOR Exchange(TWB_MESSAGE_EDITOR *editor)
-{
-    TWB_EXCHANGE_EDITOR exchange{TWB_EXCHANGE_MESSAGES, editor, editor->directory, editor->storage, {}, {}, {},
-                                 &editor->messages};
-    exchange.fileRequest = [editor](const UI_EVENT &event) { return editor->FileRequest(event); };
-    exchange.resourceRequest = [editor](const UI_EVENT &event) { return editor->ResourceRequest(event); };
-    return exchange;
-}
-
-} // namespace
-
-EVENT_TYPE TWB_MESSAGE_EDITOR::ExportResources(const UI_EVENT &event)
-{
-    return TWB_ExportResources(Exchange(this), event);
-}
-
-EVENT_TYPE TWB_MESSAGE_EDITOR::ImportResources(const UI_EVENT &event)
-{
-    return TWB_ImportResources(Exchange(this), event);
+    return ExchangeOf(TWB_EXCHANGE_MESSAGES);
 }
 
 // ---------------------------------------------------------------------------------------

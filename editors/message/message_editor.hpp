@@ -28,10 +28,8 @@ public:
     ~TWB_MESSAGE_EDITOR() override;
     const TRV_ICHAR *TypeName() const override;
 
-    // [SECTION] Export and import (the flows are editors/exchange/exchange_flow.hpp)
-    // 6108, -6108, 6310, -6310 and 6107, -6107, 6305, -6305.
-    EVENT_TYPE ExportResources(const UI_EVENT &event);
-    EVENT_TYPE ImportResources(const UI_EVENT &event);
+    // [SECTION] Export and import: message tables
+    TWB_EXCHANGE_EDITOR Exchange() override;
 
     // [SECTION] The hooks
     const TWB_COMMAND_ENTRY *CommandTable() const override;
