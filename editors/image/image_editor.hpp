@@ -145,7 +145,8 @@ private:
     // Every image window of the desktop written into file under its name.
     void WriteImageWindows(TRV_STORAGE *file);
     void RetitleAfterFileChange(TRV_STORAGE *file);
-    void ShowError(UIW_WINDOW *service);
+    // Event -1 to service, which shows its error message: -1, the answer of a command that failed.
+    EVENT_TYPE ShowError(UIW_WINDOW *service);
     EVENT_TYPE ExportToImageFile(const UI_EVENT &event);
     EVENT_TYPE ExportToResourceFile(const UI_EVENT &event);
     EVENT_TYPE ImportImageFile(const UI_EVENT &event, std::int16_t format, std::int16_t fallback,

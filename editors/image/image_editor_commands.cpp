@@ -160,9 +160,10 @@ bool EnterDirectory(TRV_STORAGE_VIEW *file, const TRV_ICHAR *directory)
 
 } // namespace
 
-void TWB_IMAGE_EDITOR::ShowError(UIW_WINDOW *service)
+EVENT_TYPE TWB_IMAGE_EDITOR::ShowError(UIW_WINDOW *service)
 {
     if (service) service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    return -1;
 }
 
 void TWB_IMAGE_EDITOR::WriteImageWindows(TRV_STORAGE *file)
@@ -229,8 +230,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::OpenNamedFile(const UI_EVENT &event)
     if (!file || file->error != 0)
     {
         delete file;
-        ShowError(directoryService);
-        return -1;
+        return ShowError(directoryService);
     }
     if (!storageService)
     {
@@ -248,22 +248,14 @@ EVENT_TYPE TWB_IMAGE_EDITOR::DeleteFile(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
-    if (OsDelete(name) != 0)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (OsDelete(name) != 0) return ShowError(directoryService);
     return event.eventType;
 }
 
 EVENT_TYPE TWB_IMAGE_EDITOR::CloseFile(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
-    if (!file || !storageService)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!file || !storageService) return ShowError(directoryService);
     if (!ChangesHandled()) return -1;
     delete file;
     storageService->Query(TWB_QUERY_SET_FILE, nullptr);
@@ -275,21 +267,13 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseFile(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
-    if (!file)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!file) return ShowError(directoryService);
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (CompareNoCase(file->FileName().c_str(), untitled) == 0)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
     TWB_WAIT_POINTER wait;
     WriteImageWindows(file);
-    if (file->Commit(Revisions(storageService)) != 0)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (file->Commit(Revisions(storageService)) != 0) return ShowError(directoryService);
     FileSaved();
     return event.eventType;
 }
@@ -297,11 +281,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
-    if (!file)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!file) return ShowError(directoryService);
     if (event.eventType == TWB_CMD_FILE_SAVE_AS)
     {
         if (!directoryService) return -2;
@@ -313,11 +293,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     if (!name) return event.eventType;
     TWB_WAIT_POINTER wait;
     WriteImageWindows(file);
-    if (file->CommitAs(name, Revisions(storageService)) != 0)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (file->CommitAs(name, Revisions(storageService)) != 0) return ShowError(directoryService);
     SetTitle();
     FileSaved();
     return event.eventType;
@@ -338,11 +314,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::NewImage(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::ResourceRequest(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
-    if (!file)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!file) return ShowError(directoryService);
     // The item that sent the command names the kind; without one the last kind chosen.
     std::u16string kind;
     if (const auto *item = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload))
@@ -362,11 +334,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
-    if (!OpenFile())
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!OpenFile()) return ShowError(directoryService);
     if (pendingWindow)
     {
         if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->AddObject(pendingWindow);
@@ -391,11 +359,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::StoreImage(const UI_EVENT &event)
 {
     TWB_IMAGE_WINDOW *window = CurrentImageWindow();
-    if (!window)
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (!window) return ShowError(storageService);
     UI_EVENT store(-TWB_CMD_RESOURCE_STORE_AS, 0);
     store.detail.payload = const_cast<TRV_ICHAR *>(window->stringId);
     StoreImageAs(store);
@@ -407,25 +371,13 @@ EVENT_TYPE TWB_IMAGE_EDITOR::StoreImageAs(const UI_EVENT &event)
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
     TRV_STORAGE *file = OpenFile();
-    if (!file)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!file) return ShowError(directoryService);
     TWB_IMAGE_WINDOW *window = CurrentImageWindow();
-    if (!window)
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (!window) return ShowError(storageService);
     TWB_WAIT_POINTER wait;
     // The window may be renamed by it: the name is the dialog's or the window's own.
     const std::u16string kept = name;
-    if (window->WriteObject(kept.c_str(), file) != 0)
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (window->WriteObject(kept.c_str(), file) != 0) return ShowError(storageService);
     _fileModified = 1;
     return event.eventType;
 }
@@ -435,16 +387,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::DeleteImage(const UI_EVENT &event)
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
     TRV_STORAGE *file = OpenFile();
-    if (!file)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!file) return ShowError(directoryService);
     if (!EnterDirectory(file, _currentImageDirectory.empty() ? u"~UI_MOUSE" : _currentImageDirectory.c_str()) ||
         file->DeleteEntry(name) != 0)
     {
-        ShowError(storageService);
-        return -1;
+        return ShowError(storageService);
     }
     _fileModified = 1;
     return event.eventType;
@@ -453,11 +400,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::DeleteImage(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
 {
     TWB_IMAGE_WINDOW *window = CurrentImageWindow();
-    if (!window)
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (!window) return ShowError(storageService);
     const EVENT_TYPE answer = StoreBeforeClosing(storageService, TWB_CMD_RESOURCE_CLOSE, window);
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
     if (answer == MSGWIN_REPLY_YES)
@@ -474,11 +417,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
 {
     std::vector<TWB_IMAGE_WINDOW *> windows = ImageWindows();
-    if (windows.empty())
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (windows.empty()) return ShowError(storageService);
     const EVENT_TYPE answer = StoreBeforeClosing(storageService, TWB_CMD_RESOURCE_CLOSE_ALL, windows.front());
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
     if (answer == MSGWIN_REPLY_YES)
@@ -498,10 +437,6 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
 EVENT_TYPE TWB_IMAGE_EDITOR::EditCommand(const UI_EVENT &event)
 {
     TWB_IMAGE_WINDOW *window = CurrentImageWindow();
-    if (!window)
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (!window) return ShowError(storageService);
     return window->HandleEvent(event);
 }

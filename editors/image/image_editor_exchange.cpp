@@ -162,11 +162,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
     case TWB_CMD_FILE_EXPORT:
     {
         TRV_STORAGE *file = OpenFile();
-        if (!file)
-        {
-            ShowError(directoryService);
-            return -1;
-        }
+        if (!file) return ShowError(directoryService);
         EndExport();
         exportState.item = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
         exportState.openFile = file;
@@ -194,8 +190,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
                     .Handle() == -1)
             {
                 EndExport();
-                ShowError(directoryService);
-                return -1;
+                return ShowError(directoryService);
             }
             exportState.imagePath = target;
             exportState.imageFileMade = !existed;
@@ -207,8 +202,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
             if (!exportState.resourceFile || exportState.resourceFile->error != 0)
             {
                 EndExport();
-                ShowError(directoryService);
-                return -1;
+                return ShowError(directoryService);
             }
         }
         if (inputManager) inputManager->PostEvent(UI_EVENT(TWB_CMD_RESOURCE_EXPORT, 0), POST_AT_BACK);
@@ -263,11 +257,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportToImageFile(const UI_EVENT &event)
     canvas.SetImageType(exportState.format->type);
     canvas.SelectExport(exportState.format->format);
     TRV_DISK_FILE imageFile(exportState.imagePath.c_str(), TRV_DISK_WRITE);
-    if (imageFile.Handle() == -1 || canvas.Export(imageFile) != IMAGE_ERROR_NONE)
-    {
-        ShowError(storageService);
-        return -1;
-    }
+    if (imageFile.Handle() == -1 || canvas.Export(imageFile) != IMAGE_ERROR_NONE) return ShowError(storageService);
     exportState.written = true;
     return event.eventType;
 }
@@ -303,11 +293,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImages(const UI_EVENT &event)
     case TWB_CMD_FILE_IMPORT:
     {
         TRV_STORAGE *file = OpenFile();
-        if (!file)
-        {
-            ShowError(directoryService);
-            return -1;
-        }
+        if (!file) return ShowError(directoryService);
         importState.item = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
         importState.destination = file;
         _currentImageDirectory = DirectoryOfItem(importState.item);
@@ -378,8 +364,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
     if (result != IMAGE_ERROR_NONE || name.empty() || !canvas.pixels ||
         !EnterImageDirectory(importState.destination, _currentImageDirectory, true))
     {
-        ShowError(directoryService);
-        return -1;
+        return ShowError(directoryService);
     }
 
     TWB_SERVICE_MANAGER::StatusMessage(Message(IMAGE_MSG_IMPORT_TITLE), Message(IMAGE_MSG_IMPORT_FORMAT),
@@ -397,11 +382,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
                  object.WriteBytes(canvas.pixels, 1, count) == count;
     }
     TWB_SERVICE_MANAGER::StatusMessage(nullptr, nullptr);
-    if (!stored)
-    {
-        ShowError(directoryService);
-        return -1;
-    }
+    if (!stored) return ShowError(directoryService);
     // The image is in the open file only until it is saved.
     _fileModified = 1;
     return event.eventType;
@@ -413,8 +394,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::OpenImportSource(const UI_EVENT &event)
     if (!source || source->error != 0 || !storageService)
     {
         delete source;
-        ShowError(directoryService);
-        return -1;
+        return ShowError(directoryService);
     }
     delete importState.source;
     importState.source = source;
@@ -443,8 +423,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportFromSource(const UI_EVENT &event)
     if (!window || window->ReadObject(name, importState.source) != 1 ||
         window->WriteObject(name, importState.destination) != 0)
     {
-        ShowError(storageService);
-        return -1;
+        return ShowError(storageService);
     }
     _fileModified = 1;
     return event.eventType;
