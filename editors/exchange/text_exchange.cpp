@@ -242,11 +242,10 @@ bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16st
     return WriteLine(target, {indent, u"}"}) && written;
 }
 
-// The objects of a window's block: each named one takes its text. Ends after the block's
+// The assignments of a block, each given to take as its line. Ends after the block's
 // closing brace (or a closing brace before any block), or at the end of the file.
-void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
+template <typename TAKE> void ReadAssignments(TWB_TEXT_READER &reader, TAKE take)
 {
-    UI_WINDOW_OBJECT *last = window;
     TOKENS line;
     int open = 0; // counted, not recursed: a damaged file of braces cannot exhaust the stack
     while (line.Next(reader))
@@ -258,17 +257,26 @@ void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
         else if (line.Is(u'{'))
             ++open;
         else if (line.IsAssignment())
-        {
-            auto *next = static_cast<UI_WINDOW_OBJECT *>(last->next);
-            UI_WINDOW_OBJECT *found = next && CompareText(next->stringId, line.token[0]) == 0
-                                          ? next
-                                          : static_cast<UI_WINDOW_OBJECT *>(
-                                                window->Query(QUERY_FIND_STRING_ID, line.token[0]));
-            if (!found) continue;
-            found->Query(QUERY_SET_TEXT, line.Text());
-            last = found;
-        }
+            take(line);
     }
+}
+
+// The objects of a window's block: each named one takes its text.
+void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
+{
+    UI_WINDOW_OBJECT *last = window;
+    ReadAssignments(reader,
+                    [&](TOKENS &line)
+                    {
+                        auto *next = static_cast<UI_WINDOW_OBJECT *>(last->next);
+                        UI_WINDOW_OBJECT *found = next && CompareText(next->stringId, line.token[0]) == 0
+                                                      ? next
+                                                      : static_cast<UI_WINDOW_OBJECT *>(window->Query(
+                                                            QUERY_FIND_STRING_ID, line.token[0]));
+                        if (!found) return;
+                        found->Query(QUERY_SET_TEXT, line.Text());
+                        last = found;
+                    });
 }
 
 } // namespace
@@ -584,19 +592,7 @@ void SetEntry(TRV_LANGUAGE &table, const TRV_ICHAR *id, const TRV_ICHAR *text)
 
 void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
 {
-    TOKENS line;
-    int open = 0;
-    while (line.Next(reader))
-    {
-        if (line.Is(u'}'))
-        {
-            if (open == 0 || --open == 0) return;
-        }
-        else if (line.Is(u'{'))
-            ++open;
-        else if (line.IsAssignment())
-            SetEntry(table, line.token[0], line.Text());
-    }
+    ReadAssignments(reader, [&](TOKENS &line) { SetEntry(table, line.token[0], line.Text()); });
 }
 
 } // namespace
