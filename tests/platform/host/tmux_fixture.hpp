@@ -188,7 +188,17 @@ public:
     ~TMUX_SESSION()
     {
         Tmux("kill-server");
-        if (!directory.empty()) fs::remove_all(directory);
+        if (directory.empty()) return;
+        // The hang-up lets the program shut down on its own, deleting its working files
+        // while the directory is being emptied: try again until nothing is left.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;)
+        {
+            std::error_code error;
+            fs::remove_all(directory, error);
+            if ((!error && !fs::exists(directory, error)) || std::chrono::steady_clock::now() > deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     TMUX_SESSION(const TMUX_SESSION &) = delete;
     TMUX_SESSION &operator=(const TMUX_SESSION &) = delete;
