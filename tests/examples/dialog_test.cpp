@@ -1,7 +1,8 @@
 // The README's dialog, run as the user runs it: the window CUSTOMER of the resource file
 // the build made as the editor saves one, loaded by name with the generated tables and
 // run modally in a terminal of its own (tmux). What is typed into its fields is what it
-// prints after OK, read by the generated constants; every other way out prints nothing.
+// prints after OK, read by the generated constants; every other way out prints nothing;
+// it follows the terminal's size while the dialog runs.
 #include "tests/examples/example_session.hpp"
 
 #include <gtest/gtest.h>
@@ -116,5 +117,24 @@ TEST_P(DialogAnswers, PrintWhatWasTypedAfterOkAndNothingOtherwise)
 
 INSTANTIATE_TEST_SUITE_P(Ways, DialogAnswers, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<CASE> &info) { return std::string(info.param.name); });
+
+// Resized while the dialog runs, the terminal shows the desktop to its new last cell,
+// and the dialog still takes what is typed.
+TEST_F(DialogEndToEnd, TakesTheTerminalsNewSizeWhileItRuns)
+{
+    Start();
+    const auto desktopAt = [&](std::size_t column, std::size_t line)
+    {
+        const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
+        return line < cells.size() && column < cells[line].size() && cells[line][column].background == 12;
+    };
+    ASSERT_TRUE(WaitFor([&] { return desktopAt(79, 24); })) << session.Capture(true);
+    ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
+    EXPECT_TRUE(WaitFor([&] { return desktopAt(99, 29) && desktopAt(85, 3); })) << session.Capture(true);
+    ASSERT_TRUE(Type("Ada"));
+    ASSERT_TRUE(session.Send("Enter"));
+    ExpectEndedCleanly();
+    EXPECT_EQ(ReadFile(Printed()), "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n");
+}
 
 } // namespace
