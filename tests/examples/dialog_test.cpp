@@ -95,7 +95,7 @@ TEST_P(DialogAnswers, PrintWhatWasTypedAfterOkAndNothingOtherwise)
         if (step.kind == STEP::TYPE)
         {
             ASSERT_TRUE(Type(step.what));
-            // Typed before the next key, which may be one a field treats as its own.
+            // On the screen before the next keys go, so that the terminal sends each on its own.
             ASSERT_TRUE(WaitFor([&] { return Screen().find(step.what) != std::string::npos; })) << Diagnosis();
         }
         else if (step.kind == STEP::KEYS)
