@@ -447,8 +447,6 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
     REFUSALS refusals;
     const bool errorBefore = file->error != 0;
 
-    out.Print("// Loading this resource file's windows: _objectTable makes their objects by class id, _userTable "
-              "finds their functions by name.\r\n");
     out.Print("#include <ui_win.hpp>\r\n");
     out.Print("#define USE_DERIVED_OBJECTS\r\n");
     std::u16string header = path;

@@ -184,7 +184,6 @@ TEST_F(SourceGeneratorTest, TheSourceOfTwoWindowsWithADerivedClass)
     StoreSample();
     ASSERT_EQ(Source(), 1);
     EXPECT_EQ(Content("app.cpp"),
-              "// Loading this resource file's windows: _objectTable makes their objects by class id, _userTable finds their functions by name.\r\n"
               "#include <ui_win.hpp>\r\n"
               "#define USE_DERIVED_OBJECTS\r\n"
               "#include \"app.hpp\"\r\n"
@@ -254,8 +253,7 @@ TEST_F(SourceGeneratorTest, TheHeaderListsTheHeaderObjectsInDirectoryOrder)
 TEST_F(SourceGeneratorTest, AFileWithoutWindowsHasEmptyTables)
 {
     ASSERT_EQ(Source(), 1);
-    EXPECT_EQ(Content("app.cpp"), "// Loading this resource file's windows: _objectTable makes their objects by class id, _userTable finds their functions by name.\r\n"
-                                  "#include <ui_win.hpp>\r\n"
+    EXPECT_EQ(Content("app.cpp"), "#include <ui_win.hpp>\r\n"
                                   "#define USE_DERIVED_OBJECTS\r\n"
                                   "#include \"app.hpp\"\r\n"
                                   "void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n"
