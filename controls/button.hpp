@@ -1,6 +1,6 @@
 // UIW_BUTTON: the push button, and by two flags also the check box and the radio button
 // (the object tables list those as UIW_CHECK_BOX, ID_CHECK_BOX, and UIW_RADIO_BUTTON,
-// ID_RADIO_BUTTON, both creating a UIW_BUTTON). A button shows a text with a hot key, a
+// ID_RADIO_BUTTON, both creating a UIW_BUTTON: the two names below). A button shows a text with a hot key, a
 // bitmap, or both; it calls its user function when it is selected, may repeat while
 // held, may act on a double click, may be its window's default button, and keeps a
 // selected state (OBJS_SELECTED) that check boxes and radio buttons show with a mark.
@@ -10,6 +10,7 @@
 // Sections:
 //   Flags        BTF_ button flags, BTS_ button status
 //   UIW_BUTTON   construction, the virtual operations, texts, flags, fields
+//   The check box and the radio button in object tables
 //
 // Sources: button.cpp (construction, Query, the stored record, New), button_display.cpp
 // (Draw and HandleEvent: the press, tracking, repeat and default-button handling).
@@ -162,4 +163,23 @@ private:
     TRV_ICHAR *readText = nullptr;
     // Pixels loaded from a resource file: the button's own even under BTF_CALLER_BITMAP.
     std::uint8_t *loadedArray = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The check box and the radio button in object tables
+// ---------------------------------------------------------------------------------------
+
+// No classes of their own, but a row of a generated object table names a class's New and
+// _className ("UIW_CHECK_BOX::New"): these let such a row compile. Both build a
+// UIW_BUTTON, whose stored flags make it the check box or the radio button.
+struct UIW_CHECK_BOX
+{
+    static constexpr UI_OBJECT_CREATOR New = &UIW_BUTTON::New;
+    static constexpr TRV_ICHAR _className[] = u"UIW_CHECK_BOX";
+};
+
+struct UIW_RADIO_BUTTON
+{
+    static constexpr UI_OBJECT_CREATOR New = &UIW_BUTTON::New;
+    static constexpr TRV_ICHAR _className[] = u"UIW_RADIO_BUTTON";
 };

@@ -4,6 +4,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/message_window.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <cwctype>
@@ -76,6 +77,9 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
     UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
     if (!window || !manager || !input) return 0;
     manager->AddObject(window);
+    // A modal loop inside another is inside that one's handling of an event.
+    static int depth = 0;
+    ++depth;
 
     EVENT_TYPE result = 0;
     while (window->screenId != 0)
@@ -83,6 +87,7 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
         UI_EVENT event;
         // The host's end answers nothing: the caller goes on as without an answer.
         if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
+        if (depth == 1) UI_PROGRAM::FollowDisplaySize();
         if (IsModalResult(event.eventType))
         {
             result = event.eventType;
@@ -107,6 +112,7 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
         }
         manager->HandleEvent(event);
     }
+    --depth;
 
     if (auto *desktop = dynamic_cast<UIW_WINDOW *>(manager)) desktop->RemoveObject(window);
     return result;

@@ -225,24 +225,41 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
 
     desktop = new UI_DESKTOP(screen, inputManager, nullptr);
     displaySizeChanges = DisplaySizeChanges();
+    sizeFollower = this;
 }
 
 // ---------------------------------------------------------------------------------------
 // The main loop
 // ---------------------------------------------------------------------------------------
 
+UI_PROGRAM *UI_PROGRAM::sizeFollower = nullptr;
+
 std::int16_t UI_PROGRAM::Run()
 {
     UI_EVENT event;
     EVENT_TYPE code = SYS_NONE;
+    const bool outermost = !inMainLoop;
+    inMainLoop = true;
     do
     {
         inputManager->FetchEvent(event, 0);
-        if (BreakRequested() || HostEnded()) return ACT_QUIT;
+        if (BreakRequested() || HostEnded())
+        {
+            code = ACT_QUIT;
+            break;
+        }
         if (DisplaySizeChanges() != displaySizeChanges) NewTextScreen();
         code = desktop->HandleEvent(event);
     } while (code != ACT_QUIT && code != SYS_DESKTOP_EMPTY);
+    if (outermost) inMainLoop = false;
     return code;
+}
+
+void UI_PROGRAM::FollowDisplaySize()
+{
+    UI_PROGRAM *program = sizeFollower;
+    if (program && !program->inMainLoop && DisplaySizeChanges() != program->displaySizeChanges)
+        program->NewTextScreen();
 }
 
 // Between two events of the main loop nothing holds the old screen: it goes, and the
@@ -273,6 +290,7 @@ void UI_PROGRAM::Shutdown()
 {
     if (shutDown) return;
     shutDown = true;
+    if (sizeFollower == this) sizeFollower = nullptr;
     delete desktop;
     desktop = nullptr;
     delete inputManager;

@@ -68,6 +68,12 @@ public:
     // changed (the terminal was resized), the text display is made anew at that size
     // before the next event goes to the desktop.
     std::int16_t Run();
+    // The main loop's step for a change of the machine's text size, for a modal loop that
+    // an application runs by itself (UIW_MODAL_DIALOG::RunModal without Run around it):
+    // when the size changed, the text display of the program last made is made anew at
+    // that size. Nothing while the program's main loop runs: a modal loop inside it is
+    // inside an event's handling, which may hold the screen.
+    static void FollowDisplaySize();
 
     // [SECTION] The shut-down
     // Deletes the desktop, the input manager (the devices put the hardware back), the
@@ -115,6 +121,9 @@ private:
     void EnsureCodePageMap(const char *path);
     void NewTextScreen();
 
+    // The program FollowDisplaySize keeps at the machine's size; null once it shut down.
+    static UI_PROGRAM *sizeFollower;
+    bool inMainLoop = false;
     bool shutDown = false;
     bool ownsMachine = false; // StartHost started the machine: the shut-down stops it
     std::uint32_t displaySizeChanges = 0; // DisplaySizeChanges when the screen was made

@@ -430,6 +430,37 @@ TEST_F(ButtonStoreTest, ImageNamesThatArePathsAndDamagedImagesLoadNothing)
     UI_WINDOW_OBJECT::defaultStorage = nullptr;
 }
 
+// The rows a generated source writes for the check box and the radio button name them as
+// classes: they compile, and build a check box and a radio button from the stored window.
+TEST_F(ButtonStoreTest, GeneratedRowsOfCheckBoxesAndRadioButtonsBuildThem)
+{
+    UI_ITEM generated[] = {
+        {ID_CHECK_BOX, TRV_VOIDF(UIW_CHECK_BOX::New), UIW_CHECK_BOX::_className, 0},
+        {ID_RADIO_BUTTON, TRV_VOIDF(UIW_RADIO_BUTTON::New), UIW_RADIO_BUTTON::_className, 0},
+        {ID_END, TRV_NULLP(void), TRV_NULLP(TRV_ICHAR), 0},
+    };
+    EXPECT_EQ(std::u16string(UIW_CHECK_BOX::_className), u"UIW_CHECK_BOX");
+    EXPECT_EQ(std::u16string(UIW_RADIO_BUTTON::_className), u"UIW_RADIO_BUTTON");
+
+    // Stored under their own class ids, as the editor stores them.
+    UIW_WINDOW stored(0, 0, 30, 5, 0, 0);
+    stored.AddObject(new UIW_BUTTON(1, 1, 12, u"&News", BTF_CHECK_BOX, 0))->objectId = ID_CHECK_BOX;
+    stored.AddObject(new UIW_BUTTON(1, 2, 12, u"&Post", BTF_RADIO_BUTTON, 0))->objectId = ID_RADIO_BUTTON;
+    {
+        TRV_STORED_OBJECT out(&memory, u"~window", 0, CREATE);
+        stored.WriteObject(nullptr, &memory, &out, generated, nullptr);
+    }
+    TRV_STORED_OBJECT_VIEW in(&memory, u"~window");
+    UIW_WINDOW loaded(nullptr, &memory, &in, generated, nullptr);
+    ASSERT_FALSE(loaded.status & OBJS_READ_ERROR);
+    auto *box = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(loaded.first));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsKindOf(ID_CHECK_BOX));
+    auto *radio = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(box->next));
+    ASSERT_NE(radio, nullptr);
+    EXPECT_TRUE(radio->IsKindOf(ID_RADIO_BUTTON));
+}
+
 TEST_F(ButtonStoreTest, CallerBitmapIsTakenInPlaceAndNeverFreed)
 {
     static std::uint8_t pixels[4] = {1, 2, 3, 4};

@@ -2,9 +2,7 @@
 // in a terminal of its own (tmux), where it takes the terminal by itself, shows its
 // window, takes what is typed and ends with the button; it follows the terminal's size;
 // it ends when the terminal goes away; and it refuses to start where it cannot run.
-//
-// The terminal tests skip only when tmux is not installed. Every wait is bounded.
-#include "tests/platform/host/tmux_fixture.hpp"
+#include "tests/examples/example_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +14,19 @@
 namespace
 {
 
-using namespace tmux_fixture;
+using namespace example_session;
 
 fs::path Hello()
 {
-    return fs::path(TORV_TEST_DATA) / "examples" / "hello";
+    return Example("hello");
 }
 
-class HelloEndToEnd : public ::testing::Test
+class HelloEndToEnd : public EXAMPLE_TEST
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(Hello())) << Hello() << " is built with the tests";
-        if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_FALSE(session.directory.empty());
-        log = session.File("log");
-    }
+    HelloEndToEnd() : EXAMPLE_TEST("hello") {}
 
-    // The session runs the application between two readings of the terminal's settings,
-    // then notes its exit status.
-    void Start(const std::string &before = "")
-    {
-        const std::string script =
-            before + "stty -g >" + Quoted(session.File("stty.before")) + "; " + Environment(TORV_TEST_DATA) +
-            " timeout --foreground 60 " + Quoted(Hello().string()) + " 2>" + Quoted(session.File("stderr")) +
-            "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") + "; stty -g >" +
-            Quoted(session.File("stty.after")) + "; mv " + Quoted(log.string() + ".part") + " " +
-            Quoted(log.string()) + "; sleep 30";
-        ASSERT_TRUE(session.Start(script));
-        ASSERT_TRUE(WaitFor([&] { return Screen().find("Name:") != std::string::npos; })) << Diagnosis();
-    }
-    std::string Screen() const { return session.Capture(); }
-    std::string Diagnosis() const
-    {
-        return "screen:\n" + Screen() + "stderr:\n" + ReadFile(session.File("stderr"));
-    }
-
-    TMUX_SESSION session;
-    fs::path log;
+    void Start(const std::string &before = "") { EXAMPLE_TEST::Start("Name:", before); }
 };
 
 TEST_F(HelloEndToEnd, ShowsItsWindowTakesTheNameAndEndsWithTheButton)
@@ -65,7 +37,7 @@ TEST_F(HelloEndToEnd, ShowsItsWindowTakesTheNameAndEndsWithTheButton)
     // Tab to the button, Enter chooses it.
     ASSERT_TRUE(session.Send("Tab"));
     ASSERT_TRUE(session.Send("Enter"));
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); })) << Diagnosis();
+    ASSERT_TRUE(Ended()) << Diagnosis();
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
     EXPECT_EQ(ReadFile(session.File("stty.before")), ReadFile(session.File("stty.after")));
     EXPECT_EQ(ReadFile(session.File("stderr")), "");

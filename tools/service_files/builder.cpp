@@ -513,6 +513,21 @@ bool BuildInto(TRV_STORAGE &storage)
 
 } // namespace
 
+bool ReadDescriptionFile(const std::string &description, std::vector<std::unique_ptr<NODE>> &resources)
+{
+    std::ifstream in(description, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "%s: cannot read the description\n", description.c_str());
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    for (auto &resource : ParseDescription(description, content.str()))
+        resources.push_back(std::move(resource));
+    return true;
+}
+
 int BuildDescriptionFiles(const std::vector<std::string> &descriptions, const std::string &outputDirectory)
 {
     if (descriptions.empty()) return 1;
@@ -521,18 +536,7 @@ int BuildDescriptionFiles(const std::vector<std::string> &descriptions, const st
     try
     {
         for (const std::string &description : descriptions)
-        {
-            std::ifstream in(description, std::ios::binary);
-            if (!in)
-            {
-                std::fprintf(stderr, "%s: cannot read the description\n", description.c_str());
-                return 1;
-            }
-            std::ostringstream content;
-            content << in.rdbuf();
-            for (auto &resource : ParseDescription(description, content.str()))
-                resources.push_back(std::move(resource));
-        }
+            if (!ReadDescriptionFile(description, resources)) return 1;
         // Both layouts are checked before either file is written.
         for (DISPLAY display : {DISPLAY::TEXT, DISPLAY::GRAPHICS})
         {

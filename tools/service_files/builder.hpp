@@ -3,7 +3,7 @@
 // Sections:
 //   MAKER            what a class's maker reads its attributes through
 //   CLASS_ROW        the table of classes (classes.cpp)
-//   Building         BuildResources, BuildDescriptionFiles
+//   Building         BuildResources, ReadDescriptionFile, BuildDescriptionFiles
 #pragma once
 
 #include "tools/service_files/description.hpp"
@@ -98,6 +98,10 @@ UI_WINDOW_OBJECT *BuildObject(const NODE &node, BUILD_STATE &state);
 // Stores every resource of the description for display into storage, whose root is its
 // current directory. Throws DESCRIPTION_ERROR.
 void BuildResources(const std::vector<std::unique_ptr<NODE>> &resources, DISPLAY display, TRV_STORAGE &storage);
+
+// Reads a description file and appends its resources; false after a message on standard
+// error when the file cannot be read. Throws DESCRIPTION_ERROR.
+bool ReadDescriptionFile(const std::string &description, std::vector<std::unique_ptr<NODE>> &resources);
 
 // Reads the description files of one resource file (NAME.txt and its parts NAME.PART.txt,
 // the resources of each in turn), builds them for both displays and writes

@@ -1,0 +1,95 @@
+// The editor's part of the dialog example, done by the build: a resource file and the
+// sources generated from it, as the editor's File > Save leaves them, from a description
+// of the windows (data/service_files/FORMAT.md) in place of a session in the editor.
+//
+//   make_resource_file DESCRIPTION OUTPUT.dat
+//
+// stores the description's resources (the text layout) into OUTPUT.dat with the
+// library's own writers, then writes OUTPUT.cpp and OUTPUT.hpp beside it with the
+// editor's source generator over the file and the object table in force. An error stops
+// it with a message and a status of 1.
+#include "editor/services/source_generator.hpp"
+#include "foundation/storage/path_names.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/window/window_object.hpp"
+#include "tools/data_file.hpp"
+#include "tools/service_files/builder.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// What the generator could not write or left out stops the build: the example is to
+// compile from what it wrote.
+class REPORTING_LISTENER : public TWB_SOURCE_LISTENER
+{
+public:
+    void Refused(const std::vector<std::u16string> &names) override
+    {
+        for (const std::u16string &name : names)
+            std::fprintf(stderr, "make_resource_file: %s is no C++ name: it was left out\n",
+                         NarrowPath(name.c_str()).c_str());
+        failed = true;
+    }
+    void Failed(const std::u16string &what) override
+    {
+        std::fprintf(stderr, "make_resource_file: cannot write %s\n", NarrowPath(what.c_str()).c_str());
+        failed = true;
+    }
+    bool failed = false;
+};
+
+// The build in progress, for the data-file writer's call-back.
+const std::vector<std::unique_ptr<NODE>> *resources = nullptr;
+std::u16string sourcePath, headerPath;
+
+bool Build(TRV_STORAGE &storage)
+{
+    try
+    {
+        BuildResources(*resources, DISPLAY::TEXT, storage);
+    }
+    catch (const DESCRIPTION_ERROR &error)
+    {
+        std::fprintf(stderr, "%s\n", error.what());
+        return false;
+    }
+    // The save's order: the source (which writes its own objects into the file), then
+    // the header, which copies them too.
+    REPORTING_LISTENER listener;
+    const bool written = TWB_GenerateSource(&storage, UI_WINDOW_OBJECT::objectTable, sourcePath, listener) &&
+                         TWB_GenerateHeader(&storage, headerPath, listener);
+    return written && !listener.failed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: make_resource_file DESCRIPTION OUTPUT.dat\n");
+        return 2;
+    }
+    const std::string output = argv[2];
+    std::vector<std::unique_ptr<NODE>> parsed;
+    try
+    {
+        if (!ReadDescriptionFile(argv[1], parsed)) return 1;
+    }
+    catch (const DESCRIPTION_ERROR &error)
+    {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    resources = &parsed;
+    sourcePath = headerPath = WidenPath(output);
+    TRV_PATH_NAMES::SetExtension(sourcePath, u".cpp");
+    TRV_PATH_NAMES::SetExtension(headerPath, u".hpp");
+    return WriteDataFile("make_resource_file", output, Build);
+}
