@@ -26,7 +26,6 @@
 #include "editors/message/message_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "kernel/system/error_system.hpp"
-#include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
 
@@ -147,10 +146,7 @@ int TWB_MESSAGE_EDITOR::WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *nam
             names += (names.empty() ? u"" : u", ") + refused;
         TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
         messages.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, MSG_NOT_IDENTIFIERS, u"%s", names.c_str());
-        if (errorSystem)
-            errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
-        else
-            SpeakerTone();
+        TWB_ShowReport(text);
     }
     return result;
 }
