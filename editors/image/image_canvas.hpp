@@ -224,7 +224,11 @@ private:
     {
         UI_POINT centre;
         int column, row;
+        bool joined; // the stroke's last position lay on the cells too: nothing left them between
     };
+    // Hands every pixel of the line from (x0, y0) to (x1, y1) to visit, in the order and
+    // with the rounding of the line tool.
+    template <typename VISIT> static void ForLinePixels(int x0, int y0, int x1, int y1, VISIT visit);
     // The tracking loop shared by the tools; step runs for every mouse event inside.
     template <typename STEP> EVENT_TYPE Track(const UI_EVENT &start, STEP step);
     // Replaces size and pixels after a reader succeeded with its headers: a new array of
