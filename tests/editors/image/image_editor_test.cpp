@@ -259,6 +259,125 @@ TEST_F(ImageEditor, AStoredRecordOfABadSizeOrShortIsNotTaken)
     }
 }
 
+// A stored record holds up to 65535 pixels; a load of one that cannot be read opens no
+// window under its name (whose Store would write a blank over it) and says so.
+TEST_F(ImageEditor, LoadOpensEveryStoredSizeAndAnUnreadableImageOpensNoWindow)
+{
+    WriteWorkFile();
+    TRV_STORAGE *file = Open();
+    file->MakeDirectory(u"~UI_BITMAP");
+    const struct
+    {
+        const TRV_ICHAR *name;
+        std::int16_t width, height;
+        int pixels;
+        bool opens;
+    } records[] = {{u"LARGE", 300, 200, 60000, true},   {u"LARGEST", 255, 257, 65535, true},
+                   {u"TOO_MANY", 256, 256, 65536, false}, {u"SHORT", 4, 4, 10, false},
+                   {u"NEGATIVE", -4, 4, 16, false}};
+    for (const auto &r : records)
+    {
+        std::u16string path = std::u16string(u"~UI_BITMAP~") + r.name;
+        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
+        object.WriteInt16(r.width);
+        object.WriteInt16(r.height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(r.pixels), 3);
+        object.WriteBytes(bytes.data(), 1, r.pixels);
+    }
+    for (const auto &r : records)
+    {
+        SCOPED_TRACE(Narrow(r.name));
+        TWB_IMAGE_EDITOR::_currentImageDirectory = u"~UI_BITMAP";
+        reports.clear();
+        UI_EVENT load(-TWB_CMD_RESOURCE_LOAD, 0);
+        load.detail.payload = const_cast<TRV_ICHAR *>(r.name);
+        editor->HandleEvent(load);
+        // The second pass, once the dialog has gone, when the first posted one.
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            if (queued.eventType == -TWB_CMD_RESOURCE_LOAD) editor->HandleEvent(queued);
+        TWB_IMAGE_WINDOW *window = TWB_IMAGE_EDITOR::CurrentImageWindow();
+        EXPECT_EQ(editor->pendingWindow, nullptr);
+        if (!r.opens)
+        {
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(reports.size(), 1u);
+            continue;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(Text(window->Query(QUERY_GET_TEXT, nullptr)), std::u16string(r.name));
+        std::int16_t width = 0, height = 0;
+        std::uint8_t *pixels = nullptr;
+        window->zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, r.width);
+        EXPECT_EQ(height, r.height);
+        EXPECT_EQ(pixels[r.pixels - 1], 3);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+}
+
+// A confirmed exit waits on the save; a save that fails stops it, so that the next save
+// that works does not end the program unasked.
+TEST_F(ImageEditor, ASaveThatFailsKeepsTheChangesAndStopsTheExit)
+{
+    fs::create_directory(fs::path(directory) / "sub");
+    WriteWorkFile(u"sub/work.dat");
+    Open(u"sub/work.dat");
+    NewImage(TWB_CMD_NEW_BITMAP);
+    fs::remove_all(fs::path(directory) / "sub");
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0)), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    // Saved elsewhere: nothing left unsaved, and no exit follows.
+    DrainQueue(*input);
+    const std::u16string other = (fs::path(directory) / "other.dat").u16string();
+    UI_EVENT saveAs(-TWB_CMD_FILE_SAVE_AS, 0);
+    saveAs.detail.payload = const_cast<TRV_ICHAR *>(other.c_str());
+    EXPECT_EQ(editor->HandleEvent(saveAs), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 0);
+    for (const UI_EVENT &event : DrainQueue(*input))
+        EXPECT_NE(event.eventType, ACT_QUIT);
+    _exitState = 0;
+}
+
+// The size fields are fields to type into, framed as such: a number typed over the one
+// shown is the size Size gives.
+TEST_F(ImageEditor, TheSizeFieldsTakeANumberTypedOverTheirsAndSizeGivesIt)
+{
+    for (EVENT_TYPE command : {TWB_CMD_NEW_BITMAP, TWB_CMD_NEW_ICON, TWB_CMD_NEW_MOUSE})
+    {
+        SCOPED_TRACE(command);
+        TWB_IMAGE_WINDOW *window = NewImage(command);
+        ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+        for (std::uint16_t id : {IMAGE_WIDTH_FIELD, IMAGE_HEIGHT_FIELD})
+        {
+            auto *field = static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->flags & OBJF_BORDER) << id;
+            EXPECT_FALSE(field->flags & (OBJF_NON_SELECTABLE | OBJF_VIEW_ONLY | OBJF_READ_ONLY)) << id;
+        }
+        const auto key = [&](std::uint16_t code, std::uint16_t shift = 0) {
+            UI_EVENT event(DEV_KEYBOARD, code, UI_KEY_INFO{shift, static_cast<std::uint16_t>(code & 0xFF)});
+            desktop->HandleEvent(event);
+            for (const UI_EVENT &queued : DrainQueue(*input))
+                desktop->HandleEvent(queued);
+        };
+        constexpr std::uint16_t ALT = 0x0008;
+        key(0x1100, ALT); // Alt+W: the width
+        key(0x0332);      // 2
+        key(0x0B30);      // 0
+        key(0x2300, ALT); // Alt+H: the height
+        key(0x0635);      // 5
+        key(0x2C00, ALT); // Alt+Z: Size
+        std::int16_t width = 0, height = 0;
+        window->zoomed->GetImage(nullptr, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 20);
+        EXPECT_EQ(height, 5);
+    }
+}
+
 TEST_F(ImageEditor, ApplySizeClampsWritesBackAndKeepsTheMiddleInBothViews)
 {
     TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
