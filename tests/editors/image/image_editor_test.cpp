@@ -5,6 +5,8 @@
 #include "editors/image/image_editor.hpp"
 #include "editors/image/image_window.hpp"
 
+#include "controls/button.hpp"
+
 #include "tests/editor/services/storage_fixture.hpp"
 
 #include <memory>
@@ -142,6 +144,66 @@ TEST_F(ImageEditor, TypeItemsFollowTheFrontWindowWithTheGridOnAndOff)
         EXPECT_FALSE(Selectable(140));
         EXPECT_FALSE(Selectable(84));
     }
+}
+
+// Each kind of image has its items in the menus (store, store as, clear, close), with
+// their commands; they are selectable while an image of that kind is in front.
+TEST_F(ImageEditor, EachKindsItemsAreThereWithTheirCommandsAndFollowTheFrontImage)
+{
+    struct KIND
+    {
+        EVENT_TYPE newCommand;
+        std::uint16_t items[4]; // store as, store, clear, close
+    };
+    const KIND kinds[] = {{TWB_CMD_NEW_BITMAP, {77, 78, 104, 105}},
+                          {TWB_CMD_NEW_ICON, {84, 85, 106, 107}},
+                          {TWB_CMD_NEW_MOUSE, {97, 98, 108, 109}}};
+    const EVENT_TYPE commands[] = {TWB_CMD_RESOURCE_STORE_AS, TWB_CMD_RESOURCE_STORE, TWB_CMD_CLEAR_IMAGE,
+                                   TWB_CMD_RESOURCE_CLOSE};
+    for (const KIND &kind : kinds)
+        for (int i = 0; i < 4; ++i)
+        {
+            std::uint16_t id = kind.items[i];
+            auto *item = dynamic_cast<UIW_BUTTON *>(
+                static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)));
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_EQ(item->value, commands[i]) << id;
+            EXPECT_FALSE(Selectable(id)) << "no image window: " << id;
+        }
+    for (const KIND &front : kinds)
+    {
+        editor->Query(TWB_QUERY_SELECT_OBJECT, NewImage(front.newCommand));
+        for (const KIND &kind : kinds)
+            for (std::uint16_t id : kind.items)
+                EXPECT_EQ(Selectable(id), &kind == &front) << "front " << front.newCommand << ", item " << id;
+    }
+    // The front image's Clear and Close act on it.
+    TWB_IMAGE_WINDOW *pointer = TWB_IMAGE_EDITOR::CurrentImageWindow();
+    std::uint8_t *pixels = nullptr;
+    pointer->zoomed->GetImage(&pixels, nullptr, nullptr, nullptr, nullptr);
+    pixels[0] = 3;
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_CLEAR_IMAGE, 0)), TWB_CMD_CLEAR_IMAGE);
+    EXPECT_EQ(pixels[0], 15);
+    answers = {MSGWIN_REPLY_NO};
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0)), TWB_CMD_RESOURCE_CLOSE);
+    EXPECT_NE(TWB_IMAGE_EDITOR::CurrentImageWindow(), pointer);
+}
+
+// On the text display the grid lines, whose cells are too small for them, are of no use:
+// their menu is not selectable.
+TEST_F(ImageEditor, OnTheTextDisplayTheGridsMenuIsNotSelectable)
+{
+    EXPECT_FALSE(Selectable(IMAGE_TEXT_PULL_DOWN));
+    std::uint16_t grid = IMAGE_GRID_ITEM;
+    auto *item = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &grid));
+    ASSERT_NE(item, nullptr);
+    std::uint16_t menu = IMAGE_TEXT_PULL_DOWN;
+    auto *pullDown = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &menu));
+    ASSERT_NE(pullDown, nullptr);
+    bool inIt = false;
+    for (UI_WINDOW_OBJECT *up = item->parent; up && !inIt; up = up->parent)
+        inIt = up == pullDown;
+    EXPECT_TRUE(inIt) << "the grid item lies in that menu";
 }
 
 TEST_F(ImageEditor, ToolsBrushSizesAndColoursAreShared)
