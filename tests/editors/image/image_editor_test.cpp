@@ -64,6 +64,17 @@ protected:
         if (field) field->Query(QUERY_GET_VALUE, &value);
         return value;
     }
+    // A record of "~UI_BITMAP" as a file may hold it: its size, then that many pixels of 3.
+    static void StoreBitmap(TRV_STORAGE *file, const TRV_ICHAR *name, std::int16_t width, std::int16_t height,
+                            int pixels)
+    {
+        const std::u16string path = std::u16string(u"~UI_BITMAP~") + name;
+        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
+        object.WriteInt16(width);
+        object.WriteInt16(height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pixels), 3);
+        if (pixels) object.WriteBytes(bytes.data(), 1, pixels);
+    }
     TWB_IMAGE_EDITOR *editor = nullptr;
 };
 
@@ -288,42 +299,10 @@ TEST_F(ImageEditor, RecordsRoundTripWithTheHotSpotOfAPointerOnly)
     }
 }
 
-TEST_F(ImageEditor, AStoredRecordOfABadSizeOrShortIsNotTaken)
-{
-    WriteWorkFile();
-    TRV_STORAGE *file = Open();
-    file->MakeDirectory(u"~UI_BITMAP");
-    const struct
-    {
-        const TRV_ICHAR *name;
-        std::int16_t width, height;
-        int pixels;
-    } records[] = {
-        {u"NEGATIVE", -4, 4, 16}, {u"ZERO", 0, 4, 0}, {u"HUGE", 200, 200, 16}, {u"SHORT", 4, 4, 10}};
-    for (const auto &r : records)
-    {
-        std::u16string path = std::u16string(u"~UI_BITMAP~") + r.name;
-        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
-        object.WriteInt16(r.width);
-        object.WriteInt16(r.height);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(r.pixels), 3);
-        if (r.pixels) object.WriteBytes(bytes.data(), 1, r.pixels);
-    }
-    for (const auto &r : records)
-    {
-        TWB_IMAGE_WINDOW window(r.name, IMF_BITMAP);
-        std::uint8_t *pixels = nullptr;
-        std::int16_t width = 0, height = 0;
-        window.zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
-        EXPECT_EQ(width, 16) << Narrow(r.name);
-        EXPECT_EQ(height, 16);
-        EXPECT_EQ(pixels[0], 15);
-    }
-}
-
-// A stored record holds up to 65535 pixels; a load of one that cannot be read opens no
-// window under its name (whose Store would write a blank over it) and says so.
-TEST_F(ImageEditor, LoadOpensEveryStoredSizeAndAnUnreadableImageOpensNoWindow)
+// A stored record holds up to 65535 pixels. One that cannot be read leaves a window made
+// with its name blank, and a load of it opens no window (whose Store would write a blank
+// over it) and says so.
+TEST_F(ImageEditor, StoredRecordsOfEverySizeLoadAndOnesThatCannotBeReadOpenNoWindow)
 {
     WriteWorkFile();
     TRV_STORAGE *file = Open();
@@ -336,19 +315,23 @@ TEST_F(ImageEditor, LoadOpensEveryStoredSizeAndAnUnreadableImageOpensNoWindow)
         bool opens;
     } records[] = {{u"LARGE", 300, 200, 60000, true},   {u"LARGEST", 255, 257, 65535, true},
                    {u"TOO_MANY", 256, 256, 65536, false}, {u"SHORT", 4, 4, 10, false},
-                   {u"NEGATIVE", -4, 4, 16, false}};
+                   {u"NEGATIVE", -4, 4, 16, false},       {u"ZERO", 0, 4, 0, false},
+                   {u"HUGE", 200, 200, 16, false}};
     for (const auto &r : records)
-    {
-        std::u16string path = std::u16string(u"~UI_BITMAP~") + r.name;
-        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
-        object.WriteInt16(r.width);
-        object.WriteInt16(r.height);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(r.pixels), 3);
-        object.WriteBytes(bytes.data(), 1, r.pixels);
-    }
+        StoreBitmap(file, r.name, r.width, r.height, r.pixels);
     for (const auto &r : records)
     {
         SCOPED_TRACE(Narrow(r.name));
+        if (!r.opens)
+        {
+            TWB_IMAGE_WINDOW window(r.name, IMF_BITMAP);
+            std::uint8_t *pixels = nullptr;
+            std::int16_t width = 0, height = 0;
+            window.zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+            EXPECT_EQ(width, 16);
+            EXPECT_EQ(height, 16);
+            EXPECT_EQ(pixels[0], 15);
+        }
         TWB_IMAGE_EDITOR::_currentImageDirectory = u"~UI_BITMAP";
         reports.clear();
         UI_EVENT load(-TWB_CMD_RESOURCE_LOAD, 0);

@@ -59,6 +59,15 @@ protected:
         }
         return bytes;
     }
+    // The tool writes the 8 x 3 RGBA bytes as options names ("-type Palette BMP3") into
+    // the file; false when it could not.
+    bool ToolWrites(const std::string &rgba, const std::string &options, const std::string &file)
+    {
+        Plant("in.rgba", rgba);
+        const std::string command = "convert -size 8x3 -depth 8 'RGBA:" + Full("in.rgba") + "' " + options + ":'" +
+                                    Full(file) + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
     // The transparent pixels' colours do not matter, only that they are transparent.
     static std::string ClearTransparent(std::string rgba)
     {
@@ -71,6 +80,15 @@ protected:
 // 8 x 3: every colour, a transparent pixel and a width that needs padding in 4-bit rows.
 const PIXELS IMAGE = {0,  1,  2,  3,  4,  5,  6,  7, 8, 9, 10, 11, 12, 13, 14, 15,
                       15, 255, 0, 15, 0, 12, 9, 1};
+
+// The image as the tool is given it: the transparent pixel white.
+PIXELS Opaque()
+{
+    PIXELS opaque = IMAGE;
+    for (auto &v : opaque)
+        if (v == 255) v = 15;
+    return opaque;
+}
 
 TEST_F(IndependentReader, WhatTheWritersWriteShowsTheSamePixelsThere)
 {
@@ -109,10 +127,7 @@ TEST_F(IndependentReader, WhatTheWritersWriteShowsTheSamePixelsThere)
 
 TEST_F(IndependentReader, WhatTheToolWritesReadsRightHere)
 {
-    PIXELS opaque = IMAGE;
-    for (auto &v : opaque)
-        if (v == 255) v = 15;
-    Plant("in.rgba", Rgba(opaque, 15, false));
+    const PIXELS opaque = Opaque();
     struct CASE
     {
         const char *name;
@@ -127,9 +142,7 @@ TEST_F(IndependentReader, WhatTheToolWritesReadsRightHere)
     };
     for (const CASE &c : cases)
     {
-        const std::string command = "convert -size 8x3 -depth 8 'RGBA:" + Full("in.rgba") + "' " + c.options + ":'" +
-                                    Full("made") + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        ASSERT_TRUE(ToolWrites(Rgba(opaque, 15, false), c.options, "made")) << c.name;
         TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
         std::int16_t result = Import(canvas, c.format, Content("made"));
         if (result != 0 && c.fallback) result = Import(canvas, c.fallback, Content("made"));
@@ -184,14 +197,9 @@ TEST_F(IndependentReader, LargeImagesShowTheSamePixelsThere)
 // palette colours nearest to them; "None" is transparent.
 TEST_F(IndependentReader, TheToolsXpmColoursComeInAsTheNearestPaletteColours)
 {
-    PIXELS opaque = IMAGE;
-    for (auto &v : opaque)
-        if (v == 255) v = 15;
     // The tool names the colours it knows (red, navy, white) and writes the rest in hex.
-    Plant("in.rgba", Rgba(opaque, 15, false));
-    std::string command = "convert -size 8x3 -depth 8 'RGBA:" + Full("in.rgba") + "' XPM:'" + Full("made.xpm") +
-                          "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const PIXELS opaque = Opaque();
+    ASSERT_TRUE(ToolWrites(Rgba(opaque, 15, false), "XPM", "made.xpm"));
     TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
     ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, Content("made.xpm")), 0);
     EXPECT_EQ(PixelsOf(canvas), opaque);
@@ -207,10 +215,7 @@ TEST_F(IndependentReader, TheToolsXpmColoursComeInAsTheNearestPaletteColours)
         nearby += std::string{shade(RGB[index][0]), shade(RGB[index][1]), shade(RGB[index][2]),
                               v == 255 ? '\0' : '\xFF'};
     }
-    Plant("near.rgba", nearby);
-    command = "convert -size 8x3 -depth 8 'RGBA:" + Full("near.rgba") + "' XPM:'" + Full("near.xpm") +
-              "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(ToolWrites(nearby, "XPM", "near.xpm"));
     ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, Content("near.xpm")), 0);
     EXPECT_EQ(PixelsOf(canvas), IMAGE);
 }
@@ -219,10 +224,6 @@ TEST_F(IndependentReader, TheToolsXpmColoursComeInAsTheNearestPaletteColours)
 // refuse them and what they are is told.
 TEST_F(IndependentReader, TheToolsDefaultBitmapAndPngAreRefusedAndTold)
 {
-    PIXELS opaque = IMAGE;
-    for (auto &v : opaque)
-        if (v == 255) v = 15;
-    Plant("in.rgba", Rgba(opaque, 15, false));
     struct CASE
     {
         const char *name;
@@ -237,9 +238,8 @@ TEST_F(IndependentReader, TheToolsDefaultBitmapAndPngAreRefusedAndTold)
     };
     for (const CASE &c : cases)
     {
-        const std::string command = "convert -size 8x3 -depth 8 'RGBA:" + Full("in.rgba") + "' -type TrueColor " +
-                                    c.coder + ":'" + Full("made") + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        ASSERT_TRUE(ToolWrites(Rgba(Opaque(), 15, false), std::string("-type TrueColor ") + c.coder, "made"))
+            << c.name;
         TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
         const std::int16_t windows = Import(canvas, IMAGE_FORMAT_BMP, Content("made"));
         EXPECT_NE(windows, 0) << c.name;
