@@ -15,6 +15,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
@@ -89,6 +90,15 @@ EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service)
 {
     if (service)
         service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    else
+        SpeakerTone();
+    return -1;
+}
+
+EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text)
+{
+    if (UI_WINDOW_OBJECT::errorSystem)
+        UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", text ? text : u"");
     else
         SpeakerTone();
     return -1;

@@ -302,6 +302,10 @@ bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make
 // the service, a beep. Always -1, the answer of a command that failed.
 EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service);
 
+// Shows text through the error system; without one, a beep. Always -1, the answer of a
+// command that failed.
+EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text);
+
 // The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
 // desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and
 // TWB_QUERY_GET_TITLE (ownTitle, also stored into data when given). The answer with

@@ -130,7 +130,8 @@ public:
     // New, Open, Delete (and Save As): the file dialog for the code; -2 without it. New
     // and Open ask to save unsaved changes first.
     EVENT_TYPE FileRequest(const UI_EVENT &event);
-    // The save question: 0 for No (or nothing to save), the save's answer for Yes.
+    // The save question: 0 for No (or nothing to save), the save's answer for Yes, -1 for
+    // Cancel (or a question that could not be asked), which stops the caller.
     // ANSWER_PENDING when the untitled file's Save As is asking for a name: the caller
     // is then deferred (Defer) until it has answered.
     EVENT_TYPE AskSave();

@@ -158,15 +158,18 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
     // The question's icon comes from the editor's own file.
     TRV_STORAGE_VIEW *storage = defaultStorage;
     defaultStorage = TWB_WindowEditorFile();
-    auto *question = new (std::nothrow) TWB_MESSAGE_WINDOW(messageTable.FindText(MSG_SAVE_TITLE), u"QUESTION",
-                                                           MSGWIN_YES | MSGWIN_NO, MSGWIN_YES, u"%s", text);
+    // Cancel, as at the exit, leaves the open file as it is: the command stops.
+    auto *question =
+        new (std::nothrow) TWB_MESSAGE_WINDOW(messageTable.FindText(MSG_SAVE_TITLE), u"QUESTION",
+                                              MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES, u"%s", text);
     defaultStorage = storage;
-    if (!question) return 0;
+    if (!question) return -1;
     SpeakerTone();
     const EVENT_TYPE answer =
         twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();
     delete question;
-    if (answer != MSGWIN_REPLY_YES) return 0;
+    if (answer == MSGWIN_REPLY_NO) return 0;
+    if (answer != MSGWIN_REPLY_YES) return -1;
 
     const EVENT_TYPE saved = FileSave(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
     // An untitled file is saved as: its dialog is asking for the name now.

@@ -429,12 +429,10 @@ std::u16string HeaderName(const TRV_ICHAR *line)
     return at;
 }
 
-// A context name is one entry of "~UI_HELP": no path, no pattern, and short enough to be
-// stored.
+// A context name is one entry of "~UI_HELP": no path, no pattern.
 bool IsContextName(const std::u16string &name)
 {
-    return IsStorableName(name) && name.size() <= TWB_TEXT_EXCHANGE::HELP_NAME_LIMIT &&
-           name.find_first_of(u"*?") == std::u16string::npos;
+    return IsStorableName(name) && name.find_first_of(u"*?") == std::u16string::npos;
 }
 
 // The stored name of the context called name (letter case ignored), and its number.
@@ -509,7 +507,8 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
     TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1];
     while (reader.ReadLine(line) >= 0)
     {
-        const std::u16string name = HeaderName(line);
+        std::u16string name = HeaderName(line);
+        if (name.size() > static_cast<std::size_t>(HELP_NAME_LIMIT)) name.resize(HELP_NAME_LIMIT);
         if (name.empty())
         {
             if (context.active) context.body.emplace_back(line);

@@ -31,7 +31,6 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/error_system.hpp"
-#include "kernel/system/hardware.hpp"
 #include "kernel/window/object_ids.hpp"
 
 #include <new>
@@ -223,10 +222,7 @@ EVENT_TYPE TWB_HELP_EDITOR::CloseHelpFile(const UI_EVENT &event)
 
 void TWB_HELP_EDITOR::Report(const TRV_ICHAR *text) const
 {
-    if (errorSystem)
-        errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
-    else
-        SpeakerTone();
+    TWB_ShowReport(text);
 }
 
 // ---------------------------------------------------------------------------------------

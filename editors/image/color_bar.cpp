@@ -3,7 +3,7 @@
 // Sections:
 //   Construction
 //   Query
-//   Draw          background rows, the cells, the marked cell's outline
+//   Draw          background rows, the cells, the marked cell's frame
 //   HandleEvent   set-up and the click
 #include "editors/image/color_bar.hpp"
 
@@ -13,8 +13,16 @@
 namespace
 {
 
-constexpr std::int16_t OUTLINE_COLOUR = 0;
 constexpr std::int16_t TRANSPARENT = 255;
+// The marked cell's frame: this many pixels wide, black on the light colours and white
+// on the dark ones, so that it shows on every colour.
+constexpr int MARK_WIDTH = 2;
+constexpr std::int16_t MARK_ON_LIGHT = 0;
+constexpr std::int16_t MARK_ON_DARK = 15;
+// The palette colours of luminance 128 and more: grey, light grey, light green, light
+// cyan, yellow and white.
+constexpr bool lightColours[16] = {false, false, false, false, false, false, false, true,
+                                   true,  false, true,  true,  false, false, true,  true};
 
 std::int16_t Word(int value)
 {
@@ -82,9 +90,12 @@ EVENT_TYPE TWB_COLOR_BAR::Draw(const UI_EVENT &, EVENT_TYPE ccode)
         const int left = region.left + i * cellWidth;
         screen.DrawRectangle(screenId, Word(left), area.top, Word(left + cellWidth - 1), area.bottom,
                              ImageSolidColour(i), 0, true, false, &clipRegion);
-        if (i == selected)
-            screen.DrawRectangle(screenId, Word(left), region.top, Word(left + cellWidth - 1), region.bottom,
-                                 ImageSolidColour(OUTLINE_COLOUR), 1, false, false, &clipRegion);
+        if (i != selected) continue;
+        const UI_COLOR_SET *mark = ImageSolidColour(lightColours[i] ? MARK_ON_LIGHT : MARK_ON_DARK);
+        for (int inset = 0; inset < MARK_WIDTH; ++inset)
+            screen.DrawRectangle(screenId, Word(left + inset), Word(region.top + inset),
+                                 Word(left + cellWidth - 1 - inset), Word(region.bottom - inset), mark, 1, false,
+                                 false, &clipRegion);
     }
     screen.EndUpdate(screenId);
     return ccode;

@@ -61,22 +61,25 @@ std::int16_t TWB_IMAGE_CANVAS::SetPixel(int column, int row)
 
 // [SECTION] Shapes
 
-std::int16_t TWB_IMAGE_CANVAS::DrawPixelLine(int x0, int y0, int x1, int y1)
+template <typename VISIT> void TWB_IMAGE_CANVAS::ForLinePixels(int x0, int y0, int x1, int y1, VISIT visit)
 {
-    if (x0 == x1 && y0 == y1) return SetPixel(x0, y0);
+    if (x0 == x1 && y0 == y1)
+    {
+        visit(x0, y0);
+        return;
+    }
     const int minX = std::min(x0, x1), maxX = std::max(x0, x1);
     const int minY = std::min(y0, y1), maxY = std::max(y0, y1);
     const int dx = maxX - minX, dy = maxY - minY;
     // Both coordinates grow together from one end to the other.
     const bool rising = (x1 > x0 && y1 > y0) || (x1 <= x0 && y0 > y1);
-    std::int16_t changed = 0;
     if (dx >= dy)
     {
         const int e = dy ? (dx / dy) / 2 : 0;
         for (int i = 0; i <= dx; ++i)
         {
             const int f = ((i + e) * dy) / dx;
-            changed |= SetPixel(minX + i, rising ? minY + f : maxY - f);
+            visit(minX + i, rising ? minY + f : maxY - f);
         }
     }
     else
@@ -85,9 +88,15 @@ std::int16_t TWB_IMAGE_CANVAS::DrawPixelLine(int x0, int y0, int x1, int y1)
         for (int i = 0; i <= dy; ++i)
         {
             const int f = ((i + e) * dx) / dy;
-            changed |= SetPixel(rising ? minX + f : maxX - f, minY + i);
+            visit(rising ? minX + f : maxX - f, minY + i);
         }
     }
+}
+
+std::int16_t TWB_IMAGE_CANVAS::DrawPixelLine(int x0, int y0, int x1, int y1)
+{
+    std::int16_t changed = 0;
+    ForLinePixels(x0, y0, x1, y1, [&](int x, int y) { changed |= SetPixel(x, y); });
     return changed;
 }
 
@@ -200,6 +209,7 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
     UI_EVENT event = start;
     EVENT_TYPE ccode = 0;
     bool pressed = false;
+    bool stayed = false; // the last position of the stroke lay on the cells
     for (bool first = true;; first = false)
     {
         if (!first && (!inputManager || inputManager->FetchEvent(event, 0) != 0)) break;
@@ -225,12 +235,18 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
         // started from the menu, or a hover) are not part of it.
         if (ccode == TWB_EVENT_IMAGE_PRESS) pressed = true;
         if (!pressed || (ccode != TWB_EVENT_IMAGE_PRESS && ccode != TWB_EVENT_IMAGE_DRAG)) continue;
-        if (!inside || cellWidth <= 0 || cellHeight <= 0) continue;
         // The border is no cell: a position on it paints nothing.
         const UI_RECT cells = CellArea();
         const int x = position.column, y = position.line;
-        if (x < cells.left || x > cells.right || y < cells.top || y > cells.bottom) continue;
+        if (!inside || cellWidth <= 0 || cellHeight <= 0 || x < cells.left || x > cells.right || y < cells.top ||
+            y > cells.bottom)
+        {
+            stayed = false;
+            continue;
+        }
         TRACK_POINT point;
+        point.joined = stayed;
+        stayed = true;
         point.centre = {Word(x + cellWidth / 2 - ((x - cells.left) % cellWidth)),
                         Word(y + cellHeight / 2 - ((y - cells.top) % cellHeight))};
         point.column = (point.centre.column - cells.left) / cellWidth;
@@ -261,22 +277,36 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
     if (tool == IMAGE_TOOL_BRUSH && imageEditor) imageEditor->Query(TWB_QUERY_BRUSH_SIZE, &brush);
     bool moved = false;
     UI_POINT last = {0, 0};
+    int lastColumn = 0, lastRow = 0;
+    // The brush's row of pixels at a pixel: from brush / 2 left of it, clipped to the image.
+    const auto paint = [&](int column, int row) {
+        const int c0 = std::max(column - brush / 2, 0), r = std::max(row, 0);
+        const int c1 = std::min(column - brush / 2 + brush - 1, width - 1);
+        for (int c = c0; c <= c1; ++c)
+            SetPixel(c, r);
+    };
     return Track(press, [&](const TRACK_POINT &p) {
         if (moved && p.centre.column == last.column && p.centre.line == last.line) return;
+        const bool join = moved && p.joined;
         moved = true;
         last = p.centre;
-        const int c0 = std::max(p.column - brush / 2, 0), r = std::max(p.row, 0);
-        const int c1 = std::min(p.column - brush / 2 + brush - 1, width - 1);
         if (tool)
         {
             busy = 1;
             if (display) display->BeginUpdate(screenId, region);
-            for (int c = c0; c <= c1; ++c)
-                SetPixel(c, r);
+            // The mouse moves more than a pixel between two events at a hand's speed: the
+            // stroke goes through every pixel from the last one, as a line would.
+            if (join)
+                ForLinePixels(lastColumn, lastRow, p.column, p.row, paint);
+            else
+                paint(p.column, p.row);
             if (display) display->EndUpdate(screenId);
             busy = 0;
+            lastColumn = p.column;
+            lastRow = p.row;
             return;
         }
+        const int c0 = std::max(p.column - brush / 2, 0), r = std::max(p.row, 0);
         CLIPBOARD &clip = _imageClipboard;
         clip.owner = this;
         clip.right = Word(clip.right + c0 - clip.left);

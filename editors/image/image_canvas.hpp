@@ -57,10 +57,28 @@ inline constexpr std::int16_t IMAGE_ERROR_NONE = 0;
 inline constexpr std::int16_t IMAGE_ERROR_FILE = 1;         // the file failed while reading or writing
 inline constexpr std::int16_t IMAGE_ERROR_FILE_HEADER = 12; // bad or unsupported file header
 inline constexpr std::int16_t IMAGE_ERROR_INFO_HEADER = 13; // the information header could not be read
-inline constexpr std::int16_t IMAGE_ERROR_TOO_LARGE = 14;   // width x height above 32767
+// Readers: width x height above 32767. Writers: a side the format cannot hold.
+inline constexpr std::int16_t IMAGE_ERROR_TOO_LARGE = 14;
+// A 256-colour bitmap whose pixels use more colours than the palette's 16.
+inline constexpr std::int16_t IMAGE_ERROR_TOO_MANY_COLOURS = 15;
+
+// What a file that no reader took is, for the message that says so.
+enum IMAGE_FILE_KIND : std::int16_t
+{
+    IMAGE_FILE_PNG = 1,
+    IMAGE_FILE_GIF = 2,
+    IMAGE_FILE_JPEG = 3,
+    IMAGE_FILE_BMP_DEPTH = 4,     // a Windows bitmap of a depth the reader does not take
+    IMAGE_FILE_BMP_COLOURS = 5,   // a 256-colour one that uses more than 16 colours
+    IMAGE_FILE_OS2_DEPTH = 6,     // an OS/2 bitmap of a depth the reader does not take
+    IMAGE_FILE_OTHER = 7,         // none of these, or one of the kinds taken but damaged
+};
 
 // The largest image the readers take, in pixels.
 inline constexpr std::int32_t IMAGE_MAX_PIXELS = 32767;
+// The largest side of an icon or cursor file: its directory gives each side one byte,
+// 0 standing for 256.
+inline constexpr std::int16_t IMAGE_ICO_MAX_SIDE = 256;
 
 // ---------------------------------------------------------------------------------------
 // Codes
@@ -153,6 +171,12 @@ public:
     // the last error. An empty slot answers IMAGE_ERROR_FILE_HEADER.
     std::int16_t Import(TRV_DISK_FILE &file);
     std::int16_t Export(TRV_DISK_FILE &file);
+    // Whether the export slot's format holds an image of this size: a writer refuses
+    // what it cannot hold before it writes anything (IMAGE_ERROR_TOO_LARGE).
+    bool ExportFits() const;
+    // What the file is, from its first bytes, when no reader took it (readerError the
+    // first reader's answer); *bits gets its bits per pixel where the kind has them.
+    static IMAGE_FILE_KIND DescribeFile(TRV_DISK_FILE &file, std::int16_t readerError, std::int16_t *bits);
 
     // The readers and writers.
     std::int16_t ReadOS2(TRV_DISK_FILE &file);
@@ -224,7 +248,11 @@ private:
     {
         UI_POINT centre;
         int column, row;
+        bool joined; // the stroke's last position lay on the cells too: nothing left them between
     };
+    // Hands every pixel of the line from (x0, y0) to (x1, y1) to visit, in the order and
+    // with the rounding of the line tool.
+    template <typename VISIT> static void ForLinePixels(int x0, int y0, int x1, int y1, VISIT visit);
     // The tracking loop shared by the tools; step runs for every mouse event inside.
     template <typename STEP> EVENT_TYPE Track(const UI_EVENT &start, STEP step);
     // Replaces size and pixels after a reader succeeded with its headers: a new array of

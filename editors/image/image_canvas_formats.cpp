@@ -6,6 +6,7 @@
 //   Native                s16 width, s16 height, the pixel bytes
 //   OS/2                  bitmap, icon and pointer
 //   Windows bitmap        BITMAPFILEHEADER, info headers to V5, 1/4/8 bits, RLE8/RLE4, top-down
+//   What a file is        the kind of a file no reader took, from its first bytes
 //   Windows icon, cursor  ICONDIR and the first image
 //   XPM                   the text form
 //
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -243,6 +246,13 @@ bool TooLarge(std::uint32_t width, std::uint32_t height)
            static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(IMAGE_MAX_PIXELS);
 }
 
+// An icon or cursor file gives each side one byte: a larger side would come out cut to
+// its low byte, over pixel rows of the full size.
+bool IcoHolds(int width, int height)
+{
+    return width >= 1 && height >= 1 && width <= IMAGE_ICO_MAX_SIDE && height <= IMAGE_ICO_MAX_SIDE;
+}
+
 } // namespace
 
 // [SECTION] Tables
@@ -295,6 +305,11 @@ std::int16_t TWB_IMAGE_CANVAS::Import(TRV_DISK_FILE &file)
 std::int16_t TWB_IMAGE_CANVAS::Export(TRV_DISK_FILE &file)
 {
     return RunFormat(exportOperation, file);
+}
+
+bool TWB_IMAGE_CANVAS::ExportFits() const
+{
+    return exportOperation != &TWB_IMAGE_CANVAS::WriteICO || IcoHolds(width, height);
 }
 
 bool TWB_IMAGE_CANVAS::TakeNewImage(std::int16_t newWidth, std::int16_t newHeight)
@@ -617,35 +632,84 @@ std::int16_t TWB_IMAGE_CANVAS::ReadBMP(TRV_DISK_FILE &file)
 
     const auto newWidth = static_cast<std::int16_t>(fileWidth);
     const auto newHeight = static_cast<std::int16_t>(rows);
-    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
-    bool read = false;
-    if (runs)
+    if (bits == 8 || runs)
     {
+        // Values a byte (or a run's nibble) each, read whole before the image is taken: a
+        // 256-colour file is refused when it uses more colours than the palette holds.
         std::vector<std::uint8_t> values(static_cast<std::size_t>(newWidth * newHeight));
-        read = ReadRunLengthRows(in, values, newWidth, newHeight, bits);
+        bool read = false;
+        if (runs)
+            read = ReadRunLengthRows(in, values, newWidth, newHeight, bits);
+        else
+        {
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(newWidth, 8)));
+            read = true;
+            for (int i = 0; i < newHeight && read; ++i)
+            {
+                const int y = topDown ? i : newHeight - 1 - i;
+                read = in.Bytes(row.data(), static_cast<int>(row.size()));
+                if (read) std::copy_n(row.begin(), newWidth, values.begin() + y * newWidth);
+            }
+        }
+        if (read && bits == 8)
+        {
+            std::array<bool, 256> used = {};
+            int colours = 0;
+            for (std::uint8_t value : values)
+                if (!used[value])
+                {
+                    used[value] = true;
+                    ++colours;
+                }
+            if (colours > PALETTE_COLORS) return IMAGE_ERROR_TOO_MANY_COLOURS;
+        }
+        if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
         for (std::size_t i = 0; i < values.size(); ++i)
             pixels[i] = palette[values[i]];
+        return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
     }
-    else if (bits == 1)
+    if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
+    bool read = false;
+    if (bits == 1)
         // Two colours are black and white, whatever the file's palette holds.
         read = ReadRows(in, pixels, newWidth, newHeight, 1,
                         [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; }, topDown);
-    else if (bits == 4)
+    else
         read = ReadRows(in, pixels, newWidth, newHeight, 4,
                         [&](std::uint8_t &pixel, std::uint8_t value) { pixel = palette[value]; }, topDown);
-    else
-    {
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(newWidth, 8)));
-        read = true;
-        for (int i = 0; i < newHeight && read; ++i)
-        {
-            const int y = topDown ? i : newHeight - 1 - i;
-            read = in.Bytes(row.data(), static_cast<int>(row.size()));
-            for (int x = 0; x < newWidth && read; ++x)
-                pixels[y * newWidth + x] = palette[row[static_cast<std::size_t>(x)]];
-        }
-    }
     return read ? IMAGE_ERROR_NONE : IMAGE_ERROR_FILE;
+}
+
+// [SECTION] What a file is
+
+IMAGE_FILE_KIND TWB_IMAGE_CANVAS::DescribeFile(TRV_DISK_FILE &file, std::int16_t readerError, std::int16_t *bits)
+{
+    if (bits) *bits = 0;
+    if (readerError == IMAGE_ERROR_TOO_MANY_COLOURS) return IMAGE_FILE_BMP_COLOURS;
+    file.SetLastError(0);
+    if (file.MoveTo(0, 0) != 0) return IMAGE_FILE_OTHER;
+    // The headers of a bitmap reach its bits per pixel at byte 30.
+    std::uint8_t head[32] = {};
+    const int got = file.ReadBytes(head, 1, static_cast<int>(sizeof head));
+    file.SetLastError(0);
+    if (got <= 0) return IMAGE_FILE_OTHER;
+    const auto starts = [&](std::initializer_list<std::uint8_t> signature) {
+        return static_cast<std::size_t>(got) >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), head);
+    };
+    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return IMAGE_FILE_PNG;
+    if (starts({'G', 'I', 'F', '8'})) return IMAGE_FILE_GIF;
+    if (starts({0xFF, 0xD8, 0xFF})) return IMAGE_FILE_JPEG;
+    if (got < 30 || !starts({'B', 'M'})) return IMAGE_FILE_OTHER;
+    const auto u16 = [&](int at) { return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8); };
+    const std::uint32_t headerSize = u16(14) | static_cast<std::uint32_t>(u16(16)) << 16;
+    const bool os2 = headerSize == OS2_INFO_HEADER || headerSize == OS2_LONG_INFO_HEADER;
+    const std::uint16_t depth = u16(headerSize == OS2_INFO_HEADER ? 24 : 28);
+    if (!os2 && !IsWindowsInfoHeader(headerSize)) return IMAGE_FILE_OTHER;
+    const bool taken = depth == 1 || depth == 4 || (!os2 && depth == 8);
+    if (taken || depth == 0) return IMAGE_FILE_OTHER;
+    if (bits) *bits = static_cast<std::int16_t>(depth);
+    return os2 ? IMAGE_FILE_OS2_DEPTH : IMAGE_FILE_BMP_DEPTH;
 }
 
 // [SECTION] Windows icon and cursor
@@ -661,6 +725,7 @@ constexpr std::uint32_t ICO_IMAGE_OFFSET = 6 + 16; // ICONDIR and one ICONDIRENT
 
 std::int16_t TWB_IMAGE_CANVAS::WriteICO(TRV_DISK_FILE &file)
 {
+    if (!IcoHolds(width, height)) return IMAGE_ERROR_TOO_LARGE;
     const bool icon = ImageType() == IMF_ICON;
     const int bits = icon ? 4 : 1;
     const int colours = icon ? PALETTE_COLORS : 2;
@@ -670,8 +735,9 @@ std::int16_t TWB_IMAGE_CANVAS::WriteICO(TRV_DISK_FILE &file)
     out.U16(0);
     out.U16(icon ? ICO_ICON : ICO_CURSOR);
     out.U16(1);
-    out.U8(static_cast<std::uint8_t>(width));
-    out.U8(static_cast<std::uint8_t>(height));
+    // 256 is written as 0.
+    out.U8(static_cast<std::uint8_t>(width & 0xFF));
+    out.U8(static_cast<std::uint8_t>(height & 0xFF));
     out.U8(icon ? PALETTE_COLORS : 0);
     out.U8(0);
     out.U16(static_cast<std::uint16_t>(hotColumn));
@@ -710,8 +776,11 @@ std::int16_t TWB_IMAGE_CANVAS::ReadICO(TRV_DISK_FILE &file)
     const bool icon = type == ICO_ICON;
     SetImageType(icon ? IMF_ICON : IMF_MOUSE);
 
-    const std::uint8_t newWidth = in.U8();
-    const std::uint8_t newHeight = in.U8();
+    // A side of 0 is one of 256, as the writer stores it.
+    const std::uint8_t byteWidth = in.U8();
+    const std::uint8_t byteHeight = in.U8();
+    const std::int16_t newWidth = byteWidth ? byteWidth : IMAGE_ICO_MAX_SIDE;
+    const std::int16_t newHeight = byteHeight ? byteHeight : IMAGE_ICO_MAX_SIDE;
     const std::uint8_t colours = in.U8();
     in.U8();
     const std::int16_t newHotColumn = in.I16();
@@ -719,7 +788,8 @@ std::int16_t TWB_IMAGE_CANVAS::ReadICO(TRV_DISK_FILE &file)
     in.U32();
     const std::uint32_t offset = in.U32();
     if (!in.Ok()) return IMAGE_ERROR_FILE_HEADER;
-    if (TooLarge(newWidth, newHeight)) return IMAGE_ERROR_TOO_LARGE;
+    if (TooLarge(static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)))
+        return IMAGE_ERROR_TOO_LARGE;
 
     // The image's own BITMAPINFOHEADER: read, not used.
     in.Skip(static_cast<int>(BMP_INFO_HEADER));
@@ -868,25 +938,143 @@ int HexDigit(char c)
     return -1;
 }
 
-// The palette index a colour line names: its "c" word as #RRGGBB, else -1.
-int ColourLineIndex(const std::string &text, std::size_t keyLength)
+struct NAMED_COLOUR
 {
-    std::size_t at = text.find('c', keyLength);
-    if (at == std::string::npos) return -1;
-    at += 2; // the "c" and the character after it
-    while (at < text.size() && IsSpace(text[at]))
-        ++at;
-    if (at >= text.size() || text[at] != '#') return -1;
-    ++at;
-    std::uint32_t value = 0;
-    int digits = 0;
-    for (; digits < 6 && at < text.size() && HexDigit(text[at]) >= 0; ++digits)
-        value = value * 16 + static_cast<std::uint32_t>(HexDigit(text[at++]));
-    if (digits == 0) return -1;
-    const std::uint8_t index =
-        PaletteIndex(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                     static_cast<std::uint8_t>(value));
-    return index == TRANSPARENT ? -1 : index;
+    const char *name; // lower case, without spaces
+    std::uint8_t red, green, blue;
+};
+
+// The colour names other programs write most, with their X11 values.
+constexpr NAMED_COLOUR namedColours[] = {
+    {"black", 0x00, 0x00, 0x00},       {"white", 0xFF, 0xFF, 0xFF},       {"red", 0xFF, 0x00, 0x00},
+    {"green", 0x00, 0xFF, 0x00},       {"blue", 0x00, 0x00, 0xFF},        {"yellow", 0xFF, 0xFF, 0x00},
+    {"cyan", 0x00, 0xFF, 0xFF},        {"aqua", 0x00, 0xFF, 0xFF},        {"magenta", 0xFF, 0x00, 0xFF},
+    {"fuchsia", 0xFF, 0x00, 0xFF},     {"gray", 0xBE, 0xBE, 0xBE},        {"grey", 0xBE, 0xBE, 0xBE},
+    {"darkgray", 0xA9, 0xA9, 0xA9},    {"darkgrey", 0xA9, 0xA9, 0xA9},    {"lightgray", 0xD3, 0xD3, 0xD3},
+    {"lightgrey", 0xD3, 0xD3, 0xD3},   {"dimgray", 0x69, 0x69, 0x69},     {"dimgrey", 0x69, 0x69, 0x69},
+    {"silver", 0xC0, 0xC0, 0xC0},      {"navy", 0x00, 0x00, 0x80},        {"navyblue", 0x00, 0x00, 0x80},
+    {"maroon", 0xB0, 0x30, 0x60},      {"purple", 0xA0, 0x20, 0xF0},      {"orange", 0xFF, 0xA5, 0x00},
+    {"brown", 0xA5, 0x2A, 0x2A},       {"pink", 0xFF, 0xC0, 0xCB},        {"lime", 0x00, 0xFF, 0x00},
+    {"olive", 0x80, 0x80, 0x00},       {"teal", 0x00, 0x80, 0x80},        {"darkred", 0x8B, 0x00, 0x00},
+    {"darkgreen", 0x00, 0x64, 0x00},   {"darkblue", 0x00, 0x00, 0x8B},    {"darkcyan", 0x00, 0x8B, 0x8B},
+    {"darkmagenta", 0x8B, 0x00, 0x8B}, {"lightblue", 0xAD, 0xD8, 0xE6},   {"lightgreen", 0x90, 0xEE, 0x90},
+    {"lightcyan", 0xE0, 0xFF, 0xFF},   {"lightyellow", 0xFF, 0xFF, 0xE0},
+};
+
+char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The palette colour nearest to red, green, blue: the smallest sum of squared
+// differences, the lower index on a tie.
+std::uint8_t NearestIndex(int red, int green, int blue)
+{
+    int best = 0, bestDistance = INT32_MAX;
+    for (int i = 0; i < PALETTE_COLORS; ++i)
+    {
+        const int r = red - imagePalette[i].red, g = green - imagePalette[i].green, b = blue - imagePalette[i].blue;
+        const int distance = r * r + g * g + b * b;
+        if (distance < bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+// "#RGB", "#RRGGBB" or "#RRRRGGGGBBBB" as eight bits a component; false for another form.
+bool HexColour(const std::string &value, int &red, int &green, int &blue)
+{
+    if (value.empty() || value[0] != '#') return false;
+    const std::size_t digits = value.size() - 1;
+    if (digits != 3 && digits != 6 && digits != 12) return false;
+    const std::size_t each = digits / 3;
+    int components[3] = {};
+    for (std::size_t c = 0; c < 3; ++c)
+    {
+        int component = 0;
+        for (std::size_t d = 0; d < each; ++d)
+        {
+            const int digit = HexDigit(value[1 + c * each + d]);
+            if (digit < 0) return false;
+            if (d < 2) component = component * 16 + digit;
+        }
+        components[c] = each == 1 ? component * 17 : component;
+    }
+    red = components[0];
+    green = components[1];
+    blue = components[2];
+    return true;
+}
+
+// The palette index of an XPM colour value: the nearest palette colour of a "#" value or
+// a known name, 255 for "None" and for a name this reader does not know.
+std::uint8_t XpmColourIndex(const std::string &value)
+{
+    int red = 0, green = 0, blue = 0;
+    if (HexColour(value, red, green, blue)) return NearestIndex(red, green, blue);
+    std::string name;
+    for (char c : value)
+        if (!IsSpace(c)) name.push_back(LowerCase(c));
+    if (name == "none") return TRANSPARENT;
+    // The palette's own names ("light_gray"), as this system's XPM colour table has them.
+    for (int i = 0; i < PALETTE_COLORS; ++i)
+    {
+        const std::u16string own = imagePalette[i].name + 2; // past "c "
+        if (own.find(u'_') != std::u16string::npos && std::equal(own.begin(), own.end(), name.begin(), name.end()))
+            return static_cast<std::uint8_t>(i);
+    }
+    for (const NAMED_COLOUR &named : namedColours)
+        if (name == named.name) return NearestIndex(named.red, named.green, named.blue);
+    // X11's grey levels: "gray0" to "gray100".
+    for (const char *prefix : {"gray", "grey"})
+        if (name.rfind(prefix, 0) == 0 && name.size() > 4 && name.size() <= 7)
+        {
+            int level = 0;
+            bool digits = true;
+            for (std::size_t i = 4; i < name.size(); ++i)
+            {
+                digits = digits && name[i] >= '0' && name[i] <= '9';
+                level = level * 10 + (name[i] - '0');
+            }
+            if (digits && level <= 100)
+            {
+                const int grey = (level * 255 + 50) / 100;
+                return NearestIndex(grey, grey, grey);
+            }
+        }
+    return TRANSPARENT;
+}
+
+// The colour value of a colour line after its key: the words after the "c" (colour)
+// visual up to the next visual's key, else those of "g", "g4" or "m" in that order.
+std::string XpmColourValue(const std::string &text, std::size_t keyLength)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t at = std::min(keyLength, text.size()); at <= text.size(); ++at)
+        if (at == text.size() || IsSpace(text[at]))
+        {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        }
+        else
+            word.push_back(text[at]);
+    const auto isVisual = [](const std::string &w) {
+        return w == "c" || w == "g" || w == "g4" || w == "m" || w == "s";
+    };
+    for (const char *visual : {"c", "g", "g4", "m"})
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (words[i] == visual)
+            {
+                std::string value;
+                for (std::size_t j = i + 1; j < words.size() && !isVisual(words[j]); ++j)
+                    value += (value.empty() ? "" : " ") + words[j];
+                if (!value.empty()) return value;
+            }
+    return {};
 }
 
 } // namespace
@@ -908,19 +1096,15 @@ std::int16_t TWB_IMAGE_CANVAS::ReadXPM(TRV_DISK_FILE &file)
         return IMAGE_ERROR_FILE;
 
     // A key longer than any row could hold matches nothing; the limit keeps a damaged
-    // count from sizing the strings.
+    // count from sizing the strings. Each key takes the palette colour nearest to its
+    // colour (a later line for the same key replaces it).
     const std::size_t keyLength = static_cast<std::size_t>(charsPerPixel);
     const std::size_t lineLimit = keyLength * static_cast<std::size_t>(newWidth ? newWidth : 1) + 256;
-    std::string keys[PALETTE_COLORS];
+    std::map<std::string, std::uint8_t> keys;
     for (std::int32_t line = 0; line < colourCount; ++line)
     {
         if (!scanner.NextQuoted(text, lineLimit)) return IMAGE_ERROR_FILE;
-        const std::string key = text.substr(0, keyLength);
-        int index = ColourLineIndex(text, keyLength);
-        if (index < 0)
-            for (int i = 0; i < PALETTE_COLORS && index < 0; ++i)
-                if (keys[i].empty()) index = i;
-        if (index >= 0) keys[index] = key;
+        keys[text.substr(0, keyLength)] = XpmColourIndex(XpmColourValue(text, keyLength));
     }
     for (std::int32_t y = 0; y < newHeight; ++y)
     {
@@ -928,11 +1112,8 @@ std::int16_t TWB_IMAGE_CANVAS::ReadXPM(TRV_DISK_FILE &file)
         for (std::int32_t x = 0; x < newWidth; ++x)
         {
             const std::size_t start = static_cast<std::size_t>(x) * keyLength;
-            const std::string key = start < text.size() ? text.substr(start, keyLength) : std::string();
-            std::uint8_t index = TRANSPARENT;
-            for (int i = 0; i < PALETTE_COLORS && index == TRANSPARENT; ++i)
-                if (!keys[i].empty() && keys[i] == key) index = static_cast<std::uint8_t>(i);
-            pixels[y * newWidth + x] = index;
+            const auto found = start < text.size() ? keys.find(text.substr(start, keyLength)) : keys.end();
+            pixels[y * newWidth + x] = found != keys.end() ? found->second : TRANSPARENT;
         }
     }
     return scanner.Failed() ? IMAGE_ERROR_FILE : IMAGE_ERROR_NONE;

@@ -46,6 +46,16 @@ inline constexpr std::int16_t IMAGE_MSG_RIGHT_PROMPT = 203;
 inline constexpr std::int16_t IMAGE_MSG_SCREEN_PROMPT = 204;
 inline constexpr std::int16_t IMAGE_MSG_SAVE_TITLE = 205;    // title of the unsaved-changes question
 inline constexpr std::int16_t IMAGE_MSG_SAVE_QUESTION = 206; // its text; %s is the file's name
+// An export to an image file chose more than one image: %s the one written, %s the rest.
+inline constexpr std::int16_t IMAGE_MSG_ONE_IMAGE = 207;
+// An image too large for an icon or cursor file: %s its name, %d x %d its size.
+inline constexpr std::int16_t IMAGE_MSG_TOO_LARGE_FOR_ICO = 208;
+// A stored image that cannot be read: %s its name.
+inline constexpr std::int16_t IMAGE_MSG_UNREADABLE = 209;
+// A file no reader took: %s its name, %s what it is (the message of its IMAGE_FILE_KIND).
+inline constexpr std::int16_t IMAGE_MSG_NOT_IMPORTED = 210;
+// What such a file is: IMAGE_MSG_FILE_KIND + its IMAGE_FILE_KIND ("%d": the bits per pixel).
+inline constexpr std::int16_t IMAGE_MSG_FILE_KIND = 210;
 
 // ---------------------------------------------------------------------------------------
 // TWB_IMAGE_EDITOR
@@ -147,10 +157,19 @@ private:
     void RetitleAfterFileChange(TRV_STORAGE *file);
     // Event -1 to service, which shows its error message: -1, the answer of a command that failed.
     EVENT_TYPE ShowError(UIW_WINDOW *service);
+    // Message number of the editor's table, formatted with the arguments of expected, shown
+    // through the error system: -1.
+    EVENT_TYPE Report(std::int16_t number, const TRV_ICHAR *expected, ...);
+    // A save that did not reach the disk: reported; the changes stay marked and a
+    // confirmed exit stops rather than ending on them.
+    EVENT_TYPE SaveFailed();
     EVENT_TYPE ExportToImageFile(const UI_EVENT &event);
     EVENT_TYPE ExportToResourceFile(const UI_EVENT &event);
     EVENT_TYPE ImportImageFile(const UI_EVENT &event, std::int16_t format, std::int16_t fallback,
                                const TRV_ICHAR *directory);
     EVENT_TYPE OpenImportSource(const UI_EVENT &event);
+    // The message of a file at path that no reader took: what it is (an IMAGE_FILE_KIND,
+    // bits its bits per pixel) and what the import takes. -1.
+    EVENT_TYPE ReportNotImported(const TRV_ICHAR *path, std::int16_t kind, std::int16_t bits);
     EVENT_TYPE ImportFromSource(const UI_EVENT &event);
 };

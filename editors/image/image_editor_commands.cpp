@@ -16,10 +16,12 @@
 #include "foundation/text/format.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/system/error_system.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <cstdarg>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -166,6 +168,22 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ShowError(UIW_WINDOW *service)
     return -1;
 }
 
+EVENT_TYPE TWB_IMAGE_EDITOR::Report(std::int16_t number, const TRV_ICHAR *expected, ...)
+{
+    TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
+    std::va_list arguments;
+    va_start(arguments, expected);
+    messageTable.FormatV(text, UI_ERROR_REPORTER::FORMATTED_SIZE, number, expected, arguments);
+    va_end(arguments);
+    return TWB_ShowReport(text);
+}
+
+EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed()
+{
+    _exitState = 0;
+    return ShowError(directoryService);
+}
+
 void TWB_IMAGE_EDITOR::WriteImageWindows(TRV_STORAGE *file)
 {
     for (TWB_IMAGE_WINDOW *window : ImageWindows())
@@ -273,7 +291,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
     TWB_WAIT_POINTER wait;
     WriteImageWindows(file);
-    if (file->Commit(Revisions(storageService)) != 0) return ShowError(directoryService);
+    if (file->Commit(Revisions(storageService)) != 0) return SaveFailed();
     FileSaved();
     return event.eventType;
 }
@@ -293,7 +311,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     if (!name) return event.eventType;
     TWB_WAIT_POINTER wait;
     WriteImageWindows(file);
-    if (file->CommitAs(name, Revisions(storageService)) != 0) return ShowError(directoryService);
+    if (file->CommitAs(name, Revisions(storageService)) != 0) return SaveFailed();
     SetTitle();
     FileSaved();
     return event.eventType;
@@ -347,6 +365,13 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
     {
         TWB_WAIT_POINTER wait;
         pendingWindow = new TWB_IMAGE_WINDOW(name, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
+    }
+    // A window under the image's name without its pixels would store a blank over it.
+    if (!pendingWindow->Loaded())
+    {
+        delete pendingWindow;
+        pendingWindow = nullptr;
+        return Report(IMAGE_MSG_UNREADABLE, u"%s", name);
     }
     // The second pass puts the window up once the dialog has gone; the name is copied
     // for it, the dialog's goes with its answer.

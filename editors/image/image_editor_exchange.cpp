@@ -116,7 +116,10 @@ struct EXPORT_STATE
     std::u16string imagePath;
     bool imageFileMade = false;
     TRV_STORAGE *resourceFile = nullptr;
-    bool written = false; // an image file holds one image: readers see only the first
+    // An image file holds one image, where readers see it: the one written, and the
+    // images chosen after it, which are left out and told of at the end of the choice.
+    std::u16string written;
+    std::u16string leftOut;
 };
 
 struct IMPORT_STATE
@@ -131,14 +134,15 @@ IMPORT_STATE importState;
 
 void EndExport()
 {
-    if (!exportState.imagePath.empty() && exportState.imageFileMade && !exportState.written)
+    if (!exportState.imagePath.empty() && exportState.imageFileMade && exportState.written.empty())
         TRV_DISK_FILE(exportState.imagePath.c_str(), TRV_DISK_READ).DeleteFile();
     exportState.imagePath.clear();
     exportState.imageFileMade = false;
     delete exportState.resourceFile;
     exportState.resourceFile = nullptr;
     exportState.format = nullptr;
-    exportState.written = false;
+    exportState.written.clear();
+    exportState.leftOut.clear();
 }
 
 // "~UI_BITMAP", "~UI_ICON" or "~UI_MOUSE" by the stringID of the item that sent a command.
@@ -221,7 +225,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
         if (!name)
         {
             if (exportState.resourceFile) exportState.resourceFile->Commit(0);
+            const std::u16string written = exportState.written, leftOut = exportState.leftOut;
             EndExport();
+            if (!leftOut.empty()) Report(IMAGE_MSG_ONE_IMAGE, u"%s%s", written.c_str(), leftOut.c_str());
             return event.eventType;
         }
         if (!exportState.imagePath.empty()) return ExportToImageFile(event);
@@ -233,32 +239,28 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
 
 EVENT_TYPE TWB_IMAGE_EDITOR::ExportToImageFile(const UI_EVENT &event)
 {
+    const TRV_ICHAR *name = Name(event);
     // A second image would follow the first in the same file, where no reader finds it.
-    if (exportState.written) return -1;
-    const std::u16string directory = _currentImageDirectory;
-    if (!EnterImageDirectory(exportState.openFile, directory, false)) return -1;
-    TRV_STORED_OBJECT_VIEW object(exportState.openFile, Name(event));
-    if (object.error != 0) return -1;
-    std::int16_t width = 0, height = 0, hotColumn = -1, hotRow = -1;
-    if (object.ReadInt16(width) < 0 || object.ReadInt16(height) < 0) return -1;
-    if (directory == u"~UI_MOUSE" && (object.ReadInt16(hotColumn) < 0 || object.ReadInt16(hotRow) < 0)) return -1;
-    // The record is file input: its size is checked before it sizes anything.
-    if (width <= 0 || height <= 0 || static_cast<std::int32_t>(width) * height > IMAGE_MAX_PIXELS) return -1;
-    const int count = width * height;
-    auto *pixels = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(count)];
-    if (!pixels) return -1;
-    if (object.ReadBytes(pixels, 1, count) != count)
+    if (!exportState.written.empty())
     {
-        delete[] pixels;
+        exportState.leftOut += (exportState.leftOut.empty() ? u"" : u", ") + std::u16string(name);
         return -1;
     }
+    const std::u16string directory = _currentImageDirectory;
+    if (!EnterImageDirectory(exportState.openFile, directory, false)) return -1;
+    TWB_IMAGE_RECORD record;
+    if (!record.Read(exportState.openFile, name, directory == u"~UI_MOUSE")) return -1;
     TWB_IMAGE_CANVAS canvas(0, 0, 1, 1, 0, 0);
-    canvas.SetImage(pixels, width, height, hotColumn, hotRow);
+    canvas.SetImage(record.pixels.release(), record.width, record.height, record.hotColumn, record.hotRow);
     canvas.SetImageType(exportState.format->type);
     canvas.SelectExport(exportState.format->format);
+    // Refused before the file is opened for writing: what it held stays.
+    if (!canvas.ExportFits())
+        return Report(IMAGE_MSG_TOO_LARGE_FOR_ICO, u"%s%d%d", name, static_cast<int>(canvas.width),
+                      static_cast<int>(canvas.height));
     TRV_DISK_FILE imageFile(exportState.imagePath.c_str(), TRV_DISK_WRITE);
     if (imageFile.Handle() == -1 || canvas.Export(imageFile) != IMAGE_ERROR_NONE) return ShowError(storageService);
-    exportState.written = true;
+    exportState.written = name;
     return event.eventType;
 }
 
@@ -285,6 +287,15 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportToResourceFile(const UI_EVENT &event)
 }
 
 // [SECTION] Import
+
+EVENT_TYPE TWB_IMAGE_EDITOR::ReportNotImported(const TRV_ICHAR *path, std::int16_t kind, std::int16_t bits)
+{
+    TRV_ICHAR what[256];
+    messageTable.Format(what, 256, static_cast<std::int16_t>(IMAGE_MSG_FILE_KIND + kind), u"%d",
+                        static_cast<int>(bits));
+    const std::u16string name = path;
+    return Report(IMAGE_MSG_NOT_IMPORTED, u"%s%s", name.substr(NameStart(name)).c_str(), what);
+}
 
 EVENT_TYPE TWB_IMAGE_EDITOR::ImportImages(const UI_EVENT &event)
 {
@@ -339,12 +350,17 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
     _currentImageDirectory = directory;
     TWB_IMAGE_CANVAS canvas(0, 0, 1, 1, 0, 0);
     std::int16_t result = IMAGE_ERROR_FILE;
+    IMAGE_FILE_KIND kind = IMAGE_FILE_OTHER;
+    std::int16_t bits = 0;
+    bool opened = false;
     {
         TRV_DISK_FILE file(path.c_str(), TRV_DISK_READ);
-        if (file.Handle() != -1)
+        opened = file.Handle() != -1;
+        if (opened)
         {
             canvas.SelectImport(format);
             result = canvas.Import(file);
+            const std::int16_t first = result;
             if (result != IMAGE_ERROR_NONE && fallback)
             {
                 file.SetLastError(0);
@@ -352,8 +368,14 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
                 canvas.SelectImport(fallback);
                 result = canvas.Import(file);
             }
+            // The first reader is the one of the name's extension: its answer says most.
+            if (result != IMAGE_ERROR_NONE) kind = TWB_IMAGE_CANVAS::DescribeFile(file, first, &bits);
         }
     }
+    // A file there but of a kind, depth or number of colours no reader takes: the message
+    // says what it is and what the import takes.
+    if (opened && result != IMAGE_ERROR_NONE) return ReportNotImported(path.c_str(), kind, bits);
+
     // The name: the file name without its directory, cut at its first '.', upper-cased.
     std::u16string name = path.substr(NameStart(path));
     name = name.substr(0, name.find(u'.'));
@@ -394,6 +416,13 @@ EVENT_TYPE TWB_IMAGE_EDITOR::OpenImportSource(const UI_EVENT &event)
     if (!source || source->error != 0 || !storageService)
     {
         delete source;
+        // An image of a kind the import does not take (a PNG) under a name without an
+        // image extension: the message says what it is rather than that it is missing.
+        TRV_DISK_FILE file(Name(event), TRV_DISK_READ);
+        std::int16_t bits = 0;
+        const IMAGE_FILE_KIND kind =
+            file.Handle() == -1 ? IMAGE_FILE_OTHER : TWB_IMAGE_CANVAS::DescribeFile(file, IMAGE_ERROR_NONE, &bits);
+        if (kind != IMAGE_FILE_OTHER) return ReportNotImported(Name(event), kind, bits);
         return ShowError(directoryService);
     }
     delete importState.source;

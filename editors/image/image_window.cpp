@@ -19,6 +19,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -82,7 +83,7 @@ TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImage
         TRV_STORAGE *file = nullptr;
         if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE))
             storage->Query(TWB_QUERY_GET_FILE, &file);
-        if (file) ReadObject(name, file);
+        if (file) loaded = ReadObject(name, file) == 1;
     }
     ShowSize();
 }
@@ -235,28 +236,37 @@ void TWB_IMAGE_WINDOW::ApplySize()
 
 // [SECTION] The record
 
+bool TWB_IMAGE_RECORD::Read(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool mouse)
+{
+    pixels.reset();
+    TRV_STORED_OBJECT_VIEW object(storage, name);
+    if (object.error != 0) return false;
+    std::int16_t newWidth = 0, newHeight = 0, newColumn = -1, newRow = -1;
+    if (object.ReadInt16(newWidth) < 0 || object.ReadInt16(newHeight) < 0) return false;
+    if (mouse && (object.ReadInt16(newColumn) < 0 || object.ReadInt16(newRow) < 0)) return false;
+    // A record from a file is outside input: its size is checked before it is used.
+    if (newWidth <= 0 || newHeight <= 0 || static_cast<std::int32_t>(newWidth) * newHeight > IMAGE_MAX_STORED_PIXELS)
+        return false;
+    const int count = newWidth * newHeight;
+    std::unique_ptr<std::uint8_t[]> read(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(count)]);
+    if (!read || object.ReadBytes(read.get(), 1, count) != count) return false;
+    width = newWidth;
+    height = newHeight;
+    hotColumn = newColumn;
+    hotRow = newRow;
+    pixels = std::move(read);
+    return true;
+}
+
 std::int16_t TWB_IMAGE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage)
 {
     if (!storage || storage->ChangeDirectory(u"~") != 0 || storage->ChangeDirectory(Directory()) != 0)
         return 0;
     std::u16string own =
         name ? name : static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr));
-    TRV_STORED_OBJECT_VIEW object(storage, own.c_str());
-    if (object.error != 0) return 0;
-    std::int16_t width = 0, height = 0, hotColumn = -1, hotRow = -1;
-    if (object.ReadInt16(width) < 0 || object.ReadInt16(height) < 0) return 0;
-    if (IsMouse() && (object.ReadInt16(hotColumn) < 0 || object.ReadInt16(hotRow) < 0)) return 0;
-    // A record from a file is outside input: its size is checked before it is used.
-    if (width <= 0 || height <= 0 || static_cast<std::int32_t>(width) * height > IMAGE_MAX_PIXELS) return 0;
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    auto *pixels = new (std::nothrow) std::uint8_t[count];
-    if (!pixels) return 0;
-    if (object.ReadBytes(pixels, 1, static_cast<int>(count)) != static_cast<int>(count))
-    {
-        delete[] pixels;
-        return 0;
-    }
-    GiveImage(pixels, width, height, hotColumn, hotRow);
+    TWB_IMAGE_RECORD record;
+    if (!record.Read(storage, own.c_str(), IsMouse())) return 0;
+    GiveImage(record.pixels.release(), record.width, record.height, record.hotColumn, record.hotRow);
     ShowSize();
     return 1;
 }

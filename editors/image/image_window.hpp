@@ -12,8 +12,10 @@
 #include "kernel/window/window.hpp"
 
 #include <cstdint>
+#include <memory>
 
 class TWB_IMAGE_EDITOR;
+class TRV_STORAGE_VIEW;
 
 // Number ids of the layouts' fields.
 inline constexpr std::uint16_t IMAGE_WIDTH_FIELD = 101;
@@ -23,6 +25,21 @@ inline constexpr std::uint16_t IMAGE_HOT_ROW_FIELD = 40;
 
 // The largest side an image is given by the size fields.
 inline constexpr std::int16_t IMAGE_MAX_SIDE = 128;
+// The most pixels a stored image record holds: width times height stays below 65536.
+inline constexpr std::int32_t IMAGE_MAX_STORED_PIXELS = 65535;
+
+// A stored image record read whole from the storage's current directory: s16 width, s16
+// height, for a pointer s16 hot-spot column and row, then the pixels.
+struct TWB_IMAGE_RECORD
+{
+    std::int16_t width = 0, height = 0;
+    std::int16_t hotColumn = -1, hotRow = -1; // -1 without a hot spot
+    std::unique_ptr<std::uint8_t[]> pixels;
+
+    // False, with nothing kept, when the record is missing, shorter than its size says,
+    // or of a size no record has (a side not positive, more pixels than it holds).
+    bool Read(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool mouse);
+};
 
 class TWB_IMAGE_WINDOW : public UIW_WINDOW
 {
@@ -41,6 +58,8 @@ public:
     // Reads the record name (null: the window's title) from storage: 1, or 0 with the
     // image unchanged when it is missing, short or of a size out of range.
     std::int16_t ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage);
+    // Whether the window holds the image of its name: the constructor's read succeeded.
+    bool Loaded() const { return loaded; }
     // Writes the record under name (which becomes the window's name and title; null: its
     // name) into the type's directory, made when missing. 0, or -1 when it failed.
     std::int16_t WriteObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *storage);
@@ -57,6 +76,7 @@ public:
     std::uint16_t imageFlags = 0;       // one type flag and IMF_GRID
 
 private:
+    bool loaded = false;
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
     // Gives both canvases pixels: the new array reaches both before the old one goes.
     void GiveImage(std::uint8_t *pixels, std::int16_t width, std::int16_t height, std::int16_t hotColumn,

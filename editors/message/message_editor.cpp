@@ -26,7 +26,6 @@
 #include "editors/message/message_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "kernel/system/error_system.hpp"
-#include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/object_ids.hpp"
 
@@ -140,17 +139,23 @@ int TWB_MESSAGE_EDITOR::WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *nam
 {
     const int result = TWB_DOCUMENT_EDITOR::WriteDocument(document, name, file);
     auto *window = dynamic_cast<UIW_MESSAGE_WINDOW *>(document);
-    if (window && !window->refusedNames.empty())
+    if (!window) return result;
+    const struct
     {
-        std::u16string names;
-        for (const std::u16string &refused : window->refusedNames)
-            names += (names.empty() ? u"" : u", ") + refused;
+        const std::vector<std::u16string> &found;
+        std::int16_t message;
+    } reports[] = {{window->refusedNames, MSG_NOT_IDENTIFIERS},
+                   {window->repeatedNumbers, MSG_REPEATED_NUMBERS},
+                   {window->repeatedNames, MSG_REPEATED_NAMES}};
+    for (const auto &report : reports)
+    {
+        if (report.found.empty()) continue;
+        std::u16string list;
+        for (const std::u16string &item : report.found)
+            list += (list.empty() ? u"" : u", ") + item;
         TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
-        messages.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, MSG_NOT_IDENTIFIERS, u"%s", names.c_str());
-        if (errorSystem)
-            errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
-        else
-            SpeakerTone();
+        messages.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, report.message, u"%s", list.c_str());
+        TWB_ShowReport(text);
     }
     return result;
 }

@@ -45,6 +45,9 @@ public:
     EVENT_TYPE ShowPreferences(const UI_EVENT &event);
 
     static constexpr std::int16_t MSG_NOT_IDENTIFIERS = 103; // "%s": the names
+    // Numbers and names given to more than one message of a table ("%s": them).
+    static constexpr std::int16_t MSG_REPEATED_NUMBERS = 104;
+    static constexpr std::int16_t MSG_REPEATED_NAMES = 105;
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

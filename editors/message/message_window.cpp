@@ -23,7 +23,11 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <new>
+#include <set>
 
 // ---------------------------------------------------------------------------------------
 // Helpers
@@ -222,6 +226,7 @@ void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, T
     }
     if (!file) return;
     refusedNames.clear();
+    TWB_MessageRepeats(table, repeatedNumbers, repeatedNames);
     if (!EnterDirectory(file, MESSAGE_DIRECTORY))
     {
         if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
@@ -296,14 +301,46 @@ EVENT_TYPE UIW_MESSAGE_WINDOW::AddEntry()
     CloseInformation();
     if (table.count >= 0x7FFF) return -1;
     if (table.count % GROWTH == 0) Grow();
+    // Taken before the new slot counts: the numbers and names of the entries there are.
+    const std::int16_t number = FreeNumber();
     TRV_LANGUAGE_ENTRY &entry = table.entries[table.count++];
-    entry.numberId = 0;
+    entry.numberId = number;
     FormatText(entry.stringId, TRV_STRING_ID_SIZE, NEW_ENTRY_FORMAT, static_cast<int>(entry.numberId));
     entry.text = DuplicateText(_serviceManager ? _serviceManager->DefaultMessageText() : u"");
-    if (list) list->AddObject(new TWB_MESSAGE_ITEM(&entry));
-    Redraw(false);
+    if (list)
+    {
+        // Added, then made current: the next Edit edits the new entry.
+        auto *row = new TWB_MESSAGE_ITEM(&entry);
+        list->AddObject(row);
+        list->AddObject(row);
+    }
+    Redraw(true);
     _fileModified = 1;
     return TWB_CMD_LIST_ADD;
+}
+
+std::int16_t UIW_MESSAGE_WINDOW::FreeNumber() const
+{
+    // One past the highest number (0 for an empty table), on through 32767 and then from 0,
+    // to the first that neither an entry's number nor, made into a name, an entry's name
+    // has: two new entries never give the same constant.
+    int highest = -1;
+    for (int i = 0; i < table.count; ++i)
+        highest = std::max<int>(highest, table.entries[i].numberId);
+    const auto taken = [&](int number) {
+        TRV_ICHAR name[TRV_STRING_ID_SIZE];
+        FormatText(name, TRV_STRING_ID_SIZE, NEW_ENTRY_FORMAT, number);
+        for (int i = 0; i < table.count; ++i)
+            if (table.entries[i].numberId == number || ::CompareText(table.entries[i].stringId, name) == 0) return true;
+        return false;
+    };
+    const int start = highest >= INT16_MAX ? 0 : highest + 1;
+    for (int step = 0; step <= INT16_MAX; ++step)
+    {
+        const int number = (start + step) % (INT16_MAX + 1);
+        if (!taken(number)) return static_cast<std::int16_t>(number);
+    }
+    return static_cast<std::int16_t>(start);
 }
 
 EVENT_TYPE UIW_MESSAGE_WINDOW::DeleteEntry()
@@ -528,10 +565,12 @@ EVENT_TYPE TWB_MESSAGE_PREFERENCES::HandleEvent(const UI_EVENT &event)
 std::vector<std::u16string> TWB_MessageConstants(const TRV_LANGUAGE &table, std::vector<std::u16string> &refused)
 {
     std::vector<std::u16string> lines;
+    std::set<std::u16string> given;
     for (int i = 0; i < table.count && table.entries; ++i)
     {
         const TRV_LANGUAGE_ENTRY &entry = table.entries[i];
-        if (entry.stringId[0] == 0) continue;
+        // A second constant of one name would not compile.
+        if (entry.stringId[0] == 0 || !given.insert(entry.stringId).second) continue;
         // A name that is no identifier would put whatever it holds into the header.
         if (!TWB_IsIdentifier(entry.stringId))
         {
@@ -544,4 +583,41 @@ std::vector<std::u16string> TWB_MessageConstants(const TRV_LANGUAGE &table, std:
         lines.emplace_back(line);
     }
     return lines;
+}
+
+void TWB_MessageRepeats(const TRV_LANGUAGE &table, std::vector<std::u16string> &numbers,
+                        std::vector<std::u16string> &names)
+{
+    numbers.clear();
+    names.clear();
+    // The entries of each number and the count of each name, then the repeated ones in
+    // the order of their first entries.
+    std::map<std::int16_t, std::vector<int>> ofNumber;
+    std::map<std::u16string, int> ofName;
+    for (int i = 0; i < table.count && table.entries; ++i)
+    {
+        ofNumber[table.entries[i].numberId].push_back(i);
+        if (table.entries[i].stringId[0]) ++ofName[table.entries[i].stringId];
+    }
+    for (int i = 0; i < table.count && table.entries; ++i)
+    {
+        const TRV_LANGUAGE_ENTRY &entry = table.entries[i];
+        const std::vector<int> &same = ofNumber[entry.numberId];
+        if (same.size() > 1 && same.front() == i)
+        {
+            TRV_ICHAR number[FORMAT_INTEGER_SIZE];
+            FormatInteger(entry.numberId, number, 10, 0);
+            std::u16string line = std::u16string(number) + u" (";
+            for (std::size_t k = 0; k < same.size(); ++k)
+                line += (k ? u", " : u"") + std::u16string(table.entries[same[k]].stringId);
+            numbers.push_back(line + u")");
+        }
+        if (entry.stringId[0])
+        {
+            int &count = ofName[entry.stringId];
+            // Told once, at its first entry: the count is spent there.
+            if (count > 1) names.emplace_back(entry.stringId);
+            if (count > 1) count = -1;
+        }
+    }
 }

@@ -116,10 +116,15 @@ public:
     UIW_MESSAGE_INFORMATION *information = nullptr; // the open entry dialog, or null
     // The names the last write left out of the constants: no C identifiers.
     std::vector<std::u16string> refusedNames;
+    // What the last write found given to more than one entry: each number with the names
+    // of its entries ("0 (TMSG_0, OTHER)"), and each name, whose constant is the first's.
+    std::vector<std::u16string> repeatedNumbers, repeatedNames;
 
 private:
     // The array replaced by one of count + GROWTH slots, the rows following their entries.
     void Grow();
+    // The number of a new entry: the next one free, whose name made from it is free too.
+    std::int16_t FreeNumber() const;
     // The rows again, one per entry, from the array.
     void RebuildRows();
     void Redraw(bool showCurrent);
@@ -199,5 +204,11 @@ private:
 // ---------------------------------------------------------------------------------------
 
 // The constant lines of a table, in entry order: one per entry whose name is a C
-// identifier; the other non-empty names go to refused.
+// identifier and was not given to an entry before it; the other non-empty names go to
+// refused.
 std::vector<std::u16string> TWB_MessageConstants(const TRV_LANGUAGE &table, std::vector<std::u16string> &refused);
+// The numbers given to more than one entry, each with the names of its entries
+// ("0 (TMSG_0, OTHER)"), and the non-empty names given to more than one, in the order
+// of their first entries.
+void TWB_MessageRepeats(const TRV_LANGUAGE &table, std::vector<std::u16string> &numbers,
+                        std::vector<std::u16string> &names);

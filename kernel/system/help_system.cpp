@@ -366,6 +366,10 @@ EVENT_TYPE UI_HELP_SYSTEM::IndexItemCallback(UI_WINDOW_OBJECT *object, UI_EVENT 
 EVENT_TYPE UI_HELP_SYSTEM::HandleEvent(const UI_EVENT &event)
 {
     const auto Item = [&event] { return static_cast<UI_WINDOW_OBJECT *>(event.detail.payload); };
+    // Esc closes the window as its Close button does: the key reaches it raw, the window
+    // being no temporary one the desktop would drop.
+    if (event.eventType == DEV_KEYBOARD && TranslateEvent(event, ID_WINDOW_OBJECT, false) == ACT_CANCEL)
+        return HandleEvent(UI_EVENT(HELP_CLOSE, 0));
     switch (event.eventType)
     {
     case HELP_SEARCH_WORD:

@@ -129,6 +129,9 @@ public:
     void ShowSubObjects();
     // OK: applies every page in order, tells the object and the other editors, closes.
     EVENT_TYPE Ok(const UI_EVENT &event);
+    // Help: the topic of the event's object, or for one without (the Help button) that
+    // of the page shown, else the editor's own.
+    EVENT_TYPE ShowHelp(const UI_EVENT &event);
 
     // [SECTION] The shared pages' operations (pages/): each is run with its page as the
     // notebook's edit page; an apply answers 1 when it changed the object

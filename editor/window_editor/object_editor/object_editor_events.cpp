@@ -103,6 +103,21 @@ const TWB_COMMAND_ENTRY TWB_OBJECT_EDITOR::commandTable[] = {
     {0, nullptr, 0, 0},
 };
 
+EVENT_TYPE TWB_OBJECT_EDITOR::ShowHelp(const UI_EVENT &event)
+{
+    // The Help button has no topic of its own: it tells of the page shown, else of the
+    // editor. An object with a topic tells of its own.
+    UI_EVENT help = event;
+    const auto *object = static_cast<const UI_WINDOW_OBJECT *>(event.detail.payload);
+    if (!object || object->helpContext == 0)
+    {
+        UI_WINDOW_OBJECT *page = notebook ? notebook->Page(notebook->currentPage) : nullptr;
+        help.detail.payload = page && page->helpContext ? page : this;
+    }
+    bool handled = false;
+    return TWB_HandleServiceEvent(this, TWB_WindowEditorFile(), help, nullptr, handled);
+}
+
 EVENT_TYPE TWB_OBJECT_EDITOR::HandleEvent(const UI_EVENT &event)
 {
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
@@ -118,6 +133,7 @@ EVENT_TYPE TWB_OBJECT_EDITOR::HandleEvent(const UI_EVENT &event)
         PostClose();
         return event.eventType;
     case TWB_CMD_HELP:
+        return ShowHelp(event);
     case SYS_SHOW_CURRENT:
         return TWB_HandleServiceEvent(this, TWB_WindowEditorFile(), event, nullptr, handled);
     case TWB_CMD_EDIT_SUBOBJECT:

@@ -4,6 +4,7 @@
 // untitled file's Save As.
 #include "editor/window_editor/window_editor.hpp"
 
+#include "controls/button.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/message_window.hpp"
@@ -23,10 +24,15 @@ namespace fs = std::filesystem;
 
 EVENT_TYPE saveAnswer = MSGWIN_REPLY_YES;
 int questions = 0;
+std::vector<EVENT_TYPE> offered; // the answers the last question's buttons give
 
-EVENT_TYPE AnswerQuestion(UIW_WINDOW *)
+EVENT_TYPE AnswerQuestion(UIW_WINDOW *question)
 {
     ++questions;
+    offered.clear();
+    for (UI_LIST_NODE *node = question->first; node; node = node->next)
+        if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            offered.push_back(button->value);
     return saveAnswer;
 }
 
@@ -270,6 +276,32 @@ TEST_F(WindowEditorCommandsTest, AnOpenRequestWaitsWithItsName)
     ASSERT_EQ(posted[0].eventType, SYS_OPEN_REQUEST);
     Editor()->HandleEvent(posted[0]); // frees the name
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Other.dat");
+}
+
+// The save question before New, Open and Close offers Cancel, as the exit's does: it
+// leaves the open file as it is and asks for no other.
+TEST_F(WindowEditorCommandsTest, CancelAtTheSaveQuestionLeavesTheOpenFileAsItIs)
+{
+    TRV_STORAGE *kept = Open(u"Forms.dat");
+    _fileModified = 1;
+    saveAnswer = MSGWIN_REPLY_CANCEL;
+    for (EVENT_TYPE code : {TWB_CMD_FILE_NEW, TWB_CMD_FILE_OPEN, TWB_CMD_FILE_CLOSE})
+    {
+        questions = 0;
+        EXPECT_EQ(Send(code), -1) << code;
+        EXPECT_EQ(questions, 1) << code;
+        EXPECT_EQ(offered, (std::vector<EVENT_TYPE>{MSGWIN_REPLY_YES, MSGWIN_REPLY_NO, MSGWIN_REPLY_CANCEL})) << code;
+        EXPECT_EQ(storage->file, kept) << code;
+        EXPECT_EQ(_fileModified, 1) << code;
+    }
+    EXPECT_EQ(files->shown, 0) << "no file was asked for";
+    EXPECT_EQ(storage->setFiles, 0);
+    // The request of a file opened from outside waits no more either.
+    UI_EVENT request(SYS_OPEN_REQUEST, 0);
+    request.detail.payload = DuplicateText(Path("Other.dat").c_str());
+    Editor()->HandleEvent(request);
+    EXPECT_EQ(storage->file, kept);
+    _fileModified = 0;
 }
 
 TEST_F(WindowEditorCommandsTest, CloseAsksToSaveAndOpensAnUntitledFile)

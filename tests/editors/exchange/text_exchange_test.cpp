@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,19 +232,26 @@ TEST_F(TextExchangeTest, HelpContextsRoundTripIntoANewFile)
         EXPECT_EQ(Record(*target, name), Record(*source, name)) << "byte for byte";
 }
 
-TEST_F(TextExchangeTest, HelpHeadersThatAreNoNamesAreRefused)
+// A name longer than a help window's is cut to it, as the window cuts the name it is
+// stored under: every context imported can be loaded and stored under its name.
+TEST_F(TextExchangeTest, HelpHeadersThatAreNoNamesAreRefusedAndLongNamesCut)
 {
+    const std::string longest(31, 'K'), longer(32, 'M');
     WriteFile(Path("help.txt"), "--- ~UI_HPP~X\r\nT\r\nbody\r\n--- A*\r\nT\r\n--- B?\r\nT\r\n--- \r\nT\r\n--- " +
-                                    std::string(200, 'L') + "\r\nT\r\n--- GOOD\r\nTitle\r\nText\r\n");
+                                    std::string(200, 'L') + "\r\nT\r\n--- " + longest + "\r\nT\r\n--- " + longer +
+                                    "\r\nT\r\n--- GOOD\r\nTitle\r\nText\r\n");
     auto file = NewFile("help.dat"); // no "~UI_HELP" yet: it is made
     EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("help.txt").c_str(), file.get(), Counter(), nullptr),
               TWB_TEXT_CHANGED);
-    std::vector<std::u16string> names;
+    std::set<std::u16string> names;
     ASSERT_EQ(file->ChangeDirectory(u"~UI_HELP"), 0);
     for (const TRV_ICHAR *name = file->FindFirstName(u"*"); name; name = file->FindNextName())
-        if (name[0] != u'.') names.emplace_back(name);
-    EXPECT_EQ(names, std::vector<std::u16string>{u"GOOD"});
-    EXPECT_EQ(numbers, 1) << "no number for a refused name";
+        if (name[0] != u'.') names.emplace(name);
+    EXPECT_EQ(names, (std::set<std::u16string>{std::u16string(31, u'L'), std::u16string(31, u'K'),
+                                               std::u16string(31, u'M'), u"GOOD"}));
+    EXPECT_EQ(numbers, 4) << "no number for a refused name";
+    for (const std::u16string &name : names)
+        EXPECT_LT(name.size(), static_cast<std::size_t>(UI_WINDOW_OBJECT::STRING_ID_SIZE));
     TRV_STORED_OBJECT_VIEW hpp(file.get(), u"~UI_HPP~X");
     EXPECT_NE(hpp.error, 0);
 }

@@ -4,6 +4,7 @@
 #include "editors/help/help_editor.hpp"
 #include "editors/help/help_window.hpp"
 
+#include "controls/button.hpp"
 #include "controls/prompt.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -83,6 +84,25 @@ TEST_F(HELP_EDITOR_TEST, StartsWithItsWindowMenusAndMessages)
     std::uint16_t id = 111;
     auto *store = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
     EXPECT_FALSE(store->flags & OBJF_NON_SELECTABLE);
+}
+
+// Chosen as a user chooses them, through the desktop: Close takes the context window off
+// the desktop.
+TEST_F(HELP_EDITOR_TEST, TheContextWindowsCloseButtonClosesIt)
+{
+    UIW_HELP_WINDOW *window = NewContext(u"T");
+    ASSERT_NE(window, nullptr);
+    UIW_BUTTON *close = nullptr;
+    for (UI_LIST_NODE *node = window->first; node && !close; node = node->next)
+        if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            button && button->value == TWB_CMD_DOCUMENT_CLOSE)
+            close = button;
+    ASSERT_NE(close, nullptr);
+    close->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    for (int round = 0; round < 4; ++round)
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            desktop->HandleEvent(queued);
+    EXPECT_EQ(editor->FrontDocument(), nullptr);
 }
 
 TEST_F(HELP_EDITOR_TEST, ContextsAreNumberedFromOneAndNeverAgain)

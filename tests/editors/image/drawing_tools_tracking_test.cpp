@@ -24,9 +24,11 @@ public:
         auto *value = static_cast<std::int16_t *>(data);
         if (request == TWB_QUERY_TOOL) *value = tool;
         if (request == TWB_QUERY_LEFT_COLOR) *value = 0;
+        if (request == TWB_QUERY_BRUSH_SIZE) *value = brush;
         return UI_WINDOW_OBJECT::Query(request, data, objectId);
     }
     std::int16_t tool = IMAGE_TOOL_PENCIL;
+    std::int16_t brush = 1;
 };
 
 class DrawingToolsTracking : public INPUT_TEST
@@ -80,6 +82,45 @@ TEST_F(DrawingToolsTracking, APencilStrokePaintsOneCellPerCellVisitedAndStopsOut
     ASSERT_EQ(manager.FetchEvent(next, FETCH_NO_WAIT), 0);
     EXPECT_EQ(next.eventType, DEV_MOUSE);
     EXPECT_EQ(next.hardwareCode, 0x1000);
+}
+
+// The mouse reports a hand's drag in steps of several pixels: the stroke is solid all the
+// same, and it leaves no trace where it was off the canvas.
+TEST_F(DrawingToolsTracking, AFreehandStrokeJoinsPositionsSeveralPixelsApart)
+{
+    UI_WINDOW_OBJECT::inputManager = &manager;
+    struct CASE
+    {
+        const char *name;
+        std::int16_t tool, brush;
+        int x, y; // the press
+        std::vector<UI_EVENT> events;
+        const char *picture;
+    };
+    const CASE cases[] = {
+        {"pencil along a row", IMAGE_TOOL_PENCIL, 1, 5, 5, {Mouse(0x0100, 45, 5), Mouse(0x1000, 45, 5)},
+         "#####\n.....\n.....\n.....\n"},
+        {"pencil down a slope", IMAGE_TOOL_PENCIL, 1, 5, 5, {Mouse(0x0100, 45, 35), Mouse(0x1000, 45, 35)},
+         "##...\n..#..\n...#.\n....#\n"},
+        {"pencil back up a column", IMAGE_TOOL_PENCIL, 1, 25, 35,
+         {Mouse(0x0100, 25, 5), Mouse(0x0100, 5, 5), Mouse(0x1000, 5, 5)}, "###..\n..#..\n..#..\n..#..\n"},
+        {"brush of 2 down a column", IMAGE_TOOL_BRUSH, 2, 25, 5, {Mouse(0x0100, 25, 35), Mouse(0x1000, 25, 35)},
+         ".##..\n.##..\n.##..\n.##..\n"},
+        {"pencil out and back in", IMAGE_TOOL_PENCIL, 1, 5, 5,
+         {Mouse(0x0100, 5, 60), Mouse(0x0100, 45, 35), Mouse(0x1000, 45, 35)}, "#....\n.....\n.....\n....#\n"},
+    };
+    for (const CASE &c : cases)
+    {
+        std::fill(canvas.pixels, canvas.pixels + 20, 15);
+        editor.tool = c.tool;
+        editor.brush = c.brush;
+        EXPECT_EQ(Stroke(c.x, c.y, c.events), c.picture) << c.name;
+        UI_EVENT reposted;
+        while (manager.FetchEvent(reposted, FETCH_NO_WAIT) == 0)
+        {
+        }
+    }
+    UI_WINDOW_OBJECT::inputManager = nullptr;
 }
 
 TEST_F(DrawingToolsTracking, LineAndRectangleTakeTheirEndsFromPressAndRelease)

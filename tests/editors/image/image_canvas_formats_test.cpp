@@ -378,7 +378,8 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"ICO of type 3", IMAGE_FORMAT_ICO, FILE_BYTES().U16(0).U16(3).U16(1).bytes + goodIco.substr(6), 12},
         {"ICO cut in the directory", IMAGE_FORMAT_ICO, Cut(goodIco, 5), 12},
         {"ICO cut in the entry", IMAGE_FORMAT_ICO, Cut(goodIco, 20), 12},
-        {"ICO 0 x 2", IMAGE_FORMAT_ICO, goodIco.substr(0, 6) + '\0' + goodIco.substr(7), 14},
+        // A side of 0 is one of 256: 256 x 256 is more than the readers take.
+        {"ICO 0 x 0", IMAGE_FORMAT_ICO, goodIco.substr(0, 6) + std::string(2, '\0') + goodIco.substr(8), 14},
         {"ICO 200 x 200", IMAGE_FORMAT_ICO,
          FILE_BYTES().U16(0).U16(1).U16(1).U8(200).U8(200).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes, 14},
         {"native 0 x 7", IMAGE_FORMAT_NATIVE, std::string("\x00\x00\x07\x00", 4), 14},
@@ -673,7 +674,35 @@ TEST_F(ImageFormats, IcoReaderTakesThePaletteAtTheEntrysOffsetAndMarksTheMask)
     EXPECT_EQ(PixelsOf(canvas), (PIXELS{255, 4, 255}));
 }
 
-TEST_F(ImageFormats, XpmReaderMatchesKeysByColourAndGivesNamedColoursTheFirstFreeIndex)
+TEST_F(ImageFormats, XpmColoursTakeTheNearestPaletteColourAndNoneIsTransparent)
+{
+    struct CASE
+    {
+        const char *line; // a colour line of key "a"
+        std::uint8_t index;
+    };
+    const CASE cases[] = {
+        {"a c #000080", 1},           {"a c #FF0000", 12},          {"a c #fe0101", 12},
+        {"a c #123456", 1},           {"a c #F00", 12},             {"a c #FFFF0000FFFF", 13},
+        {"a c red", 12},              {"a c Red", 12},              {"a c green", 10},
+        {"a c white", 15},            {"a c navy", 1},              {"a c yellow", 14},
+        {"a c gray50", 8},            {"a c grey100", 15},          {"a c light gray", 7},
+        {"a c light_blue", 9},        {"a c dark_gray", 8},         {"a c None", 255},
+        {"a c none", 255},            {"a c no_such_colour", 255},  {"a s label c #008000", 2},
+        {"a m white c black", 0},     {"a m white", 15},            {"a c #FFA500", 14},
+    };
+    for (const CASE &c : cases)
+    {
+        const std::string text = std::string("\" 2 1 2 1 \",\"") + c.line + "\",\"b c #000000\",\"ab\"";
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        canvas.SetImageType(IMF_ICON);
+        ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0) << c.line;
+        EXPECT_EQ(canvas.ImageType(), IMF_ICON) << c.line;
+        EXPECT_EQ(PixelsOf(canvas), (PIXELS{c.index, 0})) << c.line;
+    }
+}
+
+TEST_F(ImageFormats, XpmKeysOfTwoCharactersMatchWholeAndAnUnknownKeyIsTransparent)
 {
     const std::string text = "/* XPM */\nstatic char *x[] = {\n\" 4 1 3 2 \",\n"
                              "\"ab c #000080\",\n"
@@ -681,11 +710,8 @@ TEST_F(ImageFormats, XpmReaderMatchesKeysByColourAndGivesNamedColoursTheFirstFre
                              "\"zz c #123456\",\n"
                              "\"ab  zzqq\"\n};\n";
     TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
-    canvas.SetImageType(IMF_ICON);
     ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0);
-    EXPECT_EQ(canvas.ImageType(), IMF_ICON);
-    // "ab" is blue (1); "  " takes index 0 and "zz" index 2, the first ones without a key.
-    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 0, 2, 255}));
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 255, 1, 255}));
 }
 
 TEST_F(ImageFormats, XpmReaderTakesRowsLongerThanItsReadPieces)
@@ -710,18 +736,18 @@ TEST_F(ImageFormats, AnOS2FileIsRefusedByTheWindowsReaderAndTakenByItsOwn)
     EXPECT_EQ(PixelsOf(target), (PIXELS{1, 2, 3, 4, 5, 6, 7, 8, 9, 15}));
 }
 
-TEST_F(ImageFormats, XpmKeysOfALaterLineReplaceAndASeventeenthFreeKeyIsDropped)
+TEST_F(ImageFormats, XpmKeysOfALaterLineReplaceAndMoreThanSixteenColoursAllCount)
 {
-    std::string text = "\" 3 1 18 1 \"";
-    text += "\"a c #000080\"\"b c #000080\""; // the second blue line replaces the first
-    const char named[] = "cdefghijklmnopq";   // 15 named colours take the free indices 0, 2-15
+    std::string text = "\" 4 1 19 1 \"";
+    text += "\"a c #000080\"\"a c #008000\""; // the second line for "a" replaces the first
+    const char named[] = "cdefghijklmnopq";   // 15 more colours, and two after them
     for (const char *key = named; *key; ++key)
         text += std::string("\"") + *key + " c gray\"";
-    text += "\"r c pink\""; // no free index left
-    text += "\"bar\"";
+    text += "\"r c pink\"\"s c #FFFFFF\"";
+    text += "\"acrs\"";
     TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
     ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, text), 0);
-    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 255, 255}));
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{2, 7, 7, 15}));
 }
 
 TEST_F(ImageFormats, IcoWhoseImageLiesBeyondTheFileOrIsCutShortGivesOne)
@@ -738,6 +764,121 @@ TEST_F(ImageFormats, IcoWhoseImageLiesBeyondTheFileOrIsCutShortGivesOne)
     EXPECT_EQ(Import(target, IMAGE_FORMAT_ICO, Cut(bytes, bytes.size() - 8)), IMAGE_ERROR_FILE);
     EXPECT_EQ(target.width, 2); // the colours were read, the mask was not
     EXPECT_EQ(PixelsOf(target), (PIXELS{1, 2, 0, 4}));
+}
+
+} // namespace
+
+namespace
+{
+
+// [SECTION] Sizes and colours the formats cannot hold
+
+TEST_F(ImageFormats, IconAndCursorFilesTakeSidesUpTo256AndRefuseLargerOnesWritingNothing)
+{
+    struct CASE
+    {
+        std::int16_t width, height;
+        std::int16_t code;
+    };
+    const CASE cases[] = {{256, 2, 0}, {2, 256, 0}, {255, 1, 0}, {257, 1, 14}, {300, 100, 14}, {1, 300, 14}};
+    for (std::uint16_t type : {IMF_ICON, IMF_MOUSE})
+        for (const CASE &c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " type " + std::to_string(type));
+            TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+            PIXELS image(static_cast<std::size_t>(c.width * c.height), 15);
+            image.front() = 0;
+            image.back() = 255;
+            GiveImage(canvas, image, c.width, c.height, type);
+            std::int16_t result = -1;
+            const std::string bytes = Export(canvas, IMAGE_FORMAT_ICO, &result);
+            EXPECT_EQ(result, c.code);
+            if (c.code != 0)
+            {
+                EXPECT_TRUE(bytes.empty()) << "nothing is written";
+                continue;
+            }
+            // The directory's byte of a side of 256 is 0, and it reads back as 256.
+            EXPECT_EQ(static_cast<std::uint8_t>(bytes[6]), c.width & 0xFF);
+            EXPECT_EQ(static_cast<std::uint8_t>(bytes[7]), c.height & 0xFF);
+            TWB_IMAGE_CANVAS back(0, 0, 10, 10, 0, 0);
+            ASSERT_EQ(Import(back, IMAGE_FORMAT_ICO, bytes), 0);
+            EXPECT_EQ(back.width, c.width);
+            EXPECT_EQ(back.height, c.height);
+            EXPECT_EQ(back.pixels[0], 0);
+            EXPECT_EQ(back.pixels[c.width * c.height - 1], 255);
+        }
+}
+
+TEST_F(ImageFormats, A256ColourBitmapThatUsesMoreThanSixteenColoursIsRefused)
+{
+    // 17 x 1: one pixel of each of the first values.
+    const auto file = [](int values) {
+        BMP_FILE f;
+        f.bits = 8;
+        f.width = 17;
+        f.height = 1;
+        f.rows.clear();
+        for (int x = 0; x < 17; ++x)
+            f.rows += static_cast<char>(x % values);
+        f.rows += std::string(3, '\0');
+        return f.Bytes();
+    };
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, {1, 2, 3, 4, 5, 6}, 3, 2, IMF_BITMAP);
+    EXPECT_EQ(Import(canvas, IMAGE_FORMAT_BMP, file(17)), IMAGE_ERROR_TOO_MANY_COLOURS);
+    EXPECT_EQ(canvas.width, 3) << "the canvas as it was";
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_BMP, file(16)), 0);
+    EXPECT_EQ(canvas.width, 17);
+    EXPECT_EQ(canvas.pixels[15], 15);
+    EXPECT_EQ(canvas.pixels[16], 0);
+}
+
+TEST_F(ImageFormats, AFileNoReaderTookIsToldByItsFirstBytes)
+{
+    const auto bmp = [](std::uint32_t headerSize, std::uint16_t bits) {
+        BMP_FILE f;
+        f.headerSize = headerSize;
+        f.bits = bits;
+        return f.Bytes();
+    };
+    const auto os2 = [](std::uint16_t bits) {
+        OS2_FILE f;
+        f.bits = bits;
+        return f.Bytes();
+    };
+    struct CASE
+    {
+        const char *name;
+        std::string bytes;
+        std::int16_t readerError;
+        IMAGE_FILE_KIND kind;
+        std::int16_t bits;
+    };
+    const CASE cases[] = {
+        {"PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), 12, IMAGE_FILE_PNG, 0},
+        {"GIF", "GIF89a\x01\x00\x01\x00", 12, IMAGE_FILE_GIF, 0},
+        {"JPEG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), 12, IMAGE_FILE_JPEG, 0},
+        {"24-bit bitmap", bmp(40, 24), 13, IMAGE_FILE_BMP_DEPTH, 24},
+        {"32-bit bitmap of a V5 header", bmp(124, 32), 13, IMAGE_FILE_BMP_DEPTH, 32},
+        {"256 colours, more than 16 used", bmp(40, 8), IMAGE_ERROR_TOO_MANY_COLOURS, IMAGE_FILE_BMP_COLOURS, 0},
+        {"OS/2 bitmap of 24 bits", os2(24), 13, IMAGE_FILE_OS2_DEPTH, 24},
+        {"a 16-colour bitmap cut short", Cut(bmp(40, 4), 60), 1, IMAGE_FILE_OTHER, 0},
+        {"text", "not an image at all", 12, IMAGE_FILE_OTHER, 0},
+        {"empty", "", 12, IMAGE_FILE_OTHER, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        Plant("in", c.bytes);
+        TRV_DISK_FILE file(Path16("in").c_str(), TRV_DISK_READ);
+        // Where a reader left the file does not matter.
+        std::uint8_t skipped[3];
+        file.ReadBytes(skipped, 1, 3);
+        std::int16_t bits = -1;
+        EXPECT_EQ(TWB_IMAGE_CANVAS::DescribeFile(file, c.readerError, &bits), c.kind) << c.name;
+        EXPECT_EQ(bits, c.bits) << c.name;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "foundation/storage/disk_file.hpp"
 
 #include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/image/image_files.hpp"
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -132,6 +134,20 @@ protected:
         return PIXELS(canvas.pixels, canvas.pixels + canvas.width * canvas.height);
     }
 
+    // The editor's message with its "%s" and "%d" directives replaced in order.
+    std::u16string Message(std::int16_t number, const std::vector<std::u16string> &arguments = {})
+    {
+        const TRV_ICHAR *found = editor->messageTable.FindText(number);
+        std::u16string text = found ? found : u"";
+        for (const std::u16string &argument : arguments)
+        {
+            const std::size_t at = std::min(text.find(u"%s"), text.find(u"%d"));
+            if (at == std::u16string::npos) break;
+            text.replace(at, 2, argument);
+        }
+        return text;
+    }
+
     TWB_IMAGE_EDITOR *editor = nullptr;
     TRV_STORAGE *file = nullptr;
     std::vector<std::unique_ptr<UIW_WINDOW>> items;
@@ -170,6 +186,71 @@ TEST_F(ImageExchange, ExportWritesTheFormatOfTheNameAndOneImagePerFile)
         EXPECT_EQ(Read(c.written, c.format).size(), IMAGE.size()) << "only the first image: " << c.chosen;
     }
     EXPECT_EQ(_fileModified, 0) << "an export changes nothing in the open file";
+}
+
+TEST_F(ImageExchange, ASecondImageChosenForAnImageFileIsLeftOutAndSaidSo)
+{
+    Store(u"~UI_BITMAP", u"PIC", IMAGE, 4);
+    Store(u"~UI_BITMAP", u"OTHER", PIXELS(12, 9), 4);
+    Store(u"~UI_BITMAP", u"THIRD", PIXELS(12, 9), 4);
+    reports.clear();
+    Export(u"~UI_BITMAP", Path("one.bmp"), {u"PIC"});
+    EXPECT_TRUE(reports.empty()) << "one image: nothing to say";
+    Export(u"~UI_BITMAP", Path("two.bmp"), {u"PIC", u"OTHER", u"THIRD"});
+    EXPECT_EQ(reports, (std::vector<std::u16string>{Message(IMAGE_MSG_ONE_IMAGE, {u"PIC", u"OTHER, THIRD"})}));
+    EXPECT_EQ(Read("two.bmp", IMAGE_FORMAT_BMP), IMAGE);
+}
+
+TEST_F(ImageExchange, AnImageLargerThanAnIconOrCursorFileHoldsIsRefusedAndNothingIsWritten)
+{
+    // 300 x 100: more than a side of 256, well within what a stored image holds.
+    Store(u"~UI_BITMAP", u"WIDE", PIXELS(30000, 4), 300);
+    Store(u"~UI_BITMAP", u"EDGE", PIXELS(512, 4), 256);
+    std::ofstream(fs::path(directory) / "kept.ico", std::ios::binary) << "earlier bytes";
+    for (const char *name : {"wide.ico", "wide.cur", "wide.wico", "kept.ico"})
+    {
+        reports.clear();
+        const std::vector<EVENT_TYPE> answers = Export(u"~UI_BITMAP", Path(name), {u"WIDE"});
+        EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -1})) << name;
+        EXPECT_EQ(reports, (std::vector<std::u16string>{Message(IMAGE_MSG_TOO_LARGE_FOR_ICO, {u"WIDE", u"300", u"100"})}))
+            << name;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(directory) / "wide.ico"));
+    EXPECT_FALSE(fs::exists(fs::path(directory) / "wide.cur"));
+    EXPECT_EQ(Content("kept.ico"), "earlier bytes");
+    // A side of 256 is the largest the file holds.
+    Export(u"~UI_BITMAP", Path("edge.ico"), {u"EDGE"});
+    EXPECT_EQ(Read("edge.ico", IMAGE_FORMAT_ICO), PIXELS(512, 4));
+}
+
+TEST_F(ImageExchange, StoredImagesOfUpTo65535PixelsExport)
+{
+    struct CASE
+    {
+        std::int16_t width, height;
+        bool exported;
+    };
+    const CASE cases[] = {{200, 200, true}, {255, 257, true}, {256, 256, false}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        PIXELS image(static_cast<std::size_t>(c.width * c.height), 2);
+        image.back() = 9;
+        Store(u"~UI_BITMAP", u"BIG", image, c.width);
+        fs::remove(fs::path(directory) / "big.trv");
+        const std::vector<EVENT_TYPE> answers = Export(u"~UI_BITMAP", Path("big.trv"), {u"BIG"});
+        EXPECT_EQ(answers.back(), c.exported ? -TWB_CMD_RESOURCE_EXPORT : -1);
+        const std::string written = Content("big.trv");
+        if (!c.exported)
+        {
+            EXPECT_TRUE(written.empty());
+            continue;
+        }
+        // The native file is the record: width, height, the pixels.
+        ASSERT_EQ(written.size(), 4 + image.size());
+        EXPECT_EQ(static_cast<std::uint8_t>(written[0]) | static_cast<std::uint8_t>(written[1]) << 8, c.width);
+        EXPECT_EQ(written.back(), 9);
+    }
 }
 
 TEST_F(ImageExchange, AChoiceWithNoImageLeavesTheNamedFileAsItWas)
@@ -290,6 +371,45 @@ TEST_F(ImageExchange, AFileThatDoesNotReadWritesNothingAndKeepsTheImageOfThatNam
         EXPECT_EQ(Record(file, u"~UI_BITMAP", u"PIC"), before) << c.name;
     }
     EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path("missing.bmp")), -1);
+    EXPECT_EQ(_fileModified, 0);
+}
+
+TEST_F(ImageExchange, AFileTheImportDoesNotTakeIsToldWhatItIsAndWhatTheImportTakes)
+{
+    const auto bmp = [](std::uint16_t bits, int colours) {
+        // A 17 x 1 bitmap with a palette of 256 grey entries and the values 0..colours - 1.
+        FILE_BYTES b;
+        const std::uint32_t entries = bits == 8 ? 256 : 0;
+        b.U16(0x4D42).U32(0).U32(0).U32(54 + 4 * entries);
+        b.U32(40).U32(17).U32(1).U16(1).U16(bits).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+        for (std::uint32_t i = 0; i < entries; ++i)
+            b.U8(i).U8(i).U8(i).U8(0);
+        for (int x = 0; x < 17 * (bits / 8); ++x)
+            b.U8(static_cast<unsigned>(x % colours));
+        return b.Zeros(4).bytes;
+    };
+    struct CASE
+    {
+        const char *name;
+        std::string bytes;
+        std::u16string what;
+    };
+    const CASE cases[] = {
+        {"deep.bmp", bmp(24, 200), Message(214, {u"24"})},
+        {"alpha.bmp", bmp(32, 200), Message(214, {u"32"})},
+        {"grey.bmp", bmp(8, 17), Message(215)},
+        {"photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), Message(211)},
+        {"photo.bmp", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), Message(211)},
+        {"text.ico", "not an image at all", Message(217)},
+    };
+    for (const CASE &c : cases)
+    {
+        std::ofstream(fs::path(directory) / c.name, std::ios::binary) << c.bytes;
+        reports.clear();
+        EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path(c.name)), -1) << c.name;
+        const std::u16string name(c.name, c.name + std::strlen(c.name));
+        EXPECT_EQ(reports, (std::vector<std::u16string>{Message(IMAGE_MSG_NOT_IMPORTED, {name, c.what})})) << c.name;
+    }
     EXPECT_EQ(_fileModified, 0);
 }
 

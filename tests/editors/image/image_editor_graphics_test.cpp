@@ -101,4 +101,12 @@ TEST_F(ImageEditorOnGraphics, RestoredFromItsIconItsToolBarsLieInsideAndAreDrawn
     }
 }
 
+TEST_F(ImageEditorOnGraphics, TheGridsMenuIsSelectable)
+{
+    std::uint16_t menu = IMAGE_TEXT_PULL_DOWN;
+    auto *pullDown = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &menu));
+    ASSERT_NE(pullDown, nullptr);
+    EXPECT_FALSE(pullDown->flags & OBJF_NON_SELECTABLE);
+}
+
 } // namespace

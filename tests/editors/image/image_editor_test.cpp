@@ -5,6 +5,8 @@
 #include "editors/image/image_editor.hpp"
 #include "editors/image/image_window.hpp"
 
+#include "controls/button.hpp"
+
 #include "tests/editor/services/storage_fixture.hpp"
 
 #include <memory>
@@ -61,6 +63,17 @@ protected:
         std::int16_t value = -1;
         if (field) field->Query(QUERY_GET_VALUE, &value);
         return value;
+    }
+    // A record of "~UI_BITMAP" as a file may hold it: its size, then that many pixels of 3.
+    static void StoreBitmap(TRV_STORAGE *file, const TRV_ICHAR *name, std::int16_t width, std::int16_t height,
+                            int pixels)
+    {
+        const std::u16string path = std::u16string(u"~UI_BITMAP~") + name;
+        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
+        object.WriteInt16(width);
+        object.WriteInt16(height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pixels), 3);
+        if (pixels) object.WriteBytes(bytes.data(), 1, pixels);
     }
     TWB_IMAGE_EDITOR *editor = nullptr;
 };
@@ -142,6 +155,66 @@ TEST_F(ImageEditor, TypeItemsFollowTheFrontWindowWithTheGridOnAndOff)
         EXPECT_FALSE(Selectable(140));
         EXPECT_FALSE(Selectable(84));
     }
+}
+
+// Each kind of image has its items in the menus (store, store as, clear, close), with
+// their commands; they are selectable while an image of that kind is in front.
+TEST_F(ImageEditor, EachKindsItemsAreThereWithTheirCommandsAndFollowTheFrontImage)
+{
+    struct KIND
+    {
+        EVENT_TYPE newCommand;
+        std::uint16_t items[4]; // store as, store, clear, close
+    };
+    const KIND kinds[] = {{TWB_CMD_NEW_BITMAP, {77, 78, 104, 105}},
+                          {TWB_CMD_NEW_ICON, {84, 85, 106, 107}},
+                          {TWB_CMD_NEW_MOUSE, {97, 98, 108, 109}}};
+    const EVENT_TYPE commands[] = {TWB_CMD_RESOURCE_STORE_AS, TWB_CMD_RESOURCE_STORE, TWB_CMD_CLEAR_IMAGE,
+                                   TWB_CMD_RESOURCE_CLOSE};
+    for (const KIND &kind : kinds)
+        for (int i = 0; i < 4; ++i)
+        {
+            std::uint16_t id = kind.items[i];
+            auto *item = dynamic_cast<UIW_BUTTON *>(
+                static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)));
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_EQ(item->value, commands[i]) << id;
+            EXPECT_FALSE(Selectable(id)) << "no image window: " << id;
+        }
+    for (const KIND &front : kinds)
+    {
+        editor->Query(TWB_QUERY_SELECT_OBJECT, NewImage(front.newCommand));
+        for (const KIND &kind : kinds)
+            for (std::uint16_t id : kind.items)
+                EXPECT_EQ(Selectable(id), &kind == &front) << "front " << front.newCommand << ", item " << id;
+    }
+    // The front image's Clear and Close act on it.
+    TWB_IMAGE_WINDOW *pointer = TWB_IMAGE_EDITOR::CurrentImageWindow();
+    std::uint8_t *pixels = nullptr;
+    pointer->zoomed->GetImage(&pixels, nullptr, nullptr, nullptr, nullptr);
+    pixels[0] = 3;
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_CLEAR_IMAGE, 0)), TWB_CMD_CLEAR_IMAGE);
+    EXPECT_EQ(pixels[0], 15);
+    answers = {MSGWIN_REPLY_NO};
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0)), TWB_CMD_RESOURCE_CLOSE);
+    EXPECT_NE(TWB_IMAGE_EDITOR::CurrentImageWindow(), pointer);
+}
+
+// On the text display the grid lines, whose cells are too small for them, are of no use:
+// their menu is not selectable.
+TEST_F(ImageEditor, OnTheTextDisplayTheGridsMenuIsNotSelectable)
+{
+    EXPECT_FALSE(Selectable(IMAGE_TEXT_PULL_DOWN));
+    std::uint16_t grid = IMAGE_GRID_ITEM;
+    auto *item = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &grid));
+    ASSERT_NE(item, nullptr);
+    std::uint16_t menu = IMAGE_TEXT_PULL_DOWN;
+    auto *pullDown = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &menu));
+    ASSERT_NE(pullDown, nullptr);
+    bool inIt = false;
+    for (UI_WINDOW_OBJECT *up = item->parent; up && !inIt; up = up->parent)
+        inIt = up == pullDown;
+    EXPECT_TRUE(inIt) << "the grid item lies in that menu";
 }
 
 TEST_F(ImageEditor, ToolsBrushSizesAndColoursAreShared)
@@ -226,7 +299,10 @@ TEST_F(ImageEditor, RecordsRoundTripWithTheHotSpotOfAPointerOnly)
     }
 }
 
-TEST_F(ImageEditor, AStoredRecordOfABadSizeOrShortIsNotTaken)
+// A stored record holds up to 65535 pixels. One that cannot be read leaves a window made
+// with its name blank, and a load of it opens no window (whose Store would write a blank
+// over it) and says so.
+TEST_F(ImageEditor, StoredRecordsOfEverySizeLoadAndOnesThatCannotBeReadOpenNoWindow)
 {
     WriteWorkFile();
     TRV_STORAGE *file = Open();
@@ -236,26 +312,114 @@ TEST_F(ImageEditor, AStoredRecordOfABadSizeOrShortIsNotTaken)
         const TRV_ICHAR *name;
         std::int16_t width, height;
         int pixels;
-    } records[] = {
-        {u"NEGATIVE", -4, 4, 16}, {u"ZERO", 0, 4, 0}, {u"HUGE", 200, 200, 16}, {u"SHORT", 4, 4, 10}};
+        bool opens;
+    } records[] = {{u"LARGE", 300, 200, 60000, true},   {u"LARGEST", 255, 257, 65535, true},
+                   {u"TOO_MANY", 256, 256, 65536, false}, {u"SHORT", 4, 4, 10, false},
+                   {u"NEGATIVE", -4, 4, 16, false},       {u"ZERO", 0, 4, 0, false},
+                   {u"HUGE", 200, 200, 16, false}};
+    for (const auto &r : records)
+        StoreBitmap(file, r.name, r.width, r.height, r.pixels);
     for (const auto &r : records)
     {
-        std::u16string path = std::u16string(u"~UI_BITMAP~") + r.name;
-        TRV_STORED_OBJECT object(file, path.c_str(), 0, CREATE);
-        object.WriteInt16(r.width);
-        object.WriteInt16(r.height);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(r.pixels), 3);
-        if (r.pixels) object.WriteBytes(bytes.data(), 1, r.pixels);
-    }
-    for (const auto &r : records)
-    {
-        TWB_IMAGE_WINDOW window(r.name, IMF_BITMAP);
-        std::uint8_t *pixels = nullptr;
+        SCOPED_TRACE(Narrow(r.name));
+        if (!r.opens)
+        {
+            TWB_IMAGE_WINDOW window(r.name, IMF_BITMAP);
+            std::uint8_t *pixels = nullptr;
+            std::int16_t width = 0, height = 0;
+            window.zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+            EXPECT_EQ(width, 16);
+            EXPECT_EQ(height, 16);
+            EXPECT_EQ(pixels[0], 15);
+        }
+        TWB_IMAGE_EDITOR::_currentImageDirectory = u"~UI_BITMAP";
+        reports.clear();
+        UI_EVENT load(-TWB_CMD_RESOURCE_LOAD, 0);
+        load.detail.payload = const_cast<TRV_ICHAR *>(r.name);
+        editor->HandleEvent(load);
+        // The second pass, once the dialog has gone, when the first posted one.
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            if (queued.eventType == -TWB_CMD_RESOURCE_LOAD) editor->HandleEvent(queued);
+        TWB_IMAGE_WINDOW *window = TWB_IMAGE_EDITOR::CurrentImageWindow();
+        EXPECT_EQ(editor->pendingWindow, nullptr);
+        if (!r.opens)
+        {
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(reports.size(), 1u);
+            continue;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(Text(window->Query(QUERY_GET_TEXT, nullptr)), std::u16string(r.name));
         std::int16_t width = 0, height = 0;
-        window.zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
-        EXPECT_EQ(width, 16) << Narrow(r.name);
-        EXPECT_EQ(height, 16);
-        EXPECT_EQ(pixels[0], 15);
+        std::uint8_t *pixels = nullptr;
+        window->zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, r.width);
+        EXPECT_EQ(height, r.height);
+        EXPECT_EQ(pixels[r.pixels - 1], 3);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+}
+
+// A confirmed exit waits on the save; a save that fails stops it, so that the next save
+// that works does not end the program unasked.
+TEST_F(ImageEditor, ASaveThatFailsKeepsTheChangesAndStopsTheExit)
+{
+    fs::create_directory(fs::path(directory) / "sub");
+    WriteWorkFile(u"sub/work.dat");
+    Open(u"sub/work.dat");
+    NewImage(TWB_CMD_NEW_BITMAP);
+    fs::remove_all(fs::path(directory) / "sub");
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0)), -1);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    // Saved elsewhere: nothing left unsaved, and no exit follows.
+    DrainQueue(*input);
+    const std::u16string other = (fs::path(directory) / "other.dat").u16string();
+    UI_EVENT saveAs(-TWB_CMD_FILE_SAVE_AS, 0);
+    saveAs.detail.payload = const_cast<TRV_ICHAR *>(other.c_str());
+    EXPECT_EQ(editor->HandleEvent(saveAs), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 0);
+    for (const UI_EVENT &event : DrainQueue(*input))
+        EXPECT_NE(event.eventType, ACT_QUIT);
+    _exitState = 0;
+}
+
+// The size fields are fields to type into, framed as such: a number typed over the one
+// shown is the size Size gives.
+TEST_F(ImageEditor, TheSizeFieldsTakeANumberTypedOverTheirsAndSizeGivesIt)
+{
+    for (EVENT_TYPE command : {TWB_CMD_NEW_BITMAP, TWB_CMD_NEW_ICON, TWB_CMD_NEW_MOUSE})
+    {
+        SCOPED_TRACE(command);
+        TWB_IMAGE_WINDOW *window = NewImage(command);
+        ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+        for (std::uint16_t id : {IMAGE_WIDTH_FIELD, IMAGE_HEIGHT_FIELD})
+        {
+            auto *field = static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->flags & OBJF_BORDER) << id;
+            EXPECT_FALSE(field->flags & (OBJF_NON_SELECTABLE | OBJF_VIEW_ONLY | OBJF_READ_ONLY)) << id;
+        }
+        const auto key = [&](std::uint16_t code, std::uint16_t shift = 0) {
+            UI_EVENT event(DEV_KEYBOARD, code, UI_KEY_INFO{shift, static_cast<std::uint16_t>(code & 0xFF)});
+            desktop->HandleEvent(event);
+            for (const UI_EVENT &queued : DrainQueue(*input))
+                desktop->HandleEvent(queued);
+        };
+        constexpr std::uint16_t ALT = 0x0008;
+        key(0x1100, ALT); // Alt+W: the width
+        key(0x0332);      // 2
+        key(0x0B30);      // 0
+        key(0x2300, ALT); // Alt+H: the height
+        key(0x0635);      // 5
+        key(0x2C00, ALT); // Alt+Z: Size
+        std::int16_t width = 0, height = 0;
+        window->zoomed->GetImage(nullptr, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 20);
+        EXPECT_EQ(height, 5);
     }
 }
 

@@ -308,10 +308,91 @@ TEST_F(MESSAGE_EDITOR_TEST, EntriesGrowTenAtATimeAndRowsFollow)
     for (int i = 0; i < 11; ++i)
         window->AddEntry();
     EXPECT_EQ(window->table.count, 11);
-    EXPECT_EQ(std::u16string(window->table.entries[10].stringId), u"TMSG_0");
-    EXPECT_EQ(window->table.entries[10].numberId, 0);
+    EXPECT_EQ(std::u16string(window->table.entries[10].stringId), u"TMSG_10");
+    EXPECT_EQ(window->table.entries[10].numberId, 10);
     EXPECT_EQ(std::u16string(window->table.entries[10].text), u"New message");
     ExpectRowsFollowEntries(window);
+}
+
+// A new entry takes the number after the highest, and a name made from it that no entry
+// has, and is the current row: the next Edit edits it.
+TEST_F(MESSAGE_EDITOR_TEST, ANewEntryTakesTheNextFreeNumberAndNameAndBecomesCurrent)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    struct CASE
+    {
+        const char *name;
+        std::vector<std::pair<std::int16_t, std::u16string>> entries; // there before
+        std::int16_t number;
+        std::u16string stringId;
+    };
+    const CASE cases[] = {
+        {"an empty table", {}, 0, u"TMSG_0"},
+        {"after the highest", {{4, u"A"}, {2, u"B"}}, 5, u"TMSG_5"},
+        {"past a name taken", {{4, u"A"}, {2, u"TMSG_5"}}, 6, u"TMSG_6"},
+        {"from 0 after the largest number", {{32767, u"A"}, {0, u"B"}}, 1, u"TMSG_1"},
+        {"above negative numbers", {{-5, u"A"}}, 0, u"TMSG_0"},
+    };
+    for (const CASE &c : cases)
+    {
+        while (window->table.count) window->DeleteEntry();
+        for (const auto &[number, name] : c.entries)
+        {
+            window->AddEntry();
+            SetEntry(window->table.entries[window->table.count - 1], number, name, u"t");
+        }
+        EXPECT_EQ(window->AddEntry(), TWB_CMD_LIST_ADD) << c.name;
+        const TRV_LANGUAGE_ENTRY &added = window->table.entries[window->table.count - 1];
+        EXPECT_EQ(added.numberId, c.number) << c.name;
+        EXPECT_EQ(std::u16string(added.stringId), c.stringId) << c.name;
+        EXPECT_EQ(window->list->current, window->list->last) << c.name;
+        ExpectRowsFollowEntries(window);
+    }
+    // Edit opens the dialog on the entry just added.
+    window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_SUBOBJECT, 0));
+    ASSERT_NE(window->information, nullptr);
+    EXPECT_EQ(window->information->entry, &window->table.entries[window->table.count - 1]);
+    window->CloseInformation();
+}
+
+// A stored table whose numbers or names repeat is told so, naming them; the ".hpp" file
+// has one constant of each name, so that it compiles.
+TEST_F(MESSAGE_EDITOR_TEST, StoringATableWhoseNumbersOrNamesRepeatSaysSoNamingThem)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    for (int i = 0; i < 5; ++i)
+        window->AddEntry();
+    SetEntry(window->table.entries[0], 7, u"FIRST", u"a");
+    SetEntry(window->table.entries[1], 7, u"SECOND", u"b");
+    SetEntry(window->table.entries[2], 8, u"FIRST", u"c");
+    SetEntry(window->table.entries[3], 9, u"THIRD", u"d");
+    SetEntry(window->table.entries[4], 7, u"FOURTH", u"e");
+    reports.clear();
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"REPEATS"), -TWB_CMD_RESOURCE_STORE_AS);
+    const auto message = [&](std::int16_t number, const std::u16string &list) {
+        std::u16string text = editor->Message(number);
+        text.replace(text.find(u"%s"), 2, list);
+        return text;
+    };
+    EXPECT_EQ(reports, (std::vector<std::u16string>{
+                           message(TWB_MESSAGE_EDITOR::MSG_REPEATED_NUMBERS, u"7 (FIRST, SECOND, FOURTH)"),
+                           message(TWB_MESSAGE_EDITOR::MSG_REPEATED_NAMES, u"FIRST")}));
+    const std::vector<std::u16string> constants = Constants(*File(), u"REPEATS");
+    ASSERT_EQ(constants.size(), 5u);
+    EXPECT_NE(constants[0].find(u"FIRST "), std::u16string::npos);
+    EXPECT_NE(constants[0].find(u"0x0007"), std::u16string::npos);
+    EXPECT_NE(constants[1].find(u"SECOND "), std::u16string::npos);
+    EXPECT_NE(constants[2].find(u"THIRD "), std::u16string::npos);
+    EXPECT_NE(constants[3].find(u"FOURTH "), std::u16string::npos);
+
+    // New entries of one window never repeat: nothing to tell.
+    UIW_MESSAGE_WINDOW *fresh = NewTable();
+    fresh->AddEntry();
+    fresh->AddEntry();
+    reports.clear();
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"FRESH"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(MESSAGE_EDITOR_TEST, DeleteAndMoveKeepRowsAndEntriesTogether)

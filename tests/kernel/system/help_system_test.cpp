@@ -325,6 +325,30 @@ TEST_F(HelpSystemTest, ClosingTakesTheWindowOffAndTheNextRequestShowsItAsItWas)
     EXPECT_EQ(desktop->first, nullptr);
 }
 
+// Esc closes the window from the index and from a topic, whichever field has the focus;
+// its buttons do what they say when chosen.
+TEST_F(HelpSystemTest, EscAndTheCloseButtonCloseTheWindowAndShowIndexShowsIt)
+{
+    help->SetHelpFile(&file, 0);
+    const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
+    for (std::uint16_t context : {0, 2})
+    {
+        help->ShowHelp(desktop.get(), context);
+        ASSERT_TRUE(OnDesktop()) << context;
+        desktop->HandleEvent(escape);
+        EXPECT_FALSE(OnDesktop()) << context;
+        Drain();
+    }
+    // The buttons post their values; Show Index shows the index, Close takes the window off.
+    help->ShowHelp(desktop.get(), 2);
+    help->showButton->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_EQ(Dispatch(), std::vector<EVENT_TYPE>{HELP_SHOW_INDEX});
+    EXPECT_TRUE(ShowsIndex());
+    help->closeButton->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_EQ(Dispatch(), std::vector<EVENT_TYPE>{HELP_CLOSE});
+    EXPECT_FALSE(OnDesktop());
+}
+
 TEST_F(HelpSystemTest, TheWindowIsGrownToItsSmallestSizeUnlessMinimized)
 {
     help->relativeRegion = {0, 0, 39, 5};

@@ -4,11 +4,13 @@
 // freed, and the names the pages refuse.
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
+#include "controls/button.hpp"
 #include "controls/notebook.hpp"
 #include "controls/string.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,56 @@ TEST_F(ObjectEditorTest, PagesFollowTheClassPageInOrderAndTheGeometryPageNeedsAP
         delete editor;
     }
     EXPECT_EQ(TWB_OBJECT_EDITOR::_objectEditorCount, 0);
+}
+
+// The editor's Help button has no topic of its own: it tells of the page shown. A field
+// with a topic tells of its own.
+TEST_F(ObjectEditorTest, HelpTellsOfThePageShown)
+{
+    TWB_OBJECT_EDITOR *editor = Open(window);
+    ASSERT_NE(editor, nullptr);
+    struct RECORDING_HELP : UI_HELP_PROVIDER
+    {
+        EVENT_TYPE ShowHelp(UI_WINDOW_MANAGER *, std::int16_t helpContext) override
+        {
+            shown.push_back(helpContext);
+            return 0;
+        }
+        std::vector<std::int16_t> shown;
+    } recorder, *help = &recorder;
+    UI_HELP_PROVIDER *previous = UI_WINDOW_OBJECT::helpSystem;
+    UI_WINDOW_OBJECT::helpSystem = help;
+    UIW_BUTTON *button = nullptr;
+    std::vector<UI_WINDOW_OBJECT *> objects = {editor};
+    for (std::size_t i = 0; i < objects.size() && !button; ++i)
+        if (auto *composite = dynamic_cast<UIW_WINDOW *>(objects[i]))
+            for (UI_LIST_NODE *node = composite->first; node; node = node->next)
+            {
+                auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
+                if (auto *found = dynamic_cast<UIW_BUTTON *>(object); found && found->value == TWB_CMD_HELP)
+                    button = found;
+                objects.push_back(object);
+            }
+    ASSERT_NE(button, nullptr) << "the editor's Help button";
+    UI_EVENT pressed(TWB_CMD_HELP, 0);
+    pressed.detail.payload = button;
+    for (UI_WINDOW_OBJECT *page : {editor->classPage, editor->positionPage, editor->advancedPage})
+    {
+        for (int index = 0; index < editor->notebook->pageCount; ++index)
+            if (editor->notebook->Page(index) == page) editor->notebook->currentPage = static_cast<std::int16_t>(index);
+        help->shown.clear();
+        EXPECT_EQ(editor->HandleEvent(pressed), TWB_CMD_HELP);
+        ASSERT_NE(page->helpContext, 0);
+        EXPECT_EQ(help->shown, std::vector<std::int16_t>{page->helpContext});
+    }
+    UI_WINDOW_OBJECT field(0, 0, 1, 1, 0, 0);
+    field.helpContext = 77;
+    UI_EVENT fromField(TWB_CMD_HELP, 0);
+    fromField.detail.payload = &field;
+    help->shown.clear();
+    editor->HandleEvent(fromField);
+    EXPECT_EQ(help->shown, std::vector<std::int16_t>{77});
+    UI_WINDOW_OBJECT::helpSystem = previous;
 }
 
 TEST_F(ObjectEditorTest, TheTitleNamesTheClassAndTheObjectAndTheClassPageEnablesTheGeometryPage)

@@ -1,0 +1,61 @@
+// The colour bar drawn on the graphics display: the chosen colour is marked so that it is
+// seen at a glance, whatever that colour is.
+#include "editors/image/color_bar.hpp"
+
+#include "kernel/window/window_object.hpp"
+#include "tests/graphics/screen/screen_fixture.hpp"
+
+namespace
+{
+
+class ColorBarDisplay : public GraphicScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicScreenTest::SetUp();
+        Start();
+        UI_WINDOW_OBJECT::display = screen.get();
+    }
+    void TearDown() override
+    {
+        UI_WINDOW_OBJECT::display = nullptr;
+        GraphicScreenTest::TearDown();
+    }
+};
+
+TEST_F(ColorBarDisplay, TheChosenCellHasAFrameTwoPixelsWideThatDiffersFromItsColour)
+{
+    // 16 cells of 10 x 20 pixels at the top-left corner, without a border.
+    constexpr int CELL = 10, HEIGHT = 20;
+    for (int chosen = 0; chosen < 16; ++chosen)
+    {
+        TWB_COLOR_BAR bar(0, 0, 10, 1, COLOR_BAR_LEFT, 0);
+        bar.region = bar.clipRegion = {0, 0, 16 * CELL + 1, HEIGHT - 1};
+        bar.screenId = SCREEN_ID_DIRECT;
+        bar.cellWidth = CELL;
+        bar.selected = static_cast<std::int16_t>(chosen);
+        bar.Draw(UI_EVENT(SYS_REPAINT, 0), SYS_REPAINT);
+        for (int cell = 0; cell < 16; ++cell)
+        {
+            const int left = cell * CELL, right = left + CELL - 1;
+            // The middle of every cell shows its colour.
+            EXPECT_EQ(Count(left + 3, 4, right - 3, HEIGHT - 5, cell), (CELL - 6) * (HEIGHT - 8))
+                << "cell " << cell << ", chosen " << chosen;
+            // Two columns at each side, half way down: a frame on the chosen cell, the
+            // cell's own colour on the others.
+            for (int x : {left, left + 1, right - 1, right})
+            {
+                if (cell == chosen)
+                    EXPECT_NE(Pixel(x, HEIGHT / 2), cell) << "column " << x << ", chosen " << chosen;
+                else
+                    EXPECT_EQ(Pixel(x, HEIGHT / 2), cell) << "column " << x << ", chosen " << chosen;
+            }
+        }
+        // The frame runs along the top and the bottom of the chosen cell too.
+        for (int y : {0, 1, HEIGHT - 2, HEIGHT - 1})
+            EXPECT_NE(Pixel(chosen * CELL + CELL / 2, y), chosen) << "row " << y << ", chosen " << chosen;
+    }
+}
+
+} // namespace
