@@ -18,6 +18,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
+#include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
@@ -217,6 +218,9 @@ EVENT_TYPE TWB_OBJECT_EDITOR::Ok(const UI_EVENT &event)
             refresh = parent;
         refresh->Query(QUERY_FLAGS_CHANGED, nullptr);
         _fileModified = 1;
+        // The status line shows the current object as it is now (a new name, a new place).
+        if (UIW_WINDOW *window = TWB_WINDOW_EDITOR::CurrentEditWindow())
+            window->Query(TWB_QUERY_SELECT_OBJECT, nullptr);
         EachEditorBehind([object](TWB_OBJECT_EDITOR *editor)
                          { editor->Query(TWB_QUERY_OBJECT_RETITLED, object); });
     }

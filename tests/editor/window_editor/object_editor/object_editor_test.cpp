@@ -392,6 +392,27 @@ TEST_F(ObjectEditorTest, OkWithoutChangeTellsNobodyAndCancelAppliesNothing)
     EXPECT_EQ(_fileModified, 1);
 }
 
+// The status line describes the current object as OK leaves it: a new name shows at once.
+TEST_F(ObjectEditorTest, OkShowsTheCurrentObjectsNewNameInTheStatusLine)
+{
+    UI_WINDOW_OBJECT *string = Add(window, NewObject(u"UIW_STRING"), u"FIELD_A");
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    window->currentObject = string;
+    window->Query(TWB_QUERY_SELECT_OBJECT, string);
+    ASSERT_EQ(TextOf(Find(501)), u"FIELD_A");
+    TWB_OBJECT_EDITOR *editor = Open(string);
+    std::int16_t classPage = 0;
+    editor->Query(QUERY_SET_EDIT_PAGE, &classPage);
+    std::uint16_t id = 6;
+    auto *name = static_cast<UI_WINDOW_OBJECT *>(editor->Query(QUERY_FIND_NUMBER_ID, &id));
+    ASSERT_NE(name, nullptr);
+    name->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"NAME_FIELD"));
+    name->status |= OBJS_CHANGED;
+    EXPECT_EQ(Command(editor, TWB_CMD_OK), TWB_CMD_OK);
+    EXPECT_EQ(std::u16string(string->stringId), u"NAME_FIELD");
+    EXPECT_EQ(TextOf(Find(501)), u"NAME_FIELD");
+}
+
 TEST_F(ObjectEditorTest, OkAfterASubObjectCommandRefreshesEvenWithoutPageChanges)
 {
     Add(window, NewObject(u"UIW_STRING"), u"A");
