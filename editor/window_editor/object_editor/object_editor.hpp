@@ -340,11 +340,13 @@ public:
     static constexpr std::uint16_t FIELD_CHAIN_LIST = 4;
     static constexpr std::uint16_t FIELD_CLASS_COMBO = 10;
     // Messages of "MSG_TABLE": the headers of the sub-object list, the report of a name
-    // the generated sources cannot take, and of a class the browsed object does not take.
+    // the generated sources cannot take, of a class the browsed object does not take, and
+    // of a range list that does not read.
     static constexpr std::int16_t MSG_SUPPORT_OBJECTS = 0;
     static constexpr std::int16_t MSG_CHILDREN = 1;
     static constexpr std::int16_t MSG_BAD_NAME = 110;
     static constexpr std::int16_t MSG_SUB_OBJECT_REFUSED = 111;
+    static constexpr std::int16_t MSG_BAD_RANGE = 112;
 
     // The notebook's edit page becomes index.
     void SetEditPage(std::int16_t index);
