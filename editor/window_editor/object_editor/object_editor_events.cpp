@@ -336,7 +336,8 @@ EVENT_TYPE TWB_OBJECT_EDITOR::AddSubObject(const UI_EVENT &event)
     {
         // The number it took goes back when it was the last one given.
         UI_WINDOW_OBJECT *root = browsedObject->RootObject();
-        if (object->numberId != 0 && root->numberId == object->numberId + 1) root->numberId = object->numberId;
+        if (object->numberId != 0 && root->numberId == object->numberId + 1)
+            root->numberId = object->numberId;
         delete object;
         return RefuseSubObject(row->classID);
     }

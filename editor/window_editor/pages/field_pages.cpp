@@ -574,9 +574,9 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *object)
         date->SetValue(&value);
         changed = 1;
     }
-    changed |= TWB_ApplyRange(
-        *this, DATE_RANGE, date->range, DateBoundReads,
-        ExampleRange(TRV_CALENDAR_DATE(1994, 1, 1), TRV_CALENDAR_DATE(1994, 12, 31)).c_str());
+    changed |=
+        TWB_ApplyRange(*this, DATE_RANGE, date->range, DateBoundReads,
+                       ExampleRange(TRV_CALENDAR_DATE(1994, 1, 1), TRV_CALENDAR_DATE(1994, 12, 31)).c_str());
     changed |= TWB_ApplyStringId(*this, DATE_ID, date->stringId);
     changed |= ApplyHelpContext(DATE_HELP, date->helpContext);
     const std::uint16_t oldFlags = date->dateFlags;
@@ -645,9 +645,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTimePage(UI_WINDOW_OBJECT *object)
         time->SetValue(&value);
         changed = 1;
     }
-    changed |= TWB_ApplyRange(
-        *this, TIME_RANGE, time->range, TimeBoundReads,
-        ExampleRange(TRV_TIME(8, 0), TRV_TIME(17, 30)).c_str());
+    changed |= TWB_ApplyRange(*this, TIME_RANGE, time->range, TimeBoundReads,
+                              ExampleRange(TRV_TIME(8, 0), TRV_TIME(17, 30)).c_str());
     changed |= TWB_ApplyStringId(*this, TIME_ID, time->stringId);
     changed |= ApplyHelpContext(TIME_HELP, time->helpContext);
     const std::uint16_t oldFlags = time->timeFlags;

@@ -31,7 +31,8 @@ UI_ITEM *Classes()
     {
         for (UI_ITEM *row = UI_WINDOW_OBJECT::objectTable; row->value != ID_END; ++row)
             table.push_back(*row);
-        table.push_back({ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), u"UI_GEOMETRY_MANAGER", 0});
+        table.push_back(
+            {ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), u"UI_GEOMETRY_MANAGER", 0});
         table.push_back({ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0});
         table.push_back({ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New),
                          UI_DIMENSION_CONSTRAINT::_className, 0});
@@ -50,8 +51,8 @@ std::string Narrow(const std::u16string &text)
 bool IsChoice(const UI_WINDOW_OBJECT &object)
 {
     const UI_WINDOW_OBJECT *parent = object.parent;
-    return parent && (parent->IsKindOf(ID_LIST) || parent->IsKindOf(ID_COMBO_BOX) || parent->IsKindOf(ID_VT_LIST) ||
-                      parent->IsKindOf(ID_HZ_LIST));
+    return parent && (parent->IsKindOf(ID_LIST) || parent->IsKindOf(ID_COMBO_BOX) ||
+                      parent->IsKindOf(ID_VT_LIST) || parent->IsKindOf(ID_HZ_LIST));
 }
 
 // Every editable field under object without the mark, as "WINDOW: number id".

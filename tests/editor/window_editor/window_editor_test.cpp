@@ -496,8 +496,14 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
         std::uint16_t field;
         std::vector<std::u16string> shown; // before each key, then at the end
     } cases[] = {
-        {TWB_CMD_EDIT_MOVE, {left, left, enter}, 502, {u"cells 4, 3", u"cells 3, 3", u"cells 2, 3", u"cells 2, 3"}},
-        {TWB_CMD_EDIT_SIZE, {right, right, enter}, 503, {u"cells 10, 1", u"cells 11, 1", u"cells 12, 1", u"cells 12, 1"}},
+        {TWB_CMD_EDIT_MOVE,
+         {left, left, enter},
+         502,
+         {u"cells 4, 3", u"cells 3, 3", u"cells 2, 3", u"cells 2, 3"}},
+        {TWB_CMD_EDIT_SIZE,
+         {right, right, enter},
+         503,
+         {u"cells 10, 1", u"cells 11, 1", u"cells 12, 1", u"cells 12, 1"}},
         {TWB_CMD_EDIT_MOVE, {left, escape}, 502, {u"cells 4, 3", u"cells 3, 3", u"cells 4, 3"}},
     };
     for (const CASE &c : cases)

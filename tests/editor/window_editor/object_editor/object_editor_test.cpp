@@ -296,10 +296,8 @@ TEST_F(ObjectEditorTest, AddOffersAnObjectOfTheComboClassToTheBrowsedObject)
         const char16_t *addedClass;
         const char16_t *shownClass;
     } cases[] = {
-        {nullptr, u"UIW_STRING", u"String"},
-        {u"UIW_VT_LIST", u"UIW_BUTTON", u"Button"},
-        {u"UIW_VT_LIST", u"UIW_STRING", u"String"},
-        {u"UIW_HZ_LIST", u"UIW_BUTTON", u"Button"},
+        {nullptr, u"UIW_STRING", u"String"},        {u"UIW_VT_LIST", u"UIW_BUTTON", u"Button"},
+        {u"UIW_VT_LIST", u"UIW_STRING", u"String"}, {u"UIW_HZ_LIST", u"UIW_BUTTON", u"Button"},
         {u"UIW_HZ_LIST", u"UIW_STRING", u"String"},
     };
     for (const CASE &c : cases)
@@ -508,4 +506,3 @@ TEST(SourceNames, OnlyCIdentifiersWithinTheLengthAreTaken)
 }
 
 } // namespace
-

@@ -609,16 +609,21 @@ TEST_F(FieldPages, ARangeThatDoesNotReadIsRefusedWithAMessage)
         const TRV_ICHAR *typed;
         bool taken;
     } cases[] = {
-        {"a word for a date", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4, u"BIRTHDATE", false},
-        {"dates", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4, u"2000-1-1../..1990-12-31", true},
+        {"a word for a date", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4, u"BIRTHDATE",
+         false},
+        {"dates", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4,
+         u"2000-1-1../..1990-12-31", true},
         {"words for numbers", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"one..ten", false},
-        {"a bound past a 16-bit number", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"1..40000", false},
+        {"a bound past a 16-bit number", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"1..40000",
+         false},
         {"numbers", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"-5..5/7/20...30/40..", true},
         {"a word for a time", u"UIW_TIME", [] { return Time(0, 0, u"8:00..17:00"); }, 4, u"MORNING", false},
-        {"times", u"UIW_TIME", [] { return Time(0, 0, u"8:00..17:00"); }, 4, u"9:00..12:00/13:00..18:30", true},
+        {"times", u"UIW_TIME", [] { return Time(0, 0, u"8:00..17:00"); }, 4, u"9:00..12:00/13:00..18:30",
+         true},
         {"words for reals", u"UIW_REAL", [] { return Real(1.5, 0, 0, u"0..10"); }, 4, u"low..high", false},
         {"reals", u"UIW_REAL", [] { return Real(1.5, 0, 0, u"0..10"); }, 4, u"0.5..2.25", true},
-        {"a word for a big number", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"PRICE", false},
+        {"a word for a big number", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"PRICE",
+         false},
         {"big numbers", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"-1.5..1000", true},
         {"no range", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"", true},
     };
