@@ -200,7 +200,7 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     // Resource Store, then Resource Test and its end.
     Keys({"M-r", "s", "M-r", "t"});
     ASSERT_TRUE(Shows("End Test")) << Screen();
-    Click(38, 4);
+    ASSERT_TRUE(ClickOn("End Test")) << Screen();
     ASSERT_TRUE(Shows("End Test", false)) << Screen();
     ASSERT_TRUE(Shows("Window Editor - demo.dat")) << Screen();
 
