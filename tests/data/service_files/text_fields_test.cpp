@@ -7,8 +7,8 @@
 #include "controls/string.hpp"
 #include "controls/text.hpp"
 #include "foundation/storage/storage.hpp"
-#include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/window/window.hpp"
+#include "tests/kernel/window/library_classes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +22,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The library's classes and the geometry manager with its constraints, which the
-// services' windows hold.
 UI_ITEM *Classes()
 {
-    static std::vector<UI_ITEM> table;
-    if (table.empty())
-    {
-        for (UI_ITEM *row = UI_WINDOW_OBJECT::objectTable; row->value != ID_END; ++row)
-            table.push_back(*row);
-        table.push_back(
-            {ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), u"UI_GEOMETRY_MANAGER", 0});
-        table.push_back({ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0});
-        table.push_back({ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New),
-                         UI_DIMENSION_CONSTRAINT::_className, 0});
-        table.push_back({ID_RELATIVE_CONSTRAINT, TRV_VOIDF(UI_RELATIVE_CONSTRAINT::New),
-                         UI_RELATIVE_CONSTRAINT::_className, 0});
-        table.push_back({ID_END, nullptr, nullptr, 0});
-    }
+    static std::vector<UI_ITEM> table = LibraryClassTable();
     return table.data();
 }
 
