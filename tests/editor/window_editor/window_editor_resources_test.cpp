@@ -323,12 +323,19 @@ TEST_F(WindowEditorResourcesTest, TheEndTestWindowStaysInSightOfTheTriedWindow)
                                                 c.tried.bottom - c.tried.top + 1, 0, 0);
         edited->SetStringId(u"CUSTOMER");
         desktop->AddObject(edited);
-        std::vector<UI_WINDOW_OBJECT *> during;
+        // What the desktop holds while the test runs, front first (the windows go with it).
+        struct SHOWN
+        {
+            std::u16string name;
+            UI_RECT region;
+        };
+        std::vector<SHOWN> during;
         auto *keyboard = new RECORDING_DEVICE(DEV_KEYBOARD, 9);
         keyboard->onPoll = [&]
         {
             if (!during.empty()) return;
-            during = Windows();
+            for (UI_WINDOW_OBJECT *window : Windows())
+                during.push_back({window->stringId, window->region});
             input->PostEvent(UI_EVENT(TWB_CMD_RESOURCE_TEST, 0), POST_AT_BACK);
         };
         input->AddDevice(keyboard);
@@ -336,15 +343,12 @@ TEST_F(WindowEditorResourcesTest, TheEndTestWindowStaysInSightOfTheTriedWindow)
         input->RemoveDevice(keyboard);
         delete keyboard;
         ASSERT_EQ(during.size(), 2u);
-        UI_WINDOW_OBJECT *ender = nullptr, *tried = nullptr;
-        for (UI_WINDOW_OBJECT *window : during)
-            (std::u16string(window->stringId) == u"CUSTOMER" ? tried : ender) = window;
-        ASSERT_TRUE(ender && tried);
-        const UI_RECT &a = ender->region;
-        const UI_RECT &b = tried->region;
+        const bool triedInFront = during[0].name == u"CUSTOMER";
+        const UI_RECT &a = during[triedInFront ? 1 : 0].region; // the window with End Test
+        const UI_RECT &b = during[triedInFront ? 0 : 1].region;
         const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
         EXPECT_EQ(apart, c.beside);
-        EXPECT_EQ(during.front(), c.beside ? tried : ender) << "the front window";
+        EXPECT_EQ(triedInFront, c.beside) << "the tried window keeps the front when there is room";
         desktop->RemoveObject(edited);
         delete edited;
     }
