@@ -84,6 +84,10 @@ static_assert(std::size(BITMAPS) == 4 + 1, "a bitmap for each arrow (the thumb h
 
 bool decorationRegistered = false;
 
+// The bar makes its buttons afresh at every rebuild and never stores them: a reserved
+// number keeps them off the window's counter, which numbers and names the user's objects.
+constexpr std::uint16_t BUTTON_NUMBER_ID = NUMID_FIRST_RESERVED;
+
 bool TextDisplay()
 {
     return !UI_WINDOW_OBJECT::display || UI_WINDOW_OBJECT::display->textMode != 0;
@@ -116,6 +120,7 @@ UIW_SCROLL_BUTTON::UIW_SCROLL_BUTTON(std::uint16_t buttonKind)
         decoration = TRV_DECORATION_MANAGER::ObtainDecoration(SCROLL_BAR_CLASS, nullptr);
     }
     depth = 1;
+    numberId = BUTTON_NUMBER_ID;
     if (kind & SCROLL_ARROWS) flags |= OBJF_SUPPORT;
 }
 

@@ -20,6 +20,7 @@
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/errors.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
@@ -142,6 +143,7 @@ void *TWB_DIRECTORY_SERVICE::Query(std::int16_t request, void *data, std::int16_
     case TWB_QUERY_SET_REQUEST:
     {
         requestCode = data ? *static_cast<std::int16_t *>(data) : static_cast<std::int16_t>(0);
+        fullPath.clear();
         const std::u16string title = RequestTitle();
         UIW_WINDOW::Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(title.c_str()));
         if (UI_WINDOW_OBJECT *name = Field(NAME_FIELD))
@@ -152,6 +154,9 @@ void *TWB_DIRECTORY_SERVICE::Query(std::int16_t request, void *data, std::int16_
         return data;
     }
     case TWB_QUERY_SHOW:
+        // What the directory holds now: it may have changed since the dialog was last shown.
+        FillDirectories();
+        FillFiles();
         if (windowManager) windowManager->AddObject(this);
         return this;
     case TWB_QUERY_SET_FILTER:
@@ -299,6 +304,7 @@ void TWB_DIRECTORY_SERVICE::EndRequest(bool afterOk)
     }
     requestor = nullptr;
     requestCode = 0;
+    fullPath.clear();
 }
 
 EVENT_TYPE TWB_DIRECTORY_SERVICE::Reply(const TRV_ICHAR *path)
@@ -310,9 +316,26 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Reply(const TRV_ICHAR *path)
 
 void TWB_DIRECTORY_SERVICE::ShowError()
 {
-    const std::int16_t number =
-        requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
+    std::int16_t number = requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
+    if (const std::int16_t reason = ReadFailure()) number = reason;
     Report(number, NameText().c_str());
+}
+
+std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
+{
+    const bool reading = requestCode == TWB_CMD_FILE_OPEN || requestCode == TWB_CMD_FILE_DELETE ||
+                         requestCode == TWB_CMD_FILE_IMPORT;
+    if (!reading || fullPath.empty()) return 0;
+    TRV_FILE_STATUS found;
+    if (OsFindFirst(fullPath.c_str(), &found) != 0) return MSG_NOT_FOUND;
+    if (found.attributes & TRV_FA_DIRECTORY) return MSG_IS_DIRECTORY;
+    const int handle = OsOpen(fullPath.c_str(), TRV_O_RDONLY | TRV_O_BINARY, 0);
+    if (handle < 0) return MSG_NOT_READABLE;
+    OsClose(handle);
+    // An import also takes text files; a file to open is a resource file or nothing.
+    if (requestCode != TWB_CMD_FILE_OPEN) return 0;
+    TRV_STORAGE_VIEW view(fullPath.c_str());
+    return view.error == TRV_EINVAL ? MSG_NOT_RESOURCE_FILE : 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -375,4 +398,6 @@ void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argumen
         errorSystem->ReportFormatted(windowManager, 0, u"%s", Message(number, argument).c_str());
     else
         SpeakerTone();
+    if (UI_WINDOW_OBJECT *name = Field(NAME_FIELD))
+        if (auto *owner = dynamic_cast<UIW_WINDOW *>(name->parent)) owner->AddObject(name);
 }

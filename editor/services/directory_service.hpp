@@ -137,8 +137,14 @@ public:
     // is forgotten.
     void EndRequest(bool afterOk);
     // The error of the pending request (message request code - 6000, 110 without one)
-    // with the name field's text, through the error system; a beep without one.
+    // with the name field's text, through the error system; a beep without one. A request
+    // that reads a file says why the file of the full path could not be read, when it
+    // can tell (ReadFailure).
     void ShowError();
+    // Why the file of the full path cannot be read for the pending request: the message
+    // of a path that is missing, a directory, refused, or (for Open) a file that is no
+    // resource file; 0 when none of these is so.
+    std::int16_t ReadFailure() const;
 
     // [SECTION] The lists (directory_service_lists.cpp)
     void FillDrives();
@@ -213,6 +219,11 @@ public:
     static constexpr std::int16_t MSG_DRIVE_NOT_READY = 208;    // with the drive's text
     static constexpr std::int16_t MSG_NO_NAME = 209;
     static constexpr std::int16_t MSG_NAME_TOO_LONG = 210; // with the name
+    // Why a file cannot be read, each with the name.
+    static constexpr std::int16_t MSG_NOT_FOUND = 211;
+    static constexpr std::int16_t MSG_IS_DIRECTORY = 212;
+    static constexpr std::int16_t MSG_NOT_READABLE = 213;
+    static constexpr std::int16_t MSG_NOT_RESOURCE_FILE = 214;
     // The run time's error number the critical errors leave: invalid drive.
     static constexpr int DIRECTORY_INVALID_DRIVE = 15;
     // DOS's actions of a critical-error handler.
@@ -251,6 +262,8 @@ private:
     std::u16string RequestTitle() const;
     // Yes or No over the desktop: true for Yes.
     bool AskYesNo(const std::u16string &title, std::int16_t number, const TRV_ICHAR *argument);
+    // The message through the error system (a beep without one); then the name field is
+    // the current field again, so that what is typed next is a name.
     void Report(std::int16_t number, const TRV_ICHAR *argument);
     // Sends the requestor the reply to the pending request: the answer.
     EVENT_TYPE Reply(const TRV_ICHAR *path);

@@ -82,9 +82,17 @@ TWB_ITEM_LIST *TWB_SERVICE_MANAGER::ReplaceWithItemList(UIW_WINDOW *window, std:
     placeholder->numberId = 0;
     list->SetStringId(placeholder->stringId);
 
+    // The list takes the placeholder's place among its siblings too, so that the prompt
+    // before it labels it (and gives its hot key to it, not to what follows).
+    UI_LIST_NODE *following = placeholder->next;
     owner->RemoveObject(placeholder);
     delete placeholder;
     owner->AddObject(list);
+    if (following && list->next != following)
+    {
+        owner->UI_LINKED_LIST::Unlink(list);
+        owner->UI_LINKED_LIST::InsertBefore(following, list);
+    }
     owner->AddObject(list); // once more: it becomes current
     return list;
 }

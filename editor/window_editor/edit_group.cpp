@@ -62,6 +62,9 @@ TWB_EDIT_GROUP::TWB_EDIT_GROUP(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TR
 
 void TWB_EDIT_GROUP::EnterEditMode()
 {
+    // A selection is no object of the window: a reserved number keeps it from taking one
+    // of the numbers (and "FIELD_" names) the window gives out to its objects.
+    numberId = SELECTION_NUMBER_ID;
     status |= OBJS_EDIT_MODE | OBJS_DISPLAY_ONLY;
     // On the text display cells are the display's units, and a converted region there
     // would be read as the pixels of a graphics layout.

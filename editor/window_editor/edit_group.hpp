@@ -23,6 +23,9 @@ public:
     TWB_EDIT_GROUP(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                    UI_ITEM *objectTable, UI_ITEM *userTable);
 
+    // A group's number id, one of the reserved ones: it takes none of its window's.
+    static constexpr std::uint16_t SELECTION_NUMBER_ID = NUMID_FIRST_RESERVED;
+
     // With a file the loading constructor, else a new group.
     static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);

@@ -361,7 +361,18 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::HandleEvent(const UI_EVENT &event)
         return detached;
     }
     default:
-        return UIW_WINDOW::HandleEvent(event);
+    {
+        // A key that moves the window's current child (Tab, Shift+Tab) takes the object
+        // the commands act on with it, and the status line tells which it is.
+        const UI_LIST_NODE *before = current;
+        const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
+        if (RawEventType(event) == DEV_KEYBOARD && current && current != before)
+        {
+            currentObject = static_cast<UI_WINDOW_OBJECT *>(current);
+            Query(TWB_QUERY_SELECT_OBJECT, currentObject);
+        }
+        return answer;
+    }
     }
 }
 

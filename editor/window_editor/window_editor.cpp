@@ -147,6 +147,7 @@ TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statu
     ReadPreferences();
     TWB_OBJECT_EDITOR::LoadPages();
     UpdateStatus(nullptr, 0);
+    UI_WINDOW_OBJECT::trackWatcher = FollowTrackedObject;
 
     if (UI_DESKTOP *desktop = TWB_Desktop())
     {
@@ -187,6 +188,7 @@ void TWB_WINDOW_EDITOR::BuildPalette()
 
 TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
 {
+    if (UI_WINDOW_OBJECT::trackWatcher == FollowTrackedObject) UI_WINDOW_OBJECT::trackWatcher = nullptr;
     TWB_OBJECT_EDITOR::DeletePages();
     TWB_SERVICE_MANAGER::CloseServiceFile(_windowEditorFileCache);
     delete _deltaFile;
@@ -499,6 +501,26 @@ void TWB_WINDOW_EDITOR::UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clea
     EnableItems({2, 111, 112, 154, 155, 173}, edited);
     EnableItems({48, 51}, edited);
     EnableItems({ITEM_PASTE}, clipboard != nullptr);
+}
+
+void TWB_WINDOW_EDITOR::FollowTrackedObject(UI_WINDOW_OBJECT *object, const UI_RECT &outline)
+{
+    if (!object || !object->parent || !(object->status & OBJS_EDIT_MODE)) return;
+    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    if (!editor) return;
+    // The object as the end of the track would leave it: its region moved by the outline's
+    // edges, for the time the status is written.
+    const UI_RECT keptRelative = object->relativeRegion;
+    const UI_RECT keptRegion = object->region;
+    UI_RECT &relative = object->relativeRegion;
+    relative.left = static_cast<std::int16_t>(relative.left + outline.left - keptRegion.left);
+    relative.top = static_cast<std::int16_t>(relative.top + outline.top - keptRegion.top);
+    relative.right = static_cast<std::int16_t>(relative.right + outline.right - keptRegion.right);
+    relative.bottom = static_cast<std::int16_t>(relative.bottom + outline.bottom - keptRegion.bottom);
+    object->region = outline;
+    editor->UpdateStatus(object, 0);
+    object->relativeRegion = keptRelative;
+    object->region = keptRegion;
 }
 
 // ---------------------------------------------------------------------------------------

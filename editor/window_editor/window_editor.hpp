@@ -105,6 +105,9 @@ public:
     void UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clear);
     // The front-most desktop window in edit mode, or null.
     static UIW_WINDOW *CurrentEditWindow();
+    // The watcher of interactive moves and sizes: the status fields show an edited object
+    // where its outline is while it is tracked.
+    static void FollowTrackedObject(UI_WINDOW_OBJECT *object, const UI_RECT &outline);
 
     // [SECTION] The title
     // "<application> - <own title> - <file>", " (D)" while the delta file is open.

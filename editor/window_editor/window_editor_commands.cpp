@@ -389,7 +389,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
     std::u16string path = answer;
-    if (path.find(u'.') == std::u16string::npos) path += u".dat";
+    // Only the file's own name tells: a '.' in a directory of the path is no extension.
+    const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
+    if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
+        path += u".dat";
     TWB_WAIT_POINTER wait;
     const bool stored = StoreEditWindows(file);
     if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0) return ErrorTo(directoryService);

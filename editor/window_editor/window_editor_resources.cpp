@@ -22,6 +22,7 @@
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/desktop.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -55,6 +56,47 @@ void DropEditWindow(UI_WINDOW_OBJECT *window)
 {
     if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->RemoveObject(window);
     delete window;
+}
+
+// Where the window that ends a test goes before it is shown: above, below, right or left
+// of the windows tried out (tried, their screen area), the first side with room for it and
+// a cell to spare (the text display's shadows), so that none of them covers it. False
+// when no side has room: it keeps its stored place.
+bool PlaceBesideTried(UI_WINDOW_OBJECT &window, const UI_RECT &tried)
+{
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    if (!screen) return false;
+    const int cellWidth = std::max<int>(1, screen->cellWidth);
+    const int cellHeight = std::max<int>(1, screen->cellHeight);
+    const int columns = screen->columns / cellWidth;
+    const int lines = screen->lines / cellHeight;
+    UI_RECT &region = window.relativeRegion;
+    const int width = region.right - region.left + 1;
+    const int height = region.bottom - region.top + 1;
+    // In cells, the shadow of the text display taken in.
+    const int left = tried.left / cellWidth, top = tried.top / cellHeight;
+    const int right = tried.right / cellWidth + 1, bottom = tried.bottom / cellHeight + 1;
+    const int centred = std::clamp((left + right + 1 - width) / 2, 0, std::max(0, columns - width));
+    const int level = std::clamp(top, 0, std::max(0, lines - height));
+    const struct
+    {
+        bool room;
+        int left, top;
+    } sides[] = {
+        {top >= height + 1, centred, top - height - 1},
+        {bottom + 1 + height <= lines, centred, bottom + 1},
+        {right + 1 + width <= columns, right + 1, level},
+        {left >= width + 1, left - width - 1, level},
+    };
+    for (const auto &side : sides)
+    {
+        if (!side.room) continue;
+        region = {static_cast<std::int16_t>(side.left), static_cast<std::int16_t>(side.top),
+                  static_cast<std::int16_t>(side.left + width - 1),
+                  static_cast<std::int16_t>(side.top + height - 1)};
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -312,9 +354,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
     objectTable = _editObjectTable;
     userTable = _editUserTable;
 
-    if (auto *ender = new (std::nothrow) UIW_WINDOW(u"TEST_WINDOW", TWB_WindowEditorFile(), nullptr,
-                                                     _windowEditorObjectTable, _windowEditorUserTable))
-        desktop->AddObject(ender);
+    auto *ender = new (std::nothrow) UIW_WINDOW(u"TEST_WINDOW", TWB_WindowEditorFile(), nullptr,
+                                                _windowEditorObjectTable, _windowEditorUserTable);
+    UI_WINDOW_OBJECT *frontTried = nullptr;
+    UI_RECT triedArea{};
     for (UI_WINDOW_OBJECT *window : windows)
     {
         if (!(window->status & OBJS_EDIT_MODE)) continue;
@@ -325,9 +368,26 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
         if (!tried) continue;
         tried->advancedFlags &= static_cast<std::uint16_t>(~(OBJA_NO_DELETE | 0x0100));
         if (tried->status & OBJS_READ_ERROR)
+        {
             delete tried;
-        else
-            desktop->AddObject(tried);
+            continue;
+        }
+        desktop->AddObject(tried);
+        const UI_RECT &area = tried->region;
+        triedArea =
+            frontTried
+                ? UI_RECT{std::min(triedArea.left, area.left), std::min(triedArea.top, area.top),
+                          std::max(triedArea.right, area.right), std::max(triedArea.bottom, area.bottom)}
+                : area;
+        frontTried = tried;
+    }
+    // The window that ends the test stays in sight beside the tried ones, which keep the
+    // front (typing goes to them); with no room beside them it comes in front itself.
+    if (ender)
+    {
+        const bool beside = frontTried && PlaceBesideTried(*ender, triedArea);
+        desktop->AddObject(ender);
+        if (beside) desktop->AddObject(frontTried);
     }
     TWB_WaitPointer(false);
     if (helpSystem) helpSystem->SetHelpFile(file, 0);

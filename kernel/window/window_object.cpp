@@ -24,6 +24,7 @@ const UI_EVENT_BINDING *UI_WINDOW_OBJECT::defaultHotKeyMap = DEFAULT_HOT_KEY_MAP
 const UI_COLOR_BINDING *UI_WINDOW_OBJECT::defaultPaletteMap = DEFAULT_PALETTE_MAP;
 const UI_COLOR_BINDING *UI_WINDOW_OBJECT::errorPaletteMap = ERROR_PALETTE_MAP;
 std::int16_t UI_WINDOW_OBJECT::repeatRate = 7;
+UI_WINDOW_OBJECT::TRACK_WATCHER UI_WINDOW_OBJECT::trackWatcher = nullptr;
 std::int16_t UI_WINDOW_OBJECT::repeatDelay = 50;
 std::int16_t UI_WINDOW_OBJECT::doubleClickRate = 50;
 std::uint16_t UI_WINDOW_OBJECT::defaultStatus = 0;

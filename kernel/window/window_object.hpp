@@ -256,6 +256,11 @@ public:
     static constexpr std::uint16_t TRACK_TOP = 0x0800;
     static constexpr std::uint16_t TRACK_BOTTOM = 0x8000;
     static constexpr std::uint16_t TRACK_ALL_EDGES = 0xB800;
+    // Told the outline at each step of TrackMoveSize, and the object's region once the
+    // loop is over (moved or not), so that a status display can follow the object while
+    // it is tracked. Null: nobody is told.
+    using TRACK_WATCHER = void (*)(UI_WINDOW_OBJECT *object, const UI_RECT &outline);
+    static TRACK_WATCHER trackWatcher;
 
     // [SECTION] The user call-back (window_object_event.cpp)
     // 0 in edit mode or inside a call-back. ACT_ACTIVATE first selects the object (toggles

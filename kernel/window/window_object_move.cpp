@@ -312,6 +312,7 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
         if (next == outline) continue;
         screen.XorOutlineChange(outline, next, SCREEN_ID_DIRECT, &clip);
         outline = next;
+        if (trackWatcher) trackWatcher(this, outline);
     }
 
     screen.DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right, outline.bottom,
@@ -329,7 +330,11 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
     }
 
     // [SECTION] Taking the new rectangle
-    if (code == ACT_CANCEL || outline == region) return code;
+    if (code == ACT_CANCEL || outline == region)
+    {
+        if (trackWatcher) trackWatcher(this, region);
+        return code;
+    }
     const UI_RECT old = region;
     relativeRegion.left = static_cast<std::int16_t>(relativeRegion.left + outline.left - old.left);
     relativeRegion.top = static_cast<std::int16_t>(relativeRegion.top + outline.top - old.top);
@@ -380,6 +385,7 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
         RedrawDesktop(Union(old, outline), true);
     }
     if (!wasInCallback) status &= ~OBJS_IN_CALLBACK;
+    if (trackWatcher) trackWatcher(this, region);
 
     if (keepPointer)
     {

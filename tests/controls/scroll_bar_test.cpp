@@ -144,6 +144,29 @@ TEST_F(ScrollBar, AFlagsChangeRebuildsTheButtonsOnceAndAFreeBarKeepsItsIds)
     EXPECT_EQ(bar.Length(), 1);
 }
 
+// A window numbers the objects it is given from its own number id on; the bar's buttons,
+// made afresh at each rebuild, take none of those numbers.
+TEST_F(ScrollBar, TheButtonsTakeNoNumberOfTheWindowsCounterEvenWhenRebuilt)
+{
+    UIW_WINDOW window(0, 0, 40, 10, 0, 0);
+    window.numberId = 1;
+    auto *bar = new UIW_SCROLL_BAR(1, 1, 10, 1, SCRF_HORIZONTAL, 0);
+    window.AddObject(bar);
+    Show(window);
+    EXPECT_EQ(bar->numberId, 1);
+    EXPECT_EQ(window.numberId, 2);
+    const std::uint16_t slider = SCRF_SLIDER;
+    bar->Query(QUERY_SET_FLAGS, const_cast<std::uint16_t *>(&slider), ID_SCROLL_BAR);
+    bar->Query(QUERY_FLAGS_CHANGED, nullptr, ID_SCROLL_BAR);
+    EXPECT_EQ(window.numberId, 2);
+    for (UIW_SCROLL_BUTTON *button : {bar->decreaseButton, bar->thumbButton, bar->increaseButton})
+        if (button)
+        {
+            EXPECT_GE(button->numberId, NUMID_FIRST_RESERVED);
+            EXPECT_EQ(std::u16string(button->stringId), u"");
+        }
+}
+
 // ---------------------------------------------------------------------------------------
 // Layout and the thumb's place
 // ---------------------------------------------------------------------------------------

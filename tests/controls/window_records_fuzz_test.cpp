@@ -56,6 +56,7 @@
 #include "tests/foundation/storage/storage_fixture.hpp"
 #include "tests/fuzz_inputs.hpp"
 #include "tests/kernel/event/input_fixture.hpp"
+#include "tests/kernel/window/library_classes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,25 +72,6 @@ namespace
 using fuzz::BYTES;
 
 // [1] The windows of the seeds --------------------------------------------------------
-
-// The library's object table, as a program starts with it, and the classes a generated
-// table adds: the window, the geometry manager and its constraints.
-std::vector<UI_ITEM> ObjectTable()
-{
-    static UI_ITEM *const library = UI_WINDOW_OBJECT::objectTable;
-    std::vector<UI_ITEM> table;
-    for (const UI_ITEM *row = library; row->value != ID_END; ++row)
-        table.push_back(*row);
-    table.push_back({ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0});
-    table.push_back({ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), UI_GEOMETRY_MANAGER::_className, 0});
-    table.push_back({ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0});
-    table.push_back({ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New),
-                     UI_DIMENSION_CONSTRAINT::_className, 0});
-    table.push_back({ID_RELATIVE_CONSTRAINT, TRV_VOIDF(UI_RELATIVE_CONSTRAINT::New),
-                     UI_RELATIVE_CONSTRAINT::_className, 0});
-    table.push_back({ID_END, nullptr, nullptr, 0});
-    return table;
-}
 
 const UI_ITEM MENU_ROWS[] = {{-40, nullptr, u"&Open", 0}, {-41, nullptr, u"&Save", 0}, {ID_END, nullptr, nullptr, 0}};
 const UI_ITEM LIST_ROWS[] = {{1, nullptr, u"Alpha", 0}, {2, nullptr, u"Beta", 0},
@@ -315,7 +297,7 @@ protected:
         return true;
     }
 
-    std::vector<UI_ITEM> table = ObjectTable();
+    std::vector<UI_ITEM> table = LibraryClassTable();
     std::unique_ptr<UI_TEXT_SCREEN> screen;
     std::unique_ptr<UI_INPUT_MANAGER> input;
     std::unique_ptr<UI_DESKTOP> desktop;

@@ -30,6 +30,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/window/window.hpp"
+#include "tests/kernel/window/library_classes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,24 +76,9 @@ public:
         }
         return "";
     }
-    // The library's object table and the geometry manager with its three kinds of
-    // constraint, which applications add: the manager's record makes its constraints
-    // through the same table.
     static UI_ITEM *Classes()
     {
-        static std::vector<UI_ITEM> table;
-        if (table.empty())
-        {
-            for (UI_ITEM *row = UI_WINDOW_OBJECT::objectTable; row->value != ID_END; ++row)
-                table.push_back(*row);
-            table.push_back({ID_GEOMETRY_MANAGER, TRV_VOIDF(UI_GEOMETRY_MANAGER::New), u"UI_GEOMETRY_MANAGER", 0});
-            table.push_back({ID_ATTACHMENT, TRV_VOIDF(UI_ATTACHMENT::New), UI_ATTACHMENT::_className, 0});
-            table.push_back({ID_DIMENSION_CONSTRAINT, TRV_VOIDF(UI_DIMENSION_CONSTRAINT::New),
-                             UI_DIMENSION_CONSTRAINT::_className, 0});
-            table.push_back({ID_RELATIVE_CONSTRAINT, TRV_VOIDF(UI_RELATIVE_CONSTRAINT::New),
-                             UI_RELATIVE_CONSTRAINT::_className, 0});
-            table.push_back({ID_END, nullptr, nullptr, 0});
-        }
+        static std::vector<UI_ITEM> table = LibraryClassTable();
         return table.data();
     }
     std::unique_ptr<UIW_WINDOW> Load(const TRV_ICHAR *name)

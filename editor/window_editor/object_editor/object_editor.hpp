@@ -118,6 +118,8 @@ public:
     static const TWB_COMMAND_ENTRY commandTable[];
     // Offers a new object of the class combo's class to browsedObject.
     EVENT_TYPE AddSubObject(const UI_EVENT &event);
+    // Tells the user that the browsed object takes no object of classId; -1.
+    EVENT_TYPE RefuseSubObject(std::int16_t classId);
     // Deletes the current entry's object: never a header, a reserved number id (a nested
     // window's geometry manager may go), a table record or header, the edited object of
     // this or another editor or one of their ancestors.
@@ -340,11 +342,14 @@ public:
     static constexpr std::uint16_t FIELD_SUBOBJECT_LIST = 2;
     static constexpr std::uint16_t FIELD_CHAIN_LIST = 4;
     static constexpr std::uint16_t FIELD_CLASS_COMBO = 10;
-    // Messages of "MSG_TABLE": the headers of the sub-object list, and the report of a
-    // name the generated sources cannot take.
+    // Messages of "MSG_TABLE": the headers of the sub-object list, the report of a name
+    // the generated sources cannot take, of a class the browsed object does not take, and
+    // of a range list that does not read.
     static constexpr std::int16_t MSG_SUPPORT_OBJECTS = 0;
     static constexpr std::int16_t MSG_CHILDREN = 1;
     static constexpr std::int16_t MSG_BAD_NAME = 110;
+    static constexpr std::int16_t MSG_SUB_OBJECT_REFUSED = 111;
+    static constexpr std::int16_t MSG_BAD_RANGE = 112;
 
     // The notebook's edit page becomes index.
     void SetEditPage(std::int16_t index);

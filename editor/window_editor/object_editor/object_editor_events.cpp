@@ -14,13 +14,16 @@
 
 #include "controls/notebook.hpp"
 #include "controls/string.hpp"
+#include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
+#include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -231,6 +234,9 @@ EVENT_TYPE TWB_OBJECT_EDITOR::Ok(const UI_EVENT &event)
             refresh = parent;
         refresh->Query(QUERY_FLAGS_CHANGED, nullptr);
         _fileModified = 1;
+        // The status line shows the current object as it is now (a new name, a new place).
+        if (UIW_WINDOW *window = TWB_WINDOW_EDITOR::CurrentEditWindow())
+            window->Query(TWB_QUERY_SELECT_OBJECT, nullptr);
         EachEditorBehind([object](TWB_OBJECT_EDITOR *editor)
                          { editor->Query(TWB_QUERY_OBJECT_RETITLED, object); });
     }
@@ -316,15 +322,25 @@ void TWB_OBJECT_EDITOR::ShowSubObjects()
 
 EVENT_TYPE TWB_OBJECT_EDITOR::AddSubObject(const UI_EVENT &event)
 {
-    auto *combo = dynamic_cast<UIW_WINDOW *>(classCombo);
-    if (!combo || !browsedObject) return -1;
-    UI_WINDOW_OBJECT *entry = Object(combo->current);
-    if (!entry) entry = FirstOf(classCombo, QUERY_GET_CURRENT);
+    if (!classCombo || !browsedObject) return -1;
+    // The class is the combo's current entry (the combo box's own children are its field
+    // and its button).
+    UI_WINDOW_OBJECT *entry = FirstOf(classCombo, QUERY_GET_CURRENT);
+    const TWB_CLASS_RECORD *row = entry ? TWB_ClassRecordByName(entry->stringId) : nullptr;
     UIW_WINDOW *windowEditor = TWB_FindService(ID_WINDOW_EDITOR);
-    UI_WINDOW_OBJECT *object =
-        entry && windowEditor
-            ? static_cast<UI_WINDOW_OBJECT *>(windowEditor->Query(TWB_QUERY_CREATE_CLASS, entry->stringId))
-            : nullptr;
+    if (!row || !row->New || !windowEditor)
+    {
+        SpeakerTone();
+        return -1;
+    }
+    // A class the browsed object does not take is refused before an object (and its
+    // number) is made.
+    const std::int16_t *allowed = nullptr;
+    browsedObject->Query(TWB_QUERY_ALLOWED_CHILDREN, &allowed);
+    if (allowed && !TWB_ClassAllowed(allowed, row->classID)) return RefuseSubObject(row->classID);
+
+    auto *object = static_cast<UI_WINDOW_OBJECT *>(
+        windowEditor->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(row->className)));
     if (!object)
     {
         SpeakerTone();
@@ -334,12 +350,30 @@ EVENT_TYPE TWB_OBJECT_EDITOR::AddSubObject(const UI_EVENT &event)
     _fileModified = 1;
     if (browsedObject->HandleEvent(TWB_PayloadEvent(SYS_ADD_OBJECT, object)) == -1 || !object->parent)
     {
-        SpeakerTone();
+        // The number it took goes back when it was the last one given.
+        UI_WINDOW_OBJECT *root = browsedObject->RootObject();
+        if (object->numberId != 0 && root->numberId == object->numberId + 1)
+            root->numberId = object->numberId;
         delete object;
-        return -1;
+        return RefuseSubObject(row->classID);
     }
     ShowSubObjects();
     return event.eventType;
+}
+
+EVENT_TYPE TWB_OBJECT_EDITOR::RefuseSubObject(std::int16_t classId)
+{
+    if (!UI_WINDOW_OBJECT::errorSystem)
+    {
+        SpeakerTone();
+        return -1;
+    }
+    const TRV_ICHAR *className = classNames.FindText(classId);
+    TRV_ICHAR message[512] = u"";
+    messageTable.Format(message, 512, MSG_SUB_OBJECT_REFUSED, u"%s%s", browsedObject->stringId,
+                        className && className[0] ? className : u"?");
+    UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
+    return -1;
 }
 
 EVENT_TYPE TWB_OBJECT_EDITOR::DeleteSubObject(const UI_EVENT &event)

@@ -9,6 +9,7 @@
 //   Formatted  UIW_FORMATTED_STRING
 //   Button     UIW_BUTTON, UIW_CHECK_BOX, UIW_RADIO_BUTTON
 //   Prompt     UIW_PROMPT
+//   Range bounds  whether a range list typed on a value field's page reads
 //   Integer    UIW_INTEGER
 //   Text       UIW_TEXT and its scroll bars
 //   Date       UIW_DATE
@@ -35,7 +36,10 @@
 #include "controls/text.hpp"
 #include "controls/time.hpp"
 #include "controls/title.hpp"
+#include "controls/range_list.hpp"
 #include "foundation/i18n/decimal.hpp"
+#include "foundation/text/string.hpp"
+#include "foundation/text/text_to_double.hpp"
 #include "editor/window_editor/pages/page_helpers.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/object_ids.hpp"
@@ -326,6 +330,86 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPromptPage(UI_WINDOW_OBJECT *object)
 }
 
 // ---------------------------------------------------------------------------------------
+// Range bounds
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+// What follows a bound's value: spaces at most.
+bool OnlySpaces(const TRV_ICHAR *rest)
+{
+    while (rest && *rest == u' ')
+        ++rest;
+    return rest && *rest == 0;
+}
+
+bool IntegerBoundReads(const TRV_ICHAR *bound)
+{
+    const TRV_ICHAR *end = nullptr;
+    const std::int32_t value = TextToLong(bound, &end, 10);
+    return end != bound && OnlySpaces(end) && value >= INT16_MIN && value <= INT16_MAX;
+}
+
+bool RealBoundReads(const TRV_ICHAR *bound)
+{
+    const TRV_ICHAR *end = nullptr;
+    TextToDouble(bound, &end);
+    return end != bound && OnlySpaces(end);
+}
+
+// The neutral form of a big number: a sign, digits and one point; the parser itself skips
+// whatever is no digit.
+bool BignumBoundReads(const TRV_ICHAR *bound)
+{
+    const TRV_ICHAR *at = bound;
+    while (*at == u' ')
+        ++at;
+    if (*at == u'-' || *at == u'+') ++at;
+    bool digits = false, point = false;
+    for (; (*at >= u'0' && *at <= u'9') || (*at == u'.' && !point); ++at)
+        if (*at == u'.')
+            point = true;
+        else
+            digits = true;
+    if (!digits || !OnlySpaces(at)) return false;
+    TRV_DECIMAL number;
+    UI_NEUTRAL_TEXT<TRV_DECIMAL> inNeutral(number);
+    return number.Parse(bound) == 0;
+}
+
+bool DateBoundReads(const TRV_ICHAR *bound)
+{
+    TRV_CALENDAR_DATE value;
+    UI_NEUTRAL_TEXT<TRV_CALENDAR_DATE> inNeutral(value);
+    return value.Parse(bound, 0) == DATE_OK;
+}
+
+bool TimeBoundReads(const TRV_ICHAR *bound)
+{
+    TRV_TIME value;
+    UI_NEUTRAL_TEXT<TRV_TIME> inNeutral(value);
+    return value.Parse(bound, 0) == TIME_OK;
+}
+
+// A range of dates or times, as its bounds are written.
+template <typename VALUE> std::u16string ExampleRange(VALUE low, VALUE high)
+{
+    std::u16string range;
+    for (VALUE *value : {&low, &high})
+    {
+        UI_NEUTRAL_TEXT<VALUE> inNeutral(*value);
+        TRV_ICHAR text[TRV_DATE_TEXT_SIZE] = u"";
+        value->Export(text, TRV_DATE_TEXT_SIZE, 0);
+        range += text;
+        if (value == &low) range += u"..";
+    }
+    return range;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
 // Integer
 // ---------------------------------------------------------------------------------------
 
@@ -358,7 +442,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyIntegerPage(UI_WINDOW_OBJECT *object)
         integer->SetValue(&value);
         changed = 1;
     }
-    changed |= ApplyTextCopy(INTEGER_RANGE, integer->range);
+    changed |= TWB_ApplyRange(*this, INTEGER_RANGE, integer->range, IntegerBoundReads, u"1..10/20..30");
     changed |= TWB_ApplyStringId(*this, INTEGER_ID, integer->stringId);
     changed |= ApplyHelpContext(INTEGER_HELP, integer->helpContext);
     changed |= ApplyFlag(INTEGER_MARK, integer->flags, OBJF_MARK_ON_ENTRY);
@@ -490,7 +574,9 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *object)
         date->SetValue(&value);
         changed = 1;
     }
-    changed |= ApplyTextCopy(DATE_RANGE, date->range);
+    changed |=
+        TWB_ApplyRange(*this, DATE_RANGE, date->range, DateBoundReads,
+                       ExampleRange(TRV_CALENDAR_DATE(1994, 1, 1), TRV_CALENDAR_DATE(1994, 12, 31)).c_str());
     changed |= TWB_ApplyStringId(*this, DATE_ID, date->stringId);
     changed |= ApplyHelpContext(DATE_HELP, date->helpContext);
     const std::uint16_t oldFlags = date->dateFlags;
@@ -559,7 +645,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTimePage(UI_WINDOW_OBJECT *object)
         time->SetValue(&value);
         changed = 1;
     }
-    changed |= ApplyTextCopy(TIME_RANGE, time->range);
+    changed |= TWB_ApplyRange(*this, TIME_RANGE, time->range, TimeBoundReads,
+                              ExampleRange(TRV_TIME(8, 0), TRV_TIME(17, 30)).c_str());
     changed |= TWB_ApplyStringId(*this, TIME_ID, time->stringId);
     changed |= ApplyHelpContext(TIME_HELP, time->helpContext);
     const std::uint16_t oldFlags = time->timeFlags;
@@ -632,7 +719,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *object)
         number->SetValue(&value);
         changed = 1;
     }
-    changed |= ApplyTextCopy(BIGNUM_RANGE, number->range);
+    changed |= TWB_ApplyRange(*this, BIGNUM_RANGE, number->range, BignumBoundReads, u"0..999.99/1000..5000");
     changed |= TWB_ApplyStringId(*this, BIGNUM_ID, number->stringId);
     changed |= ApplyHelpContext(BIGNUM_HELP, number->helpContext);
     const std::uint16_t oldFlags = number->numberFlags;
@@ -669,7 +756,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyRealPage(UI_WINDOW_OBJECT *object)
         real->SetValue(&value);
         changed = 1;
     }
-    changed |= ApplyTextCopy(REAL_RANGE, real->range);
+    changed |= TWB_ApplyRange(*this, REAL_RANGE, real->range, RealBoundReads, u"0.5..9.5/10..20");
     changed |= TWB_ApplyStringId(*this, REAL_ID, real->stringId);
     changed |= ApplyHelpContext(REAL_HELP, real->helpContext);
     const std::uint16_t oldFlags = real->numberFlags;

@@ -1,6 +1,6 @@
 // What the shared pages of the object editor share: the capability words, enabling fields
 // by a capability bit, reading a check box's state, reporting a name the generated sources
-// cannot take and taking a string id.
+// cannot take and taking a string id, and reporting a range list that does not read.
 #pragma once
 
 #include "editor/window_editor/object_editor/object_editor.hpp"
@@ -24,3 +24,12 @@ bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int 
 // The string id names the object in the generated sources: a C identifier, cut to the
 // 31 characters of buffer (an object's string id). A refused name leaves it as it was.
 std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer);
+
+// Whether a bound of a range list reads whole as a value of a field's kind.
+using TWB_BOUND_READER = bool (*)(const TRV_ICHAR *bound);
+// The range list typed into the field (numberId) is taken into range (a new copy; empty:
+// none) when each of its bounds reads (reads); otherwise the error system says so with
+// example, a list that does, the field keeps the text and its changed bit is cleared, and
+// range stays as it was. 1 when range changed.
+std::int16_t TWB_ApplyRange(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *&range,
+                            TWB_BOUND_READER reads, const TRV_ICHAR *example);

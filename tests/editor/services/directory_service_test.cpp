@@ -17,11 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -66,6 +69,8 @@ public:
         {
             const auto *path = static_cast<const TRV_ICHAR *>(event.detail.payload);
             replies.push_back({event.eventType, path ? path : u"(end)"});
+            // As the editors do when the file cannot serve: the dialog shows the error.
+            if (path && answer == -1 && dialog) dialog->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
             return answer;
         }
         return UIW_WINDOW::HandleEvent(event);
@@ -78,6 +83,7 @@ public:
     };
     std::vector<REPLY> replies;
     EVENT_TYPE answer = 0;
+    UIW_WINDOW *dialog = nullptr; // told to show the error of a refused path
 };
 
 struct ITEM
@@ -522,7 +528,7 @@ TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
     SetName(u"missing.dat");
     Ok();
     ASSERT_EQ(reportedErrors.size(), 1u);
-    EXPECT_EQ(reportedErrors[0], u"The file missing.dat cannot be found or cannot be read.");
+    EXPECT_EQ(reportedErrors[0], u"The file missing.dat cannot be found.");
     EXPECT_TRUE(requestor.replies.empty());
     EXPECT_EQ(DrainTypes(), std::vector<EVENT_TYPE>{}) << "the dialog stays";
     EXPECT_EQ(service->requestCode, TWB_CMD_FILE_OPEN);
@@ -531,6 +537,97 @@ TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
     service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
     EXPECT_EQ(reportedErrors.back(), u"The name missing.dat cannot be used.");
+}
+
+// A file that cannot be opened is reported with the reason: missing, a directory, not
+// readable, or (opened, but refused by the editor) not a resource file at all; an import,
+// which takes text files too, gives its own error for a file it refuses.
+TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
+{
+    fs::create_directory(directory / "folder.dat");
+    ASSERT_EQ(::mkfifo((directory / "pipe.dat").c_str(), 0600), 0);
+    std::ofstream(directory / "empty.dat").close();
+    std::ofstream(directory / "picture.dat", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        const char16_t *reported;
+    } cases[] = {
+        {TWB_CMD_FILE_OPEN, u"missing.dat", u"The file missing.dat cannot be found."},
+        {TWB_CMD_FILE_OPEN, u"folder.dat", u"folder.dat is a directory, not a file."},
+        {TWB_CMD_FILE_OPEN, u"pipe.dat",
+         u"The file pipe.dat cannot be read: permission is refused, or it is no ordinary file."},
+        {TWB_CMD_FILE_OPEN, u"one.dat",
+         u"The file one.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_OPEN, u"empty.dat",
+         u"The file empty.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_OPEN, u"picture.dat",
+         u"The file picture.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_DELETE, u"folder.dat", u"folder.dat is a directory, not a file."},
+        {TWB_CMD_FILE_IMPORT, u"missing.dat", u"The file missing.dat cannot be found."},
+        {TWB_CMD_FILE_IMPORT, u"one.dat", u"The file one.dat cannot be found or cannot be read for import."},
+    };
+    requestor.answer = -1;
+    requestor.dialog = Service();
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        Ask(c.request);
+        reportedErrors.clear();
+        SetName(c.name);
+        Ok();
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], c.reported);
+        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Drain();
+    }
+    if (::geteuid() != 0)
+    {
+        // A file this user may not read (root reads every file).
+        std::ofstream(directory / "secret.dat") << "x";
+        fs::permissions(directory / "secret.dat", fs::perms::none);
+        Ask(TWB_CMD_FILE_OPEN);
+        reportedErrors.clear();
+        SetName(u"secret.dat");
+        Ok();
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0],
+                  u"The file secret.dat cannot be read: permission is refused, or it is no ordinary file.");
+    }
+}
+
+// After an error the name field is current again: what is typed next is a name, and
+// Enter answers it, whichever field was current before.
+TEST_F(DirectoryServiceTest, AfterAnErrorTheNameFieldIsCurrentAgain)
+{
+    Ask(TWB_CMD_FILE_OPEN);
+    UI_WINDOW_OBJECT *name = Field(TWB_DIRECTORY_SERVICE::NAME_FIELD);
+    auto *owner = static_cast<UIW_WINDOW *>(name->parent);
+    for (std::uint16_t elsewhere : {TWB_DIRECTORY_SERVICE::DIRECTORY_LIST, TWB_DIRECTORY_SERVICE::FILE_LIST})
+    {
+        SCOPED_TRACE(elsewhere);
+        SetName(u"missing.dat");
+        owner->AddObject(Field(elsewhere));
+        ASSERT_NE(owner->current, name);
+        Ok();
+        ASSERT_FALSE(reportedErrors.empty());
+        EXPECT_EQ(owner->current, name);
+    }
+}
+
+// The lists show what the directory holds when the dialog is shown, not what it held when
+// the dialog was made.
+TEST_F(DirectoryServiceTest, TheListsAreReadAfreshEachTimeTheDialogIsShown)
+{
+    Service();
+    fs::create_directory(directory / "gamma");
+    std::ofstream(directory / "three.dat") << "x";
+    Ask(TWB_CMD_FILE_OPEN);
+    const std::vector<std::u16string> directories = Texts(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST);
+    EXPECT_NE(std::find(directories.begin(), directories.end(), u"gamma"), directories.end());
+    const std::vector<std::u16string> files = Texts(TWB_DIRECTORY_SERVICE::FILE_LIST);
+    EXPECT_NE(std::find(files.begin(), files.end(), u"three.dat"), files.end());
 }
 
 TEST_F(DirectoryServiceTest, TheDefaultExtensionGoesOnlyToANameWithoutOne)

@@ -282,6 +282,10 @@ TEST_F(ToolsMenusTest, AnItemListTakesThePlaceholdersPlaceAndIds)
     for (UI_LIST_NODE *node = dialog.first; node; node = node->next)
         ++children;
     EXPECT_EQ(children, 3);
+    // Between the same siblings: the prompt before a placeholder labels the list.
+    ASSERT_TRUE(list->previous && list->next);
+    EXPECT_EQ(std::u16string(static_cast<UIW_STRING *>(list->previous)->text), u"name");
+    EXPECT_EQ(std::u16string(static_cast<UIW_STRING *>(list->next)->text), u"after");
     EXPECT_TRUE(list->flags & OBJF_BORDER);
     EXPECT_EQ(list->windowFlags & 0x0015, 0x0015);
     EXPECT_NE(dynamic_cast<UIW_SCROLL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(list->supportList.first)),

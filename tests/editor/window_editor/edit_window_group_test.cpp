@@ -106,6 +106,20 @@ TEST_F(EditWindowGroup, ACtrlBandGroupsTheChildrenItTouchesAndTheirConstraintsGo
     EXPECT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_UNGROUP, 0)), 0) << "nothing left to ungroup";
 }
 
+// A selection is no object of the window: it takes no number, so the objects made after
+// it are numbered on from the last one.
+TEST_F(EditWindowGroup, TheSelectionTakesNoNumberOfTheWindow)
+{
+    const std::uint16_t counter = window->numberId;
+    CtrlBandTo({Child(1)->region.left, Child(1)->region.top});
+    ASSERT_TRUE(Grouped());
+    EXPECT_EQ(window->numberId, counter);
+    EXPECT_GE(window->editGroup->numberId, NUMID_FIRST_RESERVED);
+    EXPECT_EQ(std::u16string(window->editGroup->stringId).rfind(u"FIELD_", 0), std::u16string::npos);
+    UI_WINDOW_OBJECT *next = Place(window, NewOf(ID_STRING), 2, 10);
+    EXPECT_EQ(next->numberId, counter);
+}
+
 TEST_F(EditWindowGroup, ANewBandReplacesTheSelection)
 {
     CtrlBandTo({Child(1)->region.left, Child(1)->region.top});

@@ -198,6 +198,31 @@ TEST_F(WindowEditorCommandsTest, SavingTheUntitledFileAsksForANameAndSaveAsAddsD
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat");
 }
 
+// Only the file's own name tells whether it has an extension: a '.' in a directory of
+// the path is none.
+TEST_F(WindowEditorCommandsTest, SaveAsAddsDatToAFileNameWithoutAnExtension)
+{
+    fs::create_directory(directory / "dir.d");
+    const struct
+    {
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {"dir.d/app", "dir.d/app.dat"},
+        {"dir.d/app.v2", "dir.d/app.v2"},
+        {"plain", "plain.dat"},
+    };
+    Open(u"untitled.dat");
+    Window(u"CUSTOMER");
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        _fileModified = 1;
+        EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path(c.typed)), -TWB_CMD_FILE_SAVE_AS);
+        EXPECT_TRUE(Holds(directory / c.written, u"~UIW_WINDOW~CUSTOMER"));
+    }
+}
+
 TEST_F(WindowEditorCommandsTest, ASaveAsThatCannotWriteKeepsTheDialogOpenAndTheChanges)
 {
     Open(u"untitled.dat");

@@ -78,15 +78,48 @@ protected:
         Type("\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m");
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    // The status line: the class, name, position and size of the current object.
+    // The status lines: the class and name of the current object, then its position and
+    // size.
     std::string Status() const
     {
         std::stringstream lines(Screen());
+        std::string line, status;
+        for (int n = 0; n < 4 && std::getline(lines, line); ++n)
+            if (n == 2)
+                status = line;
+            else if (n == 3)
+                status += "\n" + line;
+        return status;
+    }
+    bool StatusShows(const std::string &text, bool shown = true) const
+    {
+        return WaitFor([&] { return (Status().find(text) != std::string::npos) == shown; }, STEP_SECONDS);
+    }
+    // Clicks the middle of text (plain characters) where the screen shows it (false: not
+    // shown).
+    bool ClickOn(const std::string &text) const
+    {
+        std::stringstream lines(Screen());
         std::string line;
-        for (int n = 0; n < 3 && std::getline(lines, line); ++n)
+        for (int number = 1; std::getline(lines, line); ++number)
         {
+            const std::size_t at = line.find(text);
+            if (at == std::string::npos) continue;
+            int column = 1;
+            for (std::size_t byte = 0; byte < at; ++byte)
+                if ((static_cast<unsigned char>(line[byte]) & 0xC0) != 0x80) ++column;
+            Click(column + static_cast<int>(text.size()) / 2, number);
+            return true;
         }
-        return line;
+        return false;
+    }
+    // Starts the editor with a new edited window.
+    void StartWithAWindow()
+    {
+        Start("");
+        Keys({"M-r", "n"});
+        ASSERT_TRUE(Shows("Untitled")) << Screen();
+        ASSERT_TRUE(StatusShows("RES_")) << Screen();
     }
 
     // Starts the editor on the terminal in the folder, with arguments, in a new session.
@@ -130,8 +163,7 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     // Resource New: an edited window, named in the status line.
     Keys({"M-r", "n"});
     ASSERT_TRUE(Shows("Untitled")) << Screen();
-    ASSERT_TRUE(WaitFor([&] { return Status().find("RES_") != std::string::npos; }, STEP_SECONDS))
-        << Screen();
+    ASSERT_TRUE(StatusShows("RES_")) << Screen();
     const std::string status = Status();
     const std::size_t at = status.find("RES_");
     const std::string name = status.substr(at, status.find(' ', at) - at);
@@ -168,7 +200,7 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     // Resource Store, then Resource Test and its end.
     Keys({"M-r", "s", "M-r", "t"});
     ASSERT_TRUE(Shows("End Test")) << Screen();
-    Click(38, 4);
+    ASSERT_TRUE(ClickOn("End Test")) << Screen();
     ASSERT_TRUE(Shows("End Test", false)) << Screen();
     ASSERT_TRUE(Shows("Window Editor - demo.dat")) << Screen();
 
@@ -417,6 +449,127 @@ TEST_F(WindowEditorEndToEnd, AHelpContextsTitleChangedInATextFileComesBack)
     EXPECT_NE(loaded.find("WELCOME"), std::string::npos) << loaded;
     EXPECT_NE(loaded.find("Welcome to the editor."), std::string::npos) << loaded;
     EXPECT_EQ(loaded.find("Greeting"), std::string::npos) << loaded;
+}
+
+// The sub-object page of a vertical list, as a user meets it: Add (its Alt key and a
+// click) puts a button and then a string into the list, each listed under "Children" at
+// once and again when the editor is opened afresh; a class the list does not take is
+// refused in a message; the next object placed takes the next number.
+TEST_F(WindowEditorEndToEnd, TheSubObjectPageAddsToAListAndSaysWhatItRefuses)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    StartWithAWindow();
+    Keys({"M-o", "l", "i"});
+    Click(45, 12);
+    ASSERT_TRUE(StatusShows("Vertical list")) << Screen();
+    ASSERT_TRUE(StatusShows("FIELD_1")) << Screen();
+
+    DoubleClick(45, 12);
+    ASSERT_TRUE(Shows("Sub-objects")) << Screen();
+    ASSERT_TRUE(ClickOn("Sub-objects")) << Screen();
+    ASSERT_TRUE(Shows("Children")) << Screen();
+    // The class box shows Button; Alt+A adds one.
+    Keys({"M-a"});
+    ASSERT_TRUE(Shows("FIELD_2")) << Screen();
+    // Alt+L reaches the class box; a string, added by a click on Add.
+    Keys({"M-l"});
+    Type("String");
+    ASSERT_TRUE(Shows("Class: String")) << Screen();
+    ASSERT_TRUE(ClickOn(" Add ")) << Screen();
+    ASSERT_TRUE(Shows("FIELD_3")) << Screen();
+    // A window does not go into a list: the message says so.
+    Keys({"M-l"});
+    Type("Window");
+    ASSERT_TRUE(Shows("Class: Window")) << Screen();
+    Keys({"M-a"});
+    ASSERT_TRUE(Shows("FIELD_1 cannot hold an object")) << Screen();
+    EXPECT_NE(Screen().find("class Window."), std::string::npos) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("cannot hold", false)) << Screen();
+    EXPECT_EQ(Screen().find("FIELD_4"), std::string::npos) << Screen();
+
+    // OK, and the editor opened again: the list's two children are there.
+    ASSERT_TRUE(ClickOn(" OK ")) << Screen();
+    ASSERT_TRUE(Shows("Sub-objects", false)) << Screen();
+    ASSERT_TRUE(Shows("string")) << "the list shows its new string: " << Screen();
+    DoubleClick(45, 12);
+    ASSERT_TRUE(Shows("Sub-objects")) << Screen();
+    ASSERT_TRUE(ClickOn("Sub-objects")) << Screen();
+    ASSERT_TRUE(Shows("FIELD_3")) << Screen();
+    EXPECT_NE(Screen().find("FIELD_2"), std::string::npos) << Screen();
+    Keys({"Escape"});
+    ASSERT_TRUE(Shows("Sub-objects", false)) << Screen();
+
+    // No number was used up: the next object is FIELD_4.
+    Keys({"M-o", "b", "b"});
+    Click(21, 12);
+    ASSERT_TRUE(StatusShows("Button")) << Screen();
+    EXPECT_TRUE(StatusShows("FIELD_4")) << Screen();
+}
+
+// The text fields of the object editor mark their text when Tab reaches them: what is
+// typed replaces the text shown, in the string id and in the title.
+TEST_F(WindowEditorEndToEnd, TypingIntoAFieldReachedByTabReplacesItsText)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    StartWithAWindow();
+    DoubleClick(40, 13);
+    ASSERT_TRUE(Shows("Title:     Untitled")) << Screen();
+    Keys({"Tab"});
+    Type("CUSTOMER_FORM");
+    ASSERT_TRUE(Shows("String id: CUSTOMER_FORM ")) << Screen();
+    Keys({"BTab"});
+    Type("Customer");
+    ASSERT_TRUE(Shows("Title:     Customer ")) << Screen();
+    EXPECT_EQ(Screen().find("CustomerUntitled"), std::string::npos) << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Title:", false)) << Screen();
+    ASSERT_TRUE(Shows("Customer")) << "the window's title: " << Screen();
+    EXPECT_TRUE(StatusShows("CUSTOMER_FORM")) << Screen();
+}
+
+// The status line shows the current object as it is: Tab takes it to another object
+// (which Edit Move then moves), the arrows of a keyboard move show where it goes, and a
+// name of 31 characters given on its page shows whole at once, apart from the position.
+TEST_F(WindowEditorEndToEnd, TheStatusLineShowsTheCurrentObjectAsItIs)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    StartWithAWindow();
+    Keys({"M-o", "b", "b"});
+    Click(21, 12);
+    ASSERT_TRUE(StatusShows("FIELD_1")) << Screen();
+    Keys({"M-o", "f", "s"});
+    Click(21, 14);
+    ASSERT_TRUE(StatusShows("FIELD_2")) << Screen();
+    ASSERT_TRUE(StatusShows("cells 5, 3")) << Screen();
+
+    // Tab until the status names the button: the commands then act on it.
+    for (int n = 0; n < 3 && Status().find("FIELD_1") == std::string::npos; ++n)
+    {
+        Keys({"Tab"});
+        WaitFor([&] { return Status().find("FIELD_1") != std::string::npos; }, 2);
+    }
+    ASSERT_TRUE(StatusShows("Button")) << Screen();
+    ASSERT_TRUE(StatusShows("cells 5, 0")) << Screen();
+    Keys({"M-e", "m", "Left", "Left"});
+    ASSERT_TRUE(StatusShows("cells 3, 0")) << "while it moves: " << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(StatusShows("cells 3, 0")) << Screen();
+    EXPECT_NE(Screen().find("button"), std::string::npos) << Screen();
+
+    // A long name, given on the button's page, shows whole once OK closes it.
+    const std::string longName = "CUSTOMER_ACCOUNT_NUMBER_FIELD_1";
+    ASSERT_EQ(longName.size(), 31u);
+    DoubleClick(20, 12);
+    ASSERT_TRUE(Shows("String id:")) << Screen();
+    Keys({"M-s"});
+    Type(longName);
+    ASSERT_TRUE(Shows(longName.substr(10))) << "the field scrolls with the name: " << Screen();
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("String id:", false)) << Screen();
+    ASSERT_TRUE(StatusShows(longName + " ")) << Screen();
+    EXPECT_TRUE(StatusShows("cells 3, 0")) << Screen();
+    EXPECT_EQ(Status().find(longName + "cells"), std::string::npos) << Status();
 }
 
 } // namespace

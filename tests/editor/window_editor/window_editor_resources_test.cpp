@@ -300,6 +300,60 @@ TEST_F(WindowEditorResourcesTest, TestRunsUntilItsWindowEndsItAndPutsTheDesktopB
     desktop->RemoveObject(Editor());
 }
 
+// The window with End Test is in sight while the test runs: beside the tried window when
+// there is room (which keeps the front, so typing goes to it), else in front of it.
+TEST_F(WindowEditorResourcesTest, TheEndTestWindowStaysInSightOfTheTriedWindow)
+{
+    struct CASE
+    {
+        const char *name;
+        UI_RECT tried; // left, top, right, bottom in cells
+        bool beside;
+    } cases[] = {
+        {"in the middle", {15, 9, 64, 15}, true},
+        {"at the top, wide", {0, 0, 79, 12}, true},
+        {"at the top left", {0, 0, 49, 20}, true},
+        {"over the whole screen", {0, 0, 79, 24}, false},
+    };
+    Open(u"Forms.dat");
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto *edited = new TWB_EDIT_MODE_WINDOW(c.tried.left, c.tried.top, c.tried.right - c.tried.left + 1,
+                                                c.tried.bottom - c.tried.top + 1, 0, 0);
+        edited->SetStringId(u"CUSTOMER");
+        desktop->AddObject(edited);
+        // What the desktop holds while the test runs, front first (the windows go with it).
+        struct SHOWN
+        {
+            std::u16string name;
+            UI_RECT region;
+        };
+        std::vector<SHOWN> during;
+        auto *keyboard = new RECORDING_DEVICE(DEV_KEYBOARD, 9);
+        keyboard->onPoll = [&]
+        {
+            if (!during.empty()) return;
+            for (UI_WINDOW_OBJECT *window : Windows())
+                during.push_back({window->stringId, window->region});
+            input->PostEvent(UI_EVENT(TWB_CMD_RESOURCE_TEST, 0), POST_AT_BACK);
+        };
+        input->AddDevice(keyboard);
+        EXPECT_EQ(Send(TWB_CMD_RESOURCE_TEST), TWB_CMD_RESOURCE_TEST);
+        input->RemoveDevice(keyboard);
+        delete keyboard;
+        ASSERT_EQ(during.size(), 2u);
+        const bool triedInFront = during[0].name == u"CUSTOMER";
+        const UI_RECT &a = during[triedInFront ? 1 : 0].region; // the window with End Test
+        const UI_RECT &b = during[triedInFront ? 0 : 1].region;
+        const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+        EXPECT_EQ(apart, c.beside);
+        EXPECT_EQ(triedInFront, c.beside) << "the tried window keeps the front when there is room";
+        desktop->RemoveObject(edited);
+        delete edited;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Derived classes
 // ---------------------------------------------------------------------------------------

@@ -423,6 +423,122 @@ TEST_F(WindowEditorTest, TheStatusFieldsDescribeTheReportedObject)
         EXPECT_EQ(TextOf(Find(id)), u"") << id;
 }
 
+// A name of 31 characters and a position or size in mini-cells fit their fields whole,
+// and a cell keeps each field's text apart from the next.
+TEST_F(WindowEditorTest, TheStatusFieldsHoldTheLongestTextsTheyShowApart)
+{
+    struct CASE
+    {
+        std::uint16_t field;
+        int width; // the longest text shown
+    } cases[] = {
+        {501, UI_WINDOW_OBJECT::STRING_ID_SIZE - 1},
+        {502, static_cast<int>(std::u16string(u"mini-cells 1000, 1000").size())},
+        {503, static_cast<int>(std::u16string(u"mini-cells 1000, 1000").size())},
+    };
+    for (const CASE &c : cases)
+    {
+        const UI_RECT &area = Find(c.field)->relativeRegion;
+        EXPECT_GE(area.right - area.left + 1, c.width) << c.field;
+    }
+    for (std::uint16_t one = 500; one <= 504; ++one)
+        for (std::uint16_t other = one + 1; other <= 504; ++other)
+        {
+            const UI_RECT &a = Find(one)->relativeRegion;
+            const UI_RECT &b = Find(other)->relativeRegion;
+            const bool sameLine = a.top <= b.bottom && b.top <= a.bottom;
+            EXPECT_TRUE(!sameLine || a.right + 1 < b.left || b.right + 1 < a.left) << one << " and " << other;
+        }
+}
+
+// Tab in the edited window takes the object the commands act on to the next child, and
+// the status line names it.
+TEST_F(WindowEditorTest, TheStatusLineFollowsTabInTheEditedWindow)
+{
+    Editor();
+    TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+    for (std::int16_t line : {1, 3, 5})
+    {
+        UI_WINDOW_OBJECT *object = Editor()->CreateObject(u"UIW_STRING");
+        object->relativeRegion = {2, line, 11, line};
+        window->AddObject(object);
+    }
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    window->currentObject = static_cast<UI_WINDOW_OBJECT *>(window->first);
+    Editor()->Query(TWB_QUERY_SELECT_OBJECT, window->currentObject);
+    for (int press = 0; press < 4; ++press)
+    {
+        SCOPED_TRACE(press);
+        const UI_WINDOW_OBJECT *before = window->currentObject;
+        window->HandleEvent(UI_EVENT(DEV_KEYBOARD, 0x0F09, UI_KEY_INFO{0, 0x09}));
+        ASSERT_NE(window->current, nullptr);
+        EXPECT_EQ(window->currentObject, window->current) << "the commands act on the child Tab went to";
+        if (press > 0)
+        {
+            EXPECT_NE(window->currentObject, before);
+        }
+        EXPECT_EQ(TextOf(Find(501)), std::u16string(window->currentObject->stringId));
+    }
+}
+
+// During an interactive move or size from the keyboard the status line shows where the
+// object is at each step, not where it was when the command began.
+TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
+{
+    const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
+    const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});
+    const UI_EVENT enter(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D});
+    const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
+    struct CASE
+    {
+        EVENT_TYPE command;
+        std::vector<UI_EVENT> keys;
+        std::uint16_t field;
+        std::vector<std::u16string> shown; // before each key, then at the end
+    } cases[] = {
+        {TWB_CMD_EDIT_MOVE,
+         {left, left, enter},
+         502,
+         {u"cells 4, 3", u"cells 3, 3", u"cells 2, 3", u"cells 2, 3"}},
+        {TWB_CMD_EDIT_SIZE,
+         {right, right, enter},
+         503,
+         {u"cells 10, 1", u"cells 11, 1", u"cells 12, 1", u"cells 12, 1"}},
+        {TWB_CMD_EDIT_MOVE, {left, escape}, 502, {u"cells 4, 3", u"cells 3, 3", u"cells 4, 3"}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        Editor();
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        UI_WINDOW_OBJECT *object = Editor()->CreateObject(u"UIW_STRING");
+        object->relativeRegion = {4, 3, 13, 3};
+        window->AddObject(object);
+        window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        window->currentObject = object;
+        Editor()->Query(TWB_QUERY_SELECT_OBJECT, object);
+
+        // Each key comes when the editor asks for input, as a user's hand would bring it.
+        std::vector<std::u16string> shown;
+        std::size_t next = 0;
+        auto *keyboard = new RECORDING_DEVICE(DEV_KEYBOARD, 9);
+        keyboard->onPoll = [&]
+        {
+            if (next >= c.keys.size()) return;
+            shown.push_back(TextOf(Find(c.field)));
+            input->PostEvent(c.keys[next++], POST_AT_BACK);
+        };
+        input->AddDevice(keyboard);
+        window->HandleEvent(UI_EVENT(c.command, 0));
+        input->RemoveDevice(keyboard);
+        delete keyboard;
+        shown.push_back(TextOf(Find(c.field)));
+        EXPECT_EQ(shown, c.shown);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+}
+
 TEST_F(WindowEditorTest, ADerivedClassShowsItsOwnNameAndAnUnknownOneIsAWindow)
 {
     EditWindow(1);

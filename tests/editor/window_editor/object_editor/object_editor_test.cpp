@@ -337,22 +337,72 @@ TEST_F(ObjectEditorTest, MovesTakeObjectAndEntryOnePlaceAndStopAtTheEnds)
     EXPECT_EQ(Command(editor, TWB_CMD_LIST_MOVE_UP), -1) << "the header";
 }
 
+// The class is chosen in the combo box as the user chooses it (its list's current entry);
+// each added object takes one number of the window, and the page shows it at once and
+// again when the editor is opened afresh.
 TEST_F(ObjectEditorTest, AddOffersAnObjectOfTheComboClassToTheBrowsedObject)
 {
-    TWB_OBJECT_EDITOR *editor = Open(window);
-    ASSERT_NE(editor->classCombo, nullptr);
-    auto *combo = static_cast<UIW_WINDOW *>(editor->classCombo);
-    UI_WINDOW_OBJECT *stringEntry = nullptr;
-    for (UI_LIST_NODE *node = static_cast<UIW_WINDOW *>(editor->classCombo->Query(QUERY_GET_FIRST, nullptr)); node;
-         node = node->next)
-        if (TextOf(static_cast<UI_WINDOW_OBJECT *>(node)) == u"String")
-            stringEntry = static_cast<UI_WINDOW_OBJECT *>(node);
-    ASSERT_NE(stringEntry, nullptr);
-    combo->current = stringEntry;
-    const int before = window->Length();
-    EXPECT_EQ(Command(editor, TWB_CMD_LIST_ADD), TWB_CMD_LIST_ADD);
-    EXPECT_EQ(window->Length(), before + 1);
-    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(Entries(editor->subObjectList).back())->appObject, window->last);
+    struct CASE
+    {
+        const char16_t *browsedClass; // null: the window itself
+        const char16_t *addedClass;
+        const char16_t *shownClass;
+    } cases[] = {
+        {nullptr, u"UIW_STRING", u"String"},        {u"UIW_VT_LIST", u"UIW_BUTTON", u"Button"},
+        {u"UIW_VT_LIST", u"UIW_STRING", u"String"}, {u"UIW_HZ_LIST", u"UIW_BUTTON", u"Button"},
+        {u"UIW_HZ_LIST", u"UIW_STRING", u"String"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.addedClass, c.addedClass + 10));
+        UIW_WINDOW *browsed = window;
+        if (c.browsedClass)
+        {
+            browsed = dynamic_cast<UIW_WINDOW *>(NewObject(c.browsedClass));
+            ASSERT_NE(browsed, nullptr);
+            window->AddObject(browsed);
+            window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        }
+        TWB_OBJECT_EDITOR *editor = Open(browsed);
+        ASSERT_NE(editor->classCombo, nullptr);
+        editor->classCombo->Query(QUERY_SET_TEXT, const_cast<char16_t *>(c.shownClass));
+        const int before = browsed->Length();
+        const std::uint16_t counter = window->numberId;
+        EXPECT_EQ(Command(editor, TWB_CMD_LIST_ADD), TWB_CMD_LIST_ADD);
+        ASSERT_EQ(browsed->Length(), before + 1);
+        auto *added = static_cast<UI_WINDOW_OBJECT *>(browsed->last);
+        EXPECT_EQ(added->numberId, counter);
+        EXPECT_EQ(window->numberId, counter + 1) << "one number for the one object";
+        EXPECT_EQ(Entries(editor->subObjectList).back()->appObject, added);
+        EXPECT_TRUE(reportedErrors.empty());
+
+        Command(editor, TWB_CMD_OK);
+        desktop->RemoveObject(editor);
+        delete editor;
+        TWB_OBJECT_EDITOR *again = Open(browsed);
+        EXPECT_EQ(Entries(again->subObjectList).back()->appObject, added);
+        desktop->RemoveObject(again);
+        delete again;
+    }
+}
+
+// A class the browsed object does not take is refused in words (the beep alone goes
+// unheard on many hosts), and neither an object nor a number is left behind.
+TEST_F(ObjectEditorTest, AClassTheObjectDoesNotTakeIsRefusedWithAMessage)
+{
+    UI_WINDOW_OBJECT *list = Add(window, NewObject(u"UIW_VT_LIST"), u"CUSTOMERS");
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    TWB_OBJECT_EDITOR *editor = Open(list);
+    editor->classCombo->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"Window"));
+    const std::uint16_t counter = window->numberId;
+    const std::size_t entries = Entries(editor->subObjectList).size();
+    EXPECT_EQ(Command(editor, TWB_CMD_LIST_ADD), -1);
+    EXPECT_EQ(static_cast<UIW_WINDOW *>(list)->Length(), 0);
+    EXPECT_EQ(Entries(editor->subObjectList).size(), entries);
+    EXPECT_EQ(window->numberId, counter);
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_NE(reportedErrors[0].find(u"CUSTOMERS"), std::u16string::npos) << "names the object";
+    EXPECT_NE(reportedErrors[0].find(u"Window"), std::u16string::npos) << "names the class";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -390,6 +440,27 @@ TEST_F(ObjectEditorTest, OkWithoutChangeTellsNobodyAndCancelAppliesNothing)
     EXPECT_EQ(string->numberId, 40);
     EXPECT_EQ(string->flagsChanged, 1);
     EXPECT_EQ(_fileModified, 1);
+}
+
+// The status line describes the current object as OK leaves it: a new name shows at once.
+TEST_F(ObjectEditorTest, OkShowsTheCurrentObjectsNewNameInTheStatusLine)
+{
+    UI_WINDOW_OBJECT *string = Add(window, NewObject(u"UIW_STRING"), u"FIELD_A");
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    window->currentObject = string;
+    window->Query(TWB_QUERY_SELECT_OBJECT, string);
+    ASSERT_EQ(TextOf(Find(501)), u"FIELD_A");
+    TWB_OBJECT_EDITOR *editor = Open(string);
+    std::int16_t classPage = 0;
+    editor->Query(QUERY_SET_EDIT_PAGE, &classPage);
+    std::uint16_t id = 6;
+    auto *name = static_cast<UI_WINDOW_OBJECT *>(editor->Query(QUERY_FIND_NUMBER_ID, &id));
+    ASSERT_NE(name, nullptr);
+    name->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"NAME_FIELD"));
+    name->status |= OBJS_CHANGED;
+    EXPECT_EQ(Command(editor, TWB_CMD_OK), TWB_CMD_OK);
+    EXPECT_EQ(std::u16string(string->stringId), u"NAME_FIELD");
+    EXPECT_EQ(TextOf(Find(501)), u"NAME_FIELD");
 }
 
 TEST_F(ObjectEditorTest, OkAfterASubObjectCommandRefreshesEvenWithoutPageChanges)

@@ -583,6 +583,72 @@ TEST_F(FieldPages, ScrollBarsOfATextGetTheirCornerWhereTheyMeet)
     EXPECT_FALSE(find(NUMID_C_SCROLL));
 }
 
+// The range list a value field keeps, whatever its class.
+std::u16string RangeOf(UI_WINDOW_OBJECT *object)
+{
+    const TRV_ICHAR *range = nullptr;
+    if (auto *integer = dynamic_cast<UIW_INTEGER *>(object)) range = integer->range;
+    if (auto *real = dynamic_cast<UIW_REAL *>(object)) range = real->range;
+    if (auto *number = dynamic_cast<UIW_BIGNUM *>(object)) range = number->range;
+    if (auto *date = dynamic_cast<UIW_DATE *>(object)) range = date->range;
+    if (auto *time = dynamic_cast<UIW_TIME *>(object)) range = time->range;
+    return range ? range : u"";
+}
+
+// A range typed on a value field's page is taken when each bound reads as a value of the
+// field; a text that does not is refused in words, as a value that does not read is, and
+// the field keeps the range it had.
+TEST_F(FieldPages, ARangeThatDoesNotReadIsRefusedWithAMessage)
+{
+    struct CASE
+    {
+        const char *name;
+        const TRV_ICHAR *className;
+        UI_WINDOW_OBJECT *(*make)();
+        std::uint16_t field;
+        const TRV_ICHAR *typed;
+        bool taken;
+    } cases[] = {
+        {"a word for a date", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4, u"BIRTHDATE",
+         false},
+        {"dates", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4,
+         u"2000-1-1../..1990-12-31", true},
+        {"words for numbers", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"one..ten", false},
+        {"a bound past a 16-bit number", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"1..40000",
+         false},
+        {"numbers", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"-5..5/7/20...30/40..", true},
+        {"a word for a time", u"UIW_TIME", [] { return Time(0, 0, u"8:00..17:00"); }, 4, u"MORNING", false},
+        {"times", u"UIW_TIME", [] { return Time(0, 0, u"8:00..17:00"); }, 4, u"9:00..12:00/13:00..18:30",
+         true},
+        {"words for reals", u"UIW_REAL", [] { return Real(1.5, 0, 0, u"0..10"); }, 4, u"low..high", false},
+        {"reals", u"UIW_REAL", [] { return Real(1.5, 0, 0, u"0..10"); }, 4, u"0.5..2.25", true},
+        {"a word for a big number", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"PRICE",
+         false},
+        {"big numbers", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"-1.5..1000", true},
+        {"no range", u"UIW_BIGNUM", [] { return Bignum(7, 0, 0, u"0..100"); }, 7, u"", true},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open(c.className, c.make());
+        const std::u16string before = RangeOf(object.get());
+        reportedErrors.clear();
+        Type(c.field, c.typed);
+        Apply();
+        if (c.taken)
+        {
+            EXPECT_EQ(RangeOf(object.get()), c.typed);
+            EXPECT_TRUE(reportedErrors.empty());
+        }
+        else
+        {
+            EXPECT_EQ(RangeOf(object.get()), before);
+            ASSERT_EQ(reportedErrors.size(), 1u);
+            EXPECT_NE(reportedErrors[0].find(c.typed), std::u16string::npos) << "the message quotes it";
+        }
+    }
+}
+
 TEST_F(FieldPages, TheDatePageShowsTheValueAndTheChoices)
 {
     Open(u"UIW_DATE", Date(DATEF_DMY | DATEF_SHORT_MONTH, OBJF_MARK_ON_ENTRY, u"1994-1-1..1995-1-1"));
