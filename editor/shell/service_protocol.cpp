@@ -333,6 +333,16 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
         return event.eventType;
     case TWB_CMD_ACTIVATE_SERVICE:
         return _serviceManager ? _serviceManager->HandleEvent(event) : event.eventType;
+    case SYS_NEW_SCREEN:
+        // The service takes its place on the new screen when it is set up for it; the
+        // event goes on to its own handling.
+        if (_serviceManager && !event.detail.payload) _serviceManager->ScreenGoing(service);
+        handled = false;
+        return 0;
+    case SYS_SETUP:
+        if (_serviceManager) _serviceManager->TakeStartPlace(service);
+        handled = false;
+        return 0;
     default:
         handled = false;
         return 0;

@@ -138,7 +138,7 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     return SYS_MINIMIZE;
 }
 
-UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon) const
+UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) const
 {
     UI_RECT area = display ? WholeScreen(*display) : UI_RECT{0, 0, 0, 0};
     if (parent) parent->Query(QUERY_GET_CLIENT_REGION, &area, 0);
@@ -156,7 +156,10 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon) const
     else
     {
         for (UI_WINDOW_OBJECT *window : DesktopBackToFront())
+        {
+            if (behindOnly && window == this) break;
             others.push_back(window);
+        }
     }
     std::erase_if(others, [this](const UI_WINDOW_OBJECT *other)
                   { return other == this || !(other->status & OBJS_MINIMIZED); });
@@ -181,6 +184,28 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon) const
         }
     }
     return {Word(left), Word(top), Word(left + w), Word(top + h)};
+}
+
+void UIW_WINDOW::KeepOnScreen()
+{
+    if (parent || !display || (status & OBJS_MAXIMIZED)) return;
+    if (status & OBJS_MINIMIZED)
+    {
+        if (!minimizeIcon) return;
+        relativeRegion = IconPlace(*minimizeIcon, true);
+        minimizeIcon->relativeRegion = relativeRegion;
+        HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        return;
+    }
+    const UI_SCREEN &screen = *display;
+    const int width = std::min<int>(relativeRegion.Width(), screen.columns);
+    const int height = std::min<int>(relativeRegion.Height(), screen.lines);
+    const int left = std::clamp<int>(relativeRegion.left, 0, screen.columns - width);
+    const int top = std::clamp<int>(relativeRegion.top, 0, screen.lines - height);
+    const UI_RECT inside = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
+    if (inside == relativeRegion) return;
+    relativeRegion = inside;
+    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 }
 
 EVENT_TYPE UIW_WINDOW::Maximize()
