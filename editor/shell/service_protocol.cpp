@@ -333,6 +333,18 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
         return event.eventType;
     case TWB_CMD_ACTIVATE_SERVICE:
         return _serviceManager ? _serviceManager->HandleEvent(event) : event.eventType;
+    case SYS_CLOSE:
+        // The desktop keeps a secondary service (OBJA_NO_CLOSE is the same bit) and
+        // leaves the close to it: it goes back to its icon. The window editor's close is
+        // the quit request.
+        if (service->advancedFlags & OBJA_SECONDARY_SERVICE)
+        {
+            UI_EVENT minimize(SYS_MINIMIZE, 0);
+            minimize.detail.payload = service;
+            return service->HandleEvent(minimize);
+        }
+        handled = false;
+        return 0;
     case SYS_NEW_SCREEN:
         // The service takes its place on the new screen when it is set up for it; the
         // event goes on to its own handling.

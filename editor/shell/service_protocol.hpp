@@ -267,7 +267,8 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 // window's handling, then retitle is called when given), TWB_CMD_HELP (the help context
 // of the payload object is shown) and TWB_CMD_ACTIVATE_SERVICE (handed to the service
 // manager), and the end of a menu opened by TWB_ServiceMenuKey. The answer with handled
-// true; handled false for any other event. On a change of display (SYS_NEW_SCREEN, then
+// true; handled false for any other event. A secondary service told of a close
+// (SYS_CLOSE, which the desktop leaves to it) is minimized. On a change of display (SYS_NEW_SCREEN, then
 // SYS_SETUP) a registered service takes its start-up place on the new screen before its
 // own handling (TWB_SERVICE_MANAGER::TakeStartPlace), with handled false.
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,

@@ -226,7 +226,13 @@ EVENT_TYPE UI_DESKTOP::WindowCommand(const UI_EVENT &event, EVENT_TYPE ccode)
     if (ccode != SYS_CLOSE) return front->HandleEvent(event);
 
     if (front->screenId == screenId) return QuitRequest(ACT_QUIT_REQUEST);
-    if (front->advancedFlags & OBJA_NO_CLOSE) return ccode;
+    // A window that may not be closed stays; it is told, so that it may go its own way
+    // (back to its icon, or after a question).
+    if (front->advancedFlags & OBJA_NO_CLOSE)
+    {
+        front->HandleEvent(UI_EVENT(SYS_CLOSE, 0));
+        return ccode;
+    }
     DropWindow(front);
     if (!first && inputManager) inputManager->PostEvent(UI_EVENT(SYS_DESKTOP_EMPTY, 0), POST_AT_BACK);
     return ccode;

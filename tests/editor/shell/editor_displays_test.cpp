@@ -1,6 +1,8 @@
 // The whole editor on its two displays, headless: a terminal that changes its size while
-// the editor runs, and one that is larger at start.
+// the editor runs; the window's close button and the close keys, whatever is in front.
 #include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include "platform/host/window_input.hpp"
 
 #include "editor/shell/service_protocol.hpp"
 #include "kernel/screen/screen.hpp"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 namespace
 {
 
+using platform::KEY;
 using platform::WITH_ALT;
 
 // The text display's cells, a row a string: the character and the attribute of each.
@@ -141,6 +145,154 @@ TEST(EditorOnATerminal, FollowsItsResizes)
                 EXPECT_EQ(Windows(*run.Desktop()).size(), 7u) << "the edited window is there";
             });
     run.Run({"/t"});
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------------------
+
+// What the window host gives the program when its window's close button is pressed.
+void PressCloseButton(EDITOR_RUN &run)
+{
+    platform::WINDOW_INPUT input;
+    std::vector<platform::HOST_INPUT> out;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.Translate(quit, out);
+    ASSERT_FALSE(out.empty());
+    for (const platform::HOST_INPUT &item : out)
+    {
+        ASSERT_EQ(item.kind, platform::HOST_INPUT::KEYSTROKE);
+        run.host.Key(item.code, item.shift);
+    }
+    run.host.Pause();
+}
+
+// Brings a service to the front through the window editor's Tools menu: its place among
+// the other services there.
+void ShowThroughTools(EDITOR_RUN &run, int place)
+{
+    run.Type('t', WITH_ALT);
+    for (int i = 0; i < place; ++i)
+        run.Press(platform::KEY_DOWN);
+    run.Press(platform::KEY_ENTER);
+}
+
+UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
+{
+    return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
+}
+
+std::u16string StringId(const UI_WINDOW_OBJECT *window)
+{
+    return window ? std::u16string(window->stringId) : u"";
+}
+
+// In front of the window editor: nothing but it (-1), an edited window (-2), or the
+// service at that place in its Tools menu.
+constexpr int ONLY_THE_EDITOR = -1;
+constexpr int EDITED_WINDOW = -2;
+
+void BringToFront(EDITOR_RUN &run, int front)
+{
+    if (front == EDITED_WINDOW)
+        run.Type('r', WITH_ALT).Type('n');
+    else if (front >= 0)
+        ShowThroughTools(run, front);
+}
+
+// The close button of the window asks to leave the editor whatever is in front, as
+// Shift+F3 does: with nothing changed the editor ends; with a change it asks to save it
+// first, and No ends it.
+TEST(EditorClosing, TheCloseButtonLeavesWhateverIsInFront)
+{
+    struct CASE
+    {
+        const char *what;
+        int front;
+        bool changed; // the question comes first
+    } cases[] = {
+        {"the window editor", ONLY_THE_EDITOR, false},
+        {"the image editor", 0, false},
+        {"the help editor", 1, false},
+        {"the message editor", 2, false},
+        {"the internationalisation editor", 3, false},
+        {"an edited window", EDITED_WINDOW, true},
+        {"the image editor over a change", 0, true},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(true);
+        if (c.changed) run.Type('r', WITH_ALT).Type('n');
+        BringToFront(run, c.front == EDITED_WINDOW ? ONLY_THE_EDITOR : c.front);
+        run.Then([&] { PressCloseButton(run); });
+        if (c.changed)
+            run.Then(
+                [&]
+                {
+                    EXPECT_EQ(StringId(Front(run)), u"SAVE_APPLICATION");
+                    run.Type('n');
+                });
+        EXPECT_EQ(run.Run({}), 0);
+        EXPECT_TRUE(run.EndedByItself());
+    }
+}
+
+// F3 and Alt+F4 close the window in front: a service other than the window editor goes
+// back to its icon, an edited window goes after the question whether to store it (No).
+TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
+{
+    struct CASE
+    {
+        const char *what;
+        int front;
+        KEY key;
+        std::uint16_t shift;
+    } cases[] = {
+        {"F3, the image editor", 0, platform::KEY_F3, 0},
+        {"Alt+F4, the image editor", 0, platform::KEY_F4, WITH_ALT},
+        {"F3, the help editor", 1, platform::KEY_F3, 0},
+        {"F3, the internationalisation editor", 3, platform::KEY_F3, 0},
+        {"F3, an edited window", EDITED_WINDOW, platform::KEY_F3, 0},
+        {"Alt+F4, an edited window", EDITED_WINDOW, platform::KEY_F4, WITH_ALT},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(true);
+        UI_WINDOW_OBJECT *closed = nullptr;
+        BringToFront(run, c.front);
+        run.Then(
+               [&]
+               {
+                   closed = Front(run);
+                   ASSERT_NE(closed, nullptr);
+                   ASSERT_NE(closed, TWB_FindService(ID_WINDOW_EDITOR));
+                   ASSERT_FALSE(closed->status & OBJS_MINIMIZED);
+                   run.Press(c.key, c.shift);
+               })
+            .Then(
+                [&]
+                {
+                    if (c.front != EDITED_WINDOW) return;
+                    // The question whether to store it.
+                    EXPECT_NE(Front(run), closed);
+                    run.Type('n');
+                })
+            .Then(
+                [&]
+                {
+                    const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
+                    if (c.front == EDITED_WINDOW)
+                        EXPECT_EQ(std::find(windows.begin(), windows.end(), closed), windows.end());
+                    else
+                        EXPECT_TRUE(closed->status & OBJS_MINIMIZED);
+                    EXPECT_EQ(windows.size(), 6u);
+                });
+        run.Run({});
+        EXPECT_FALSE(run.EndedByItself());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // the host ends, which ends every loop of the editor without a question.
 #pragma once
 
+#include "editor/shell/service_protocol.hpp"
 #include "kernel/event/keyboard.hpp"
 #include "kernel/system/program.hpp"
 #include "kernel/window/desktop.hpp"
@@ -69,6 +70,9 @@ public:
             argv.push_back(word.data());
         argv.push_back(nullptr);
         const EVENT_TYPE breakEventType = UI_KEYBOARD_DEVICE::breakEventType;
+        // Each run starts as the program does, whatever an earlier run left.
+        _fileModified = 0;
+        _exitState = 0;
         program = new UI_PROGRAM(static_cast<int>(words.size()), argv.data());
         const int status = UI_PROGRAM::RunEditor(program);
         delete program;
@@ -120,6 +124,8 @@ public:
     }
 
     UI_PROGRAM *Program() const { return program; }
+    // Whether the editor ended by itself, before the host ended it after the last check.
+    bool EndedByItself() const { return !hostEnded; }
     UI_DESKTOP *Desktop() const { return program ? program->desktop : nullptr; }
 
     // A row of the text display, its character bytes.
@@ -134,6 +140,7 @@ private:
         if (checks.empty())
         {
             // Every check is made: the host goes, and every loop ends at its next fetch.
+            hostEnded = true;
             platform::NoteHostEnd(SIGHUP);
             host.Pause();
             return;
@@ -149,6 +156,7 @@ private:
 
     std::filesystem::path previous;
     int pointerX = -1, pointerY = -1; // unknown until the first move
+    bool hostEnded = false;
     std::deque<std::function<void()>> checks;
     UI_PROGRAM *program = nullptr;
 };

@@ -248,6 +248,24 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     EXPECT_TRUE(platform::Pc().Unexpected().empty());
 }
 
+// Pressing the window's close button is the program's key for leaving it, Shift+F3, with
+// the shift flags it needs.
+TEST_F(WindowHostTest, TheCloseButtonIsTheKeyThatLeavesTheProgram)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&quit), 1);
+    platform::Pc().PollInput();
+    platform::REGISTERS read;
+    read.ax = 0x1000;
+    platform::Interrupt(0x16, read);
+    EXPECT_EQ(read.ax, 0x5600);
+    platform::REGISTERS shift;
+    shift.ax = 0x1200;
+    platform::Interrupt(0x16, shift);
+    EXPECT_TRUE(shift.AL() & 0x03) << "a Shift key is down with it";
+}
+
 // The window is the program's: titled with the name it was started by, or the one asked.
 TEST_F(WindowHostTest, TheWindowHasTheProgramsName)
 {
