@@ -248,6 +248,56 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     EXPECT_TRUE(platform::Pc().Unexpected().empty());
 }
 
+// In a window of 1000 x 750 the 640 x 480 frame is shown once, centred, each pixel whole;
+// a press where a pixel is shown reaches the driver as that pixel.
+TEST_F(WindowHostTest, AResizedWindowShowsTheFrameAtAWholeScaleAndTheMouseHitsWhatItShows)
+{
+    platform::REGISTERS r;
+    r.ax = 0x0012;
+    platform::Interrupt(0x10, r);
+    std::uint8_t *frame = nullptr;
+    platform::DOSMAPREALSEG(0xA000, 0x10000, frame);
+    // Pixels 0-7 of row 10 in colour 14 (write mode 2).
+    platform::PortOutWord(0x3CE, 0x0205);
+    platform::WriteMemory(frame + 10 * 80, 14);
+    platform::PortOutWord(0x3CE, 0x0005);
+    platform::Pc().PollInput();
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    platform::Sdl()->SDL_SetWindowSize(host->Window(), 1000, 750);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&resized), 1);
+    platform::Pc().PollInput();
+
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << platform::Sdl()->SDL_GetError();
+    ASSERT_EQ(width, 1000);
+    ASSERT_EQ(height, 750);
+    const auto shown = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
+    EXPECT_EQ(shown(180 + 3, 135 + 10), 0xFFFF55u);
+    EXPECT_EQ(shown(180 + 7, 135 + 10), 0xFFFF55u);
+    EXPECT_EQ(shown(180 + 8, 135 + 10), 0x000000u);
+    EXPECT_EQ(shown(180 + 3, 135 + 11), 0x000000u);
+
+    platform::REGISTERS reset;
+    reset.ax = 0x0000;
+    platform::Interrupt(0x33, reset);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 180 + 300;
+    press.button.y = 135 + 200;
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
+    platform::Pc().PollInput();
+    platform::REGISTERS where;
+    where.ax = 0x0003;
+    platform::Interrupt(0x33, where);
+    EXPECT_EQ(where.bx, 1);
+    EXPECT_EQ(where.cx, 300);
+    EXPECT_EQ(where.dx, 200);
+}
+
 // Pressing the window's close button is the program's key for leaving it, Shift+F3, with
 // the shift flags it needs.
 TEST_F(WindowHostTest, TheCloseButtonIsTheKeyThatLeavesTheProgram)
