@@ -1,7 +1,9 @@
 // The whole editor on its two displays, headless: a terminal that changes its size while
-// the editor runs; the window's close button and the close keys, whatever is in front.
+// the editor runs; the window's close button and the close keys, whatever is in front;
+// the pictures of the minimized services.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
+#include "controls/icon.hpp"
 #include "platform/host/window_input.hpp"
 
 #include "editor/shell/service_protocol.hpp"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,47 @@ TEST(EditorOnATerminal, FollowsItsResizes)
                 EXPECT_EQ(Windows(*run.Desktop()).size(), 7u) << "the edited window is there";
             });
     run.Run({"/t"});
+}
+
+// ---------------------------------------------------------------------------------------
+// The minimized services
+// ---------------------------------------------------------------------------------------
+
+// On the graphics display each minimized service shows a picture of its own above its
+// title, drawn over the desktop.
+TEST(EditorIcons, EachMinimizedServiceShowsItsOwnPicture)
+{
+    EDITOR_RUN run(true);
+    run.Then(
+        [&]
+        {
+            std::set<std::vector<std::uint32_t>> pictures;
+            int minimized = 0;
+            for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+            {
+                if (!(window->status & OBJS_MINIMIZED)) continue;
+                ++minimized;
+                SCOPED_TRACE(NarrowPath(window->TypeName()));
+                const auto *service = dynamic_cast<const UIW_WINDOW *>(window);
+                ASSERT_NE(service, nullptr);
+                const auto *icon = dynamic_cast<const UIW_ICON *>(service->minimizeIcon);
+                ASSERT_NE(icon, nullptr);
+                EXPECT_NE(icon->iconName, nullptr) << "a picture from the service's file";
+                const UI_RECT &area = icon->iconRegion;
+                ASSERT_EQ(area.Width(), 32);
+                ASSERT_EQ(area.Height(), 32);
+                std::vector<std::uint32_t> shown;
+                for (int y = area.top; y <= area.bottom; ++y)
+                    for (int x = area.left; x <= area.right; ++x)
+                        shown.push_back(run.host.FramePixel(x, y));
+                EXPECT_GE(std::set<std::uint32_t>(shown.begin(), shown.end()).size(), 4u)
+                    << "a picture, not a plain square";
+                pictures.insert(shown);
+            }
+            EXPECT_EQ(minimized, 5);
+            EXPECT_EQ(pictures.size(), 5u) << "each its own";
+        });
+    run.Run({});
 }
 
 // ---------------------------------------------------------------------------------------
