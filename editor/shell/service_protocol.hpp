@@ -316,6 +316,12 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
 
+// A new document window's place, in display coordinates: centred across the screen, and
+// just below the menu bar and the tool bars of its service when the service is shown
+// (else centred down the screen too), so that the service's tools stay in reach; moved up
+// only as far as it must to end on the screen, and at most the screen's size.
+void TWB_PlaceDocument(UIW_WINDOW *document, UIW_WINDOW *service);
+
 // An Alt key that is the hot key of a selectable item of service's pull-down menu, sent
 // to a window in front of the service (an edited window, a document window): the
 // service comes to the front (restored when minimized) and opens that menu, so its

@@ -1,6 +1,6 @@
 // The whole editor on its two displays, headless: a terminal that changes its size while
 // the editor runs; the window's close button and the close keys, whatever is in front;
-// the pictures of the minimized services.
+// the pictures of the minimized services; where the services' documents open.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
 #include "controls/icon.hpp"
@@ -60,6 +60,26 @@ std::vector<UI_WINDOW_OBJECT *> Windows(const UI_DESKTOP &desktop)
 bool Overlap(const UI_RECT &a, const UI_RECT &b)
 {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Brings a service to the front through the window editor's Tools menu: its place among
+// the other services there.
+void ShowThroughTools(EDITOR_RUN &run, int place)
+{
+    run.Type('t', WITH_ALT);
+    for (int i = 0; i < place; ++i)
+        run.Press(platform::KEY_DOWN);
+    run.Press(platform::KEY_ENTER);
+}
+
+UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
+{
+    return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
+}
+
+std::u16string StringId(const UI_WINDOW_OBJECT *window)
+{
+    return window ? std::u16string(window->stringId) : u"";
 }
 
 // Every window lies inside the screen, the window editor centred at its top; the icons
@@ -192,6 +212,89 @@ TEST(EditorIcons, EachMinimizedServiceShowsItsOwnPicture)
 }
 
 // ---------------------------------------------------------------------------------------
+// Documents
+// ---------------------------------------------------------------------------------------
+
+// The objects of window with their places, the window's own frame and tools included.
+void Members(UI_WINDOW_OBJECT *window, std::vector<UI_WINDOW_OBJECT *> &found)
+{
+    auto *composite = dynamic_cast<UIW_WINDOW *>(window);
+    if (!composite) return;
+    for (const UI_LINKED_LIST *list : {&composite->supportList, static_cast<UI_LINKED_LIST *>(composite)})
+        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        {
+            auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+            found.push_back(member);
+            Members(member, found);
+        }
+}
+
+// A new document of every service opens below its service's menu bar and tool bars, on
+// the screen whole, with every object of it inside it: on both displays.
+TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
+{
+    struct CASE
+    {
+        const char *what;
+        int service;    // its place in the Tools menu
+        char menu;      // the Alt key of the menu that makes the document
+        char item;      // the item's key there
+    } cases[] = {
+        {"a bitmap", 0, 'i', 'b'},         {"an icon", 0, 'i', 'i'},
+        {"a mouse pointer", 0, 'i', 'm'},  {"a help context", 1, 'r', 'n'},
+        {"a message table", 2, 'r', 'n'},  {"a language", 3, 'r', 'l'},
+        {"a locale", 3, 'r', 'o'},
+    };
+    for (bool graphics : {false, true})
+        for (const CASE &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (graphics ? " on the graphics display" : " on the text display"));
+            EDITOR_RUN run(graphics);
+            UI_WINDOW_OBJECT *service = nullptr;
+            ShowThroughTools(run, c.service);
+            run.Then(
+                   [&]
+                   {
+                       service = Front(run);
+                       run.Type(c.menu, WITH_ALT).Type(c.item);
+                   })
+                .Then(
+                    [&]
+                    {
+                        UI_WINDOW_OBJECT *document = Front(run);
+                        ASSERT_NE(document, service);
+                        ASSERT_NE(document, nullptr);
+                        const UI_SCREEN &screen = *run.Desktop()->display;
+                        const UI_RECT &r = document->region;
+                        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns &&
+                                    r.bottom < screen.lines)
+                            << Describe(r);
+                        std::vector<UI_WINDOW_OBJECT *> tools;
+                        Members(service, tools);
+                        for (UI_WINDOW_OBJECT *tool : tools)
+                            if (tool->IsKindOf(ID_PULL_DOWN_MENU) || tool->IsKindOf(ID_TOOL_BAR))
+                                EXPECT_FALSE(Overlap(tool->region, r))
+                                    << "over " << Describe(tool->region) << ": " << Describe(r);
+                        std::vector<UI_WINDOW_OBJECT *> members;
+                        Members(document, members);
+                        for (UI_WINDOW_OBJECT *member : members)
+                        {
+                            const UI_RECT &m = member->region;
+                            // Not shown while the document is; a prompt's region reaches past
+                            // its text, which its window cuts.
+                            if (member->IsKindOf(ID_POP_UP_MENU) || member->IsKindOf(ID_POP_UP_ITEM) ||
+                                member->IsKindOf(ID_PROMPT) || m.left >= 2000)
+                                continue;
+                            EXPECT_TRUE(m.left >= r.left && m.top >= r.top && m.right <= r.right &&
+                                        m.bottom <= r.bottom)
+                                << NarrowPath(member->TypeName()) << " at " << Describe(m) << " in " << Describe(r);
+                        }
+                    });
+            run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        }
+}
+
+// ---------------------------------------------------------------------------------------
 // Closing
 // ---------------------------------------------------------------------------------------
 
@@ -210,26 +313,6 @@ void PressCloseButton(EDITOR_RUN &run)
         run.host.Key(item.code, item.shift);
     }
     run.host.Pause();
-}
-
-// Brings a service to the front through the window editor's Tools menu: its place among
-// the other services there.
-void ShowThroughTools(EDITOR_RUN &run, int place)
-{
-    run.Type('t', WITH_ALT);
-    for (int i = 0; i < place; ++i)
-        run.Press(platform::KEY_DOWN);
-    run.Press(platform::KEY_ENTER);
-}
-
-UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
-{
-    return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
-}
-
-std::u16string StringId(const UI_WINDOW_OBJECT *window)
-{
-    return window ? std::u16string(window->stringId) : u"";
 }
 
 // In front of the window editor: nothing but it (-1), an edited window (-2), or the
