@@ -1,9 +1,11 @@
 // The whole editor on its two displays, headless: a terminal that changes its size while
 // the editor runs; the window's close button and the close keys, whatever is in front;
-// the pictures of the minimized services; where the services' documents open.
+// the pictures of the minimized services; where the services' documents and menus open.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
 #include "controls/icon.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
 #include "platform/host/window_input.hpp"
 
 #include "editor/shell/service_protocol.hpp"
@@ -242,8 +244,8 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
     } cases[] = {
         {"a bitmap", 0, 'i', 'b'},         {"an icon", 0, 'i', 'i'},
         {"a mouse pointer", 0, 'i', 'm'},  {"a help context", 1, 'r', 'n'},
-        {"a message table", 2, 'r', 'n'},  {"a language", 3, 'r', 'l'},
-        {"a locale", 3, 'r', 'o'},
+        {"a message table", 2, 'r', 'n'},  {"a language", 3, 'l', 'n'},
+        {"a locale", 3, 'o', 'n'},
     };
     for (bool graphics : {false, true})
         for (const CASE &c : cases)
@@ -292,6 +294,96 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
                     });
             run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
         }
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------------------
+
+bool Inside(const UI_RECT &r, const UI_SCREEN &screen)
+{
+    return r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines;
+}
+
+// The pull-down items of a service's menu bar.
+std::vector<UIW_PULL_DOWN_ITEM *> BarItems(UIW_WINDOW &service)
+{
+    std::vector<UIW_PULL_DOWN_ITEM *> items;
+    for (UI_LIST_NODE *node = service.supportList.first; node; node = node->next)
+        if (auto *bar = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            bar && bar->IsKindOf(ID_PULL_DOWN_MENU))
+            for (UI_LIST_NODE *item = bar->first; item; item = item->next)
+                if (auto *pullDown = dynamic_cast<UIW_PULL_DOWN_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(item)))
+                    items.push_back(pullDown);
+    return items;
+}
+
+void CloseMenus(UI_DESKTOP &desktop)
+{
+    while (desktop.FrontWindow() && (desktop.FrontWindow()->advancedFlags & OBJA_TEMPORARY))
+        desktop.HandleEvent(UI_EVENT(SYS_CLOSE_TEMPORARY, 0));
+}
+
+// Opens every cascade of menu beside it: each lies on the screen, clear of the menu it
+// opens from and of that menu's frame.
+void ExpectCascadesBeside(UIW_WINDOW &menu, UI_DESKTOP &desktop)
+{
+    const UI_SCREEN &screen = *desktop.display;
+    for (UI_LIST_NODE *node = menu.first; node; node = node->next)
+    {
+        auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        if (!item || !item->menu.first) continue;
+        SCOPED_TRACE("the cascade of " + NarrowPath(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr))));
+        item->HandleEvent(UI_EVENT(ACT_RIGHT, 0));
+        ASSERT_EQ(desktop.FrontWindow(), &item->menu);
+        const UI_RECT &cascade = item->menu.region;
+        EXPECT_TRUE(Inside(cascade, screen)) << Describe(cascade);
+        const UI_RECT &frame = menu.region;
+        EXPECT_TRUE(cascade.left > frame.right || cascade.right < frame.left)
+            << Describe(cascade) << " over " << Describe(frame);
+        desktop.HandleEvent(UI_EVENT(SYS_CLOSE_TEMPORARY, 0));
+    }
+}
+
+// Every menu of every service opens below its item in the bar, on the screen, and its
+// cascades beside it: on both displays.
+TEST(EditorMenus, OpenBelowOrBesideTheirItemsAndOnTheScreen)
+{
+    const std::int16_t services[] = {ID_WINDOW_EDITOR, ID_IMAGE_EDITOR, ID_HELP_EDITOR, ID_MESSAGE_EDITOR,
+                                     ID_DEFAULTS_EDITOR};
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                UI_DESKTOP &desktop = *run.Desktop();
+                const UI_SCREEN &screen = *desktop.display;
+                for (std::int16_t id : services)
+                {
+                    UIW_WINDOW *service = TWB_FindService(id);
+                    ASSERT_NE(service, nullptr);
+                    SCOPED_TRACE(NarrowPath(service->TypeName()));
+                    service->Query(TWB_QUERY_SHOW, nullptr);
+                    ASSERT_EQ(desktop.FrontWindow(), service);
+                    for (UIW_PULL_DOWN_ITEM *item : BarItems(*service))
+                    {
+                        if (!item->menu.first || (item->flags & OBJF_NON_SELECTABLE)) continue;
+                        SCOPED_TRACE("the menu " + NarrowPath(item->text));
+                        item->HandleEvent(UI_EVENT(ACT_DOWN, 0));
+                        ASSERT_EQ(desktop.FrontWindow(), &item->menu);
+                        const UI_RECT &menu = item->menu.region;
+                        EXPECT_TRUE(Inside(menu, screen)) << Describe(menu);
+                        EXPECT_GT(menu.top, item->region.bottom)
+                            << Describe(menu) << " below " << Describe(item->region);
+                        ExpectCascadesBeside(item->menu, desktop);
+                        CloseMenus(desktop);
+                    }
+                }
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
