@@ -1,11 +1,15 @@
 // The whole editor on its two displays, headless: a terminal that changes its size while
 // the editor runs; the window's close button and the close keys, whatever is in front;
-// the pictures of the minimized services; where the services' documents and menus open.
+// the pictures of the minimized services; where the services' documents and menus open;
+// the window editor's palette and status line.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
 #include "controls/icon.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/pulldown_item.hpp"
+#include "controls/tool_bar.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "kernel/window/query_codes.hpp"
 #include "platform/host/window_input.hpp"
 
 #include "editor/shell/service_protocol.hpp"
@@ -379,6 +383,100 @@ TEST(EditorMenus, OpenBelowOrBesideTheirItemsAndOnTheScreen)
                             << Describe(menu) << " below " << Describe(item->region);
                         ExpectCascadesBeside(item->menu, desktop);
                         CloseMenus(desktop);
+                    }
+                }
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The palette and the status line
+// ---------------------------------------------------------------------------------------
+
+UI_WINDOW_OBJECT *StatusField(TWB_WINDOW_EDITOR &editor, std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(editor.UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+std::u16string TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
+}
+
+// The palette's buttons stand at equal steps, and a click in the middle of each chooses
+// its class, which the status line names.
+TEST(EditorPalette, ItsButtonsStandAtEqualStepsAndEachClickChoosesItsOwn)
+{
+    EDITOR_RUN run(true);
+    std::vector<UI_RECT> buttons;
+    run.Then(
+        [&]
+        {
+            auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+            ASSERT_NE(editor, nullptr);
+            for (UI_LIST_NODE *node = editor->supportList.first; node; node = node->next)
+                if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+                    for (UI_LIST_NODE *button = bar->first; button; button = button->next)
+                        buttons.push_back(static_cast<UI_WINDOW_OBJECT *>(button)->region);
+            ASSERT_EQ(buttons.size(), 28u);
+            const int step = buttons[1].left - buttons[0].left;
+            for (std::size_t i = 1; i < buttons.size(); ++i)
+            {
+                EXPECT_EQ(buttons[i].left - buttons[i - 1].left, step) << i;
+                EXPECT_EQ(buttons[i].Width(), buttons[0].Width()) << i;
+                EXPECT_EQ(buttons[i].top, buttons[0].top) << i;
+            }
+            EXPECT_GE(step, buttons[0].Width());
+        });
+    std::vector<std::u16string> chosen;
+    for (int i = 0; i < 28; ++i)
+        run.Then(
+               [&, i]
+               {
+                   const UI_RECT &b = buttons[static_cast<std::size_t>(i)];
+                   run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+               })
+            .Then(
+                [&]
+                {
+                    auto &editor = *dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+                    chosen.push_back(TextOf(StatusField(editor, 504)));
+                });
+    run.Run({});
+    ASSERT_EQ(chosen.size(), 28u);
+    EXPECT_EQ(std::set<std::u16string>(chosen.begin(), chosen.end()).size(), 28u) << "each button its own class";
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), u""), 0);
+}
+
+// The status fields that name a class (the current object's, the palette's choice) hold
+// the longest display name there is whole, on both displays.
+TEST(EditorPalette, TheStatusLineShowsEveryClassNameWhole)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+                ASSERT_NE(editor, nullptr);
+                UI_SCREEN &screen = *run.Desktop()->display;
+                const TRV_LANGUAGE &names = editor->classNames;
+                ASSERT_GT(names.count, 30);
+                for (std::uint16_t numberId : {std::uint16_t(500), std::uint16_t(504)})
+                {
+                    UI_WINDOW_OBJECT *field = StatusField(*editor, numberId);
+                    ASSERT_NE(field, nullptr);
+                    const UI_RECT &r = field->region, &clip = field->clipRegion;
+                    const int shown = std::min(r.right, clip.right) - r.left + 1;
+                    for (int i = 0; i < names.count; ++i)
+                    {
+                        const TRV_ICHAR *name = names.entries[i].text;
+                        EXPECT_LE(screen.MeasureTextWidth(name, field->screenId, field->font), shown)
+                            << numberId << ": " << NarrowPath(name);
                     }
                 }
             });
