@@ -1,7 +1,7 @@
 // The whole editor on its two displays, headless: a terminal that changes its size while
 // the editor runs; the window's close button and the close keys, whatever is in front;
 // the pictures of the minimized services; where the services' documents and menus open;
-// the window editor's palette and status line.
+// the window editor's palette and status line; an edited window on the text display.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
 #include "controls/icon.hpp"
@@ -482,6 +482,70 @@ TEST(EditorPalette, TheStatusLineShowsEveryClassNameWhole)
             });
         run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// An edited window on the text display
+// ---------------------------------------------------------------------------------------
+
+// The characters of code page 437 the frame and the shade are drawn with.
+constexpr std::uint8_t VERTICAL = 0xB3, HORIZONTAL = 0xC4, BOTTOM_LEFT = 0xC0, BOTTOM_RIGHT = 0xD9,
+                       SHADE = 0xB0;
+
+// An edited window shows its frame along its edges, inside its shadow; an empty string
+// field shows its extent, and a field with a text shows the text.
+TEST(EditorOnATerminal, AnEditedWindowShowsItsFrameAndItsEmptyFields)
+{
+    EDITOR_RUN run(false);
+    UI_WINDOW_OBJECT *window = nullptr, *field = nullptr;
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&]
+           {
+               window = Front(run);
+               ASSERT_NE(window, nullptr);
+               ASSERT_TRUE(window->status & OBJS_EDIT_MODE);
+               // Object, Fields, String, and a click in the window's middle.
+               run.Type('o', WITH_ALT).Type('f').Type('s');
+               run.host.MouseToCell((window->region.left + window->region.right) / 2,
+                                    (window->region.top + window->region.bottom) / 2, 1)
+                   .Pause();
+               run.host.MouseToCell((window->region.left + window->region.right) / 2,
+                                    (window->region.top + window->region.bottom) / 2, 0)
+                   .Pause();
+           })
+        .Then(
+            [&]
+            {
+                const UI_RECT r = window->region; // its last column and line are the shadow
+                const int right = r.right - 1, bottom = r.bottom - 1;
+                EXPECT_EQ(run.host.Character(r.left, bottom), BOTTOM_LEFT);
+                EXPECT_EQ(run.host.Character(right, bottom), BOTTOM_RIGHT);
+                EXPECT_EQ(run.host.Character(r.left + 5, bottom), HORIZONTAL);
+                for (int line = r.top + 1; line < bottom; ++line)
+                {
+                    EXPECT_EQ(run.host.Character(r.left, line), VERTICAL) << line;
+                    EXPECT_EQ(run.host.Character(right, line), VERTICAL) << line;
+                }
+
+                auto *edited = dynamic_cast<UIW_WINDOW *>(window);
+                ASSERT_NE(edited, nullptr);
+                field = static_cast<UI_WINDOW_OBJECT *>(edited->first);
+                ASSERT_NE(field, nullptr);
+                ASSERT_TRUE(field->IsKindOf(ID_STRING));
+                const UI_RECT &f = field->region;
+                EXPECT_NE(run.host.Character(f.left, f.top), SHADE) << "a text shows as it is";
+                field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u""));
+                window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+            })
+        .Then(
+            [&]
+            {
+                const UI_RECT &f = field->region;
+                for (int column = f.left; column <= f.right; ++column)
+                    EXPECT_EQ(run.host.Character(column, f.top), SHADE) << column;
+            });
+    run.Run({"/t"});
 }
 
 // ---------------------------------------------------------------------------------------
