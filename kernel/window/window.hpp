@@ -182,7 +182,7 @@ public:
     // one (the desktop asks its windows from the back): a minimized window's icon takes
     // a place along the bottom again, as when the window was minimized, beside the icons
     // of the windows behind it; any other window that passes the screen's right or bottom
-    // edge moves back inside, cut to the screen's size when it is larger. A maximized
+    // edge moves back inside, as far as its size lets it (its size stays). A maximized
     // window already fills the new screen.
     void KeepOnScreen();
 

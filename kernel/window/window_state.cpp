@@ -197,14 +197,14 @@ void UIW_WINDOW::KeepOnScreen()
         HandleEvent(UI_EVENT(SYS_ATTACH, 0));
         return;
     }
+    // Its size is the window's own (an edited window's is what it is stored with): a
+    // window larger than the screen keeps it, from the screen's top left corner.
     const UI_SCREEN &screen = *display;
-    const int width = std::min<int>(relativeRegion.Width(), screen.columns);
-    const int height = std::min<int>(relativeRegion.Height(), screen.lines);
-    const int left = std::clamp<int>(relativeRegion.left, 0, screen.columns - width);
-    const int top = std::clamp<int>(relativeRegion.top, 0, screen.lines - height);
-    const UI_RECT inside = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
-    if (inside == relativeRegion) return;
-    relativeRegion = inside;
+    const int width = relativeRegion.Width(), height = relativeRegion.Height();
+    const int left = std::max(0, std::min<int>(relativeRegion.left, screen.columns - width));
+    const int top = std::max(0, std::min<int>(relativeRegion.top, screen.lines - height));
+    if (left == relativeRegion.left && top == relativeRegion.top) return;
+    relativeRegion = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
     HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 }
 

@@ -140,6 +140,8 @@ TEST(EditorOnATerminal, FollowsItsResizes)
 {
     EDITOR_RUN run(false);
     std::vector<std::string> atStart;
+    UI_WINDOW_OBJECT *edited = nullptr;
+    UI_RECT size{};
     run.Then(
            [&]
            {
@@ -166,12 +168,22 @@ TEST(EditorOnATerminal, FollowsItsResizes)
                 EXPECT_EQ(Cells(run.host), atStart);
                 run.Type('r', WITH_ALT).Type('n');
             })
-        .Then([&] { run.host.Resize(60, 20).Pause(); })
+        .Then(
+            [&]
+            {
+                edited = Front(run);
+                ASSERT_NE(edited, nullptr);
+                size = edited->region;
+                run.host.Resize(60, 20).Pause();
+            })
         .Then(
             [&]
             {
                 ExpectPlacedOn(run, 60, 20);
-                EXPECT_EQ(Windows(*run.Desktop()).size(), 7u) << "the edited window is there";
+                EXPECT_EQ(Front(run), edited);
+                // It keeps its size, which is what it is stored with.
+                EXPECT_EQ(edited->region.Width(), size.Width());
+                EXPECT_EQ(edited->region.Height(), size.Height());
             });
     run.Run({"/t"});
 }
