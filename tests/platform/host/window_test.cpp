@@ -135,6 +135,19 @@ TEST(WindowHost, ASignalEndsTheWait)
     }
 }
 
+// Mode 12h (640 x 480) with pixels 0-7 of row 10 in colour 14 (write mode 2).
+void DrawYellowRun()
+{
+    platform::REGISTERS r;
+    r.ax = 0x0012;
+    platform::Interrupt(0x10, r);
+    std::uint8_t *window = nullptr;
+    platform::DOSMAPREALSEG(0xA000, 0x10000, window);
+    platform::PortOutWord(0x3CE, 0x0205);
+    platform::WriteMemory(window + 10 * 80, 14);
+    platform::PortOutWord(0x3CE, 0x0005);
+}
+
 class WindowHostTest : public ::testing::Test
 {
 protected:
@@ -164,15 +177,7 @@ TEST_F(WindowHostTest, TheMachineHasTheVgaAndTheWindowShowsItsFrame)
     platform::Interrupt(0x10, r);
     EXPECT_EQ(r.BL(), 0x08);
 
-    r = platform::REGISTERS{};
-    r.ax = 0x0012;
-    platform::Interrupt(0x10, r);
-    std::uint8_t *window = nullptr;
-    platform::DOSMAPREALSEG(0xA000, 0x10000, window);
-    // Pixels 0-7 of row 10 in colour 14 (write mode 2).
-    platform::PortOutWord(0x3CE, 0x0205);
-    platform::WriteMemory(window + 10 * 80, 14);
-    platform::PortOutWord(0x3CE, 0x0005);
+    DrawYellowRun();
     platform::Pc().PollInput(); // the program polls: the window presents
 
     std::vector<std::uint32_t> pixels;
@@ -252,15 +257,7 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
 // a press where a pixel is shown reaches the driver as that pixel.
 TEST_F(WindowHostTest, AResizedWindowShowsTheFrameAtAWholeScaleAndTheMouseHitsWhatItShows)
 {
-    platform::REGISTERS r;
-    r.ax = 0x0012;
-    platform::Interrupt(0x10, r);
-    std::uint8_t *frame = nullptr;
-    platform::DOSMAPREALSEG(0xA000, 0x10000, frame);
-    // Pixels 0-7 of row 10 in colour 14 (write mode 2).
-    platform::PortOutWord(0x3CE, 0x0205);
-    platform::WriteMemory(frame + 10 * 80, 14);
-    platform::PortOutWord(0x3CE, 0x0005);
+    DrawYellowRun();
     platform::Pc().PollInput();
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;
