@@ -148,6 +148,26 @@ void DrawYellowRun()
     platform::PortOutWord(0x3CE, 0x0005);
 }
 
+// A left press at a point of the window, after a reset of the mouse driver: the driver's
+// buttons and position (int 33h function 3) once the window's input is taken.
+platform::REGISTERS PressAt(int x, int y)
+{
+    platform::REGISTERS reset;
+    reset.ax = 0x0000;
+    platform::Interrupt(0x33, reset);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = x;
+    press.button.y = y;
+    EXPECT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
+    platform::Pc().PollInput();
+    platform::REGISTERS where;
+    where.ax = 0x0003;
+    platform::Interrupt(0x33, where);
+    return where;
+}
+
 class WindowHostTest : public ::testing::Test
 {
 protected:
@@ -234,19 +254,7 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     EXPECT_EQ(read.ax, 0x3B00);
 
     // A press in text cell (10, 5) of the 640 x 400 picture.
-    platform::REGISTERS reset;
-    reset.ax = 0x0000;
-    platform::Interrupt(0x33, reset);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 10 * 8 + 2;
-    press.button.y = 5 * 16 + 2;
-    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
-    platform::Pc().PollInput();
-    platform::REGISTERS where;
-    where.ax = 0x0003;
-    platform::Interrupt(0x33, where);
+    const platform::REGISTERS where = PressAt(10 * 8 + 2, 5 * 16 + 2);
     EXPECT_EQ(where.bx, 1);
     EXPECT_EQ(where.cx / 8, 10); // the driver's pointer is in that cell
     EXPECT_EQ(where.dx / 8, 5);
@@ -277,19 +285,7 @@ TEST_F(WindowHostTest, AResizedWindowShowsTheFrameAtAWholeScaleAndTheMouseHitsWh
     EXPECT_EQ(shown(180 + 8, 135 + 10), 0x000000u);
     EXPECT_EQ(shown(180 + 3, 135 + 11), 0x000000u);
 
-    platform::REGISTERS reset;
-    reset.ax = 0x0000;
-    platform::Interrupt(0x33, reset);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 180 + 300;
-    press.button.y = 135 + 200;
-    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
-    platform::Pc().PollInput();
-    platform::REGISTERS where;
-    where.ax = 0x0003;
-    platform::Interrupt(0x33, where);
+    const platform::REGISTERS where = PressAt(180 + 300, 135 + 200);
     EXPECT_EQ(where.bx, 1);
     EXPECT_EQ(where.cx, 300);
     EXPECT_EQ(where.dx, 200);
