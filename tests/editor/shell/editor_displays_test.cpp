@@ -8,14 +8,13 @@
 #include "controls/popup_item.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/tool_bar.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "platform/host/window_input.hpp"
-
-#include "editor/shell/service_protocol.hpp"
-#include "kernel/screen/screen.hpp"
-#include "foundation/storage/system_calls.hpp"
-#include "kernel/window/desktop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +134,8 @@ void ExpectPlacedOn(const EDITOR_RUN &run, int columns, int lines)
 // Resized while it runs, the editor takes the terminal's new size: the window editor
 // stays centred at the top and the icons of the minimized services line up along the new
 // bottom; once the terminal is back at its first size every cell shows what it showed
-// before. An edited window that the smaller screen would cut is moved inside it.
+// before. An edited window that the smaller screen would cut is moved inside it, keeping
+// its size.
 TEST(EditorOnATerminal, FollowsItsResizes)
 {
     EDITOR_RUN run(false);
