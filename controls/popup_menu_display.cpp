@@ -140,11 +140,19 @@ EVENT_TYPE UIW_POP_UP_MENU::LayOut(const UI_EVENT &event, EVENT_TYPE ccode)
     int left = relativeRegion.left;
     int top = relativeRegion.top;
     const bool cascade = anchor && anchor->IsKindOf(ID_POP_UP_ITEM);
+    // A cascade opens beside the menu that holds its item, clear of that menu's frame: its
+    // item's edges lie inside the frame.
+    UI_RECT beside = anchor ? anchor->region : UI_RECT{};
+    if (cascade && anchor->parent)
+    {
+        beside.left = anchor->parent->region.left;
+        beside.right = anchor->parent->region.right;
+    }
     if (anchor)
     {
         if (cascade)
         {
-            left = anchor->region.right + 1;
+            left = beside.right + 1;
             top = std::max(anchor->region.top - 1, 0);
         }
         else
@@ -201,7 +209,12 @@ EVENT_TYPE UIW_POP_UP_MENU::LayOut(const UI_EVENT &event, EVENT_TYPE ccode)
         }
         const bool coversTop = top < a.top && a.top < top + height;
         const bool coversBottom = top < a.bottom && a.bottom < top + height;
-        if (coversTop || coversBottom || left + width > screenRight)
+        if (cascade)
+        {
+            // Beside the menu it opens from, on its left when the right is too narrow.
+            if (left + width > screenRight) left = std::max(beside.left - width - 1, 0);
+        }
+        else if (coversTop || coversBottom || left + width > screenRight)
             left = a.right + width > screenRight ? std::max(a.left - width, 0) : std::max<int>(a.right, 0);
         left = std::max(left, 0);
         top = std::max(top, 0);

@@ -30,6 +30,8 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
+
 const TRV_ICHAR TWB_SERVICE_MANAGER::_className[] = u"TWB_SERVICE_MANAGER";
 TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::serviceFileCache = nullptr;
 UIW_WINDOW *TWB_SERVICE_MANAGER::_statusWindow = nullptr;
@@ -184,7 +186,17 @@ UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::AddObject(UI_WINDOW_OBJECT *service)
 {
     if (!service) return nullptr;
     service->advancedFlags |= OBJA_NO_DELETE;
-    serviceList.InsertBefore(nullptr, new TWB_SERVICE_NODE(service));
+    auto *node = new TWB_SERVICE_NODE(service);
+    if (display)
+    {
+        // The service has taken its place: it is minimized, if at all, once on the desktop.
+        const UI_RECT &place = service->relativeRegion;
+        node->columns = static_cast<std::int16_t>(place.Width() / std::max<int>(1, display->cellWidth));
+        node->lines = static_cast<std::int16_t>(place.Height() / std::max<int>(1, display->cellHeight));
+        // Centred, it would have been lower: it was put at the top.
+        node->atTop = place.top == 0 && (display->lines - place.Height()) / 2 > 0;
+    }
+    serviceList.InsertBefore(nullptr, node);
     if (service->status & OBJS_REDRAW)
         if (UI_DESKTOP *desktop = TWB_Desktop())
         {
@@ -211,6 +223,34 @@ UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::RemoveObject(UI_WINDOW_OBJECT *service)
     node->service = nullptr; // the service stays
     delete node;
     return next ? next->service : nullptr;
+}
+
+void TWB_SERVICE_MANAGER::ScreenGoing(const UI_WINDOW_OBJECT *service)
+{
+    if (TWB_SERVICE_NODE *node = NodeOf(service)) node->newScreen = node->columns > 0 && node->lines > 0;
+}
+
+void TWB_SERVICE_MANAGER::TakeStartPlace(UI_WINDOW_OBJECT *service)
+{
+    TWB_SERVICE_NODE *node = NodeOf(service);
+    if (!node || !node->newScreen || !display) return;
+    node->newScreen = false;
+    // Before the set-up converts it: in cells, as the region was kept while the display
+    // changed.
+    const int columns = display->columns / std::max<int>(1, display->cellWidth);
+    const int lines = display->lines / std::max<int>(1, display->cellHeight);
+    const int width = std::min<int>(node->columns, columns);
+    const int height = std::min<int>(node->lines, lines);
+    const int left = (columns - width) / 2;
+    const int top = node->atTop ? 0 : (lines - height) / 2;
+    const UI_RECT place = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                           static_cast<std::int16_t>(left + width - 1), static_cast<std::int16_t>(top + height - 1)};
+    if (service->status & (OBJS_MINIMIZED | OBJS_MAXIMIZED))
+    {
+        if (auto *window = dynamic_cast<UIW_WINDOW *>(service)) window->restoreRegion = place;
+    }
+    else
+        service->relativeRegion = place;
 }
 
 EVENT_TYPE TWB_SERVICE_MANAGER::HandleEvent(const UI_EVENT &event)

@@ -47,6 +47,12 @@ public:
     TWB_SERVICE_NODE &operator=(const TWB_SERVICE_NODE &) = delete;
 
     UI_WINDOW_OBJECT *service; // owned
+    // Its place at start-up, taken again on a new screen: its size in cells, and whether
+    // it kept to the top row.
+    std::int16_t columns = 0, lines = 0;
+    bool atTop = false;
+    // A new display is coming: the service takes that place again when set up for it.
+    bool newScreen = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -87,6 +93,15 @@ public:
     // Takes service's node out (the service itself stays). The service registered after
     // it; null when it was the last or is not registered.
     UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *service) override;
+
+    // [SECTION] Places on a new screen
+    // The display is about to change (SYS_NEW_SCREEN without a screen): the service
+    // takes its start-up place again when it is set up for the new one.
+    void ScreenGoing(const UI_WINDOW_OBJECT *service);
+    // At the service's set-up, after ScreenGoing: it is centred on the screen with its
+    // start-up size (at most the screen's), in the top row when it started there; a
+    // minimized or maximized service gets that place to be restored to. Nothing else.
+    void TakeStartPlace(UI_WINDOW_OBJECT *service);
 
     // [SECTION] The exit confirmation (the desktop's exit function)
     // ACT_QUIT when the program may end; -7 when it goes on (cancelled, a save that

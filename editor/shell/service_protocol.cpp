@@ -15,6 +15,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/help_provider.hpp"
@@ -22,6 +23,7 @@
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,6 +345,28 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
         return event.eventType;
     case TWB_CMD_ACTIVATE_SERVICE:
         return _serviceManager ? _serviceManager->HandleEvent(event) : event.eventType;
+    case SYS_CLOSE:
+        // The desktop keeps a secondary service (OBJA_NO_CLOSE is the same bit) and
+        // leaves the close to it: it goes back to its icon. The window editor's close is
+        // the quit request.
+        if (service->advancedFlags & OBJA_SECONDARY_SERVICE)
+        {
+            UI_EVENT minimize(SYS_MINIMIZE, 0);
+            minimize.detail.payload = service;
+            return service->HandleEvent(minimize);
+        }
+        handled = false;
+        return 0;
+    case SYS_NEW_SCREEN:
+        // The service takes its place on the new screen when it is set up for it; the
+        // event goes on to its own handling.
+        if (_serviceManager && !event.detail.payload) _serviceManager->ScreenGoing(service);
+        handled = false;
+        return 0;
+    case SYS_SETUP:
+        if (_serviceManager) _serviceManager->TakeStartPlace(service);
+        handled = false;
+        return 0;
     default:
         handled = false;
         return 0;
@@ -407,6 +431,38 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
+void TWB_PlaceDocument(UIW_WINDOW *document, UIW_WINDOW *service)
+{
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    if (!document || !screen) return;
+    UI_RECT place = document->relativeRegion;
+    document->ConvertToDisplay(place, true);
+    const int width = std::min<int>(screen->columns, place.Width());
+    const int height = std::min<int>(screen->lines, place.Height());
+    int top = (screen->lines - height) / 2;
+    bool shown = false;
+    if (UI_DESKTOP *desktop = TWB_Desktop(); desktop && service && !(service->status & OBJS_MINIMIZED))
+        for (UI_LIST_NODE *node = desktop->FrontWindow(); node && !shown; node = node->next)
+            shown = node == service;
+    if (shown)
+    {
+        // The last line the service's tools take.
+        int tools = -1;
+        for (const UI_LINKED_LIST *list : {&service->supportList, static_cast<UI_LINKED_LIST *>(service)})
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+            {
+                const auto *member = static_cast<const UI_WINDOW_OBJECT *>(node);
+                if (member->IsKindOf(ID_PULL_DOWN_MENU) || member->IsKindOf(ID_TOOL_BAR))
+                    tools = std::max<int>(tools, member->region.bottom);
+            }
+        top = std::min(tools >= 0 ? tools + 1 : service->region.bottom + 1, screen->lines - height);
+    }
+    const int left = (screen->columns - width) / 2;
+    document->relativeRegion = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                                static_cast<std::int16_t>(left + width - 1),
+                                static_cast<std::int16_t>(top + height - 1)};
+    document->region = document->relativeRegion;
+}
 
 bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
 {

@@ -267,7 +267,10 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 // window's handling, then retitle is called when given), TWB_CMD_HELP (the help context
 // of the payload object is shown) and TWB_CMD_ACTIVATE_SERVICE (handed to the service
 // manager), and the end of a menu opened by TWB_ServiceMenuKey. The answer with handled
-// true; handled false for any other event.
+// true; handled false for any other event. A secondary service told of a close
+// (SYS_CLOSE, which the desktop leaves to it) is minimized. On a change of display (SYS_NEW_SCREEN, then
+// SYS_SETUP) a registered service takes its start-up place on the new screen before its
+// own handling (TWB_SERVICE_MANAGER::TakeStartPlace), with handled false.
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
 
@@ -316,6 +319,12 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // A new document window's name: name (null: the service manager's default object name)
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
+
+// A new document window's place, in display coordinates: centred across the screen, and
+// just below the menu bar and the tool bars of its service when the service is shown
+// (else centred down the screen too), so that the service's tools stay in reach; moved up
+// only as far as it must to end on the screen, and at most the screen's size.
+void TWB_PlaceDocument(UIW_WINDOW *document, UIW_WINDOW *service);
 
 // An Alt key that is the hot key of a selectable item of service's pull-down menu, sent
 // to a window in front of the service (an edited window, a document window): the

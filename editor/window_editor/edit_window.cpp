@@ -353,6 +353,12 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::HandleEvent(const UI_EVENT &event)
         if (helpSystem) helpSystem->SetHelpFile(TWB_WindowEditorFile(), 0);
         return shown;
     }
+    case SYS_CLOSE:
+        // The desktop keeps an edited window (its advanced flags hold OBJA_NO_CLOSE):
+        // closed, it goes as Resource Close takes it, after the question whether to
+        // store it.
+        if (!parent && windowEditor) return windowEditor->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0));
+        return UIW_WINDOW::HandleEvent(event);
     case SYS_DETACH:
     {
         const EVENT_TYPE detached = UIW_WINDOW::HandleEvent(event);

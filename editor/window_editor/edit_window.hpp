@@ -68,7 +68,8 @@ public:
     // page or of a window. The rest is the window's.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // The commands of _editWindowCommands, the events of the children and the rubber
-    // band; see edit_window.cpp.
+    // band; a close of the window on the desktop (SYS_CLOSE) is the window editor's
+    // Resource Close. See edit_window.cpp.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
     UI_OBJECT_CREATOR Factory() const override;
     // Read by name from the open resource file while the delta file is open: the window

@@ -502,6 +502,14 @@ EVENT_TYPE TWB_STRING_EDITOR::HandleEvent(const UI_EVENT &event)
     case SYS_ATTACH:
         if (target) CopyTargetText();
         return UIW_WINDOW::HandleEvent(event);
+    case SYS_NEW_SCREEN:
+    case SYS_SETUP:
+    {
+        // Its place on a new screen; the window's handling follows.
+        bool handled = false;
+        TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
+        return UIW_WINDOW::HandleEvent(event);
+    }
     default:
         return UIW_WINDOW::HandleEvent(event);
     }

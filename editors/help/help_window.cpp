@@ -53,7 +53,7 @@ UIW_HELP_WINDOW::UIW_HELP_WINDOW(const TRV_ICHAR *name)
     objectId = ID_HELP_WINDOW;
     TWB_NameDocument(this, name);
     ShowNumber();
-    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
+    TWB_PlaceDocument(this, Editor());
 }
 
 UI_WINDOW_OBJECT *UIW_HELP_WINDOW::Field(std::uint16_t numberId)

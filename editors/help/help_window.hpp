@@ -27,7 +27,8 @@ class UIW_HELP_WINDOW : public UIW_WINDOW
 public:
     // [SECTION] Construction
     // The window "UIW_HELP_WINDOW" of "p_help"; number 0; search id 3226; the string id
-    // (and title) is name, or the manager's default object name; centred.
+    // (and title) is name, or the manager's default object name; below the editor's
+    // menu bar (TWB_PlaceDocument).
     explicit UIW_HELP_WINDOW(const TRV_ICHAR *name);
 
     // [SECTION] Overridden operations

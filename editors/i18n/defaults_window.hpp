@@ -1,6 +1,6 @@
 // TWB_DEFAULTS_WINDOW: what the document windows of the defaults editor share (the
 // language window and the locale window). A UIW_WINDOW of "p_i18n" (search id 3211) named
-// after its language or locale, centred, with a notebook of pages of "p_i18n" in place of
+// after its language or locale, below the editor's menu bar, with a notebook of pages of "p_i18n" in place of
 // the placeholder NOTEBOOK_FIELD; the page functions of a window work on the page it
 // selected. It answers QUERY_GET_FLAGS with the flags that tell the editor's menus which
 // kind of window is in front, shows help from "p_i18n", makes its own type the current
@@ -36,8 +36,8 @@ public:
 
 protected:
     // The window layout of "p_i18n"; string id and title the name (or the service
-    // manager's default object name); centred; an empty notebook in place of the
-    // placeholder. kindFlags is the answer to QUERY_GET_FLAGS, typeName the library's
+    // manager's default object name); below the editor's menu bar; an empty notebook in
+    // place of the placeholder. kindFlags is the answer to QUERY_GET_FLAGS, typeName the library's
     // type name of the window's records ("LANGUAGE" or "LOCALE").
     TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHAR *name, std::uint32_t kindFlags,
                         const TRV_ICHAR *typeName);

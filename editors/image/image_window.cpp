@@ -52,19 +52,24 @@ TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImage
     const TRV_ICHAR *own = name ? name : (_serviceManager ? _serviceManager->DefaultObjectName() : u"IMAGE");
     SetStringId(own);
     UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
-    if (auto *desktop = TWB_Desktop()) desktop->Center(this);
+    TWB_PlaceDocument(this, Editor());
 
     const std::int16_t side = (imageFlags & IMF_ICON) ? 32 : 16;
     auto *pixels = new std::uint8_t[static_cast<std::size_t>(side) * side];
     std::memset(pixels, BLANK_PIXEL, static_cast<std::size_t>(side) * side);
 
-    zoomed = new TWB_IMAGE_CANVAS(
-        2, 0, 40, 10, static_cast<std::uint16_t>((imageFlags & IMF_GRID) | IMF_FIT_SQUARE), OBJF_BORDER);
+    // The views take the lines above the size fields, at most ten: the graphics layout's
+    // lines are taller, and its window keeps to the screen's height under the editor.
+    int lines = 10;
+    if (UI_WINDOW_OBJECT *widthField = Field(IMAGE_WIDTH_FIELD))
+        lines = std::clamp<int>(widthField->relativeRegion.top, 1, lines);
+    zoomed = new TWB_IMAGE_CANVAS(2, 0, 40, Word(lines),
+                                  static_cast<std::uint16_t>((imageFlags & IMF_GRID) | IMF_FIT_SQUARE), OBJF_BORDER);
     zoomed->SetImage(pixels, side, side, 0, 0);
     zoomed->ConvertToDisplay(zoomed->relativeRegion, false);
     AddObject(zoomed);
 
-    actual = new TWB_IMAGE_CANVAS(52, 0, 20, 11, IMF_SHARED_PIXELS,
+    actual = new TWB_IMAGE_CANVAS(52, 0, 20, Word(lines + 1), IMF_SHARED_PIXELS,
                                   OBJF_CENTER | OBJF_BORDER | OBJF_NON_SELECTABLE);
     actual->SetImage(pixels, side, side, 0, 0);
     actual->ConvertToDisplay(actual->relativeRegion, false);

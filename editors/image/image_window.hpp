@@ -46,8 +46,9 @@ class TWB_IMAGE_WINDOW : public UIW_WINDOW
 public:
     // Loads the layout of the type (IMF_BITMAP, IMF_ICON, else a pointer) from the image
     // editor's file, takes name (or the default object name) as string id and title,
-    // makes the two canvases over a blank image (32 x 32 icons, 16 x 16 otherwise) and,
-    // with a name, reads the image from the open resource file.
+    // opens below the editor's tools (TWB_PlaceDocument), makes the two canvases over a
+    // blank image (32 x 32 icons, 16 x 16 otherwise) in the lines above the size fields
+    // and, with a name, reads the image from the open resource file.
     TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t imageFlags);
 
     // Requests 3, 4 and 5 get, set and clear the image flags; the rest is the window's.

@@ -155,7 +155,7 @@ UIW_MESSAGE_WINDOW::UIW_MESSAGE_WINDOW(const TRV_ICHAR *name)
 {
     objectId = TWB_ID_MESSAGE_WINDOW;
     TWB_NameDocument(this, name);
-    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
+    TWB_PlaceDocument(this, Editor());
     list = TWB_SERVICE_MANAGER::ReplaceWithItemList(this, LIST_FIELD);
 }
 

@@ -73,8 +73,8 @@ class UIW_MESSAGE_WINDOW : public UIW_WINDOW
 public:
     // [SECTION] Construction
     // The window "UIW_MESSAGE_WINDOW" of "p_messag" with an empty table; search id 3231;
-    // the string id (and title) is name, or the manager's default object name; centred;
-    // the child of number id 4 becomes the list.
+    // the string id (and title) is name, or the manager's default object name; below the
+    // editor's menu bar (TWB_PlaceDocument); the child of number id 4 becomes the list.
     explicit UIW_MESSAGE_WINDOW(const TRV_ICHAR *name);
     // Closes its entry dialog; the table goes with its texts.
     ~UIW_MESSAGE_WINDOW() override;

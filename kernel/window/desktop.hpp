@@ -87,6 +87,7 @@ private:
     EVENT_TYPE Repaint(EVENT_TYPE ccode);
     EVENT_TYPE Stagger(EVENT_TYPE ccode);
     EVENT_TYPE NewScreen(const UI_EVENT &event, EVENT_TYPE ccode);
+    void KeepWindowsOnScreen();
     EVENT_TYPE Request(const UI_EVENT &event, EVENT_TYPE ccode);
 
     // The mouse device was taken out when the old display went; a new one comes with the

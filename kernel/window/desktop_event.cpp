@@ -226,7 +226,13 @@ EVENT_TYPE UI_DESKTOP::WindowCommand(const UI_EVENT &event, EVENT_TYPE ccode)
     if (ccode != SYS_CLOSE) return front->HandleEvent(event);
 
     if (front->screenId == screenId) return QuitRequest(ACT_QUIT_REQUEST);
-    if (front->advancedFlags & OBJA_NO_CLOSE) return ccode;
+    // A window that may not be closed stays; it is told, so that it may go its own way
+    // (back to its icon, or after a question).
+    if (front->advancedFlags & OBJA_NO_CLOSE)
+    {
+        front->HandleEvent(UI_EVENT(SYS_CLOSE, 0));
+        return ccode;
+    }
     DropWindow(front);
     if (!first && inputManager) inputManager->PostEvent(UI_EVENT(SYS_DESKTOP_EMPTY, 0), POST_AT_BACK);
     return ccode;
@@ -368,8 +374,23 @@ EVENT_TYPE UI_DESKTOP::NewScreen(const UI_EVENT &event, EVENT_TYPE ccode)
         back = inFront;
     }
     if (remembered) screenId = remembered->screenId;
+    KeepWindowsOnScreen();
     if (inputManager) inputManager->PostEvent(UI_EVENT(SYS_REPAINT, 0), POST_AT_BACK);
     return ccode;
+}
+
+// A smaller screen would cut windows set up where they were, a larger one leave the
+// icons of minimized windows off its bottom: from the back, each window keeps to the new
+// screen, and the screen's areas follow the new places. The repaint that follows draws
+// them.
+void UI_DESKTOP::KeepWindowsOnScreen()
+{
+    for (UI_LIST_NODE *node = last; node; node = node->previous)
+        if (auto *window = dynamic_cast<UIW_WINDOW *>(Object(node))) window->KeepOnScreen();
+    UI_SCREEN &screen = *display;
+    screen.AssignScreenArea(SCREEN_ID_DESKTOP, 0, 0, Word(screen.columns - 1), Word(screen.lines - 1));
+    for (UI_LIST_NODE *node = last; node; node = node->previous)
+        Object(node)->HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
 }
 
 // ---------------------------------------------------------------------------------------

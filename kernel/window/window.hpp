@@ -178,6 +178,13 @@ public:
     void LayOutObjects(const UI_EVENT &event);
     // The client rectangle: the first free rectangle, or the region when there is none.
     UI_RECT ClientRegion() const;
+    // After the display changed, for a window without parent that is set up for the new
+    // one (the desktop asks its windows from the back): a minimized window's icon takes
+    // a place along the bottom again, as when the window was minimized, beside the icons
+    // of the windows behind it; any other window that passes the screen's right or bottom
+    // edge moves back inside, as far as its size lets it (its size stays). A maximized
+    // window already fills the new screen.
+    void KeepOnScreen();
 
     // [SECTION] Fields, in declaration order
     std::uint16_t windowFlags = 0; // WINF_
@@ -258,8 +265,10 @@ private:
     EVENT_TYPE ChildCommand(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE CloseChild(EVENT_TYPE ccode);
     EVENT_TYPE NextChild(EVENT_TYPE ccode);
-    // Places a new minimize icon along the bottom of the area the icons share.
-    UI_RECT IconPlace(const UI_WINDOW_OBJECT &icon) const;
+    // Places a new minimize icon along the bottom of the area the icons share, beside
+    // the icons of the other minimized windows; behindOnly: of those behind this one
+    // only (the icons laid out again from the back).
+    UI_RECT IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly = false) const;
     // Shows the change of state; before is the region the window had.
     void ShowChange(const UI_RECT &before);
     // After minimizing: the next window that can take the focus gets it.

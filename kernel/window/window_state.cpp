@@ -138,7 +138,7 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     return SYS_MINIMIZE;
 }
 
-UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon) const
+UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) const
 {
     UI_RECT area = display ? WholeScreen(*display) : UI_RECT{0, 0, 0, 0};
     if (parent) parent->Query(QUERY_GET_CLIENT_REGION, &area, 0);
@@ -156,7 +156,10 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon) const
     else
     {
         for (UI_WINDOW_OBJECT *window : DesktopBackToFront())
+        {
+            if (behindOnly && window == this) break;
             others.push_back(window);
+        }
     }
     std::erase_if(others, [this](const UI_WINDOW_OBJECT *other)
                   { return other == this || !(other->status & OBJS_MINIMIZED); });
@@ -181,6 +184,28 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon) const
         }
     }
     return {Word(left), Word(top), Word(left + w), Word(top + h)};
+}
+
+void UIW_WINDOW::KeepOnScreen()
+{
+    if (parent || !display || (status & OBJS_MAXIMIZED)) return;
+    if (status & OBJS_MINIMIZED)
+    {
+        if (!minimizeIcon) return;
+        relativeRegion = IconPlace(*minimizeIcon, true);
+        minimizeIcon->relativeRegion = relativeRegion;
+        HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        return;
+    }
+    // Its size is the window's own (an edited window's is what it is stored with): a
+    // window larger than the screen keeps it, from the screen's top left corner.
+    const UI_SCREEN &screen = *display;
+    const int width = relativeRegion.Width(), height = relativeRegion.Height();
+    const int left = std::max(0, std::min<int>(relativeRegion.left, screen.columns - width));
+    const int top = std::max(0, std::min<int>(relativeRegion.top, screen.lines - height));
+    if (left == relativeRegion.left && top == relativeRegion.top) return;
+    relativeRegion = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
+    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 }
 
 EVENT_TYPE UIW_WINDOW::Maximize()

@@ -33,6 +33,7 @@ namespace platform
     X(SDL_RenderPresent)                                                                                             \
     X(SDL_RenderReadPixels)                                                                                          \
     X(SDL_SetHint)                                                                                                   \
+    X(SDL_SetRenderDrawColor)                                                                                        \
     X(SDL_SetWindowSize)                                                                                             \
     X(SDL_ShowCursor)                                                                                                \
     X(SDL_StartTextInput)                                                                                            \

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.hpp"
 #include "platform/host/break_signal.hpp"
 #include "platform/host/sdl_library.hpp"
+#include "platform/host/window_fit.hpp"
 #include "platform/mouse/mouse.hpp"
 
 #include <cerrno>
@@ -117,19 +118,31 @@ void WINDOW_HOST::Present()
         FitWindow();
         fitPending = false;
     }
-    if (!texture || width != textureWidth || height != textureHeight)
+    int shownWidth = 0, shownHeight = 0;
+    if (sdl->SDL_GetRendererOutputSize(renderer, &shownWidth, &shownHeight) != 0)
+    {
+        shownWidth = width;
+        shownHeight = height;
+    }
+    const PICTURE_FIT fit = FitPicture(shownWidth, shownHeight, width, height);
+    // A texture's filtering is chosen when it is made.
+    if (!texture || width != textureWidth || height != textureHeight || fit.smooth != textureSmooth)
     {
         if (texture) sdl->SDL_DestroyTexture(texture);
+        sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, fit.smooth ? "linear" : "nearest");
         texture = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
                                          height);
         if (!texture) return;
         textureWidth = width;
         textureHeight = height;
+        textureSmooth = fit.smooth;
     }
     sdl->SDL_UpdateTexture(texture, nullptr, screen.Pixels(),
                            width * static_cast<int>(sizeof(std::uint32_t)));
+    const SDL_Rect place = {fit.left, fit.top, fit.width, fit.height};
+    sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     sdl->SDL_RenderClear(renderer);
-    sdl->SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    sdl->SDL_RenderCopy(renderer, texture, nullptr, &place);
     sdl->SDL_RenderPresent(renderer);
     exposed = false;
 }
@@ -159,7 +172,8 @@ void WINDOW_HOST::Delay(unsigned milliseconds)
 
 // [SECTION] Input
 
-// Window positions become the picture's pixels, however the window is stretched.
+// Window positions become the pixels of the picture they show, wherever the window has
+// placed it.
 void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
 {
     if (event.type == SDL_WINDOWEVENT)
@@ -171,17 +185,11 @@ void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
     }
     int windowWidth = 0, windowHeight = 0;
     sdl->SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    auto scale = [](int at, int picture, int shown) { return shown > 0 ? at * picture / shown : at; };
+    const PICTURE_FIT fit = FitPicture(windowWidth, windowHeight, screen.Width(), screen.Height());
     if (event.type == SDL_MOUSEMOTION)
-    {
-        event.motion.x = scale(event.motion.x, screen.Width(), windowWidth);
-        event.motion.y = scale(event.motion.y, screen.Height(), windowHeight);
-    }
+        WindowToPicture(fit, screen.Width(), screen.Height(), event.motion.x, event.motion.y);
     else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
-    {
-        event.button.x = scale(event.button.x, screen.Width(), windowWidth);
-        event.button.y = scale(event.button.y, screen.Height(), windowHeight);
-    }
+        WindowToPicture(fit, screen.Width(), screen.Height(), event.button.x, event.button.y);
     input.Translate(event, out);
 }
 

@@ -2,8 +2,9 @@
 //
 // The machine gets a graphics adapter (the VGA). The picture is made at Present, when the
 // program polls, and only when it changed (window_screen.hpp): a graphics mode's frame, or
-// a text mode's cells in the ROM font, stretched over the window (a mode of 320 pixels or
-// 200 lines opens at twice its size). Input is taken without waiting at Poll and turned
+// a text mode's cells in the ROM font, placed in the window by window_fit.hpp (a whole
+// multiple of its size, centred between bars; a mode of 320 pixels or 200 lines opens at
+// twice its size); the mouse's positions are mapped back through the same place. Input is taken without waiting at Poll and turned
 // into BIOS keystrokes, shift states and mouse-driver reports (window_input.hpp); the
 // window's own pointer is hidden over it, since the program draws its own. WaitForInput
 // sleeps in SDL's wait for events. SIGINT from the terminal that started the program is
@@ -46,6 +47,7 @@ public:
     bool ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height);
     const WINDOW_SCREEN &Screen() const { return screen; }
     const char *Title() const;
+    SDL_Window *Window() const { return window; }
 
     // [SECTION] HOST
     TEXT_SIZE TextSize() override { return TEXT_SIZE{80, 25}; }
@@ -69,6 +71,7 @@ private:
     SDL_Renderer *renderer;
     SDL_Texture *texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
+    bool textureSmooth = false; // made to be filtered (the picture is shrunk)
     bool fitPending = true; // the mode changed: the window takes the picture's size
     bool exposed = true;    // the window must be drawn again
     bool ownsBreakSignal = false;

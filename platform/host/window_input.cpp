@@ -153,7 +153,9 @@ void WINDOW_INPUT::Translate(const SDL_Event &event, std::vector<HOST_INPUT> &ou
         break;
     }
     case SDL_QUIT:
-        PostKey(KEY_F4, WITH_ALT, out);
+        // The window is the program's: closing it leaves the program, whatever window
+        // is in front of it (Alt-F4 would close only that window).
+        PostKey(KEY_F3, WITH_SHIFT, out);
         break;
     default:
         break;

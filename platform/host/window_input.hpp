@@ -24,7 +24,7 @@
 //   pointer went.
 //   Positions are in the picture's pixels (the window scales its events to them), 8 x 16
 //   per text cell.
-// - Closing the window is Alt-F4, the program's own key for closing.
+// - Closing the window is Shift-F3, the program's own key for leaving it.
 //
 // Pure: no SDL call, no clock, so tests feed it events they make.
 #pragma once

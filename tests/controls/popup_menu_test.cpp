@@ -233,7 +233,9 @@ TEST_F(PopUpMenu, TheMenuKeepsOnTheScreenBesideItsAnchor)
         {"above when it would pass the bottom", {10, 20, 15, 20}, false, 3, 10, 15},
         {"pushed up to the last line without room above", {10, 2, 15, 2}, false, 22, 15, 1},
         {"left of the right edge", {75, 3, 79, 3}, false, 3, 69, 4},
-        {"a cascade left of its item when it does not fit on the right", {70, 5, 78, 5}, true, 2, 60, 4},
+        // Clear of its item: it ends on the column before the item's.
+        {"a cascade left of its item when it does not fit on the right", {70, 5, 78, 5}, true, 2, 59, 4},
+        {"a cascade right of its item, clear of it", {40, 5, 48, 5}, true, 2, 49, 4},
     };
     for (const CASE &c : cases)
     {

@@ -12,7 +12,19 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <algorithm>
 #include <new>
+
+namespace
+{
+
+// The light shade, as a scroll bar's track is drawn on the text display.
+constexpr std::uint16_t SHADE_CHARACTER = 0x2591;
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Conversion
@@ -44,6 +56,22 @@ bool TWB_ClassAllowed(const std::int16_t *allowed, std::int16_t classId)
     for (const std::int16_t *id = allowed; id && *id != ID_END; ++id)
         if (*id == classId) return true;
     return false;
+}
+
+void TWB_ShadeEmptyField(UI_WINDOW_OBJECT &field, EVENT_TYPE code)
+{
+    UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    const bool drawn = code == SYS_SHOW_CURRENT || code == SYS_SHOW_ACTIVE || code == SYS_SHOW_INACTIVE ||
+                       code == SYS_LOSE_CURRENT || code == SYS_REPAINT;
+    if (!drawn || !screen || !screen->textMode || field.screenId == 0 || !field.palette) return;
+    const auto *text = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr));
+    if (text && text[0]) return;
+    // In the colours the field was just drawn in.
+    UI_COLOR_SET shade = *field.palette;
+    shade.fill = SHADE_CHARACTER;
+    const UI_RECT &r = field.region;
+    screen->DrawRectangle(field.screenId, r.left, r.top, r.right, r.bottom, &shade, 0, true, false,
+                          &field.clipRegion);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,6 +313,29 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_BORDER::New(CREATOR_ARGUMENTS)
 {
     return Create<TWB_EDIT_MODE_BORDER, UIW_BORDER>(
         CREATOR_RECORD, [] { return new (std::nothrow) TWB_EDIT_MODE_BORDER(std::uint16_t{0}); });
+}
+
+EVENT_TYPE TWB_EDIT_MODE_BORDER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
+{
+    const EVENT_TYPE answer = UIW_BORDER::Draw(event, ccode);
+    if (!display || !display->textMode || !parent || screenId == 0) return answer;
+    // A maximized child window's frame lies off its parent's client area.
+    if (parent->parent && (parent->advancedFlags & OBJA_CHILD_WINDOW) && (parent->status & OBJS_MAXIMIZED))
+        return answer;
+    UI_RECT update = clipRegion;
+    if (ccode != SYS_SHOW_CURRENT)
+    {
+        // As the shadow: only where the window is drawn again.
+        const UI_RECT &area = event.detail.area;
+        update = {std::max(area.left, clipRegion.left), std::max(area.top, clipRegion.top),
+                  std::min(area.right, clipRegion.right), std::min(area.bottom, clipRegion.bottom)};
+        if (update.left > update.right || update.top > update.bottom) return answer;
+    }
+    // The region is the window's without its shadow; the title and the frame buttons are
+    // drawn over the top line afterwards.
+    display->DrawRectangle(screenId, region.left, region.top, region.right, region.bottom,
+                           parent->ChoosePalette(ccode, 0), 1, false, false, &update);
+    return answer;
 }
 
 UI_WINDOW_OBJECT *TWB_EDIT_MODE_MAXIMIZE_BUTTON::New(CREATOR_ARGUMENTS)

@@ -90,8 +90,14 @@ void TWB_EnterEditMode(UI_WINDOW_OBJECT &object, TWB_EDIT_KIND kind);
 // Whether classId is in allowed (a list ended by ID_END).
 bool TWB_ClassAllowed(const std::int16_t *allowed, std::int16_t classId);
 
+// On the text display the colours of a field hardly set it off its window: once drawn
+// for a state (event type code), an empty one shows its extent shaded while it is laid
+// out.
+void TWB_ShadeEmptyField(UI_WINDOW_OBJECT &field, EVENT_TYPE code);
+
 // A leaf or a frame part: built as its library class, then converted; SYS_ADD_OBJECT
-// and SYS_REMOVE_OBJECT are refused (-1), every other event is the library's.
+// and SYS_REMOVE_OBJECT are refused (-1), every other event is the library's. A field of
+// text (the string and the fields built on it) shades itself while empty.
 template <typename LIBRARY, TWB_EDIT_KIND KIND> class TWB_EDIT_MODE_FIELD : public LIBRARY
 {
 public:
@@ -104,7 +110,9 @@ public:
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override
     {
         if (event.eventType == SYS_ADD_OBJECT || event.eventType == SYS_REMOVE_OBJECT) return -1;
-        return LIBRARY::HandleEvent(event);
+        const EVENT_TYPE answer = LIBRARY::HandleEvent(event);
+        if constexpr (std::is_base_of_v<UIW_STRING, LIBRARY>) TWB_ShadeEmptyField(*this, event.eventType);
+        return answer;
     }
 };
 
@@ -215,7 +223,18 @@ TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_REAL, UIW_REAL, LEAF);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_STRING, UIW_STRING, LEAF);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_TEXT, UIW_TEXT, LEAF);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_TIME, UIW_TIME, LEAF);
-TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_BORDER, UIW_BORDER, FRAME_PART);
+
+// The border of an edited window. On the text display, where a window's border draws its
+// shadow alone, it draws a frame along the window's edges too: the window's extent and
+// the edges by which it is sized show while it is laid out.
+class TWB_EDIT_MODE_BORDER final : public TWB_EDIT_MODE_FIELD<UIW_BORDER, TWB_EDIT_KIND::FRAME_PART>
+{
+public:
+    using TWB_EDIT_MODE_FIELD::TWB_EDIT_MODE_FIELD;
+    TWB_EDIT_MODE_CREATOR(New);
+    UI_OBJECT_CREATOR Factory() const override { return &New; }
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+};
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_MAXIMIZE_BUTTON, UIW_MAXIMIZE_BUTTON, FRAME_PART);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_MINIMIZE_BUTTON, UIW_MINIMIZE_BUTTON, FRAME_PART);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_TITLE, UIW_TITLE, FRAME_PART);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -213,6 +214,49 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
                 "0 0 1\n");
         }
     }
+}
+
+// Resized, the terminal shows the editor at its new size: the window editor centred at
+// the top, the icons of the minimized services on the last line, nothing of the old
+// picture left at the old edges; back at its first size it shows what it showed first.
+TEST_F(EditorEndToEnd, FollowsTheTerminalsSize)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    StartInTmux(Editor(), Environment());
+    const auto screen = [&] { return Tmux("capture-pane -p -t e2e"); };
+    ASSERT_TRUE(WaitFor([&] { return screen().find("file.dat") != std::string::npos; }, STEP_SECONDS)) << screen();
+    Tmux("send-keys -t e2e Enter");
+    ASSERT_TRUE(WaitFor([&] { return screen().find("untitled.dat") != std::string::npos; }, STEP_SECONDS))
+        << screen();
+    const auto lines = [&] { return Lines(screen()); };
+    const std::vector<std::string> first = lines();
+
+    struct CASE
+    {
+        int columns, lines;
+        int editorLeft; // where the window editor's title line starts
+    } cases[] = {{100, 35, 10}, {60, 20, 0}, {80, 25, 0}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.lines));
+        Tmux("resize-window -t e2e -x " + std::to_string(c.columns) + " -y " + std::to_string(c.lines));
+        const auto placed = [&]
+        {
+            const std::vector<std::string> shown = lines();
+            return static_cast<int>(shown.size()) == c.lines &&
+                   shown.front().rfind(std::string(c.editorLeft, ' ') + "[-]", 0) == 0 &&
+                   shown.back().find("Character Map") != std::string::npos;
+        };
+        EXPECT_TRUE(WaitFor(placed, STEP_SECONDS)) << screen();
+        // Between the window editor and the icons only the desktop shows.
+        const std::vector<std::string> shown = lines();
+        for (std::size_t line = 4; line + 2 < shown.size(); ++line)
+            EXPECT_EQ(shown[line].find_first_not_of(' '), std::string::npos) << line << ": " << shown[line];
+    }
+    EXPECT_EQ(lines(), first);
+    Tmux("send-keys -t e2e S-F3");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << screen();
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
 }
 
 TEST_F(EditorEndToEnd, WithoutATerminalItEndsAtOnce)

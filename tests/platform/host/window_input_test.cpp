@@ -190,7 +190,7 @@ TEST(WindowInput, KeysThatAreNotCharacters)
          " shift 0022 key 4800/0022"},
         {"keypad plus", {Down(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS), Text("+")}, " key 4E2B/0000"},
         {"keypad Enter", {Down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER)}, " key E00D/0000"},
-        {"closing the window", {Quit()}, " key 6B00/0208"},
+        {"closing the window", {Quit()}, " key 5600/0002"},
     });
 }
 

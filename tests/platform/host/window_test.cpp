@@ -135,6 +135,39 @@ TEST(WindowHost, ASignalEndsTheWait)
     }
 }
 
+// Mode 12h (640 x 480) with pixels 0-7 of row 10 in colour 14 (write mode 2).
+void DrawYellowRun()
+{
+    platform::REGISTERS r;
+    r.ax = 0x0012;
+    platform::Interrupt(0x10, r);
+    std::uint8_t *window = nullptr;
+    platform::DOSMAPREALSEG(0xA000, 0x10000, window);
+    platform::PortOutWord(0x3CE, 0x0205);
+    platform::WriteMemory(window + 10 * 80, 14);
+    platform::PortOutWord(0x3CE, 0x0005);
+}
+
+// A left press at a point of the window, after a reset of the mouse driver: the driver's
+// buttons and position (int 33h function 3) once the window's input is taken.
+platform::REGISTERS PressAt(int x, int y)
+{
+    platform::REGISTERS reset;
+    reset.ax = 0x0000;
+    platform::Interrupt(0x33, reset);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = x;
+    press.button.y = y;
+    EXPECT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
+    platform::Pc().PollInput();
+    platform::REGISTERS where;
+    where.ax = 0x0003;
+    platform::Interrupt(0x33, where);
+    return where;
+}
+
 class WindowHostTest : public ::testing::Test
 {
 protected:
@@ -164,15 +197,7 @@ TEST_F(WindowHostTest, TheMachineHasTheVgaAndTheWindowShowsItsFrame)
     platform::Interrupt(0x10, r);
     EXPECT_EQ(r.BL(), 0x08);
 
-    r = platform::REGISTERS{};
-    r.ax = 0x0012;
-    platform::Interrupt(0x10, r);
-    std::uint8_t *window = nullptr;
-    platform::DOSMAPREALSEG(0xA000, 0x10000, window);
-    // Pixels 0-7 of row 10 in colour 14 (write mode 2).
-    platform::PortOutWord(0x3CE, 0x0205);
-    platform::WriteMemory(window + 10 * 80, 14);
-    platform::PortOutWord(0x3CE, 0x0005);
+    DrawYellowRun();
     platform::Pc().PollInput(); // the program polls: the window presents
 
     std::vector<std::uint32_t> pixels;
@@ -229,23 +254,59 @@ TEST_F(WindowHostTest, SdlEventsReachTheBiosAndTheMouseDriver)
     EXPECT_EQ(read.ax, 0x3B00);
 
     // A press in text cell (10, 5) of the 640 x 400 picture.
-    platform::REGISTERS reset;
-    reset.ax = 0x0000;
-    platform::Interrupt(0x33, reset);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 10 * 8 + 2;
-    press.button.y = 5 * 16 + 2;
-    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&press), 1);
-    platform::Pc().PollInput();
-    platform::REGISTERS where;
-    where.ax = 0x0003;
-    platform::Interrupt(0x33, where);
+    const platform::REGISTERS where = PressAt(10 * 8 + 2, 5 * 16 + 2);
     EXPECT_EQ(where.bx, 1);
     EXPECT_EQ(where.cx / 8, 10); // the driver's pointer is in that cell
     EXPECT_EQ(where.dx / 8, 5);
     EXPECT_TRUE(platform::Pc().Unexpected().empty());
+}
+
+// In a window of 1000 x 750 the 640 x 480 frame is shown once, centred, each pixel whole;
+// a press where a pixel is shown reaches the driver as that pixel.
+TEST_F(WindowHostTest, AResizedWindowShowsTheFrameAtAWholeScaleAndTheMouseHitsWhatItShows)
+{
+    DrawYellowRun();
+    platform::Pc().PollInput();
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    platform::Sdl()->SDL_SetWindowSize(host->Window(), 1000, 750);
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&resized), 1);
+    platform::Pc().PollInput();
+
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(host->ReadShown(pixels, width, height)) << platform::Sdl()->SDL_GetError();
+    ASSERT_EQ(width, 1000);
+    ASSERT_EQ(height, 750);
+    const auto shown = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
+    EXPECT_EQ(shown(180 + 3, 135 + 10), 0xFFFF55u);
+    EXPECT_EQ(shown(180 + 7, 135 + 10), 0xFFFF55u);
+    EXPECT_EQ(shown(180 + 8, 135 + 10), 0x000000u);
+    EXPECT_EQ(shown(180 + 3, 135 + 11), 0x000000u);
+
+    const platform::REGISTERS where = PressAt(180 + 300, 135 + 200);
+    EXPECT_EQ(where.bx, 1);
+    EXPECT_EQ(where.cx, 300);
+    EXPECT_EQ(where.dx, 200);
+}
+
+// Pressing the window's close button is the program's key for leaving it, Shift+F3, with
+// the shift flags it needs.
+TEST_F(WindowHostTest, TheCloseButtonIsTheKeyThatLeavesTheProgram)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(platform::Sdl()->SDL_PushEvent(&quit), 1);
+    platform::Pc().PollInput();
+    platform::REGISTERS read;
+    read.ax = 0x1000;
+    platform::Interrupt(0x16, read);
+    EXPECT_EQ(read.ax, 0x5600);
+    platform::REGISTERS shift;
+    shift.ax = 0x1200;
+    platform::Interrupt(0x16, shift);
+    EXPECT_TRUE(shift.AL() & 0x03) << "a Shift key is down with it";
 }
 
 // The window is the program's: titled with the name it was started by, or the one asked.

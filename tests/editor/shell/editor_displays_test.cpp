@@ -1,0 +1,691 @@
+// The whole editor on its two displays, headless: a terminal that changes its size while
+// the editor runs; the window's close button and the close keys, whatever is in front;
+// the pictures of the minimized services; where the services' documents and menus open;
+// the window editor's palette and status line; an edited window on the text display.
+#include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include "controls/icon.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/tool_bar.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "platform/host/window_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using platform::KEY;
+using platform::WITH_ALT;
+
+// The text display's cells, a row a string: the character and the attribute of each.
+std::vector<std::string> Cells(const platform::HEADLESS_HOST &host)
+{
+    std::vector<std::string> rows;
+    for (int line = 0; line < host.Lines(); ++line)
+    {
+        std::string row;
+        for (int column = 0; column < host.Columns(); ++column)
+        {
+            row += static_cast<char>(host.Character(column, line));
+            row += static_cast<char>(host.Attribute(column, line));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string Describe(const UI_RECT &r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// The desktop's windows, front first.
+std::vector<UI_WINDOW_OBJECT *> Windows(const UI_DESKTOP &desktop)
+{
+    std::vector<UI_WINDOW_OBJECT *> windows;
+    for (UI_LIST_NODE *node = desktop.first; node; node = node->next)
+        windows.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+    return windows;
+}
+
+bool Overlap(const UI_RECT &a, const UI_RECT &b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Brings a service to the front through the window editor's Tools menu: its place among
+// the other services there.
+void ShowThroughTools(EDITOR_RUN &run, int place)
+{
+    run.Type('t', WITH_ALT);
+    for (int i = 0; i < place; ++i)
+        run.Press(platform::KEY_DOWN);
+    run.Press(platform::KEY_ENTER);
+}
+
+UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
+{
+    return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
+}
+
+std::u16string StringId(const UI_WINDOW_OBJECT *window)
+{
+    return window ? std::u16string(window->stringId) : u"";
+}
+
+// Every window lies inside the screen, the window editor centred at its top; the icons
+// of the minimized services line up along the bottom without covering each other.
+void ExpectPlacedOn(const EDITOR_RUN &run, int columns, int lines)
+{
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(lines));
+    ASSERT_EQ(run.host.Columns(), columns);
+    ASSERT_EQ(run.host.Lines(), lines);
+    ASSERT_NE(run.Desktop(), nullptr);
+    const UI_SCREEN &screen = *run.Desktop()->display;
+    ASSERT_EQ(screen.columns, columns);
+    ASSERT_EQ(screen.lines, lines);
+
+    UI_WINDOW_OBJECT *editor = TWB_FindService(ID_WINDOW_EDITOR);
+    ASSERT_NE(editor, nullptr);
+    const int width = std::min(80, columns);
+    EXPECT_EQ(editor->region.left, (columns - width) / 2) << Describe(editor->region);
+    EXPECT_EQ(editor->region.right, editor->region.left + width - 1) << Describe(editor->region);
+    EXPECT_EQ(editor->region.top, 0);
+
+    int lowest = -1;
+    std::vector<UI_RECT> icons;
+    for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+    {
+        const UI_RECT &r = window->region;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < columns && r.bottom < lines)
+            << NarrowPath(window->TypeName()) << " at " << Describe(r);
+        if (!(window->status & OBJS_MINIMIZED)) continue;
+        // Restored, it comes back centred.
+        if (const auto *service = dynamic_cast<const UIW_WINDOW *>(window))
+        {
+            const UI_RECT &back = service->restoreRegion;
+            EXPECT_LE(std::abs(back.left - (columns - 1 - back.right)), 1)
+                << NarrowPath(window->TypeName()) << " restores to " << Describe(back);
+            EXPECT_LE(back.right, columns - 1);
+        }
+        for (const UI_RECT &other : icons)
+            EXPECT_FALSE(Overlap(other, r)) << Describe(other) << " and " << Describe(r);
+        icons.push_back(r);
+        lowest = std::max<int>(lowest, r.bottom);
+    }
+    EXPECT_EQ(icons.size(), 5u);
+    EXPECT_EQ(lowest, lines - 1) << "the icons line up along the bottom";
+}
+
+// Resized while it runs, the editor takes the terminal's new size: the window editor
+// stays centred at the top and the icons of the minimized services line up along the new
+// bottom; once the terminal is back at its first size every cell shows what it showed
+// before. An edited window that the smaller screen would cut is moved inside it, keeping
+// its size.
+TEST(EditorOnATerminal, FollowsItsResizes)
+{
+    EDITOR_RUN run(false);
+    std::vector<std::string> atStart;
+    UI_WINDOW_OBJECT *edited = nullptr;
+    UI_RECT size{};
+    run.Then(
+           [&]
+           {
+               ExpectPlacedOn(run, 80, 25);
+               atStart = Cells(run.host);
+               run.host.Resize(100, 35).Pause();
+           })
+        .Then(
+            [&]
+            {
+                ExpectPlacedOn(run, 100, 35);
+                run.host.Resize(60, 20).Pause();
+            })
+        .Then(
+            [&]
+            {
+                ExpectPlacedOn(run, 60, 20);
+                run.host.Resize(80, 25).Pause();
+            })
+        .Then(
+            [&]
+            {
+                ExpectPlacedOn(run, 80, 25);
+                EXPECT_EQ(Cells(run.host), atStart);
+                run.Type('r', WITH_ALT).Type('n');
+            })
+        .Then(
+            [&]
+            {
+                edited = Front(run);
+                ASSERT_NE(edited, nullptr);
+                size = edited->region;
+                run.host.Resize(60, 20).Pause();
+            })
+        .Then(
+            [&]
+            {
+                ExpectPlacedOn(run, 60, 20);
+                EXPECT_EQ(Front(run), edited);
+                // It keeps its size, which is what it is stored with.
+                EXPECT_EQ(edited->region.Width(), size.Width());
+                EXPECT_EQ(edited->region.Height(), size.Height());
+            });
+    run.Run({"/t"});
+}
+
+// ---------------------------------------------------------------------------------------
+// The minimized services
+// ---------------------------------------------------------------------------------------
+
+// On the graphics display each minimized service shows a picture of its own above its
+// title, drawn over the desktop.
+TEST(EditorIcons, EachMinimizedServiceShowsItsOwnPicture)
+{
+    EDITOR_RUN run(true);
+    run.Then(
+        [&]
+        {
+            std::set<std::vector<std::uint32_t>> pictures;
+            int minimized = 0;
+            for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+            {
+                if (!(window->status & OBJS_MINIMIZED)) continue;
+                ++minimized;
+                SCOPED_TRACE(NarrowPath(window->TypeName()));
+                const auto *service = dynamic_cast<const UIW_WINDOW *>(window);
+                ASSERT_NE(service, nullptr);
+                const auto *icon = dynamic_cast<const UIW_ICON *>(service->minimizeIcon);
+                ASSERT_NE(icon, nullptr);
+                EXPECT_NE(icon->iconName, nullptr) << "a picture from the service's file";
+                const UI_RECT &area = icon->iconRegion;
+                ASSERT_EQ(area.Width(), 32);
+                ASSERT_EQ(area.Height(), 32);
+                std::vector<std::uint32_t> shown;
+                for (int y = area.top; y <= area.bottom; ++y)
+                    for (int x = area.left; x <= area.right; ++x)
+                        shown.push_back(run.host.FramePixel(x, y));
+                EXPECT_GE(std::set<std::uint32_t>(shown.begin(), shown.end()).size(), 4u)
+                    << "a picture, not a plain square";
+                pictures.insert(shown);
+            }
+            EXPECT_EQ(minimized, 5);
+            EXPECT_EQ(pictures.size(), 5u) << "each its own";
+        });
+    run.Run({});
+}
+
+// ---------------------------------------------------------------------------------------
+// Documents
+// ---------------------------------------------------------------------------------------
+
+// The objects of window with their places, the window's own frame and tools included.
+void Members(UI_WINDOW_OBJECT *window, std::vector<UI_WINDOW_OBJECT *> &found)
+{
+    auto *composite = dynamic_cast<UIW_WINDOW *>(window);
+    if (!composite) return;
+    for (const UI_LINKED_LIST *list : {&composite->supportList, static_cast<UI_LINKED_LIST *>(composite)})
+        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        {
+            auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+            found.push_back(member);
+            Members(member, found);
+        }
+}
+
+// A new document of every service opens below its service's menu bar and tool bars, on
+// the screen whole, with every object of it inside it: on both displays.
+TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
+{
+    struct CASE
+    {
+        const char *what;
+        int service;    // its place in the Tools menu
+        char menu;      // the Alt key of the menu that makes the document
+        char item;      // the item's key there
+    } cases[] = {
+        {"a bitmap", 0, 'i', 'b'},         {"an icon", 0, 'i', 'i'},
+        {"a mouse pointer", 0, 'i', 'm'},  {"a help context", 1, 'r', 'n'},
+        {"a message table", 2, 'r', 'n'},  {"a language", 3, 'l', 'n'},
+        {"a locale", 3, 'o', 'n'},
+    };
+    for (bool graphics : {false, true})
+        for (const CASE &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (graphics ? " on the graphics display" : " on the text display"));
+            EDITOR_RUN run(graphics);
+            UI_WINDOW_OBJECT *service = nullptr;
+            ShowThroughTools(run, c.service);
+            run.Then(
+                   [&]
+                   {
+                       service = Front(run);
+                       run.Type(c.menu, WITH_ALT).Type(c.item);
+                   })
+                .Then(
+                    [&]
+                    {
+                        UI_WINDOW_OBJECT *document = Front(run);
+                        ASSERT_NE(document, service);
+                        ASSERT_NE(document, nullptr);
+                        const UI_SCREEN &screen = *run.Desktop()->display;
+                        const UI_RECT &r = document->region;
+                        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns &&
+                                    r.bottom < screen.lines)
+                            << Describe(r);
+                        std::vector<UI_WINDOW_OBJECT *> tools;
+                        Members(service, tools);
+                        for (UI_WINDOW_OBJECT *tool : tools)
+                            if (tool->IsKindOf(ID_PULL_DOWN_MENU) || tool->IsKindOf(ID_TOOL_BAR))
+                                EXPECT_FALSE(Overlap(tool->region, r))
+                                    << "over " << Describe(tool->region) << ": " << Describe(r);
+                        std::vector<UI_WINDOW_OBJECT *> members;
+                        Members(document, members);
+                        for (UI_WINDOW_OBJECT *member : members)
+                        {
+                            const UI_RECT &m = member->region;
+                            // Not shown while the document is; a prompt's region reaches past
+                            // its text, which its window cuts.
+                            if (member->IsKindOf(ID_POP_UP_MENU) || member->IsKindOf(ID_POP_UP_ITEM) ||
+                                member->IsKindOf(ID_PROMPT) || m.left >= 2000)
+                                continue;
+                            EXPECT_TRUE(m.left >= r.left && m.top >= r.top && m.right <= r.right &&
+                                        m.bottom <= r.bottom)
+                                << NarrowPath(member->TypeName()) << " at " << Describe(m) << " in " << Describe(r);
+                        }
+                    });
+            run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------------------
+
+bool Inside(const UI_RECT &r, const UI_SCREEN &screen)
+{
+    return r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines;
+}
+
+// The pull-down items of a service's menu bar.
+std::vector<UIW_PULL_DOWN_ITEM *> BarItems(UIW_WINDOW &service)
+{
+    std::vector<UIW_PULL_DOWN_ITEM *> items;
+    for (UI_LIST_NODE *node = service.supportList.first; node; node = node->next)
+        if (auto *bar = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            bar && bar->IsKindOf(ID_PULL_DOWN_MENU))
+            for (UI_LIST_NODE *item = bar->first; item; item = item->next)
+                if (auto *pullDown = dynamic_cast<UIW_PULL_DOWN_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(item)))
+                    items.push_back(pullDown);
+    return items;
+}
+
+void CloseMenus(UI_DESKTOP &desktop)
+{
+    while (desktop.FrontWindow() && (desktop.FrontWindow()->advancedFlags & OBJA_TEMPORARY))
+        desktop.HandleEvent(UI_EVENT(SYS_CLOSE_TEMPORARY, 0));
+}
+
+// Opens every cascade of menu beside it: each lies on the screen, clear of the menu it
+// opens from and of that menu's frame.
+void ExpectCascadesBeside(UIW_WINDOW &menu, UI_DESKTOP &desktop)
+{
+    const UI_SCREEN &screen = *desktop.display;
+    for (UI_LIST_NODE *node = menu.first; node; node = node->next)
+    {
+        auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        if (!item || !item->menu.first) continue;
+        SCOPED_TRACE("the cascade of " + NarrowPath(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr))));
+        item->HandleEvent(UI_EVENT(ACT_RIGHT, 0));
+        ASSERT_EQ(desktop.FrontWindow(), &item->menu);
+        const UI_RECT &cascade = item->menu.region;
+        EXPECT_TRUE(Inside(cascade, screen)) << Describe(cascade);
+        const UI_RECT &frame = menu.region;
+        EXPECT_TRUE(cascade.left > frame.right || cascade.right < frame.left)
+            << Describe(cascade) << " over " << Describe(frame);
+        desktop.HandleEvent(UI_EVENT(SYS_CLOSE_TEMPORARY, 0));
+    }
+}
+
+// Every menu of every service opens below its item in the bar, on the screen, and its
+// cascades beside it: on both displays.
+TEST(EditorMenus, OpenBelowOrBesideTheirItemsAndOnTheScreen)
+{
+    const std::int16_t services[] = {ID_WINDOW_EDITOR, ID_IMAGE_EDITOR, ID_HELP_EDITOR, ID_MESSAGE_EDITOR,
+                                     ID_DEFAULTS_EDITOR};
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                UI_DESKTOP &desktop = *run.Desktop();
+                const UI_SCREEN &screen = *desktop.display;
+                for (std::int16_t id : services)
+                {
+                    UIW_WINDOW *service = TWB_FindService(id);
+                    ASSERT_NE(service, nullptr);
+                    SCOPED_TRACE(NarrowPath(service->TypeName()));
+                    service->Query(TWB_QUERY_SHOW, nullptr);
+                    ASSERT_EQ(desktop.FrontWindow(), service);
+                    for (UIW_PULL_DOWN_ITEM *item : BarItems(*service))
+                    {
+                        if (!item->menu.first || (item->flags & OBJF_NON_SELECTABLE)) continue;
+                        SCOPED_TRACE("the menu " + NarrowPath(item->text));
+                        item->HandleEvent(UI_EVENT(ACT_DOWN, 0));
+                        ASSERT_EQ(desktop.FrontWindow(), &item->menu);
+                        const UI_RECT &menu = item->menu.region;
+                        EXPECT_TRUE(Inside(menu, screen)) << Describe(menu);
+                        EXPECT_GT(menu.top, item->region.bottom)
+                            << Describe(menu) << " below " << Describe(item->region);
+                        ExpectCascadesBeside(item->menu, desktop);
+                        CloseMenus(desktop);
+                    }
+                }
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The palette and the status line
+// ---------------------------------------------------------------------------------------
+
+UI_WINDOW_OBJECT *StatusField(TWB_WINDOW_EDITOR &editor, std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(editor.UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+std::u16string TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
+}
+
+// The palette's buttons stand at equal steps, and a click in the middle of each chooses
+// its class, which the status line names.
+TEST(EditorPalette, ItsButtonsStandAtEqualStepsAndEachClickChoosesItsOwn)
+{
+    EDITOR_RUN run(true);
+    std::vector<UI_RECT> buttons;
+    run.Then(
+        [&]
+        {
+            auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+            ASSERT_NE(editor, nullptr);
+            for (UI_LIST_NODE *node = editor->supportList.first; node; node = node->next)
+                if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+                    for (UI_LIST_NODE *button = bar->first; button; button = button->next)
+                        buttons.push_back(static_cast<UI_WINDOW_OBJECT *>(button)->region);
+            ASSERT_EQ(buttons.size(), 28u);
+            const int step = buttons[1].left - buttons[0].left;
+            for (std::size_t i = 1; i < buttons.size(); ++i)
+            {
+                EXPECT_EQ(buttons[i].left - buttons[i - 1].left, step) << i;
+                EXPECT_EQ(buttons[i].Width(), buttons[0].Width()) << i;
+                EXPECT_EQ(buttons[i].top, buttons[0].top) << i;
+            }
+            EXPECT_GE(step, buttons[0].Width());
+        });
+    std::vector<std::u16string> chosen;
+    for (int i = 0; i < 28; ++i)
+        run.Then(
+               [&, i]
+               {
+                   const UI_RECT &b = buttons[static_cast<std::size_t>(i)];
+                   run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+               })
+            .Then(
+                [&]
+                {
+                    auto &editor = *dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+                    chosen.push_back(TextOf(StatusField(editor, 504)));
+                });
+    run.Run({});
+    ASSERT_EQ(chosen.size(), 28u);
+    EXPECT_EQ(std::set<std::u16string>(chosen.begin(), chosen.end()).size(), 28u) << "each button its own class";
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), u""), 0);
+}
+
+// The status fields that name a class (the current object's, the palette's choice) hold
+// the longest display name there is whole, on both displays.
+TEST(EditorPalette, TheStatusLineShowsEveryClassNameWhole)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+                ASSERT_NE(editor, nullptr);
+                UI_SCREEN &screen = *run.Desktop()->display;
+                const TRV_LANGUAGE &names = editor->classNames;
+                ASSERT_GT(names.count, 30);
+                for (std::uint16_t numberId : {std::uint16_t(500), std::uint16_t(504)})
+                {
+                    UI_WINDOW_OBJECT *field = StatusField(*editor, numberId);
+                    ASSERT_NE(field, nullptr);
+                    const UI_RECT &r = field->region, &clip = field->clipRegion;
+                    const int shown = std::min(r.right, clip.right) - r.left + 1;
+                    for (int i = 0; i < names.count; ++i)
+                    {
+                        const TRV_ICHAR *name = names.entries[i].text;
+                        EXPECT_LE(screen.MeasureTextWidth(name, field->screenId, field->font), shown)
+                            << numberId << ": " << NarrowPath(name);
+                    }
+                }
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// An edited window on the text display
+// ---------------------------------------------------------------------------------------
+
+// The characters of code page 437 the frame and the shade are drawn with.
+constexpr std::uint8_t VERTICAL = 0xB3, HORIZONTAL = 0xC4, BOTTOM_LEFT = 0xC0, BOTTOM_RIGHT = 0xD9,
+                       SHADE = 0xB0;
+
+// An edited window shows its frame along its edges, inside its shadow; an empty string
+// field shows its extent, and a field with a text shows the text.
+TEST(EditorOnATerminal, AnEditedWindowShowsItsFrameAndItsEmptyFields)
+{
+    EDITOR_RUN run(false);
+    UI_WINDOW_OBJECT *window = nullptr, *field = nullptr;
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&]
+           {
+               window = Front(run);
+               ASSERT_NE(window, nullptr);
+               ASSERT_TRUE(window->status & OBJS_EDIT_MODE);
+               // Object, Fields, String, and a click in the window's middle.
+               run.Type('o', WITH_ALT).Type('f').Type('s');
+               run.host.MouseToCell((window->region.left + window->region.right) / 2,
+                                    (window->region.top + window->region.bottom) / 2, 1)
+                   .Pause();
+               run.host.MouseToCell((window->region.left + window->region.right) / 2,
+                                    (window->region.top + window->region.bottom) / 2, 0)
+                   .Pause();
+           })
+        .Then(
+            [&]
+            {
+                const UI_RECT r = window->region; // its last column and line are the shadow
+                const int right = r.right - 1, bottom = r.bottom - 1;
+                EXPECT_EQ(run.host.Character(r.left, bottom), BOTTOM_LEFT);
+                EXPECT_EQ(run.host.Character(right, bottom), BOTTOM_RIGHT);
+                EXPECT_EQ(run.host.Character(r.left + 5, bottom), HORIZONTAL);
+                for (int line = r.top + 1; line < bottom; ++line)
+                {
+                    EXPECT_EQ(run.host.Character(r.left, line), VERTICAL) << line;
+                    EXPECT_EQ(run.host.Character(right, line), VERTICAL) << line;
+                }
+
+                auto *edited = dynamic_cast<UIW_WINDOW *>(window);
+                ASSERT_NE(edited, nullptr);
+                field = static_cast<UI_WINDOW_OBJECT *>(edited->first);
+                ASSERT_NE(field, nullptr);
+                ASSERT_TRUE(field->IsKindOf(ID_STRING));
+                const UI_RECT &f = field->region;
+                EXPECT_NE(run.host.Character(f.left, f.top), SHADE) << "a text shows as it is";
+                field->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u""));
+                window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+            })
+        .Then(
+            [&]
+            {
+                const UI_RECT &f = field->region;
+                for (int column = f.left; column <= f.right; ++column)
+                    EXPECT_EQ(run.host.Character(column, f.top), SHADE) << column;
+            });
+    run.Run({"/t"});
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------------------
+
+// What the window host gives the program when its window's close button is pressed.
+void PressCloseButton(EDITOR_RUN &run)
+{
+    platform::WINDOW_INPUT input;
+    std::vector<platform::HOST_INPUT> out;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.Translate(quit, out);
+    ASSERT_FALSE(out.empty());
+    for (const platform::HOST_INPUT &item : out)
+    {
+        ASSERT_EQ(item.kind, platform::HOST_INPUT::KEYSTROKE);
+        run.host.Key(item.code, item.shift);
+    }
+    run.host.Pause();
+}
+
+// In front of the window editor: nothing but it (-1), an edited window (-2), or the
+// service at that place in its Tools menu.
+constexpr int ONLY_THE_EDITOR = -1;
+constexpr int EDITED_WINDOW = -2;
+
+void BringToFront(EDITOR_RUN &run, int front)
+{
+    if (front == EDITED_WINDOW)
+        run.Type('r', WITH_ALT).Type('n');
+    else if (front >= 0)
+        ShowThroughTools(run, front);
+}
+
+// The close button of the window asks to leave the editor whatever is in front, as
+// Shift+F3 does: with nothing changed the editor ends; with a change it asks to save it
+// first, and No ends it.
+TEST(EditorClosing, TheCloseButtonLeavesWhateverIsInFront)
+{
+    struct CASE
+    {
+        const char *what;
+        int front;
+        bool changed; // the question comes first
+    } cases[] = {
+        {"the window editor", ONLY_THE_EDITOR, false},
+        {"the image editor", 0, false},
+        {"the help editor", 1, false},
+        {"the message editor", 2, false},
+        {"the internationalisation editor", 3, false},
+        {"an edited window", EDITED_WINDOW, true},
+        {"the image editor over a change", 0, true},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(true);
+        if (c.changed) run.Type('r', WITH_ALT).Type('n');
+        BringToFront(run, c.front == EDITED_WINDOW ? ONLY_THE_EDITOR : c.front);
+        run.Then([&] { PressCloseButton(run); });
+        if (c.changed)
+            run.Then(
+                [&]
+                {
+                    EXPECT_EQ(StringId(Front(run)), u"SAVE_APPLICATION");
+                    run.Type('n');
+                });
+        EXPECT_EQ(run.Run({}), 0);
+        EXPECT_TRUE(run.EndedByItself());
+    }
+}
+
+// F3 and Alt+F4 close the window in front: a service other than the window editor goes
+// back to its icon, an edited window goes after the question whether to store it (No).
+TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
+{
+    struct CASE
+    {
+        const char *what;
+        int front;
+        KEY key;
+        std::uint16_t shift;
+    } cases[] = {
+        {"F3, the image editor", 0, platform::KEY_F3, 0},
+        {"Alt+F4, the image editor", 0, platform::KEY_F4, WITH_ALT},
+        {"F3, the help editor", 1, platform::KEY_F3, 0},
+        {"F3, the internationalisation editor", 3, platform::KEY_F3, 0},
+        {"F3, an edited window", EDITED_WINDOW, platform::KEY_F3, 0},
+        {"Alt+F4, an edited window", EDITED_WINDOW, platform::KEY_F4, WITH_ALT},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(true);
+        UI_WINDOW_OBJECT *closed = nullptr;
+        BringToFront(run, c.front);
+        run.Then(
+               [&]
+               {
+                   closed = Front(run);
+                   ASSERT_NE(closed, nullptr);
+                   ASSERT_NE(closed, TWB_FindService(ID_WINDOW_EDITOR));
+                   ASSERT_FALSE(closed->status & OBJS_MINIMIZED);
+                   run.Press(c.key, c.shift);
+               })
+            .Then(
+                [&]
+                {
+                    if (c.front != EDITED_WINDOW) return;
+                    // The question whether to store it.
+                    EXPECT_NE(Front(run), closed);
+                    run.Type('n');
+                })
+            .Then(
+                [&]
+                {
+                    const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
+                    if (c.front == EDITED_WINDOW)
+                        EXPECT_EQ(std::find(windows.begin(), windows.end(), closed), windows.end());
+                    else
+                        EXPECT_TRUE(closed->status & OBJS_MINIMIZED);
+                    EXPECT_EQ(windows.size(), 6u);
+                });
+        run.Run({});
+        EXPECT_FALSE(run.EndedByItself());
+    }
+}
+
+} // namespace
