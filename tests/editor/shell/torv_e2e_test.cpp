@@ -248,9 +248,10 @@ TEST_F(EditorEndToEnd, FollowsTheTerminalsSize)
                    shown.back().find("Character Map") != std::string::npos;
         };
         EXPECT_TRUE(WaitFor(placed, STEP_SECONDS)) << screen();
-        // Between the window editor and the icons only the desktop shows.
+        // Between the window editor (its title, menu and two status lines, then its
+        // shadow) and the icons only the desktop shows.
         const std::vector<std::string> shown = lines();
-        for (std::size_t line = 4; line + 2 < shown.size(); ++line)
+        for (std::size_t line = 5; line + 2 < shown.size(); ++line)
             EXPECT_EQ(shown[line].find_first_not_of(' '), std::string::npos) << line << ": " << shown[line];
     }
     EXPECT_EQ(lines(), first);
