@@ -468,7 +468,22 @@ int TRV_CACHED_STORAGE_FILE::Truncate(std::uint64_t newLength)
     return 0;
 }
 
+int TRV_CACHED_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
+{
+    if (length != 0 || HeldChunks() != 0) return CopyStorageFile(from, *this);
+    const int result = beneath->CopyFrom(from);
+    // Whatever part of the copy was made is the file's length; WriteOut cuts nothing of it.
+    length = reserved = beneath->Length();
+    overlong = false;
+    return result;
+}
+
 // [5] Making and copying files ------------------------------------------------------------
+
+int TRV_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
+{
+    return CopyStorageFile(from, *this);
+}
 
 int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 {

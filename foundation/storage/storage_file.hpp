@@ -41,6 +41,8 @@ public:
     // zero, taking the space for them now (a full disk fails here): 0 or the library's
     // error number.
     virtual int Reserve(std::uint64_t from, std::uint64_t to) = 0;
+    // Makes this empty file a copy of every byte of from: 0 or the library's error number.
+    virtual int CopyFrom(TRV_STORAGE_FILE &from);
 };
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
@@ -116,6 +118,9 @@ public:
     int Flush() override;
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
+    // Straight into the file beneath: nothing of the copy is held, its bytes are read as
+    // they are asked for.
+    int CopyFrom(TRV_STORAGE_FILE &from) override;
 
     // 256 blocks of 256 bytes. Chunks are held only where a storage can address blocks
     // (block numbers are 16-bit); bytes beyond go straight to the file.

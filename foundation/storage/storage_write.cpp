@@ -91,7 +91,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
                 error = static_cast<std::int16_t>(opened ? opened : TRV_EINVAL);
                 return;
             }
-            if (int copied = CopyStorageFile(*real, *file))
+            if (int copied = file->CopyFrom(*real))
             {
                 error = static_cast<std::int16_t>(copied);
                 return;
