@@ -135,13 +135,13 @@ constexpr std::uint32_t LARGEST_LOADING_READ = 4096;
 constexpr std::uint64_t LARGEST_RESERVE = 1 << 20;
 
 // The buffers of chunks of files closed, kept for the files opened next, up to as many as
-// the largest file holds: the system's fresh memory costs a fault per page, which would
+// one file holds unchanged: the system's fresh memory costs a fault per page, which would
 // make a large file cost more per object than a small one each time it is opened. The
 // memory kept never exceeds what open files held before.
 class CHUNK_BUFFERS
 {
 public:
-    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::HELD_LIMIT / TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
+    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
 
     std::unique_ptr<std::uint8_t[]> Take()
     {
@@ -191,8 +191,7 @@ TRV_CACHED_STORAGE_FILE::~TRV_CACHED_STORAGE_FILE()
 
 std::size_t TRV_CACHED_STORAGE_FILE::HeldChunks() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(chunks.begin(), chunks.end(), [](const std::unique_ptr<CHUNK> &c) { return c != nullptr; }));
+    return heldCount;
 }
 
 std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
@@ -203,13 +202,16 @@ std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
 
 TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t index, std::uint32_t zeroFrom)
 {
+    if (heldCount >= MOST_HELD) DropLeastUsed();
     try
     {
         if (chunks.size() <= index) chunks.resize(index + 1);
         auto chunk = std::make_unique<CHUNK>();
         chunk->bytes = ChunkBuffers().Take();
         std::memset(chunk->bytes.get() + zeroFrom, 0, CHUNK_SIZE - zeroFrom);
+        chunk->used = operations;
         chunks[index] = std::move(chunk);
+        heldCount++;
     }
     catch (const std::bad_alloc &)
     {
@@ -222,6 +224,21 @@ void TRV_CACHED_STORAGE_FILE::DropChunk(std::uint64_t index)
 {
     ChunkBuffers().Give(std::move(chunks[index]->bytes));
     chunks[index].reset();
+    heldCount--;
+}
+
+void TRV_CACHED_STORAGE_FILE::DropLeastUsed()
+{
+    // A scan of at most 256 entries, against the read of a chunk that follows.
+    std::uint64_t victim = chunks.size();
+    for (std::uint64_t index = 0; index < chunks.size(); index++)
+    {
+        const CHUNK *chunk = chunks[index].get();
+        if (chunk && !chunk->changed && chunk->used != operations &&
+            (victim == chunks.size() || chunk->used < chunks[victim]->used))
+            victim = index;
+    }
+    if (victim < chunks.size()) DropChunk(victim);
 }
 
 TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t index, int &result)
@@ -253,6 +270,7 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t inde
 int TRV_CACHED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
     if (position > length || length - position < count) return TRV_EINVAL;
+    operations++;
     auto *out = static_cast<std::uint8_t *>(buffer);
     const std::uint64_t end = position + count;
     for (std::uint64_t at = position; at < end;)
@@ -349,6 +367,7 @@ int TRV_CACHED_STORAGE_FILE::WriteThrough(std::uint64_t position, const std::uin
 int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     if (count == 0) return 0;
+    operations++;
     const auto *in = static_cast<const std::uint8_t *>(buffer);
     if (count > LARGEST_LOADING_READ) return WriteThrough(position, in, count);
     const std::uint64_t end = position + count;
