@@ -129,6 +129,28 @@ void TRV_DIRECTORY_INDEX::Rehash(std::size_t slotCount)
     }
 }
 
+void TRV_DIRECTORY_INDEX::Unslot(std::uint32_t key)
+{
+    // With no name twice, every record has its slot, on its probe from its home.
+    const std::size_t mask = slots.size() - 1;
+    std::size_t gap = Entry(key).hash & mask;
+    while (slots[gap].key != key + 1)
+        gap = (gap + 1) & mask;
+    slots[gap] = SLOT{0, 0};
+    // Later slots of the run move back into the gap where their probe would pass it.
+    for (std::size_t next = (gap + 1) & mask; slots[next].key != 0; next = (next + 1) & mask)
+    {
+        const std::size_t home = slots[next].hash & mask;
+        const bool passesGap = next > gap ? (home <= gap || home > next) : (home <= gap && home > next);
+        if (passesGap)
+        {
+            slots[gap] = slots[next];
+            slots[next] = SLOT{0, 0};
+            gap = next;
+        }
+    }
+}
+
 // Lookups ---------------------------------------------------------------------------------
 
 std::uint32_t TRV_DIRECTORY_INDEX::Find(std::u16string_view name) const
@@ -180,6 +202,7 @@ bool TRV_DIRECTORY_INDEX::Cut(std::uint32_t position, std::uint32_t size)
                                      [this](std::uint32_t key, std::uint32_t p) { return Entry(key).position < p; });
     if (at == order.end() || Entry(*at).position != position || Entry(*at).size != size) return false;
     deadBytes += sizeof(ENTRY) + 2 * std::size_t(Entry(*at).nameLength);
+    Unslot(*at);
     for (auto later = order.erase(at); later != order.end(); ++later)
     {
         std::uint8_t *field = store.data() + *later + offsetof(ENTRY, position);
@@ -203,7 +226,8 @@ bool TRV_DIRECTORY_INDEX::Cut(std::uint32_t position, std::uint32_t size)
         }
         store = std::move(kept);
         deadBytes = 0;
+        // The keys have changed with the store.
+        Rehash(slots.size());
     }
-    Rehash(slots.size());
     return true;
 }

@@ -85,6 +85,8 @@ private:
     // The slot of name's first record, or of the empty slot where it would go.
     std::size_t Probe(std::u16string_view name, std::uint32_t hash) const;
     void Rehash(std::size_t slotCount);
+    // Takes the slot of the record out (no name is there twice).
+    void Unslot(std::uint32_t key);
 
     // The entries, each followed by its name's characters; a record's key is where its
     // entry starts, and order holds the keys in file order.

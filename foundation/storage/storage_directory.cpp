@@ -343,7 +343,7 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         auto index = std::make_unique<TRV_DIRECTORY_INDEX>();
         index->Expect(size);
         constexpr std::uint32_t PIECE = 65536;
-        std::vector<std::uint8_t> buffer(PIECE + TRV_DIRECTORY_INDEX::LONGEST_RECORD);
+        std::vector<std::uint8_t> buffer(std::min(PIECE, size) + TRV_DIRECTORY_INDEX::LONGEST_RECORD);
         const std::uint32_t position = directoryObject.position;
         const std::int16_t objectError = directoryObject.error;
         const std::int16_t storageError = error;
