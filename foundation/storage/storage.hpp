@@ -35,6 +35,8 @@ constexpr std::uint16_t TRV_OPEN_OR_CREATE = 0x08;
 constexpr std::uint16_t TRV_OPEN_TEMPORARY = 0x10;
 constexpr std::uint16_t TRV_OPEN_MEMORY = 0x20;
 
+struct TRV_DIRECTORY_IMAGE;
+
 // One inode in use by open objects. Every object on the inode shares the entry, so they
 // all see one size and one block map.
 struct TRV_OPEN_INODE
@@ -47,6 +49,21 @@ struct TRV_OPEN_INODE
     std::uint16_t wordB = 0;
     // The record differs from the file's copy; written back when the last user leaves.
     bool recordChanged = false;
+    // The inode's bytes held in memory (a directory records were cut from), or null.
+    TRV_DIRECTORY_IMAGE *image = nullptr;
+};
+
+// The bytes of a directory held whole in memory once a record is cut from it: a cut moves
+// the later records down in memory at once, where each of their blocks would be read and
+// written again. Whole blocks from the start of the object, with no block missing among
+// them, the file block of each, and which of them changed since they were last written:
+// they reach the file at WriteBack. The blocks are taken as they would be without it.
+struct TRV_DIRECTORY_IMAGE
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> blocks;
+    std::vector<bool> changed;
+    bool anyChanged = false;
 };
 
 struct TRV_CACHE_ENTRY
@@ -194,6 +211,22 @@ protected:
     bool HasDirectoryIndex(std::uint32_t inode) const;
     void NoteDirectoryIndex(std::uint32_t inode, bool held);
 
+    // The images of directories (TRV_STORAGE makes them). A block's bytes go through the
+    // block cache when it holds the block, else straight to the file: 0 or the error.
+    TRV_DIRECTORY_IMAGE *FindDirectoryImage(std::uint32_t inode) const;
+    int ReadBlockBytes(std::uint16_t block, std::uint8_t *bytes);
+    int WriteBlockBytes(std::uint16_t block, const std::uint8_t *bytes);
+    // Adds the next block of the object to image, with what the block holds: false, with
+    // the error in the storage, when it cannot.
+    bool GrowDirectoryImage(TRV_DIRECTORY_IMAGE &image, std::uint16_t block);
+    // The changed blocks of one image or every image into the file: 0 or -1.
+    int WriteOutDirectoryImage(TRV_DIRECTORY_IMAGE &image);
+    int WriteOutDirectoryImages();
+    // Writes out the image of inode and forgets it: 0 or -1.
+    int ReleaseDirectoryImage(std::uint32_t inode);
+    // Forgets the image of inode, whose blocks are freed: nothing of it is written.
+    void DropDirectoryImage(std::uint32_t inode);
+
     // Paths inside the storage.
     TRV_STORED_OBJECT_VIEW *WalkPath(const TRV_ICHAR *path, bool stopBeforeLast);
     bool ResolvePath(const TRV_ICHAR *path, TRV_STORED_OBJECT_VIEW *&directory, std::u16string &leaf);
@@ -232,6 +265,7 @@ protected:
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
     std::vector<bool> indexedInodes; // by inode: in directoryIndexes; empty until the first
     std::uint64_t directoryChanges = 0;
+    std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_IMAGE>> directoryImages;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;
@@ -284,6 +318,10 @@ public:
 
     const std::u16string &TempName() const { return tempName; }
 
+    // Directories of at least this many bytes are held in memory once a record is cut
+    // from them (TRV_DIRECTORY_IMAGE); smaller ones move their records in their blocks.
+    static std::uint32_t directoryImageSetting;
+
 protected:
     friend class TRV_STORED_OBJECT;
 
@@ -303,6 +341,9 @@ protected:
                      std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
     int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                   std::uint32_t recordSize);
+    // The image of the directory object, made when it is large enough and has every block
+    // up to its size; null when it is not held so.
+    TRV_DIRECTORY_IMAGE *MakeDirectoryImage(TRV_STORED_OBJECT_VIEW &directoryObject);
     // The first steps of Commit and CommitAs: whether a commit may go on (the storage has
     // no error, or only a failed commit's), and the working copy made complete (0 or -1).
     bool TakeCommitRetry();
