@@ -186,6 +186,59 @@ TEST(DirectoryIndex, CutsMoveTheLaterRecordsDown)
     }
 }
 
+TEST(DirectoryIndex, CutsAndAppendsInAnyOrderGiveWhatTheBytesGive)
+{
+    // Cuts and appends as a directory sees them (a replaced object's record goes, its new
+    // one comes at the end), checked against the index built from the bytes they leave:
+    // cut records pile up until most of the index is of them, and go at once.
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::u16string> names;
+    auto index = TRV_DIRECTORY_INDEX::Build(bytes.data(), 0);
+    std::uint32_t random = 12345;
+    auto next = [&random](std::uint32_t below)
+    {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % below;
+    };
+    int made = 0;
+    for (int step = 0; step < 3000; step++)
+    {
+        if (names.empty() || next(100) < (step < 1500 ? 60u : 35u))
+        {
+            const std::u16string name = u"n" + WidenPath(std::to_string(made)) + std::u16string(next(40), u'x');
+            const std::vector<std::uint8_t> record = Record(static_cast<std::uint32_t>(made++), name, next(2) == 0);
+            TRV_DIRECTORY_RECORD parsed;
+            ASSERT_EQ(ParseDirectoryRecord(record.data(), static_cast<std::uint32_t>(record.size()), parsed), record.size());
+            index->Append(parsed, name, true, static_cast<std::uint32_t>(record.size()));
+            bytes.insert(bytes.end(), record.begin(), record.end());
+            names.push_back(name);
+        }
+        else
+        {
+            const std::size_t victim = next(static_cast<std::uint32_t>(names.size()));
+            const std::uint32_t key = index->Find(names[victim]);
+            ASSERT_NE(key, TRV_DIRECTORY_INDEX::NOT_FOUND);
+            const std::uint32_t position = index->PositionOf(key);
+            TRV_DIRECTORY_RECORD record;
+            const std::uint32_t size = index->Fill(key, record);
+            ASSERT_TRUE(index->Cut(position, size)) << step;
+            bytes.erase(bytes.begin() + position, bytes.begin() + position + size);
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(victim));
+        }
+        if (step % 100 != 99) continue;
+        const auto rebuilt = TRV_DIRECTORY_INDEX::Build(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        ASSERT_EQ(index->End(), bytes.size());
+        ASSERT_EQ(index->Count(), names.size());
+        for (std::uint32_t n = 0; n < names.size(); n++)
+        {
+            const std::uint32_t key = index->Find(names[n]);
+            ASSERT_EQ(key, index->Key(n)) << "the records keep their order";
+            EXPECT_EQ(index->PositionOf(key), rebuilt->PositionOf(rebuilt->Find(names[n]))) << step;
+        }
+        EXPECT_EQ(index->Find(u"n" + WidenPath(std::to_string(made))), TRV_DIRECTORY_INDEX::NOT_FOUND);
+    }
+}
+
 // [2] The index in a storage --------------------------------------------------------------
 
 // What reading a directory's records one by one, from the start, finds: every record with
