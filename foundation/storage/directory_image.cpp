@@ -1,6 +1,6 @@
-// The images of large directories (TRV_DIRECTORY_IMAGE): made at the first cut of a record,
-// followed by every transfer of the directory's bytes (stored_object.cpp), written out at
-// WriteBack, forgotten with the directory's blocks.
+// The images of large directories (TRV_DIRECTORY_IMAGE) of a storage that writes: made when
+// a record is first looked up or cut, followed by every transfer of the directory's bytes
+// (stored_object.cpp), written out at WriteBack, forgotten with the directory's blocks.
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
@@ -20,7 +20,9 @@ TRV_DIRECTORY_IMAGE *TRV_STORAGE_VIEW::FindDirectoryImage(std::uint32_t inode) c
 
 int TRV_STORAGE_VIEW::ReadBlockBytes(std::uint16_t block, std::uint8_t *bytes)
 {
-    if (!IsBlockInMemory(block)) return ReadRaw(BlockPosition(block), bytes, TRV_BLOCK_SIZE);
+    // A directory's blocks lie all over the file, each among other objects' blocks: they
+    // are read past the file's cache, which would hold all around them.
+    if (!IsBlockInMemory(block)) return file ? file->ReadPassing(BlockPosition(block), bytes, TRV_BLOCK_SIZE) : TRV_EBADF;
     const std::uint8_t *held = LockBlock(block);
     if (!held) return error ? error : static_cast<int>(TRV_EINVAL);
     std::memcpy(bytes, held, TRV_BLOCK_SIZE);
@@ -67,30 +69,32 @@ bool TRV_STORAGE_VIEW::GrowDirectoryImage(TRV_DIRECTORY_IMAGE &image, std::uint1
     return true;
 }
 
-TRV_DIRECTORY_IMAGE *TRV_STORAGE::MakeDirectoryImage(TRV_STORED_OBJECT_VIEW &directoryObject)
+TRV_DIRECTORY_IMAGE *TRV_STORAGE_VIEW::MakeDirectoryImage(TRV_STORED_OBJECT_VIEW &directoryObject)
 {
+    if (!IsWritable()) return nullptr;
     TRV_OPEN_INODE *entry = directoryObject.OpenInodeEntry();
     if (!entry) return nullptr;
     if (entry->image) return entry->image;
     const std::uint32_t size = entry->record.size;
-    if (size == 0 || size < directoryImageSetting) return nullptr;
+    if (size == 0 || size < TRV_STORAGE::directoryImageSetting) return nullptr;
     const std::uint32_t count = (size + TRV_BLOCK_SIZE - 1) / TRV_BLOCK_SIZE;
     try
     {
+        // Block by block: a damaged size fails at its first missing block, not with all
+        // the memory it names.
         auto image = std::make_unique<TRV_DIRECTORY_IMAGE>();
-        image->bytes.resize(std::size_t(count) * TRV_BLOCK_SIZE);
-        image->blocks.resize(count);
-        image->changed.assign(count, false);
         for (std::uint32_t logical = 0; logical < count; logical++)
         {
-            // A block missing (never written) or that cannot be found: the records move in
-            // their blocks, which says what fails.
+            // A block missing (never written) or that cannot be found: the directory stays
+            // in its blocks, where reading it says what fails.
             bool failed = false;
             const std::uint16_t block = directoryObject.LookupBlock(logical, false, failed);
             if (failed || !block) return nullptr;
+            image->bytes.resize(image->bytes.size() + TRV_BLOCK_SIZE);
             if (ReadBlockBytes(block, image->bytes.data() + std::size_t(logical) * TRV_BLOCK_SIZE) != 0) return nullptr;
-            image->blocks[logical] = block;
+            image->blocks.push_back(block);
         }
+        image->changed.assign(count, false);
         TRV_DIRECTORY_IMAGE *made = image.get();
         directoryImages[entry->inode] = std::move(image);
         entry->image = made;

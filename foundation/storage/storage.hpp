@@ -211,8 +211,11 @@ protected:
     bool HasDirectoryIndex(std::uint32_t inode) const;
     void NoteDirectoryIndex(std::uint32_t inode, bool held);
 
-    // The images of directories (TRV_STORAGE makes them). A block's bytes go through the
-    // block cache when it holds the block, else straight to the file: 0 or the error.
+    // The images of directories, of a storage that writes. The image of the directory
+    // object, made when it is large enough and has every block up to its size; null when
+    // it is not held so. A block's bytes go through the block cache when it holds the
+    // block, else straight to the file: 0 or the error.
+    TRV_DIRECTORY_IMAGE *MakeDirectoryImage(TRV_STORED_OBJECT_VIEW &directoryObject);
     TRV_DIRECTORY_IMAGE *FindDirectoryImage(std::uint32_t inode) const;
     int ReadBlockBytes(std::uint16_t block, std::uint8_t *bytes);
     int WriteBlockBytes(std::uint16_t block, const std::uint8_t *bytes);
@@ -318,8 +321,9 @@ public:
 
     const std::u16string &TempName() const { return tempName; }
 
-    // Directories of at least this many bytes are held in memory once a record is cut
-    // from them (TRV_DIRECTORY_IMAGE); smaller ones move their records in their blocks.
+    // Directories of at least this many bytes are held in memory once a record is looked
+    // up or cut in them (TRV_DIRECTORY_IMAGE); smaller ones move their records in their
+    // blocks.
     static std::uint32_t directoryImageSetting;
 
 protected:
@@ -341,9 +345,6 @@ protected:
                      std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
     int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                   std::uint32_t recordSize);
-    // The image of the directory object, made when it is large enough and has every block
-    // up to its size; null when it is not held so.
-    TRV_DIRECTORY_IMAGE *MakeDirectoryImage(TRV_STORED_OBJECT_VIEW &directoryObject);
     // The first steps of Commit and CommitAs: whether a commit may go on (the storage has
     // no error, or only a failed commit's), and the working copy made complete (0 or -1).
     bool TakeCommitRetry();

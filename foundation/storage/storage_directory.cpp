@@ -347,6 +347,13 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         const std::uint32_t position = directoryObject.position;
         const std::int16_t objectError = directoryObject.error;
         const std::int16_t storageError = error;
+        // A large directory of a storage that writes is read whole once, for its records
+        // to be cut and appended in memory.
+        if (!MakeDirectoryImage(directoryObject))
+        {
+            directoryObject.error = objectError;
+            error = storageError;
+        }
         std::uint32_t held = 0;
         directoryObject.position = 0;
         while (index->Usable())

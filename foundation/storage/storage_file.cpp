@@ -269,9 +269,18 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t inde
 
 int TRV_CACHED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
+    return ReadPieces(position, static_cast<std::uint8_t *>(buffer), count, count <= LARGEST_LOADING_READ);
+}
+
+int TRV_CACHED_STORAGE_FILE::ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count)
+{
+    return ReadPieces(position, static_cast<std::uint8_t *>(buffer), count, false);
+}
+
+int TRV_CACHED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load)
+{
     if (position > length || length - position < count) return TRV_EINVAL;
     operations++;
-    auto *out = static_cast<std::uint8_t *>(buffer);
     const std::uint64_t end = position + count;
     for (std::uint64_t at = position; at < end;)
     {
@@ -279,7 +288,7 @@ int TRV_CACHED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uin
         const auto offset = static_cast<std::uint32_t>(at % CHUNK_SIZE);
         const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
         CHUNK *chunk = Held(index);
-        if (!chunk && count <= LARGEST_LOADING_READ)
+        if (!chunk && load)
         {
             int result = 0;
             chunk = Load(index, result);

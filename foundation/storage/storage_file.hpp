@@ -43,6 +43,12 @@ public:
     virtual int Reserve(std::uint64_t from, std::uint64_t to) = 0;
     // Makes this empty file a copy of every byte of from: 0 or the library's error number.
     virtual int CopyFrom(TRV_STORAGE_FILE &from);
+    // Read, for bytes read once on a way through the file: a layer in between gives what
+    // it holds, and keeps nothing more of them.
+    virtual int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count)
+    {
+        return Read(position, buffer, count);
+    }
 };
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
@@ -113,6 +119,7 @@ public:
     TRV_CACHED_STORAGE_FILE &operator=(const TRV_CACHED_STORAGE_FILE &) = delete;
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
+    int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     std::uint64_t Length() override { return length; }
     // The chunks holding changed bytes, in file order, each in one write; a chunk is clean
@@ -159,6 +166,8 @@ private:
     // A new chunk at index, zero from zeroFrom on (the bytes before are the caller's to fill).
     CHUNK *MakeChunk(std::uint64_t index, std::uint32_t zeroFrom = 0);
     void DropChunk(std::uint64_t index);
+    // The reads: chunks not held are loaded when load is set, else read past.
+    int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);
     // Drops the unchanged chunk used longest ago, unless the current operation uses it.
     void DropLeastUsed();
     static void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);

@@ -159,6 +159,22 @@ TEST(CachedStorageFile, BeyondTheMostHeldTheUnchangedChunkUsedLongestAgoGoes)
     EXPECT_EQ(cached.beneath->Bytes(), expected);
 }
 
+TEST(CachedStorageFile, ReadsOnTheWayThroughKeepNothingAndSeeTheChanges)
+{
+    std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
+    CACHED cached(expected);
+    const std::string a(10, 'a');
+    ASSERT_EQ(cached.file->Write(CHUNK + 100, a.data(), 10), 0);
+    std::memcpy(expected.data() + CHUNK + 100, a.data(), 10);
+    std::string bytes(256, '\0');
+    for (std::uint64_t position : {std::uint64_t(CHUNK), std::uint64_t(3 * CHUNK + 17), std::uint64_t(2 * CHUNK - 128)})
+    {
+        ASSERT_EQ(cached.file->ReadPassing(position, bytes.data(), 256), 0);
+        EXPECT_EQ(bytes, Slice(expected, position, 256)) << position;
+    }
+    EXPECT_EQ(cached.file->HeldChunks(), 1u) << "the changed chunk alone";
+}
+
 TEST(CachedStorageFile, AWriteOutFailingHalfWayKeepsWhatItCouldNotWrite)
 {
     std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
