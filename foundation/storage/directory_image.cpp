@@ -21,7 +21,7 @@ TRV_DIRECTORY_IMAGE *TRV_STORAGE_VIEW::FindDirectoryImage(std::uint32_t inode) c
 int TRV_STORAGE_VIEW::ReadBlockBytes(std::uint16_t block, std::uint8_t *bytes)
 {
     // A directory's blocks lie all over the file, each among other objects' blocks: they
-    // are read past the file's cache, which would hold all around them.
+    // are read and written past the file's cache, which would hold all around them.
     if (!IsBlockInMemory(block)) return file ? file->ReadPassing(BlockPosition(block), bytes, TRV_BLOCK_SIZE) : TRV_EBADF;
     const std::uint8_t *held = LockBlock(block);
     if (!held) return error ? error : static_cast<int>(TRV_EINVAL);
@@ -32,7 +32,9 @@ int TRV_STORAGE_VIEW::ReadBlockBytes(std::uint16_t block, std::uint8_t *bytes)
 
 int TRV_STORAGE_VIEW::WriteBlockBytes(std::uint16_t block, const std::uint8_t *bytes)
 {
-    if (!IsBlockInMemory(block)) return WriteRaw(BlockPosition(block), bytes, TRV_BLOCK_SIZE);
+    if (!file) return TRV_EBADF;
+    if (!IsWritable()) return TRV_EACCES;
+    if (!IsBlockInMemory(block)) return file->WritePassing(BlockPosition(block), bytes, TRV_BLOCK_SIZE);
     std::uint8_t *held = LockBlock(block);
     if (!held) return error ? error : static_cast<int>(TRV_EINVAL);
     std::memcpy(held, bytes, TRV_BLOCK_SIZE);

@@ -436,6 +436,14 @@ int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
     return 0;
 }
 
+int TRV_CACHED_STORAGE_FILE::WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count)
+{
+    // Bytes that lengthen the file take their room as any write does.
+    if (count == 0 || position + count > length) return Write(position, buffer, count);
+    operations++;
+    return WriteThrough(position, static_cast<const std::uint8_t *>(buffer), count);
+}
+
 int TRV_CACHED_STORAGE_FILE::WriteOut()
 {
     for (std::uint64_t index = 0; index < chunks.size(); index++)
@@ -464,6 +472,14 @@ int TRV_CACHED_STORAGE_FILE::WriteOut()
         if (int result = beneath->Truncate(length)) return result;
         reserved = length;
         overlong = false;
+    }
+    // The chunks that held changes are like any other now.
+    operations++;
+    while (heldCount > MOST_HELD)
+    {
+        const std::size_t before = heldCount;
+        DropLeastUsed();
+        if (heldCount == before) break;
     }
     return 0;
 }

@@ -49,6 +49,12 @@ public:
     {
         return Read(position, buffer, count);
     }
+    // Write, the same way: what a layer in between holds changes, the rest goes to the
+    // file at once.
+    virtual int WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count)
+    {
+        return Write(position, buffer, count);
+    }
 };
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
@@ -121,9 +127,11 @@ public:
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    int WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     std::uint64_t Length() override { return length; }
     // The chunks holding changed bytes, in file order, each in one write; a chunk is clean
-    // only once its write succeeded. Then the reserve is cut off.
+    // only once its write succeeded. Then the reserve is cut off, and the chunks beyond
+    // MOST_HELD go.
     int WriteOut() override;
     int Flush() override;
     int Truncate(std::uint64_t length) override;
