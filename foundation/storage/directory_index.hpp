@@ -1,8 +1,8 @@
 // Where each name's record starts in one directory, and what it holds: the lookup of a
-// name costs the same in a directory of ten entries and of ten thousand. A storage keeps
-// one per directory it has looked names up in, built from the directory's bytes at the
-// first lookup, and drops it whenever those bytes change in a way the index does not
-// follow.
+// name costs about the same in a directory of ten entries and of ten thousand. A storage
+// keeps one for each of the directories it has looked names up in last, built from the
+// directory's bytes at the first lookup, and drops it whenever those bytes change in a
+// way the index does not follow.
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -32,6 +32,9 @@ public:
     static std::unique_ptr<TRV_DIRECTORY_INDEX> Build(const std::uint8_t *bytes, std::uint32_t length);
     // Not usable: no record is known.
     static std::unique_ptr<TRV_DIRECTORY_INDEX> Unusable();
+
+    // When its storage last looked a name up in it.
+    std::uint64_t used = 0;
 
     bool Usable() const { return usable; }
     void MakeUnusable() { usable = false; }

@@ -320,12 +320,16 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
     // change that slipped past, and is not believed.
     auto believed = [size](const TRV_DIRECTORY_INDEX *index) { return !index->Usable() || index->End() == size; };
     if (lastIndex && lastIndexInode == inode && lastIndexChanges == directoryChanges && believed(lastIndex))
+    {
+        lastIndex->used = ++indexUses;
         return lastIndex;
+    }
     auto remember = [&](TRV_DIRECTORY_INDEX *index)
     {
         lastIndex = index;
         lastIndexInode = inode;
         lastIndexChanges = directoryChanges;
+        index->used = ++indexUses;
         return index;
     };
     const auto found = directoryIndexes.find(inode);
@@ -378,12 +382,27 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         TRV_DIRECTORY_INDEX *kept = index.get();
         directoryIndexes[inode] = std::move(index);
         NoteDirectoryIndex(inode, true);
+        if (directoryIndexes.size() > MOST_INDEXES) ForgetLeastUsedIndex(inode);
         return remember(kept);
     }
     catch (const std::bad_alloc &)
     {
         return nullptr;
     }
+}
+
+void TRV_STORAGE_VIEW::ForgetLeastUsedIndex(std::uint32_t keep)
+{
+    // A scan of the few kept, against the reading of a directory that came before.
+    const TRV_DIRECTORY_INDEX *least = nullptr;
+    std::uint32_t victim = 0;
+    for (const auto &[inode, index] : directoryIndexes)
+        if (inode != keep && (!least || index->used < least->used))
+        {
+            least = index.get();
+            victim = inode;
+        }
+    if (least) ForgetDirectoryIndex(victim);
 }
 
 bool TRV_STORAGE_VIEW::HasDirectoryIndex(std::uint32_t inode) const

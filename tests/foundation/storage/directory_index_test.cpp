@@ -378,6 +378,40 @@ TEST_F(DirectoryIndexInStorage, ManyThousandEntriesAreFoundAsTheScanFindsThem)
     EXPECT_EQ(ReadObject(reopened, u"~D~L" + Name(2)), "v");
 }
 
+// A storage that tells how many indexes it keeps.
+class COUNTING_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    std::size_t Indexes() const { return directoryIndexes.size(); }
+    static constexpr std::size_t MOST = MOST_INDEXES;
+};
+
+TEST_F(DirectoryIndexInStorage, OnlyTheIndexesOfTheDirectoriesUsedLastAreKept)
+{
+    constexpr int DIRECTORIES = 3 * static_cast<int>(COUNTING_STORAGE::MOST);
+    COUNTING_STORAGE storage(u"many", TRV_OPEN_MEMORY);
+    auto directory = [](int d) { return u"~D" + WidenPath(std::to_string(d)); };
+    for (int d = 0; d < DIRECTORIES; d++)
+    {
+        ASSERT_EQ(storage.MakeDirectory(directory(d).c_str()), 0);
+        for (int i = 0; i < 5; i++)
+            ASSERT_TRUE(WriteObject(storage, directory(d) + u"~" + Name(i), std::to_string(d)));
+    }
+    // Round after round through every directory, and one directory used all along.
+    for (int round = 0; round < 2; round++)
+        for (int d = 0; d < DIRECTORIES; d++)
+        {
+            ASSERT_EQ(ReadObject(storage, directory(d) + u"~" + Name(d % 5)), std::to_string(d));
+            ASSERT_EQ(ReadObject(storage, directory(0) + u"~" + Name(4)), "0");
+            EXPECT_EQ(ReadObject(storage, directory(d) + u"~" + Name(5)), "<error 2>");
+            EXPECT_LE(storage.Indexes(), COUNTING_STORAGE::MOST);
+        }
+    ExpectLookupsAsTheScan(storage, directory(0), {Name(5)});
+    ExpectLookupsAsTheScan(storage, directory(DIRECTORIES - 1), {Name(5)});
+    ExpectLookupsAsTheScan(storage, u"~", {u"D"});
+}
+
 TEST_F(DirectoryIndexInStorage, RawWritesIntoADirectoryAreSeenAtOnce)
 {
     OPEN_STORAGE storage(u"raw", TRV_OPEN_MEMORY);
