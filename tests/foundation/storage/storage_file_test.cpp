@@ -175,6 +175,35 @@ TEST(CachedStorageFile, ReadsOnTheWayThroughKeepNothingAndSeeTheChanges)
     EXPECT_EQ(cached.file->HeldChunks(), 1u) << "the changed chunk alone";
 }
 
+TEST(CachedStorageFile, WritesOnTheWayThroughChangeWhatIsHeldAndTheFile)
+{
+    constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
+    std::vector<std::uint8_t> expected = Pattern((MOST + 4) * CHUNK);
+    CACHED cached(expected);
+    EXPECT_EQ(cached.Read(10, 16), Slice(expected, 10, 16));
+    const std::string a(256, 'a');
+    for (std::uint64_t position : {std::uint64_t(0), std::uint64_t(3 * CHUNK + 256)})
+    {
+        ASSERT_EQ(cached.file->WritePassing(position, a.data(), 256), 0);
+        std::memcpy(expected.data() + position, a.data(), 256);
+    }
+    EXPECT_EQ(cached.beneath->writes, (std::vector<std::uint64_t>{0, 3 * CHUNK + 256})) << "at once";
+    EXPECT_EQ(cached.file->HeldChunks(), 1u);
+    EXPECT_EQ(cached.Read(0, 300), Slice(expected, 0, 300)) << "the chunk held sees it";
+
+    // Changes in more chunks than are held unchanged: all stay until WriteOut, then the
+    // ones beyond the most held go.
+    for (std::size_t chunk = 0; chunk < MOST + 4; chunk++)
+    {
+        ASSERT_EQ(cached.file->Write(chunk * CHUNK + 512, a.data(), 100), 0);
+        std::memcpy(expected.data() + chunk * CHUNK + 512, a.data(), 100);
+    }
+    EXPECT_EQ(cached.file->HeldChunks(), MOST + 4);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.file->HeldChunks(), MOST);
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
 TEST(CachedStorageFile, AWriteOutFailingHalfWayKeepsWhatItCouldNotWrite)
 {
     std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
