@@ -621,21 +621,8 @@ public:
 
         std::printf("\nTime per object in one directory, library (goal: the largest within 1.5 times 1,000's)\n");
         for (const char *what : {"CreateAndCommit", "ReopenAndRead"})
-        {
-            std::printf("  %-16s", what);
-            const double *smallest = nullptr;
-            for (int objects : ONE_DIRECTORY_SIZES)
-                if (const double *time = Find(LIBRARY + OneDirectoryName(what, objects)))
-                {
-                    std::printf("  %6s: %6.2f us", Thousands(objects).c_str(), *time / objects * 1e6);
-                    if (!smallest)
-                        smallest = time;
-                    else if (objects == ONE_DIRECTORY_SIZES[std::size(ONE_DIRECTORY_SIZES) - 1])
-                        std::printf("  (%.2f times %s's)", (*time / objects) / (*smallest / ONE_DIRECTORY_SIZES[0]),
-                                    Thousands(ONE_DIRECTORY_SIZES[0]).c_str());
-                }
-            std::printf("\n");
-        }
+            PrintTimePerItem(what, ONE_DIRECTORY_SIZES,
+                             [what](int objects) { return LIBRARY + OneDirectoryName(what, objects); });
 
         const double *commit = Find(LIBRARY + Spread("CommitAlone")), *copy = Find("Storage/Copy/10000in100");
         if (commit && copy)
@@ -643,22 +630,30 @@ public:
                         "10,000 objects in 100 directories, a tenth rewritten, 3 backups", *commit / *copy,
                         *commit * 1e3, *copy * 1e3);
 
-        std::printf("\nTime per window loaded and stored again (goal: 2,000's within 1.2 times 100's)\n ");
-        const double *fewest = nullptr;
-        for (int windows : WINDOW_COUNTS)
-            if (const double *time = Find(WindowsName(windows)))
+        std::printf("\nTime per window loaded and stored again (goal: 2,000's within 1.2 times 100's)\n");
+        PrintTimePerItem("LoadAndStore", WINDOW_COUNTS, WindowsName);
+    }
+
+private:
+    // A line of the time per item of the runs of the given numbers of items, named by
+    // name(count), and the last one's over the first one's.
+    template <std::size_t N, typename NAME>
+    void PrintTimePerItem(const char *label, const int (&counts)[N], NAME name) const
+    {
+        std::printf("  %-16s", label);
+        const double *first = nullptr;
+        for (int count : counts)
+            if (const double *time = Find(name(count)))
             {
-                std::printf("  %6s: %7.2f us", Thousands(windows).c_str(), *time / windows * 1e6);
-                if (!fewest)
-                    fewest = time;
-                else if (windows == WINDOW_COUNTS[std::size(WINDOW_COUNTS) - 1])
-                    std::printf("  (%.2f times %s's)", (*time / windows) / (*fewest / WINDOW_COUNTS[0]),
-                                Thousands(WINDOW_COUNTS[0]).c_str());
+                std::printf("  %6s: %6.2f us", Thousands(count).c_str(), *time / count * 1e6);
+                if (!first)
+                    first = time;
+                else if (count == counts[N - 1])
+                    std::printf("  (%.2f times %s's)", (*time / count) / (*first / counts[0]), Thousands(counts[0]).c_str());
             }
         std::printf("\n");
     }
 
-private:
     static double TimeUnitSeconds(benchmark::TimeUnit unit)
     {
         switch (unit)

@@ -11,11 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -95,15 +93,7 @@ protected:
         EXPECT_EQ(ReadObject(storage, u"~D~" + Name(5)), "replaced");
 
         // A commit that cannot write the new file keeps every change for the next one.
-        struct FULL
-        {
-            static int Disk(int handle, std::int64_t position, std::int64_t count)
-            {
-                struct stat status;
-                return ::fstat(handle, &status) == 0 && position + count > status.st_size ? ENOSPC : 0;
-            }
-        };
-        OsSetWriteRefusal(FULL::Disk);
+        OsSetWriteRefusal(FullDisk);
         commit(-1);
         OsSetWriteRefusal(nullptr);
         storage.error = 0;

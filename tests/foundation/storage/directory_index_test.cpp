@@ -13,7 +13,6 @@
 
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -354,15 +353,7 @@ TEST_F(DirectoryIndexInStorage, ManyThousandEntriesAreFoundAsTheScanFindsThem)
     EXPECT_EQ(ReadObject(storage, u"~D~R" + Name(1)), "v");
 
     // A failed commit changes nothing that lookups see; the reopened file gives the same.
-    struct FULL
-    {
-        static int Disk(int handle, std::int64_t position, std::int64_t count)
-        {
-            struct stat status;
-            return ::fstat(handle, &status) == 0 && position + count > status.st_size ? ENOSPC : 0;
-        }
-    };
-    OsSetWriteRefusal(FULL::Disk);
+    OsSetWriteRefusal(FullDisk);
     EXPECT_EQ(storage.Commit(0), -1);
     OsSetWriteRefusal(nullptr);
     EXPECT_EQ(storage.error, TRV_ENOSPC);
