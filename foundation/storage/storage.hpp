@@ -49,15 +49,17 @@ struct TRV_OPEN_INODE
     std::uint16_t wordB = 0;
     // The record differs from the file's copy; written back when the last user leaves.
     bool recordChanged = false;
-    // The inode's bytes held in memory (a directory records were cut from), or null.
+    // The inode's bytes held in memory (a large directory of a storage that writes), or
+    // null.
     TRV_DIRECTORY_IMAGE *image = nullptr;
 };
 
-// The bytes of a directory held whole in memory once a record is cut from it: a cut moves
-// the later records down in memory at once, where each of their blocks would be read and
-// written again. Whole blocks from the start of the object, with no block missing among
-// them, the file block of each, and which of them changed since they were last written:
-// they reach the file at WriteBack. The blocks are taken as they would be without it.
+// The bytes of a large directory held whole in memory once a name is looked up or a record
+// cut in it: a cut moves the later records down in memory at once, where each of their
+// blocks would be read and written again. Whole blocks from the start of the object, with
+// no block missing among them, the file block of each, and which of them changed since
+// they were last written: they reach the file at WriteBack. The blocks are taken as they
+// would be without it.
 struct TRV_DIRECTORY_IMAGE
 {
     std::vector<std::uint8_t> bytes;
