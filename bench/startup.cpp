@@ -1,7 +1,9 @@
 // Start-up of an application on the terminal: the README's minimal application (a window
 // with a field and a button) launched in a tmux pane, timed from the moment it is
 // started to the moment its first frame (the window) has reached the terminal, and its
-// resident memory once it rests.
+// resident memory once it rests. Then the editor the same way, with an empty resource
+// file and with one of 2,000 windows: its resident memory at rest with the large file
+// over its memory with the empty one is printed at the end.
 //
 // The pane runs this program again with --stamp: it notes the monotonic clock and then
 // becomes the application (exec), so that the time counts the application alone, not
@@ -11,6 +13,7 @@
 //
 //   ./build.sh bench Startup
 #include "tests/platform/host/tmux_fixture.hpp"
+#include "window_file.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +32,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -66,9 +71,23 @@ fs::path Application()
     return Self().parent_path().parent_path() / "examples" / "hello";
 }
 
+fs::path Editor()
+{
+    return Self().parent_path().parent_path() / "torv";
+}
+
+// What one launch runs and waits for: the program and its arguments, a text of its first
+// frame, and how long it is left to rest before its memory is read.
+struct LAUNCH
+{
+    std::vector<std::string> command;
+    std::string frameText;
+    int restMilliseconds;
+};
+
 // One launch: the application in a fresh pane, until its window is on the terminal.
 // False when it did not come.
-bool Launch(TMUX_SESSION &tmux, int round, double &seconds, long &residentKilobytes)
+bool Launch(TMUX_SESSION &tmux, int round, const LAUNCH &launch, double &seconds, long &residentKilobytes)
 {
     const fs::path fifo = tmux.directory / ("output" + std::to_string(round));
     const fs::path stamp = tmux.directory / ("stamp" + std::to_string(round));
@@ -77,9 +96,10 @@ bool Launch(TMUX_SESSION &tmux, int round, double &seconds, long &residentKiloby
     const std::string environment =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color TORV_PATH=" +
         Quoted((Self().parent_path().parent_path() / "data").string());
-    const std::string command = "sleep 0.2; exec " + environment + " " + Quoted(Self().string()) + " " +
-                                STAMP_FLAG + " " + Quoted(stamp.string()) + " " +
-                                Quoted(Application().string());
+    std::string command = "sleep 0.2; exec " + environment + " " + Quoted(Self().string()) + " " + STAMP_FLAG +
+                          " " + Quoted(stamp.string());
+    for (const std::string &word : launch.command)
+        command += " " + Quoted(word);
     if (tmux.Tmux("new-window -d -t bench -n run" + std::to_string(round) + " " + Quoted(command)) != 0)
         return false;
     tmux.Tmux("pipe-pane -t bench:run" + std::to_string(round) + " -o " +
@@ -88,9 +108,9 @@ bool Launch(TMUX_SESSION &tmux, int round, double &seconds, long &residentKiloby
     if (reader < 0) return false;
     std::string output;
     double arrived = 0;
-    // The window's field label is drawn with it; the frame goes out in one write.
+    // The text is drawn with the frame, which goes out in one write.
     const double deadline = Now() + 10;
-    while (Now() < deadline && output.find("Name:") == std::string::npos)
+    while (Now() < deadline && output.find(launch.frameText) == std::string::npos)
     {
         pollfd watched = {reader, POLLIN, 0};
         if (::poll(&watched, 1, 100) <= 0) continue;
@@ -101,9 +121,9 @@ bool Launch(TMUX_SESSION &tmux, int round, double &seconds, long &residentKiloby
         output.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(reader);
-    if (output.find("Name:") == std::string::npos) return false;
+    if (output.find(launch.frameText) == std::string::npos) return false;
     // At rest: the window shown, nothing to do.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(launch.restMilliseconds));
     std::istringstream noted(ReadFile(stamp));
     double started = 0;
     long pid = 0;
@@ -115,28 +135,41 @@ bool Launch(TMUX_SESSION &tmux, int round, double &seconds, long &residentKiloby
     return true;
 }
 
-void BM_Startup_MinimalApplication(benchmark::State &state)
+// Launches the program of launch once per iteration; the resident memory of every launch
+// goes to residents. The counter "rss_kb" is the last one's.
+void LaunchEach(benchmark::State &state, TMUX_SESSION &tmux, const LAUNCH &launch, std::vector<long> &residents)
 {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
-    {
-        state.SkipWithError("tmux is not installed");
-        return;
-    }
-    TMUX_SESSION tmux;
     tmux.Tmux("-f /dev/null new-session -d -s bench -x 80 -y 25");
     int round = 0;
     long resident = 0;
     for (auto _ : state)
     {
         double seconds = 0;
-        if (!Launch(tmux, round++, seconds, resident))
+        if (!Launch(tmux, round++, launch, seconds, resident))
         {
             state.SkipWithError("the application's window did not come");
             return;
         }
+        residents.push_back(resident);
         state.SetIterationTime(seconds);
     }
     state.counters["rss_kb"] = static_cast<double>(resident);
+}
+
+bool HasTmux(benchmark::State &state)
+{
+    if (std::system("command -v tmux >/dev/null 2>&1") == 0) return true;
+    state.SkipWithError("tmux is not installed");
+    return false;
+}
+
+void BM_Startup_MinimalApplication(benchmark::State &state)
+{
+    if (!HasTmux(state)) return;
+    TMUX_SESSION tmux;
+    std::vector<long> residents;
+    // The window's field label is drawn with it.
+    LaunchEach(state, tmux, LAUNCH{{Application().string()}, "Name:", 300}, residents);
 }
 BENCHMARK(BM_Startup_MinimalApplication)
     ->UseManualTime()
@@ -145,25 +178,72 @@ BENCHMARK(BM_Startup_MinimalApplication)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true);
 
+// The editor's resident memory at rest, by the number of windows in the file it opened.
+constexpr int EDITOR_FILES[] = {0, 2000};
+std::vector<long> editorResidents[std::size(EDITOR_FILES)];
+
+// The editor on the terminal with a resource file of state.range(0) windows (0: an empty
+// file), until its main window with the file's name is up; it then rests for a second.
+void BM_Startup_Editor(benchmark::State &state)
+{
+    if (!HasTmux(state)) return;
+    TMUX_SESSION tmux;
+    const int windows = static_cast<int>(state.range(0));
+    const fs::path file = tmux.directory / ("windows" + std::to_string(windows) + ".dat");
+    if (!window_file::WriteWindowFile(WidenPath(file.string()), windows))
+    {
+        state.SkipWithError("the resource file could not be written");
+        return;
+    }
+    const auto which = static_cast<std::size_t>(std::find(std::begin(EDITOR_FILES), std::end(EDITOR_FILES), windows) -
+                                                std::begin(EDITOR_FILES));
+    LaunchEach(state, tmux, LAUNCH{{Editor().string(), "-t", file.string()}, file.filename().string(), 1000},
+               editorResidents[which]);
+}
+BENCHMARK(BM_Startup_Editor)
+    ->Arg(EDITOR_FILES[0])
+    ->Arg(EDITOR_FILES[1])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+long Median(std::vector<long> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void PrintEditorMemory()
+{
+    const long empty = Median(editorResidents[0]), full = Median(editorResidents[1]);
+    if (empty <= 0 || full <= 0) return;
+    std::printf("\nThe editor's resident memory at rest, median (goal: 2,000 windows within 1.2 times the empty file)\n"
+                "  empty file: %ld KiB  2,000 windows: %ld KiB  (%.2f times the empty file's)\n",
+                empty, full, static_cast<double>(full) / static_cast<double>(empty));
+}
+
 } // namespace
 
-// With --stamp FILE PROGRAM: notes the clock and the process id in FILE, then becomes
-// PROGRAM. Otherwise the benchmarks.
+// With --stamp FILE PROGRAM [ARGUMENT...]: notes the clock and the process id in FILE, then
+// becomes PROGRAM with its arguments. Otherwise the benchmarks.
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], STAMP_FLAG) == 0)
+    if (argc >= 4 && std::strcmp(argv[1], STAMP_FLAG) == 0)
     {
         if (std::FILE *file = std::fopen(argv[2], "w"))
         {
             std::fprintf(file, "%.9f %ld\n", Now(), static_cast<long>(::getpid()));
             std::fclose(file);
         }
-        char *arguments[] = {argv[3], nullptr};
-        ::execv(argv[3], arguments);
+        ::execv(argv[3], argv + 3);
         return 127;
     }
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
+    PrintEditorMemory();
     ::benchmark::Shutdown();
     return 0;
 }

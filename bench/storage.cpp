@@ -10,8 +10,10 @@
 //   - 1,000, 10,000 and 17,000 objects in one directory: created and committed; reopened
 //     and read whole by name. 17,000 is near the most a file holds (17,696 inodes).
 //   - The commit alone of a tenth rewritten, against copying the file with a sync.
+//   - Files of 100, 1,000 and 2,000 windows of 20 objects (the library alone): opened for
+//     change, every window loaded by name and stored again.
 // At the end each library time is printed over its SQLite time, with the time per object
-// in one directory and the commit over the copy.
+// in one directory, the commit over the copy, and the time per window.
 //
 // Sections:
 //   [1] Scratch files and contents
@@ -19,10 +21,12 @@
 //   [3] SQLite's work
 //   [4] The workloads on either side
 //   [5] Copying the file
-//   [6] The ratios
+//   [6] Windows
+//   [7] The ratios
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
+#include "window_file.hpp"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -470,7 +474,48 @@ void CopyTheFile(benchmark::State &state, LAYOUT layout)
         }
 }
 
-// [6] The ratios --------------------------------------------------------------------------
+// [6] Windows -----------------------------------------------------------------------------
+
+constexpr int WINDOW_COUNTS[] = {100, 1000, 2000};
+
+// The editor's round over a file: opened for change (its working copy made), every window
+// loaded by name and stored again, the changes dropped with the working copy.
+void LoadAndRewriteEveryWindow(benchmark::State &state, int windows)
+{
+    const std::u16string file = Scratch().File16("windows" + std::to_string(windows) + ".dat");
+    if (!window_file::WriteWindowFile(file, windows))
+    {
+        state.SkipWithError("the windows could not be stored");
+        return;
+    }
+    for (auto _ : state)
+    {
+        TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE);
+        for (int index = 0; index < windows && storage.error == 0; index++)
+        {
+            storage.ChangeDirectory(u"~");
+            UIW_WINDOW window(window_file::WindowName(index).c_str(), &storage, nullptr, nullptr, nullptr);
+            if ((window.status & OBJS_READ_ERROR) || !window_file::StoreWindow(storage, window, index))
+            {
+                state.SkipWithError("a window could not be loaded and stored");
+                return;
+            }
+        }
+        if (storage.error != 0)
+        {
+            state.SkipWithError("the storage could not be opened");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * windows);
+}
+
+std::string WindowsName(int windows)
+{
+    return "Storage/Windows/LoadAndRewriteEveryWindow/" + std::to_string(windows);
+}
+
+// [7] The ratios --------------------------------------------------------------------------
 
 // The names of the benchmarks: "Storage/<side>/<workload>".
 const char *const LIBRARY = "Storage/Library/";
@@ -487,7 +532,8 @@ std::string OneDirectoryName(const char *what, int objects)
 }
 
 // Wall-clock time, as the user waits for it, of five runs, whose median counts.
-void Register(const std::string &name, void (*workload)(benchmark::State &, LAYOUT), LAYOUT layout)
+template <typename WORKLOAD>
+void Register(const std::string &name, void (*workload)(benchmark::State &, WORKLOAD), WORKLOAD layout)
 {
     benchmark::RegisterBenchmark(name.c_str(), workload, layout)
         ->Unit(benchmark::kMillisecond)
@@ -518,6 +564,8 @@ void RegisterAll()
     }
     Register(LIBRARY + Spread("CommitAlone"), LibraryCommitAlone, SPREAD);
     Register("Storage/Copy/10000in100", CopyTheFile, SPREAD);
+    for (int windows : WINDOW_COUNTS)
+        Register(WindowsName(windows), LoadAndRewriteEveryWindow, windows);
 }
 
 std::string Thousands(int n)
@@ -573,30 +621,39 @@ public:
 
         std::printf("\nTime per object in one directory, library (goal: the largest within 1.5 times 1,000's)\n");
         for (const char *what : {"CreateAndCommit", "ReopenAndRead"})
-        {
-            std::printf("  %-16s", what);
-            const double *smallest = nullptr;
-            for (int objects : ONE_DIRECTORY_SIZES)
-                if (const double *time = Find(LIBRARY + OneDirectoryName(what, objects)))
-                {
-                    std::printf("  %6s: %6.2f us", Thousands(objects).c_str(), *time / objects * 1e6);
-                    if (!smallest)
-                        smallest = time;
-                    else if (objects == ONE_DIRECTORY_SIZES[std::size(ONE_DIRECTORY_SIZES) - 1])
-                        std::printf("  (%.2f times %s's)", (*time / objects) / (*smallest / ONE_DIRECTORY_SIZES[0]),
-                                    Thousands(ONE_DIRECTORY_SIZES[0]).c_str());
-                }
-            std::printf("\n");
-        }
+            PrintTimePerItem(what, ONE_DIRECTORY_SIZES,
+                             [what](int objects) { return LIBRARY + OneDirectoryName(what, objects); });
 
         const double *commit = Find(LIBRARY + Spread("CommitAlone")), *copy = Find("Storage/Copy/10000in100");
         if (commit && copy)
             std::printf("\nCommit over copying the file with a sync (goal: at most 2.0)\n  %-62s %6.2f  (%.2f ms / %.2f ms)\n",
                         "10,000 objects in 100 directories, a tenth rewritten, 3 backups", *commit / *copy,
                         *commit * 1e3, *copy * 1e3);
+
+        std::printf("\nTime per window loaded and stored again (goal: 2,000's within 1.2 times 100's)\n");
+        PrintTimePerItem("LoadAndStore", WINDOW_COUNTS, WindowsName);
     }
 
 private:
+    // A line of the time per item of the runs of the given numbers of items, named by
+    // name(count), and the last one's over the first one's.
+    template <std::size_t N, typename NAME>
+    void PrintTimePerItem(const char *label, const int (&counts)[N], NAME name) const
+    {
+        std::printf("  %-16s", label);
+        const double *first = nullptr;
+        for (int count : counts)
+            if (const double *time = Find(name(count)))
+            {
+                std::printf("  %6s: %6.2f us", Thousands(count).c_str(), *time / count * 1e6);
+                if (!first)
+                    first = time;
+                else if (count == counts[N - 1])
+                    std::printf("  (%.2f times %s's)", (*time / count) / (*first / counts[0]), Thousands(counts[0]).c_str());
+            }
+        std::printf("\n");
+    }
+
     static double TimeUnitSeconds(benchmark::TimeUnit unit)
     {
         switch (unit)

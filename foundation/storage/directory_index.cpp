@@ -50,6 +50,7 @@ void TRV_DIRECTORY_INDEX::Expect(std::uint32_t size)
         slotCount *= 2;
     if (slotCount > slots.size()) Rehash(slotCount);
     order.reserve(records);
+    sizes.reserve(records + 1);
     store.reserve(records * (sizeof(ENTRY) + 16));
 }
 
@@ -123,9 +124,32 @@ void TRV_DIRECTORY_INDEX::Rehash(std::size_t slotCount)
     std::u16string room;
     for (std::uint32_t key : order)
     {
+        if (key == CUT) continue;
         const std::uint32_t hash = Entry(key).hash;
         SLOT &slot = slots[Probe(NameOf(key, room), hash)];
         if (slot.key == 0) slot = SLOT{hash, key + 1};
+    }
+}
+
+void TRV_DIRECTORY_INDEX::Unslot(std::uint32_t key)
+{
+    // With no name twice, every record has its slot, on its probe from its home.
+    const std::size_t mask = slots.size() - 1;
+    std::size_t gap = Entry(key).hash & mask;
+    while (slots[gap].key != key + 1)
+        gap = (gap + 1) & mask;
+    slots[gap] = SLOT{0, 0};
+    // Later slots of the run move back into the gap where their probe would pass it.
+    for (std::size_t next = (gap + 1) & mask; slots[next].key != 0; next = (next + 1) & mask)
+    {
+        const std::size_t home = slots[next].hash & mask;
+        const bool passesGap = next > gap ? (home <= gap || home > next) : (home <= gap && home > next);
+        if (passesGap)
+        {
+            slots[gap] = slots[next];
+            slots[next] = SLOT{0, 0};
+            gap = next;
+        }
     }
 }
 
@@ -136,6 +160,14 @@ std::uint32_t TRV_DIRECTORY_INDEX::Find(std::u16string_view name) const
     if (slots.empty()) return NOT_FOUND;
     const SLOT &slot = slots[Probe(name, Hash(name))];
     return slot.key == 0 ? NOT_FOUND : slot.key - 1;
+}
+
+std::uint32_t TRV_DIRECTORY_INDEX::Key(std::uint32_t n) const
+{
+    if (cutCount == 0) return order[n];
+    for (std::uint32_t key : order)
+        if (key != CUT && n-- == 0) return key;
+    return NOT_FOUND;
 }
 
 std::uint32_t TRV_DIRECTORY_INDEX::Fill(std::uint32_t key, TRV_DIRECTORY_RECORD &record) const
@@ -156,15 +188,16 @@ std::uint32_t TRV_DIRECTORY_INDEX::Fill(std::uint32_t key, TRV_DIRECTORY_RECORD 
 void TRV_DIRECTORY_INDEX::Append(const TRV_DIRECTORY_RECORD &record, std::u16string_view name, bool whole,
                                  std::uint32_t size)
 {
-    if (4 * slots.size() < 5 * (order.size() + 1)) Rehash(std::max<std::size_t>(16, 2 * slots.size()));
+    if (4 * slots.size() < 5 * (order.size() - cutCount + 1)) Rehash(std::max<std::size_t>(16, 2 * slots.size()));
     const std::uint32_t hash = Hash(name);
-    const ENTRY entry{end,          size,         hash, record.inode, record.objectId, record.wordA, record.wordB,
-                      static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(whole)};
+    const ENTRY entry{static_cast<std::uint32_t>(order.size()), size, hash, record.inode, record.objectId, record.wordA,
+                      record.wordB, static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(whole)};
     const std::size_t at = store.size();
     store.resize(at + sizeof entry + 2 * name.size());
     std::memcpy(store.data() + at, &entry, sizeof entry);
     std::memcpy(store.data() + at + sizeof entry, name.data(), 2 * name.size());
     order.push_back(static_cast<std::uint32_t>(at));
+    PushSize(size);
     SLOT &slot = slots[Probe(name, hash)];
     if (slot.key == 0)
         slot = SLOT{hash, static_cast<std::uint32_t>(at + 1)};
@@ -175,35 +208,89 @@ void TRV_DIRECTORY_INDEX::Append(const TRV_DIRECTORY_RECORD &record, std::u16str
 
 bool TRV_DIRECTORY_INDEX::Cut(std::uint32_t position, std::uint32_t size)
 {
-    if (!usable || repeated || size > end) return false;
-    const auto at = std::lower_bound(order.begin(), order.end(), position,
-                                     [this](std::uint32_t key, std::uint32_t p) { return Entry(key).position < p; });
-    if (at == order.end() || Entry(*at).position != position || Entry(*at).size != size) return false;
-    deadBytes += sizeof(ENTRY) + 2 * std::size_t(Entry(*at).nameLength);
-    for (auto later = order.erase(at); later != order.end(); ++later)
-    {
-        std::uint8_t *field = store.data() + *later + offsetof(ENTRY, position);
-        std::uint32_t held;
-        std::memcpy(&held, field, 4);
-        held -= size;
-        std::memcpy(field, &held, 4);
-    }
+    if (!usable || repeated || size > end || position >= end) return false;
+    const std::size_t place = PlaceAt(position);
+    if (place >= order.size() || order[place] == CUT || StartOf(place) != position ||
+        Entry(order[place]).size != size)
+        return false;
+    Unslot(order[place]);
+    order[place] = CUT;
+    cutCount++;
+    AddSize(place, -static_cast<std::int64_t>(size));
     end -= size;
-    // The entries of cut records stay until they are half of the store: then they go.
-    if (2 * deadBytes > store.size())
-    {
-        std::vector<std::uint8_t> kept;
-        kept.reserve(store.size() - deadBytes);
-        for (std::uint32_t &key : order)
-        {
-            const std::size_t length = sizeof(ENTRY) + 2 * std::size_t(Entry(key).nameLength);
-            const std::uint8_t *from = store.data() + key;
-            key = static_cast<std::uint32_t>(kept.size());
-            kept.insert(kept.end(), from, from + length);
-        }
-        store = std::move(kept);
-        deadBytes = 0;
-    }
-    Rehash(slots.size());
+    // Cut records keep their places, and their entries the store, until they are half of
+    // the records: then both go at once.
+    if (2 * cutCount > order.size()) Compact();
     return true;
+}
+
+void TRV_DIRECTORY_INDEX::Compact()
+{
+    std::vector<std::uint8_t> kept;
+    kept.reserve(store.size());
+    std::vector<std::uint32_t> keys;
+    keys.reserve(order.size() - cutCount);
+    for (std::uint32_t key : order)
+    {
+        if (key == CUT) continue;
+        const std::size_t length = sizeof(ENTRY) + 2 * std::size_t(Entry(key).nameLength);
+        const auto moved = static_cast<std::uint32_t>(kept.size());
+        kept.insert(kept.end(), store.data() + key, store.data() + key + length);
+        const auto place = static_cast<std::uint32_t>(keys.size());
+        std::memcpy(kept.data() + moved + offsetof(ENTRY, place), &place, sizeof place);
+        keys.push_back(moved);
+    }
+    store = std::move(kept);
+    order = std::move(keys);
+    cutCount = 0;
+    sizes.assign(1, 0);
+    for (std::uint32_t key : order)
+        PushSize(Entry(key).size);
+    // The keys have changed with the store.
+    Rehash(slots.size());
+}
+
+// The places' sizes ------------------------------------------------------------------------
+
+// A Fenwick tree over the places: sizes[i] holds the sizes of the places (i - lowest bit
+// of i, i], counted from 1, so that a record's start, a change of a size and the place at
+// a position each take O(log n) steps.
+
+std::uint32_t TRV_DIRECTORY_INDEX::StartOf(std::size_t place) const
+{
+    std::uint64_t sum = 0;
+    for (std::size_t i = place; i > 0; i &= i - 1)
+        sum += sizes[i];
+    return static_cast<std::uint32_t>(sum);
+}
+
+void TRV_DIRECTORY_INDEX::AddSize(std::size_t place, std::int64_t change)
+{
+    for (std::size_t i = place + 1; i < sizes.size(); i += i & (~i + 1))
+        sizes[i] = static_cast<std::uint32_t>(sizes[i] + change);
+}
+
+void TRV_DIRECTORY_INDEX::PushSize(std::uint32_t size)
+{
+    const std::size_t i = sizes.size();
+    const std::size_t low = i & (~i + 1);
+    sizes.push_back(size + StartOf(i - 1) - StartOf(i - low));
+}
+
+std::size_t TRV_DIRECTORY_INDEX::PlaceAt(std::uint32_t position) const
+{
+    // The most places whose sizes add up to position or less: the place after them is the
+    // record that holds position (cut places, of size 0, are passed over).
+    std::size_t place = 0;
+    std::uint64_t remaining = position;
+    std::size_t step = 1;
+    while (2 * step < sizes.size())
+        step *= 2;
+    for (; step > 0; step /= 2)
+        if (place + step < sizes.size() && sizes[place + step] <= remaining)
+        {
+            place += step;
+            remaining -= sizes[place];
+        }
+    return place;
 }

@@ -1,8 +1,8 @@
 // Where each name's record starts in one directory, and what it holds: the lookup of a
-// name costs the same in a directory of ten entries and of ten thousand. A storage keeps
-// one per directory it has looked names up in, built from the directory's bytes at the
-// first lookup, and drops it whenever those bytes change in a way the index does not
-// follow.
+// name costs about the same in a directory of ten entries and of ten thousand. A storage
+// keeps one for each of the directories it has looked names up in last, built from the
+// directory's bytes at the first lookup, and drops it whenever those bytes change in a
+// way the index does not follow.
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -33,20 +33,23 @@ public:
     // Not usable: no record is known.
     static std::unique_ptr<TRV_DIRECTORY_INDEX> Unusable();
 
+    // When its storage last looked a name up in it.
+    std::uint64_t used = 0;
+
     bool Usable() const { return usable; }
     void MakeUnusable() { usable = false; }
     // Records are named by a key, good until the index changes: the key of the first
     // record named name (names compare exactly), or NOT_FOUND.
     std::uint32_t Find(std::u16string_view name) const;
     // The key of the n-th record in file order.
-    std::uint32_t Key(std::uint32_t n) const { return order[n]; }
-    std::uint32_t PositionOf(std::uint32_t key) const { return Entry(key).position; }
+    std::uint32_t Key(std::uint32_t n) const;
+    std::uint32_t PositionOf(std::uint32_t key) const { return StartOf(Entry(key).place); }
     // The record's fields, and its size in bytes; 0 when the index does not hold its name
     // as stored (a name with a zero character in it), which must then be read.
     std::uint32_t Fill(std::uint32_t key, TRV_DIRECTORY_RECORD &record) const;
     // Where the records end: the directory's size.
     std::uint32_t End() const { return end; }
-    std::size_t Count() const { return order.size(); }
+    std::size_t Count() const { return order.size() - cutCount; }
 
     // A record of size bytes was appended at End(); its name as stored is whole when it
     // holds no zero character, else name is the part before the first one.
@@ -61,7 +64,7 @@ private:
     // touches the slot and this, nothing else.
     struct ENTRY
     {
-        std::uint32_t position;
+        std::uint32_t place; // in order
         std::uint32_t size;
         std::uint32_t hash;
         std::uint32_t inode;
@@ -85,12 +88,27 @@ private:
     // The slot of name's first record, or of the empty slot where it would go.
     std::size_t Probe(std::u16string_view name, std::uint32_t hash) const;
     void Rehash(std::size_t slotCount);
+    // Takes the slot of the record out (no name is there twice).
+    void Unslot(std::uint32_t key);
+    // Drops the places and entries of cut records; the keys change.
+    void Compact();
+    // Where the record at place starts; its size changed by change; a new place at the
+    // end; the place of the record that holds position.
+    std::uint32_t StartOf(std::size_t place) const;
+    void AddSize(std::size_t place, std::int64_t change);
+    void PushSize(std::uint32_t size);
+    std::size_t PlaceAt(std::uint32_t position) const;
+
+    static constexpr std::uint32_t CUT = 0xFFFFFFFF;
 
     // The entries, each followed by its name's characters; a record's key is where its
-    // entry starts, and order holds the keys in file order.
+    // entry starts. order holds the keys by place, in file order, CUT for a record cut;
+    // sizes adds up the sizes of the places (a cut place has none), which tells where
+    // each record starts.
     std::vector<std::uint8_t> store;
     std::vector<std::uint32_t> order;
-    std::size_t deadBytes = 0; // of entries of records cut
+    std::vector<std::uint32_t> sizes = std::vector<std::uint32_t>(1, 0);
+    std::size_t cutCount = 0;
     // Open addressing over the first record of each name, at most four fifths full: a
     // run of probes stays in one or two cache lines.
     std::vector<SLOT> slots;

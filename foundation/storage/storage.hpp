@@ -35,6 +35,8 @@ constexpr std::uint16_t TRV_OPEN_OR_CREATE = 0x08;
 constexpr std::uint16_t TRV_OPEN_TEMPORARY = 0x10;
 constexpr std::uint16_t TRV_OPEN_MEMORY = 0x20;
 
+struct TRV_DIRECTORY_IMAGE;
+
 // One inode in use by open objects. Every object on the inode shares the entry, so they
 // all see one size and one block map.
 struct TRV_OPEN_INODE
@@ -47,6 +49,23 @@ struct TRV_OPEN_INODE
     std::uint16_t wordB = 0;
     // The record differs from the file's copy; written back when the last user leaves.
     bool recordChanged = false;
+    // The inode's bytes held in memory (a large directory of a storage that writes), or
+    // null.
+    TRV_DIRECTORY_IMAGE *image = nullptr;
+};
+
+// The bytes of a large directory held whole in memory once a name is looked up or a record
+// cut in it: a cut moves the later records down in memory at once, where each of their
+// blocks would be read and written again. Whole blocks from the start of the object, with
+// no block missing among them, the file block of each, and which of them changed since
+// they were last written: they reach the file at WriteBack. The blocks are taken as they
+// would be without it.
+struct TRV_DIRECTORY_IMAGE
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> blocks;
+    std::vector<bool> changed;
+    bool anyChanged = false;
 };
 
 struct TRV_CACHE_ENTRY
@@ -190,9 +209,31 @@ protected:
     void ForgetDirectoryIndex(std::uint32_t inode);
     std::unique_ptr<TRV_DIRECTORY_INDEX> TakeDirectoryIndex(std::uint32_t inode);
     void KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
+    // The indexes kept: beyond them, the one used longest ago goes (but keep).
+    static constexpr std::size_t MOST_INDEXES = 64;
+    void ForgetLeastUsedIndex(std::uint32_t keep);
     // Whether inode has an index, at once for every inode the format has.
     bool HasDirectoryIndex(std::uint32_t inode) const;
     void NoteDirectoryIndex(std::uint32_t inode, bool held);
+
+    // The images of directories, of a storage that writes. The image of the directory
+    // object, made when it is large enough and has every block up to its size; null when
+    // it is not held so. A block's bytes go through the block cache when it holds the
+    // block, else straight to the file: 0 or the error.
+    TRV_DIRECTORY_IMAGE *MakeDirectoryImage(TRV_STORED_OBJECT_VIEW &directoryObject);
+    TRV_DIRECTORY_IMAGE *FindDirectoryImage(std::uint32_t inode) const;
+    int ReadBlockBytes(std::uint16_t block, std::uint8_t *bytes);
+    int WriteBlockBytes(std::uint16_t block, const std::uint8_t *bytes);
+    // Adds the next block of the object to image, with what the block holds: false, with
+    // the error in the storage, when it cannot.
+    bool GrowDirectoryImage(TRV_DIRECTORY_IMAGE &image, std::uint16_t block);
+    // The changed blocks of one image or every image into the file: 0 or -1.
+    int WriteOutDirectoryImage(TRV_DIRECTORY_IMAGE &image);
+    int WriteOutDirectoryImages();
+    // Writes out the image of inode and forgets it: 0 or -1.
+    int ReleaseDirectoryImage(std::uint32_t inode);
+    // Forgets the image of inode, whose blocks are freed: nothing of it is written.
+    void DropDirectoryImage(std::uint32_t inode);
 
     // Paths inside the storage.
     TRV_STORED_OBJECT_VIEW *WalkPath(const TRV_ICHAR *path, bool stopBeforeLast);
@@ -227,11 +268,13 @@ protected:
     // inode block less the ones the header names, 0 while not yet looked up.
     std::vector<std::uint16_t> inodeBlocksFound;
 
-    // The indexes of the directories looked up, by inode, and a count of the changes of
-    // directory bytes: every index taken, dropped or made stale counts.
+    // The indexes of the directories looked up last, by inode, and a count of the changes
+    // of directory bytes: every index taken, dropped or made stale counts.
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
     std::vector<bool> indexedInodes; // by inode: in directoryIndexes; empty until the first
     std::uint64_t directoryChanges = 0;
+    std::uint64_t indexUses = 0; // lookups through an index, for the order of their use
+    std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_IMAGE>> directoryImages;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;
@@ -283,6 +326,11 @@ public:
     int FreeObjectBlocks(TRV_INODE_RECORD &record);
 
     const std::u16string &TempName() const { return tempName; }
+
+    // Directories of at least this many bytes are held in memory once a record is looked
+    // up or cut in them (TRV_DIRECTORY_IMAGE); smaller ones move their records in their
+    // blocks.
+    static std::uint32_t directoryImageSetting;
 
 protected:
     friend class TRV_STORED_OBJECT;

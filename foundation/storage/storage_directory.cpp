@@ -320,12 +320,16 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
     // change that slipped past, and is not believed.
     auto believed = [size](const TRV_DIRECTORY_INDEX *index) { return !index->Usable() || index->End() == size; };
     if (lastIndex && lastIndexInode == inode && lastIndexChanges == directoryChanges && believed(lastIndex))
+    {
+        lastIndex->used = ++indexUses;
         return lastIndex;
+    }
     auto remember = [&](TRV_DIRECTORY_INDEX *index)
     {
         lastIndex = index;
         lastIndexInode = inode;
         lastIndexChanges = directoryChanges;
+        index->used = ++indexUses;
         return index;
     };
     const auto found = directoryIndexes.find(inode);
@@ -343,10 +347,17 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         auto index = std::make_unique<TRV_DIRECTORY_INDEX>();
         index->Expect(size);
         constexpr std::uint32_t PIECE = 65536;
-        std::vector<std::uint8_t> buffer(PIECE + TRV_DIRECTORY_INDEX::LONGEST_RECORD);
+        std::vector<std::uint8_t> buffer(std::min(PIECE, size) + TRV_DIRECTORY_INDEX::LONGEST_RECORD);
         const std::uint32_t position = directoryObject.position;
         const std::int16_t objectError = directoryObject.error;
         const std::int16_t storageError = error;
+        // A large directory of a storage that writes is read whole once, for its records
+        // to be cut and appended in memory.
+        if (!MakeDirectoryImage(directoryObject))
+        {
+            directoryObject.error = objectError;
+            error = storageError;
+        }
         std::uint32_t held = 0;
         directoryObject.position = 0;
         while (index->Usable())
@@ -371,12 +382,27 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         TRV_DIRECTORY_INDEX *kept = index.get();
         directoryIndexes[inode] = std::move(index);
         NoteDirectoryIndex(inode, true);
+        if (directoryIndexes.size() > MOST_INDEXES) ForgetLeastUsedIndex(inode);
         return remember(kept);
     }
     catch (const std::bad_alloc &)
     {
         return nullptr;
     }
+}
+
+void TRV_STORAGE_VIEW::ForgetLeastUsedIndex(std::uint32_t keep)
+{
+    // A scan of the few kept, against the reading of a directory that came before.
+    const TRV_DIRECTORY_INDEX *least = nullptr;
+    std::uint32_t victim = 0;
+    for (const auto &[inode, index] : directoryIndexes)
+        if (inode != keep && (!least || index->used < least->used))
+        {
+            least = index.get();
+            victim = inode;
+        }
+    if (least) ForgetDirectoryIndex(victim);
 }
 
 bool TRV_STORAGE_VIEW::HasDirectoryIndex(std::uint32_t inode) const

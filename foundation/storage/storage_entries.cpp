@@ -7,6 +7,7 @@
 #include "foundation/storage/stored_object.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace
@@ -60,15 +61,35 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     std::unique_ptr<TRV_DIRECTORY_INDEX> index =
         directoryEntry ? TakeDirectoryIndex(directoryEntry->inode) : nullptr;
     const std::uint32_t inode = directoryEntry ? directoryEntry->inode : 0;
-    std::uint8_t piece[TRV_BLOCK_SIZE];
-    for (std::uint32_t from = recordPosition + recordSize; from < end;)
+    if (TRV_DIRECTORY_IMAGE *image = MakeDirectoryImage(*directoryObject))
     {
-        const std::uint32_t count = std::min<std::uint32_t>(TRV_BLOCK_SIZE, end - from);
-        directoryObject->position = from;
-        if (directoryObject->TransferBytes(piece, count, 0) != static_cast<int>(count)) return -1;
-        directoryObject->position = from - recordSize;
-        if (directoryObject->TransferBytes(piece, count, 1) != static_cast<int>(count)) return -1;
-        from += count;
+        // In memory at once, as the moves below would leave the blocks.
+        const std::uint32_t moved = end - recordPosition - recordSize;
+        if (moved > 0 && directoryObject->error == 0 && (directoryObject->flags & TRV_OPEN_READ_WRITE))
+        {
+            std::memmove(image->bytes.data() + recordPosition, image->bytes.data() + recordPosition + recordSize, moved);
+            for (std::uint32_t logical = recordPosition / TRV_BLOCK_SIZE;
+                 logical <= (recordPosition + moved - 1) / TRV_BLOCK_SIZE; logical++)
+                image->changed[logical] = true;
+            image->anyChanged = true;
+            ForgetDirectoryIndex(inode);
+            directoryEntry->changed = 1;
+        }
+        else if (moved > 0)
+            return -1;
+    }
+    else
+    {
+        std::uint8_t piece[TRV_BLOCK_SIZE];
+        for (std::uint32_t from = recordPosition + recordSize; from < end;)
+        {
+            const std::uint32_t count = std::min<std::uint32_t>(TRV_BLOCK_SIZE, end - from);
+            directoryObject->position = from;
+            if (directoryObject->TransferBytes(piece, count, 0) != static_cast<int>(count)) return -1;
+            directoryObject->position = from - recordSize;
+            if (directoryObject->TransferBytes(piece, count, 1) != static_cast<int>(count)) return -1;
+            from += count;
+        }
     }
     TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
     if (!entry) return -1;
@@ -87,8 +108,10 @@ int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint
     if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
     if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
-    // A directory's inode goes too (RemoveDirectory): its index would name what is gone.
+    // A directory's inode goes too (RemoveDirectory): its index would name what is gone,
+    // and its image would be written over blocks that are free.
     ForgetDirectoryIndex(inode);
+    DropDirectoryImage(inode);
     if (FreeObjectBlocks(inodeRecord) != 0) return -1;
     inodeRecord.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);

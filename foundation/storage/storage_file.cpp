@@ -135,13 +135,13 @@ constexpr std::uint32_t LARGEST_LOADING_READ = 4096;
 constexpr std::uint64_t LARGEST_RESERVE = 1 << 20;
 
 // The buffers of chunks of files closed, kept for the files opened next, up to as many as
-// the largest file holds: the system's fresh memory costs a fault per page, which would
+// one file holds unchanged: the system's fresh memory costs a fault per page, which would
 // make a large file cost more per object than a small one each time it is opened. The
 // memory kept never exceeds what open files held before.
 class CHUNK_BUFFERS
 {
 public:
-    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::HELD_LIMIT / TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
+    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
 
     std::unique_ptr<std::uint8_t[]> Take()
     {
@@ -191,8 +191,7 @@ TRV_CACHED_STORAGE_FILE::~TRV_CACHED_STORAGE_FILE()
 
 std::size_t TRV_CACHED_STORAGE_FILE::HeldChunks() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(chunks.begin(), chunks.end(), [](const std::unique_ptr<CHUNK> &c) { return c != nullptr; }));
+    return heldCount;
 }
 
 std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
@@ -203,13 +202,16 @@ std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
 
 TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t index, std::uint32_t zeroFrom)
 {
+    if (heldCount >= MOST_HELD) DropLeastUsed();
     try
     {
         if (chunks.size() <= index) chunks.resize(index + 1);
         auto chunk = std::make_unique<CHUNK>();
         chunk->bytes = ChunkBuffers().Take();
         std::memset(chunk->bytes.get() + zeroFrom, 0, CHUNK_SIZE - zeroFrom);
+        chunk->used = operations;
         chunks[index] = std::move(chunk);
+        heldCount++;
     }
     catch (const std::bad_alloc &)
     {
@@ -222,6 +224,21 @@ void TRV_CACHED_STORAGE_FILE::DropChunk(std::uint64_t index)
 {
     ChunkBuffers().Give(std::move(chunks[index]->bytes));
     chunks[index].reset();
+    heldCount--;
+}
+
+void TRV_CACHED_STORAGE_FILE::DropLeastUsed()
+{
+    // A scan of at most 256 entries, against the read of a chunk that follows.
+    std::uint64_t victim = chunks.size();
+    for (std::uint64_t index = 0; index < chunks.size(); index++)
+    {
+        const CHUNK *chunk = chunks[index].get();
+        if (chunk && !chunk->changed && chunk->used != operations &&
+            (victim == chunks.size() || chunk->used < chunks[victim]->used))
+            victim = index;
+    }
+    if (victim < chunks.size()) DropChunk(victim);
 }
 
 TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t index, int &result)
@@ -252,8 +269,18 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t inde
 
 int TRV_CACHED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
+    return ReadPieces(position, static_cast<std::uint8_t *>(buffer), count, count <= LARGEST_LOADING_READ);
+}
+
+int TRV_CACHED_STORAGE_FILE::ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count)
+{
+    return ReadPieces(position, static_cast<std::uint8_t *>(buffer), count, false);
+}
+
+int TRV_CACHED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load)
+{
     if (position > length || length - position < count) return TRV_EINVAL;
-    auto *out = static_cast<std::uint8_t *>(buffer);
+    operations++;
     const std::uint64_t end = position + count;
     for (std::uint64_t at = position; at < end;)
     {
@@ -261,7 +288,7 @@ int TRV_CACHED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uin
         const auto offset = static_cast<std::uint32_t>(at % CHUNK_SIZE);
         const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
         CHUNK *chunk = Held(index);
-        if (!chunk && count <= LARGEST_LOADING_READ)
+        if (!chunk && load)
         {
             int result = 0;
             chunk = Load(index, result);
@@ -349,6 +376,7 @@ int TRV_CACHED_STORAGE_FILE::WriteThrough(std::uint64_t position, const std::uin
 int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
 {
     if (count == 0) return 0;
+    operations++;
     const auto *in = static_cast<const std::uint8_t *>(buffer);
     if (count > LARGEST_LOADING_READ) return WriteThrough(position, in, count);
     const std::uint64_t end = position + count;
@@ -408,6 +436,14 @@ int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
     return 0;
 }
 
+int TRV_CACHED_STORAGE_FILE::WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count)
+{
+    // Bytes that lengthen the file take their room as any write does.
+    if (count == 0 || position + count > length) return Write(position, buffer, count);
+    operations++;
+    return WriteThrough(position, static_cast<const std::uint8_t *>(buffer), count);
+}
+
 int TRV_CACHED_STORAGE_FILE::WriteOut()
 {
     for (std::uint64_t index = 0; index < chunks.size(); index++)
@@ -436,6 +472,14 @@ int TRV_CACHED_STORAGE_FILE::WriteOut()
         if (int result = beneath->Truncate(length)) return result;
         reserved = length;
         overlong = false;
+    }
+    // The chunks that held changes are like any other now.
+    operations++;
+    while (heldCount > MOST_HELD)
+    {
+        const std::size_t before = heldCount;
+        DropLeastUsed();
+        if (heldCount == before) break;
     }
     return 0;
 }
@@ -468,7 +512,22 @@ int TRV_CACHED_STORAGE_FILE::Truncate(std::uint64_t newLength)
     return 0;
 }
 
+int TRV_CACHED_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
+{
+    if (length != 0 || HeldChunks() != 0) return CopyStorageFile(from, *this);
+    const int result = beneath->CopyFrom(from);
+    // Whatever part of the copy was made is the file's length; WriteOut cuts nothing of it.
+    length = reserved = beneath->Length();
+    overlong = false;
+    return result;
+}
+
 // [5] Making and copying files ------------------------------------------------------------
+
+int TRV_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
+{
+    return CopyStorageFile(from, *this);
+}
 
 int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 {

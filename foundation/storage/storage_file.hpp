@@ -41,6 +41,20 @@ public:
     // zero, taking the space for them now (a full disk fails here): 0 or the library's
     // error number.
     virtual int Reserve(std::uint64_t from, std::uint64_t to) = 0;
+    // Makes this empty file a copy of every byte of from: 0 or the library's error number.
+    virtual int CopyFrom(TRV_STORAGE_FILE &from);
+    // Read, for bytes read once on a way through the file: a layer in between gives what
+    // it holds, and keeps nothing more of them.
+    virtual int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count)
+    {
+        return Read(position, buffer, count);
+    }
+    // Write, the same way: what a layer in between holds changes, the rest goes to the
+    // file at once.
+    virtual int WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count)
+    {
+        return Write(position, buffer, count);
+    }
 };
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
@@ -89,16 +103,19 @@ private:
 
 // [4] TRV_CACHED_STORAGE_FILE: a file's bytes held in memory ------------------------------
 
-// A file beneath, whose bytes are held in memory in chunks as they are first read or
-// written, so that each is read from the file once at most. Small writes (the storage's
-// blocks and records) change the chunks only, and reach the file with WriteOut; large
-// ones (copies of a whole file) go through to the file at once.
+// A file beneath, whose bytes are held in memory in chunks as they are read or written.
+// Small writes (the storage's blocks and records) change the chunks only, and reach the
+// file with WriteOut; large ones (copies of a whole file) go through to the file at once.
 //
 // A write that lengthens the file first takes the space for it in the file, with a
 // reserve beyond (an eighth of the length), so that a full disk fails the write that
 // needs the space, and a file of n blocks grows in O(log n) steps. WriteOut cuts the
-// reserve off again. Memory grows with what is touched, never beyond the file; the
-// buffers of a closed file serve the files opened after it.
+// reserve off again.
+//
+// Memory follows what is in use, not the size of the file: beyond MOST_HELD chunks, the
+// chunk used longest ago that holds no change makes room for the next one (it is read
+// again should it be asked for). Chunks with changes stay until WriteOut. The buffers of
+// a closed file serve the files opened after it.
 class TRV_CACHED_STORAGE_FILE : public TRV_STORAGE_FILE
 {
 public:
@@ -108,20 +125,28 @@ public:
     TRV_CACHED_STORAGE_FILE &operator=(const TRV_CACHED_STORAGE_FILE &) = delete;
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
+    int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    int WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     std::uint64_t Length() override { return length; }
     // The chunks holding changed bytes, in file order, each in one write; a chunk is clean
-    // only once its write succeeded. Then the reserve is cut off.
+    // only once its write succeeded. Then the reserve is cut off, and the chunks beyond
+    // MOST_HELD go.
     int WriteOut() override;
     int Flush() override;
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
+    // Straight into the file beneath: nothing of the copy is held, its bytes are read as
+    // they are asked for.
+    int CopyFrom(TRV_STORAGE_FILE &from) override;
 
     // 256 blocks of 256 bytes. Chunks are held only where a storage can address blocks
     // (block numbers are 16-bit); bytes beyond go straight to the file.
     static constexpr std::uint32_t CHUNK_SIZE = 65536;
     static constexpr std::uint32_t CHUNK_BLOCKS = CHUNK_SIZE / 256;
     static constexpr std::uint64_t HELD_LIMIT = 65536ull * 256;
+    // The chunks held at once, changed ones aside: 1 MiB.
+    static constexpr std::size_t MOST_HELD = 16;
 
     // How many chunks are in memory, and how many hold changes (for tests).
     std::size_t HeldChunks() const;
@@ -133,11 +158,15 @@ private:
         std::unique_ptr<std::uint8_t[]> bytes; // CHUNK_SIZE bytes; zero beyond the length
         std::uint64_t dirty[CHUNK_BLOCKS / 64] = {};
         bool changed = false;
+        std::uint64_t used = 0; // the operation that used it last
     };
 
-    CHUNK *Held(std::uint64_t index) const
+    // The chunk at index, if held, counted as used by the current operation.
+    CHUNK *Held(std::uint64_t index)
     {
-        return index < chunks.size() ? chunks[index].get() : nullptr;
+        CHUNK *chunk = index < chunks.size() ? chunks[index].get() : nullptr;
+        if (chunk) chunk->used = operations;
+        return chunk;
     }
     // The chunk at index, read from the file when not yet held: null with the error in
     // result when it cannot be read or lies beyond HELD_LIMIT.
@@ -145,6 +174,10 @@ private:
     // A new chunk at index, zero from zeroFrom on (the bytes before are the caller's to fill).
     CHUNK *MakeChunk(std::uint64_t index, std::uint32_t zeroFrom = 0);
     void DropChunk(std::uint64_t index);
+    // The reads: chunks not held are loaded when load is set, else read past.
+    int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);
+    // Drops the unchanged chunk used longest ago, unless the current operation uses it.
+    void DropLeastUsed();
     static void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);
     // Takes the space for end bytes in the file beneath, with the reserve: 0 or the error.
     int Grow(std::uint64_t end);
@@ -152,6 +185,8 @@ private:
 
     std::unique_ptr<TRV_STORAGE_FILE> beneath;
     std::vector<std::unique_ptr<CHUNK>> chunks; // by position / CHUNK_SIZE; null = not held
+    std::size_t heldCount = 0;                  // chunks not null
+    std::uint64_t operations = 0;               // reads and writes so far
     std::uint64_t length = 0;   // the file as the storage sees it
     std::uint64_t reserved = 0; // bytes the file beneath is known to hold, length or more
     bool overlong = false;      // the file beneath may be longer than length

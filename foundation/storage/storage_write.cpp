@@ -91,7 +91,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
                 error = static_cast<std::int16_t>(opened ? opened : TRV_EINVAL);
                 return;
             }
-            if (int copied = CopyStorageFile(*real, *file))
+            if (int copied = file->CopyFrom(*real))
             {
                 error = static_cast<std::int16_t>(copied);
                 return;
@@ -346,7 +346,7 @@ int TRV_STORAGE::WriteBack()
         error = TRV_EACCES;
         return -1;
     }
-    if (FlushCache() != 0) return -1;
+    if (WriteOutDirectoryImages() != 0 || FlushCache() != 0) return -1;
     if (int result = WriteRaw(0, header.bytes, TRV_BLOCK_SIZE))
     {
         error = static_cast<std::int16_t>(result);

@@ -245,6 +245,7 @@ void TRV_STORED_OBJECT_VIEW::AttachInode(TRV_STORAGE_VIEW *to, const TRV_DIRECTO
         entry.wordA = record.wordA;
         entry.wordB = record.wordB;
         entry.recordChanged = false;
+        entry.image = to->FindDirectoryImage(record.inode);
     }
     TRV_OPEN_INODE &entry = to->openInodes[static_cast<std::size_t>(index)];
     if (reset && entry.record.size != 0)
@@ -422,6 +423,31 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
     if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
     auto *bytes = static_cast<std::uint8_t *>(buffer);
     std::uint32_t moved = 0;
+    if (entry->image && write && position > entry->image->bytes.size())
+    {
+        // A write past the image would leave a block missing in it: the directory goes
+        // back to its blocks.
+        if (storage->ReleaseDirectoryImage(entry->inode) != 0) return -1;
+    }
+    const bool moves = entry->image ? TransferImageBytes(*entry->image, bytes, count, write, moved)
+                                    : TransferBlockBytes(bytes, count, write, moved);
+    if (!moves) return -1;
+    position += moved;
+    if (write)
+    {
+        entry = OpenInodeEntry();
+        if (!entry) return -1;
+        if (position > entry->record.size) entry->record.size = position;
+        entry->changed = 1;
+        entry->recordChanged = true;
+        storage->modified = 1;
+    }
+    return static_cast<int>(moved);
+}
+
+bool TRV_STORED_OBJECT_VIEW::TransferBlockBytes(std::uint8_t *bytes, std::uint32_t count, bool write,
+                                                std::uint32_t &moved)
+{
     while (moved < count)
     {
         const std::uint32_t at = position + moved;
@@ -432,7 +458,7 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         if (write)
         {
             physical = MapBlock(logical);
-            if (!physical) return -1;
+            if (!physical) return false;
         }
         else
         {
@@ -441,7 +467,7 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
             if (failed)
             {
                 error = storage->error ? storage->error : static_cast<std::int16_t>(TRV_EINVAL);
-                return -1;
+                return false;
             }
             if (!physical)
             {
@@ -462,13 +488,13 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
             if (result)
             {
                 storage->error = static_cast<std::int16_t>(result);
-                return -1;
+                return false;
             }
         }
         else
         {
             std::uint8_t *block = storage->LockBlock(physical);
-            if (!block) return -1;
+            if (!block) return false;
             if (write)
                 std::memcpy(block + offset, bytes + moved, piece);
             else
@@ -477,17 +503,37 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         }
         moved += piece;
     }
-    position += moved;
-    if (write)
+    return true;
+}
+
+bool TRV_STORED_OBJECT_VIEW::TransferImageBytes(TRV_DIRECTORY_IMAGE &image, std::uint8_t *bytes, std::uint32_t count,
+                                                bool write, std::uint32_t &moved)
+{
+    if (!write)
     {
-        entry = OpenInodeEntry();
-        if (!entry) return -1;
-        if (position > entry->record.size) entry->record.size = position;
-        entry->changed = 1;
-        entry->recordChanged = true;
-        storage->modified = 1;
+        std::memcpy(bytes, image.bytes.data() + position, count);
+        moved = count;
+        return true;
     }
-    return static_cast<int>(moved);
+    while (moved < count)
+    {
+        const std::uint32_t at = position + moved;
+        const std::uint32_t logical = at / TRV_BLOCK_SIZE;
+        const std::uint32_t piece = std::min(TRV_BLOCK_SIZE - at % TRV_BLOCK_SIZE, count - moved);
+        // The bytes start within the image or right after it: it grows block by block,
+        // each taken when it is written, as it would be without the image.
+        if (logical >= image.blocks.size())
+        {
+            const std::uint16_t physical = MapBlock(logical);
+            if (!physical) return false;
+            if (!storage->GrowDirectoryImage(image, physical)) return false;
+        }
+        std::memcpy(image.bytes.data() + at, bytes + moved, piece);
+        image.changed[logical] = true;
+        image.anyChanged = true;
+        moved += piece;
+    }
+    return true;
 }
 
 // [5] Statistics and times ----------------------------------------------------------------

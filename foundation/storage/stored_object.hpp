@@ -84,6 +84,11 @@ public:
     static constexpr int MAP_SIZE = 20;
 
 protected:
+    // The moves of TransferBytes, through the object's blocks or its image in memory:
+    // false when a block cannot be had or moved (moved tells the bytes moved before).
+    bool TransferBlockBytes(std::uint8_t *bytes, std::uint32_t count, bool write, std::uint32_t &moved);
+    bool TransferImageBytes(TRV_DIRECTORY_IMAGE &image, std::uint8_t *bytes, std::uint32_t count, bool write,
+                            std::uint32_t &moved);
     // The file block of logical block; without allocate, 0 for a block never written
     // (failed tells a block that could not be read from one never written).
     std::uint16_t LookupBlock(std::uint32_t logicalBlock, bool allocate, bool &failed);

@@ -13,7 +13,6 @@
 
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -186,6 +185,59 @@ TEST(DirectoryIndex, CutsMoveTheLaterRecordsDown)
     }
 }
 
+TEST(DirectoryIndex, CutsAndAppendsInAnyOrderGiveWhatTheBytesGive)
+{
+    // Cuts and appends as a directory sees them (a replaced object's record goes, its new
+    // one comes at the end), checked against the index built from the bytes they leave:
+    // cut records pile up until most of the index is of them, and go at once.
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::u16string> names;
+    auto index = TRV_DIRECTORY_INDEX::Build(bytes.data(), 0);
+    std::uint32_t random = 12345;
+    auto next = [&random](std::uint32_t below)
+    {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % below;
+    };
+    int made = 0;
+    for (int step = 0; step < 3000; step++)
+    {
+        if (names.empty() || next(100) < (step < 1500 ? 60u : 35u))
+        {
+            const std::u16string name = u"n" + WidenPath(std::to_string(made)) + std::u16string(next(40), u'x');
+            const std::vector<std::uint8_t> record = Record(static_cast<std::uint32_t>(made++), name, next(2) == 0);
+            TRV_DIRECTORY_RECORD parsed;
+            ASSERT_EQ(ParseDirectoryRecord(record.data(), static_cast<std::uint32_t>(record.size()), parsed), record.size());
+            index->Append(parsed, name, true, static_cast<std::uint32_t>(record.size()));
+            bytes.insert(bytes.end(), record.begin(), record.end());
+            names.push_back(name);
+        }
+        else
+        {
+            const std::size_t victim = next(static_cast<std::uint32_t>(names.size()));
+            const std::uint32_t key = index->Find(names[victim]);
+            ASSERT_NE(key, TRV_DIRECTORY_INDEX::NOT_FOUND);
+            const std::uint32_t position = index->PositionOf(key);
+            TRV_DIRECTORY_RECORD record;
+            const std::uint32_t size = index->Fill(key, record);
+            ASSERT_TRUE(index->Cut(position, size)) << step;
+            bytes.erase(bytes.begin() + position, bytes.begin() + position + size);
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(victim));
+        }
+        if (step % 100 != 99) continue;
+        const auto rebuilt = TRV_DIRECTORY_INDEX::Build(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        ASSERT_EQ(index->End(), bytes.size());
+        ASSERT_EQ(index->Count(), names.size());
+        for (std::uint32_t n = 0; n < names.size(); n++)
+        {
+            const std::uint32_t key = index->Find(names[n]);
+            ASSERT_EQ(key, index->Key(n)) << "the records keep their order";
+            EXPECT_EQ(index->PositionOf(key), rebuilt->PositionOf(rebuilt->Find(names[n]))) << step;
+        }
+        EXPECT_EQ(index->Find(u"n" + WidenPath(std::to_string(made))), TRV_DIRECTORY_INDEX::NOT_FOUND);
+    }
+}
+
 // [2] The index in a storage --------------------------------------------------------------
 
 // What reading a directory's records one by one, from the start, finds: every record with
@@ -301,15 +353,7 @@ TEST_F(DirectoryIndexInStorage, ManyThousandEntriesAreFoundAsTheScanFindsThem)
     EXPECT_EQ(ReadObject(storage, u"~D~R" + Name(1)), "v");
 
     // A failed commit changes nothing that lookups see; the reopened file gives the same.
-    struct FULL
-    {
-        static int Disk(int handle, std::int64_t position, std::int64_t count)
-        {
-            struct stat status;
-            return ::fstat(handle, &status) == 0 && position + count > status.st_size ? ENOSPC : 0;
-        }
-    };
-    OsSetWriteRefusal(FULL::Disk);
+    OsSetWriteRefusal(FullDisk);
     EXPECT_EQ(storage.Commit(0), -1);
     OsSetWriteRefusal(nullptr);
     EXPECT_EQ(storage.error, TRV_ENOSPC);
@@ -323,6 +367,40 @@ TEST_F(DirectoryIndexInStorage, ManyThousandEntriesAreFoundAsTheScanFindsThem)
     ExpectLookupsAsTheScan(reopened, u"~D", {Name(7)});
     EXPECT_EQ(ReadObject(reopened, u"~D~after"), "a");
     EXPECT_EQ(ReadObject(reopened, u"~D~L" + Name(2)), "v");
+}
+
+// A storage that tells how many indexes it keeps.
+class COUNTING_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    std::size_t Indexes() const { return directoryIndexes.size(); }
+    static constexpr std::size_t MOST = MOST_INDEXES;
+};
+
+TEST_F(DirectoryIndexInStorage, OnlyTheIndexesOfTheDirectoriesUsedLastAreKept)
+{
+    constexpr int DIRECTORIES = 3 * static_cast<int>(COUNTING_STORAGE::MOST);
+    COUNTING_STORAGE storage(u"many", TRV_OPEN_MEMORY);
+    auto directory = [](int d) { return u"~D" + WidenPath(std::to_string(d)); };
+    for (int d = 0; d < DIRECTORIES; d++)
+    {
+        ASSERT_EQ(storage.MakeDirectory(directory(d).c_str()), 0);
+        for (int i = 0; i < 5; i++)
+            ASSERT_TRUE(WriteObject(storage, directory(d) + u"~" + Name(i), std::to_string(d)));
+    }
+    // Round after round through every directory, and one directory used all along.
+    for (int round = 0; round < 2; round++)
+        for (int d = 0; d < DIRECTORIES; d++)
+        {
+            ASSERT_EQ(ReadObject(storage, directory(d) + u"~" + Name(d % 5)), std::to_string(d));
+            ASSERT_EQ(ReadObject(storage, directory(0) + u"~" + Name(4)), "0");
+            EXPECT_EQ(ReadObject(storage, directory(d) + u"~" + Name(5)), "<error 2>");
+            EXPECT_LE(storage.Indexes(), COUNTING_STORAGE::MOST);
+        }
+    ExpectLookupsAsTheScan(storage, directory(0), {Name(5)});
+    ExpectLookupsAsTheScan(storage, directory(DIRECTORIES - 1), {Name(5)});
+    ExpectLookupsAsTheScan(storage, u"~", {u"D"});
 }
 
 TEST_F(DirectoryIndexInStorage, RawWritesIntoADirectoryAreSeenAtOnce)

@@ -132,6 +132,78 @@ TEST(CachedStorageFile, EachChunkIsReadOnceAndChangesWaitForWriteOut)
     EXPECT_EQ(cached.beneath->writes.size(), 3u) << "nothing changed since";
 }
 
+TEST(CachedStorageFile, BeyondTheMostHeldTheUnchangedChunkUsedLongestAgoGoes)
+{
+    constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
+    std::vector<std::uint8_t> expected = Pattern((2 * MOST + 2) * CHUNK);
+    CACHED cached(expected);
+    // A change in the first chunk, then a read of every chunk, the second one again between.
+    const std::string a(100, 'a');
+    ASSERT_EQ(cached.file->Write(CHUNK / 2, a.data(), 100), 0);
+    std::memcpy(expected.data() + CHUNK / 2, a.data(), 100);
+    for (std::size_t chunk = 1; chunk < 2 * MOST + 2; chunk++)
+    {
+        EXPECT_EQ(cached.Read(chunk * CHUNK + 7, 100), Slice(expected, chunk * CHUNK + 7, 100));
+        EXPECT_EQ(cached.Read(1 * CHUNK, 16), Slice(expected, 1 * CHUNK, 16));
+        EXPECT_LE(cached.file->HeldChunks(), MOST + 1) << "the changed chunk stays besides the most held";
+    }
+    EXPECT_EQ(cached.file->ChangedChunks(), 1u);
+    EXPECT_TRUE(cached.beneath->writes.empty()) << "a change waits for WriteOut";
+    const std::size_t reads = cached.beneath->reads.size();
+    EXPECT_EQ(cached.Read(CHUNK, 32), Slice(expected, CHUNK, 32)) << "used all along, still held";
+    EXPECT_EQ(cached.Read(CHUNK / 2, 200), Slice(expected, CHUNK / 2, 200)) << "the change is held";
+    EXPECT_EQ(cached.beneath->reads.size(), reads);
+    EXPECT_EQ(cached.Read(2 * CHUNK + 7, 100), Slice(expected, 2 * CHUNK + 7, 100)) << "read again";
+    EXPECT_EQ(cached.beneath->reads.size(), reads + 1);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
+TEST(CachedStorageFile, ReadsOnTheWayThroughKeepNothingAndSeeTheChanges)
+{
+    std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
+    CACHED cached(expected);
+    const std::string a(10, 'a');
+    ASSERT_EQ(cached.file->Write(CHUNK + 100, a.data(), 10), 0);
+    std::memcpy(expected.data() + CHUNK + 100, a.data(), 10);
+    std::string bytes(256, '\0');
+    for (std::uint64_t position : {std::uint64_t(CHUNK), std::uint64_t(3 * CHUNK + 17), std::uint64_t(2 * CHUNK - 128)})
+    {
+        ASSERT_EQ(cached.file->ReadPassing(position, bytes.data(), 256), 0);
+        EXPECT_EQ(bytes, Slice(expected, position, 256)) << position;
+    }
+    EXPECT_EQ(cached.file->HeldChunks(), 1u) << "the changed chunk alone";
+}
+
+TEST(CachedStorageFile, WritesOnTheWayThroughChangeWhatIsHeldAndTheFile)
+{
+    constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
+    std::vector<std::uint8_t> expected = Pattern((MOST + 4) * CHUNK);
+    CACHED cached(expected);
+    EXPECT_EQ(cached.Read(10, 16), Slice(expected, 10, 16));
+    const std::string a(256, 'a');
+    for (std::uint64_t position : {std::uint64_t(0), std::uint64_t(3 * CHUNK + 256)})
+    {
+        ASSERT_EQ(cached.file->WritePassing(position, a.data(), 256), 0);
+        std::memcpy(expected.data() + position, a.data(), 256);
+    }
+    EXPECT_EQ(cached.beneath->writes, (std::vector<std::uint64_t>{0, 3 * CHUNK + 256})) << "at once";
+    EXPECT_EQ(cached.file->HeldChunks(), 1u);
+    EXPECT_EQ(cached.Read(0, 300), Slice(expected, 0, 300)) << "the chunk held sees it";
+
+    // Changes in more chunks than are held unchanged: all stay until WriteOut, then the
+    // ones beyond the most held go.
+    for (std::size_t chunk = 0; chunk < MOST + 4; chunk++)
+    {
+        ASSERT_EQ(cached.file->Write(chunk * CHUNK + 512, a.data(), 100), 0);
+        std::memcpy(expected.data() + chunk * CHUNK + 512, a.data(), 100);
+    }
+    EXPECT_EQ(cached.file->HeldChunks(), MOST + 4);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.file->HeldChunks(), MOST);
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
 TEST(CachedStorageFile, AWriteOutFailingHalfWayKeepsWhatItCouldNotWrite)
 {
     std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
@@ -264,6 +336,34 @@ TEST_F(StorageFile, AViewOfManyObjectsReadsOnlyWhatItIsAskedFor)
     EXPECT_LE(view.Cached()->HeldChunks(), 2u) << "the header and the root";
     EXPECT_EQ(ReadObject(view, u"~D17~O42"), std::string(200, 'x'));
     EXPECT_LE(view.Cached()->HeldChunks(), 6u) << "its directory, its inode and its bytes";
+}
+
+// A storage that opens the file beneath it to the test.
+class OPEN_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    const TRV_CACHED_STORAGE_FILE *Cached() const { return dynamic_cast<const TRV_CACHED_STORAGE_FILE *>(file.get()); }
+};
+
+TEST_F(StorageFile, AStorageOpenedForChangeHoldsWhatItUsesNotItsWorkingCopy)
+{
+    constexpr int OBJECTS = 300;
+    const std::string content(8000, 'y');
+    {
+        TRV_STORAGE storage(Path16("large.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        for (int i = 0; i < OBJECTS; i++)
+            ASSERT_TRUE(WriteObject(storage, u"~O" + WidenPath(std::to_string(i)), content));
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    ASSERT_GT(fs::file_size(Path("large.dat")), 2 * TRV_CACHED_STORAGE_FILE::MOST_HELD * CHUNK);
+    OPEN_STORAGE storage(Path16("large.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    ASSERT_TRUE(storage.Cached());
+    EXPECT_LE(storage.Cached()->HeldChunks(), 2u) << "the header and the root";
+    for (int i = 0; i < OBJECTS; i++)
+        ASSERT_EQ(ReadObject(storage, u"~O" + WidenPath(std::to_string(i))), content);
+    EXPECT_LE(storage.Cached()->HeldChunks(), TRV_CACHED_STORAGE_FILE::MOST_HELD) << "what it read is not all kept";
 }
 
 } // namespace

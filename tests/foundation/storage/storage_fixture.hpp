@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +51,13 @@ public:
         return memory ? memory->Bytes() : std::vector<std::uint8_t>();
     }
 };
+
+// A refusal for OsSetWriteRefusal: a full disk, on which no file grows.
+inline int FullDisk(int handle, std::int64_t position, std::int64_t count)
+{
+    struct stat status;
+    return ::fstat(handle, &status) == 0 && position + count > status.st_size ? ENOSPC : 0;
+}
 
 class STORAGE_TEST : public SCRATCH_DIRECTORY_TEST
 {
