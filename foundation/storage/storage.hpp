@@ -284,6 +284,11 @@ public:
 
     const std::u16string &TempName() const { return tempName; }
 
+    // The format holds no more: an allocation since the last block or inode was freed
+    // found every inode or every block number in use. The error it gave is 19, the limit
+    // of the format, which this tells from a damaged file.
+    bool IsFull() const { return full; }
+
 protected:
     friend class TRV_STORED_OBJECT;
 
@@ -314,6 +319,7 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
+    bool full = false;
 };
 
 // [4] TRV_DIRECTORY_LISTING ---------------------------------------------------------------

@@ -183,6 +183,7 @@ std::uint16_t TRV_STORAGE::AllocateBlock()
     {
         // Block numbers are u16: one more would wrap to the header.
         error = TRV_EINVAL;
+        full = block != 0;
         return 0;
     }
     static const std::uint8_t zeros[TRV_BLOCK_SIZE] = {};
@@ -197,6 +198,7 @@ std::uint16_t TRV_STORAGE::AllocateBlock()
 void TRV_STORAGE::FreeBlock(std::uint16_t block)
 {
     if (!block || !IsWritable()) return;
+    full = false;
     std::uint8_t *freed = LockBlock(block);
     if (!freed) return;
     std::memset(freed, 0, TRV_BLOCK_SIZE);
@@ -296,6 +298,7 @@ std::uint16_t TRV_STORAGE::AllocateInodeBlock(std::uint32_t firstInode)
     if (block == 0 || block + TRV_AREA_BLOCKS - 1 > TRV_LAST_BLOCK)
     {
         error = TRV_EINVAL;
+        full = block != 0;
         return 0;
     }
     if (int result = WriteRaw(BlockPosition(static_cast<std::uint32_t>(block)), area, TRV_AREA_SIZE))
@@ -314,6 +317,7 @@ bool TRV_STORAGE::AllocateInode(std::uint32_t &inode)
     if (head >= TRV_INODE_LIMIT)
     {
         error = TRV_EINVAL; // every inode the format has is in use
+        full = true;
         return false;
     }
     if (InodePosition(head, true) == 0xFFFFFFFF) return false;

@@ -25,7 +25,7 @@ namespace
 // Turns the host's errno into the library's number and gives the failure result.
 int Fail()
 {
-    errno = platform::LibraryErrno(errno);
+    errno = platform::TranslateHostErrno(errno);
     return -1;
 }
 

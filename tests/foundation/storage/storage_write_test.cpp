@@ -3,6 +3,7 @@
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/resource.h>
@@ -358,24 +360,58 @@ TEST_F(StorageWrite, CommitFallingShortKeepsTheFileAndItsBackups)
     {
         FILE_SIZE_LIMIT limit(10000);
         EXPECT_EQ(storage->Commit(2), -1);
-        EXPECT_NE(storage->error, 0);
+        EXPECT_EQ(storage->error, TRV_ENOSPC);
     }
     ExpectTheFilesKept();
     ExpectTheRetryToCommit(*storage, "the retry needs no reset");
 }
 
-TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
+// body run in a child process whose files may grow to bytes at most, as a shell's
+// `ulimit -f` leaves it: a write beyond falls short, and the host's next one fails with
+// EFBIG. The child's exit status, or -1 when it did not end normally.
+int WithFileSizeLimit(rlim_t bytes, const std::function<int()> &body)
 {
-    TRV_STORAGE storage(Path16("s.dat").c_str(), CREATE);
-    ASSERT_EQ(storage.error, 0);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0)
     {
-        FILE_SIZE_LIMIT limit(3000);
-        TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
-        const std::string bytes(4000, 'x');
-        EXPECT_EQ(object.WriteBytes(bytes.data(), 1, 4000), -1);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(255);
+        ::_exit(body());
     }
-    EXPECT_EQ(storage.error, TRV_EINVAL) << "a short write with no host error is error 19";
-    EXPECT_EQ(storage.Commit(0), -1);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file larger than the process may write is a full disk, not a damaged file, and the
+// host's reason goes with it.
+TEST_F(StorageWrite, AFileSizeLimitIsAFullDiskWithTheHostsReason)
+{
+    const std::u16string path = Path16("s.dat");
+    // 0, or the first check that failed.
+    const int outcome =
+        WithFileSizeLimit(3000,
+                          [&]
+                          {
+                              TRV_STORAGE storage(path.c_str(), CREATE);
+                              if (storage.error != 0) return 1;
+                              {
+                                  TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
+                                  const std::string bytes(4000, 'x');
+                                  if (object.WriteBytes(bytes.data(), 1, 4000) != -1) return 2;
+                                  if (object.error != TRV_ENOSPC) return 3;
+                              }
+                              if (storage.error != TRV_ENOSPC) return 4;
+                              if (TRV_ErrorWords(storage.error, &storage) != u"file too large") return 5;
+                              if (storage.Commit(0) != -1) return 6;
+                              return 0;
+                          });
+    ASSERT_NE(outcome, 255) << "no file size limit could be set";
+    EXPECT_EQ(outcome, 0);
     EXPECT_FALSE(fs::exists(Path("s.dat")));
 }
 
