@@ -537,3 +537,10 @@ int TRV_STORED_OBJECT::TouchModifyTime()
 {
     return SetTime(false, StampCurrentTime(storage, nullptr));
 }
+
+bool TRV_KeepObjectError(TRV_STORAGE_VIEW *storage, const TRV_STORED_OBJECT_VIEW &object)
+{
+    if (object.error == 0) return true;
+    if (storage && storage->error == 0) storage->error = object.error;
+    return false;
+}
