@@ -202,7 +202,7 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
         return event.eventType;
     }
     case TWB_EVENT_SHOW_ERROR:
-        ShowError();
+        ShowError(text);
         return event.eventType;
     default:
         return UIW_WINDOW::HandleEvent(event);
@@ -308,11 +308,15 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Reply(const TRV_ICHAR *path)
     return requestor->HandleEvent(reply);
 }
 
-void TWB_DIRECTORY_SERVICE::ShowError()
+void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
 {
     const std::int16_t number =
         requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    Report(number, NameText().c_str());
+    if (errorSystem)
+        errorSystem->ReportFormatted(windowManager, 0, u"%s",
+                                     TWB_WithCause(Message(number, NameText().c_str()), cause).c_str());
+    else
+        SpeakerTone();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -138,7 +138,8 @@ public:
     void EndRequest(bool afterOk);
     // The error of the pending request (message request code - 6000, 110 without one)
     // with the name field's text, through the error system; a beep without one.
-    void ShowError();
+    // The pending request's error message, followed by its cause when one is given.
+    void ShowError(const TRV_ICHAR *cause = nullptr);
 
     // [SECTION] The lists (directory_service_lists.cpp)
     void FillDrives();

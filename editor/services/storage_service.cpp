@@ -221,11 +221,11 @@ void TWB_STORAGE_SERVICE::Report(const std::u16string &text) const
         SpeakerTone();
 }
 
-void TWB_STORAGE_SERVICE::ReportRequestError(const TRV_ICHAR *name) const
+void TWB_STORAGE_SERVICE::ReportRequestError(const TRV_ICHAR *name, const TRV_ICHAR *cause) const
 {
     const std::int16_t number =
         requestCode == 0 ? MSG_NO_REQUEST_ERROR : static_cast<std::int16_t>(requestCode - 6200);
-    Report(MessageWith(number, name));
+    Report(TWB_WithCause(MessageWith(number, name), cause));
 }
 
 EVENT_TYPE TWB_STORAGE_SERVICE::Ask(const TRV_ICHAR *title, const std::u16string &text, bool withCancel) const
@@ -396,7 +396,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::HandleEvent(const UI_EVENT &event)
     case -TWB_CMD_FILE_OPEN:
         return OpenNamedFile(static_cast<const TRV_ICHAR *>(event.detail.payload));
     case TWB_EVENT_SHOW_ERROR:
-        ReportRequestError(NameFieldText().c_str());
+        ReportRequestError(NameFieldText().c_str(), static_cast<const TRV_ICHAR *>(event.detail.payload));
         return event.eventType;
     default:
         return UIW_WINDOW::HandleEvent(event);

@@ -142,11 +142,16 @@ private:
     // Asks whether the unsaved changes of the open file are saved first: true when the
     // command may go on (No, or Yes and the file saved).
     bool ChangesHandled();
-    // Every image window of the desktop written into file under its name.
-    void WriteImageWindows(TRV_STORAGE *file);
+    // Every image window of the desktop written into file under its name: 0, or the
+    // error of the first that failed (the others are written all the same). The file's
+    // error is clear afterwards.
+    static int WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file);
     void RetitleAfterFileChange(TRV_STORAGE *file);
-    // Event -1 to service, which shows its error message: -1, the answer of a command that failed.
-    EVENT_TYPE ShowError(UIW_WINDOW *service);
+    // Event -1 to service, which shows its error message, followed by cause when one is
+    // given: -1, the answer of a command that failed.
+    static EVENT_TYPE ShowError(UIW_WINDOW *service, const std::u16string &cause = {});
+    // A save of file that failed for error: the file dialog says so, naming the file.
+    EVENT_TYPE SaveFailed(TRV_STORAGE *file, int error);
     EVENT_TYPE ExportToImageFile(const UI_EVENT &event);
     EVENT_TYPE ExportToResourceFile(const UI_EVENT &event);
     EVENT_TYPE ImportImageFile(const UI_EVENT &event, std::int16_t format, std::int16_t fallback,

@@ -331,6 +331,15 @@ TEST_F(StorageServiceTest, TheErrorOfThePendingRequestNamesTheTypedName)
     service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"THING"));
     service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
     EXPECT_EQ(reports, (std::vector<std::u16string>{MessageWith(111, u"THING"), MessageWith(104, u"THING")}));
+
+    // The asker's cause comes after the message, as a sentence of its own.
+    reports.clear();
+    code = TWB_CMD_RESOURCE_STORE_AS;
+    service->Query(TWB_QUERY_SET_REQUEST, &code);
+    service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"THING"));
+    TWB_ReportTo(service, u"the file is full");
+    EXPECT_EQ(reports,
+              (std::vector<std::u16string>{u"The resource cannot be stored as THING. The file is full."}));
 }
 
 TEST_F(StorageServiceTest, AChosenObjectFillsTheNameFieldUnlessItIsLongerThanTheField)

@@ -5,14 +5,18 @@
 #include "editor/window_editor/window_editor.hpp"
 
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/message_window.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,11 @@ protected:
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
         window->SetStringId(name);
         return window;
+    }
+    static std::string FileText(const fs::path &file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static bool Holds(const fs::path &file, const TRV_ICHAR *path)
     {
@@ -175,6 +184,63 @@ TEST_F(WindowEditorCommandsTest, ACommitThatFailsIsReportedAndKeepsTheChanges)
     EXPECT_EQ(_fileModified, 1);
     EXPECT_EQ(reportedErrors.size(), 1u);
     EXPECT_TRUE(Drain().empty());
+}
+
+// A file whose format holds no more: the save says so, and neither the file nor the
+// sources describing it are written.
+TEST_F(WindowEditorCommandsTest, AFullFileIsNotSavedAndTheMessageSaysItIsFull)
+{
+    const struct
+    {
+        const char *what;
+        void (*fill)(TRV_STORAGE &);
+    } cases[] = {{"every inode in use", UseEveryInode}, {"every block in use", UseEveryBlock}};
+    Window(u"CUSTOMER");
+    storage->writeSources = 1;
+    for (const auto &c : cases)
+    {
+        delete storage->file;
+        fs::remove(directory / "Forms.dat");
+        TRV_STORAGE *file = Open(u"Forms.dat");
+        ASSERT_EQ(file->Commit(0), 0) << c.what;
+        const std::string before = FileText(directory / "Forms.dat");
+        c.fill(*file);
+        _fileModified = 1;
+        reportedErrors.clear();
+        storage->sources.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1) << c.what;
+        EXPECT_EQ(_fileModified, 1) << c.what;
+        ASSERT_EQ(reportedErrors.size(), 1u) << c.what;
+        EXPECT_EQ(reportedErrors[0],
+                  u"The file Forms.dat could not be saved: the file is full. Its changes are kept here.")
+            << c.what;
+        EXPECT_TRUE(storage->sources.empty()) << c.what << ": no sources of a file that is not saved";
+        EXPECT_TRUE(FileText(directory / "Forms.dat") == before) << c.what << ": the file on disk changed";
+        EXPECT_EQ(file->error, 0) << c.what;
+    }
+}
+
+// The host's reason for a file it would not take goes into the message.
+TEST_F(WindowEditorCommandsTest, ACommitRefusedByTheHostSaysWhy)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    ASSERT_EQ(file->Commit(0), 0);
+    Window(u"CUSTOMER");
+    storage->writeSources = 1;
+    _fileModified = 1;
+    OsSetWriteRefusal([](int, std::int64_t, std::int64_t) { return EFBIG; });
+    const EVENT_TYPE answer = Send(TWB_CMD_FILE_SAVE);
+    OsSetWriteRefusal(nullptr);
+    EXPECT_EQ(answer, -1);
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_EQ(reportedErrors[0],
+              u"The file Forms.dat could not be saved: file too large. Its changes are kept here.");
+    EXPECT_TRUE(storage->sources.empty());
+    EXPECT_FALSE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    // Once the host takes it, the same save goes through.
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
 }
 
 TEST_F(WindowEditorCommandsTest, SavingTheUntitledFileAsksForANameAndSaveAsAddsDat)
