@@ -116,6 +116,9 @@ public:
     int ChangeDirectory(const TRV_ICHAR *path);
     int CurrentDirectory(TRV_ICHAR *buffer, int size);
     TRV_DIRECTORY_LISTING *OpenDirectory(const TRV_ICHAR *name);
+    // Whether the entry of a listing is a directory, from its inode, which is read by its
+    // number (no directory is searched); false when it cannot be read.
+    bool IsDirectoryEntry(const TRV_DIRECTORY_RECORD &record);
     // Searches of the current directory, in record order, by wildcard pattern ('*', '?',
     // case kept) or by object id: one search at a time per storage. A name comes back
     // whole in a buffer of the storage, valid until the next search step; null at the end.
@@ -201,6 +204,10 @@ protected:
     TRV_STORED_OBJECT_VIEW *OpenInodeObject(std::uint32_t inode, std::uint16_t objectFlags,
                                             const TRV_DIRECTORY_RECORD *record);
     void DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject);
+    // Whether the directory is one the format could have written: its blocks in the file,
+    // records to its end, each with a name and an inode number the format has. A file
+    // whose root is not is damaged, and its open fails.
+    bool IsSoundDirectory(TRV_STORED_OBJECT_VIEW &directoryObject);
     const TRV_ICHAR *FindNext(bool byName);
 
     std::int16_t openInodeCount = 0;

@@ -88,6 +88,12 @@ bool TRV_STORED_OBJECT_VIEW::AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJE
         error = TRV_ENOENT;
         return false;
     }
+    if (from->file && inodeRecord.size > from->file->Length())
+    {
+        // Longer than the whole file: a damaged inode, whose reads would give zeros.
+        error = TRV_EINVAL;
+        return false;
+    }
     AttachInode(from, record, inodeRecord, 0);
     return error == 0;
 }
