@@ -388,6 +388,8 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
         fileName =
             TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
                 .fileName;
+        // Its Save asks for another name: the title says why.
+        if (file->IsReadOnly()) fileName += std::u16string(u" ") + _serviceManager->ReadOnlyText();
     }
     TRV_ICHAR title[256];
     FormatText(title, 256, u"%s - %s - %s", _serviceManager->ApplicationTitle(), ownTitle, fileName.c_str());

@@ -355,9 +355,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
     if (!file) return ErrorTo(directoryService);
-    if (_serviceManager && CompareNoCase(NameOf(file).c_str(), _serviceManager->UntitledFileName()) == 0)
+    if (file->IsReadOnly() ||
+        (_serviceManager && CompareNoCase(NameOf(file).c_str(), _serviceManager->UntitledFileName()) == 0))
     {
-        // The exit question looks for this code when the Save As is asking for a name.
+        // An untitled or read-only file is saved under a name asked for. The exit question
+        // looks for this code when the Save As is asking for a name.
         const EVENT_TYPE asked = HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
         return asked < 0 ? asked : event.eventType;
     }

@@ -375,8 +375,9 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
         ReportToDirectory(TWB_CMD_FILE_SAVE);
         return -1;
     }
+    // An untitled or read-only file is saved under a name asked for.
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
-    if (CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
+    if (file->IsReadOnly() || CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
 
     TWB_WAIT_POINTER wait;

@@ -283,8 +283,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
     if (!file) return ShowError(directoryService);
+    // An untitled or read-only file is saved under a name asked for.
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
-    if (CompareNoCase(file->FileName().c_str(), untitled) == 0)
+    if (file->IsReadOnly() || CompareNoCase(file->FileName().c_str(), untitled) == 0)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
     TWB_WAIT_POINTER wait;
     // A file without every image is not saved: what it has on disk stays.

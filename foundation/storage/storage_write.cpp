@@ -52,12 +52,20 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     }
 
     int result = 0;
+    bool copiedElsewhere = false;
     if (IsMemory())
         file = std::make_unique<TRV_MEMORY_STORAGE_FILE>();
     else
     {
         std::unique_ptr<TRV_STORAGE_FILE> host = IsWritable() ? CreatePrivateStorageFile(directory, tempName, result)
                                                               : OpenHostStorageFile(FilePath(), false, result);
+        // A directory this process may not write holds no working copy: a file that is
+        // there is worked on in a copy in the host's temporary directory, and is read-only.
+        if (!host && IsWritable() && result == TRV_EACCES && !(flags & TRV_OPEN_CREATE) && !IsTemporary())
+        {
+            host = CreatePrivateStorageFile(OsTemporaryDirectory(), tempName, result);
+            copiedElsewhere = host != nullptr;
+        }
         if (host) file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
     }
     if (!file)
@@ -112,6 +120,12 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     else if (!OpenRootDirectory())
         return;
     backupPending = 1;
+    if (IsWritable() && !IsMemory() && !IsTemporary())
+    {
+        TRV_FILE_STATUS status;
+        readOnly = copiedElsewhere ||
+                   (OsFindFirst(FilePath().c_str(), &status) == 0 && (status.attributes & TRV_FA_READ_ONLY));
+    }
 }
 
 TRV_STORAGE::~TRV_STORAGE()

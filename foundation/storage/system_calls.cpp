@@ -91,6 +91,16 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i)
     return length;
 }
 
+TRV_WRITE_PROTECTION writeProtection = nullptr;
+
+// The directory a path's last component is in ("" for the current one).
+std::u16string_view DirectoryOf(std::u16string_view path)
+{
+    const std::size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? std::u16string_view()
+                                              : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 // The host form of a path for a host call; false (errno set) for a null path.
 bool HostPath(const TRV_ICHAR *path, std::string &out)
 {
@@ -223,6 +233,13 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
         flags |= O_TRUNC;
     if (openFlags & TRV_O_EXCL)
         flags |= O_EXCL | O_NOFOLLOW;
+    if (writeProtection && ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)))
+    {
+        // A file that is there needs its own right to be written, a new one its directory's.
+        const bool exists = ::access(host.c_str(), F_OK) == 0;
+        if (writeProtection(exists ? View(path) : DirectoryOf(View(path))))
+            return FailWith(platform::TranslateHostErrno(EACCES));
+    }
     mode_t mode = 0;
     if (permission & TRV_S_PRIVATE)
         mode = S_IRUSR | S_IWUSR;
@@ -472,7 +489,7 @@ int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
         record->attributes = 0;
         if (S_ISDIR(status.st_mode))
             record->attributes |= TRV_FA_DIRECTORY;
-        if (::access(host.c_str(), W_OK) != 0)
+        if (::access(host.c_str(), W_OK) != 0 || (writeProtection && writeProtection(View(path))))
             record->attributes |= TRV_FA_READ_ONLY;
         record->size = status.st_size;
         record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
@@ -650,6 +667,17 @@ void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source) { tempNameSource = source;
 
 void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal) { writeRefusal = refusal; }
 
+void OsSetWriteProtection(TRV_WRITE_PROTECTION protection)
+{
+    writeProtection = protection;
+}
+
+std::u16string OsTemporaryDirectory()
+{
+    const char *directory = std::getenv("TMPDIR");
+    return WidenPath(directory && *directory ? directory : "/tmp");
+}
+
 TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 {
     static TRV_ICHAR own[TRV_TEMP_NAME_SIZE];
@@ -663,6 +691,7 @@ TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 
 int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
 {
+    if (writeProtection && writeProtection(directory)) return FailWith(platform::TranslateHostErrno(EACCES));
     std::u16string prefix(directory);
     if (!prefix.empty() && prefix.back() != u'/')
         prefix += u'/';

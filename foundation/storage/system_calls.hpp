@@ -9,7 +9,7 @@
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
-// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary
+// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsTemporaryDirectory
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -178,6 +178,17 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
 // so that a test can make a name collide.
 using TRV_TEMP_NAME_SOURCE = std::u16string (*)();
 void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source);
+
+// The host's directory for temporary files: TMPDIR when it is set, else /tmp.
+std::u16string OsTemporaryDirectory();
+
+// Tests only: what this process may not write, as a read-only file or a directory it may
+// not write is to anyone but the superuser (null brings back the host's own rights). A
+// path for which protection answers true cannot be opened for writing, no file can be
+// created in it when it is a directory, and OsFindFirst reports it read-only; each fails
+// with EACCES as the host's own refusal would.
+using TRV_WRITE_PROTECTION = bool (*)(std::u16string_view path);
+void OsSetWriteProtection(TRV_WRITE_PROTECTION protection);
 
 // Tests only: a file system that refuses writes (null brings back the host's own). Every
 // write (OsWrite, OsWriteAt, OsReserve) first asks refusal with the handle, the position

@@ -243,6 +243,38 @@ TEST_F(WindowEditorCommandsTest, ACommitRefusedByTheHostSaysWhy)
     EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
 }
 
+std::u16string protectedFile;
+
+bool ProtectedFile(std::u16string_view path)
+{
+    return path == protectedFile;
+}
+
+// A file the user may not write opens to be looked at and edited; the title says it is
+// read-only, and Save asks for another name.
+TEST_F(WindowEditorCommandsTest, AReadOnlyFileOpensAndItsSaveAsksForAName)
+{
+    Open(u"Forms.dat");
+    {
+        TRV_STORAGE other(u"Locked.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(other.Commit(0), 0);
+    }
+    protectedFile = Path("Locked.dat");
+    OsSetWriteProtection(ProtectedFile);
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("Locked.dat")), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Locked.dat (read-only)");
+    Window(u"CUSTOMER");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
+    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("Mine.dat")), -TWB_CMD_FILE_SAVE_AS);
+    OsSetWriteProtection(nullptr);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Mine.dat", u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Mine.dat");
+}
+
 TEST_F(WindowEditorCommandsTest, SavingTheUntitledFileAsksForANameAndSaveAsAddsDat)
 {
     Open(u"untitled.dat");

@@ -449,6 +449,75 @@ TEST_F(StorageWrite, CommitsNeverReplaceAReadOnlyFileOrADirectory)
     ASSERT_EQ(storage.CommitAs(Path16("file.dat").c_str(), 2), 0) << "another name still takes it";
 }
 
+class ReadOnlyPlaces : public StorageWrite
+{
+protected:
+    void SetUp() override
+    {
+        StorageWrite::SetUp();
+        MakeFile("ro.dat", {{u"v", "0"}});
+        fs::create_directory(Path("locked"));
+        MakeFile("locked/in.dat", {{u"v", "0"}});
+        protectedFile = Path16("ro.dat");
+        protectedDirectory = Path16("locked");
+    }
+    void TearDown() override
+    {
+        OsSetWriteProtection(nullptr);
+        StorageWrite::TearDown();
+    }
+    static bool Protected(std::u16string_view path)
+    {
+        while (path.size() > 1 && path.back() == u'/')
+            path.remove_suffix(1);
+        return path == protectedFile || path == protectedDirectory;
+    }
+    // A read-only file, and a file in a directory that may not be written: each opens, with
+    // its working copy where the host allows one, and says it is read-only; its commit is
+    // refused with 5 and the user's words for it, and a commit under another name goes, after
+    // which the storage is no longer read-only. 0, or the first check that failed.
+    static int OpenWhatMayNotBeWritten(const fs::path &at)
+    {
+        int failed = 10;
+        for (const char *name : {"ro.dat", "locked/in.dat"})
+        {
+            TRV_STORAGE storage((at / name).u16string().c_str(), TRV_OPEN_READ_WRITE);
+            if (storage.error != 0) return failed + 1;
+            if (!storage.IsReadOnly()) return failed + 2;
+            if (ReadObject(storage, u"v") != "0") return failed + 3;
+            if (!WriteObject(storage, u"v", "1")) return failed + 4;
+            if (storage.Commit(0) != -1 || storage.error != TRV_EACCES) return failed + 5;
+            if (TRV_ErrorWords(storage.error, &storage) != u"permission denied") return failed + 6;
+            const std::u16string copy =
+                (at / (std::string("copy-") + std::to_string(failed) + ".dat")).u16string();
+            if (storage.CommitAs(copy.c_str(), 0) != 0 || storage.IsReadOnly()) return failed + 7;
+            failed += 10;
+        }
+        return std::distance(fs::directory_iterator(at / "locked"), fs::directory_iterator()) == 1 ? 0 : 99;
+    }
+    static inline std::u16string protectedFile, protectedDirectory;
+};
+
+TEST_F(ReadOnlyPlaces, OpenForReadingAndRefuseTheirCommit)
+{
+    OsSetWriteProtection(Protected);
+    EXPECT_EQ(OpenWhatMayNotBeWritten(root), 0);
+}
+
+// The same with the host's own permissions, as a user they bind (the superuser may write
+// everything).
+TEST_F(ReadOnlyPlaces, OpenForReadingAndRefuseTheirCommitWithTheHostsPermissions)
+{
+    fs::permissions(Path("ro.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    const int outcome = AsUnprivilegedUser(root, OpenWhatMayNotBeWritten);
+    fs::permissions(Path("locked"), fs::perms::owner_all, fs::perm_options::add);
+    if (outcome < 0) GTEST_SKIP() << "no unprivileged user to run as, and the superuser may write everything";
+    EXPECT_EQ(outcome, 0);
+}
+
 TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)
 {
     MakeFile("c.dat", {{u"v", "old"}});
