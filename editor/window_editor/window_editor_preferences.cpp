@@ -118,7 +118,7 @@ int TWB_WINDOW_EDITOR::WritePreferences(TRV_STORAGE &file)
     {
         file.error = 0;
         if (file.MakeDirectory(ConfigDirectory()) != 0 || file.ChangeDirectory(ConfigDirectory()) != 0)
-            return file.error ? file.error : TRV_EACCES;
+            return file.error ? file.error : int(TRV_EACCES);
     }
     {
         TRV_STORED_OBJECT record(&file, RECORD_NAME, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);

@@ -271,7 +271,7 @@ int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
         if (WriteDocument(document, nullptr, file) != 0)
         {
             // The save fails; the file stays usable for the next try.
-            if (!failed) failed = file->error ? file->error : TRV_EIO;
+            if (!failed) failed = file->error ? file->error : int(TRV_EIO);
             file->error = 0;
         }
     return failed;

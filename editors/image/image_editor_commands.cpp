@@ -175,7 +175,8 @@ int TWB_IMAGE_EDITOR::WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &w
     for (TWB_IMAGE_WINDOW *window : windows)
     {
         file->error = 0;
-        if (window->WriteObject(nullptr, file) != 0 && !failed) failed = file->error ? file->error : TRV_EIO;
+        if (window->WriteObject(nullptr, file) != 0 && !failed)
+            failed = file->error ? file->error : int(TRV_EIO);
     }
     file->error = 0;
     return failed;
