@@ -178,19 +178,16 @@ void UI_PROGRAM::EnsureCodePageMap(const char *path)
 
 UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int16_t>(count < 0 ? 0 : count))
 {
-    // The program's own path is widened byte for byte: it names a file, not a text.
-    std::u16string programPath;
-    if (argc > 0 && arguments[0])
-        for (const char *c = arguments[0]; *c; ++c)
-            programPath += static_cast<TRV_ICHAR>(static_cast<unsigned char>(*c));
+    // The host gives the arguments in its own encoding, UTF-8, as it gives every file
+    // name (the file dialog's come so too), not in the code page: a name the code page
+    // cannot show is kept whole, and the file it names opens.
+    const std::u16string programPath = argc > 0 && arguments[0] ? WidenPath(arguments[0]) : std::u16string();
     searchPath = new TRV_SEARCH_PATH(programPath.c_str(), 1);
     TRV_SEARCH_PATH::global = searchPath;
 
-    // The start-up map is in force: the code page's own map comes with the input manager.
     argv = new TRV_ICHAR *[argc + 1];
-    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
     for (int i = 0; i < argc; ++i)
-        argv[i] = map->ToUnicodeText(arguments[i] ? arguments[i] : "", nullptr, true);
+        argv[i] = WidenInto(nullptr, 0, arguments[i] ? arguments[i] : "");
     argv[argc] = nullptr;
 
     const std::int16_t textMode = TakeDisplayOption(TEXT_DISPLAY_OPTIONS);

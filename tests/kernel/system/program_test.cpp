@@ -4,6 +4,7 @@
 #include "kernel/system/program.hpp"
 
 #include "foundation/storage/search_path.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/modal_dialog.hpp"
@@ -123,6 +124,19 @@ TEST_F(ProgramTest, OnlyTheFirstArgumentCanChooseTheDisplay)
         EXPECT_EQ(program.screen->textMode, 1);
         EXPECT_EQ(program.screen->ready, 1);
     }
+}
+
+// The host's arguments are UTF-8, whatever the code page: a name comes as it is typed,
+// one the code page cannot show and bytes that are no UTF-8 included, so that the file
+// it names can be opened.
+TEST_F(ProgramTest, ArgumentsAreTheHostsUtf8)
+{
+    ARGUMENTS arguments({"torv", "/t", "my file \xC3\xBC.dat", "snow \xE2\x98\x83.dat", "old \xFC.dat"});
+    UI_PROGRAM program(arguments.Count(), arguments.Values());
+    EXPECT_EQ(Copies(program), (std::vector<std::u16string>{u"torv", u"my file \u00FC.dat",
+                                                            u"snow \u2603.dat", u"old \xDCFC.dat"}));
+    for (int i = 1; i < program.argc; ++i)
+        EXPECT_EQ(NarrowPath(program.argv[i]), arguments.Values()[i + 1]) << "the host's name comes back";
 }
 
 TEST_F(ProgramTest, AGraphicsDisplayThatStartsIsTheProgramsDisplay)
