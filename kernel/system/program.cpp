@@ -205,8 +205,13 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
         delete screen;
         screen = nullptr;
         // A display that cannot go on ends the program, in order, instead of falling back.
+        // Until the program ends, a desktop that shows nothing takes its windows.
         exitCode = displayExitCode ? displayExitCode() : 0;
-        if (exitCode != 0) return;
+        if (exitCode != 0)
+        {
+            desktop = new UI_DESKTOP(nullptr, nullptr, nullptr);
+            return;
+        }
         screen = new UI_TEXT_SCREEN(TEXT_MODE_IN_USE);
     }
 
@@ -230,6 +235,8 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
 
 std::int16_t UI_PROGRAM::Run()
 {
+    // A program whose display asked it to end has no loop to run.
+    if (exitCode != 0 || !inputManager || !desktop) return exitCode;
     UI_EVENT event;
     EVENT_TYPE code = SYS_NONE;
     do
