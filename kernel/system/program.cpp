@@ -7,6 +7,7 @@
 #include "kernel/system/program.hpp"
 
 #include "foundation/i18n/international.hpp"
+#include "foundation/i18n/startup.hpp"
 #include "foundation/storage/search_path.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
@@ -107,20 +108,6 @@ std::string ProgramName(const char *path)
     return slash && slash[1] ? slash + 1 : path;
 }
 
-// The DOS code page of a code set's name ("IBM_850": 850); 0 for another name.
-int CodePageOfCodeSet(const TRV_ICHAR *name)
-{
-    const std::u16string prefix = u"IBM_";
-    if (!name || std::u16string(name).rfind(prefix, 0) != 0 || !name[prefix.size()]) return 0;
-    int codePage = 0;
-    for (const TRV_ICHAR *c = name + prefix.size(); *c; ++c)
-    {
-        if (*c < u'0' || *c > u'9' || codePage > 65535) return 0;
-        codePage = codePage * 10 + (*c - u'0');
-    }
-    return codePage;
-}
-
 [[noreturn]] void Refuse(const std::string &name, const std::string &message)
 {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
@@ -141,26 +128,14 @@ void UI_PROGRAM::StartHost(bool window, const char *path)
     ownsMachine = true;
 }
 
-// The international start-up loads the code set's map from "unicode.dat"; without it the
-// start-up map would stay, whose table is not the one the hosts type and show text in.
-// This holds for the code sets of DOS code pages ("IBM_437"); another name (a test's
+// The international start-up loads the code set's map from "unicode.dat", or from the
+// machine's own table for a single-byte code page. A double-byte code page has no such
+// table, and the program refuses to run half in it. Another code set name (a test's
 // screen) keeps the start-up's outcome.
-// A single-byte code page's table is at hand without the file, from the same source as
-// the file's; a double-byte one is not, and the program refuses to run half in it.
 void UI_PROGRAM::EnsureCodePageMap(const char *path)
 {
     const TRV_ICHAR *asked = TRV_INTERNATIONAL::codeSetName;
-    const int codePage = CodePageOfCodeSet(asked);
-    if (!codePage || CompareText(TRV_CHARACTER_MAP::Global()->name, asked) == 0) return;
-    char16_t characters[256];
-    if (platform::CodePageCharacters(codePage, characters))
-    {
-        auto *table = new std::uint16_t[256];
-        for (int byte = 0; byte < 256; ++byte)
-            table[byte] = characters[byte];
-        delete TRV_CHARACTER_MAP::SetGlobal(new TRV_CHARACTER_MAP(asked, table, 1));
-        return;
-    }
+    if (!CodePageOfCodeSet(asked) || CompareText(TRV_CHARACTER_MAP::Global()->name, asked) == 0) return;
     std::string directories;
     if (searchPath)
         for (const TRV_SEARCH_PATH_ENTRY *entry = searchPath->First(); entry; entry = entry->Next())
