@@ -20,6 +20,8 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -431,8 +433,9 @@ EVENT_TYPE TWB_STORAGE_SERVICE::OpenNamedFile(const TRV_ICHAR *name)
     auto *file = new (std::nothrow) TRV_STORAGE(path.c_str(), TRV_OPEN_READ_WRITE);
     if (!file || file->error != 0)
     {
+        const std::u16string cause = TRV_ErrorWords(file ? file->error : int(TRV_ENOMEM), file);
         delete file;
-        Report(MessageWith(MSG_CANNOT_OPEN, path.c_str()));
+        Report(TWB_WithCause(MessageWith(MSG_CANNOT_OPEN, path.c_str()), cause.c_str()));
         return -1;
     }
     delete openFile;
