@@ -305,8 +305,9 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
     const int failed = StoreEditWindows(file);
-    // The help editor's constants are objects of the file, so they go in with the windows.
-    if (UIW_WINDOW *helpEditor = TWB_FindService(ID_HELP_EDITOR))
+    // The help editor's constants are objects of the file, so they go in with the windows,
+    // unless the save stops at a window already.
+    if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
         helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
     file->error = 0;
     return failed;

@@ -156,6 +156,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     const int failed = file->error;
     file->error = 0;
     _fileModified = 1;
+    // A window that could not be stored keeps its name with its other changes.
+    if (failed != 0) window->SetStringId(before.c_str());
     // The window now goes by the name it was stored under: the status line, when it
     // names the window, follows at once.
     if (UI_WINDOW_OBJECT *field = Field(FIELD_NAME))
@@ -163,8 +165,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
         const auto *shown = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
         if (shown && before == shown) SetFieldText(FIELD_NAME, window->stringId);
     }
-    if (failed != 0) return ErrorTo(storageService, TRV_ErrorWords(failed, file));
-    return event.eventType;
+    if (failed == 0) return event.eventType;
+    // The dialog's answer keeps the dialog open on the name; a Store of the window under
+    // its own name came through no dialog and says so itself.
+    if (event.eventType < 0) return ErrorTo(storageService, TRV_ErrorWords(failed, file));
+    ReportNotStored(window, failed, file);
+    return -1;
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -92,6 +93,21 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i)
 }
 
 TRV_WRITE_PROTECTION writeProtection = nullptr;
+
+// A file written past the size the process may write (a shell's `ulimit -f`) would end the
+// program by a signal, with its work: the write fails with EFBIG instead, which is
+// reported as a full disk. A handler the program set is left in place.
+void TakeFileSizeLimitAsAnError()
+{
+    static const bool taken = []
+    {
+        struct sigaction current = {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)taken;
+}
 
 // The directory a path's last component is in ("" for the current one).
 std::u16string_view DirectoryOf(std::u16string_view path)
@@ -233,6 +249,7 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
         flags |= O_TRUNC;
     if (openFlags & TRV_O_EXCL)
         flags |= O_EXCL | O_NOFOLLOW;
+    if ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)) TakeFileSizeLimitAsAnError();
     if (writeProtection && ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)))
     {
         // A file that is there needs its own right to be written, a new one its directory's.
@@ -691,6 +708,7 @@ TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 
 int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
 {
+    TakeFileSizeLimitAsAnError();
     if (writeProtection && writeProtection(directory)) return FailWith(platform::TranslateHostErrno(EACCES));
     std::u16string prefix(directory);
     if (!prefix.empty() && prefix.back() != u'/')

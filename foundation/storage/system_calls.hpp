@@ -94,7 +94,9 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes);
 
 // The handle of the opened file, or -1. Only a regular file is opened: a directory, a FIFO
 // or a device fails with TRV_EACCES, and the open itself never waits (a FIFO without a
-// writer would hold it forever).
+// writer would hold it forever). From the first open for writing on, a write beyond the
+// file size the process may write fails (TRV_ENOSPC, the host's reason EFBIG) instead of
+// ending the program, unless the program handles that signal itself.
 int OsOpen(const TRV_ICHAR *path, int openFlags, int permission);
 int OsClose(int handle);
 // Bytes moved, or -1. A count short of the one asked for comes only at the end of the file

@@ -145,8 +145,16 @@ TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
 {
     UseEveryInode(*Open(u"Forms.dat"));
     Window(u"CUSTOMER");
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    // Under a name asked for, the dialog says it; under its own, the editor.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"ORDERS"), -1);
     EXPECT_EQ(storage->causes, (std::vector<std::u16string>{u"the file is full"}));
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    EXPECT_EQ(reportedErrors, (std::vector<std::u16string>{
+                                  u"The window CUSTOMER could not be stored: the file is full. It stays open "
+                                  u"with its changes."}));
+    EXPECT_EQ(storage->errors, 1) << "no dialog's message for a Store that asked none";
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
 
     storage->closeReply = MSGWIN_REPLY_YES;

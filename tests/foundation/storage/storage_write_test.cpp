@@ -367,15 +367,16 @@ TEST_F(StorageWrite, CommitFallingShortKeepsTheFileAndItsBackups)
 }
 
 // body run in a child process whose files may grow to bytes at most, as a shell's
-// `ulimit -f` leaves it: a write beyond falls short, and the host's next one fails with
-// EFBIG. The child's exit status, or -1 when it did not end normally.
+// `ulimit -f` leaves it (the signal of a write beyond ends the process, unless the
+// library takes it as an error). The child's exit status, or -1 when it did not end
+// normally.
 int WithFileSizeLimit(rlim_t bytes, const std::function<int()> &body)
 {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0)
     {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = bytes;
@@ -411,7 +412,7 @@ TEST_F(StorageWrite, AFileSizeLimitIsAFullDiskWithTheHostsReason)
                               return 0;
                           });
     ASSERT_NE(outcome, 255) << "no file size limit could be set";
-    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(outcome, 0) << (outcome < 0 ? "the write past the limit ended the process" : "");
     EXPECT_FALSE(fs::exists(Path("s.dat")));
 }
 
