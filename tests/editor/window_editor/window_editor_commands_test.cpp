@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,20 @@ protected:
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
         window->SetStringId(name);
         return window;
+    }
+    // With a window to save, Save asks for a name, and the answer saves the file under it.
+    void ExpectSaveToAskForAName(const char *answered, const char *saved)
+    {
+        Window(u"CUSTOMER");
+        _fileModified = 1;
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
+        EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path(answered)), -TWB_CMD_FILE_SAVE_AS);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(Holds(directory / saved, u"~UIW_WINDOW~CUSTOMER"));
+        EXPECT_EQ(TextOf(Editor()),
+                  u"Torv - Window Editor - " + std::u16string(saved, saved + std::strlen(saved)));
     }
     static std::string FileText(const fs::path &file)
     {
@@ -263,31 +278,14 @@ TEST_F(WindowEditorCommandsTest, AReadOnlyFileOpensAndItsSaveAsksForAName)
     OsSetWriteProtection(ProtectedFile);
     EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("Locked.dat")), -TWB_CMD_FILE_OPEN);
     EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Locked.dat (read-only)");
-    Window(u"CUSTOMER");
-    _fileModified = 1;
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
-    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
-    EXPECT_EQ(_fileModified, 1);
-    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("Mine.dat")), -TWB_CMD_FILE_SAVE_AS);
+    ExpectSaveToAskForAName("Mine.dat", "Mine.dat");
     OsSetWriteProtection(nullptr);
-    EXPECT_EQ(_fileModified, 0);
-    EXPECT_TRUE(Holds(directory / "Mine.dat", u"~UIW_WINDOW~CUSTOMER"));
-    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Mine.dat");
 }
 
 TEST_F(WindowEditorCommandsTest, SavingTheUntitledFileAsksForANameAndSaveAsAddsDat)
 {
     Open(u"untitled.dat");
-    Window(u"CUSTOMER");
-    _fileModified = 1;
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
-    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
-    EXPECT_EQ(_fileModified, 1);
-
-    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms")), -TWB_CMD_FILE_SAVE_AS);
-    EXPECT_EQ(_fileModified, 0);
-    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
-    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat");
+    ExpectSaveToAskForAName("Forms", "Forms.dat");
 }
 
 TEST_F(WindowEditorCommandsTest, ASaveAsThatCannotWriteKeepsTheDialogOpenAndTheChanges)
