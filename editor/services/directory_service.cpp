@@ -312,11 +312,7 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
 {
     const std::int16_t number =
         requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    if (errorSystem)
-        errorSystem->ReportFormatted(windowManager, 0, u"%s",
-                                     TWB_WithCause(Message(number, NameText().c_str()), cause).c_str());
-    else
-        SpeakerTone();
+    Report(number, NameText().c_str(), cause);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -373,10 +369,11 @@ bool TWB_DIRECTORY_SERVICE::AskYesNo(const std::u16string &title, std::int16_t n
     return question.RunModal() == MSGWIN_REPLY_YES;
 }
 
-void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argument)
+void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argument, const TRV_ICHAR *cause)
 {
     if (errorSystem)
-        errorSystem->ReportFormatted(windowManager, 0, u"%s", Message(number, argument).c_str());
+        errorSystem->ReportFormatted(windowManager, 0, u"%s",
+                                     TWB_WithCause(Message(number, argument), cause).c_str());
     else
         SpeakerTone();
 }

@@ -252,7 +252,9 @@ private:
     std::u16string RequestTitle() const;
     // Yes or No over the desktop: true for Yes.
     bool AskYesNo(const std::u16string &title, std::int16_t number, const TRV_ICHAR *argument);
-    void Report(std::int16_t number, const TRV_ICHAR *argument);
+    // The message through the error system, followed by its cause when one is given; a
+    // beep without the error system.
+    void Report(std::int16_t number, const TRV_ICHAR *argument, const TRV_ICHAR *cause = nullptr);
     // Sends the requestor the reply to the pending request: the answer.
     EVENT_TYPE Reply(const TRV_ICHAR *path);
     // The list of numberId emptied, with the default storage the service's file.
