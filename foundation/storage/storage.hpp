@@ -291,11 +291,12 @@ public:
 
     const std::u16string &TempName() const { return tempName; }
 
-    // The file on disk cannot be replaced by this process: it is read-only, or it is in a
-    // directory the process may not write (its working copy is then in the host's
-    // temporary directory). Commit fails with 5; CommitAs to a name that can be written
-    // goes, and the storage is writable again from then on.
-    bool IsReadOnly() const { return readOnly; }
+    // The file on disk cannot be replaced by this process: the storage was opened for
+    // reading, or the file is read-only, or it is in a directory the process may not
+    // write (its working copy is then in the host's temporary directory). Commit fails
+    // with 5; for the last two, CommitAs to a name that can be written goes, and the
+    // storage is no longer read-only from then on.
+    bool IsReadOnly() const { return readOnly || !IsWritable(); }
 
     // The format holds no more: an allocation since the last block or inode was freed
     // found every inode or every block number in use. The error it gave is 19, the limit
