@@ -99,14 +99,9 @@ TRV_WRITE_PROTECTION writeProtection = nullptr;
 // reported as a full disk. A handler the program set is left in place.
 void TakeFileSizeLimitAsAnError()
 {
-    static const bool taken = []
-    {
-        struct sigaction current = {};
-        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            std::signal(SIGXFSZ, SIG_IGN);
-        return true;
-    }();
-    (void)taken;
+    struct sigaction current = {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // The directory a path's last component is in ("" for the current one).
