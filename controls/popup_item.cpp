@@ -237,7 +237,10 @@ void UIW_POP_UP_ITEM::InitializeClass()
     objectId = ID_POP_UP_ITEM;
     font = 2;
     flags &= ~OBJF_BORDER;
+    // Flat, as the button's own class initialisation makes a flat button: depth 0, which
+    // is also what a load of the item's record gives.
     buttonFlags |= BTF_FLAT;
+    depth = 0;
     if (!text || !text[0])
     {
         menuItemFlags = MITF_SEPARATOR;

@@ -75,7 +75,8 @@ bool TRV_STORED_IMAGE::Write(TRV_STORAGE *storage, const TRV_ICHAR *directory, c
     if (!storage || storage->error != 0 || !PlainName(name) || !pixels || count == 0) return false;
     if (!EnterLevels(storage, directory, true)) return false;
     TRV_STORED_OBJECT object(storage, name, objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-    if (object.error != 0) return false;
-    return object.WriteInt16(width) == 2 && object.WriteInt16(height) == 2 &&
-           object.WriteBytes(pixels, 1, count) == count && object.error == 0;
+    const bool written = object.error == 0 && object.WriteInt16(width) == 2 &&
+                         object.WriteInt16(height) == 2 && object.WriteBytes(pixels, 1, count) == count;
+    // The writer of the window that holds the image learns of a failure through the file.
+    return TRV_KeepObjectError(storage, object) && written;
 }

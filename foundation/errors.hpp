@@ -10,6 +10,7 @@ enum TRV_ERROR_NUMBER : int
     TRV_EBADF = 6,   // invalid object
     TRV_ENOMEM = 8,  // out of memory
     TRV_EINVAL = 19, // invalid data: not a storage file, a damaged table, a limit of a format
-    TRV_ENOSPC = 28, // no space left on the disk
+    TRV_ENOSPC = 28, // no space left on the disk, or the file may grow no more
+    TRV_EIO = 31,    // a general failure of the disk, the device or the system (DOS's number)
     TRV_ERANGE = 34  // out of range
 };

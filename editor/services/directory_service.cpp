@@ -207,7 +207,7 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
         return event.eventType;
     }
     case TWB_EVENT_SHOW_ERROR:
-        ShowError();
+        ShowError(text);
         return event.eventType;
     default:
         return UIW_WINDOW::HandleEvent(event);
@@ -314,11 +314,18 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Reply(const TRV_ICHAR *path)
     return requestor->HandleEvent(reply);
 }
 
-void TWB_DIRECTORY_SERVICE::ShowError()
+void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
 {
-    std::int16_t number = requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    if (const std::int16_t reason = ReadFailure()) number = reason;
-    Report(number, NameText().c_str());
+    // A reason told from the file itself says all; otherwise the request's message is
+    // followed by the cause the requestor gave.
+    if (const std::int16_t reason = ReadFailure())
+    {
+        Report(reason, NameText().c_str());
+        return;
+    }
+    const std::int16_t number =
+        requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
+    Report(number, NameText().c_str(), cause);
 }
 
 std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
@@ -392,10 +399,11 @@ bool TWB_DIRECTORY_SERVICE::AskYesNo(const std::u16string &title, std::int16_t n
     return question.RunModal() == MSGWIN_REPLY_YES;
 }
 
-void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argument)
+void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argument, const TRV_ICHAR *cause)
 {
     if (errorSystem)
-        errorSystem->ReportFormatted(windowManager, 0, u"%s", Message(number, argument).c_str());
+        errorSystem->ReportFormatted(windowManager, 0, u"%s",
+                                     TWB_WithCause(Message(number, argument), cause).c_str());
     else
         SpeakerTone();
     if (UI_WINDOW_OBJECT *name = Field(NAME_FIELD))

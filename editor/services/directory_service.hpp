@@ -139,8 +139,8 @@ public:
     // The error of the pending request (message request code - 6000, 110 without one)
     // with the name field's text, through the error system; a beep without one. A request
     // that reads a file says why the file of the full path could not be read, when it
-    // can tell (ReadFailure).
-    void ShowError();
+    // can tell (ReadFailure), and the message is followed by its cause when one is given.
+    void ShowError(const TRV_ICHAR *cause = nullptr);
     // Why the file of the full path cannot be read for the pending request: the message
     // of a path that is missing, a directory, refused, or (for Open) a file that is no
     // resource file; 0 when none of these is so.
@@ -262,9 +262,10 @@ private:
     std::u16string RequestTitle() const;
     // Yes or No over the desktop: true for Yes.
     bool AskYesNo(const std::u16string &title, std::int16_t number, const TRV_ICHAR *argument);
-    // The message through the error system (a beep without one); then the name field is
-    // the current field again, so that what is typed next is a name.
-    void Report(std::int16_t number, const TRV_ICHAR *argument);
+    // The message through the error system, followed by its cause when one is given (a
+    // beep without the error system); then the name field is the current field again, so
+    // that what is typed next is a name.
+    void Report(std::int16_t number, const TRV_ICHAR *argument, const TRV_ICHAR *cause = nullptr);
     // Sends the requestor the reply to the pending request: the answer.
     EVENT_TYPE Reply(const TRV_ICHAR *path);
     // The list of numberId emptied, with the default storage the service's file.

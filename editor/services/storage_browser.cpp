@@ -174,13 +174,6 @@ UI_WINDOW_OBJECT *MakeItem(std::size_t indent, const std::u16string &text, const
     return item;
 }
 
-bool IsDirectory(TRV_STORAGE_VIEW *file, const std::u16string &name)
-{
-    TRV_STORED_OBJECT_VIEW entry(file, name.c_str());
-    const TRV_STORAGE_STATS *stats = entry.error == 0 ? entry.ObjectStats() : nullptr;
-    return stats && (stats->count & TRV_LINK_DIRECTORY);
-}
-
 } // namespace
 
 void TWB_STORAGE_SERVICE::FillBrowser()
@@ -215,17 +208,17 @@ void TWB_STORAGE_SERVICE::FillBrowser()
     ++position;
 
     const std::u16string objectType = current.empty() ? u"object" : current;
-    std::vector<std::u16string> names;
-    if (openFile)
-        for (const TRV_ICHAR *entry = openFile->FindFirstName(u"*"); entry; entry = openFile->FindNextName())
-            if (!IsDotName(entry)) names.emplace_back(entry);
-    for (const std::u16string &name : names)
+    // Each entry is answered from the records read once: its inode tells a directory.
+    std::unique_ptr<TRV_DIRECTORY_LISTING> listing(openFile ? openFile->OpenDirectory(u".") : nullptr);
+    for (const TRV_DIRECTORY_RECORD *entry = listing ? listing->NextEntry() : nullptr; entry;
+         entry = listing->NextEntry())
     {
-        if (browseLock || !IsDirectory(openFile, name))
-            objectList->AddObject(MakeItem(0, name, objectType.c_str(), 0,
+        if (IsDotName(entry->name)) continue;
+        if (browseLock || !openFile->IsDirectoryEntry(*entry))
+            objectList->AddObject(MakeItem(0, entry->name, objectType.c_str(), 0,
                                            static_cast<std::uint16_t>(OBJECT_ORDER + position)));
         else
-            directoryList->AddObject(MakeItem(position, name, u"childDirectory", itemFlags,
+            directoryList->AddObject(MakeItem(position, entry->name, u"childDirectory", itemFlags,
                                               static_cast<std::uint16_t>(PATH_ORDER + position)));
     }
     defaultStorage = storage;

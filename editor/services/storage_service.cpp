@@ -20,6 +20,8 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -221,11 +223,11 @@ void TWB_STORAGE_SERVICE::Report(const std::u16string &text) const
         SpeakerTone();
 }
 
-void TWB_STORAGE_SERVICE::ReportRequestError(const TRV_ICHAR *name) const
+void TWB_STORAGE_SERVICE::ReportRequestError(const TRV_ICHAR *name, const TRV_ICHAR *cause) const
 {
     const std::int16_t number =
         requestCode == 0 ? MSG_NO_REQUEST_ERROR : static_cast<std::int16_t>(requestCode - 6200);
-    Report(MessageWith(number, name));
+    Report(TWB_WithCause(MessageWith(number, name), cause));
 }
 
 EVENT_TYPE TWB_STORAGE_SERVICE::Ask(const TRV_ICHAR *title, const std::u16string &text, bool withCancel) const
@@ -396,7 +398,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::HandleEvent(const UI_EVENT &event)
     case -TWB_CMD_FILE_OPEN:
         return OpenNamedFile(static_cast<const TRV_ICHAR *>(event.detail.payload));
     case TWB_EVENT_SHOW_ERROR:
-        ReportRequestError(NameFieldText().c_str());
+        ReportRequestError(NameFieldText().c_str(), static_cast<const TRV_ICHAR *>(event.detail.payload));
         return event.eventType;
     default:
         return UIW_WINDOW::HandleEvent(event);
@@ -431,8 +433,9 @@ EVENT_TYPE TWB_STORAGE_SERVICE::OpenNamedFile(const TRV_ICHAR *name)
     auto *file = new (std::nothrow) TRV_STORAGE(path.c_str(), TRV_OPEN_READ_WRITE);
     if (!file || file->error != 0)
     {
+        const std::u16string cause = TRV_ErrorWords(file ? file->error : int(TRV_ENOMEM), file);
         delete file;
-        Report(MessageWith(MSG_CANNOT_OPEN, path.c_str()));
+        Report(TWB_WithCause(MessageWith(MSG_CANNOT_OPEN, path.c_str()), cause.c_str()));
         return -1;
     }
     delete openFile;

@@ -195,7 +195,8 @@ private:
     // Through the error system (a beep without one).
     void Report(const std::u16string &text) const;
     // The error of the pending request, with name.
-    void ReportRequestError(const TRV_ICHAR *name) const;
+    // The pending request's error message with name, followed by its cause when given.
+    void ReportRequestError(const TRV_ICHAR *name, const TRV_ICHAR *cause = nullptr) const;
     // A modal message with Yes and No (and Cancel): the reply; closing it without a
     // button is Cancel (No without Cancel).
     EVENT_TYPE Ask(const TRV_ICHAR *title, const std::u16string &text, bool withCancel) const;

@@ -149,6 +149,8 @@ public:
     const TRV_ICHAR *DefaultTitleText() const { return Message(MSG_DEFAULT_TITLE); }
     const TRV_ICHAR *DefaultMessageText() const { return Message(MSG_DEFAULT_MESSAGE); }
     const TRV_ICHAR *UntitledFileName() const { return Message(MSG_UNTITLED_FILE); }
+    // After the name of a file that cannot be replaced, in the titles.
+    const TRV_ICHAR *ReadOnlyText() const { return Message(MSG_READ_ONLY); }
     // Message 208 formatted with the month, day, hour, minute and second of now, in a
     // buffer that the next call overwrites.
     const TRV_ICHAR *DefaultObjectName() const;
@@ -161,6 +163,7 @@ public:
     static constexpr std::int16_t MSG_DEFAULT_MESSAGE = 206;
     static constexpr std::int16_t MSG_UNTITLED_FILE = 207;
     static constexpr std::int16_t MSG_DEFAULT_OBJECT_NAME = 208;
+    static constexpr std::int16_t MSG_READ_ONLY = 209;
 
     // The number ids of the text fields of "SAVE_APPLICATION" and "STATUS_WINDOW".
     static constexpr std::uint16_t SAVE_TEXT_FIELD = 7;

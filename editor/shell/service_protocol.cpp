@@ -88,12 +88,16 @@ bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make
     return true;
 }
 
-EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service)
+EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause)
 {
-    if (service)
-        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
-    else
+    if (!service)
+    {
         SpeakerTone();
+        return -1;
+    }
+    UI_EVENT event(TWB_EVENT_SHOW_ERROR, 0);
+    event.detail.payload = cause.empty() ? nullptr : const_cast<TRV_ICHAR *>(cause.c_str());
+    service->HandleEvent(event);
     return -1;
 }
 
@@ -104,6 +108,27 @@ EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text)
     else
         SpeakerTone();
     return -1;
+}
+
+EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
+                               const std::u16string &fileName, const std::u16string &cause)
+{
+    if (directoryService && request != 0)
+    {
+        directoryService->Query(TWB_QUERY_SET_REQUEST, &request);
+        directoryService->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(fileName.c_str()));
+    }
+    return TWB_ReportTo(directoryService, cause);
+}
+
+std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause)
+{
+    if (!cause || !*cause) return message;
+    std::u16string sentence = cause;
+    if (sentence[0] >= u'a' && sentence[0] <= u'z')
+        sentence[0] = static_cast<char16_t>(sentence[0] - u'a' + u'A');
+    if (sentence.back() != u'.') sentence += u'.';
+    return message.empty() ? sentence : message + u" " + sentence;
 }
 
 bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
@@ -397,6 +422,8 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
         fileName =
             TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()))
                 .fileName;
+        // Its Save asks for another name: the title says why.
+        if (file->IsReadOnly()) fileName += std::u16string(u" ") + _serviceManager->ReadOnlyText();
     }
     TRV_ICHAR title[256];
     FormatText(title, 256, u"%s - %s - %s", _serviceManager->ApplicationTitle(), ownTitle, fileName.c_str());

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class TRV_STORAGE;
 
@@ -183,9 +184,10 @@ inline constexpr EVENT_TYPE TWB_CMD_DRIVE_CHOSEN = 11000;
 inline constexpr EVENT_TYPE TWB_CMD_DIRECTORY_CHOSEN = 11001;
 inline constexpr EVENT_TYPE TWB_CMD_FILE_CHOSEN = 11002;
 inline constexpr EVENT_TYPE TWB_CMD_FILTER_CHANGED = 11003;
-// To a dialog service: show the error message of the pending request. A dialog service
-// answers a request code with an event of the negated code (payload: the name, or null
-// at the end of the answer).
+// To a dialog service: show the error message of the pending request (payload: null, or
+// the cause in the user's words, said after the message). A dialog service answers a
+// request code with an event of the negated code (payload: the name, or null at the end
+// of the answer).
 inline constexpr EVENT_TYPE TWB_EVENT_SHOW_ERROR = -1;
 
 // ---------------------------------------------------------------------------------------
@@ -301,9 +303,19 @@ const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object);
 // failure leaves the file's error word clear, so that the next operation starts clean.
 bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make = true);
 
-// Shows the error message of the pending request of a dialog service (event -1); without
-// the service, a beep. Always -1, the answer of a command that failed.
-EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service);
+// Shows the error message of the pending request of a dialog service (event -1), with
+// the cause when one is given (TRV_ErrorWords); without the service, a beep. Always -1,
+// the answer of a command that failed.
+EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause = {});
+
+// The same for a command on a file that did not come through the file dialog (File Save):
+// the dialog takes request and the file's name first, so that its message fits.
+EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
+                               const std::u16string &fileName, const std::u16string &cause = {});
+
+// A message followed by its cause as a sentence of its own: "The resource X cannot be
+// stored. The file is full." Without a cause, the message alone.
+std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause);
 
 // Shows text through the error system; without one, a beep. Always -1, the answer of a
 // command that failed.

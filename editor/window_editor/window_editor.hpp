@@ -124,6 +124,7 @@ public:
     // the display's mini-cell ratios; a ratio below 1 is ignored.
     void ReadPreferences();
     // Writes them to "torv.cfg", made beside the program when there is none.
+    // A failure is reported, with its cause.
     void WritePreferences();
     // SYS_OPEN_REQUEST: opens the file named by the event's data (a new[] text, freed).
     EVENT_TYPE OpenRequest(const UI_EVENT &event);
@@ -233,25 +234,32 @@ public:
     static constexpr std::int16_t MSG_NOT_SAVED = 103;
     static constexpr std::int16_t MSG_NOT_STORED = 104;
     static constexpr std::int16_t MSG_BAD_RATIO = 105;
+    static constexpr std::int16_t MSG_PREFERENCES_NOT_SAVED = 106;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
 private:
     // The open file, or null.
     TRV_STORAGE *OpenFile() const;
-    // The dialog service reports its message for its pending request: its answer.
-    static EVENT_TYPE ErrorTo(UIW_WINDOW *service);
+    // The dialog service reports its message for its pending request, with the cause
+    // when one is given: its answer.
+    static EVENT_TYPE ErrorTo(UIW_WINDOW *service, const std::u16string &cause = {});
     // path becomes the open file (flags of TRV_STORAGE); the dialog's error when it
     // cannot be opened.
     EVENT_TYPE OpenAs(const TRV_ICHAR *path, std::uint16_t flags);
-    // Every edit-mode window stored under its string id into file; false when a write
-    // failed.
-    static bool StoreEditWindows(TRV_STORAGE *file);
-    // The help editor's header object and the storage service's generated sources;
-    // false when a source that was asked for could not be written.
-    bool GenerateSources();
-    // Through the error system: the file could not be saved.
-    void ReportNotSaved(TRV_STORAGE *file);
+    // Every edit-mode window stored under its string id into file: 0, or the error of
+    // the first that failed (the others are tried all the same). The file's error is
+    // clear afterwards.
+    static int StoreEditWindows(TRV_STORAGE *file);
+    // What a save puts into the file before it commits: the edit windows and the help
+    // editor's header object. 0 or the first window's error.
+    static int StoreForSave(TRV_STORAGE *file);
+    // The storage service's generated sources, for the file as it was just committed,
+    // and the objects the ".cpp" adds to the file committed too; false when a source that
+    // was asked for could not be written or the file not saved.
+    bool GenerateSources(TRV_STORAGE *file);
+    // Through the error system: the file could not be saved, for the cause error.
+    void ReportNotSaved(TRV_STORAGE *file, int error);
     // The end of a save: nothing left unsaved, the exit goes on when it was waiting.
     void Saved();
     // A command put off until the untitled file's Save As has answered: run again when
@@ -262,8 +270,12 @@ private:
     EVENT_TYPE deferredCode = 0;
     std::u16string deferredPath;
 
-    // Through the error system: the window could not be stored.
-    void ReportNotStored(UIW_WINDOW *window);
+    // Through the error system: the window could not be stored into file, for the cause
+    // error.
+    void ReportNotStored(UIW_WINDOW *window, int error, TRV_STORAGE *file);
+    // The preferences' record written into file and committed: 0 or the error.
+    int WritePreferences(TRV_STORAGE &file);
+    void ReportPreferencesNotSaved(const TRV_STORAGE &file, int error);
     // The copy of the name the second pass of a Resource Load is posted with.
     std::unique_ptr<TRV_ICHAR[]> pendingName;
     // CopyHelpContexts: the pairs (old, new) of one top-level object, the last number.

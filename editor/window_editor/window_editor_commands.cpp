@@ -5,11 +5,14 @@
 //   File commands
 //   Saving
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "editors/exchange/exchange_flow.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -134,9 +137,9 @@ TRV_STORAGE *TWB_WINDOW_EDITOR::OpenFile() const
     return file;
 }
 
-EVENT_TYPE TWB_WINDOW_EDITOR::ErrorTo(UIW_WINDOW *service)
+EVENT_TYPE TWB_WINDOW_EDITOR::ErrorTo(UIW_WINDOW *service, const std::u16string &cause)
 {
-    return service ? service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0)) : -1;
+    return TWB_ReportTo(service, cause);
 }
 
 void TWB_WINDOW_EDITOR::Defer(const UI_EVENT &event, const TRV_ICHAR *path)
@@ -285,48 +288,64 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileDeleteAnswer(const UI_EVENT &event)
 // Saving
 // ---------------------------------------------------------------------------------------
 
-bool TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
+int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 {
     UI_DESKTOP *desktop = TWB_Desktop();
-    if (!desktop || !file) return file != nullptr;
-    bool stored = true;
-    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+    if (!file) return TRV_ENOENT;
+    int failed = 0;
+    for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
     {
         auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
         if (!(window->status & OBJS_EDIT_MODE)) continue;
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
-        if (file->error != 0) stored = false;
+        if (file->error != 0 && !failed) failed = file->error;
     }
-    return stored;
+    file->error = 0;
+    return failed;
 }
 
-bool TWB_WINDOW_EDITOR::GenerateSources()
+int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
+    const int failed = StoreEditWindows(file);
+    // The help editor's constants are objects of the file, so they go in with the windows,
+    // unless the save stops at a window already.
+    if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
+        helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    file->error = 0;
+    return failed;
+}
+
+bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
+{
+    if (!storageService) return true;
     // The generator finds the classes of the edited windows in the edit-mode table.
     UI_ITEM *table = objectTable;
     objectTable = _editObjectTable;
-    if (UIW_WINDOW *helpEditor = TWB_FindService(ID_HELP_EDITOR))
-        helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
     bool written = true;
-    if (storageService)
-    {
-        std::int16_t wanted = 0;
-        storageService->Query(TWB_QUERY_GET_WRITE_CPP, &wanted);
-        if (!storageService->Query(TWB_QUERY_WRITE_CPP, nullptr) && wanted) written = false;
-        wanted = 0;
-        storageService->Query(TWB_QUERY_GET_WRITE_HPP, &wanted);
-        if (!storageService->Query(TWB_QUERY_WRITE_HPP, nullptr) && wanted) written = false;
-    }
+    std::int16_t wantedCpp = 0;
+    storageService->Query(TWB_QUERY_GET_WRITE_CPP, &wantedCpp);
+    if (!storageService->Query(TWB_QUERY_WRITE_CPP, nullptr) && wantedCpp) written = false;
+    std::int16_t wanted = 0;
+    storageService->Query(TWB_QUERY_GET_WRITE_HPP, &wanted);
+    if (!storageService->Query(TWB_QUERY_WRITE_HPP, nullptr) && wanted) written = false;
     objectTable = table;
+    // The ".cpp" comes with the derived classes' objects it wrote into the file: they
+    // reach the file on disk too.
+    if (wantedCpp && file->Commit(0) != 0)
+    {
+        ReportNotSaved(file, file->error);
+        written = false;
+    }
     return written;
 }
 
-void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file)
+void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file, int error)
 {
     if (!errorSystem) return;
     TRV_ICHAR text[512] = u"";
-    messageTable.Format(text, 512, MSG_NOT_SAVED, u"%s", NameOf(file).c_str());
+    const std::u16string cause = TRV_ErrorWords(error, file);
+    messageTable.Format(text, 512, MSG_NOT_SAVED, u"%s%s", NameOf(file).c_str(), cause.c_str());
     errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
 }
 
@@ -340,25 +359,30 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
     if (!file) return ErrorTo(directoryService);
-    if (_serviceManager && CompareNoCase(NameOf(file).c_str(), _serviceManager->UntitledFileName()) == 0)
+    if (file->IsReadOnly() ||
+        (_serviceManager && CompareNoCase(NameOf(file).c_str(), _serviceManager->UntitledFileName()) == 0))
     {
-        // The exit question looks for this code when the Save As is asking for a name.
+        // An untitled or read-only file is saved under a name asked for. The exit question
+        // looks for this code when the Save As is asking for a name.
         const EVENT_TYPE asked = HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
         return asked < 0 ? asked : event.eventType;
     }
 
     TWB_WAIT_POINTER wait;
-    // Each part is written even when one before failed: as much as can be is kept, and
-    // the file stays marked as changed.
-    const bool stored = StoreEditWindows(file);
-    const bool generated = GenerateSources();
-    const bool committed = file->Commit(Revisions(storageService)) == 0;
-    if (!stored || !generated || !committed)
+    // The generated sources describe the file on disk: they are written only once every
+    // window is in the file and the file is saved.
+    if (const int failed = StoreForSave(file))
     {
-        // The generator has reported its own failures.
-        if (!committed || !stored) ReportNotSaved(file);
+        ReportNotSaved(file, failed);
         return -1;
     }
+    if (file->Commit(Revisions(storageService)) != 0)
+    {
+        ReportNotSaved(file, file->error);
+        return -1;
+    }
+    // The generator has reported its own failures.
+    if (!GenerateSources(file)) return -1;
     Saved();
     return event.eventType;
 }
@@ -394,17 +418,15 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
         path += u".dat";
     TWB_WAIT_POINTER wait;
-    const bool stored = StoreEditWindows(file);
-    if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0) return ErrorTo(directoryService);
-    const bool generated = GenerateSources();
-    // The generated objects reach the new file.
-    const bool committed = file->Commit(0) == 0;
-    SetTitle();
-    if (!stored || !generated || !committed)
+    if (const int failed = StoreForSave(file))
     {
-        if (!committed || !stored) ReportNotSaved(file);
+        ReportNotSaved(file, failed);
         return -1;
     }
+    if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0)
+        return ErrorTo(directoryService, TRV_ErrorWords(file->error, file));
+    SetTitle();
+    if (!GenerateSources(file)) return -1;
     Saved();
     if (deferring) deferredSaved = true;
     return event.eventType;

@@ -7,6 +7,8 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/search_path.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -106,15 +108,21 @@ void TWB_WINDOW_EDITOR::WritePreferences()
         if (file->error != 0)
             file = std::make_unique<TRV_STORAGE>(ConfigFile(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     }
-    if (file->error != 0) return;
-    if (file->ChangeDirectory(ConfigDirectory()) != 0)
+    if (const int failed = WritePreferences(*file)) ReportPreferencesNotSaved(*file, failed);
+}
+
+int TWB_WINDOW_EDITOR::WritePreferences(TRV_STORAGE &file)
+{
+    if (file.error != 0) return file.error;
+    if (file.ChangeDirectory(ConfigDirectory()) != 0)
     {
-        file->error = 0;
-        if (file->MakeDirectory(ConfigDirectory()) != 0 || file->ChangeDirectory(ConfigDirectory()) != 0) return;
+        file.error = 0;
+        if (file.MakeDirectory(ConfigDirectory()) != 0 || file.ChangeDirectory(ConfigDirectory()) != 0)
+            return file.error ? file.error : int(TRV_EACCES);
     }
     {
-        TRV_STORED_OBJECT record(file.get(), RECORD_NAME, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        if (record.error != 0) return;
+        TRV_STORED_OBJECT record(&file, RECORD_NAME, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        if (record.error != 0) return record.error;
         record.WriteInt16(Ask(storageService, TWB_QUERY_GET_REVISIONS));
         record.WriteInt16(Ask(storageService, TWB_QUERY_GET_WRITE_HPP));
         record.WriteInt16(Ask(storageService, TWB_QUERY_GET_WRITE_CPP));
@@ -125,9 +133,19 @@ void TWB_WINDOW_EDITOR::WritePreferences()
             for (std::int32_t ratio : {display->miniNumeratorX, display->miniDenominatorX, display->miniNumeratorY,
                                        display->miniDenominatorY})
                 record.WriteInt16(static_cast<std::int16_t>(ratio));
-        if (record.error != 0) return;
+        if (record.error != 0) return record.error;
     }
-    file->Commit(0);
+    return file.Commit(0) == 0 ? 0 : file.error;
+}
+
+void TWB_WINDOW_EDITOR::ReportPreferencesNotSaved(const TRV_STORAGE &file, int error)
+{
+    if (!errorSystem) return;
+    TRV_ICHAR text[512] = u"";
+    const std::u16string cause = TRV_ErrorWords(error, &file);
+    messageTable.Format(text, 512, MSG_PREFERENCES_NOT_SAVED, u"%s%s", file.FileName().c_str(),
+                        cause.c_str());
+    errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::FilePreferences(const UI_EVENT &event)

@@ -11,6 +11,7 @@
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -194,7 +195,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     TWB_WAIT_POINTER wait;
     file->error = 0;
     window->WriteObject(stored.c_str(), file, nullptr, nullptr, nullptr);
+    const int failed = file->error;
+    file->error = 0;
     _fileModified = 1;
+    // A window that could not be stored keeps its name with its other changes.
+    if (failed != 0) window->SetStringId(before.c_str());
     // The window now goes by the name it was stored under: the status line, when it
     // names the window, follows at once.
     if (UI_WINDOW_OBJECT *field = Field(FIELD_NAME))
@@ -202,12 +207,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
         const auto *shown = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
         if (shown && before == shown) SetFieldText(FIELD_NAME, window->stringId);
     }
-    if (file->error != 0)
-    {
-        file->error = 0;
-        return ErrorTo(storageService);
-    }
-    return event.eventType;
+    if (failed == 0) return event.eventType;
+    // The dialog's answer keeps the dialog open on the name; a Store of the window under
+    // its own name came through no dialog and says so itself.
+    if (event.eventType < 0) return ErrorTo(storageService, TRV_ErrorWords(failed, file));
+    ReportNotStored(window, failed, file);
+    return -1;
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
@@ -249,10 +254,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceClose(const UI_EVENT &event)
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
         // A window that could not be stored stays open with its changes.
-        if (file->error != 0)
+        if (const int failed = file->error)
         {
             file->error = 0;
-            ReportNotStored(window);
+            ReportNotStored(window, failed, file);
             return -1;
         }
     }
@@ -275,10 +280,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
         if (!file) return ErrorTo(directoryService);
         TWB_WAIT_POINTER wait;
         // None is closed unless all were stored: a failure leaves every window open.
-        if (!StoreEditWindows(file))
+        if (const int failed = StoreEditWindows(file))
         {
-            file->error = 0;
-            ReportNotStored(front);
+            ReportNotStored(front, failed, file);
             return -1;
         }
     }
@@ -291,11 +295,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
     return event.eventType;
 }
 
-void TWB_WINDOW_EDITOR::ReportNotStored(UIW_WINDOW *window)
+void TWB_WINDOW_EDITOR::ReportNotStored(UIW_WINDOW *window, int error, TRV_STORAGE *file)
 {
     if (!errorSystem) return;
     TRV_ICHAR text[512] = u"";
-    messageTable.Format(text, 512, MSG_NOT_STORED, u"%s", window->stringId);
+    const std::u16string cause = TRV_ErrorWords(error, file);
+    messageTable.Format(text, 512, MSG_NOT_STORED, u"%s%s", window->stringId, cause.c_str());
     errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
 }
 

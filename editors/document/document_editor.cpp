@@ -8,7 +8,10 @@
 #include "editors/document/document_editor.hpp"
 
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
@@ -40,15 +43,6 @@ void Post(EVENT_TYPE type, const UI_EVENT *copy = nullptr)
 {
     if (!UI_WINDOW_OBJECT::inputManager) return;
     UI_WINDOW_OBJECT::inputManager->PostEvent(copy ? *copy : UI_EVENT(type, 0), POST_AT_BACK);
-}
-
-
-void SendError(UIW_WINDOW *service)
-{
-    if (service)
-        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
-    else
-        SpeakerTone();
 }
 
 const TRV_ICHAR *StringIdOf(UIW_WINDOW *window)
@@ -202,17 +196,16 @@ bool TWB_DOCUMENT_EDITOR::EnterResourceDirectory(TRV_STORAGE *file) const
     return true;
 }
 
-void TWB_DOCUMENT_EDITOR::ReportToDirectory(std::int16_t request) const
+void TWB_DOCUMENT_EDITOR::ReportToDirectory(std::int16_t request, const std::u16string &cause) const
 {
     // The dialog shows the error of its pending request: a command that did not come
-    // through it names its own, so that the message fits.
-    if (directory && request != 0) directory->Query(TWB_QUERY_SET_REQUEST, &request);
-    SendError(directory);
+    // through it names its own and the open file, so that the message fits.
+    TWB_ReportFileError(directory, request, FileNamePart(File()), cause);
 }
 
-void TWB_DOCUMENT_EDITOR::ReportToStorage() const
+void TWB_DOCUMENT_EDITOR::ReportToStorage(const std::u16string &cause) const
 {
-    SendError(storage);
+    TWB_ReportTo(storage, cause);
 }
 
 const TRV_ICHAR *TWB_DOCUMENT_EDITOR::Message(std::int16_t number) const
@@ -271,17 +264,17 @@ int TWB_DOCUMENT_EDITOR::DeleteDocument(const TRV_ICHAR *name, TRV_STORAGE *file
     return 0;
 }
 
-bool TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
+int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
 {
-    bool written = true;
+    int failed = 0;
     for (UIW_WINDOW *document : Documents())
         if (WriteDocument(document, nullptr, file) != 0)
         {
             // The save fails; the file stays usable for the next try.
-            written = false;
+            if (!failed) failed = file->error ? file->error : int(TRV_EIO);
             file->error = 0;
         }
-    return written;
+    return failed;
 }
 
 void TWB_DOCUMENT_EDITOR::Saved()
@@ -290,12 +283,12 @@ void TWB_DOCUMENT_EDITOR::Saved()
     if (_exitState) Post(_exitState);
 }
 
-EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request)
+EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request, TRV_STORAGE *file, int error)
 {
     // The changes are still only here: they stay marked, and a confirmed exit stops
     // rather than ending on them.
     _exitState = 0;
-    ReportToDirectory(request);
+    ReportToDirectory(request, error ? TRV_ErrorWords(error, file) : std::u16string());
     return -1;
 }
 
@@ -382,17 +375,22 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
         ReportToDirectory(TWB_CMD_FILE_SAVE);
         return -1;
     }
+    // An untitled or read-only file is saved under a name asked for.
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
-    if (CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
+    if (file->IsReadOnly() || CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
 
     TWB_WAIT_POINTER wait;
-    bool written = WriteDocuments(file);
-    if (!BeforeCommit(file)) written = false;
-    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    const int failed = WriteDocuments(file);
+    const bool before = BeforeCommit(file);
+    const int beforeError = file->error;
+    file->error = 0;
+    if (failed || !before) return SaveFailed(TWB_CMD_FILE_SAVE, file, failed ? failed : beforeError);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
-    if (!written || file->Commit(revisions) != 0) return SaveFailed(TWB_CMD_FILE_SAVE);
+    if (file->Commit(revisions) != 0) return SaveFailed(TWB_CMD_FILE_SAVE, file, file->error);
+    // The header describes the file on disk: it is written once the file is.
+    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
     Saved();
     return event.eventType;
 }
@@ -409,25 +407,28 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
     TWB_WAIT_POINTER wait;
-    const bool written = WriteDocuments(file);
+    const int failed = WriteDocuments(file);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
-    if (!written || file->CommitAs(NameOf(event), revisions) != 0)
+    if (failed || file->CommitAs(NameOf(event), revisions) != 0)
     {
         // Returning -1 keeps the file dialog open on the name it could not take.
         _exitState = 0;
-        SendError(directory);
+        TWB_ReportTo(directory, TRV_ErrorWords(failed ? failed : file->error, file));
         return -1;
     }
     const bool header = BeforeCommit(file);
-    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    const int headerError = file->error;
+    file->error = 0;
     // The file has its new name already: a second commit that fails, or what the first
     // could not hold, leaves changes only here, and they stay marked.
     if (!header || (CommitsTwice() && file->Commit(0) != 0))
     {
         UpdateTitle();
-        return SaveFailed(TWB_CMD_FILE_SAVE);
+        return SaveFailed(TWB_CMD_FILE_SAVE, file, header ? file->error : headerError);
     }
+    // The header describes the file on disk: it is written once the file is.
+    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
     UpdateTitle();
     Saved();
     return event.eventType;
@@ -508,8 +509,9 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
     _fileModified = 1;
     if (result != 0)
     {
+        const int failed = file->error;
         file->error = 0;
-        ReportToStorage();
+        ReportToStorage(failed ? TRV_ErrorWords(failed, file) : std::u16string());
         return -1;
     }
     return event.eventType;
@@ -557,8 +559,9 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
             // A window that could not be written stays open with its changes.
             if (WriteDocument(document, nullptr, file) != 0)
             {
+                const int failed = file->error;
                 file->error = 0;
-                ReportToStorage();
+                ReportToStorage(failed ? TRV_ErrorWords(failed, file) : std::u16string());
                 return -1;
             }
             _fileModified = 1;

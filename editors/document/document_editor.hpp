@@ -175,9 +175,10 @@ public:
     // The file's current directory becomes the resource directory (made when missing).
     bool EnterResourceDirectory(TRV_STORAGE *file) const;
     // Event -1 to the directory service (for request, whose error it then shows) or to
-    // the storage service; a beep without the service.
-    void ReportToDirectory(std::int16_t request) const;
-    void ReportToStorage() const;
+    // the storage service; a beep without the service. cause, when given, is said after
+    // the message (TRV_ErrorWords).
+    void ReportToDirectory(std::int16_t request, const std::u16string &cause = {}) const;
+    void ReportToStorage(const std::u16string &cause = {}) const;
     // The save question: MSGWIN_REPLY_YES, _NO or _CANCEL.
     EVENT_TYPE AskToSave() const;
     // Asks about unsaved changes before the file is replaced: true when the command may
@@ -205,12 +206,14 @@ public:
     TRV_LANGUAGE messages;               // "MSG_TABLE" of the service file
 
 private:
-    // Writes every document into file under its own name: false when one failed.
-    bool WriteDocuments(TRV_STORAGE *file);
+    // Writes every document into file under its own name: 0, or the error of the first
+    // that failed (the file's error is clear afterwards).
+    int WriteDocuments(TRV_STORAGE *file);
     // The end of a save: nothing left unsaved, the exit resumes when confirmed.
     void Saved();
-    // A save that did not reach the disk: reported, the changes kept, the exit stopped.
-    EVENT_TYPE SaveFailed(std::int16_t request);
+    // A save of file that did not reach the disk, for the cause error: reported, the
+    // changes kept, the exit stopped.
+    EVENT_TYPE SaveFailed(std::int16_t request, TRV_STORAGE *file, int error);
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
     void RemoveDocument(UIW_WINDOW *document);

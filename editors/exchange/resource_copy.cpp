@@ -16,6 +16,7 @@
 #include "editors/i18n/locale_window.hpp"
 #include "foundation/i18n/international.hpp"
 #include "foundation/i18n/language.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -236,10 +237,10 @@ EVENT_TYPE ExportWindow(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TR
     TWB_WINDOW_EDITOR::CopyHelpContexts(source, target, window.get());
     TWB_EnterDirectory(target, WINDOW_DIRECTORY, true);
     window->WriteObject(request.name, target, nullptr, _editObjectTable, _editUserTable);
-    if (target->error != 0)
+    if (const int failed = target->error)
     {
         target->error = 0;
-        return TWB_ReportTo(request.editor->storage);
+        return TWB_ReportTo(request.editor->storage, TRV_ErrorWords(failed, target));
     }
     return request.answer ? request.answer->eventType : 0;
 }
@@ -304,10 +305,10 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
     TWB_EnterDirectory(destination, WINDOW_DIRECTORY, true);
     // The ids are the open file's now: its table names their classes.
     window->WriteObject(request.name, destination, nullptr, _editObjectTable, _editUserTable);
-    if (destination->error != 0)
+    if (const int failed = destination->error)
     {
         destination->error = 0;
-        return TWB_ReportTo(storage);
+        return TWB_ReportTo(storage, TRV_ErrorWords(failed, destination));
     }
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;
@@ -378,10 +379,10 @@ EVENT_TYPE ImportInternational(const TWB_COPY_REQUEST &request, TRV_STORAGE *des
         window.reset(new (std::nothrow) TWB_LOCALE_WINDOW(request.name));
     if (!window) return TWB_ReportTo(storage);
     window->WriteObject(request.name, destination, nullptr, nullptr, nullptr);
-    if (destination->error != 0)
+    if (const int failed = destination->error)
     {
         destination->error = 0;
-        return TWB_ReportTo(storage);
+        return TWB_ReportTo(storage, TRV_ErrorWords(failed, destination));
     }
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;

@@ -152,17 +152,22 @@ private:
     // Asks whether the unsaved changes of the open file are saved first: true when the
     // command may go on (No, or Yes and the file saved).
     bool ChangesHandled();
-    // Every image window of the desktop written into file under its name.
-    void WriteImageWindows(TRV_STORAGE *file);
+    // Every image window of the desktop written into file under its name: 0, or the
+    // error of the first that failed (the others are written all the same). The file's
+    // error is clear afterwards.
+    static int WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file);
     void RetitleAfterFileChange(TRV_STORAGE *file);
-    // Event -1 to service, which shows its error message: -1, the answer of a command that failed.
-    EVENT_TYPE ShowError(UIW_WINDOW *service);
+    // Event -1 to service, which shows its error message, followed by cause when one is
+    // given: -1, the answer of a command that failed.
+    static EVENT_TYPE ShowError(UIW_WINDOW *service, const std::u16string &cause = {});
     // Message number of the editor's table, formatted with the arguments of expected, shown
     // through the error system: -1.
     EVENT_TYPE Report(std::int16_t number, const TRV_ICHAR *expected, ...);
-    // A save that did not reach the disk: reported; the changes stay marked and a
-    // confirmed exit stops rather than ending on them.
-    EVENT_TYPE SaveFailed();
+    // A save of file that did not reach the disk for error: the file dialog says so with
+    // the cause, naming the file for request (a Save; 0 for the Save As whose dialog has
+    // its name); the changes stay marked and a confirmed exit stops rather than ending
+    // on them.
+    EVENT_TYPE SaveFailed(TRV_STORAGE *file, int error, std::int16_t request);
     EVENT_TYPE ExportToImageFile(const UI_EVENT &event);
     EVENT_TYPE ExportToResourceFile(const UI_EVENT &event);
     EVENT_TYPE ImportImageFile(const UI_EVENT &event, std::int16_t format, std::int16_t fallback,

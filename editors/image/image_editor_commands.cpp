@@ -8,8 +8,11 @@
 #include "editors/image/image_editor.hpp"
 
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
 #include "editors/image/image_window.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -162,9 +165,9 @@ bool EnterDirectory(TRV_STORAGE_VIEW *file, const TRV_ICHAR *directory)
 
 } // namespace
 
-EVENT_TYPE TWB_IMAGE_EDITOR::ShowError(UIW_WINDOW *service)
+EVENT_TYPE TWB_IMAGE_EDITOR::ShowError(UIW_WINDOW *service, const std::u16string &cause)
 {
-    if (service) service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    if (service) TWB_ReportTo(service, cause);
     return -1;
 }
 
@@ -178,16 +181,23 @@ EVENT_TYPE TWB_IMAGE_EDITOR::Report(std::int16_t number, const TRV_ICHAR *expect
     return TWB_ShowReport(text);
 }
 
-EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed()
+int TWB_IMAGE_EDITOR::WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file)
 {
-    _exitState = 0;
-    return ShowError(directoryService);
+    int failed = 0;
+    for (TWB_IMAGE_WINDOW *window : windows)
+    {
+        file->error = 0;
+        if (window->WriteObject(nullptr, file) != 0 && !failed)
+            failed = file->error ? file->error : int(TRV_EIO);
+    }
+    file->error = 0;
+    return failed;
 }
 
-void TWB_IMAGE_EDITOR::WriteImageWindows(TRV_STORAGE *file)
+EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed(TRV_STORAGE *file, int error, std::int16_t request)
 {
-    for (TWB_IMAGE_WINDOW *window : ImageWindows())
-        window->WriteObject(nullptr, file);
+    _exitState = 0;
+    return TWB_ReportFileError(directoryService, request, file->FileName(), TRV_ErrorWords(error, file));
 }
 
 void TWB_IMAGE_EDITOR::RetitleAfterFileChange(TRV_STORAGE *)
@@ -286,12 +296,15 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
     if (!file) return ShowError(directoryService);
+    // An untitled or read-only file is saved under a name asked for.
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
-    if (CompareNoCase(file->FileName().c_str(), untitled) == 0)
+    if (file->IsReadOnly() || CompareNoCase(file->FileName().c_str(), untitled) == 0)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
     TWB_WAIT_POINTER wait;
-    WriteImageWindows(file);
-    if (file->Commit(Revisions(storageService)) != 0) return SaveFailed();
+    // A file without every image is not saved: what it has on disk stays.
+    if (const int failed = WriteImageWindows(ImageWindows(), file))
+        return SaveFailed(file, failed, TWB_CMD_FILE_SAVE);
+    if (file->Commit(Revisions(storageService)) != 0) return SaveFailed(file, file->error, TWB_CMD_FILE_SAVE);
     FileSaved();
     return event.eventType;
 }
@@ -310,8 +323,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
     TWB_WAIT_POINTER wait;
-    WriteImageWindows(file);
-    if (file->CommitAs(name, Revisions(storageService)) != 0) return SaveFailed();
+    if (const int failed = WriteImageWindows(ImageWindows(), file)) return SaveFailed(file, failed, 0);
+    if (file->CommitAs(name, Revisions(storageService)) != 0) return SaveFailed(file, file->error, 0);
     SetTitle();
     FileSaved();
     return event.eventType;
@@ -402,7 +415,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::StoreImageAs(const UI_EVENT &event)
     TWB_WAIT_POINTER wait;
     // The window may be renamed by it: the name is the dialog's or the window's own.
     const std::u16string kept = name;
-    if (window->WriteObject(kept.c_str(), file) != 0) return ShowError(storageService);
+    file->error = 0;
+    const bool written = window->WriteObject(kept.c_str(), file) == 0;
+    const int failed = file->error;
+    file->error = 0;
+    if (!written) return ShowError(storageService, TRV_ErrorWords(failed ? failed : TRV_EIO, file));
     _fileModified = 1;
     return event.eventType;
 }
@@ -432,7 +449,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
         if (TRV_STORAGE *file = OpenFile())
         {
             TWB_WAIT_POINTER wait;
-            window->WriteObject(nullptr, file);
+            // An image that could not be stored stays open with its changes.
+            if (const int failed = WriteImageWindows({window}, file))
+                return ShowError(storageService, TRV_ErrorWords(failed, file));
         }
     RemoveImageWindow(window);
     UpdateAvailability(nullptr);
@@ -449,7 +468,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
         if (TRV_STORAGE *file = OpenFile())
         {
             TWB_WAIT_POINTER wait;
-            WriteImageWindows(file);
+            // None is closed unless all were stored.
+            if (const int failed = WriteImageWindows(windows, file))
+                return ShowError(storageService, TRV_ErrorWords(failed, file));
         }
     for (TWB_IMAGE_WINDOW *window : windows)
         RemoveImageWindow(window);

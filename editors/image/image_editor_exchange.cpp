@@ -16,6 +16,7 @@
 #include "editors/image/image_canvas.hpp"
 #include "editors/image/image_window.hpp"
 #include "foundation/storage/disk_file.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -449,10 +450,13 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportFromSource(const UI_EVENT &event)
         type = IMF_BITMAP;
     std::unique_ptr<TWB_IMAGE_WINDOW> window(new (std::nothrow) TWB_IMAGE_WINDOW(nullptr, type));
     // An image that cannot be read is not copied as the blank one the window starts with.
-    if (!window || window->ReadObject(name, importState.source) != 1 ||
-        window->WriteObject(name, importState.destination) != 0)
+    if (!window || window->ReadObject(name, importState.source) != 1) return ShowError(storageService);
+    if (window->WriteObject(name, importState.destination) != 0)
     {
-        return ShowError(storageService);
+        const int failed = importState.destination->error;
+        importState.destination->error = 0;
+        return ShowError(storageService,
+                         failed ? TRV_ErrorWords(failed, importState.destination) : std::u16string());
     }
     _fileModified = 1;
     return event.eventType;

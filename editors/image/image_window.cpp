@@ -293,9 +293,17 @@ std::int16_t TWB_IMAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE_VI
     std::int16_t width = 0, height = 0, hotColumn = 0, hotRow = 0;
     zoomed->GetImage(&pixels, &width, &height, &hotColumn, &hotRow);
     TRV_STORED_OBJECT object(file, name ? name : stringId, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-    if (object.error != 0 || object.WriteInt16(width) < 0 || object.WriteInt16(height) < 0) return -1;
-    if (IsMouse() && (object.WriteInt16(hotColumn) < 0 || object.WriteInt16(hotRow) < 0)) return -1;
+    // A failure leaves its cause in the file, for the message that reports it.
     const int count = width * height;
-    if (count > 0 && object.WriteBytes(pixels, 1, count) != count) return -1;
+    const bool written =
+        object.error == 0 && object.WriteInt16(width) >= 0 && object.WriteInt16(height) >= 0 &&
+        (!IsMouse() || (object.WriteInt16(hotColumn) >= 0 && object.WriteInt16(hotRow) >= 0)) &&
+        (count <= 0 || object.WriteBytes(pixels, 1, count) == count);
+    if (!TRV_KeepObjectError(file, object)) return -1;
+    if (!written)
+    {
+        if (file->error == 0) file->error = TRV_EINVAL;
+        return -1;
+    }
     return 0;
 }

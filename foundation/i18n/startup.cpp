@@ -19,10 +19,12 @@
 #include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/hardware.hpp"
+#include "platform/dos/code_page.hpp"
 #include "platform/dos/country.hpp"
 #include "platform/pc/extender.hpp"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 // [Tables] -------------------------------------------------------------------------------
@@ -131,6 +133,34 @@ void ReplaceSeparator(TRV_ICHAR from, TRV_ICHAR to)
 
 } // namespace
 
+int CodePageOfCodeSet(const TRV_ICHAR *name)
+{
+    const std::u16string prefix = u"IBM_";
+    if (!name || std::u16string(name).rfind(prefix, 0) != 0 || !name[prefix.size()]) return 0;
+    int codePage = 0;
+    for (const TRV_ICHAR *c = name + prefix.size(); *c; ++c)
+    {
+        if (*c < u'0' || *c > u'9' || codePage > 65535) return 0;
+        codePage = codePage * 10 + (*c - u'0');
+    }
+    return codePage;
+}
+
+namespace
+{
+
+// The map of a single-byte DOS code page from the table the machine has for it (the
+// source "unicode.dat" is built from), or null when it has none.
+std::unique_ptr<TRV_CHARACTER_MAP> MachineCodePageMap(const TRV_ICHAR *name)
+{
+    const int codePage = CodePageOfCodeSet(name);
+    char16_t characters[256];
+    if (!codePage || !platform::CodePageCharacters(codePage, characters)) return nullptr;
+    return std::make_unique<TRV_CHARACTER_MAP>(name, TRV_CHARACTER_MAP::CodePageTable(characters), 1);
+}
+
+} // namespace
+
 std::int16_t LoadCodeSetMap()
 {
     const TRV_ICHAR *name = TRV_INTERNATIONAL::codeSetName;
@@ -140,6 +170,9 @@ std::int16_t LoadCodeSetMap()
     int error = 0;
     std::unique_ptr<TRV_CHARACTER_MAP> map = LoadCharacterMap(name, TRV_INTERNATIONAL::secondaryCodeSetName,
                                                               TRV_INTERNATIONAL::i18nStorage, error);
+    // Without the file the start-up map would stay, whose table is not the one the hosts
+    // type and show text in: a character typed would be stored as another.
+    if (!map) map = MachineCodePageMap(name);
     if (!map) return static_cast<std::int16_t>(error ? error : TRV_EINVAL);
 
     const TRV_ICHAR oldSeparator = current->separator;

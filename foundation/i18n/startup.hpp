@@ -70,9 +70,15 @@ extern std::int16_t dosCountryCode;
 // absent one.
 void ParseLanguageVariable(TRV_ICHAR *codeSet, TRV_ICHAR *locale, TRV_ICHAR *language);
 
+// The DOS code page of a code set's name ("IBM_850": 850); 0 for another name.
+int CodePageOfCodeSet(const TRV_ICHAR *name);
+
 // Makes the map of TRV_INTERNATIONAL::codeSetName (with the secondary code set) the
-// global character map, unless it is the current one already or "UNICODE". A code set
-// that cannot be loaded, or that the file lacks, leaves the current map in place. When
+// global character map, unless it is the current one already or "UNICODE". The code set
+// of a single-byte DOS code page that "unicode.dat" does not give is taken from the table
+// the machine has for it, so that the text typed and shown is the text stored whatever
+// program starts the input manager. Another code set that cannot be loaded, or that the
+// file lacks, leaves the current map in place. When
 // the new map's directory separator differs from the old one's, every directory of the
 // search path takes the new one. 0 when the map asked for is in place (or none is
 // loaded for it), otherwise the error that stopped the loading (TRV_ENOENT for a

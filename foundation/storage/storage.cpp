@@ -128,10 +128,10 @@ bool TRV_STORAGE_VIEW::OpenRootDirectory()
         if (!error) error = TRV_EINVAL;
         return false;
     }
-    TRV_OPEN_INODE *entry = root->OpenInodeEntry();
-    if (!entry || !entry->record.IsDirectory())
+    if (!IsSoundDirectory(*root))
     {
-        // A root that is no directory: not a storage we can read.
+        // A root that is no directory, or whose entries lead nowhere: not a storage we
+        // can read.
         delete root;
         error = TRV_EINVAL;
         return false;

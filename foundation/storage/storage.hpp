@@ -135,6 +135,9 @@ public:
     int ChangeDirectory(const TRV_ICHAR *path);
     int CurrentDirectory(TRV_ICHAR *buffer, int size);
     TRV_DIRECTORY_LISTING *OpenDirectory(const TRV_ICHAR *name);
+    // Whether the entry of a listing is a directory, from its inode, which is read by its
+    // number (no directory is searched); false when it cannot be read.
+    bool IsDirectoryEntry(const TRV_DIRECTORY_RECORD &record);
     // Searches of the current directory, in record order, by wildcard pattern ('*', '?',
     // case kept) or by object id: one search at a time per storage. A name comes back
     // whole in a buffer of the storage, valid until the next search step; null at the end.
@@ -242,6 +245,10 @@ protected:
     TRV_STORED_OBJECT_VIEW *OpenInodeObject(std::uint32_t inode, std::uint16_t objectFlags,
                                             const TRV_DIRECTORY_RECORD *record);
     void DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject);
+    // Whether the directory is one the format could have written: its blocks in the file,
+    // records to its end, each with a name and an inode number the format has. A file
+    // whose root is not is damaged, and its open fails.
+    bool IsSoundDirectory(TRV_STORED_OBJECT_VIEW &directoryObject);
     const TRV_ICHAR *FindNext(bool byName);
 
     std::int16_t openInodeCount = 0;
@@ -332,6 +339,18 @@ public:
     // blocks.
     static std::uint32_t directoryImageSetting;
 
+    // The file on disk cannot be replaced by this process: the storage was opened for
+    // reading, or the file is read-only, or it is in a directory the process may not
+    // write (its working copy is then in the host's temporary directory). Commit fails
+    // with 5; for the last two, CommitAs to a name that can be written goes, and the
+    // storage is no longer read-only from then on.
+    bool IsReadOnly() const { return readOnly || !IsWritable(); }
+
+    // The format holds no more: an allocation since the last block or inode was freed
+    // found every inode or every block number in use. The error it gave is 19, the limit
+    // of the format, which this tells from a damaged file.
+    bool IsFull() const { return full; }
+
 protected:
     friend class TRV_STORED_OBJECT;
 
@@ -362,6 +381,8 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
+    bool full = false;
+    bool readOnly = false;
 };
 
 // [4] TRV_DIRECTORY_LISTING ---------------------------------------------------------------

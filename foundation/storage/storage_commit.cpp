@@ -6,6 +6,7 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/system_calls.hpp"
+#include "platform/host_errors.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -76,7 +77,10 @@ int TRV_STORAGE::CommitFile(int backupCount)
     // a rename do it; and a directory of that name is never moved aside as a backup.
     if (TRV_FILE_STATUS status; OsFindFirst(target.c_str(), &status) == 0 &&
                                 (status.attributes & (TRV_FA_READ_ONLY | TRV_FA_DIRECTORY)))
+    {
+        platform::NoteLibraryError(TRV_EACCES);
         return TRV_EACCES;
+    }
 
     // 1. The whole new state, beside the target.
     std::u16string fresh;
@@ -186,6 +190,7 @@ int TRV_STORAGE::Commit(int backupCount)
         return -1;
     }
     backupPending = 0;
+    readOnly = false;
     return 0;
 }
 

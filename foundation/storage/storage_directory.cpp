@@ -7,6 +7,7 @@
 //   [3] Searches
 //   [4] Listings and record parsing
 //   [5] Directory indexes
+//   [6] Damaged directories
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
@@ -241,6 +242,16 @@ TRV_DIRECTORY_LISTING *TRV_STORAGE_VIEW::OpenDirectory(const TRV_ICHAR *name)
     return new TRV_DIRECTORY_LISTING(object);
 }
 
+bool TRV_STORAGE_VIEW::IsDirectoryEntry(const TRV_DIRECTORY_RECORD &record)
+{
+    if (error || record.inode >= TRV_INODE_LIMIT) return false;
+    TRV_INODE_RECORD inode;
+    const bool read = ReadInodeRecord(record.inode, inode) == 0;
+    // A damaged inode says no more than that it is no directory: the storage goes on.
+    error = 0;
+    return read && inode.linkCount != 0 && inode.IsDirectory();
+}
+
 TRV_DIRECTORY_LISTING::TRV_DIRECTORY_LISTING(TRV_STORED_OBJECT_VIEW *object) : directoryObject(object)
 {
     Rewind();
@@ -464,4 +475,39 @@ void TRV_STORAGE_VIEW::KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<T
     {
         // Without it lookups read the records again: slower, never wrong.
     }
+}
+
+// [6] Damaged directories -----------------------------------------------------------------
+
+bool TRV_STORAGE_VIEW::IsSoundDirectory(TRV_STORED_OBJECT_VIEW &directoryObject)
+{
+    TRV_OPEN_INODE *entry = directoryObject.OpenInodeEntry();
+    if (!entry || !entry->record.IsDirectory()) return false;
+    const std::uint32_t size = entry->record.size;
+    const std::uint64_t length = file->Length();
+    // A directory is written from its start on, so each of its blocks is in the file.
+    if (size > length) return false;
+    for (std::uint32_t logical = 0; static_cast<std::uint64_t>(logical) * TRV_BLOCK_SIZE < size; logical++)
+    {
+        bool failed = false;
+        const std::uint16_t block = directoryObject.LookupBlock(logical, false, failed);
+        if (failed || block == 0 || BlockPosition(block) >= length) return false;
+    }
+    std::vector<std::uint8_t> bytes(size);
+    const std::uint32_t position = directoryObject.position;
+    directoryObject.position = 0;
+    const bool read =
+        size == 0 || directoryObject.TransferBytes(bytes.data(), size, 0) == static_cast<int>(size);
+    directoryObject.position = position;
+    if (!read) return false;
+    // Every record names an entry and an inode the format has. (The inodes themselves are
+    // read when their objects are opened, not here: a file opens without touching them.)
+    for (std::uint32_t at = 0; at < size;)
+    {
+        TRV_DIRECTORY_RECORD record;
+        const std::uint32_t used = ParseDirectoryRecord(bytes.data() + at, size - at, record);
+        if (used == 0 || record.name[0] == 0 || record.inode >= TRV_INODE_LIMIT) return false;
+        at += used;
+    }
+    return true;
 }

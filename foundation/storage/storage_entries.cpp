@@ -115,6 +115,7 @@ int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint
     if (FreeObjectBlocks(inodeRecord) != 0) return -1;
     inodeRecord.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
+    full = false;
     return TransferInode(inode, inodeRecord, 1);
 }
 

@@ -52,12 +52,20 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     }
 
     int result = 0;
+    bool copiedElsewhere = false;
     if (IsMemory())
         file = std::make_unique<TRV_MEMORY_STORAGE_FILE>();
     else
     {
         std::unique_ptr<TRV_STORAGE_FILE> host = IsWritable() ? CreatePrivateStorageFile(directory, tempName, result)
                                                               : OpenHostStorageFile(FilePath(), false, result);
+        // A directory this process may not write holds no working copy: a file that is
+        // there is worked on in a copy in the host's temporary directory, and is read-only.
+        if (!host && IsWritable() && result == TRV_EACCES && !(flags & TRV_OPEN_CREATE) && !IsTemporary())
+        {
+            host = CreatePrivateStorageFile(OsTemporaryDirectory(), tempName, result);
+            copiedElsewhere = host != nullptr;
+        }
         if (host) file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
     }
     if (!file)
@@ -112,6 +120,12 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     else if (!OpenRootDirectory())
         return;
     backupPending = 1;
+    if (IsWritable() && !IsMemory() && !IsTemporary())
+    {
+        TRV_FILE_STATUS status;
+        readOnly = copiedElsewhere ||
+                   (OsFindFirst(FilePath().c_str(), &status) == 0 && (status.attributes & TRV_FA_READ_ONLY));
+    }
 }
 
 TRV_STORAGE::~TRV_STORAGE()
@@ -183,6 +197,7 @@ std::uint16_t TRV_STORAGE::AllocateBlock()
     {
         // Block numbers are u16: one more would wrap to the header.
         error = TRV_EINVAL;
+        full = block != 0;
         return 0;
     }
     static const std::uint8_t zeros[TRV_BLOCK_SIZE] = {};
@@ -197,6 +212,7 @@ std::uint16_t TRV_STORAGE::AllocateBlock()
 void TRV_STORAGE::FreeBlock(std::uint16_t block)
 {
     if (!block || !IsWritable()) return;
+    full = false;
     std::uint8_t *freed = LockBlock(block);
     if (!freed) return;
     std::memset(freed, 0, TRV_BLOCK_SIZE);
@@ -296,6 +312,7 @@ std::uint16_t TRV_STORAGE::AllocateInodeBlock(std::uint32_t firstInode)
     if (block == 0 || block + TRV_AREA_BLOCKS - 1 > TRV_LAST_BLOCK)
     {
         error = TRV_EINVAL;
+        full = block != 0;
         return 0;
     }
     if (int result = WriteRaw(BlockPosition(static_cast<std::uint32_t>(block)), area, TRV_AREA_SIZE))
@@ -314,6 +331,7 @@ bool TRV_STORAGE::AllocateInode(std::uint32_t &inode)
     if (head >= TRV_INODE_LIMIT)
     {
         error = TRV_EINVAL; // every inode the format has is in use
+        full = true;
         return false;
     }
     if (InodePosition(head, true) == 0xFFFFFFFF) return false;

@@ -88,6 +88,12 @@ bool TRV_STORED_OBJECT_VIEW::AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJE
         error = TRV_ENOENT;
         return false;
     }
+    if (from->file && inodeRecord.size > from->file->Length())
+    {
+        // Longer than the whole file: a damaged inode, whose reads would give zeros.
+        error = TRV_EINVAL;
+        return false;
+    }
     AttachInode(from, record, inodeRecord, 0);
     return error == 0;
 }
@@ -582,4 +588,11 @@ int TRV_STORED_OBJECT::SetModifyTime(std::uint32_t time)
 int TRV_STORED_OBJECT::TouchModifyTime()
 {
     return SetTime(false, StampCurrentTime(storage, nullptr));
+}
+
+bool TRV_KeepObjectError(TRV_STORAGE_VIEW *storage, const TRV_STORED_OBJECT_VIEW &object)
+{
+    if (object.error == 0) return true;
+    if (storage && storage->error == 0) storage->error = object.error;
+    return false;
 }

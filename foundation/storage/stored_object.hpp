@@ -155,3 +155,11 @@ private:
     int SetTime(bool create, std::uint32_t time);
     void OpenOrCreate(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path, std::uint16_t objectId);
 };
+
+// For the writers of records: an object that failed (opening it, or a write) gives its
+// error to the storage it was written to, unless the storage has one already, so that
+// the writer's caller, who looks at the storage, learns of it. (Opening moves a failed
+// inode allocation into the object and clears the storage's error, so the storage alone
+// would not tell: a full file would lose the record without a word.) Whether the object
+// has no error.
+bool TRV_KeepObjectError(TRV_STORAGE_VIEW *storage, const TRV_STORED_OBJECT_VIEW &object);

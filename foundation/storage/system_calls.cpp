@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -25,7 +26,7 @@ namespace
 // Turns the host's errno into the library's number and gives the failure result.
 int Fail()
 {
-    errno = platform::LibraryErrno(errno);
+    errno = platform::TranslateHostErrno(errno);
     return -1;
 }
 
@@ -89,6 +90,26 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i)
             return 0;
     }
     return length;
+}
+
+TRV_WRITE_PROTECTION writeProtection = nullptr;
+
+// A file written past the size the process may write (a shell's `ulimit -f`) would end the
+// program by a signal, with its work: the write fails with EFBIG instead, which is
+// reported as a full disk. A handler the program set is left in place.
+void TakeFileSizeLimitAsAnError()
+{
+    struct sigaction current = {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The directory a path's last component is in ("" for the current one).
+std::u16string_view DirectoryOf(std::u16string_view path)
+{
+    const std::size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? std::u16string_view()
+                                              : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 // The host form of a path for a host call; false (errno set) for a null path.
@@ -223,6 +244,14 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
         flags |= O_TRUNC;
     if (openFlags & TRV_O_EXCL)
         flags |= O_EXCL | O_NOFOLLOW;
+    if ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)) TakeFileSizeLimitAsAnError();
+    if (writeProtection && ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)))
+    {
+        // A file that is there needs its own right to be written, a new one its directory's.
+        const bool exists = ::access(host.c_str(), F_OK) == 0;
+        if (writeProtection(exists ? View(path) : DirectoryOf(View(path))))
+            return FailWith(platform::TranslateHostErrno(EACCES));
+    }
     mode_t mode = 0;
     if (permission & TRV_S_PRIVATE)
         mode = S_IRUSR | S_IWUSR;
@@ -472,7 +501,7 @@ int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
         record->attributes = 0;
         if (S_ISDIR(status.st_mode))
             record->attributes |= TRV_FA_DIRECTORY;
-        if (::access(host.c_str(), W_OK) != 0)
+        if (::access(host.c_str(), W_OK) != 0 || (writeProtection && writeProtection(View(path))))
             record->attributes |= TRV_FA_READ_ONLY;
         record->size = status.st_size;
         record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
@@ -650,6 +679,17 @@ void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source) { tempNameSource = source;
 
 void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal) { writeRefusal = refusal; }
 
+void OsSetWriteProtection(TRV_WRITE_PROTECTION protection)
+{
+    writeProtection = protection;
+}
+
+std::u16string OsTemporaryDirectory()
+{
+    const char *directory = std::getenv("TMPDIR");
+    return WidenPath(directory && *directory ? directory : "/tmp");
+}
+
 TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 {
     static TRV_ICHAR own[TRV_TEMP_NAME_SIZE];
@@ -663,6 +703,8 @@ TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
 
 int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
 {
+    TakeFileSizeLimitAsAnError();
+    if (writeProtection && writeProtection(directory)) return FailWith(platform::TranslateHostErrno(EACCES));
     std::u16string prefix(directory);
     if (!prefix.empty() && prefix.back() != u'/')
         prefix += u'/';

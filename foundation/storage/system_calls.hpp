@@ -9,7 +9,7 @@
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
-// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary
+// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsTemporaryDirectory
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -94,7 +94,9 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes);
 
 // The handle of the opened file, or -1. Only a regular file is opened: a directory, a FIFO
 // or a device fails with TRV_EACCES, and the open itself never waits (a FIFO without a
-// writer would hold it forever).
+// writer would hold it forever). From the first open for writing on, a write beyond the
+// file size the process may write fails (TRV_ENOSPC, the host's reason EFBIG) instead of
+// ending the program, unless the program handles that signal itself.
 int OsOpen(const TRV_ICHAR *path, int openFlags, int permission);
 int OsClose(int handle);
 // Bytes moved, or -1. A count short of the one asked for comes only at the end of the file
@@ -178,6 +180,17 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
 // so that a test can make a name collide.
 using TRV_TEMP_NAME_SOURCE = std::u16string (*)();
 void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source);
+
+// The host's directory for temporary files: TMPDIR when it is set, else /tmp.
+std::u16string OsTemporaryDirectory();
+
+// Tests only: what this process may not write, as a read-only file or a directory it may
+// not write is to anyone but the superuser (null brings back the host's own rights). A
+// path for which protection answers true cannot be opened for writing, no file can be
+// created in it when it is a directory, and OsFindFirst reports it read-only; each fails
+// with EACCES as the host's own refusal would.
+using TRV_WRITE_PROTECTION = bool (*)(std::u16string_view path);
+void OsSetWriteProtection(TRV_WRITE_PROTECTION protection);
 
 // Tests only: a file system that refuses writes (null brings back the host's own). Every
 // write (OsWrite, OsWriteAt, OsReserve) first asks refusal with the handle, the position

@@ -115,6 +115,14 @@ unsigned ReverseLookup(const std::vector<REVERSE_ENTRY> &entries, TRV_ICHAR ch)
 
 // [Construction] -------------------------------------------------------------------------
 
+std::uint16_t *TRV_CHARACTER_MAP::CodePageTable(const char16_t characters[256])
+{
+    auto *table = new std::uint16_t[256];
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = byte < 0x20 || byte == 0x7F ? STARTUP_TABLE_850[byte] : characters[byte];
+    return table;
+}
+
 void TRV_CHARACTER_MAP::SetName(const TRV_ICHAR *codeSetName)
 {
     int i = 0;

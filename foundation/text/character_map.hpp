@@ -73,6 +73,11 @@ public:
     TRV_CHARACTER_MAP(const TRV_CHARACTER_MAP &) = delete;
     TRV_CHARACTER_MAP &operator=(const TRV_CHARACTER_MAP &) = delete;
 
+    // A table byte -> 16-bit character (new[]) for a single-byte code page whose
+    // characters are given: its control bytes show the display's symbols, as in the
+    // start-up map, and every other byte is the code page's own character.
+    static std::uint16_t *CodePageTable(const char16_t characters[256]);
+
     // Reads a "Mapping" object (i16 count, a negative count read as 1, then count x
     // {u8 first, u8 last}) into tables: 0, the source's error, or TRV_EINVAL for more than
     // 20 ranges, a reversed range or a count beyond the object.

@@ -17,6 +17,7 @@
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
+#include <string>
 #include <cstdarg>
 #include <new>
 
@@ -103,6 +104,51 @@ bool Listed(const UIW_WINDOW &windows, const UI_WINDOW_OBJECT *window)
     return false;
 }
 
+// The lines text takes when its words wrap at lineWidth (in the screen's units), as the
+// message field wraps them: a word is cut only when it is longer than a line, and each
+// line feed starts a line. Line feeds are not counted.
+int WrappedLines(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHAR *text, int lineWidth)
+{
+    auto width = [&](const std::u16string &piece)
+    { return screen.MeasureTextWidth(piece.c_str(), windows.screenId, windows.font); };
+    const int blank = width(u" ");
+    int lines = 1, used = 0;
+    std::u16string word;
+    auto place = [&]
+    {
+        if (word.empty()) return;
+        int w = width(word);
+        if (used > 0 && used + blank + w > lineWidth)
+        {
+            ++lines;
+            used = 0;
+        }
+        used += (used > 0 ? blank : 0) + w;
+        while (used > lineWidth)
+        {
+            ++lines;
+            used -= lineWidth;
+        }
+        word.clear();
+    };
+    for (const TRV_ICHAR *c = text;; ++c)
+    {
+        if (*c && *c != u' ' && *c != u'\n')
+        {
+            word += *c;
+            continue;
+        }
+        place();
+        if (!*c) break;
+        if (*c == u'\n')
+        {
+            ++lines;
+            used = 0;
+        }
+    }
+    return lines - LineFeeds(text);
+}
+
 // Where the error window and its members go, in cells. On a screen narrower than the
 // window's 43 cells the window takes the screen's width and the message field loses what
 // the window lost, so the message wraps into more lines; a window taller than the screen
@@ -131,7 +177,10 @@ ERROR_LAYOUT Layout(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHA
 
     // The message's lines at the field's width, one more per line feed.
     const int lineWidth = textDisplay ? layout.textWidth : layout.textWidth * cellWidth;
-    const int lines = screen.MeasureTextWidth(text, windows.screenId, windows.font) / lineWidth + 1;
+    // As many as its words take at least: a line that wraps early leaves room unused, and
+    // a message measured by its whole width alone would lose its end.
+    const int lines = std::max(screen.MeasureTextWidth(text, windows.screenId, windows.font) / lineWidth + 1,
+                               WrappedLines(screen, windows, text, lineWidth));
     int height = 6 + LineFeeds(text);
     if (textDisplay)
         height += lines;

@@ -7,6 +7,7 @@
 #include "kernel/system/program.hpp"
 
 #include "foundation/i18n/international.hpp"
+#include "foundation/i18n/startup.hpp"
 #include "foundation/storage/search_path.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
@@ -107,20 +108,6 @@ std::string ProgramName(const char *path)
     return slash && slash[1] ? slash + 1 : path;
 }
 
-// The DOS code page of a code set's name ("IBM_850": 850); 0 for another name.
-int CodePageOfCodeSet(const TRV_ICHAR *name)
-{
-    const std::u16string prefix = u"IBM_";
-    if (!name || std::u16string(name).rfind(prefix, 0) != 0 || !name[prefix.size()]) return 0;
-    int codePage = 0;
-    for (const TRV_ICHAR *c = name + prefix.size(); *c; ++c)
-    {
-        if (*c < u'0' || *c > u'9' || codePage > 65535) return 0;
-        codePage = codePage * 10 + (*c - u'0');
-    }
-    return codePage;
-}
-
 [[noreturn]] void Refuse(const std::string &name, const std::string &message)
 {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
@@ -141,26 +128,14 @@ void UI_PROGRAM::StartHost(bool window, const char *path)
     ownsMachine = true;
 }
 
-// The international start-up loads the code set's map from "unicode.dat"; without it the
-// start-up map would stay, whose table is not the one the hosts type and show text in.
-// This holds for the code sets of DOS code pages ("IBM_437"); another name (a test's
+// The international start-up loads the code set's map from "unicode.dat", or from the
+// machine's own table for a single-byte code page. A double-byte code page has no such
+// table, and the program refuses to run half in it. Another code set name (a test's
 // screen) keeps the start-up's outcome.
-// A single-byte code page's table is at hand without the file, from the same source as
-// the file's; a double-byte one is not, and the program refuses to run half in it.
 void UI_PROGRAM::EnsureCodePageMap(const char *path)
 {
     const TRV_ICHAR *asked = TRV_INTERNATIONAL::codeSetName;
-    const int codePage = CodePageOfCodeSet(asked);
-    if (!codePage || CompareText(TRV_CHARACTER_MAP::Global()->name, asked) == 0) return;
-    char16_t characters[256];
-    if (platform::CodePageCharacters(codePage, characters))
-    {
-        auto *table = new std::uint16_t[256];
-        for (int byte = 0; byte < 256; ++byte)
-            table[byte] = characters[byte];
-        delete TRV_CHARACTER_MAP::SetGlobal(new TRV_CHARACTER_MAP(asked, table, 1));
-        return;
-    }
+    if (!CodePageOfCodeSet(asked) || CompareText(TRV_CHARACTER_MAP::Global()->name, asked) == 0) return;
     std::string directories;
     if (searchPath)
         for (const TRV_SEARCH_PATH_ENTRY *entry = searchPath->First(); entry; entry = entry->Next())
@@ -178,19 +153,16 @@ void UI_PROGRAM::EnsureCodePageMap(const char *path)
 
 UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int16_t>(count < 0 ? 0 : count))
 {
-    // The program's own path is widened byte for byte: it names a file, not a text.
-    std::u16string programPath;
-    if (argc > 0 && arguments[0])
-        for (const char *c = arguments[0]; *c; ++c)
-            programPath += static_cast<TRV_ICHAR>(static_cast<unsigned char>(*c));
+    // The host gives the arguments in its own encoding, UTF-8, as it gives every file
+    // name (the file dialog's come so too), not in the code page: a name the code page
+    // cannot show is kept whole, and the file it names opens.
+    const std::u16string programPath = argc > 0 && arguments[0] ? WidenPath(arguments[0]) : std::u16string();
     searchPath = new TRV_SEARCH_PATH(programPath.c_str(), 1);
     TRV_SEARCH_PATH::global = searchPath;
 
-    // The start-up map is in force: the code page's own map comes with the input manager.
     argv = new TRV_ICHAR *[argc + 1];
-    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
     for (int i = 0; i < argc; ++i)
-        argv[i] = map->ToUnicodeText(arguments[i] ? arguments[i] : "", nullptr, true);
+        argv[i] = WidenInto(nullptr, 0, arguments[i] ? arguments[i] : "");
     argv[argc] = nullptr;
 
     const std::int16_t textMode = TakeDisplayOption(TEXT_DISPLAY_OPTIONS);
@@ -208,8 +180,13 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
         delete screen;
         screen = nullptr;
         // A display that cannot go on ends the program, in order, instead of falling back.
+        // Until the program ends, a desktop that shows nothing takes its windows.
         exitCode = displayExitCode ? displayExitCode() : 0;
-        if (exitCode != 0) return;
+        if (exitCode != 0)
+        {
+            desktop = new UI_DESKTOP(nullptr, nullptr, nullptr);
+            return;
+        }
         screen = new UI_TEXT_SCREEN(TEXT_MODE_IN_USE);
     }
 
@@ -236,6 +213,8 @@ UI_PROGRAM *UI_PROGRAM::sizeFollower = nullptr;
 
 std::int16_t UI_PROGRAM::Run()
 {
+    // A program whose display asked it to end has no loop to run.
+    if (exitCode != 0 || !inputManager || !desktop) return exitCode;
     UI_EVENT event;
     EVENT_TYPE code = SYS_NONE;
     const bool outermost = !inMainLoop;

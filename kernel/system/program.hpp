@@ -66,7 +66,8 @@ public:
     // while the keyboard's break event type is 0 (BreakRequested) ends it too, with
     // ACT_QUIT: the program then ends with exit status 1. When the machine's text size
     // changed (the terminal was resized), the text display is made anew at that size
-    // before the next event goes to the desktop.
+    // before the next event goes to the desktop. A program whose display asked it to end
+    // (exitCode) answers that code at once.
     std::int16_t Run();
     // The main loop's step for a change of the machine's text size, for a modal loop that
     // an application runs by itself (UIW_MODAL_DIALOG::RunModal without Run around it):
@@ -96,8 +97,8 @@ public:
     std::int16_t argc = 0;                    // the arguments left after the display option
     TRV_ICHAR **argv = nullptr;               // owned copies, ended by a null pointer
     // Non-zero when the display that could not start asked the program to end with this
-    // code: there is then no screen, input manager or desktop, and RunEditor answers
-    // the code at once.
+    // code: there is then no screen and no input manager, the desktop shows nothing, and
+    // Run and RunEditor answer the code at once.
     std::int16_t exitCode = 0;
 
     // [SECTION] The graphics display

@@ -182,7 +182,12 @@ void UIW_WINDOW::WriteWindowRecord(const TRV_ICHAR *name, TRV_STORAGE *file, TRV
         SetStringId(objectName.c_str());
         openedObject.reset(new (std::nothrow) TRV_STORED_OBJECT(file, objectName.c_str(), ID_WINDOW,
                                                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE));
-        if (!openedObject || openedObject->error != 0) return;
+        if (!openedObject)
+        {
+            if (file->error == 0) file->error = TRV_ENOMEM;
+            return;
+        }
+        if (!TRV_KeepObjectError(file, *openedObject)) return;
         object = openedObject.get();
         UI_MINICELL_RATIOS::OfDisplay().Write(object);
         for (UI_ITEM *row = classTable; row && row->value != ID_END; ++row)
@@ -195,7 +200,8 @@ void UIW_WINDOW::WriteWindowRecord(const TRV_ICHAR *name, TRV_STORAGE *file, TRV
     if (!parent && stringId[0] != 0)
         WriteSourceObjects(file ? file : dynamic_cast<TRV_STORAGE *>(object->storage), classTable);
 
-    const bool written = object->error == 0;
+    // The window's own object tells its caller through the file when it failed.
+    const bool written = openedObject ? TRV_KeepObjectError(file, *object) : object->error == 0;
     openedObject.reset();
     // The resource file changes only with the whole window in it: a store that failed
     // part way leaves the window that was there before.
@@ -251,9 +257,10 @@ template <typename WRITE_LINES>
 void WriteLines(TRV_STORAGE *file, const std::u16string &path, std::uint16_t objectId, WRITE_LINES writeLines)
 {
     TRV_STORED_OBJECT lines(file, path.c_str(), objectId, REPLACE);
-    if (lines.error != 0) return;
+    if (!TRV_KeepObjectError(file, lines)) return;
     writeLines(lines);
     lines.WriteText(nullptr);
+    TRV_KeepObjectError(file, lines);
 }
 
 } // namespace
@@ -280,6 +287,7 @@ void UIW_WINDOW::WriteSourceObjects(TRV_STORAGE *file, const UI_ITEM *classTable
                 if (row->flags != 0) ids.WriteInt16(row->value);
             ids.WriteInt16(0);
         }
+        if (!TRV_KeepObjectError(file, ids)) return;
     }
     WriteLines(file, directory + u"~USER_FUNCTION", 0,
                [this](TRV_STORED_OBJECT &out) { Query(QUERY_WRITE_USER_CALLBACKS, &out); });

@@ -50,7 +50,7 @@ void FailErrno(REGISTERS &registers, int error, bool directory = false)
     else if (error == EMFILE || error == ENFILE)
         Fail(registers, DOS_NO_HANDLES);
     else
-        Fail(registers, static_cast<std::uint16_t>(LibraryErrno(error)));
+        Fail(registers, static_cast<std::uint16_t>(TranslateHostErrno(error)));
 }
 
 void Succeed(REGISTERS &registers)

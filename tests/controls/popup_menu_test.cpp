@@ -561,6 +561,43 @@ TEST_F(PopUpMenu, TheRecordIsTheButtonThenTheFlagsThenTheCascadeWithItsItems)
     EXPECT_EQ(std::u16string(read.TypeName()), u"UIW_POP_UP_ITEM");
 }
 
+// An item is flat whatever button flags it was made with: its depth word is 0 from the
+// start, so that a load and a store with no edit between give the bytes stored before.
+TEST_F(PopUpMenu, AnItemLoadedAndStoredAgainGivesTheSameRecord)
+{
+    UI_ITEM table[] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    OPEN_STORAGE memory(u"scratch", TRV_OPEN_MEMORY);
+    auto record = [&](UIW_POP_UP_ITEM &item, const TRV_ICHAR *name)
+    {
+        {
+            TRV_STORED_OBJECT out(&memory, name, 0, TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+            item.WriteObject(nullptr, &memory, &out, table, nullptr);
+        }
+        TRV_STORED_OBJECT_VIEW in(&memory, name);
+        std::string bytes(in.ObjectStats()->size, '\0');
+        in.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        return bytes;
+    };
+    for (const std::uint16_t buttonFlags :
+         {std::uint16_t{0}, std::uint16_t{BTF_FLAT}, std::uint16_t{BTF_NO_LATCH}})
+    {
+        SCOPED_TRACE(buttonFlags);
+        UIW_POP_UP_MENU menu(0, 0, 0, OBJF_BORDER, 0);
+        auto *item = new UIW_POP_UP_ITEM(u"&Open", 0, buttonFlags, 0, nullptr, 6101);
+        item->AddObject(new UIW_POP_UP_ITEM(u"&Recent", 0, buttonFlags, 0, nullptr, 6102));
+        menu.AddObject(item);
+        LayOut(menu); // shown
+        EXPECT_EQ(item->depth, 0);
+        const std::string stored = record(*item, u"first");
+        TRV_STORED_OBJECT_VIEW in(&memory, u"first");
+        UIW_POP_UP_ITEM loaded(nullptr, &memory, &in, table, nullptr);
+        EXPECT_TRUE(record(loaded, u"again") == stored) << "the bytes changed";
+    }
+}
+
 TEST_F(PopUpMenu, TheMenuBuiltFromRowsAndReadBackIsAMenuOfItems)
 {
     UI_ITEM rows[] = {

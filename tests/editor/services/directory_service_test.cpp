@@ -537,6 +537,10 @@ TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
     service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
     EXPECT_EQ(reportedErrors.back(), u"The name missing.dat cannot be used.");
+
+    // A file the asker could not save: the dialog names it, and the cause follows.
+    TWB_ReportFileError(service, TWB_CMD_FILE_SAVE, u"forms.dat", u"permission denied");
+    EXPECT_EQ(reportedErrors.back(), u"The file forms.dat cannot be written. Permission denied.");
 }
 
 // A file that cannot be opened is reported with the reason: missing, a directory, not

@@ -7,6 +7,10 @@
 #include "controls/stored_image.hpp"
 #include "foundation/text/string.hpp"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace
 {
 
@@ -101,6 +105,39 @@ TEST_F(BrowserTest, TheRootShowsItsDirectoriesAndItsObjects)
         EXPECT_FALSE(static_cast<UI_WINDOW_OBJECT *>(node)->flags & OBJF_NON_SELECTABLE);
     EXPECT_EQ(service->objectList->compareFunction, &TWB_STORAGE_SERVICE::DirectoryCompare);
     EXPECT_EQ(service->directoryList->compareFunction, &TWB_STORAGE_SERVICE::DirectoryCompare);
+}
+
+// Each entry is shown as what its own record leads to, not as what a search for its name
+// finds first: two entries of one name (a damaged directory) are a directory and an
+// object.
+TEST_F(BrowserTest, EachEntryIsShownFromItsOwnRecord)
+{
+    {
+        TRV_STORAGE made(u"twice.dat", CREATE);
+        ASSERT_EQ(made.MakeDirectory(u"~D"), 0);
+        ASSERT_EQ(made.MakeDirectory(u"~D~X"), 0);
+        {
+            TRV_STORED_OBJECT object(&made, u"~D~Y", 0, CREATE);
+            object.WriteInt16(1);
+        }
+        ASSERT_EQ(made.Commit(0), 0);
+    }
+    std::string bytes;
+    {
+        std::ifstream in("twice.dat", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t y = bytes.find(std::string("\x01\x80Y\0", 4));
+    ASSERT_NE(y, std::string::npos);
+    bytes[y + 2] = 'X';
+    std::ofstream("twice.dat", std::ios::binary) << bytes;
+    Start();
+    file = Open(u"twice.dat");
+    Choose(u"D");
+    EXPECT_EQ(Shown(service->directoryList), (std::vector<SHOWN>{{u"", 0, 7001, u"parentDirectory"},
+                                                                 {u"D", 1, 7002, u"currentDirectory"},
+                                                                 {u"X", 2, 7003, u"childDirectory"}}));
+    EXPECT_EQ(Shown(service->objectList), (std::vector<SHOWN>{{u"X", 0, 7004, u"object"}}));
 }
 
 TEST_F(BrowserTest, GoingDownShowsThePathAboveAndUpGoesBack)

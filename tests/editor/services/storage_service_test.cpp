@@ -13,6 +13,7 @@
 #include "foundation/text/string.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 namespace
 {
@@ -204,13 +205,26 @@ TEST_F(StorageServiceTest, TheCommandLineFileGetsTheDefaultExtensionWhenItHasNon
 
 TEST_F(StorageServiceTest, ACommandLineFileThatCannotBeOpenedIsReportedAndANewFileStarts)
 {
-    Start({u"Gone"});
-    EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(308, u"Gone.dat")})
-        << "the name as the host has it";
-    TRV_STORAGE *file = nullptr;
-    service->Query(TWB_QUERY_GET_FILE, &file);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->FileName(), std::u16string(_serviceManager->UntitledFileName()));
+    // A file that is not there, and one that is no resource file: the message says which.
+    std::ofstream("text.dat") << "some text, no resource file\n";
+    const struct
+    {
+        const char16_t *argument, *named, *cause;
+    } cases[] = {{u"Gone", u"Gone.dat", u"No such file or directory."},
+                 {u"text.dat", u"text.dat", u"The file is damaged or is no resource file."}};
+    for (const auto &c : cases)
+    {
+        reports.clear();
+        Start({c.argument});
+        EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(308, c.named) + u" " + c.cause})
+            << "the name as the host has it";
+        TRV_STORAGE *file = nullptr;
+        service->Query(TWB_QUERY_GET_FILE, &file);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->FileName(), std::u16string(_serviceManager->UntitledFileName()));
+        delete service;
+        service = nullptr;
+    }
 }
 
 TEST_F(StorageServiceTest, HandingOverAFileBrowsesItsCurrentDirectory)
@@ -331,6 +345,15 @@ TEST_F(StorageServiceTest, TheErrorOfThePendingRequestNamesTheTypedName)
     service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"THING"));
     service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
     EXPECT_EQ(reports, (std::vector<std::u16string>{MessageWith(111, u"THING"), MessageWith(104, u"THING")}));
+
+    // The asker's cause comes after the message, as a sentence of its own.
+    reports.clear();
+    code = TWB_CMD_RESOURCE_STORE_AS;
+    service->Query(TWB_QUERY_SET_REQUEST, &code);
+    service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"THING"));
+    TWB_ReportTo(service, u"the file is full");
+    EXPECT_EQ(reports,
+              (std::vector<std::u16string>{u"The resource cannot be stored as THING. The file is full."}));
 }
 
 TEST_F(StorageServiceTest, AChosenObjectFillsTheNameFieldUnlessItIsLongerThanTheField)

@@ -290,9 +290,13 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
                         std::vector<UI_WINDOW_OBJECT *> tools;
                         Members(service, tools);
                         for (UI_WINDOW_OBJECT *tool : tools)
+                        {
                             if (tool->IsKindOf(ID_PULL_DOWN_MENU) || tool->IsKindOf(ID_TOOL_BAR))
+                            {
                                 EXPECT_FALSE(Overlap(tool->region, r))
                                     << "over " << Describe(tool->region) << ": " << Describe(r);
+                            }
+                        }
                         std::vector<UI_WINDOW_OBJECT *> members;
                         Members(document, members);
                         for (UI_WINDOW_OBJECT *member : members)

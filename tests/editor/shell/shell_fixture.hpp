@@ -84,8 +84,10 @@ protected:
         UIW_WINDOW window(0, 0, 40, 8, 0, 0);
         window.WriteObject(u"TWB_SERVICE_MANAGER", &storage, nullptr, TWB_SERVICE_MANAGER::managerClassTable,
                            TWB_SERVICE_MANAGER::managerUserTable);
-        static TRV_LANGUAGE_ENTRY entries[] = {
-            {u"Torv", 200, u""}, {u"(no file)", 204, u""}, {u"untitled.dat", 207, u""}};
+        static TRV_LANGUAGE_ENTRY entries[] = {{u"Torv", 200, u""},
+                                               {u"(no file)", 204, u""},
+                                               {u"untitled.dat", 207, u""},
+                                               {u"(read-only)", 209, u""}};
         TRV_LANGUAGE table;
         table.entries = entries;
         table.count = static_cast<std::int16_t>(std::size(entries));

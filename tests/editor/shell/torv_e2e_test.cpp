@@ -10,6 +10,8 @@
 // sees the signal's status.
 //
 // The terminal test is skipped only when tmux is not installed. Every wait is bounded.
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "tests/platform/host/tmux_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -60,13 +62,14 @@ protected:
 
     // Runs editor in a tmux session of its own: the session waits until its output is
     // recorded, then runs the editor between two readings of the terminal's settings.
-    void StartInTmux(const fs::path &editor, const std::string &environment)
+    void StartInTmux(const fs::path &editor, const std::string &environment,
+                     const std::string &arguments = "/t file.dat")
     {
         const std::string script =
             "cd " + Quoted(directory.string()) + "; while [ ! -e " + Quoted(go.string()) +
             " ]; do sleep 0.05; done; stty -g >" + Quoted(before.string()) + "; " + environment +
-            " TERM=xterm-256color timeout --foreground 60 " + Quoted(editor.string()) + " /t file.dat 2>" +
-            Quoted(errors.string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
+            " TERM=xterm-256color timeout --foreground 60 " + Quoted(editor.string()) + " " + arguments +
+            " 2>" + Quoted(errors.string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
             "; stty -g >" + Quoted(after.string()) + "; mv " + Quoted(log.string() + ".part") + " " +
             Quoted(log.string()) + "; sleep 30";
         Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
@@ -115,6 +118,40 @@ TEST_F(EditorEndToEnd, StartsOnTheTerminalRestoresItAndEndsWithItsStatus)
     const std::size_t entered = output.find("\x1b[?1049h"), left = output.find("\x1b[?1049l");
     ASSERT_NE(entered, std::string::npos) << output;
     EXPECT_LT(entered, left);
+}
+
+// A file named on the command line in the host's UTF-8 opens: the title shows its name,
+// and one the code page cannot show opens all the same.
+TEST_F(EditorEndToEnd, AFileNamedInUtf8OnTheCommandLineOpens)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    const struct
+    {
+        const char *name;  // UTF-8
+        const char *shown; // in the title
+    } cases[] = {{"my file \xC3\xBC.dat", "my file \xC3\xBC.dat"}, {"snow \xE2\x98\x83.dat", "snow "}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            TRV_STORAGE file(WidenPath((directory / c.name).string()).c_str(),
+                             TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            ASSERT_EQ(file.Commit(0), 0);
+        }
+        for (const fs::path &done : {go, log, raw})
+            fs::remove(done);
+        StartInTmux(Editor(), Environment(), "/t " + Quoted(c.name));
+        const std::string title = std::string("Torv - Window Editor - ") + c.shown;
+        ASSERT_TRUE(WaitFor([&] { return Tmux("capture-pane -p -t e2e").find(title) != std::string::npos; },
+                            STEP_SECONDS))
+            << Tmux("capture-pane -p -t e2e");
+        EXPECT_EQ(Tmux("capture-pane -p -t e2e").find("cannot be opened"), std::string::npos)
+            << Tmux("capture-pane -p -t e2e");
+        Tmux("send-keys -t e2e S-F3");
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << Tmux("capture-pane -p -t e2e");
+        EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+        Tmux("kill-session -t e2e");
+    }
 }
 
 // A copy of the program in a folder of its own, with no data files beside it or on its

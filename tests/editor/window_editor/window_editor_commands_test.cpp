@@ -6,14 +6,19 @@
 
 #include "controls/button.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/message_window.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +74,25 @@ protected:
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
         window->SetStringId(name);
         return window;
+    }
+    // With a window to save, Save asks for a name, and the answer saves the file under it.
+    void ExpectSaveToAskForAName(const char *answered, const char *saved)
+    {
+        Window(u"CUSTOMER");
+        _fileModified = 1;
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
+        EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path(answered)), -TWB_CMD_FILE_SAVE_AS);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(Holds(directory / saved, u"~UIW_WINDOW~CUSTOMER"));
+        EXPECT_EQ(TextOf(Editor()),
+                  u"Torv - Window Editor - " + std::u16string(saved, saved + std::strlen(saved)));
+    }
+    static std::string FileText(const fs::path &file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static bool Holds(const fs::path &file, const TRV_ICHAR *path)
     {
@@ -183,19 +207,91 @@ TEST_F(WindowEditorCommandsTest, ACommitThatFailsIsReportedAndKeepsTheChanges)
     EXPECT_TRUE(Drain().empty());
 }
 
+// A file whose format holds no more: the save says so, and neither the file nor the
+// sources describing it are written.
+TEST_F(WindowEditorCommandsTest, AFullFileIsNotSavedAndTheMessageSaysItIsFull)
+{
+    const struct
+    {
+        const char *what;
+        void (*fill)(TRV_STORAGE &);
+    } cases[] = {{"every inode in use", UseEveryInode}, {"every block in use", UseEveryBlock}};
+    Window(u"CUSTOMER");
+    storage->writeSources = 1;
+    for (const auto &c : cases)
+    {
+        delete storage->file;
+        fs::remove(directory / "Forms.dat");
+        TRV_STORAGE *file = Open(u"Forms.dat");
+        ASSERT_EQ(file->Commit(0), 0) << c.what;
+        const std::string before = FileText(directory / "Forms.dat");
+        c.fill(*file);
+        _fileModified = 1;
+        reportedErrors.clear();
+        storage->sources.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1) << c.what;
+        EXPECT_EQ(_fileModified, 1) << c.what;
+        ASSERT_EQ(reportedErrors.size(), 1u) << c.what;
+        EXPECT_EQ(reportedErrors[0],
+                  u"The file Forms.dat could not be saved: the file is full. Its changes are kept here.")
+            << c.what;
+        EXPECT_TRUE(storage->sources.empty()) << c.what << ": no sources of a file that is not saved";
+        EXPECT_TRUE(FileText(directory / "Forms.dat") == before) << c.what << ": the file on disk changed";
+        EXPECT_EQ(file->error, 0) << c.what;
+    }
+}
+
+// The host's reason for a file it would not take goes into the message.
+TEST_F(WindowEditorCommandsTest, ACommitRefusedByTheHostSaysWhy)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    ASSERT_EQ(file->Commit(0), 0);
+    Window(u"CUSTOMER");
+    storage->writeSources = 1;
+    _fileModified = 1;
+    OsSetWriteRefusal([](int, std::int64_t, std::int64_t) { return EFBIG; });
+    const EVENT_TYPE answer = Send(TWB_CMD_FILE_SAVE);
+    OsSetWriteRefusal(nullptr);
+    EXPECT_EQ(answer, -1);
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_EQ(reportedErrors[0],
+              u"The file Forms.dat could not be saved: file too large. Its changes are kept here.");
+    EXPECT_TRUE(storage->sources.empty());
+    EXPECT_FALSE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    // Once the host takes it, the same save goes through.
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
+}
+
+std::u16string protectedFile;
+
+bool ProtectedFile(std::u16string_view path)
+{
+    return path == protectedFile;
+}
+
+// A file the user may not write opens to be looked at and edited; the title says it is
+// read-only, and Save asks for another name.
+TEST_F(WindowEditorCommandsTest, AReadOnlyFileOpensAndItsSaveAsksForAName)
+{
+    Open(u"Forms.dat");
+    {
+        TRV_STORAGE other(u"Locked.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(other.Commit(0), 0);
+    }
+    protectedFile = Path("Locked.dat");
+    OsSetWriteProtection(ProtectedFile);
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("Locked.dat")), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Locked.dat (read-only)");
+    ExpectSaveToAskForAName("Mine.dat", "Mine.dat");
+    OsSetWriteProtection(nullptr);
+}
+
 TEST_F(WindowEditorCommandsTest, SavingTheUntitledFileAsksForANameAndSaveAsAddsDat)
 {
     Open(u"untitled.dat");
-    Window(u"CUSTOMER");
-    _fileModified = 1;
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the Save As is asking";
-    EXPECT_EQ(files->requests, (std::vector<std::int16_t>{6103}));
-    EXPECT_EQ(_fileModified, 1);
-
-    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms")), -TWB_CMD_FILE_SAVE_AS);
-    EXPECT_EQ(_fileModified, 0);
-    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
-    EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat");
+    ExpectSaveToAskForAName("Forms", "Forms.dat");
 }
 
 // Only the file's own name tells whether it has an extension: a '.' in a directory of

@@ -12,6 +12,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,38 @@ TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::u16string(name), u"ORDERS");
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, nullptr), -TWB_CMD_RESOURCE_STORE_AS) << "the end";
+}
+
+// A file that holds no more windows: the store fails saying why, and a window to be
+// closed stays open with its changes.
+TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
+{
+    UseEveryInode(*Open(u"Forms.dat"));
+    Window(u"CUSTOMER");
+    // Under a name asked for, the dialog says it; under its own, the editor.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"ORDERS"), -1);
+    EXPECT_EQ(storage->causes, (std::vector<std::u16string>{u"the file is full"}));
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    EXPECT_EQ(reportedErrors, (std::vector<std::u16string>{
+                                  u"The window CUSTOMER could not be stored: the file is full. It stays open "
+                                  u"with its changes."}));
+    EXPECT_EQ(storage->errors, 1) << "no dialog's message for a Store that asked none";
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+
+    storage->closeReply = MSGWIN_REPLY_YES;
+    for (EVENT_TYPE code : {TWB_CMD_RESOURCE_CLOSE, TWB_CMD_RESOURCE_CLOSE_ALL})
+    {
+        reportedErrors.clear();
+        EXPECT_EQ(Send(code), -1);
+        EXPECT_EQ(reportedErrors,
+                  (std::vector<std::u16string>{
+                      u"The window CUSTOMER could not be stored: the file is full. It stays open "
+                      u"with its changes."}));
+        EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    }
+    EXPECT_EQ(storage->file->error, 0);
 }
 
 TEST_F(WindowEditorResourcesTest, EditCommandsGoToTheFrontEditWindow)
@@ -586,6 +619,19 @@ TEST_F(WindowEditorResourcesTest, TheConfigurationFileIsReadAndWrittenByteForByt
     std::vector<std::uint8_t> expected = STORED;
     expected[20] = 3;
     EXPECT_EQ(RecordBytes(directory / "torv.cfg"), expected);
+}
+
+TEST_F(WindowEditorResourcesTest, PreferencesThatCannotBeSavedSayWhy)
+{
+    {
+        TRV_STORAGE full(u"torv.cfg", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        UseEveryInode(full);
+        ASSERT_EQ(full.Commit(0), 0);
+    }
+    reportedErrors.clear();
+    Editor()->WritePreferences();
+    EXPECT_EQ(reportedErrors, (std::vector<std::u16string>{
+                                  u"The preferences could not be saved in torv.cfg: the file is full."}));
 }
 
 TEST_F(WindowEditorResourcesTest, AnExtensionTheStorageServiceRefusesIsNotTaken)

@@ -104,6 +104,8 @@ public:
         }
         if (event.eventType != TWB_EVENT_SHOW_ERROR) return UIW_WINDOW::HandleEvent(event);
         ++errors;
+        const auto *cause = static_cast<const TRV_ICHAR *>(event.detail.payload);
+        causes.emplace_back(cause ? cause : u"");
         return -1;
     }
     TRV_STORAGE *file = nullptr;
@@ -121,6 +123,7 @@ public:
     std::vector<std::u16string> closeQuestions;
     int setFiles = 0;
     int errors = 0;
+    std::vector<std::u16string> causes; // of each error, "" for none
     std::int16_t writeSources = 0; // 1: the sources are asked for
     bool sourcesWritten = true;
     std::vector<std::int16_t> sources;
@@ -155,6 +158,8 @@ public:
     {
         if (event.eventType != TWB_EVENT_SHOW_ERROR) return UIW_WINDOW::HandleEvent(event);
         ++errors;
+        const auto *cause = static_cast<const TRV_ICHAR *>(event.detail.payload);
+        causes.emplace_back(cause ? cause : u"");
         return -1;
     }
     std::u16string filter;
@@ -162,6 +167,7 @@ public:
     std::vector<std::int16_t> requests;
     int shown = 0;
     int errors = 0;
+    std::vector<std::u16string> causes; // of each error, "" for none
 };
 
 class WindowEditorTest : public SHELL_TEST

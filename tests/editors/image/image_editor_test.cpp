@@ -6,9 +6,13 @@
 #include "editors/image/image_window.hpp"
 
 #include "controls/button.hpp"
+#include "editor/services/directory_service.hpp"
 
 #include "tests/editor/services/storage_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -21,10 +25,11 @@ class ImageEditor : public STORAGE_SERVICE_TEST
 protected:
     ImageEditor()
     {
-        for (const char *name : {"p_image.t_t", "p_image.trv"})
+        for (const char *name : {"p_image.t_t", "p_image.trv", "p_direct.t_t", "p_direct.trv"})
             fs::copy_file(Built(name), fs::path(directory) / name);
         Start();
         _serviceManager->AddObject(service);
+        _serviceManager->AddObject(TWB_DIRECTORY_SERVICE::Make());
         editor = new TWB_IMAGE_EDITOR(0, 0);
         _serviceManager->AddObject(editor);
         _fileModified = 0;
@@ -471,6 +476,56 @@ TEST_F(ImageEditor, UnsavedChangesAreAskedAboutBeforeTheFileIsClosed)
     questions.clear();
     editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0));
     EXPECT_TRUE(questions.empty());
+}
+
+// A file with room for no more images: the store, the save and the close that stores say
+// why they failed, the file on disk stays as it was and the image stays open.
+TEST_F(ImageEditor, AFullFileSaysItIsFullAndKeepsTheImageOpen)
+{
+    const struct
+    {
+        const char *what;
+        void (*fill)(TRV_STORAGE &);
+    } cases[] = {{"every inode in use", UseEveryInode}, {"every block in use", UseEveryBlock}};
+    auto bytes = []
+    {
+        std::ifstream in("work.dat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const auto &c : cases)
+    {
+        WriteWorkFile();
+        const std::string before = bytes();
+        TRV_STORAGE *file = Open();
+        c.fill(*file);
+        TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
+        ASSERT_NE(window, nullptr) << c.what;
+        // The dialog asked for the name, which it holds when the answer comes.
+        std::int16_t request = TWB_CMD_RESOURCE_STORE_AS;
+        service->Query(TWB_QUERY_SET_REQUEST, &request);
+        service->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"PICTURE"));
+        reports.clear();
+        UI_EVENT store(-TWB_CMD_RESOURCE_STORE_AS, 0);
+        store.detail.payload = const_cast<TRV_ICHAR *>(u"PICTURE");
+        EXPECT_EQ(editor->HandleEvent(store), -1) << c.what;
+        EXPECT_EQ(reports, (std::vector<std::u16string>{
+                               u"The resource cannot be stored as PICTURE. The file is full."}))
+            << c.what;
+
+        reports.clear();
+        EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0)), -1) << c.what;
+        EXPECT_EQ(reports,
+                  (std::vector<std::u16string>{u"The file work.dat cannot be written. The file is full."}))
+            << c.what;
+        EXPECT_TRUE(bytes() == before) << c.what << ": the file on disk changed";
+
+        answers = {MSGWIN_REPLY_YES};
+        EXPECT_EQ(editor->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0)), -1) << c.what;
+        EXPECT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), window) << c.what;
+        EXPECT_EQ(file->error, 0) << c.what;
+        desktop->RemoveObject(window);
+        delete window;
+    }
 }
 
 TEST_F(ImageEditor, EditCommandsWithoutAnImageWindowAreRefused)

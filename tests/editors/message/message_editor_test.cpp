@@ -7,6 +7,7 @@
 #include "editor/shell/tools_menus.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <fstream>
 
@@ -196,6 +197,25 @@ TEST_F(MESSAGE_EDITOR_TEST, AFailedCommitKeepsTheChangesAndStopsTheExit)
     EXPECT_FALSE(reports.empty());
     for (EVENT_TYPE type : Queued())
         EXPECT_NE(type, ACT_QUIT);
+}
+
+// A file that holds no more: the save says the file is full, and neither the file nor the
+// header that would describe it is written.
+TEST_F(MESSAGE_EDITOR_TEST, ASaveOfAFullFileSaysItIsFullAndWritesNoHeader)
+{
+    OpenNamed();
+    NewTable();
+    UseEveryInode(*File());
+    reports.clear();
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(reports,
+              (std::vector<std::u16string>{u"The file tables.dat cannot be written. The file is full."}));
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    EXPECT_FALSE(storage_fixture::fs::exists(directory / "tables.dat"));
+    EXPECT_FALSE(storage_fixture::fs::exists(directory / "tables.hpp"));
+    EXPECT_EQ(File()->error, 0);
 }
 
 TEST_F(MESSAGE_EDITOR_TEST, ASaveAfterAConfirmedExitResumesIt)

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -197,6 +203,82 @@ TEST_F(StorageDirectories, DamagedDirectorySizeListsNothing)
     EXPECT_EQ(storage.OpenDirectory(u"~C"), nullptr);
     EXPECT_EQ(storage.error, 0) << "the failure stays with the object";
     EXPECT_EQ(storage.ChangeDirectory(u"~C"), -1);
+}
+
+// A root whose records could not have been written (names that are empty, inodes the
+// format has not, blocks that are not there) is a damaged file: its open fails with 19
+// rather than listing names that lead nowhere. An object longer than the file fails its
+// own open so.
+class DamagedRoot : public STORAGE_TEST
+{
+protected:
+    static void PutU16(std::vector<std::uint8_t> &bytes, std::size_t at, std::uint16_t value)
+    {
+        bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    static void PutU32(std::vector<std::uint8_t> &bytes, std::size_t at, std::uint32_t value)
+    {
+        PutU16(bytes, at, static_cast<std::uint16_t>(value & 0xFFFF));
+        PutU16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+    }
+    // Opened as a view and for change: the error of each.
+    std::pair<int, int> Open(const std::vector<std::uint8_t> &bytes)
+    {
+        PlantBytes("damaged.dat", bytes);
+        const TRV_STORAGE_VIEW view(Path16("damaged.dat").c_str());
+        const TRV_STORAGE storage(Path16("damaged.dat").c_str(), TRV_OPEN_READ_WRITE);
+        return {view.error, storage.error};
+    }
+};
+
+TEST_F(DamagedRoot, TheFuzzedFileWhoseRootRunsPastItFailsToOpen)
+{
+    const std::filesystem::path input = std::filesystem::path(TORV_TEST_SOURCE) /
+                                        "foundation/storage/regressions/root-directory-past-the-file.dat";
+    std::ifstream in(input, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 1536u);
+    EXPECT_EQ(Open(bytes), std::make_pair(int(TRV_EINVAL), int(TRV_EINVAL)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()),
+              1)
+        << "no working copy is left";
+}
+
+TEST_F(DamagedRoot, RecordsThatLeadNowhereFailTheOpen)
+{
+    MakeFile("base.dat", {{u"x", "abc"}});
+    const std::vector<std::uint8_t> sound = FileBytes("base.dat");
+    // The root's records in block 5: ".", "..", then "x" at 26 (inode 1); the inode
+    // records in the inode block from block 1.
+    constexpr std::size_t RECORD_X = 5 * 256 + 26, ROOT_SIZE = 256 + 0, X_SIZE = 256 + 64;
+    ASSERT_EQ(sound[RECORD_X + 10], 'x');
+    ASSERT_EQ(Open(sound), std::make_pair(0, 0));
+    const struct
+    {
+        const char *what;
+        void (*damage)(std::vector<std::uint8_t> &);
+    } cases[] = {
+        {"an empty name",
+         [](std::vector<std::uint8_t> &b) { PutU16(b, RECORD_X + 8, 0x8000), PutU32(b, ROOT_SIZE, 36); }},
+        {"an inode the format has not", [](std::vector<std::uint8_t> &b) { PutU16(b, RECORD_X, 0xFFFE); }},
+        {"a block of the root never written",
+         [](std::vector<std::uint8_t> &b) { PutU32(b, ROOT_SIZE, 300); }},
+        {"a record cut short", [](std::vector<std::uint8_t> &b) { PutU32(b, ROOT_SIZE, 36); }},
+    };
+    for (const auto &c : cases)
+    {
+        std::vector<std::uint8_t> bytes = sound;
+        c.damage(bytes);
+        EXPECT_EQ(Open(bytes), std::make_pair(int(TRV_EINVAL), int(TRV_EINVAL))) << c.what;
+    }
+
+    std::vector<std::uint8_t> bytes = sound;
+    PutU32(bytes, X_SIZE, 0x100000);
+    TRV_STORAGE_VIEW view(bytes.data(), bytes.size());
+    ASSERT_EQ(view.error, 0);
+    EXPECT_EQ(ReadObject(view, u"x"), "<error 19>") << "an object longer than the file";
 }
 
 TEST_F(StorageDirectories, MissingDirectoryOnTheWayNeverMeansTheCurrentOne)

@@ -190,7 +190,8 @@ TEST_F(Storage, DamagedContentFailsTheReadsNotTheProgram)
     {
         const char *what;
         std::vector<PATCH> patches;
-        std::string x; // what reading x gives
+        std::string x;  // what reading x gives
+        int opened = 0; // the open's error: a root whose records lead nowhere is damaged
     };
     const std::size_t inodeOfX = 256 + 64;
     const std::size_t recordOfX = 5 * 256 + 26;
@@ -201,9 +202,9 @@ TEST_F(Storage, DamagedContentFailsTheReadsNotTheProgram)
          std::string(600, 'x').replace(256, 256, 256, '\0')},
         {"single block beyond the end",
          {{inodeOfX, {0x00, 0x60, 0, 0}}, {inodeOfX + 54, {0x00, 0x40}}},
-         "<short read -1>"},
-        {"name longer than 128", {{recordOfX + 8, {0xFF, 0x80}}}, "<error 2>"},
-        {"inode beyond the format", {{recordOfX, {0xFE, 0xFF}}}, "<error 19>"},
+         "<error 19>"}, // a size past the file already fails the object's open
+        {"name longer than 128", {{recordOfX + 8, {0xFF, 0x80}}}, "", TRV_EINVAL},
+        {"inode beyond the format", {{recordOfX, {0xFE, 0xFF}}}, "", TRV_EINVAL},
         {"inode without inode block", {{recordOfX, {20, 0}}}, "<error 19>"},
         {"inode free", {{inodeOfX + 60, {0, 0}}}, "<error 2>"},
         {"size beyond the largest object", {{inodeOfX, {0xFF, 0xFF, 0xFF, 0x7F}}}, "<error 19>"},
@@ -215,7 +216,8 @@ TEST_F(Storage, DamagedContentFailsTheReadsNotTheProgram)
             std::copy(patch.value.begin(), patch.value.end(),
                       bytes.begin() + static_cast<std::ptrdiff_t>(patch.at));
         TRV_STORAGE_VIEW view(bytes.data(), bytes.size());
-        ASSERT_EQ(view.error, 0) << c.what;
+        ASSERT_EQ(view.error, c.opened) << c.what;
+        if (c.opened != 0) continue;
         EXPECT_EQ(ReadObject(view, u"x"), c.x) << c.what;
         view.error = 0;
         EXPECT_NE(view.FindFirstName(u"*"), nullptr) << c.what;

@@ -3,6 +3,7 @@
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/resource.h>
@@ -358,24 +360,59 @@ TEST_F(StorageWrite, CommitFallingShortKeepsTheFileAndItsBackups)
     {
         FILE_SIZE_LIMIT limit(10000);
         EXPECT_EQ(storage->Commit(2), -1);
-        EXPECT_NE(storage->error, 0);
+        EXPECT_EQ(storage->error, TRV_ENOSPC);
     }
     ExpectTheFilesKept();
     ExpectTheRetryToCommit(*storage, "the retry needs no reset");
 }
 
-TEST_F(StorageWrite, WorkingCopyFallingShortIsAnError)
+// body run in a child process whose files may grow to bytes at most, as a shell's
+// `ulimit -f` leaves it (the signal of a write beyond ends the process, unless the
+// library takes it as an error). The child's exit status, or -1 when it did not end
+// normally.
+int WithFileSizeLimit(rlim_t bytes, const std::function<int()> &body)
 {
-    TRV_STORAGE storage(Path16("s.dat").c_str(), CREATE);
-    ASSERT_EQ(storage.error, 0);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0)
     {
-        FILE_SIZE_LIMIT limit(3000);
-        TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
-        const std::string bytes(4000, 'x');
-        EXPECT_EQ(object.WriteBytes(bytes.data(), 1, 4000), -1);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(255);
+        ::_exit(body());
     }
-    EXPECT_EQ(storage.error, TRV_EINVAL) << "a short write with no host error is error 19";
-    EXPECT_EQ(storage.Commit(0), -1);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file larger than the process may write is a full disk, not a damaged file, and the
+// host's reason goes with it.
+TEST_F(StorageWrite, AFileSizeLimitIsAFullDiskWithTheHostsReason)
+{
+    const std::u16string path = Path16("s.dat");
+    // 0, or the first check that failed.
+    const int outcome =
+        WithFileSizeLimit(3000,
+                          [&]
+                          {
+                              TRV_STORAGE storage(path.c_str(), CREATE);
+                              if (storage.error != 0) return 1;
+                              {
+                                  TRV_STORED_OBJECT object(&storage, u"x", 0, CREATE);
+                                  const std::string bytes(4000, 'x');
+                                  if (object.WriteBytes(bytes.data(), 1, 4000) != -1) return 2;
+                                  if (object.error != TRV_ENOSPC) return 3;
+                              }
+                              if (storage.error != TRV_ENOSPC) return 4;
+                              if (TRV_ErrorWords(storage.error, &storage) != u"file too large") return 5;
+                              if (storage.Commit(0) != -1) return 6;
+                              return 0;
+                          });
+    ASSERT_NE(outcome, 255) << "no file size limit could be set";
+    EXPECT_EQ(outcome, 0) << (outcome < 0 ? "the write past the limit ended the process" : "");
     EXPECT_FALSE(fs::exists(Path("s.dat")));
 }
 
@@ -411,6 +448,75 @@ TEST_F(StorageWrite, CommitsNeverReplaceAReadOnlyFileOrADirectory)
     EXPECT_FALSE(fs::exists(Path("folder.bk1")));
     storage.error = 0;
     ASSERT_EQ(storage.CommitAs(Path16("file.dat").c_str(), 2), 0) << "another name still takes it";
+}
+
+class ReadOnlyPlaces : public StorageWrite
+{
+protected:
+    void SetUp() override
+    {
+        StorageWrite::SetUp();
+        MakeFile("ro.dat", {{u"v", "0"}});
+        fs::create_directory(Path("locked"));
+        MakeFile("locked/in.dat", {{u"v", "0"}});
+        protectedFile = Path16("ro.dat");
+        protectedDirectory = Path16("locked");
+    }
+    void TearDown() override
+    {
+        OsSetWriteProtection(nullptr);
+        StorageWrite::TearDown();
+    }
+    static bool Protected(std::u16string_view path)
+    {
+        while (path.size() > 1 && path.back() == u'/')
+            path.remove_suffix(1);
+        return path == protectedFile || path == protectedDirectory;
+    }
+    // A read-only file, and a file in a directory that may not be written: each opens, with
+    // its working copy where the host allows one, and says it is read-only; its commit is
+    // refused with 5 and the user's words for it, and a commit under another name goes, after
+    // which the storage is no longer read-only. 0, or the first check that failed.
+    static int OpenWhatMayNotBeWritten(const fs::path &at)
+    {
+        int failed = 10;
+        for (const char *name : {"ro.dat", "locked/in.dat"})
+        {
+            TRV_STORAGE storage((at / name).u16string().c_str(), TRV_OPEN_READ_WRITE);
+            if (storage.error != 0) return failed + 1;
+            if (!storage.IsReadOnly()) return failed + 2;
+            if (ReadObject(storage, u"v") != "0") return failed + 3;
+            if (!WriteObject(storage, u"v", "1")) return failed + 4;
+            if (storage.Commit(0) != -1 || storage.error != TRV_EACCES) return failed + 5;
+            if (TRV_ErrorWords(storage.error, &storage) != u"permission denied") return failed + 6;
+            const std::u16string copy =
+                (at / (std::string("copy-") + std::to_string(failed) + ".dat")).u16string();
+            if (storage.CommitAs(copy.c_str(), 0) != 0 || storage.IsReadOnly()) return failed + 7;
+            failed += 10;
+        }
+        return std::distance(fs::directory_iterator(at / "locked"), fs::directory_iterator()) == 1 ? 0 : 99;
+    }
+    static inline std::u16string protectedFile, protectedDirectory;
+};
+
+TEST_F(ReadOnlyPlaces, OpenForReadingAndRefuseTheirCommit)
+{
+    OsSetWriteProtection(Protected);
+    EXPECT_EQ(OpenWhatMayNotBeWritten(root), 0);
+}
+
+// The same with the host's own permissions, as a user they bind (the superuser may write
+// everything).
+TEST_F(ReadOnlyPlaces, OpenForReadingAndRefuseTheirCommitWithTheHostsPermissions)
+{
+    fs::permissions(Path("ro.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    const int outcome = AsUnprivilegedUser(root, OpenWhatMayNotBeWritten);
+    fs::permissions(Path("locked"), fs::perms::owner_all, fs::perm_options::add);
+    if (outcome < 0) GTEST_SKIP() << "no unprivileged user to run as, and the superuser may write everything";
+    EXPECT_EQ(outcome, 0);
 }
 
 TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)

@@ -1,6 +1,13 @@
 #include "tests/kernel/event/input_fixture.hpp"
 
 #include "foundation/i18n/international.hpp"
+#include "foundation/text/character_map.hpp"
+#include "kernel/screen/text_screen.hpp"
+#include "platform/dos/dos.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -257,6 +264,35 @@ TEST_F(InputManager, TheManagerIsTheGlobalOneAndRunsTheInternationalStartUpWhile
     EXPECT_EQ(globalInputManager, nullptr);
     EXPECT_EQ(globalScreen, nullptr);
     EXPECT_EQ(TRV_INTERNATIONAL::i18nStorage, nullptr);
+}
+
+// Any program that makes its own text screen and input manager, without the program
+// object: without "unicode.dat" the code page's map is the machine's own table, so that a
+// character typed (437's byte for ¢, which the start-up map reads as ø) is stored as
+// itself.
+TEST_F(InputManager, WithoutUnicodeDatTheCodePagesOwnTableIsTheMap)
+{
+    const char *path = std::getenv("TORV_PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("TORV_PATH", "/nonexistent", 1);
+    // Nowhere near the built data files either.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    ASSERT_TRUE(platform::SetDosCodePage(437));
+    {
+        UI_TEXT_SCREEN text(-1);
+        UI_INPUT_MANAGER manager(&text, 10);
+        const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+        EXPECT_EQ(std::u16string(map->name), u"IBM_437");
+        EXPECT_EQ(map->ToUnicodeChar("\x9B"), u'\u00A2');
+        EXPECT_EQ(std::string(map->ToHardwareChar(u'\u00A2')), "\x9B");
+    }
+    TRV_CHARACTER_MAP::DeleteGlobal();
+    std::filesystem::current_path(previous);
+    if (path)
+        ::setenv("TORV_PATH", savedPath.c_str(), 1);
+    else
+        ::unsetenv("TORV_PATH");
 }
 
 TEST_F(InputManager, TheManagerDeletesItsDevices)

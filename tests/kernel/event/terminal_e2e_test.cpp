@@ -126,17 +126,18 @@ TEST_F(TerminalEndToEnd, KeysArriveAsKeyboardEvents)
         const char *event;
     };
     // A key's character is the code page map's for its BIOS byte: a control byte's glyph
-    // (Escape an arrow, Ctrl-A a face), the cursor block's byte E0h's letter; keys whose
-    // byte is 0 (function keys, Alt and a letter) have the map's character for 0.
+    // (Escape an arrow, Ctrl-A a face), the cursor block's byte E0h's letter (437's
+    // alpha); keys whose byte is 0 (function keys, Alt and a letter) have the map's
+    // character for 0.
     const CASE cases[] = {
         {"a", "KEY 1E61 0 00 0061"},        {"B", "KEY 3042 3 02 0042"},
         {"Tab", "KEY 0F09 0 00 0009"},      {"BTab", "KEY 0F00 3 02 0000"},
         {"Enter", "KEY 1C0D 0 00 000D"},    {"Escape", "KEY 011B 0 00 2190"},
         {"F1", "KEY 3B00 0 00 0000"},       {"F12", "KEY 8600 0 00 0000"},
-        {"Up", "KEY 48E0 0 00 00D3"},       {"Home", "KEY 47E0 0 00 00D3"},
-        {"PageDown", "KEY 51E0 0 00 00D3"}, {"DC", "KEY 53E0 0 00 00D3"},
+        {"Up", "KEY 48E0 0 00 03B1"},       {"Home", "KEY 47E0 0 00 03B1"},
+        {"PageDown", "KEY 51E0 0 00 03B1"}, {"DC", "KEY 53E0 0 00 03B1"},
         {"M-x", "KEY 2D00 0 08 0000"},      {"C-a", "KEY 1E01 4 04 263A"},
-        {"C-Right", "KEY 74E0 4 04 00D3"},  {"S-Left", "KEY 4BE0 3 02 00D3"},
+        {"C-Right", "KEY 74E0 4 04 03B1"},  {"S-Left", "KEY 4BE0 3 02 03B1"},
         {"BSpace", "KEY 0E08 0 00 25D8"},
     };
     for (const CASE &c : cases)

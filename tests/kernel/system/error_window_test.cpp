@@ -103,9 +103,13 @@ TEST_F(ErrorWindowTest, TheHeightFollowsTheLinesOfTheMessage)
     };
     const CASE cases[] = {
         {u"Short", 7},
-        {std::u16string(80, u'x'), 9},                  // 80 / 38 + 1 = 3 lines
-        {u"one\ntwo", 8},                               // a line feed adds one
+        {std::u16string(80, u'x'), 9}, // 80 / 38 + 1 = 3 lines
+        {u"one\ntwo", 8},              // a line feed adds one
         {std::u16string(80, u'x') + u"\n\nend", 11},
+        // 112 cells, but its words wrap into four lines of 38: none is cut off.
+        {u"The file damaged.dat cannot be opened: a new file is started instead. The file is damaged or is "
+         u"no resource file.",
+         10},
     };
     for (const CASE &c : cases)
     {

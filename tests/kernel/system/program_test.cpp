@@ -4,9 +4,15 @@
 #include "kernel/system/program.hpp"
 
 #include "foundation/storage/search_path.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/modal_dialog.hpp"
+#include "controls/border.hpp"
+#include "controls/button.hpp"
+#include "controls/prompt.hpp"
+#include "controls/string.hpp"
+#include "controls/title.hpp"
 #include "kernel/window/desktop.hpp"
 #include "platform/dos/code_page.hpp"
 #include "platform/dos/dos.hpp"
@@ -125,6 +131,19 @@ TEST_F(ProgramTest, OnlyTheFirstArgumentCanChooseTheDisplay)
     }
 }
 
+// The host's arguments are UTF-8, whatever the code page: a name comes as it is typed,
+// one the code page cannot show and bytes that are no UTF-8 included, so that the file
+// it names can be opened.
+TEST_F(ProgramTest, ArgumentsAreTheHostsUtf8)
+{
+    ARGUMENTS arguments({"torv", "/t", "my file \xC3\xBC.dat", "snow \xE2\x98\x83.dat", "old \xFC.dat"});
+    UI_PROGRAM program(arguments.Count(), arguments.Values());
+    EXPECT_EQ(Copies(program), (std::vector<std::u16string>{u"torv", u"my file \u00FC.dat",
+                                                            u"snow \u2603.dat", u"old \xDCFC.dat"}));
+    for (int i = 1; i < program.argc; ++i)
+        EXPECT_EQ(NarrowPath(program.argv[i]), arguments.Values()[i + 1]) << "the host's name comes back";
+}
+
 TEST_F(ProgramTest, AGraphicsDisplayThatStartsIsTheProgramsDisplay)
 {
     graphicsLog.ready = 1;
@@ -166,9 +185,20 @@ TEST_F(ProgramTest, ADisplayThatAsksTheProgramToEndEndsItWithItsCode)
         EXPECT_EQ(program.exitCode, 1);
         EXPECT_EQ(graphicsLog.deleted, 1);
         EXPECT_EQ(program.screen, nullptr) << "no text display in its place";
-        EXPECT_EQ(program.inputManager, nullptr);
-        EXPECT_EQ(program.desktop, nullptr);
         EXPECT_EQ(UI_PROGRAM::RunEditor(&program), 1);
+        // A program that goes on as if it had started gets a desktop that shows nothing,
+        // and its main loop ends at once with the code.
+        ASSERT_NE(program.desktop, nullptr);
+        auto *window = new UIW_WINDOW(20, 8, 40, 8, 0, 0);
+        window->AddObject(new UIW_BORDER());
+        window->AddObject(new UIW_TITLE(u"Hello"));
+        window->AddObject(new UIW_PROMPT(2, 1, u"Name:"));
+        window->AddObject(new UIW_STRING(9, 1, 27, u"", 40, STF_NO_FLAGS, 0));
+        window->AddObject(
+            new UIW_BUTTON(14, 4, 10, u"&Done", BTF_POST_VALUE, OBJF_CENTER, nullptr, ACT_QUIT));
+        program.desktop->AddObject(window);
+        EXPECT_EQ(program.Run(), 1);
+        EXPECT_EQ(program.Run(), 1);
     }
     // A display that only cannot start (no adapter, no font) leaves the text display.
     askedExitCode = 0;

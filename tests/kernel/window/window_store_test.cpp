@@ -4,6 +4,7 @@
 // mini-cell ratios; and damaged records and failed stores.
 #include "kernel/window/window.hpp"
 
+#include "tests/foundation/storage/full_file.hpp"
 #include "window_store_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -599,6 +600,36 @@ TEST_F(DamagedWindow, FailedStoreLeavesTheWindowThatWasThere)
     std::unique_ptr<UIW_WINDOW> loaded = LoadByName("good.dat");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(Text(loaded->compareFunctionName), "CompareOthers");
+}
+
+// A file with no room left for the window: the store says so through the file, whose
+// error its caller reads, and the file knows it is full rather than damaged.
+TEST_F(DamagedWindow, AStoreIntoAFullFileFailsThroughTheFile)
+{
+    const struct
+    {
+        const char *what;
+        void (*fill)(TRV_STORAGE &);
+    } cases[] = {{"every inode in use", UseEveryInode}, {"every block in use", UseEveryBlock}};
+    for (const auto &c : cases)
+    {
+        TRV_STORAGE storage(Path16("full.dat").c_str(), CREATE);
+        ASSERT_EQ(storage.error, 0) << c.what;
+        ASSERT_EQ(storage.MakeDirectory(u"~UIW_WINDOW"), 0) << c.what;
+        c.fill(storage);
+        SAMPLE sample = Sample();
+        sample.window->WriteObject(u"MAIN", &storage, nullptr, classes, users);
+        EXPECT_EQ(storage.error, TRV_EINVAL) << c.what;
+        EXPECT_TRUE(storage.IsFull()) << c.what;
+        storage.error = 0;
+        TRV_STORED_OBJECT_VIEW stored(&storage, u"~UIW_WINDOW~MAIN");
+        if (stored.error == 0)
+        {
+            // Made, then cut short: no window reads from it.
+            UIW_WINDOW loaded(nullptr, &storage, &stored, classes, users);
+            EXPECT_TRUE(loaded.status & OBJS_READ_ERROR) << c.what;
+        }
+    }
 }
 
 TEST_F(DamagedWindow, StoreNamesThatAreNoEntryWriteNothing)

@@ -1,0 +1,24 @@
+// Resource files at the limits of their format, for the tests of the writers that meet
+// them: every inode in use (the file holds no more objects), or every block number (it
+// holds no more bytes).
+#pragma once
+
+#include "foundation/storage/storage.hpp"
+
+// Takes every inode still free; the file can then make no object.
+inline void UseEveryInode(TRV_STORAGE &storage)
+{
+    while (storage.error == 0 && storage.AllocateInode() != 0)
+    {
+    }
+    storage.error = 0;
+}
+
+// Takes every block the file can still have; the file can then grow no more.
+inline void UseEveryBlock(TRV_STORAGE &storage)
+{
+    while (storage.error == 0 && storage.AllocateBlock() != 0)
+    {
+    }
+    storage.error = 0;
+}
