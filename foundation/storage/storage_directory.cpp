@@ -487,19 +487,21 @@ bool TRV_STORAGE_VIEW::IsSoundDirectory(TRV_STORED_OBJECT_VIEW &directoryObject)
     const std::uint64_t length = file->Length();
     // A directory is written from its start on, so each of its blocks is in the file.
     if (size > length) return false;
-    for (std::uint32_t logical = 0; static_cast<std::uint64_t>(logical) * TRV_BLOCK_SIZE < size; logical++)
+    // Its blocks are read past the file's cache, as a large directory's are: they lie
+    // among other objects' blocks, and the cache would keep the chunks around each.
+    const std::uint32_t blocks = (size + TRV_BLOCK_SIZE - 1) / TRV_BLOCK_SIZE;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(blocks) * TRV_BLOCK_SIZE);
+    for (std::uint32_t logical = 0; logical < blocks; logical++)
     {
         bool failed = false;
         const std::uint16_t block = directoryObject.LookupBlock(logical, false, failed);
         if (failed || block == 0 || BlockPosition(block) >= length) return false;
+        if (ReadBlockBytes(block, bytes.data() + static_cast<std::size_t>(logical) * TRV_BLOCK_SIZE) != 0)
+        {
+            error = 0;
+            return false;
+        }
     }
-    std::vector<std::uint8_t> bytes(size);
-    const std::uint32_t position = directoryObject.position;
-    directoryObject.position = 0;
-    const bool read =
-        size == 0 || directoryObject.TransferBytes(bytes.data(), size, 0) == static_cast<int>(size);
-    directoryObject.position = position;
-    if (!read) return false;
     // Every record names an entry and an inode the format has. (The inodes themselves are
     // read when their objects are opened, not here: a file opens without touching them.)
     for (std::uint32_t at = 0; at < size;)
