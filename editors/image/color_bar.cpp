@@ -80,14 +80,16 @@ EVENT_TYPE TWB_COLOR_BAR::Draw(const UI_EVENT &, EVENT_TYPE ccode)
     }
     ++area.top;
     --area.bottom;
-    const int rest = area.left + 16 * cellWidth + BorderWidth();
+    // The cells lie inside the frame, where a click finds them.
+    const int cellsLeft = area.left + BorderWidth() / 2;
+    const int rest = cellsLeft + 16 * cellWidth;
     if (colours && rest <= area.right)
         screen.DrawRectangle(screenId, Word(rest), area.top, area.right, area.bottom, colours, 0, true, false,
                              &clipRegion);
     if (flags & OBJF_BORDER) DrawBorder(screenId, area, false, ccode);
     for (int i = 0; i < 16; ++i)
     {
-        const int left = region.left + i * cellWidth;
+        const int left = cellsLeft + i * cellWidth;
         screen.DrawRectangle(screenId, Word(left), area.top, Word(left + cellWidth - 1), area.bottom,
                              ImageSolidColour(i), 0, true, false, &clipRegion);
         if (i != selected) continue;

@@ -31,8 +31,8 @@ public:
 
     // TWB_QUERY_GET_COLOR copies the marked index into the int16 at data and answers data.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
-    // The 16 cells, the marked one in a frame two pixels wide that contrasts with its
-    // colour; nothing for SYS_LOSE_CURRENT.
+    // The 16 cells inside the bar's frame, the marked one in a frame two pixels wide that
+    // contrasts with its colour; nothing for SYS_LOSE_CURRENT.
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 

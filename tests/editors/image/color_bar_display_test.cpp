@@ -59,3 +59,44 @@ TEST_F(ColorBarDisplay, TheChosenCellHasAFrameTwoPixelsWideThatDiffersFromItsCol
 }
 
 } // namespace
+
+namespace
+{
+
+// A bar with a border, as the image editor makes them: the frame goes all round, and the
+// cells lie inside it, the first one too.
+TEST_F(ColorBarDisplay, TheCellsLieInsideTheBarsFrame)
+{
+    constexpr int CELL = 10, HEIGHT = 20, RIGHT = 16 * CELL + 3;
+    for (int chosen : {0, 5, 15})
+    {
+        SCOPED_TRACE("chosen " + std::to_string(chosen));
+        TWB_COLOR_BAR bar(0, 0, 10, 1, COLOR_BAR_LEFT, OBJF_BORDER);
+        bar.region = bar.clipRegion = {0, 0, RIGHT, HEIGHT - 1};
+        bar.screenId = SCREEN_ID_DIRECT;
+        bar.cellWidth = CELL;
+        bar.selected = static_cast<std::int16_t>(chosen);
+        bar.Draw(UI_EVENT(SYS_REPAINT, 0), SYS_REPAINT);
+        // The frame's rows lie one under the bar's top and one over its bottom.
+        const int frame = Pixel(RIGHT, HEIGHT / 2);
+        for (int y = 1; y <= HEIGHT - 2; ++y)
+        {
+            EXPECT_EQ(Pixel(0, y), frame) << "left side, row " << y;
+            EXPECT_EQ(Pixel(RIGHT, y), frame) << "right side, row " << y;
+        }
+        for (int cell = 0; cell < 16; ++cell)
+        {
+            const int left = 1 + cell * CELL, right = left + CELL - 1;
+            EXPECT_EQ(Count(left + 3, 3, right - 3, HEIGHT - 4, cell), (CELL - 6) * (HEIGHT - 6)) << "cell " << cell;
+            if (cell == chosen) continue;
+            EXPECT_EQ(Count(left, 2, right, HEIGHT - 3, cell), CELL * (HEIGHT - 4)) << "cell " << cell;
+            for (int x = left; x <= right; ++x)
+            {
+                EXPECT_EQ(Pixel(x, 1), frame) << "top side, column " << x;
+                EXPECT_EQ(Pixel(x, HEIGHT - 2), frame) << "bottom side, column " << x;
+            }
+        }
+    }
+}
+
+} // namespace
