@@ -3,6 +3,7 @@
 // are drawn; a colour bar marks its colour while its pen paints it.
 #include "editors/image/color_bar.hpp"
 #include "editors/image/image_editor.hpp"
+#include "editors/image/image_window.hpp"
 
 #include "controls/tool_bar.hpp"
 #include "kernel/window/window_members.hpp"
@@ -145,6 +146,38 @@ TEST_F(ImageEditorOnGraphics, APenMadeTransparentLeavesItsBarUnmarkedUntilItHasA
         editor->Query(step.request, &colour);
         EXPECT_GE(drawn(true), 16) << step.request << ": the bar is drawn again";
         EXPECT_EQ(drawn(false) > 0, step.marked) << step.request;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every image window's fields, prompts, buttons and views lie apart from one another:
+// none covers another's part.
+TEST_F(ImageEditorOnGraphics, NoObjectOfAnImageWindowCoversAnother)
+{
+    TWB_RestoreService(editor);
+    for (EVENT_TYPE command : {TWB_CMD_NEW_BITMAP, TWB_CMD_NEW_ICON, TWB_CMD_NEW_MOUSE})
+    {
+        SCOPED_TRACE(command);
+        editor->HandleEvent(UI_EVENT(command, 0));
+        TWB_IMAGE_WINDOW *window = TWB_IMAGE_EDITOR::CurrentImageWindow();
+        ASSERT_NE(window, nullptr);
+        std::vector<const UI_WINDOW_OBJECT *> objects;
+        for (UI_LIST_NODE *node = window->first; node; node = node->next)
+            objects.push_back(static_cast<const UI_WINDOW_OBJECT *>(node));
+        ASSERT_GE(objects.size(), 8u);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t j = i + 1; j < objects.size(); ++j)
+            {
+                const UI_RECT &a = objects[i]->region, &b = objects[j]->region;
+                const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+                EXPECT_TRUE(apart) << Describe(a) << " and " << Describe(b);
+            }
+        desktop->RemoveObject(window);
+        delete window;
     }
 }
 
