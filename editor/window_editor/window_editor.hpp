@@ -179,7 +179,8 @@ public:
     // 6200-6208: handed to the front edit window.
     EVENT_TYPE EditForward(const UI_EVENT &event);
     // The help contexts of object and its members renumbered into destination's
-    // "~UI_HELP", each used topic copied from source's (export and import).
+    // "~UI_HELP", each used topic copied from source's under the name a help window
+    // holds (export and import).
     static void CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, UI_WINDOW_OBJECT *object);
     // Before an object the editor deletes goes.
     void ObjectGoing(UI_WINDOW_OBJECT *object);
@@ -278,9 +279,11 @@ private:
     void ReportPreferencesNotSaved(const TRV_STORAGE &file, int error);
     // The copy of the name the second pass of a Resource Load is posted with.
     std::unique_ptr<TRV_ICHAR[]> pendingName;
-    // CopyHelpContexts: the pairs (old, new) of one top-level object, the last number.
+    // CopyHelpContexts: the pairs (old, new) of one top-level object, the last number,
+    // and the names written with their numbers.
     static std::vector<std::pair<std::int16_t, std::int16_t>> helpMap;
     static std::int16_t helpNext;
+    static std::vector<std::pair<std::u16string, std::int16_t>> helpNames;
 
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
     void SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text);

@@ -11,6 +11,7 @@
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "editors/help/help_window.hpp"
 #include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -507,6 +508,7 @@ UI_ITEM *TWB_WINDOW_EDITOR::LoadDeriveTable(TRV_STORAGE *file, UI_ITEM *rows)
 
 std::vector<std::pair<std::int16_t, std::int16_t>> TWB_WINDOW_EDITOR::helpMap;
 std::int16_t TWB_WINDOW_EDITOR::helpNext = 1;
+std::vector<std::pair<std::u16string, std::int16_t>> TWB_WINDOW_EDITOR::helpNames;
 
 void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination,
                                          UI_WINDOW_OBJECT *object)
@@ -521,6 +523,7 @@ void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *
         EnterMaking(destination, u"~UI_HELP");
         helpMap.clear();
         helpMap.reserve(50);
+        helpNames.clear();
         helpNext = 1;
         if (TRV_DIRECTORY_LISTING *listing = destination->OpenDirectory(u"."))
         {
@@ -549,13 +552,23 @@ void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *
         if (const TRV_ICHAR *found = source->FindFirstById(static_cast<std::uint16_t>(help)))
         {
             const std::u16string name = found;
-            number = ++helpNext;
-            TRV_STORED_OBJECT_VIEW from(source, name.c_str());
-            TRV_STORED_OBJECT to(destination, name.c_str(), static_cast<std::uint16_t>(number),
-                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-            std::uint8_t chunk[1024];
-            for (int count; (count = from.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
-                if (to.WriteBytes(chunk, 1, count) != count) break;
+            // The context comes in under the name a help window holds. A second one whose
+            // name cuts to the same is not copied over the first, which would leave the
+            // first one's objects naming a number that is gone: its objects take the first.
+            const std::u16string held = TWB_HelpContextName(name);
+            for (const auto &[written, at] : helpNames)
+                if (written == held) number = at;
+            if (number == 0)
+            {
+                number = ++helpNext;
+                TRV_STORED_OBJECT_VIEW from(source, name.c_str());
+                TRV_STORED_OBJECT to(destination, held.c_str(), static_cast<std::uint16_t>(number),
+                                     TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+                std::uint8_t chunk[1024];
+                for (int count; (count = from.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
+                    if (to.WriteBytes(chunk, 1, count) != count) break;
+                helpNames.emplace_back(held, number);
+            }
         }
         helpMap.emplace_back(help, number);
         object->helpContext = number;
@@ -575,5 +588,7 @@ void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *
         destination->ChangeDirectory(WINDOW_DIRECTORY);
         helpMap.clear();
         helpMap.shrink_to_fit();
+        helpNames.clear();
+        helpNames.shrink_to_fit();
     }
 }

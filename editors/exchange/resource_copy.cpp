@@ -12,6 +12,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "editors/help/help_window.hpp"
 #include "editors/i18n/language_window.hpp"
 #include "editors/i18n/locale_window.hpp"
 #include "foundation/i18n/international.hpp"
@@ -108,9 +109,10 @@ std::uint16_t HighestContext(TRV_STORAGE *file)
     return highest;
 }
 
-// Copies every byte of source's object name into a new object name of destination's
+// Copies every byte of source's object name into a new object target of destination's
 // current directory numbered number.
-bool CopyObject(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, const TRV_ICHAR *name, std::uint16_t number)
+bool CopyObject(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, const TRV_ICHAR *name,
+                const TRV_ICHAR *target, std::uint16_t number)
 {
     TRV_STORED_OBJECT_VIEW from(source, name);
     if (from.error != 0)
@@ -118,7 +120,7 @@ bool CopyObject(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, const TRV_IC
         source->error = 0;
         return false;
     }
-    TRV_STORED_OBJECT to(destination, name, number, CONTEXT_FLAGS);
+    TRV_STORED_OBJECT to(destination, target, number, CONTEXT_FLAGS);
     if (to.error != 0)
     {
         destination->error = 0;
@@ -128,6 +130,21 @@ bool CopyObject(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, const TRV_IC
     for (int count; (count = from.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
         if (to.WriteBytes(chunk, 1, count) != count) return false;
     return true;
+}
+
+// Whether a help context may be written under held, the name a help window holds: the
+// question before a replace names that name.
+bool ConfirmedContext(const TWB_COPY_REQUEST &request, TRV_STORAGE *file, const std::u16string &held)
+{
+    TWB_COPY_REQUEST asked = request;
+    UI_EVENT answer(0, 0);
+    if (request.answer)
+    {
+        answer = *request.answer;
+        answer.detail.payload = const_cast<TRV_ICHAR *>(held.c_str());
+        asked.answer = &answer;
+    }
+    return Confirmed(asked, file, held.c_str());
 }
 
 bool IsPlaceholder(const UI_ITEM &row)
@@ -249,12 +266,14 @@ EVENT_TYPE ExportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_
 {
     if (!TWB_EnterDirectory(source, HELP_DIRECTORY, false)) return 0;
     if (!TWB_EnterDirectory(target, HELP_DIRECTORY, true)) return TWB_ReportTo(request.editor->storage);
-    if (!Confirmed(request, target, request.name)) return 0;
+    const std::u16string held = TWB_HelpContextName(request.name);
+    if (!ConfirmedContext(request, target, held)) return 0;
     const std::uint16_t highest = HighestContext(target);
     if (highest > helpExportCounter) helpExportCounter = highest;
     if (helpExportCounter == 0xFFFF) return TWB_ReportTo(request.editor->storage);
     ++helpExportCounter;
-    if (!CopyObject(source, target, request.name, helpExportCounter)) return TWB_ReportTo(request.editor->storage);
+    if (!CopyObject(source, target, request.name, held.c_str(), helpExportCounter))
+        return TWB_ReportTo(request.editor->storage);
     return request.answer ? request.answer->eventType : 0;
 }
 
@@ -318,7 +337,8 @@ EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_S
 {
     UIW_WINDOW *storage = request.editor->storage;
     if (!TWB_EnterDirectory(destination, HELP_DIRECTORY, true)) return TWB_ReportTo(storage);
-    if (!Confirmed(request, destination, request.name)) return 0;
+    const std::u16string held = TWB_HelpContextName(request.name);
+    if (!ConfirmedContext(request, destination, held)) return 0;
     if (!TWB_EnterDirectory(other, HELP_DIRECTORY, false)) return TWB_ReportTo(storage);
     {
         TRV_STORED_OBJECT_VIEW probe(other, request.name);
@@ -338,7 +358,7 @@ EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_S
     else if (highest != 0xFFFF)
         number = static_cast<std::uint16_t>(highest + 1);
     if (number == 0) return TWB_ReportTo(storage);
-    if (!CopyObject(other, destination, request.name, number)) return TWB_ReportTo(storage);
+    if (!CopyObject(other, destination, request.name, held.c_str(), number)) return TWB_ReportTo(storage);
     _fileModified = 1;
     return request.answer ? request.answer->eventType : 0;
 }

@@ -507,8 +507,8 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
     TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1];
     while (reader.ReadLine(line) >= 0)
     {
-        std::u16string name = HeaderName(line);
-        if (name.size() > static_cast<std::size_t>(HELP_NAME_LIMIT)) name.resize(HELP_NAME_LIMIT);
+        // A longer name is cut to what a help window holds.
+        const std::u16string name = TWB_HelpContextName(HeaderName(line));
         if (name.empty())
         {
             if (context.active) context.body.emplace_back(line);

@@ -21,7 +21,6 @@
 #pragma once
 
 #include "foundation/storage/disk_file.hpp"
-#include "kernel/window/window_object.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -97,9 +96,6 @@ struct TWB_TEXT_EXCHANGE
 
     // The wrap width of help texts.
     static constexpr int HELP_COLUMNS = 76;
-    // The longest context name: what a help window's name holds. A header's longer name
-    // is cut to it, as a help window cuts the name it is stored under.
-    static constexpr int HELP_NAME_LIMIT = UI_WINDOW_OBJECT::STRING_ID_SIZE - 1;
     static constexpr std::int16_t MSG_HELP_STATUS_TITLE = 200;
     static constexpr std::int16_t MSG_HELP_STATUS_LINE = 201;
 };

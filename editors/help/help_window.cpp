@@ -178,3 +178,8 @@ std::u16string TWB_ReadHelpBody(TRV_STORED_OBJECT_VIEW &object, int limit)
     if (text.size() > static_cast<std::size_t>(limit)) text.resize(static_cast<std::size_t>(limit));
     return text;
 }
+
+std::u16string TWB_HelpContextName(std::u16string_view name)
+{
+    return std::u16string(name.substr(0, TWB_HELP_NAME_LIMIT));
+}

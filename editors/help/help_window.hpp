@@ -10,7 +10,7 @@
 //
 // Sections:
 //   UIW_HELP_WINDOW  construction, the overridden operations, fields
-//   Records          TWB_ReadHelpBody
+//   Records          TWB_ReadHelpBody, TWB_HelpContextName
 //
 // Sources: help_window.cpp.
 #pragma once
@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TRV_STORED_OBJECT_VIEW;
 
@@ -68,6 +69,13 @@ private:
 // The longest title and text a context holds: what a stored string and the text field
 // take.
 inline constexpr int TWB_HELP_TEXT_LIMIT = 32767;
+
+// The longest context name: what a help window's name (its string id) holds. A name
+// that comes in longer, from a text file or another resource file, is cut to it, as the
+// window cuts the name it is stored under: every context can be loaded and stored under
+// its name.
+inline constexpr int TWB_HELP_NAME_LIMIT = UI_WINDOW_OBJECT::STRING_ID_SIZE - 1;
+std::u16string TWB_HelpContextName(std::u16string_view name);
 
 // The next stored string of object, at most TWB_HELP_TEXT_LIMIT characters (a longer one
 // is cut); empty when there is none.

@@ -3,7 +3,7 @@
 // Sections:
 //   Construction
 //   Query
-//   Draw          background rows, the cells, the marked cell's frame
+//   Draw          background rows, the cells, the marked cell's frame, the pen's colour
 //   HandleEvent   set-up and the click
 #include "editors/image/color_bar.hpp"
 
@@ -13,7 +13,7 @@
 namespace
 {
 
-constexpr std::int16_t TRANSPARENT = 255;
+constexpr std::int16_t TRANSPARENT = COLOR_BAR_TRANSPARENT;
 // The marked cell's frame: this many pixels wide, black on the light colours and white
 // on the dark ones, so that it shows on every colour.
 constexpr int MARK_WIDTH = 2;
@@ -80,17 +80,21 @@ EVENT_TYPE TWB_COLOR_BAR::Draw(const UI_EVENT &, EVENT_TYPE ccode)
     }
     ++area.top;
     --area.bottom;
-    const int rest = area.left + 16 * cellWidth + BorderWidth();
+    // The cells lie inside the frame, where a click finds them.
+    const int cellsLeft = area.left + BorderWidth() / 2;
+    const int rest = cellsLeft + 16 * cellWidth;
     if (colours && rest <= area.right)
         screen.DrawRectangle(screenId, Word(rest), area.top, area.right, area.bottom, colours, 0, true, false,
                              &clipRegion);
     if (flags & OBJF_BORDER) DrawBorder(screenId, area, false, ccode);
+    // A pen made transparent through the screen bar paints none of these colours.
+    const bool marked = PenShown();
     for (int i = 0; i < 16; ++i)
     {
-        const int left = region.left + i * cellWidth;
+        const int left = cellsLeft + i * cellWidth;
         screen.DrawRectangle(screenId, Word(left), area.top, Word(left + cellWidth - 1), area.bottom,
                              ImageSolidColour(i), 0, true, false, &clipRegion);
-        if (i != selected) continue;
+        if (i != selected || !marked) continue;
         const UI_COLOR_SET *mark = ImageSolidColour(lightColours[i] ? MARK_ON_LIGHT : MARK_ON_DARK);
         for (int inset = 0; inset < MARK_WIDTH; ++inset)
             screen.DrawRectangle(screenId, Word(left + inset), Word(region.top + inset),
@@ -160,6 +164,15 @@ EVENT_TYPE TWB_COLOR_BAR::Click(const UI_EVENT &event, EVENT_TYPE ccode)
     HandleEvent(UI_EVENT(SYS_REPAINT, 0));
     Tell(request, selected);
     return answer;
+}
+
+bool TWB_COLOR_BAR::PenShown()
+{
+    if (kind == COLOR_BAR_SCREEN) return true;
+    UI_WINDOW_OBJECT *root = RootObject();
+    std::int16_t pen = selected;
+    if (root && root != this) root->Query(kind == COLOR_BAR_RIGHT ? TWB_QUERY_RIGHT_COLOR : TWB_QUERY_LEFT_COLOR, &pen);
+    return pen != TRANSPARENT;
 }
 
 void TWB_COLOR_BAR::Tell(std::int16_t request, std::int16_t colour)

@@ -16,6 +16,8 @@
 inline constexpr std::int16_t COLOR_BAR_LEFT = 1;
 inline constexpr std::int16_t COLOR_BAR_RIGHT = 2;
 inline constexpr std::int16_t COLOR_BAR_SCREEN = 3;
+// The colour of a pen that paints transparent pixels, which show the screen colour.
+inline constexpr std::int16_t COLOR_BAR_TRANSPARENT = 255;
 
 // Requests to the bar (TWB_QUERY_GET_COLOR, data: the int16 that receives the marked
 // index) and from the bar to the image editor (TWB_QUERY_SET_LEFT_COLOR and the others,
@@ -31,8 +33,9 @@ public:
 
     // TWB_QUERY_GET_COLOR copies the marked index into the int16 at data and answers data.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
-    // The 16 cells, the marked one in a frame two pixels wide that contrasts with its
-    // colour; nothing for SYS_LOSE_CURRENT.
+    // The 16 cells inside the bar's frame, the marked one in a frame two pixels wide that
+    // contrasts with its colour; no cell is marked while the root window (the image
+    // editor) says that the bar's pen is transparent. Nothing for SYS_LOSE_CURRENT.
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
@@ -46,5 +49,8 @@ private:
     // Border width on both sides together: 2 with OBJF_BORDER.
     int BorderWidth() const { return (flags & OBJF_BORDER) ? 2 : 0; }
     EVENT_TYPE Click(const UI_EVENT &event, EVENT_TYPE ccode);
+    // Whether the pen of the bar's button paints the bar's colour: false while it is
+    // transparent. The screen bar's colour is always shown.
+    bool PenShown();
     void Tell(std::int16_t request, std::int16_t colour);
 };

@@ -68,10 +68,15 @@ enum IMAGE_FILE_KIND : std::int16_t
     IMAGE_FILE_PNG = 1,
     IMAGE_FILE_GIF = 2,
     IMAGE_FILE_JPEG = 3,
-    IMAGE_FILE_BMP_DEPTH = 4,     // a Windows bitmap of a depth the reader does not take
-    IMAGE_FILE_BMP_COLOURS = 5,   // a 256-colour one that uses more than 16 colours
-    IMAGE_FILE_OS2_DEPTH = 6,     // an OS/2 bitmap of a depth the reader does not take
-    IMAGE_FILE_OTHER = 7,         // none of these, or one of the kinds taken but damaged
+    IMAGE_FILE_BMP_DEPTH = 4,          // a Windows bitmap of a depth the reader does not take
+    IMAGE_FILE_BMP_COLOURS = 5,        // a 256-colour one that uses more than 16 colours
+    IMAGE_FILE_OS2_DEPTH = 6,          // an OS/2 bitmap of a depth the reader does not take
+    IMAGE_FILE_OTHER = 7,              // none of these, or one of the kinds taken but damaged
+    IMAGE_FILE_ICO_DEPTH = 8,          // a Windows icon of a depth the reader does not take
+    IMAGE_FILE_CUR_DEPTH = 9,          // a Windows cursor of such a depth
+    IMAGE_FILE_ICO_PNG = 10,           // a Windows icon or cursor whose image is a PNG one
+    IMAGE_FILE_OS2_ICON_DEPTH = 11,    // an OS/2 icon of a depth the reader does not take
+    IMAGE_FILE_OS2_POINTER_DEPTH = 12, // an OS/2 pointer of such a depth
 };
 
 // The largest image the readers take, in pixels.

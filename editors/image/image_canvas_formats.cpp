@@ -682,6 +682,57 @@ std::int16_t TWB_IMAGE_CANVAS::ReadBMP(TRV_DISK_FILE &file)
 
 // [SECTION] What a file is
 
+namespace
+{
+
+constexpr std::uint16_t ICO_ICON = 1;
+constexpr std::uint16_t ICO_CURSOR = 2;
+constexpr std::uint16_t OS2_MONO_POINTER = TypeWord('P', 'T');
+constexpr std::uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+template <typename SIGNATURE> bool Begins(const std::uint8_t *bytes, int count, const SIGNATURE &signature)
+{
+    return static_cast<std::size_t>(count) >= std::size(signature) &&
+           std::equal(std::begin(signature), std::end(signature), bytes);
+}
+
+std::uint16_t U16At(const std::uint8_t *bytes, int at)
+{
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::uint32_t U32At(const std::uint8_t *bytes, int at)
+{
+    return U16At(bytes, at) | static_cast<std::uint32_t>(U16At(bytes, at + 2)) << 16;
+}
+
+// The kind of a file of depth bits when the readers do not take that depth (the
+// depth in *bits); none when they do, or when the file gives none.
+IMAGE_FILE_KIND OfDepth(std::uint16_t depth, IMAGE_FILE_KIND kind, std::int16_t *bits)
+{
+    if (depth == 0 || depth == 1 || depth == 4) return IMAGE_FILE_OTHER;
+    if (bits) *bits = static_cast<std::int16_t>(depth);
+    return kind;
+}
+
+// An icon or cursor file: its first image's header, at the offset of its entry, tells.
+IMAGE_FILE_KIND DescribeIco(TRV_DISK_FILE &file, const std::uint8_t *head, std::int16_t *bits)
+{
+    const std::uint32_t offset = U32At(head, 18);
+    std::uint8_t image[16] = {};
+    const bool read =
+        offset <= INT32_MAX && file.MoveTo(static_cast<std::int32_t>(offset), 0) == 0 &&
+        file.ReadBytes(image, 1, static_cast<int>(sizeof image)) == static_cast<int>(sizeof image);
+    file.SetLastError(0);
+    if (!read) return IMAGE_FILE_OTHER;
+    if (Begins(image, sizeof image, PNG_SIGNATURE)) return IMAGE_FILE_ICO_PNG;
+    if (U32At(image, 0) != BMP_INFO_HEADER) return IMAGE_FILE_OTHER;
+    return OfDepth(U16At(image, 14), U16At(head, 2) == ICO_ICON ? IMAGE_FILE_ICO_DEPTH : IMAGE_FILE_CUR_DEPTH,
+                   bits);
+}
+
+} // namespace
+
 IMAGE_FILE_KIND TWB_IMAGE_CANVAS::DescribeFile(TRV_DISK_FILE &file, std::int16_t readerError, std::int16_t *bits)
 {
     if (bits) *bits = 0;
@@ -693,23 +744,28 @@ IMAGE_FILE_KIND TWB_IMAGE_CANVAS::DescribeFile(TRV_DISK_FILE &file, std::int16_t
     const int got = file.ReadBytes(head, 1, static_cast<int>(sizeof head));
     file.SetLastError(0);
     if (got <= 0) return IMAGE_FILE_OTHER;
-    const auto starts = [&](std::initializer_list<std::uint8_t> signature) {
-        return static_cast<std::size_t>(got) >= signature.size() &&
-               std::equal(signature.begin(), signature.end(), head);
-    };
-    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return IMAGE_FILE_PNG;
+    const auto starts = [&](std::initializer_list<std::uint8_t> signature)
+    { return Begins(head, got, signature); };
+    if (Begins(head, got, PNG_SIGNATURE)) return IMAGE_FILE_PNG;
     if (starts({'G', 'I', 'F', '8'})) return IMAGE_FILE_GIF;
     if (starts({0xFF, 0xD8, 0xFF})) return IMAGE_FILE_JPEG;
-    if (got < 30 || !starts({'B', 'M'})) return IMAGE_FILE_OTHER;
-    const auto u16 = [&](int at) { return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8); };
-    const std::uint32_t headerSize = u16(14) | static_cast<std::uint32_t>(u16(16)) << 16;
+    // ICONDIR: reserved 0, the type, at least one image, and the first entry.
+    const std::uint16_t icoType = U16At(head, 2);
+    if (got >= 22 && starts({0, 0}) && (icoType == ICO_ICON || icoType == ICO_CURSOR) && U16At(head, 4) != 0)
+        return DescribeIco(file, head, bits);
+    if (got < 30) return IMAGE_FILE_OTHER;
+    const std::uint16_t type = U16At(head, 0);
+    const std::uint32_t headerSize = U32At(head, 14);
     const bool os2 = headerSize == OS2_INFO_HEADER || headerSize == OS2_LONG_INFO_HEADER;
-    const std::uint16_t depth = u16(headerSize == OS2_INFO_HEADER ? 24 : 28);
-    if (!os2 && !IsWindowsInfoHeader(headerSize)) return IMAGE_FILE_OTHER;
-    const bool taken = depth == 1 || depth == 4 || (!os2 && depth == 8);
-    if (taken || depth == 0) return IMAGE_FILE_OTHER;
-    if (bits) *bits = static_cast<std::int16_t>(depth);
-    return os2 ? IMAGE_FILE_OS2_DEPTH : IMAGE_FILE_BMP_DEPTH;
+    const std::uint16_t depth = U16At(head, headerSize == OS2_INFO_HEADER ? 24 : 28);
+    if (type == OS2_ICON || type == OS2_ICON_OTHER)
+        return os2 ? OfDepth(depth, IMAGE_FILE_OS2_ICON_DEPTH, bits) : IMAGE_FILE_OTHER;
+    if (type == OS2_POINTER || type == OS2_MONO_POINTER)
+        return os2 ? OfDepth(depth, IMAGE_FILE_OS2_POINTER_DEPTH, bits) : IMAGE_FILE_OTHER;
+    if (type != BMP_TYPE || (!os2 && !IsWindowsInfoHeader(headerSize))) return IMAGE_FILE_OTHER;
+    // A Windows bitmap of 256 colours is taken when it uses at most 16 of them.
+    if (!os2 && depth == 8) return IMAGE_FILE_OTHER;
+    return OfDepth(depth, os2 ? IMAGE_FILE_OS2_DEPTH : IMAGE_FILE_BMP_DEPTH, bits);
 }
 
 // [SECTION] Windows icon and cursor
@@ -717,8 +773,6 @@ IMAGE_FILE_KIND TWB_IMAGE_CANVAS::DescribeFile(TRV_DISK_FILE &file, std::int16_t
 namespace
 {
 
-constexpr std::uint16_t ICO_ICON = 1;
-constexpr std::uint16_t ICO_CURSOR = 2;
 constexpr std::uint32_t ICO_IMAGE_OFFSET = 6 + 16; // ICONDIR and one ICONDIRENTRY
 
 } // namespace
@@ -791,20 +845,30 @@ std::int16_t TWB_IMAGE_CANVAS::ReadICO(TRV_DISK_FILE &file)
     if (TooLarge(static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)))
         return IMAGE_ERROR_TOO_LARGE;
 
-    // The image's own BITMAPINFOHEADER: read, not used.
-    in.Skip(static_cast<int>(BMP_INFO_HEADER));
+    // The image's own BITMAPINFOHEADER gives its depth: rows of 1 or 4 bits are all this
+    // reader knows, and those of 256 colours, 24 or 32 bits, or an image stored as PNG,
+    // would read as noise. A header without a depth has the rows of its type.
+    if (!in.MoveTo(offset)) return IMAGE_ERROR_FILE;
+    const std::uint32_t headerSize = in.U32();
+    in.Skip(2 * 4 + 2);
+    std::uint16_t bits = in.U16();
+    if (!in.Ok()) return IMAGE_ERROR_FILE;
+    if (headerSize != BMP_INFO_HEADER) return IMAGE_ERROR_INFO_HEADER;
+    if (bits == 0) bits = icon ? 4 : 1;
+    if (bits != 1 && bits != 4) return IMAGE_ERROR_INFO_HEADER;
     if (!in.MoveTo(static_cast<std::int64_t>(offset) + BMP_INFO_HEADER)) return IMAGE_ERROR_FILE;
     FILE_PALETTE palette;
-    if (!in.Palette(palette, colours ? colours : 2, 4)) return IMAGE_ERROR_FILE;
+    if (!in.Palette(palette, colours ? colours : 1 << bits, 4)) return IMAGE_ERROR_FILE;
     if (!TakeNewImage(newWidth, newHeight)) return IMAGE_ERROR_FILE;
     hotColumn = newHotColumn;
     hotRow = newHotRow;
 
     bool read = false;
-    if (icon)
-        read = ReadRows(in, pixels, newWidth, newHeight, 4,
+    if (icon || bits == 4)
+        read = ReadRows(in, pixels, newWidth, newHeight, bits,
                         [&](std::uint8_t &pixel, std::uint8_t value) { pixel = palette[value]; });
     else
+        // A cursor of two colours is black and white, whatever its palette holds.
         read = ReadRows(in, pixels, newWidth, newHeight, 1,
                         [](std::uint8_t &pixel, std::uint8_t value) { pixel = value ? 15 : 0; });
     if (read)

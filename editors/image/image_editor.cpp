@@ -98,6 +98,14 @@ std::int16_t &Word(void *data)
     return *static_cast<std::int16_t *>(data);
 }
 
+// A bar marks its colour only while its pen paints it: a pen that turned transparent, or
+// back, has its bar drawn again.
+void RepaintIfTurned(TWB_COLOR_BAR *bar, std::int16_t before, std::int16_t now)
+{
+    if (bar && (before == COLOR_BAR_TRANSPARENT) != (now == COLOR_BAR_TRANSPARENT))
+        bar->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
 } // namespace
 
 // [SECTION] Construction
@@ -225,15 +233,25 @@ void *TWB_IMAGE_EDITOR::Query(std::int16_t request, void *data, std::int16_t cla
         if (data) Word(data) = brushSize;
         return data;
     case TWB_QUERY_SET_LEFT_COLOR:
+    case TWB_QUERY_SET_RIGHT_COLOR:
+    {
+        const std::int16_t left = leftColor, right = rightColor;
         // Choosing one button's colour gives the other its own bar's colour again: a
         // transparent pen given through the screen bar lasts until then.
-        if (data) leftColor = Word(data);
-        if (rightBar) rightBar->Query(TWB_QUERY_GET_COLOR, &rightColor);
+        if (request == TWB_QUERY_SET_LEFT_COLOR)
+        {
+            if (data) leftColor = Word(data);
+            if (rightBar) rightBar->Query(TWB_QUERY_GET_COLOR, &rightColor);
+        }
+        else
+        {
+            if (data) rightColor = Word(data);
+            if (leftBar) leftBar->Query(TWB_QUERY_GET_COLOR, &leftColor);
+        }
+        RepaintIfTurned(leftBar, left, leftColor);
+        RepaintIfTurned(rightBar, right, rightColor);
         return data;
-    case TWB_QUERY_SET_RIGHT_COLOR:
-        if (data) rightColor = Word(data);
-        if (leftBar) leftBar->Query(TWB_QUERY_GET_COLOR, &leftColor);
-        return data;
+    }
     case TWB_QUERY_SET_SCREEN_COLOR:
         if (data) screenColor = Word(data);
         if (UI_DESKTOP *desktop = TWB_Desktop())

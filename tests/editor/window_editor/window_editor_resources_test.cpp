@@ -569,6 +569,49 @@ TEST_F(WindowEditorResourcesTest, HelpContextsAreRenumberedIntoTheDestination)
     EXPECT_NE(destination.ChangeDirectory(u"~UIW_WINDOW"), -1) << "both files end in the window directory";
 }
 
+// A context whose name is longer than a help window's comes in under the name cut to the
+// 31 characters the window holds; a second one whose name cuts to the same is not copied
+// over the first, and its objects take the first.
+TEST_F(WindowEditorResourcesTest, HelpContextsOfLongNamesComeInUnderTheNamesAHelpWindowHolds)
+{
+    constexpr std::uint16_t MEMORY =
+        TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
+    TRV_STORAGE source(u"source", MEMORY);
+    TRV_STORAGE destination(u"destination", MEMORY);
+    const std::u16string cut(31, u'H'), first = cut + u"_FIRST", second = cut + u"_SECOND";
+    source.MakeDirectory(u"~UI_HELP");
+    for (const auto &[name, id] : {std::pair{first, 7}, std::pair{second, 9}})
+    {
+        TRV_STORED_OBJECT object(&source, (u"~UI_HELP~" + name).c_str(), static_cast<std::uint16_t>(id),
+                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        object.WriteText(name.c_str());
+    }
+    destination.MakeDirectory(u"~UIW_WINDOW");
+
+    UIW_WINDOW window(0, 0, 40, 10, 0, 0);
+    window.helpContext = 7;
+    auto *field = new UIW_STRING(1, 1, 20, u"", 20);
+    field->helpContext = 9;
+    window.AddObject(field);
+    TWB_WINDOW_EDITOR::CopyHelpContexts(&source, &destination, &window);
+
+    destination.ChangeDirectory(u"~UI_HELP");
+    std::vector<std::u16string> names;
+    for (const TRV_ICHAR *name = destination.FindFirstName(u"*"); name; name = destination.FindNextName())
+        if (name[0] != u'.') names.emplace_back(name);
+    EXPECT_EQ(names, std::vector<std::u16string>{cut});
+    EXPECT_NE(window.helpContext, 0);
+    EXPECT_EQ(field->helpContext, window.helpContext);
+    const TRV_ICHAR *found = destination.FindFirstById(static_cast<std::uint16_t>(window.helpContext));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::u16string(found), cut);
+    TRV_STORED_OBJECT_VIEW object(&destination, cut.c_str());
+    TRV_ICHAR *text = nullptr;
+    object.ReadNewText(text);
+    EXPECT_EQ(std::u16string(text ? text : u""), first) << "the first context's text";
+    delete[] text;
+}
+
 // ---------------------------------------------------------------------------------------
 // Preferences
 // ---------------------------------------------------------------------------------------

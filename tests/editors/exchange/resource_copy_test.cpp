@@ -417,6 +417,38 @@ TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
     EXPECT_EQ(storage->errors, 0);
 }
 
+// A context's name longer than a help window's comes in and goes out cut to the 31
+// characters the window holds, as help text import and Store cut it, so that the help
+// editor loads and stores it under its name; the question before a replace names it so.
+TEST_F(ResourceCopyTest, HelpContextsOfLongNamesAreCutToWhatAHelpWindowHolds)
+{
+    const std::u16string longName(40, u'L'), cut(31, u'L');
+    const std::u16string longPath = u"~UI_HELP~" + longName, cutPath = u"~UI_HELP~" + cut;
+    auto other = NewFile("other.dat");
+    AddContext(*other, longName.c_str(), 3, u"Long.");
+    ASSERT_EQ(other->Commit(0), 0);
+
+    auto open = NewFile("open.dat");
+    storage->file = open.get();
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, false, open.get(), "other.dat", {longName.c_str()}).at(1),
+                  -TWB_CMD_RESOURCE_IMPORT)
+            << time;
+    storage->file = nullptr;
+    EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{cut})) << "asked the second time";
+    EXPECT_EQ(Bytes(*open, cutPath), Bytes(*other, longPath));
+    EXPECT_TRUE(Bytes(*open, longPath).empty());
+
+    // Out, from a file that holds a long name from before: cut as well.
+    AddContext(*open, longName.c_str(), 9, u"Older.");
+    EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {longName.c_str()}).at(1),
+              -TWB_CMD_RESOURCE_EXPORT);
+    TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
+    EXPECT_EQ(Bytes(target, cutPath), Bytes(*open, longPath));
+    EXPECT_TRUE(Bytes(target, longPath).empty());
+    EXPECT_EQ(storage->errors, 0);
+}
+
 // An open file that lacks the kind's directory gets it; the copy does not land in
 // whatever directory the file stood in.
 TEST_F(ResourceCopyTest, AnImportMakesTheDirectoryItWritesInto)

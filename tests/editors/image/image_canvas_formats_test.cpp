@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -273,6 +274,40 @@ std::string Cut(std::string bytes, std::size_t length)
 {
     bytes.resize(length);
     return bytes;
+}
+
+// An icon or cursor of 3 x 1 pixels, the third transparent, at bits per pixel: the
+// palette's first colours (2 or 16, 256 at 8 bits, none above) and the values 9, 2, 3 (1,
+// 0, 1 at one bit).
+std::string Ico(std::uint16_t type, std::uint16_t bits, bool png = false)
+{
+    ICO_FILE file;
+    file.type = type;
+    file.bits = bits;
+    file.png = png;
+    const int entries = bits > 8 ? 0 : 1 << bits;
+    file.colours = static_cast<std::uint8_t>(entries & 0xFF);
+    FILE_BYTES palette;
+    Palette(palette, true, std::min(entries, 16));
+    for (int i = 16; i < entries; ++i)
+        palette.U8(0x11).U8(0x22).U8(0x33).U8(0);
+    file.palette = palette.bytes;
+    switch (bits)
+    {
+    case 1:
+        file.row = std::string("\xA0\0\0\0", 4);
+        break;
+    case 4:
+        file.row = std::string("\x92\x30\0\0", 4);
+        break;
+    case 8:
+        file.row = std::string("\x09\x02\x03\0", 4);
+        break;
+    default:
+        file.row = std::string(static_cast<std::size_t>((3 * bits / 8 + 3) & ~3), '\x40');
+        break;
+    }
+    return file.Bytes();
 }
 
 TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
@@ -674,6 +709,47 @@ TEST_F(ImageFormats, IcoReaderTakesThePaletteAtTheEntrysOffsetAndMarksTheMask)
     EXPECT_EQ(PixelsOf(canvas), (PIXELS{255, 4, 255}));
 }
 
+// Icons and cursors of 2 and 16 colours read at their depth, an icon's colours through
+// its palette; any other depth, or an image stored as PNG, is refused before the canvas
+// changes.
+TEST_F(ImageFormats, IconsAndCursorsOf2Or16ColoursReadAndOtherDepthsAreRefused)
+{
+    constexpr std::uint16_t ICON = 1, CURSOR = 2;
+    struct CASE
+    {
+        const char *name;
+        std::string bytes;
+        std::int16_t code;
+        PIXELS pixels;
+    };
+    const CASE cases[] = {
+        {"icon of 16 colours", Ico(ICON, 4), 0, {9, 2, 255}},
+        {"icon of 2 colours", Ico(ICON, 1), 0, {1, 0, 255}},
+        {"cursor of 2 colours", Ico(CURSOR, 1), 0, {15, 0, 255}},
+        {"cursor of 16 colours", Ico(CURSOR, 4), 0, {9, 2, 255}},
+        {"icon of 256 colours", Ico(ICON, 8), 13, {}},
+        {"icon of 24 bits", Ico(ICON, 24), 13, {}},
+        {"icon of 32 bits", Ico(ICON, 32), 13, {}},
+        {"cursor of 256 colours", Ico(CURSOR, 8), 13, {}},
+        {"cursor of 32 bits", Ico(CURSOR, 32), 13, {}},
+        {"icon whose image is a PNG one", Ico(ICON, 32, true), 13, {}},
+    };
+    for (const CASE &c : cases)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        GiveImage(canvas, {1, 2, 3, 4, 5, 6}, 3, 2, IMF_BITMAP);
+        EXPECT_EQ(Import(canvas, IMAGE_FORMAT_ICO, c.bytes), c.code) << c.name;
+        if (c.code == 0)
+        {
+            EXPECT_EQ(canvas.height, 1) << c.name;
+            EXPECT_EQ(PixelsOf(canvas), c.pixels) << c.name;
+            continue;
+        }
+        EXPECT_EQ(canvas.height, 2) << c.name << ": the canvas as it was";
+        EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 2, 3, 4, 5, 6})) << c.name;
+    }
+}
+
 TEST_F(ImageFormats, XpmColoursTakeTheNearestPaletteColourAndNoneIsTransparent)
 {
     struct CASE
@@ -843,9 +919,11 @@ TEST_F(ImageFormats, AFileNoReaderTookIsToldByItsFirstBytes)
         f.bits = bits;
         return f.Bytes();
     };
-    const auto os2 = [](std::uint16_t bits) {
+    const auto os2 = [](std::uint16_t bits, const char *type = "BM")
+    {
         OS2_FILE f;
         f.bits = bits;
+        f.type = type;
         return f.Bytes();
     };
     struct CASE
@@ -862,8 +940,18 @@ TEST_F(ImageFormats, AFileNoReaderTookIsToldByItsFirstBytes)
         {"JPEG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), 12, IMAGE_FILE_JPEG, 0},
         {"24-bit bitmap", bmp(40, 24), 13, IMAGE_FILE_BMP_DEPTH, 24},
         {"32-bit bitmap of a V5 header", bmp(124, 32), 13, IMAGE_FILE_BMP_DEPTH, 32},
-        {"256 colours, more than 16 used", bmp(40, 8), IMAGE_ERROR_TOO_MANY_COLOURS, IMAGE_FILE_BMP_COLOURS, 0},
+        {"256 colours, more than 16 used", bmp(40, 8), IMAGE_ERROR_TOO_MANY_COLOURS, IMAGE_FILE_BMP_COLOURS,
+         0},
         {"OS/2 bitmap of 24 bits", os2(24), 13, IMAGE_FILE_OS2_DEPTH, 24},
+        {"OS/2 icon of 8 bits", os2(8, "CI"), 13, IMAGE_FILE_OS2_ICON_DEPTH, 8},
+        {"OS/2 pointer of 24 bits", os2(24, "CP"), 13, IMAGE_FILE_OS2_POINTER_DEPTH, 24},
+        {"OS/2 icon of 16 colours cut short", Cut(os2(4, "IC"), 30), 1, IMAGE_FILE_OTHER, 0},
+        {"icon of 32 bits", Ico(1, 32), 13, IMAGE_FILE_ICO_DEPTH, 32},
+        {"icon of 256 colours", Ico(1, 8), 13, IMAGE_FILE_ICO_DEPTH, 8},
+        {"cursor of 24 bits", Ico(2, 24), 13, IMAGE_FILE_CUR_DEPTH, 24},
+        {"icon whose image is a PNG one", Ico(1, 32, true), 13, IMAGE_FILE_ICO_PNG, 0},
+        {"icon of 16 colours cut short", Cut(Ico(1, 4), 40), 1, IMAGE_FILE_OTHER, 0},
+        {"icon whose image lies beyond the file", Cut(Ico(1, 32), 22), 1, IMAGE_FILE_OTHER, 0},
         {"a 16-colour bitmap cut short", Cut(bmp(40, 4), 60), 1, IMAGE_FILE_OTHER, 0},
         {"text", "not an image at all", 12, IMAGE_FILE_OTHER, 0},
         {"empty", "", 12, IMAGE_FILE_OTHER, 0},

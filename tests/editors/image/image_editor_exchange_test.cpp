@@ -388,6 +388,23 @@ TEST_F(ImageExchange, AFileTheImportDoesNotTakeIsToldWhatItIsAndWhatTheImportTak
             b.U8(static_cast<unsigned>(x % colours));
         return b.Zeros(4).bytes;
     };
+    const auto ico = [](std::uint16_t type, std::uint16_t bits, bool png = false)
+    {
+        ICO_FILE f;
+        f.type = type;
+        f.bits = bits;
+        f.colours = 0;
+        f.png = png;
+        f.row = std::string(12, '\0');
+        return f.Bytes();
+    };
+    const auto os2 = [](const char *type, std::uint16_t bits)
+    {
+        // An icon or pointer of 2 x 1 pixels: its height covers the mask twice.
+        FILE_BYTES b;
+        b.Text(type).U32(26).U16(0).U16(0).U32(26).U32(12).U16(2).U16(2).U16(1).U16(bits);
+        return b.Zeros(64).bytes;
+    };
     struct CASE
     {
         const char *name;
@@ -401,6 +418,11 @@ TEST_F(ImageExchange, AFileTheImportDoesNotTakeIsToldWhatItIsAndWhatTheImportTak
         {"photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), Message(211)},
         {"photo.bmp", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), Message(211)},
         {"text.ico", "not an image at all", Message(217)},
+        {"deep.ico", ico(1, 32), Message(218, {u"32"})},
+        {"hand.cur", ico(2, 8), Message(219, {u"8"})},
+        {"large.ico", ico(1, 32, true), Message(220)},
+        {"os2.ico", os2("CI", 8), Message(221, {u"8"})},
+        {"os2.ptr", os2("CP", 24), Message(222, {u"24"})},
     };
     for (const CASE &c : cases)
     {

@@ -1,8 +1,9 @@
 // The image editor's window on a graphics display, as the editor starts it: minimized,
 // then restored from its icon. Its tool bar and its colour bars come back inside it and
-// are drawn.
+// are drawn; a colour bar marks its colour while its pen paints it.
 #include "editors/image/color_bar.hpp"
 #include "editors/image/image_editor.hpp"
+#include "editors/image/image_window.hpp"
 
 #include "controls/tool_bar.hpp"
 #include "kernel/window/window_members.hpp"
@@ -107,6 +108,77 @@ TEST_F(ImageEditorOnGraphics, TheGridsMenuIsSelectable)
     auto *pullDown = static_cast<UI_WINDOW_OBJECT *>(editor->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &menu));
     ASSERT_NE(pullDown, nullptr);
     EXPECT_FALSE(pullDown->flags & OBJF_NON_SELECTABLE);
+}
+
+} // namespace
+
+namespace
+{
+
+// The left pen made transparent through the screen bar: the left bar marks no colour
+// until a colour is chosen again, here on the right bar (which gives the left pen its
+// bar's colour back).
+TEST_F(ImageEditorOnGraphics, APenMadeTransparentLeavesItsBarUnmarkedUntilItHasAColourAgain)
+{
+    TWB_RestoreService(editor);
+    TWB_COLOR_BAR *bar = editor->leftBar;
+    ASSERT_NE(bar, nullptr);
+    // The bar's cells drawn, and the frame of the marked cell: outlines about as wide as a
+    // cell.
+    const auto drawn = [&](bool fill) {
+        int found = 0;
+        for (const RECORDING_GRAPHICS::CALL &call : graphics.Of('r'))
+            if (call.fill == fill && Inside(call.area, bar->region) && call.area.Width() >= bar->cellWidth - 2 &&
+                call.area.Width() <= bar->cellWidth)
+                ++found;
+        return found;
+    };
+    struct STEP
+    {
+        std::int16_t request, colour;
+        bool marked;
+    };
+    const STEP steps[] = {{TWB_QUERY_SET_LEFT_COLOR, 255, false}, {TWB_QUERY_SET_RIGHT_COLOR, 4, true}};
+    for (const STEP &step : steps)
+    {
+        graphics.calls.clear();
+        std::int16_t colour = step.colour;
+        editor->Query(step.request, &colour);
+        EXPECT_GE(drawn(true), 16) << step.request << ": the bar is drawn again";
+        EXPECT_EQ(drawn(false) > 0, step.marked) << step.request;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every image window's fields, prompts, buttons and views lie apart from one another:
+// none covers another's part.
+TEST_F(ImageEditorOnGraphics, NoObjectOfAnImageWindowCoversAnother)
+{
+    TWB_RestoreService(editor);
+    for (EVENT_TYPE command : {TWB_CMD_NEW_BITMAP, TWB_CMD_NEW_ICON, TWB_CMD_NEW_MOUSE})
+    {
+        SCOPED_TRACE(command);
+        editor->HandleEvent(UI_EVENT(command, 0));
+        TWB_IMAGE_WINDOW *window = TWB_IMAGE_EDITOR::CurrentImageWindow();
+        ASSERT_NE(window, nullptr);
+        std::vector<const UI_WINDOW_OBJECT *> objects;
+        for (UI_LIST_NODE *node = window->first; node; node = node->next)
+            objects.push_back(static_cast<const UI_WINDOW_OBJECT *>(node));
+        ASSERT_GE(objects.size(), 8u);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t j = i + 1; j < objects.size(); ++j)
+            {
+                const UI_RECT &a = objects[i]->region, &b = objects[j]->region;
+                const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+                EXPECT_TRUE(apart) << Describe(a) << " and " << Describe(b);
+            }
+        desktop->RemoveObject(window);
+        delete window;
+    }
 }
 
 } // namespace

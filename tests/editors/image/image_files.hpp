@@ -1,5 +1,5 @@
-// A scratch directory in which image canvases are exported and imported, and a small
-// builder of little-endian file bytes for hand-made files.
+// A scratch directory in which image canvases are exported and imported, a small builder
+// of little-endian file bytes for hand-made files, and one of icon and cursor files.
 #pragma once
 
 #include "editors/image/image_canvas.hpp"
@@ -32,6 +32,28 @@ public:
         return *this;
     }
     std::string bytes;
+};
+
+// A Windows icon (type 1) or cursor (type 2) file of one image of width x 1 pixels at
+// bits per pixel: the directory with colours in its entry, the image's BITMAPINFOHEADER,
+// the palette's bytes, one colour row and one mask row, each padded. With png the first
+// bytes of a PNG image stand where the bitmap would.
+struct ICO_FILE
+{
+    std::uint16_t type = 1;
+    std::uint16_t bits = 4;
+    std::uint8_t width = 3, colours = 16;
+    std::string palette, row, mask = std::string("\x20\0\0\0", 4);
+    bool png = false;
+
+    std::string Bytes() const
+    {
+        FILE_BYTES b;
+        b.U16(0).U16(type).U16(1).U8(width).U8(1).U8(colours).U8(0).U16(0).U16(0).U32(0).U32(22);
+        if (png) return b.Text(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)).bytes;
+        b.U32(40).U32(width).U32(2).U16(1).U16(bits).Zeros(24);
+        return b.Text(palette).Text(row).Text(mask).bytes;
+    }
 };
 
 inline std::vector<std::uint8_t> PixelsOf(const TWB_IMAGE_CANVAS &canvas)

@@ -139,6 +139,7 @@ TEST_F(IndependentReader, WhatTheToolWritesReadsRightHere)
         {"Windows bitmap, RLE8", "-type Palette -compress RLE BMP3", IMAGE_FORMAT_BMP, 0},
         {"Windows bitmap, V5 header", "-type Palette BMP", IMAGE_FORMAT_BMP, 0},
         {"OS/2 bitmap", "-type Palette BMP2", IMAGE_FORMAT_BMP, IMAGE_FORMAT_OS2},
+        {"Windows icon, palette", "-type Palette ICO", IMAGE_FORMAT_ICO, 0},
     };
     for (const CASE &c : cases)
     {
@@ -218,6 +219,28 @@ TEST_F(IndependentReader, TheToolsXpmColoursComeInAsTheNearestPaletteColours)
     ASSERT_TRUE(ToolWrites(nearby, "XPM", "near.xpm"));
     ASSERT_EQ(Import(canvas, IMAGE_FORMAT_XPM, Content("near.xpm")), 0);
     EXPECT_EQ(PixelsOf(canvas), IMAGE);
+}
+
+// The tool writes an icon of two colours with one bit a pixel: it reads with its colours.
+// Its default icon is of 32 bits: refused, and what it is is told.
+TEST_F(IndependentReader, TheToolsIconOfTwoColoursReadsAndItsDefaultIconIsRefusedAndTold)
+{
+    PIXELS two = Opaque();
+    for (auto &v : two)
+        v = v & 1 ? 12 : 9;
+    ASSERT_TRUE(ToolWrites(Rgba(two, 15, false), "-type Palette ICO", "two.ico"));
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_ICO, Content("two.ico")), 0);
+    EXPECT_EQ(PixelsOf(canvas), two);
+
+    ASSERT_TRUE(ToolWrites(Rgba(Opaque(), 15, false), "ICO", "deep.ico"));
+    const std::int16_t refused = Import(canvas, IMAGE_FORMAT_ICO, Content("deep.ico"));
+    EXPECT_EQ(refused, IMAGE_ERROR_INFO_HEADER);
+    EXPECT_EQ(PixelsOf(canvas), two) << "the canvas as it was";
+    TRV_DISK_FILE file(Path16("in").c_str(), TRV_DISK_READ);
+    std::int16_t bits = -1;
+    EXPECT_EQ(TWB_IMAGE_CANVAS::DescribeFile(file, refused, &bits), IMAGE_FILE_ICO_DEPTH);
+    EXPECT_EQ(bits, 32);
 }
 
 // What the tool writes by default, a bitmap of 24 bits, and its PNG files: the readers
