@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -61,6 +63,53 @@ TEST_F(HelloEndToEnd, TakesTheTerminalsNewSize)
     ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
     EXPECT_TRUE(WaitFor([&] { return desktopAt(99, 29) && desktopAt(85, 3); })) << session.Capture(true);
     EXPECT_NE(Screen().find("Name:"), std::string::npos) << Diagnosis();
+}
+
+// Whatever sizes the terminal went through while the window showed, the terminal shows
+// after the end what it showed before, and the greeting: nothing of the window is left.
+TEST_F(HelloEndToEnd, LeavesNothingOfItsPictureAfterAResize)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::pair<int, int>> sizes; // columns, lines
+    } cases[] = {
+        {"grown", {{100, 35}}},
+        {"shrunk", {{60, 20}}},
+        {"shrunk and grown", {{60, 20}, {100, 35}}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        session.Tmux("kill-session -t e2e");
+        fs::remove(log);
+        Start("echo 'The line before.'; ");
+        for (const auto &[columns, lines] : c.sizes)
+        {
+            ASSERT_EQ(session.Tmux("resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+                                   std::to_string(lines)),
+                      0);
+            const auto desktopAt = [&, columns = columns, lines = lines]
+            {
+                const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
+                const auto line = static_cast<std::size_t>(lines - 1),
+                           column = static_cast<std::size_t>(columns - 1);
+                return line < cells.size() && column < cells[line].size() &&
+                       cells[line][column].background == 12;
+            };
+            ASSERT_TRUE(WaitFor(desktopAt)) << session.Capture(true);
+        }
+        ASSERT_TRUE(session.Send("A d a"));
+        ASSERT_TRUE(session.Send("Tab"));
+        ASSERT_TRUE(session.Send("Enter"));
+        ASSERT_TRUE(Ended()) << Diagnosis();
+        ASSERT_TRUE(WaitFor([&] { return Screen().find("Hello, Ada!") != std::string::npos; }))
+            << Diagnosis();
+        std::vector<std::string> shown;
+        for (const std::string &line : Lines(Screen()))
+            if (line.find_first_not_of(' ') != std::string::npos) shown.push_back(line);
+        EXPECT_EQ(shown, (std::vector<std::string>{"The line before.", "Hello, Ada!"})) << Screen();
+    }
 }
 
 // The shell goes first, so that no SIGHUP comes when the terminal closes (and one that
