@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -21,6 +22,29 @@ using namespace example_session;
 fs::path Hello()
 {
     return Example("hello");
+}
+
+fs::path SourceTop()
+{
+    return fs::path(TORV_TEST_SOURCE).parent_path();
+}
+
+// Builds examples/hello.cpp, and the sources after it, with the README's command (this
+// build's directory for "build") into program; the compiler's status, its messages in
+// output.
+int BuildHello(const fs::path &program, const std::string &moreSources, std::string &output)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string sanitizers = " -fsanitize=address,undefined";
+#else
+    const std::string sanitizers;
+#endif
+    const fs::path built = fs::path(TORV_TEST_DATA);
+    return tmux_fixture::Run("cd " + Quoted(SourceTop().string()) +
+                                 " && c++ -std=c++20 -I. examples/hello.cpp " + moreSources + " " +
+                                 Quoted((built / "libui_win.a").string()) + sanitizers + " -o " +
+                                 Quoted(program.string()) + " 2>&1",
+                             &output);
 }
 
 class HelloEndToEnd : public EXAMPLE_TEST
@@ -112,6 +136,31 @@ TEST_F(HelloEndToEnd, LeavesNothingOfItsPictureAfterAResize)
     }
 }
 
+// A display that cannot run the program (the graphics display on a monochrome adapter)
+// says why and asks the program to end with its code: the application ends with that
+// code, before it greets anybody. The display here is a stand-in, built in with the
+// application, that asks for 3.
+TEST_F(HelloEndToEnd, EndsWithTheCodeOfADisplayThatCannotRunIt)
+{
+    if (!Installed("c++")) GTEST_SKIP() << "no C++ compiler";
+    const fs::path display = session.File("refusing_display.cpp");
+    std::ofstream(display) << "#include \"ui_win.hpp\"\n"
+                              "namespace {\n"
+                              "UI_SCREEN *NoGraphics(std::int16_t) { return nullptr; }\n"
+                              "std::int16_t EndWith3() { return 3; }\n"
+                              "const bool installed = (UI_PROGRAM::graphicScreenMaker = NoGraphics,\n"
+                              "                        UI_PROGRAM::displayExitCode = EndWith3, true);\n"
+                              "}\n";
+    program = session.File("hello");
+    std::string output;
+    ASSERT_EQ(BuildHello(program, Quoted(display.string()), output), 0) << output;
+    // Without "-t": the graphics display is asked for, on the terminal.
+    EXAMPLE_TEST::Start("");
+    ASSERT_TRUE(Ended()) << Diagnosis();
+    EXPECT_EQ(ReadFile(log), "EXIT 3\n");
+    EXPECT_EQ(Screen().find("Hello,"), std::string::npos) << Screen();
+}
+
 // The shell goes first, so that no SIGHUP comes when the terminal closes (and one that
 // came would be ignored, as the shell's trap asks): the application must see the end of
 // the terminal itself, and end.
@@ -181,7 +230,7 @@ TEST(HelloRefuses, WhatItCannotRunOn)
 // opening comment), and the command it gives builds it.
 TEST(HelloSource, IsTheReadmesAndBuildsWithItsCommand)
 {
-    const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
+    const fs::path top = SourceTop();
     const std::string readme = ReadFile(top / "README.md");
     const std::size_t start = readme.find("```cpp\n");
     ASSERT_NE(start, std::string::npos);
@@ -196,18 +245,8 @@ TEST(HelloSource, IsTheReadmesAndBuildsWithItsCommand)
     char pattern[] = "/tmp/torv-hello-build-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path directory = pattern;
-    const fs::path built = fs::path(TORV_TEST_DATA);
-#if defined(__SANITIZE_ADDRESS__)
-    const std::string sanitizers = " -fsanitize=address,undefined";
-#else
-    const std::string sanitizers;
-#endif
-    // The README's command, with this build's directory for "build".
     std::string output;
-    const int status = tmux_fixture::Run("cd " + Quoted(top.string()) + " && c++ -std=c++20 -I. examples/hello.cpp " +
-                                             Quoted((built / "libui_win.a").string()) + sanitizers + " -o " +
-                                             Quoted((directory / "hello").string()) + " 2>&1",
-                                         &output);
+    const int status = BuildHello(directory / "hello", "", output);
     EXPECT_EQ(status, 0) << output;
     // It runs: without a terminal it says so, under its own name.
     if (status == 0 && Installed("setsid"))
