@@ -35,6 +35,18 @@ fs::path Editor()
     return fs::path(TORV_TEST_DATA) / "torv";
 }
 
+// The storages' working files ("trv*.tmp") in folder.
+int WorkingFiles(const fs::path &folder)
+{
+    int count = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("trv", 0) == 0 && entry.path().extension() == ".tmp") ++count;
+    }
+    return count;
+}
+
 class EditorEndToEnd : public ::testing::Test
 {
 protected:
@@ -224,17 +236,7 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
         ASSERT_TRUE(shows("Untitled")) << screen();
         Tmux("send-keys -t " + session + " S-F3");
         ASSERT_TRUE(shows("Save them before leaving?")) << screen();
-        const auto workingFiles = [&]
-        {
-            int count = 0;
-            for (const auto &entry : fs::directory_iterator(folder))
-            {
-                const std::string name = entry.path().filename().string();
-                if (name.rfind("trv", 0) == 0 && entry.path().extension() == ".tmp") ++count;
-            }
-            return count;
-        };
-        ASSERT_GT(workingFiles(), 0) << "the change is in a working file";
+        ASSERT_GT(WorkingFiles(folder), 0) << "the change is in a working file";
 
         if (c.signal)
             Output("kill -" + std::string(c.signal) + " " + ReadFile(pid));
@@ -242,7 +244,7 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
             Tmux("kill-pane -t " + session);
         ASSERT_TRUE(WaitFor([&] { return fs::exists(status); }, STEP_SECONDS)) << screen();
         EXPECT_EQ(ReadFile(status), c.status);
-        EXPECT_EQ(workingFiles(), 0);
+        EXPECT_EQ(WorkingFiles(folder), 0);
         EXPECT_EQ(ReadFile(folder / "errors"), "");
         if (c.signal)
         {
@@ -297,17 +299,7 @@ TEST_F(EditorEndToEnd, TheShellsHangUpEndsItWithoutLeavingWorkingFiles)
             Tmux("send-keys -t " + session + " s");
             ASSERT_TRUE(shows("Error")) << screen();
         }
-        const auto workingFiles = [&]
-        {
-            int count = 0;
-            for (const auto &entry : fs::directory_iterator(folder))
-            {
-                const std::string name = entry.path().filename().string();
-                if (name.rfind("trv", 0) == 0 && entry.path().extension() == ".tmp") ++count;
-            }
-            return count;
-        };
-        ASSERT_GT(workingFiles(), 0) << "the open file has its working file";
+        ASSERT_GT(WorkingFiles(folder), 0) << "the open file has its working file";
 
         const std::string proc = "/proc/" + Lines(ReadFile(pid)).front();
         Tmux("kill-session -t " + session);
@@ -319,7 +311,7 @@ TEST_F(EditorEndToEnd, TheShellsHangUpEndsItWithoutLeavingWorkingFiles)
             return stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0);
         };
         ASSERT_TRUE(WaitFor(ended, STEP_SECONDS)) << "the editor still runs";
-        EXPECT_EQ(workingFiles(), 0);
+        EXPECT_EQ(WorkingFiles(folder), 0);
         EXPECT_EQ(ReadFile(folder / "errors"), "");
     }
 }
