@@ -19,8 +19,10 @@ int main(int argc, char **argv)
     window->AddObject(new UIW_BUTTON(14, 4, 10, u"&Done", BTF_POST_VALUE, OBJF_CENTER, nullptr, ACT_QUIT));
     program.desktop->AddObject(window);
 
-    program.Run();
+    const int code = program.Run();
     program.Shutdown(); // the terminal is back: the greeting shows on it
+    // A display that cannot run the program said why, and Run gave the code to end with.
+    if (program.exitCode != 0) return code;
     std::printf("Hello, %s!\n", NarrowPath(name).c_str());
     return 0;
 }

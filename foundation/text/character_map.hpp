@@ -8,6 +8,11 @@
 // A code-page value is a byte, or for a two-byte character lead byte x 256 + trail byte.
 // Unmapped characters: a map with range tables gives the tables' default, 32 (a space), in
 // both directions; a map over a 256-entry table gives 127 for a character it lacks.
+// The control bytes (01h-1Fh but tab, line feed, form feed, carriage return, 14h and 15h;
+// and 7Fh) stand for the symbols the display shows for them (U+263A for 01h, U+25BA for
+// 10h ...): the start-up table and CodePageTable hold them, and a map over range tables,
+// whose code set gives those bytes as control characters or not at all, takes them from
+// the start-up table.
 //
 // The global map is the built-in code page 850 map until the international start-up
 // replaces it by the map of the code set asked for, read from "unicode.dat" or "i18n.dat"

@@ -123,9 +123,11 @@ EVENT_TYPE UIW_WINDOW::ShowState(const UI_EVENT &event, EVENT_TYPE ccode)
     }
 
     // A combo box draws itself; a group box too, except while it is edited or fills its
-    // parent.
-    const bool drawsItself = IsKindOf(ID_COMBO_BOX) || (IsKindOf(ID_GROUP) && !(status & OBJS_EDIT_MODE) &&
-                                                        !(flags & OBJF_FULL_REGION));
+    // parent. A combo box's drop-down list carries the combo box's kind as well (for its
+    // events and palettes), but is a window of its own: it draws its frame and background.
+    const bool comboBox = IsKindOf(ID_COMBO_BOX) && !IsKindOf(ID_VT_LIST);
+    const bool drawsItself =
+        comboBox || (IsKindOf(ID_GROUP) && !(status & OBJS_EDIT_MODE) && !(flags & OBJF_FULL_REGION));
     if ((status & OBJS_REDRAW) && !drawsItself) Draw(own, ccode);
 
     UI_EVENT bystander = own;

@@ -40,8 +40,11 @@ void Wake()
     errno = saved;
 }
 
-// The first asks the program to end; a second, should the program not have ended, takes
-// the course the signal had before (the terminal's modes are left on the way).
+// The first asks the program to end; a SIGTERM after it, should the program not have
+// ended, takes the course the signal had before (the terminal's modes are left on the
+// way). A hang-up comes more than once (from the shell that hangs up its jobs, from the
+// terminal's end, after the host saw the terminal go): one after the end was noted is
+// the same end, under way.
 void OnEnd(int signal)
 {
     if (!endNoted)
@@ -50,6 +53,7 @@ void OnEnd(int signal)
         Wake();
         return;
     }
+    if (signal == SIGHUP) return;
     for (int i = 0; i < 2; ++i)
         if (endSignals[i] == signal) sigaction(signal, &previousEnd[i], nullptr);
     std::raise(signal);

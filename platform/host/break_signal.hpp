@@ -22,8 +22,10 @@ bool TakeBreakSignal();
 // The host's end: the program is to end now, without asking anything (its terminal may
 // be gone), through its own shut-down, so that what it holds is put away (working files
 // deleted), and then end as the signal ends a program (FinishHostEnd). The first SIGHUP
-// or SIGTERM while installed notes it; a second takes the course the signal had before,
-// for a program that does not end. A host notes a terminal that hung up as SIGHUP.
+// or SIGTERM while installed notes it; a SIGTERM after it takes the course the signal had
+// before, for a program that does not end, while a SIGHUP after it is the same hang-up
+// (the shell and the terminal each send one). A host notes a terminal that hung up as
+// SIGHUP.
 // Noted for good: ForgetHostEnd is for tests that go on in the same process.
 void NoteHostEnd(int signal);
 bool HostEndNoted();

@@ -31,8 +31,11 @@ const MODE modes[] = {
     {"\x1B[?2004h", "\x1B[?2004l"}, // bracketed paste
 };
 // After the modes and before the alternate screen goes: plain colours, the terminal's own
-// cursor shape, a visible cursor.
-constexpr const char *RESET_LOOK = "\x1B[0m\x1B[0 q\x1B[?25h";
+// cursor shape, a visible cursor, and the alternate screen emptied with the cursor at its
+// top. A terminal resized while the alternate screen was on may give the screen's lines
+// back to the restored one when it leaves (tmux: the lines a shrink pushed up come down
+// again), so none of the program's picture may be left on it.
+constexpr const char *RESET_LOOK = "\x1B[0m\x1B[0 q\x1B[?25h\x1B[H\x1B[2J";
 
 // Built once; a handler only writes them.
 char modesOn[256];

@@ -4,7 +4,8 @@
 // keys: Ctrl-C and Ctrl-Z arrive as keys), then turns on, in this order, the alternate
 // screen, autowrap off, mouse reports with any-motion tracking in the SGR form, and
 // bracketed paste. Leaving undoes them in the reverse order, resets the colours and the
-// cursor, and puts the saved terminal settings back.
+// cursor, empties the alternate screen before it goes, and puts the saved terminal
+// settings back.
 //
 // The signals: a fatal one (SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL) leaves the modes and then takes its default course; SIGTSTP leaves them before

@@ -122,6 +122,39 @@ TEST_F(ComboBox, TheListHangsBelowTheFieldRightAlignedOneColumnNarrowerWhenEdita
     }
 }
 
+// Dropped down on the text display, the list is a framed window of its own over what lies
+// below: its frame line around it, its rows inside, and its empty lines in its own colours.
+TEST_F(ComboBox, TheDroppedListIsFramedAndHidesWhatLiesBelow)
+{
+    auto *combo = Make(OBJF_VIEW_ONLY);
+    Show(*combo);
+    combo->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_TRUE(menuDesktop.IsOpen(&combo->list));
+    const UI_RECT r = combo->list.region;
+    struct CASE
+    {
+        int column, line;
+        std::uint8_t character;
+    } frame[] = {
+        {r.left, r.top, 0xDA},     {r.right, r.top, 0xBF},        {r.left, r.bottom, 0xC0},
+        {r.right, r.bottom, 0xD9}, {r.left + 1, r.top, 0xC4},     {r.left + 1, r.bottom, 0xC4},
+        {r.left, r.top + 1, 0xB3}, {r.right, r.bottom - 1, 0xB3},
+    };
+    for (const CASE &c : frame)
+        EXPECT_EQ(static_cast<std::uint8_t>(Character(c.column, c.line)), c.character)
+            << c.column << "," << c.line;
+    // The rows inside the frame; below the last, the list's empty lines as the rows' colours.
+    EXPECT_EQ(Text(r.top + 1, r.left + 1, r.left + 5), "Apple");
+    EXPECT_EQ(Text(r.top + 3, r.left + 1, r.left + 6), "Banana");
+    const auto *banana = static_cast<UI_WINDOW_OBJECT *>(combo->list.last);
+    for (int line = r.top + 4; line < r.bottom; ++line)
+    {
+        EXPECT_EQ(Text(line, r.left + 1, r.right - 1), std::string(r.Width() - 2, ' ')) << line;
+        EXPECT_EQ(Attribute(r.left + 1, line), Attribute(r.right - 1, banana->region.top)) << line;
+    }
+    Drop(combo);
+}
+
 // The pointer routing makes the part it hits current by adding it; the edit string and
 // the button are the combo box's own and stay out of the list (found by fuzzing: linked
 // into both, the string was deleted twice with the combo box).

@@ -7,11 +7,15 @@
 #include "foundation/i18n/decoration.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "foundation/text/code_set_loader.hpp"
+#include "platform/dos/code_page.hpp"
 #include "tests/controls/menu_fixture.hpp"
 #include "tests/foundation/storage/storage_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -423,27 +427,51 @@ TEST_F(PopUpMenu, UpAndDownMoveAmongTheSelectableItems)
 // Drawing
 // ---------------------------------------------------------------------------------------
 
+// Drawn alike under the code page's map from the generated "unicode.dat" and under the
+// machine's own table (the map taken when the file is not found): the cascade arrow is
+// the display's symbol of 10h under both.
 TEST_F(PopUpMenu, ItemsDrawTheirMarkLabelAcceleratorArrowAndSeparators)
 {
-    UIW_POP_UP_MENU menu(10, 5, 0, OBJF_BORDER, 0);
-    UIW_POP_UP_ITEM *check = Add(menu, u"Wrap\tCtrl+W", MITF_CHECK_MARK);
-    check->status |= OBJS_SELECTED;
-    menu.AddObject(new UIW_POP_UP_ITEM());
-    UIW_POP_UP_ITEM *more = Add(menu, u"More");
-    more->AddObject(new UIW_POP_UP_ITEM(u"Leaf", 0, BTF_FLAT, 0));
-    Open(menu);
-    const UI_RECT c = check->region;
-    // Mark, two cells on, the label, the accelerator at the tab column.
-    EXPECT_EQ(Character(c.left, c.top), '*');
-    EXPECT_EQ(Text(c.top, c.left + 2, c.left + 5), "Wrap");
-    EXPECT_EQ(Text(c.top, c.left + 2 + menu.tabColumn, c.left + 2 + menu.tabColumn + 5), "Ctrl+W");
-    // The separator is a line over the item's width.
-    const UI_RECT s = Item(menu, 1)->region;
-    EXPECT_EQ(static_cast<std::uint8_t>(Character(s.left, s.top)), 0xC4);
-    // The cascade arrow sits in the last column inside the menu.
-    const UI_RECT m = more->region;
-    EXPECT_EQ(Text(m.top, m.left + 2, m.left + 5), "More");
-    EXPECT_EQ(static_cast<std::uint8_t>(Character(menu.region.right - 1, m.top)), 0x10);
+    TRV_STORAGE_VIEW unicodeFile(WidenPath(std::string(TORV_TEST_DATA) + "/unicode.dat").c_str());
+    ASSERT_EQ(unicodeFile.error, 0);
+    int error = 0;
+    std::unique_ptr<TRV_CHARACTER_MAP> fromFile = LoadCharacterMap(u"IBM_437", nullptr, &unicodeFile, error);
+    ASSERT_NE(fromFile, nullptr) << error;
+    char16_t characters[256];
+    ASSERT_TRUE(platform::CodePageCharacters(437, characters));
+    auto machine =
+        std::make_unique<TRV_CHARACTER_MAP>(u"IBM_437", TRV_CHARACTER_MAP::CodePageTable(characters), 1);
+    const struct
+    {
+        const char *what;
+        TRV_CHARACTER_MAP *map;
+    } maps[] = {{"unicode.dat", fromFile.get()}, {"the machine's table", machine.get()}};
+    for (const auto &m : maps)
+    {
+        SCOPED_TRACE(m.what);
+        TRV_CHARACTER_MAP *previous = TRV_CHARACTER_MAP::SetGlobal(m.map);
+        UIW_POP_UP_MENU menu(10, 5, 0, OBJF_BORDER, 0);
+        UIW_POP_UP_ITEM *check = Add(menu, u"Wrap\tCtrl+W", MITF_CHECK_MARK);
+        check->status |= OBJS_SELECTED;
+        menu.AddObject(new UIW_POP_UP_ITEM());
+        UIW_POP_UP_ITEM *more = Add(menu, u"More");
+        more->AddObject(new UIW_POP_UP_ITEM(u"Leaf", 0, BTF_FLAT, 0));
+        Open(menu);
+        const UI_RECT c = check->region;
+        // Mark, two cells on, the label, the accelerator at the tab column.
+        EXPECT_EQ(Character(c.left, c.top), '*');
+        EXPECT_EQ(Text(c.top, c.left + 2, c.left + 5), "Wrap");
+        EXPECT_EQ(Text(c.top, c.left + 2 + menu.tabColumn, c.left + 2 + menu.tabColumn + 5), "Ctrl+W");
+        // The separator is a line over the item's width.
+        const UI_RECT s = Item(menu, 1)->region;
+        EXPECT_EQ(static_cast<std::uint8_t>(Character(s.left, s.top)), 0xC4);
+        // The cascade arrow sits in the last column inside the menu.
+        const UI_RECT r = more->region;
+        EXPECT_EQ(Text(r.top, r.left + 2, r.left + 5), "More");
+        EXPECT_EQ(static_cast<std::uint8_t>(Character(menu.region.right - 1, r.top)), 0x10);
+        menuDesktop.CloseTemporaries();
+        TRV_CHARACTER_MAP::SetGlobal(previous);
+    }
 }
 
 // A graphics display that records the images drawn, each pixel as given.

@@ -8,8 +8,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -19,6 +22,29 @@ using namespace example_session;
 fs::path Hello()
 {
     return Example("hello");
+}
+
+fs::path SourceTop()
+{
+    return fs::path(TORV_TEST_SOURCE).parent_path();
+}
+
+// Builds examples/hello.cpp, and the sources after it, with the README's command (this
+// build's directory for "build") into program; the compiler's status, its messages in
+// output.
+int BuildHello(const fs::path &program, const std::string &moreSources, std::string &output)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string sanitizers = " -fsanitize=address,undefined";
+#else
+    const std::string sanitizers;
+#endif
+    const fs::path built = fs::path(TORV_TEST_DATA);
+    return tmux_fixture::Run("cd " + Quoted(SourceTop().string()) +
+                                 " && c++ -std=c++20 -I. examples/hello.cpp " + moreSources + " " +
+                                 Quoted((built / "libui_win.a").string()) + sanitizers + " -o " +
+                                 Quoted(program.string()) + " 2>&1",
+                             &output);
 }
 
 class HelloEndToEnd : public EXAMPLE_TEST
@@ -61,6 +87,78 @@ TEST_F(HelloEndToEnd, TakesTheTerminalsNewSize)
     ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
     EXPECT_TRUE(WaitFor([&] { return desktopAt(99, 29) && desktopAt(85, 3); })) << session.Capture(true);
     EXPECT_NE(Screen().find("Name:"), std::string::npos) << Diagnosis();
+}
+
+// Whatever sizes the terminal went through while the window showed, the terminal shows
+// after the end what it showed before, and the greeting: nothing of the window is left.
+TEST_F(HelloEndToEnd, LeavesNothingOfItsPictureAfterAResize)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::pair<int, int>> sizes; // columns, lines
+    } cases[] = {
+        {"grown", {{100, 35}}},
+        {"shrunk", {{60, 20}}},
+        {"shrunk and grown", {{60, 20}, {100, 35}}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        session.Tmux("kill-session -t e2e");
+        fs::remove(log);
+        Start("echo 'The line before.'; ");
+        for (const auto &[columns, lines] : c.sizes)
+        {
+            ASSERT_EQ(session.Tmux("resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+                                   std::to_string(lines)),
+                      0);
+            const auto desktopAt = [&, columns = columns, lines = lines]
+            {
+                const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
+                const auto line = static_cast<std::size_t>(lines - 1),
+                           column = static_cast<std::size_t>(columns - 1);
+                return line < cells.size() && column < cells[line].size() &&
+                       cells[line][column].background == 12;
+            };
+            ASSERT_TRUE(WaitFor(desktopAt)) << session.Capture(true);
+        }
+        ASSERT_TRUE(session.Send("A d a"));
+        ASSERT_TRUE(session.Send("Tab"));
+        ASSERT_TRUE(session.Send("Enter"));
+        ASSERT_TRUE(Ended()) << Diagnosis();
+        ASSERT_TRUE(WaitFor([&] { return Screen().find("Hello, Ada!") != std::string::npos; }))
+            << Diagnosis();
+        std::vector<std::string> shown;
+        for (const std::string &line : Lines(Screen()))
+            if (line.find_first_not_of(' ') != std::string::npos) shown.push_back(line);
+        EXPECT_EQ(shown, (std::vector<std::string>{"The line before.", "Hello, Ada!"})) << Screen();
+    }
+}
+
+// A display that cannot run the program (the graphics display on a monochrome adapter)
+// says why and asks the program to end with its code: the application ends with that
+// code, before it greets anybody. The display here is a stand-in, built in with the
+// application, that asks for 3.
+TEST_F(HelloEndToEnd, EndsWithTheCodeOfADisplayThatCannotRunIt)
+{
+    if (!Installed("c++")) GTEST_SKIP() << "no C++ compiler";
+    const fs::path display = session.File("refusing_display.cpp");
+    std::ofstream(display) << "#include \"ui_win.hpp\"\n"
+                              "namespace {\n"
+                              "UI_SCREEN *NoGraphics(std::int16_t) { return nullptr; }\n"
+                              "std::int16_t EndWith3() { return 3; }\n"
+                              "const bool installed = (UI_PROGRAM::graphicScreenMaker = NoGraphics,\n"
+                              "                        UI_PROGRAM::displayExitCode = EndWith3, true);\n"
+                              "}\n";
+    program = session.File("hello");
+    std::string output;
+    ASSERT_EQ(BuildHello(program, Quoted(display.string()), output), 0) << output;
+    // Without "-t": the graphics display is asked for, on the terminal.
+    EXAMPLE_TEST::Start("");
+    ASSERT_TRUE(Ended()) << Diagnosis();
+    EXPECT_EQ(ReadFile(log), "EXIT 3\n");
+    EXPECT_EQ(Screen().find("Hello,"), std::string::npos) << Screen();
 }
 
 // The shell goes first, so that no SIGHUP comes when the terminal closes (and one that
@@ -132,7 +230,7 @@ TEST(HelloRefuses, WhatItCannotRunOn)
 // opening comment), and the command it gives builds it.
 TEST(HelloSource, IsTheReadmesAndBuildsWithItsCommand)
 {
-    const fs::path top = fs::path(TORV_TEST_SOURCE).parent_path();
+    const fs::path top = SourceTop();
     const std::string readme = ReadFile(top / "README.md");
     const std::size_t start = readme.find("```cpp\n");
     ASSERT_NE(start, std::string::npos);
@@ -147,18 +245,8 @@ TEST(HelloSource, IsTheReadmesAndBuildsWithItsCommand)
     char pattern[] = "/tmp/torv-hello-build-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path directory = pattern;
-    const fs::path built = fs::path(TORV_TEST_DATA);
-#if defined(__SANITIZE_ADDRESS__)
-    const std::string sanitizers = " -fsanitize=address,undefined";
-#else
-    const std::string sanitizers;
-#endif
-    // The README's command, with this build's directory for "build".
     std::string output;
-    const int status = tmux_fixture::Run("cd " + Quoted(top.string()) + " && c++ -std=c++20 -I. examples/hello.cpp " +
-                                             Quoted((built / "libui_win.a").string()) + sanitizers + " -o " +
-                                             Quoted((directory / "hello").string()) + " 2>&1",
-                                         &output);
+    const int status = BuildHello(directory / "hello", "", output);
     EXPECT_EQ(status, 0) << output;
     // It runs: without a terminal it says so, under its own name.
     if (status == 0 && Installed("setsid"))

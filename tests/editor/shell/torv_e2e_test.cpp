@@ -35,6 +35,18 @@ fs::path Editor()
     return fs::path(TORV_TEST_DATA) / "torv";
 }
 
+// The storages' working files ("trv*.tmp") in folder.
+int WorkingFiles(const fs::path &folder)
+{
+    int count = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("trv", 0) == 0 && entry.path().extension() == ".tmp") ++count;
+    }
+    return count;
+}
+
 class EditorEndToEnd : public ::testing::Test
 {
 protected:
@@ -224,17 +236,7 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
         ASSERT_TRUE(shows("Untitled")) << screen();
         Tmux("send-keys -t " + session + " S-F3");
         ASSERT_TRUE(shows("Save them before leaving?")) << screen();
-        const auto workingFiles = [&]
-        {
-            int count = 0;
-            for (const auto &entry : fs::directory_iterator(folder))
-            {
-                const std::string name = entry.path().filename().string();
-                if (name.rfind("trv", 0) == 0 && entry.path().extension() == ".tmp") ++count;
-            }
-            return count;
-        };
-        ASSERT_GT(workingFiles(), 0) << "the change is in a working file";
+        ASSERT_GT(WorkingFiles(folder), 0) << "the change is in a working file";
 
         if (c.signal)
             Output("kill -" + std::string(c.signal) + " " + ReadFile(pid));
@@ -242,7 +244,7 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
             Tmux("kill-pane -t " + session);
         ASSERT_TRUE(WaitFor([&] { return fs::exists(status); }, STEP_SECONDS)) << screen();
         EXPECT_EQ(ReadFile(status), c.status);
-        EXPECT_EQ(workingFiles(), 0);
+        EXPECT_EQ(WorkingFiles(folder), 0);
         EXPECT_EQ(ReadFile(folder / "errors"), "");
         if (c.signal)
         {
@@ -250,6 +252,67 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
                 Tmux("display -p -t " + session + " '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'"),
                 "0 0 1\n");
         }
+    }
+}
+
+// Run from an interactive shell and its session closed, the editor gets one hang-up from
+// the shell, which hangs up its jobs, and one from the terminal's end: it shuts down all
+// the same, with an error message on the screen or none, and the working file of the
+// open file goes.
+TEST_F(EditorEndToEnd, TheShellsHangUpEndsItWithoutLeavingWorkingFiles)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (!Installed("bash")) GTEST_SKIP() << "bash is not installed";
+    struct CASE
+    {
+        const char *what;
+        bool message; // Resource > Store with no window: "There is no resource here."
+    } cases[] = {{"the desktop", false}, {"an error message", true}};
+    int round = 0;
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string session = "hup" + std::to_string(++round);
+        const fs::path folder = Path(session.c_str()), pid = folder / "pid";
+        fs::create_directory(folder);
+        {
+            TRV_STORAGE file(WidenPath((folder / "file.dat").string()).c_str(),
+                             TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            ASSERT_EQ(file.Commit(0), 0);
+        }
+        Tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 " +
+             Quoted("bash --norc --noprofile -i"));
+        const auto screen = [&] { return Tmux("capture-pane -p -t " + session); };
+        const auto shows = [&](const char *text)
+        { return WaitFor([&] { return screen().find(text) != std::string::npos; }, STEP_SECONDS); };
+        // The editor is the shell's foreground job.
+        const std::string command =
+            "cd " + Quoted(folder.string()) + " && " + Environment() + " sh -c " +
+            Quoted("echo $$ >pid; exec " + Quoted(Editor().string()) + " /t file.dat") + " 2>errors";
+        Tmux("send-keys -t " + session + " -l " + Quoted(command));
+        Tmux("send-keys -t " + session + " Enter");
+        ASSERT_TRUE(shows("Window Editor - file.dat")) << screen();
+        if (c.message)
+        {
+            Tmux("send-keys -t " + session + " M-r");
+            ASSERT_TRUE(shows("Load...")) << screen();
+            Tmux("send-keys -t " + session + " s");
+            ASSERT_TRUE(shows("Error")) << screen();
+        }
+        ASSERT_GT(WorkingFiles(folder), 0) << "the open file has its working file";
+
+        const std::string proc = "/proc/" + Lines(ReadFile(pid)).front();
+        Tmux("kill-session -t " + session);
+        // Ended, perhaps not yet reaped by whoever inherited it.
+        const auto ended = [&]
+        {
+            const std::string stat = ReadFile(proc + "/stat");
+            const std::size_t close = stat.rfind(')');
+            return stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0);
+        };
+        ASSERT_TRUE(WaitFor(ended, STEP_SECONDS)) << "the editor still runs";
+        EXPECT_EQ(WorkingFiles(folder), 0);
+        EXPECT_EQ(ReadFile(folder / "errors"), "");
     }
 }
 

@@ -358,6 +358,49 @@ TEST(DoubleByteMap, TablesAreDestroyedBeforeTheStorageTheyReadFrom)
     EXPECT_EQ(log, expected);
 }
 
+// A code set gives the control bytes as control characters (or not at all, or, as IBM's
+// Japanese ones, with 1Ah, 1Ch and 7Fh swapped about); the map gives the symbols the
+// display shows for them, as the start-up map does. A code set that has a symbol at a
+// byte of its own keeps it.
+TEST(RangeTableMap, ControlBytesStandForTheDisplaysSymbols)
+{
+    std::map<std::uint16_t, std::uint16_t> toUnicode = {
+        {0x01, 0x0001}, {0x09, 0x0009}, {0x0A, 0x000A}, {0x0D, 0x000D}, {0x14, 0x0014},
+        {0x1A, 0x001C}, {0x1C, 0x007F}, {0x41, u'A'},   {0x7F, 0x001A}, {0x9F, 0x2022}};
+    std::map<std::uint16_t, std::uint16_t> toHardware;
+    for (const auto &[byte, ch] : toUnicode)
+        toHardware[ch] = byte;
+    TRV_CODE_SET_TABLES tables;
+    tables.toUnicode = Table(toUnicode);
+    tables.toHardware = Table(toHardware);
+    const TRV_CHARACTER_MAP map(u"IBM_437", std::move(tables));
+
+    // Tab, line feed and carriage return stay what they are; 14h has no symbol.
+    struct CASE
+    {
+        std::uint8_t byte;
+        TRV_ICHAR ch;       // the byte's character
+        const char *symbol; // the character's bytes
+    } cases[] = {
+        {0x01, 0x263A, "\x01"}, {0x10, 0x25BA, "\x10"}, {0x11, 0x25C4, "\x11"}, {0x12, 0x2195, "\x12"},
+        {0x1A, 0x2192, "\x1A"}, {0x1C, 0x221F, "\x1C"}, {0x1F, 0x25BC, "\x1F"}, {0x7F, 0x2302, "\x7F"},
+        {0x09, 0x0009, "\x09"}, {0x0A, 0x000A, "\x0A"}, {0x0D, 0x000D, "\x0D"}, {0x14, 0x0014, "\x14"},
+        {0x41, u'A', "A"},
+    };
+    for (const CASE &c : cases)
+    {
+        const char bytes[2] = {static_cast<char>(c.byte), 0};
+        EXPECT_EQ(map.ToUnicodeChar(bytes), c.ch) << std::hex << unsigned(c.byte);
+        EXPECT_STREQ(map.ToHardwareChar(c.ch), c.symbol) << std::hex << unsigned(c.ch);
+    }
+    EXPECT_STREQ(map.ToHardwareChar(0x2022), "\x9F"); // the code set's own
+    EXPECT_STREQ(map.ToHardwareChar(0x263B), "\x02"); // not in the code set at all
+    EXPECT_STREQ(map.ToHardwareChar(0x25A0), " ");    // no control byte's symbol
+    char text[8];
+    EXPECT_EQ(map.ToHardwareInto(text, u"A\u25BA", -1), 2);
+    EXPECT_STREQ(text, "A\x10");
+}
+
 // [Maps without range tables] ------------------------------------------------------------
 
 TEST(PlainMap, WithoutAnyTableBytesAreCharactersOfTheSameValue)

@@ -11,6 +11,7 @@
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/range_table.hpp"
+#include "platform/dos/code_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,40 @@ TEST_F(CodeSetFiles, CodePage437MapsEveryByteBothWays)
         EXPECT_STREQ(map->ToHardwareChar(ch), bytes) << std::hex << byte;
     }
     EXPECT_STREQ(map->ToHardwareChar(0x4E00), " "); // not in the code page: a space
+}
+
+// The display shows its symbols for the control bytes whatever the code page: with the
+// generated file the text holds them as it does with the machine's own table (the map
+// taken when the file is not found), so that a cascade's arrow (U+25BA) shows as 10h
+// either way, and a key's character is the same.
+TEST_F(CodeSetFiles, ControlBytesAreTheDisplaysSymbolsAsWithTheMachinesTable)
+{
+    std::size_t count = 0;
+    const platform::DOS_CODE_PAGE *pages = platform::DosCodePages(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::string number = std::to_string(pages[i].number);
+        const u16string name = u"IBM_" + u16string(number.begin(), number.end());
+        SCOPED_TRACE(number);
+        std::unique_ptr<TRV_CHARACTER_MAP> loaded = Load(name.c_str());
+        ASSERT_NE(loaded, nullptr) << error;
+        char16_t characters[256];
+        const bool singleByte = platform::CodePageCharacters(pages[i].number, characters);
+        const TRV_CHARACTER_MAP machine(
+            name.c_str(), singleByte ? TRV_CHARACTER_MAP::CodePageTable(characters) : nullptr, 1);
+        for (int byte = 1; byte < 0x80; byte = byte == 0x1F ? 0x7F : byte + 1)
+        {
+            if (byte == 0x14 || byte == 0x15) continue; // no character in the machine's table
+            const char bytes[2] = {static_cast<char>(byte), 0};
+            const TRV_ICHAR ch = loaded->ToUnicodeChar(bytes);
+            if (singleByte) EXPECT_EQ(ch, machine.ToUnicodeChar(bytes)) << std::hex << byte;
+            // Back to bytes that show it: these, or the code set's own for the symbol.
+            EXPECT_EQ(loaded->ToUnicodeChar(loaded->ToHardwareChar(ch)), ch) << std::hex << byte;
+        }
+        EXPECT_EQ(loaded->ToUnicodeChar("\x10"), 0x25BA);
+        EXPECT_STREQ(loaded->ToHardwareChar(0x25BA), "\x10");
+        EXPECT_EQ(loaded->ToUnicodeChar("\x09"), u'\t');
+    }
 }
 
 TEST_F(CodeSetFiles, CodePage932ReadsTwoByteCharacters)

@@ -32,13 +32,19 @@ protected:
         ASSERT_FALSE(session.directory.empty());
         log = session.File("events.log");
         errors = session.File("stderr.txt");
+        StartProgram(session.directory);
+    }
 
+    // Starts the program in folder, where it looks for its data files ("unicode.dat").
+    void StartProgram(const fs::path &folder)
+    {
+        fs::remove(log);
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         // The program ends on its own after two minutes, should the test not end it.
-        const std::string program = Environment(TORV_TEST_DATA) + " timeout --foreground 120 " +
-                                    Quoted(self) + " " + PROGRAM_FLAG + " " + Quoted(log.string()) + " 2>" +
-                                    Quoted(errors.string()) + "; echo \"EXIT $?\" >>" + Quoted(log.string()) +
-                                    "; sleep 30";
+        const std::string program = "cd " + Quoted(folder.string()) + " && " + Environment(TORV_TEST_DATA) +
+                                    " timeout --foreground 120 " + Quoted(self) + " " + PROGRAM_FLAG + " " +
+                                    Quoted(log.string()) + " 2>" + Quoted(errors.string()) +
+                                    "; echo \"EXIT $?\" >>" + Quoted(log.string()) + "; sleep 30";
         ASSERT_TRUE(session.Start(program));
         ASSERT_TRUE(WaitFor([&] { return Logged("READY"); })) << Diagnosis();
     }
@@ -118,6 +124,8 @@ TEST_F(TerminalEndToEnd, TheFrameAndItsColoursComeOut)
     }
 }
 
+// The same with the code page's map from "unicode.dat" (found in the program's folder)
+// and with the machine's own table (the map taken without the file).
 TEST_F(TerminalEndToEnd, KeysArriveAsKeyboardEvents)
 {
     struct CASE
@@ -140,16 +148,29 @@ TEST_F(TerminalEndToEnd, KeysArriveAsKeyboardEvents)
         {"C-Right", "KEY 74E0 4 04 03B1"},  {"S-Left", "KEY 4BE0 3 02 03B1"},
         {"BSpace", "KEY 0E08 0 00 25D8"},
     };
-    for (const CASE &c : cases)
+    const fs::path withFile = session.File("with unicode.dat");
+    fs::create_directory(withFile);
+    fs::create_symlink(fs::path(TORV_TEST_DATA) / "unicode.dat", withFile / "unicode.dat");
+    for (const fs::path &folder : {session.directory, withFile})
     {
-        SCOPED_TRACE(c.keys);
-        const std::vector<std::string> events = Expect(1, [&] { Send(c.keys); });
-        ASSERT_EQ(events.size(), 1u) << Diagnosis();
-        EXPECT_EQ(events[0], c.event);
+        SCOPED_TRACE(folder.filename().string());
+        if (folder != session.directory)
+        {
+            ASSERT_EQ(session.Tmux("kill-session -t e2e"), 0);
+            StartProgram(folder);
+        }
+        for (const CASE &c : cases)
+        {
+            SCOPED_TRACE(c.keys);
+            const std::vector<std::string> events = Expect(1, [&] { Send(c.keys); });
+            ASSERT_EQ(events.size(), 1u) << Diagnosis();
+            EXPECT_EQ(events[0], c.event);
+        }
+        // The window shows them too, the newest last.
+        EXPECT_TRUE(
+            WaitFor([&] { return session.Capture(false).find("│ KEY 0E08 0 00") != std::string::npos; }))
+            << Diagnosis();
     }
-    // The window shows them too, the newest last.
-    EXPECT_TRUE(WaitFor([&] { return session.Capture(false).find("│ KEY 0E08 0 00") != std::string::npos; }))
-        << Diagnosis();
 }
 
 TEST_F(TerminalEndToEnd, MouseClicksArriveAsMouseEvents)

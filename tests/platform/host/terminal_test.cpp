@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -341,6 +342,82 @@ TEST_F(PseudoTerminal, ASecondSignalEndsAProgramThatDidNotEnd)
     if (!Await(child, 0, status)) ::kill(child, SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(Restored());
+}
+
+// A hang-up comes more than once: the shell hangs up its jobs and the terminal's end
+// hangs up the foreground, or the host has seen the terminal go. One that comes while the
+// program shuts down is the same end: the shut-down goes on to its end (working files
+// deleted), and the program then ends by the hang-up.
+TEST_F(PseudoTerminal, AHangUpThatComesAgainLetsTheShutDownFinish)
+{
+    struct CASE
+    {
+        const char *what;
+        int first; // 0: the terminal goes away
+    } cases[] = {{"two hang-ups", SIGHUP}, {"the terminal gone, then a hang-up", 0}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (master < 0)
+        {
+            TearDown();
+            SetUp();
+        }
+        int noted[2], go[2], done[2];
+        ASSERT_EQ(::pipe(noted), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            if (!c.first) ::close(master);
+            {
+                TERMINAL_HOST host(terminal, false);
+                platform::StartMachine(host);
+                [[maybe_unused]] ssize_t told = ::write(noted[1], "s", 1);
+                for (int round = 0; round < 50 && !platform::HostEndNoted(); ++round)
+                {
+                    platform::Pc().PollInput();
+                    host.WaitForInput(-1);
+                }
+                told = ::write(noted[1], "n", 1);
+                // The shut-down, with the next hang-up on its way.
+                char byte = 0;
+                while (::read(go[0], &byte, 1) < 0 && errno == EINTR)
+                {
+                }
+                platform::StopMachine();
+                told = ::write(done[1], "d", 1);
+            }
+            platform::FinishHostEnd();
+            ::_exit(4);
+        }
+        for (int end : {noted[1], go[0], done[1]})
+            ::close(end);
+        char byte = 0;
+        ASSERT_EQ(::read(noted[0], &byte, 1), 1) << "the host started";
+        if (c.first)
+            ::kill(child, c.first);
+        else
+        {
+            ::close(master);
+            master = -1;
+        }
+        ASSERT_EQ(::read(noted[0], &byte, 1), 1) << "the end was noted";
+        ::kill(child, SIGHUP);
+        ::usleep(50000);
+        // A child that is gone already takes no byte: no SIGPIPE for the test.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        [[maybe_unused]] const ssize_t sent = ::write(go[1], "g", 1);
+        std::signal(SIGPIPE, previous);
+        int status = 0;
+        if (!Await(child, 0, status)) ::kill(child, SIGKILL);
+        EXPECT_EQ(::read(done[0], &byte, 1), 1) << "the shut-down came to its end";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+        for (int end : {noted[0], go[1], done[0]})
+            ::close(end);
+    }
 }
 
 // On a stop the terminal gets its settings back; on resume the host takes its modes again
