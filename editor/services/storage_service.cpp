@@ -145,7 +145,11 @@ std::u16string TWB_STORAGE_SERVICE::MessageWith(std::int16_t number, const TRV_I
     // The table's text decides the look, never how the name is read.
     TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
     messageTable.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, number, u"%s", name ? name : u"");
-    return text;
+    std::u16string message = text;
+    // No name: the blanks on both sides of where it would stand become one.
+    if (!name || !*name)
+        if (const std::size_t gap = message.find(u"  "); gap != std::u16string::npos) message.erase(gap, 1);
+    return message;
 }
 
 std::int16_t TWB_STORAGE_SERVICE::TitleNumber() const

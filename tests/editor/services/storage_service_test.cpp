@@ -354,6 +354,14 @@ TEST_F(StorageServiceTest, TheErrorOfThePendingRequestNamesTheTypedName)
     TWB_ReportTo(service, u"the file is full");
     EXPECT_EQ(reports,
               (std::vector<std::u16string>{u"The resource cannot be stored as THING. The file is full."}));
+
+    // Without a name the message reads without a gap where the name would stand.
+    reports.clear();
+    code = 0;
+    service->Query(TWB_QUERY_SET_REQUEST, &code);
+    service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u""));
+    service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+    EXPECT_EQ(reports, (std::vector<std::u16string>{u"There is no resource here."}));
 }
 
 TEST_F(StorageServiceTest, AChosenObjectFillsTheNameFieldUnlessItIsLongerThanTheField)
