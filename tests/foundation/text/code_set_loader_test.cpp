@@ -143,7 +143,10 @@ TEST_F(CodeSetFiles, ControlBytesAreTheDisplaysSymbolsAsWithTheMachinesTable)
             if (byte == 0x14 || byte == 0x15) continue; // no character in the machine's table
             const char bytes[2] = {static_cast<char>(byte), 0};
             const TRV_ICHAR ch = loaded->ToUnicodeChar(bytes);
-            if (singleByte) EXPECT_EQ(ch, machine.ToUnicodeChar(bytes)) << std::hex << byte;
+            if (singleByte)
+            {
+                EXPECT_EQ(ch, machine.ToUnicodeChar(bytes)) << std::hex << byte;
+            }
             // Back to bytes that show it: these, or the code set's own for the symbol.
             EXPECT_EQ(loaded->ToUnicodeChar(loaded->ToHardwareChar(ch)), ch) << std::hex << byte;
         }
