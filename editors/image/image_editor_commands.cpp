@@ -449,9 +449,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
         if (TRV_STORAGE *file = OpenFile())
         {
             TWB_WAIT_POINTER wait;
+            const int failed = WriteImageWindows({window}, file);
+            // What was written is in the open file only: it is saved with it.
+            _fileModified = 1;
             // An image that could not be stored stays open with its changes.
-            if (const int failed = WriteImageWindows({window}, file))
-                return ShowError(storageService, TRV_ErrorWords(failed, file));
+            if (failed) return ShowError(storageService, TRV_ErrorWords(failed, file));
         }
     RemoveImageWindow(window);
     UpdateAvailability(nullptr);
@@ -468,9 +470,10 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
         if (TRV_STORAGE *file = OpenFile())
         {
             TWB_WAIT_POINTER wait;
+            const int failed = WriteImageWindows(windows, file);
+            _fileModified = 1;
             // None is closed unless all were stored.
-            if (const int failed = WriteImageWindows(windows, file))
-                return ShowError(storageService, TRV_ErrorWords(failed, file));
+            if (failed) return ShowError(storageService, TRV_ErrorWords(failed, file));
         }
     for (TWB_IMAGE_WINDOW *window : windows)
         RemoveImageWindow(window);

@@ -271,10 +271,13 @@ TEST_F(WindowEditorResourcesTest, CloseAsksAndCancelNoAndYesDoWhatTheySay)
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER")) << "its changes dropped";
 
     Window(u"CUSTOMER");
+    // Saved since it was made: the store is what leaves changes to save.
+    _fileModified = 0;
     storage->closeReply = MSGWIN_REPLY_YES;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), TWB_CMD_RESOURCE_CLOSE);
     EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
     EXPECT_FALSE(Selectable(Find(154))) << "nothing left to edit";
 }
 
@@ -286,12 +289,14 @@ TEST_F(WindowEditorResourcesTest, CloseAllStoresEveryWindowOnYes)
     storage->closeReply = MSGWIN_REPLY_CANCEL;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), -1);
     EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    _fileModified = 0;
     storage->closeReply = MSGWIN_REPLY_YES;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), TWB_CMD_RESOURCE_CLOSE_ALL);
     EXPECT_EQ(storage->closeQuestions, (std::vector<std::u16string>{u"TWO", u"TWO"})) << "the front one";
     EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~ONE"));
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~TWO"));
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
 }
 
 // ---------------------------------------------------------------------------------------

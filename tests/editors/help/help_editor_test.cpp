@@ -350,9 +350,11 @@ TEST_F(HELP_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
     EXPECT_TRUE(editor->Documents().empty());
     NewContext(u"A");
     NewContext(u"B");
+    _fileModified = 0;
     answers = {MSGWIN_REPLY_YES};
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), TWB_CMD_RESOURCE_CLOSE_ALL);
     EXPECT_TRUE(editor->Documents().empty());
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
 }
 
 } // namespace

@@ -478,6 +478,38 @@ TEST_F(ImageEditor, UnsavedChangesAreAskedAboutBeforeTheFileIsClosed)
     EXPECT_TRUE(questions.empty());
 }
 
+// Close and Close All answered Yes store the images into the open file: the file then has
+// changes to save, and leaving the editor asks about them.
+TEST_F(ImageEditor, CloseAnsweredYesStoresTheImagesAndMarksTheFileChanged)
+{
+    const struct
+    {
+        EVENT_TYPE command;
+        int images;
+        const TRV_ICHAR *fileName;
+    } cases[] = {{TWB_CMD_RESOURCE_CLOSE, 1, u"close.dat"}, {TWB_CMD_RESOURCE_CLOSE_ALL, 2, u"all.dat"}};
+    for (const auto &c : cases)
+    {
+        WriteWorkFile(c.fileName);
+        TRV_STORAGE *file = Open(c.fileName);
+        std::vector<std::u16string> names;
+        for (int i = 0; i < c.images; ++i)
+            names.emplace_back(NewImage(TWB_CMD_NEW_BITMAP)->stringId);
+        // Saved since they were made: drawing alone leaves the file as it is.
+        _fileModified = 0;
+        answers = {MSGWIN_REPLY_YES};
+        EXPECT_EQ(editor->HandleEvent(UI_EVENT(c.command, 0)), c.command);
+        EXPECT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), nullptr);
+        for (const std::u16string &name : names)
+        {
+            TRV_STORED_OBJECT_VIEW stored(file, (u"~UI_BITMAP~" + name).c_str());
+            EXPECT_EQ(stored.error, 0) << Narrow(name);
+            file->error = 0;
+        }
+        EXPECT_EQ(_fileModified, 1) << c.command;
+    }
+}
+
 // A file with room for no more images: the store, the save and the close that stores say
 // why they failed, the file on disk stays as it was and the image stays open.
 TEST_F(ImageEditor, AFullFileSaysItIsFullAndKeepsTheImageOpen)
