@@ -556,8 +556,16 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
                                           0));
         return event.eventType;
     case TWB_CMD_DOCUMENT_CLOSE:
-        if (UI_WINDOW_OBJECT::inputManager)
-            UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+        if (!service)
+        {
+            if (UI_WINDOW_OBJECT::inputManager)
+                UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+            return event.eventType;
+        }
+        // The window's own Close is its service's Resource Close, which asks whether to
+        // store the changes rather than dropping them. That closes the service's front
+        // document: this one, which the button's event reached through the desktop.
+        service->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0));
         return event.eventType;
     case DEV_KEYBOARD:
     {

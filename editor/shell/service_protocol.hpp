@@ -353,9 +353,11 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
 // serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),
 // SYS_DETACH (the window's handling, then TWB_QUERY_CLEAR_OBJECT unless the exit is
 // confirmed), and its own commands TWB_CMD_DOCUMENT_STORE and _STORE_AS (the service is
-// sent Resource Store or Store As) and _CLOSE (SYS_CLOSE at the back of the queue), and
-// the Alt keys: the document's own hot keys first, then TWB_ServiceMenuKey. The
-// answer with handled true; handled false for any other event.
+// sent Resource Store or Store As) and _CLOSE (the service is sent Resource Close for its
+// front document, this one: it asks about unstored changes and may delete the document,
+// so nothing of it is used after; without a service SYS_CLOSE at the back of the queue), and the Alt
+// keys: the document's own hot keys first, then TWB_ServiceMenuKey. The answer with
+// handled true; handled false for any other event.
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled);
 

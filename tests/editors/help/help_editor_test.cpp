@@ -87,7 +87,7 @@ TEST_F(HELP_EDITOR_TEST, StartsWithItsWindowMenusAndMessages)
 }
 
 // Chosen as a user chooses them, through the desktop: Close takes the context window off
-// the desktop.
+// the desktop once the question whether to store it is answered.
 TEST_F(HELP_EDITOR_TEST, TheContextWindowsCloseButtonClosesIt)
 {
     UIW_HELP_WINDOW *window = NewContext(u"T");
@@ -98,10 +98,12 @@ TEST_F(HELP_EDITOR_TEST, TheContextWindowsCloseButtonClosesIt)
             button && button->value == TWB_CMD_DOCUMENT_CLOSE)
             close = button;
     ASSERT_NE(close, nullptr);
+    answers = {MSGWIN_REPLY_NO};
     close->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
     for (int round = 0; round < 4; ++round)
         for (const UI_EVENT &queued : DrainQueue(*input))
             desktop->HandleEvent(queued);
+    EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(editor->FrontDocument(), nullptr);
 }
 
