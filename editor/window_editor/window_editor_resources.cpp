@@ -564,7 +564,10 @@ void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *
                 if (written == held) number = at;
             if (number == 0)
             {
-                number = ++helpNext;
+                // A context the destination has under the name is replaced and keeps its
+                // number: the destination's own objects name it by that number.
+                number = TWB_HelpContextNumber(destination, held.c_str());
+                if (number == 0) number = ++helpNext;
                 TRV_STORED_OBJECT_VIEW from(source, name.c_str());
                 TRV_STORED_OBJECT to(destination, held.c_str(), static_cast<std::uint16_t>(number),
                                      TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);

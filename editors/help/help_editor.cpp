@@ -172,7 +172,8 @@ EVENT_TYPE TWB_HELP_EDITOR::HandleEvent(const UI_EVENT &event)
 // Export and import
 // ---------------------------------------------------------------------------------------
 
-// Help contexts are numbered anew in the receiving file.
+// A new help context is numbered anew in the receiving file; one that replaces a context
+// of its name keeps that one's number.
 TWB_EXCHANGE_EDITOR TWB_HELP_EDITOR::Exchange()
 {
     TWB_EXCHANGE_EDITOR exchange = ExchangeOf(TWB_EXCHANGE_HELP);

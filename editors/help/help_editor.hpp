@@ -42,7 +42,7 @@ public:
     // document editor's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
-    // [SECTION] Export and import: help contexts, numbered anew where they go
+    // [SECTION] Export and import: help contexts, new ones numbered anew where they go
     TWB_EXCHANGE_EDITOR Exchange() override;
 
     // [SECTION] The hooks

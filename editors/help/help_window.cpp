@@ -183,3 +183,14 @@ std::u16string TWB_HelpContextName(std::u16string_view name)
 {
     return std::u16string(name.substr(0, TWB_HELP_NAME_LIMIT));
 }
+
+std::uint16_t TWB_HelpContextNumber(TRV_STORAGE_VIEW *file, const TRV_ICHAR *name)
+{
+    std::uint16_t number = 0;
+    {
+        TRV_STORED_OBJECT_VIEW context(file, name);
+        if (context.error == 0) number = context.objectId;
+    }
+    file->error = 0;
+    return number;
+}
