@@ -76,16 +76,19 @@ const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object)
     return text ? text : u"";
 }
 
-bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make)
+bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make, int *failure)
 {
     if (file->ChangeDirectory(directory) == 0) return true;
+    int error = file->error;
     file->error = 0;
-    if (!make || file->MakeDirectory(directory) != 0 || file->ChangeDirectory(directory) != 0)
+    if (make)
     {
+        if (file->MakeDirectory(directory) == 0 && file->ChangeDirectory(directory) == 0) return true;
+        error = file->error;
         file->error = 0;
-        return false;
     }
-    return true;
+    if (failure) *failure = error;
+    return false;
 }
 
 EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause)

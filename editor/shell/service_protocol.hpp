@@ -300,8 +300,10 @@ UI_DESKTOP *TWB_Desktop();
 const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object);
 
 // Makes directory current in file, made first when it is missing and make is set. A
-// failure leaves the file's error word clear, so that the next operation starts clean.
-bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make = true);
+// failure leaves the file's error word clear, so that the next operation starts clean;
+// its cause (the error of the make, or of the change when nothing was made) goes to
+// failure when given.
+bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make = true, int *failure = nullptr);
 
 // Shows the error message of the pending request of a dialog service (event -1), with
 // the cause when one is given (TRV_ErrorWords); without the service, a beep. Always -1,

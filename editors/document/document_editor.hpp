@@ -92,7 +92,7 @@ public:
     virtual int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
     // After every document was written and before the commit of a save (the help
     // editor's constants): false when what it writes could not be written, and the save
-    // then fails.
+    // then fails, saying why when the file's error word holds the cause.
     virtual bool BeforeCommit(TRV_STORAGE *file)
     {
         (void)file;

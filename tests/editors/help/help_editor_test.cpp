@@ -10,6 +10,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_system.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -317,6 +318,38 @@ TEST_F(HELP_EDITOR_TEST, ASaveWhoseConstantsCannotBeWrittenFails)
     EXPECT_EQ(editor->Query(TWB_QUERY_WRITE_HPP, nullptr), nullptr);
     EXPECT_FALSE(reports.empty());
     EXPECT_EQ(File()->error, 0);
+}
+
+// A file with room for no more: the save and the window editor's request for the
+// constants say why they could not be written.
+TEST_F(HELP_EDITOR_TEST, ConstantsThatCannotBeWrittenSayWhy)
+{
+    const struct
+    {
+        const char *what;
+        const char *file;
+        void (*fill)(TRV_STORAGE &);
+    } cases[] = {{"every inode in use", "inodes.dat", UseEveryInode},
+                 {"every block in use", "blocks.dat", UseEveryBlock}};
+    const std::u16string full = u"The file is full.";
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenNamed(c.file);
+        c.fill(*File());
+        _fileModified = 1;
+        reports.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(full), std::u16string::npos) << Narrow(reports[0]);
+        EXPECT_EQ(_fileModified, 1);
+
+        reports.clear();
+        EXPECT_EQ(editor->Query(TWB_QUERY_WRITE_HPP, nullptr), nullptr);
+        EXPECT_EQ(reports, (std::vector<std::u16string>{u"The constants of the help contexts could not be written. " +
+                                                        full}));
+        EXPECT_EQ(File()->error, 0);
+    }
 }
 
 TEST_F(HELP_EDITOR_TEST, UnsavedChangesAreAskedAboutBeforeNewOpenAndClose)
