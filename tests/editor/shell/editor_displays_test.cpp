@@ -10,6 +10,7 @@
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "editors/message/message_window.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/desktop.hpp"
@@ -314,6 +315,42 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
                     });
             run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
         }
+}
+
+// The headings of a message table's columns stand over the columns: the number, the name
+// and the text of each row begin where the heading's words do, on both displays.
+TEST(EditorDocuments, TheMessageTablesHeadingsStandOverItsColumns)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        ShowThroughTools(run, 2);
+        run.Then([&] { run.Type('r', WITH_ALT).Type('n').Type('n', WITH_ALT); })
+            .Then(
+                [&]
+                {
+                    std::vector<UI_WINDOW_OBJECT *> members;
+                    Members(Front(run), members);
+                    const UI_WINDOW_OBJECT *heading = nullptr;
+                    const UI_WINDOW_OBJECT *row = nullptr;
+                    for (UI_WINDOW_OBJECT *member : members)
+                    {
+                        const auto *text = static_cast<const TRV_ICHAR *>(member->Query(QUERY_GET_TEXT, nullptr));
+                        if (member->IsKindOf(ID_PROMPT) && text && std::u16string(text).rfind(u"Number", 0) == 0)
+                            heading = member;
+                        if (dynamic_cast<const TWB_MESSAGE_ITEM *>(member)) row = member;
+                    }
+                    ASSERT_NE(heading, nullptr);
+                    ASSERT_NE(row, nullptr);
+                    // The columns are cells from the row's left: the heading's words are
+                    // the same cells from its own.
+                    const int cell = std::max<int>(1, run.Desktop()->display->cellWidth);
+                    EXPECT_LT(std::abs(heading->region.left - row->region.left), (cell + 1) / 2)
+                        << "heading at " << Describe(heading->region) << ", row at " << Describe(row->region);
+                });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
