@@ -461,6 +461,11 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
+void TWB_CloseThroughService(UIW_WINDOW *document, UIW_WINDOW *service)
+{
+    if (document && service) document->advancedFlags |= OBJA_NO_CLOSE;
+}
+
 void TWB_PlaceDocument(UIW_WINDOW *document, UIW_WINDOW *service)
 {
     const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
@@ -559,15 +564,17 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
                                           0));
         return event.eventType;
     case TWB_CMD_DOCUMENT_CLOSE:
+    case SYS_CLOSE:
         if (!service)
         {
+            if (event.eventType == SYS_CLOSE) break;
             if (UI_WINDOW_OBJECT::inputManager)
                 UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
             return event.eventType;
         }
         // The window's own Close is its service's Resource Close, which asks whether to
         // store the changes rather than dropping them. That closes the service's front
-        // document: this one, which the button's event reached through the desktop.
+        // document: this one, which the button's event or the desktop's close reached.
         service->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0));
         return event.eventType;
     case DEV_KEYBOARD:

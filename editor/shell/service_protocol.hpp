@@ -334,6 +334,12 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
 
+// A new document window of service closes as the service's Resource Close takes it,
+// after the question whether to store it, also when the desktop closes it (F3, Alt+F4):
+// the desktop keeps it (OBJA_NO_CLOSE) and tells it (TWB_HandleDocumentEvent). Without a
+// service the desktop closes it.
+void TWB_CloseThroughService(UIW_WINDOW *document, UIW_WINDOW *service);
+
 // A new document window's place, in display coordinates: centred across the screen, and
 // just below the menu bar and the tool bars of its service when the service is shown
 // (else centred down the screen too), so that the service's tools stay in reach; moved up
@@ -355,9 +361,10 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
 // serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),
 // SYS_DETACH (the window's handling, then TWB_QUERY_CLEAR_OBJECT unless the exit is
 // confirmed), and its own commands TWB_CMD_DOCUMENT_STORE and _STORE_AS (the service is
-// sent Resource Store or Store As) and _CLOSE (the service is sent Resource Close for its
-// front document, this one: it asks about unstored changes and may delete the document,
-// so nothing of it is used after; without a service SYS_CLOSE at the back of the queue), and the Alt
+// sent Resource Store or Store As) and _CLOSE and the desktop's SYS_CLOSE (the service is
+// sent Resource Close for its front document, this one: it asks about unstored changes
+// and may delete the document, so nothing of it is used after; without a service _CLOSE
+// posts SYS_CLOSE at the back of the queue, and the desktop closes the window), and the Alt
 // keys: the document's own hot keys first, then TWB_ServiceMenuKey. The answer with
 // handled true; handled false for any other event.
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,

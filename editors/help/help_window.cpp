@@ -54,6 +54,7 @@ UIW_HELP_WINDOW::UIW_HELP_WINDOW(const TRV_ICHAR *name)
     TWB_NameDocument(this, name);
     ShowNumber();
     TWB_PlaceDocument(this, Editor());
+    TWB_CloseThroughService(this, Editor());
 }
 
 UI_WINDOW_OBJECT *UIW_HELP_WINDOW::Field(std::uint16_t numberId)

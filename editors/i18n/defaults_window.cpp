@@ -29,6 +29,7 @@ TWB_DEFAULTS_WINDOW::TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHA
     objectId = ID_DEFAULTS_WINDOW;
     TWB_NameDocument(this, name);
     TWB_PlaceDocument(this, TWB_FindService(ID_DEFAULTS_EDITOR));
+    TWB_CloseThroughService(this, TWB_FindService(ID_DEFAULTS_EDITOR));
 
     notebook = new UIW_NOTEBOOK();
     // The placeholder gives the notebook its place: the layout decides it, not the code.

@@ -674,7 +674,8 @@ TEST(EditorClosing, TheCloseButtonLeavesWhateverIsInFront)
 }
 
 // F3 and Alt+F4 close the window in front: a service other than the window editor goes
-// back to its icon, an edited window goes after the question whether to store it (No).
+// back to its icon, an edited window and a service's document go after the question
+// whether to store them (No).
 TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
 {
     struct CASE
@@ -683,6 +684,7 @@ TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
         int front;
         KEY key;
         std::uint16_t shift;
+        char menu = 0, item = 0; // the service's menu and item that make a document
     } cases[] = {
         {"F3, the image editor", 0, platform::KEY_F3, 0},
         {"Alt+F4, the image editor", 0, platform::KEY_F4, WITH_ALT},
@@ -690,13 +692,19 @@ TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
         {"F3, the internationalisation editor", 3, platform::KEY_F3, 0},
         {"F3, an edited window", EDITED_WINDOW, platform::KEY_F3, 0},
         {"Alt+F4, an edited window", EDITED_WINDOW, platform::KEY_F4, WITH_ALT},
+        {"F3, a bitmap", 0, platform::KEY_F3, 0, 'i', 'b'},
+        {"F3, a help context", 1, platform::KEY_F3, 0, 'r', 'n'},
+        {"Alt+F4, a message table", 2, platform::KEY_F4, WITH_ALT, 'r', 'n'},
+        {"F3, a locale", 3, platform::KEY_F3, 0, 'o', 'n'},
     };
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.what);
         EDITOR_RUN run(true);
         UI_WINDOW_OBJECT *closed = nullptr;
+        const bool asked = c.front == EDITED_WINDOW || c.menu;
         BringToFront(run, c.front);
+        if (c.menu) run.Then([&] { run.Type(c.menu, WITH_ALT).Type(c.item); });
         run.Then(
                [&]
                {
@@ -709,16 +717,18 @@ TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
             .Then(
                 [&]
                 {
-                    if (c.front != EDITED_WINDOW) return;
+                    if (!asked) return;
                     // The question whether to store it.
                     EXPECT_NE(Front(run), closed);
+                    const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
+                    EXPECT_NE(std::find(windows.begin(), windows.end(), closed), windows.end()) << "not yet closed";
                     run.Type('n');
                 })
             .Then(
                 [&]
                 {
                     const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
-                    if (c.front == EDITED_WINDOW)
+                    if (asked)
                         EXPECT_EQ(std::find(windows.begin(), windows.end(), closed), windows.end());
                     else
                         EXPECT_TRUE(closed->status & OBJS_MINIMIZED);

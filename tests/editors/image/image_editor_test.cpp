@@ -584,6 +584,28 @@ TEST_F(ImageEditor, APressOnTheCanvasRunsTheChosenToolWithTheButtonsColour)
     EXPECT_EQ(std::count(pixels, pixels + 256, 4), 256) << "the right button fills with the right colour";
 }
 
+// The desktop's close (F3) that comes while a tool follows the mouse leaves the window
+// the tool draws in; once the stroke is over the close asks whether to store the image.
+TEST_F(ImageEditor, TheCloseKeyWaitsForTheStrokeAndThenAsks)
+{
+    TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
+    TWB_IMAGE_CANVAS *canvas = window->zoomed;
+    canvas->region = {0, 0, 159, 159};
+    canvas->cellWidth = canvas->cellHeight = 10;
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+    answers = {MSGWIN_REPLY_NO, MSGWIN_REPLY_NO};
+    input->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, UI_POINT{5, 5}), POST_AT_BACK); // released
+    canvas->HandleEvent(UI_EVENT(DEV_MOUSE, 0x1100, UI_POINT{5, 5}));
+    EXPECT_TRUE(questions.empty()) << "nothing asked while the tool tracks";
+    ASSERT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), window);
+    DrainQueue(*input);
+
+    desktop->HandleEvent(UI_EVENT(SYS_CLOSE, 0));
+    EXPECT_EQ(questions.size(), 1u) << "asked after the stroke";
+    EXPECT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), nullptr);
+}
+
 TEST_F(ImageEditor, CutAndPasteMoveASelectionBetweenImageWindows)
 {
     TWB_IMAGE_WINDOW *from = NewImage(TWB_CMD_NEW_BITMAP);
