@@ -2,14 +2,13 @@
 // images, languages, locales), pressed as a user presses it: it goes as its editor's
 // Resource Close does, asking first whether to store the changes. Cancel keeps the
 // window, No drops it unstored, Yes stores it into the open file and closes it.
-#include "controls/button.hpp"
 #include "editor/services/directory_service.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editors/help/help_editor.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "editors/image/image_editor.hpp"
 #include "editors/message/message_editor.hpp"
-#include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +83,9 @@ protected:
         _fileModified = 0;
         return document;
     }
-    // Its Close button chosen, and the events that follows through the desktop.
     void PressClose(UIW_WINDOW *document)
     {
-        UIW_BUTTON *close = nullptr;
-        for (UI_LIST_NODE *node = document->first; node && !close; node = node->next)
-            if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
-                button && button->value == TWB_CMD_DOCUMENT_CLOSE)
-                close = button;
-        ASSERT_NE(close, nullptr);
-        close->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
-        for (int round = 0; round < 4; ++round)
-            for (const UI_EVENT &queued : DrainQueue(*input))
-                desktop->HandleEvent(queued);
+        ASSERT_TRUE(ChooseButton(*document, TWB_CMD_DOCUMENT_CLOSE, *desktop, *input));
     }
     bool Stored()
     {

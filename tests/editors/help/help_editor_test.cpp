@@ -93,17 +93,8 @@ TEST_F(HELP_EDITOR_TEST, TheContextWindowsCloseButtonClosesIt)
 {
     UIW_HELP_WINDOW *window = NewContext(u"T");
     ASSERT_NE(window, nullptr);
-    UIW_BUTTON *close = nullptr;
-    for (UI_LIST_NODE *node = window->first; node && !close; node = node->next)
-        if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
-            button && button->value == TWB_CMD_DOCUMENT_CLOSE)
-            close = button;
-    ASSERT_NE(close, nullptr);
     answers = {MSGWIN_REPLY_NO};
-    close->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
-    for (int round = 0; round < 4; ++round)
-        for (const UI_EVENT &queued : DrainQueue(*input))
-            desktop->HandleEvent(queued);
+    ASSERT_TRUE(ChooseButton(*window, TWB_CMD_DOCUMENT_CLOSE, *desktop, *input));
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(editor->FrontDocument(), nullptr);
 }
