@@ -113,15 +113,15 @@ EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text)
     return -1;
 }
 
-EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
-                               const std::u16string &fileName, const std::u16string &cause)
+EVENT_TYPE TWB_ReportRequestError(UIW_WINDOW *dialogService, std::int16_t request, const std::u16string &name,
+                                  const std::u16string &cause)
 {
-    if (directoryService && request != 0)
+    if (dialogService && request != 0)
     {
-        directoryService->Query(TWB_QUERY_SET_REQUEST, &request);
-        directoryService->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(fileName.c_str()));
+        dialogService->Query(TWB_QUERY_SET_REQUEST, &request);
+        dialogService->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(name.c_str()));
     }
-    return TWB_ReportTo(directoryService, cause);
+    return TWB_ReportTo(dialogService, cause);
 }
 
 std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause)

@@ -310,10 +310,17 @@ bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make
 // the answer of a command that failed.
 EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause = {});
 
-// The same for a command on a file that did not come through the file dialog (File Save):
-// the dialog takes request and the file's name first, so that its message fits.
-EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
-                               const std::u16string &fileName, const std::u16string &cause = {});
+// The same for a command that did not come through the dialog (File Save to the file
+// dialog; a resource's Store or Close to the storage dialog): the dialog takes request
+// and the name (the file's, the resource's) first, so that its message fits, whatever it
+// was asked last. Request 0 keeps the pending request.
+EVENT_TYPE TWB_ReportRequestError(UIW_WINDOW *dialogService, std::int16_t request, const std::u16string &name,
+                                  const std::u16string &cause = {});
+inline EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
+                                      const std::u16string &fileName, const std::u16string &cause = {})
+{
+    return TWB_ReportRequestError(directoryService, request, fileName, cause);
+}
 
 // A message followed by its cause as a sentence of its own: "The resource X cannot be
 // stored. The file is full." Without a cause, the message alone.

@@ -124,9 +124,10 @@ void UIW_HELP_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_
     }
     if (!file) return;
     auto *editor = dynamic_cast<TWB_HELP_EDITOR *>(Editor());
-    if (!editor || !editor->EnterResourceDirectory(file))
+    int failed = 0;
+    if (!editor || !editor->EnterResourceDirectory(file, &failed))
     {
-        if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
+        if (file->error == 0) file->error = static_cast<std::int16_t>(failed ? failed : int(TRV_ENOENT));
         return;
     }
     // The name is the string id as the window keeps it: a longer one was cut to fit. It

@@ -9,6 +9,7 @@
 #include "editors/image/image_editor.hpp"
 #include "editors/message/message_editor.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,30 @@ TEST_P(DocumentClose, TheWindowsCloseButtonAsksWhetherToStoreItsChanges)
     EXPECT_TRUE(Stored());
     EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
     EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+}
+
+// A store that came through no dialog (the window's Store, and Close answered Yes) into a
+// file with room for no more says which resource could not be stored and why, whatever
+// the storage dialog was last asked; the window stays open with its changes.
+TEST_P(DocumentClose, AStoreOrCloseIntoAFullFileSaysWhichAndWhy)
+{
+    UIW_WINDOW *document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    // The storage dialog last loaded another resource.
+    std::int16_t request = TWB_CMD_RESOURCE_LOAD;
+    service->Query(TWB_QUERY_SET_REQUEST, &request);
+    service->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"OTHER"));
+    UseEveryInode(*file);
+    for (EVENT_TYPE button : {TWB_CMD_DOCUMENT_STORE, TWB_CMD_DOCUMENT_CLOSE})
+    {
+        SCOPED_TRACE(button == TWB_CMD_DOCUMENT_STORE ? "Store" : "Close, Yes");
+        reports.clear();
+        answers = {MSGWIN_REPLY_YES};
+        ASSERT_TRUE(ChooseButton(*document, button, *desktop, *input));
+        EXPECT_EQ(reports, std::vector<std::u16string>{u"The resource SKETCH cannot be stored. The file is full."});
+        EXPECT_EQ(Document(), document);
+        EXPECT_EQ(file->error, 0);
+    }
 }
 
 UIW_WINDOW *MakeImageEditor()
