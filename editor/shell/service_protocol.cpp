@@ -76,16 +76,19 @@ const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object)
     return text ? text : u"";
 }
 
-bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make)
+bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make, int *failure)
 {
     if (file->ChangeDirectory(directory) == 0) return true;
+    int error = file->error;
     file->error = 0;
-    if (!make || file->MakeDirectory(directory) != 0 || file->ChangeDirectory(directory) != 0)
+    if (make)
     {
+        if (file->MakeDirectory(directory) == 0 && file->ChangeDirectory(directory) == 0) return true;
+        error = file->error;
         file->error = 0;
-        return false;
     }
-    return true;
+    if (failure) *failure = error;
+    return false;
 }
 
 EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause)
@@ -110,15 +113,15 @@ EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text)
     return -1;
 }
 
-EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
-                               const std::u16string &fileName, const std::u16string &cause)
+EVENT_TYPE TWB_ReportRequestError(UIW_WINDOW *dialogService, std::int16_t request, const std::u16string &name,
+                                  const std::u16string &cause)
 {
-    if (directoryService && request != 0)
+    if (dialogService && request != 0)
     {
-        directoryService->Query(TWB_QUERY_SET_REQUEST, &request);
-        directoryService->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(fileName.c_str()));
+        dialogService->Query(TWB_QUERY_SET_REQUEST, &request);
+        dialogService->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(name.c_str()));
     }
-    return TWB_ReportTo(directoryService, cause);
+    return TWB_ReportTo(dialogService, cause);
 }
 
 std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause)
@@ -458,6 +461,11 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
+void TWB_CloseThroughService(UIW_WINDOW *document, UIW_WINDOW *service)
+{
+    if (document && service) document->advancedFlags |= OBJA_NO_CLOSE;
+}
+
 void TWB_PlaceDocument(UIW_WINDOW *document, UIW_WINDOW *service)
 {
     const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
@@ -556,8 +564,18 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
                                           0));
         return event.eventType;
     case TWB_CMD_DOCUMENT_CLOSE:
-        if (UI_WINDOW_OBJECT::inputManager)
-            UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+    case SYS_CLOSE:
+        if (!service)
+        {
+            if (event.eventType == SYS_CLOSE) break;
+            if (UI_WINDOW_OBJECT::inputManager)
+                UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+            return event.eventType;
+        }
+        // The window's own Close is its service's Resource Close, which asks whether to
+        // store the changes rather than dropping them. That closes the service's front
+        // document: this one, which the button's event or the desktop's close reached.
+        service->HandleEvent(UI_EVENT(TWB_CMD_RESOURCE_CLOSE, 0));
         return event.eventType;
     case DEV_KEYBOARD:
     {

@@ -300,18 +300,27 @@ UI_DESKTOP *TWB_Desktop();
 const TRV_ICHAR *TWB_TextOf(UI_WINDOW_OBJECT *object);
 
 // Makes directory current in file, made first when it is missing and make is set. A
-// failure leaves the file's error word clear, so that the next operation starts clean.
-bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make = true);
+// failure leaves the file's error word clear, so that the next operation starts clean;
+// its cause (the error of the make, or of the change when nothing was made) goes to
+// failure when given.
+bool TWB_EnterDirectory(TRV_STORAGE *file, const TRV_ICHAR *directory, bool make = true, int *failure = nullptr);
 
 // Shows the error message of the pending request of a dialog service (event -1), with
 // the cause when one is given (TRV_ErrorWords); without the service, a beep. Always -1,
 // the answer of a command that failed.
 EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause = {});
 
-// The same for a command on a file that did not come through the file dialog (File Save):
-// the dialog takes request and the file's name first, so that its message fits.
-EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
-                               const std::u16string &fileName, const std::u16string &cause = {});
+// The same for a command that did not come through the dialog (File Save to the file
+// dialog; a resource's Store or Close to the storage dialog): the dialog takes request
+// and the name (the file's, the resource's) first, so that its message fits, whatever it
+// was asked last. Request 0 keeps the pending request.
+EVENT_TYPE TWB_ReportRequestError(UIW_WINDOW *dialogService, std::int16_t request, const std::u16string &name,
+                                  const std::u16string &cause = {});
+inline EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t request,
+                                      const std::u16string &fileName, const std::u16string &cause = {})
+{
+    return TWB_ReportRequestError(directoryService, request, fileName, cause);
+}
 
 // A message followed by its cause as a sentence of its own: "The resource X cannot be
 // stored. The file is full." Without a cause, the message alone.
@@ -331,6 +340,12 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // A new document window's name: name (null: the service manager's default object name)
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
+
+// A new document window of service closes as the service's Resource Close takes it,
+// after the question whether to store it, also when the desktop closes it (F3, Alt+F4):
+// the desktop keeps it (OBJA_NO_CLOSE) and tells it (TWB_HandleDocumentEvent). Without a
+// service the desktop closes it.
+void TWB_CloseThroughService(UIW_WINDOW *document, UIW_WINDOW *service);
 
 // A new document window's place, in display coordinates: centred across the screen, and
 // just below the menu bar and the tool bars of its service when the service is shown
@@ -353,9 +368,12 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
 // serviceFile, then the service is sent TWB_QUERY_SELECT_OBJECT with the document),
 // SYS_DETACH (the window's handling, then TWB_QUERY_CLEAR_OBJECT unless the exit is
 // confirmed), and its own commands TWB_CMD_DOCUMENT_STORE and _STORE_AS (the service is
-// sent Resource Store or Store As) and _CLOSE (SYS_CLOSE at the back of the queue), and
-// the Alt keys: the document's own hot keys first, then TWB_ServiceMenuKey. The
-// answer with handled true; handled false for any other event.
+// sent Resource Store or Store As) and _CLOSE and the desktop's SYS_CLOSE (the service is
+// sent Resource Close for its front document, this one: it asks about unstored changes
+// and may delete the document, so nothing of it is used after; without a service _CLOSE
+// posts SYS_CLOSE at the back of the queue, and the desktop closes the window), and the Alt
+// keys: the document's own hot keys first, then TWB_ServiceMenuKey. The answer with
+// handled true; handled false for any other event.
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled);
 

@@ -180,7 +180,8 @@ public:
     EVENT_TYPE EditForward(const UI_EVENT &event);
     // The help contexts of object and its members renumbered into destination's
     // "~UI_HELP", each used topic copied from source's under the name a help window
-    // holds (export and import).
+    // holds (export and import): under the next free number, or, over a context of that
+    // name, under the number the destination's objects already name it by.
     static void CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *destination, UI_WINDOW_OBJECT *object);
     // Before an object the editor deletes goes.
     void ObjectGoing(UI_WINDOW_OBJECT *object);

@@ -254,6 +254,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceClose(const UI_EVENT &event)
         TWB_WAIT_POINTER wait;
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
+        // What was written is in the open file only: it is saved with it.
+        _fileModified = 1;
         // A window that could not be stored stays open with its changes.
         if (const int failed = file->error)
         {
@@ -280,8 +282,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
         TRV_STORAGE *file = OpenFile();
         if (!file) return ErrorTo(directoryService);
         TWB_WAIT_POINTER wait;
+        const int failed = StoreEditWindows(file);
+        _fileModified = 1;
         // None is closed unless all were stored: a failure leaves every window open.
-        if (const int failed = StoreEditWindows(file))
+        if (failed)
         {
             ReportNotStored(front, failed, file);
             return -1;
@@ -560,7 +564,10 @@ void TWB_WINDOW_EDITOR::CopyHelpContexts(TRV_STORAGE_VIEW *source, TRV_STORAGE *
                 if (written == held) number = at;
             if (number == 0)
             {
-                number = ++helpNext;
+                // A context the destination has under the name is replaced and keeps its
+                // number: the destination's own objects name it by that number.
+                number = TWB_HelpContextNumber(destination, held.c_str());
+                if (number == 0) number = ++helpNext;
                 TRV_STORED_OBJECT_VIEW from(source, name.c_str());
                 TRV_STORED_OBJECT to(destination, held.c_str(), static_cast<std::uint16_t>(number),
                                      TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);

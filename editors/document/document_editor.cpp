@@ -183,17 +183,10 @@ std::u16string TWB_DOCUMENT_EDITOR::FileNamePart(const TRV_STORAGE *file)
     return TRV_STORAGE_VIEW::SplitName(TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName())).fileName;
 }
 
-bool TWB_DOCUMENT_EDITOR::EnterResourceDirectory(TRV_STORAGE *file) const
+bool TWB_DOCUMENT_EDITOR::EnterResourceDirectory(TRV_STORAGE *file, int *failure) const
 {
     const std::u16string path = u"~" + resourceDirectory.substr(resourceDirectory.starts_with(u"~") ? 1 : 0);
-    if (file->ChangeDirectory(path.c_str()) == 0) return true;
-    file->error = 0;
-    if (file->MakeDirectory(path.c_str()) != 0 || file->ChangeDirectory(path.c_str()) != 0)
-    {
-        file->error = 0;
-        return false;
-    }
-    return true;
+    return TWB_EnterDirectory(file, path.c_str(), true, failure);
 }
 
 void TWB_DOCUMENT_EDITOR::ReportToDirectory(std::int16_t request, const std::u16string &cause) const
@@ -485,10 +478,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResource(const UI_EVENT &event)
         ReportToStorage();
         return -1;
     }
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
     // The name is copied: writing renames the window.
     const std::u16string name = StringIdOf(document);
-    StoreResourceAs(NamedEvent(-TWB_CMD_RESOURCE_STORE_AS, name.c_str()));
-    return event.eventType;
+    return StoreDocument(document, name, file, TWB_CMD_RESOURCE_STORE) ? event.eventType : -1;
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
@@ -503,18 +497,22 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
         ReportToStorage();
         return -1;
     }
-    const std::u16string copy = name;
+    // The dialog that gave the name holds the request its message is about.
+    return StoreDocument(document, name, file, 0) ? event.eventType : -1;
+}
+
+bool TWB_DOCUMENT_EDITOR::StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file,
+                                        std::int16_t request)
+{
     TWB_WAIT_POINTER wait;
-    const int result = WriteDocument(document, copy.c_str(), file);
+    const int result = WriteDocument(document, name.c_str(), file);
+    // What was written is in the open file only: it is saved with it.
     _fileModified = 1;
-    if (result != 0)
-    {
-        const int failed = file->error;
-        file->error = 0;
-        ReportToStorage(failed ? TRV_ErrorWords(failed, file) : std::u16string());
-        return -1;
-    }
-    return event.eventType;
+    if (result == 0) return true;
+    const int failed = file->error;
+    file->error = 0;
+    TWB_ReportRequestError(storage, request, name, failed ? TRV_ErrorWords(failed, file) : std::u16string());
+    return false;
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::DeleteResource(const UI_EVENT &event)
@@ -553,19 +551,10 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
     {
         TRV_STORAGE *file = FileOrReport();
         if (!file) return -1;
-        TWB_WAIT_POINTER wait;
+        // A window that could not be written stays open with its changes; the message
+        // names it.
         for (UIW_WINDOW *document : documents)
-        {
-            // A window that could not be written stays open with its changes.
-            if (WriteDocument(document, nullptr, file) != 0)
-            {
-                const int failed = file->error;
-                file->error = 0;
-                ReportToStorage(failed ? TRV_ErrorWords(failed, file) : std::u16string());
-                return -1;
-            }
-            _fileModified = 1;
-        }
+            if (!StoreDocument(document, StringIdOf(document), file, TWB_CMD_RESOURCE_STORE)) return -1;
     }
     for (UIW_WINDOW *document : documents)
         RemoveDocument(document);

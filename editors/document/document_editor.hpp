@@ -92,7 +92,7 @@ public:
     virtual int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
     // After every document was written and before the commit of a save (the help
     // editor's constants): false when what it writes could not be written, and the save
-    // then fails.
+    // then fails, saying why when the file's error word holds the cause.
     virtual bool BeforeCommit(TRV_STORAGE *file)
     {
         (void)file;
@@ -172,8 +172,9 @@ public:
     UIW_WINDOW *FrontDocument() const;
     // The file's name without its directory, as the host has it.
     static std::u16string FileNamePart(const TRV_STORAGE *file);
-    // The file's current directory becomes the resource directory (made when missing).
-    bool EnterResourceDirectory(TRV_STORAGE *file) const;
+    // The file's current directory becomes the resource directory (made when missing);
+    // the cause of a failure goes to failure when given (TWB_EnterDirectory).
+    bool EnterResourceDirectory(TRV_STORAGE *file, int *failure = nullptr) const;
     // Event -1 to the directory service (for request, whose error it then shows) or to
     // the storage service; a beep without the service. cause, when given, is said after
     // the message (TRV_ErrorWords).
@@ -214,6 +215,10 @@ private:
     // A save of file that did not reach the disk, for the cause error: reported, the
     // changes kept, the exit stopped.
     EVENT_TYPE SaveFailed(std::int16_t request, TRV_STORAGE *file, int error);
+    // Writes document into file under name, the file then marked changed: true when it
+    // was written; else the failure is reported by the storage dialog, for request (0:
+    // the request it holds, when it gave the name) and name, with its cause.
+    bool StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
     void RemoveDocument(UIW_WINDOW *document);

@@ -268,12 +268,16 @@ EVENT_TYPE ExportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_
     if (!TWB_EnterDirectory(target, HELP_DIRECTORY, true)) return TWB_ReportTo(request.editor->storage);
     const std::u16string held = TWB_HelpContextName(request.name);
     if (!ConfirmedContext(request, target, held)) return 0;
-    const std::uint16_t highest = HighestContext(target);
-    if (highest > helpExportCounter) helpExportCounter = highest;
-    if (helpExportCounter == 0xFFFF) return TWB_ReportTo(request.editor->storage);
-    ++helpExportCounter;
-    if (!CopyObject(source, target, request.name, held.c_str(), helpExportCounter))
-        return TWB_ReportTo(request.editor->storage);
+    // A context replaced keeps its number: the target's objects name it by it.
+    std::uint16_t number = TWB_HelpContextNumber(target, held.c_str());
+    if (number == 0)
+    {
+        const std::uint16_t highest = HighestContext(target);
+        if (highest > helpExportCounter) helpExportCounter = highest;
+        if (helpExportCounter == 0xFFFF) return TWB_ReportTo(request.editor->storage);
+        number = ++helpExportCounter;
+    }
+    if (!CopyObject(source, target, request.name, held.c_str(), number)) return TWB_ReportTo(request.editor->storage);
     return request.answer ? request.answer->eventType : 0;
 }
 
@@ -345,18 +349,22 @@ EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_S
         other->error = 0;
         if (probe.error != 0) return TWB_ReportTo(storage);
     }
-    // The help editor hands out the numbers; its count goes past every number the
+    // A context replaced keeps its number: the destination's objects name it by it. A
+    // new one is numbered by the help editor, whose count goes past every number the
     // destination has, so that none is given twice.
-    const std::uint16_t highest = HighestContext(destination);
-    std::uint16_t number = 0;
-    if (request.editor->nextHelpContext)
+    std::uint16_t number = TWB_HelpContextNumber(destination, held.c_str());
+    if (number == 0)
     {
-        do
-            number = request.editor->nextHelpContext();
-        while (number != 0 && number <= highest);
+        const std::uint16_t highest = HighestContext(destination);
+        if (request.editor->nextHelpContext)
+        {
+            do
+                number = request.editor->nextHelpContext();
+            while (number != 0 && number <= highest);
+        }
+        else if (highest != 0xFFFF)
+            number = static_cast<std::uint16_t>(highest + 1);
     }
-    else if (highest != 0xFFFF)
-        number = static_cast<std::uint16_t>(highest + 1);
     if (number == 0) return TWB_ReportTo(storage);
     if (!CopyObject(other, destination, request.name, held.c_str(), number)) return TWB_ReportTo(storage);
     _fileModified = 1;

@@ -27,6 +27,8 @@
 #include "editor/shell/service_manager.hpp"
 #include "editors/exchange/exchange_flow.hpp"
 #include "editors/help/help_window.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -172,7 +174,8 @@ EVENT_TYPE TWB_HELP_EDITOR::HandleEvent(const UI_EVENT &event)
 // Export and import
 // ---------------------------------------------------------------------------------------
 
-// Help contexts are numbered anew in the receiving file.
+// A new help context is numbered anew in the receiving file; one that replaces a context
+// of its name keeps that one's number.
 TWB_EXCHANGE_EDITOR TWB_HELP_EDITOR::Exchange()
 {
     TWB_EXCHANGE_EDITOR exchange = ExchangeOf(TWB_EXCHANGE_HELP);
@@ -194,7 +197,10 @@ UIW_WINDOW *TWB_HELP_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *
 bool TWB_HELP_EDITOR::BeforeCommit(TRV_STORAGE *file)
 {
     std::vector<std::u16string> refused;
-    const bool written = WriteHelpConstants(file, refused);
+    int failed = 0;
+    const bool written = WriteHelpConstants(file, refused, failed);
+    // The save that fails says why.
+    if (!written) file->error = static_cast<std::int16_t>(failed);
     if (!refused.empty())
     {
         std::u16string names;
@@ -247,16 +253,20 @@ std::uint16_t TWB_HELP_EDITOR::NextHelpContext()
     return ++highestContext;
 }
 
-bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused)
+bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed)
 {
     if (!file) return true;
     const TRV_ICHAR *objectName = Message(MSG_CONSTANTS_NAME);
-    if (!objectName[0] || !TWB_EnterDirectory(file, HPP_DIRECTORY)) return false;
-    bool written = true;
+    if (!objectName[0]) return false;
+    if (!TWB_EnterDirectory(file, HPP_DIRECTORY, true, &failed)) return false;
+    // The first failure is the cause; what follows it is its consequence.
+    auto failure = [&](int error) {
+        if (!failed) failed = error ? error : int(TRV_EIO);
+    };
     {
         TRV_STORED_OBJECT constants(file, objectName, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
-        written = constants.error == 0;
-        if (written && file->ChangeDirectory(HELP_DIRECTORY) == 0)
+        if (constants.error != 0) failure(constants.error);
+        if (!failed && file->ChangeDirectory(HELP_DIRECTORY) == 0)
         {
             for (const std::u16string &name : EntryNames(file))
             {
@@ -264,17 +274,19 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16
                 if (context.error != 0) continue;
                 const std::u16string title = TWB_ReadHelpBody(context, CONSTANT_TITLE_LIMIT);
                 const std::u16string line = TWB_HelpConstant(messages, name, context.objectId, title, refused);
-                if (!line.empty() && constants.WriteText(line.c_str()) < 0) written = false;
+                if (!failed && !line.empty() && constants.WriteText(line.c_str()) < 0)
+                    failure(constants.error ? constants.error : file->error);
             }
         }
+        // A context that cannot be read is left out; the directory, missing, has none.
         file->error = 0;
-        if (written && constants.WriteText(u"") < 0) written = false;
-        if (constants.error != 0) written = false;
+        if (!failed && constants.WriteText(u"") < 0) failure(constants.error ? constants.error : file->error);
+        if (constants.error != 0) failure(constants.error);
     }
-    if (file->error != 0) written = false;
+    if (file->error != 0) failure(file->error);
     file->error = 0;
     if (file->ChangeDirectory(HELP_DIRECTORY) != 0) file->error = 0;
-    return written;
+    return !failed;
 }
 
 bool TWB_HELP_EDITOR::WriteHelpConstants()
@@ -282,7 +294,9 @@ bool TWB_HELP_EDITOR::WriteHelpConstants()
     TRV_STORAGE *file = File();
     if (!file) return true;
     if (BeforeCommit(file)) return true;
-    Report(Message(MSG_NOT_WRITTEN));
+    const int failed = file->error;
+    file->error = 0;
+    Report(TWB_WithCause(Message(MSG_NOT_WRITTEN), failed ? TRV_ErrorWords(failed, file).c_str() : nullptr).c_str());
     return false;
 }
 

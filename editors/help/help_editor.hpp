@@ -42,14 +42,14 @@ public:
     // document editor's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
-    // [SECTION] Export and import: help contexts, numbered anew where they go
+    // [SECTION] Export and import: help contexts, new ones numbered anew where they go
     TWB_EXCHANGE_EDITOR Exchange() override;
 
     // [SECTION] The hooks
     const TWB_COMMAND_ENTRY *CommandTable() const override;
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     // The constants, after the contexts: false (and nothing committed) when they could
-    // not be written.
+    // not be written, the file's error word then holding why.
     bool BeforeCommit(TRV_STORAGE *file) override;
     // New and Open count the numbers again from the new file.
     void FileReplaced() override;
@@ -63,9 +63,10 @@ public:
     // Writes the constants object of file ("~UI_HPP", message MSG_CONSTANTS_NAME): one
     // line per context of "~UI_HELP" whose name is a C identifier, in directory order,
     // then the empty string. The current directory is "~UI_HELP" afterwards. Names that
-    // are no identifiers go to refused. false when the object could not be written (the
-    // file's error word is cleared again).
-    bool WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused);
+    // are no identifiers go to refused. false when the object could not be written, with
+    // the error of its first failure in failed (0 when none is known); the file's error
+    // word is cleared again.
+    bool WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed);
     // The same on the open file, with the refused names and a failure reported. Nothing
     // without a file (true).
     bool WriteHelpConstants();

@@ -54,6 +54,7 @@ UIW_HELP_WINDOW::UIW_HELP_WINDOW(const TRV_ICHAR *name)
     TWB_NameDocument(this, name);
     ShowNumber();
     TWB_PlaceDocument(this, Editor());
+    TWB_CloseThroughService(this, Editor());
 }
 
 UI_WINDOW_OBJECT *UIW_HELP_WINDOW::Field(std::uint16_t numberId)
@@ -123,9 +124,10 @@ void UIW_HELP_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_
     }
     if (!file) return;
     auto *editor = dynamic_cast<TWB_HELP_EDITOR *>(Editor());
-    if (!editor || !editor->EnterResourceDirectory(file))
+    int failed = 0;
+    if (!editor || !editor->EnterResourceDirectory(file, &failed))
     {
-        if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
+        if (file->error == 0) file->error = static_cast<std::int16_t>(failed ? failed : int(TRV_ENOENT));
         return;
     }
     // The name is the string id as the window keeps it: a longer one was cut to fit. It
@@ -182,4 +184,15 @@ std::u16string TWB_ReadHelpBody(TRV_STORED_OBJECT_VIEW &object, int limit)
 std::u16string TWB_HelpContextName(std::u16string_view name)
 {
     return std::u16string(name.substr(0, TWB_HELP_NAME_LIMIT));
+}
+
+std::uint16_t TWB_HelpContextNumber(TRV_STORAGE_VIEW *file, const TRV_ICHAR *name)
+{
+    std::uint16_t number = 0;
+    {
+        TRV_STORED_OBJECT_VIEW context(file, name);
+        if (context.error == 0) number = context.objectId;
+    }
+    file->error = 0;
+    return number;
 }

@@ -10,7 +10,7 @@
 //
 // Sections:
 //   UIW_HELP_WINDOW  construction, the overridden operations, fields
-//   Records          TWB_ReadHelpBody, TWB_HelpContextName
+//   Records          TWB_ReadHelpBody, TWB_HelpContextName, TWB_HelpContextNumber
 //
 // Sources: help_window.cpp.
 #pragma once
@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+class TRV_STORAGE_VIEW;
 class TRV_STORED_OBJECT_VIEW;
 
 class UIW_HELP_WINDOW : public UIW_WINDOW
@@ -76,6 +77,11 @@ inline constexpr int TWB_HELP_TEXT_LIMIT = 32767;
 // its name.
 inline constexpr int TWB_HELP_NAME_LIMIT = UI_WINDOW_OBJECT::STRING_ID_SIZE - 1;
 std::u16string TWB_HelpContextName(std::u16string_view name);
+
+// The number of the context name in file's current directory ("~UI_HELP"), or 0 when it
+// has none; the file's error word stays clear. A context copied over one of the same name
+// takes this number, by which the file's own objects name it.
+std::uint16_t TWB_HelpContextNumber(TRV_STORAGE_VIEW *file, const TRV_ICHAR *name);
 
 // The next stored string of object, at most TWB_HELP_TEXT_LIMIT characters (a longer one
 // is cut); empty when there is none.

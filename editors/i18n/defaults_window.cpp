@@ -29,6 +29,7 @@ TWB_DEFAULTS_WINDOW::TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHA
     objectId = ID_DEFAULTS_WINDOW;
     TWB_NameDocument(this, name);
     TWB_PlaceDocument(this, TWB_FindService(ID_DEFAULTS_EDITOR));
+    TWB_CloseThroughService(this, TWB_FindService(ID_DEFAULTS_EDITOR));
 
     notebook = new UIW_NOTEBOOK();
     // The placeholder gives the notebook its place: the layout decides it, not the code.
@@ -127,19 +128,17 @@ EVENT_TYPE TWB_DEFAULTS_WINDOW::HandleEvent(const UI_EVENT &event)
 bool TWB_EnterI18nDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *type, const TRV_ICHAR *name, bool create)
 {
     if (!storage || !name || !name[0]) return false;
-    if (TRV_INTERNATIONAL::MakeTypeDirectory(storage, type, create ? 1 : 0) != 0)
-    {
-        storage->error = 0;
+    // A reader goes on clean; a writer is told why it cannot write.
+    auto failed = [&] {
+        if (!create) storage->error = 0;
         return false;
-    }
+    };
+    if (TRV_INTERNATIONAL::MakeTypeDirectory(storage, type, create ? 1 : 0) != 0) return failed();
     if (storage->ChangeDirectory(name) == 0) return true;
     storage->error = 0;
     auto *writable = dynamic_cast<TRV_STORAGE *>(storage);
     if (!create || !writable || writable->MakeDirectory(name) != 0 || storage->ChangeDirectory(name) != 0)
-    {
-        storage->error = 0;
-        return false;
-    }
+        return failed();
     return true;
 }
 

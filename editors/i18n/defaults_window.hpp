@@ -60,7 +60,8 @@ private:
 };
 
 // Enters the directory name under ~TRV_INTERNATIONAL~typeName of storage, made first with
-// create; false (the error cleared) when it is not there or cannot be made.
+// create; false when it is not there or cannot be made: without create the error cleared,
+// with it the cause left in the storage's error word for the writer to report.
 bool TWB_EnterI18nDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *typeName, const TRV_ICHAR *name,
                             bool create);
 // A copy of text (null: of the empty text), allocated with new[].

@@ -25,7 +25,8 @@ namespace
 
 constexpr std::int16_t TRANSPARENT = 255;
 constexpr std::int16_t DEFAULT_SCREEN_COLOUR = 7; // without an editor to ask
-constexpr std::uint16_t TRACKING_FLAG = 0x0200;   // on the root window while a tool tracks
+// On the root window while a tool tracks: the desktop keeps it (OBJA_NO_CLOSE).
+constexpr std::uint16_t TRACKING_FLAG = 0x0200;
 
 std::int16_t Word(int value)
 {
@@ -205,6 +206,7 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
     if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
     const std::uint16_t savedAdvanced = root ? root->advancedFlags : 0;
     if (root) root->advancedFlags |= TRACKING_FLAG;
+    tracking = 1;
 
     UI_EVENT event = start;
     EVENT_TYPE ccode = 0;
@@ -255,7 +257,10 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
     }
 
     if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
-    if (root) root->advancedFlags = static_cast<std::uint16_t>(savedAdvanced & ~TRACKING_FLAG);
+    tracking = 0;
+    // A window kept by the desktop before (a document, which closes through its service)
+    // stays so.
+    if (root) root->advancedFlags = savedAdvanced;
     return ccode;
 }
 

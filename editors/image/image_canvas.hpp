@@ -234,6 +234,7 @@ public:
     std::int16_t filled = 0;                 // the current rubber-band shape is filled
     std::int16_t penColor = 0;               // colour the current stroke paints (0-15 or 255)
     std::int16_t busy = 0;                   // 1 while a tool draws
+    std::int16_t tracking = 0;               // 1 while a tool follows the mouse: its window stays
     UI_WINDOW_OBJECT *imageEditor = nullptr; // the image editor service (found at construction)
     FORMAT_OPERATION importOperation = nullptr;
     FORMAT_OPERATION exportOperation = nullptr;

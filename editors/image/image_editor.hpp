@@ -153,9 +153,14 @@ private:
     // command may go on (No, or Yes and the file saved).
     bool ChangesHandled();
     // Every image window of the desktop written into file under its name: 0, or the
-    // error of the first that failed (the others are written all the same). The file's
-    // error is clear afterwards.
-    static int WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file);
+    // error of the first that failed (the others are written all the same), whose name
+    // goes to failedName when given. The file's error is clear afterwards.
+    static int WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file,
+                                 std::u16string *failedName = nullptr);
+    // Writes window into file under name, the file then marked changed: true when it was
+    // written; else the storage dialog reports the failure with its cause, for request
+    // (0: the request it holds, when it gave the name) and name.
+    bool StoreWindow(TWB_IMAGE_WINDOW *window, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
     void RetitleAfterFileChange(TRV_STORAGE *file);
     // Event -1 to service, which shows its error message, followed by cause when one is
     // given: -1, the answer of a command that failed.

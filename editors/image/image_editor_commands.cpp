@@ -181,17 +181,38 @@ EVENT_TYPE TWB_IMAGE_EDITOR::Report(std::int16_t number, const TRV_ICHAR *expect
     return TWB_ShowReport(text);
 }
 
-int TWB_IMAGE_EDITOR::WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file)
+int TWB_IMAGE_EDITOR::WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file,
+                                        std::u16string *failedName)
 {
     int failed = 0;
     for (TWB_IMAGE_WINDOW *window : windows)
     {
         file->error = 0;
         if (window->WriteObject(nullptr, file) != 0 && !failed)
+        {
             failed = file->error ? file->error : int(TRV_EIO);
+            if (failedName) *failedName = window->stringId;
+        }
     }
     file->error = 0;
     return failed;
+}
+
+bool TWB_IMAGE_EDITOR::StoreWindow(TWB_IMAGE_WINDOW *window, const std::u16string &name, TRV_STORAGE *file,
+                                   std::int16_t request)
+{
+    TWB_WAIT_POINTER wait;
+    file->error = 0;
+    const bool written = window->WriteObject(name.c_str(), file) == 0;
+    const int failed = file->error;
+    file->error = 0;
+    if (!written)
+    {
+        TWB_ReportRequestError(storageService, request, name, TRV_ErrorWords(failed ? failed : TRV_EIO, file));
+        return false;
+    }
+    _fileModified = 1;
+    return true;
 }
 
 EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed(TRV_STORAGE *file, int error, std::int16_t request)
@@ -398,10 +419,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::StoreImage(const UI_EVENT &event)
 {
     TWB_IMAGE_WINDOW *window = CurrentImageWindow();
     if (!window) return ShowError(storageService);
-    UI_EVENT store(-TWB_CMD_RESOURCE_STORE_AS, 0);
-    store.detail.payload = const_cast<TRV_ICHAR *>(window->stringId);
-    StoreImageAs(store);
-    return event.eventType;
+    TRV_STORAGE *file = OpenFile();
+    if (!file) return ShowError(directoryService);
+    // Under its own name, which writing may rename: a copy.
+    const std::u16string name = window->stringId;
+    return StoreWindow(window, name, file, TWB_CMD_RESOURCE_STORE) ? event.eventType : -1;
 }
 
 EVENT_TYPE TWB_IMAGE_EDITOR::StoreImageAs(const UI_EVENT &event)
@@ -412,16 +434,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::StoreImageAs(const UI_EVENT &event)
     if (!file) return ShowError(directoryService);
     TWB_IMAGE_WINDOW *window = CurrentImageWindow();
     if (!window) return ShowError(storageService);
-    TWB_WAIT_POINTER wait;
-    // The window may be renamed by it: the name is the dialog's or the window's own.
-    const std::u16string kept = name;
-    file->error = 0;
-    const bool written = window->WriteObject(kept.c_str(), file) == 0;
-    const int failed = file->error;
-    file->error = 0;
-    if (!written) return ShowError(storageService, TRV_ErrorWords(failed ? failed : TRV_EIO, file));
-    _fileModified = 1;
-    return event.eventType;
+    // The dialog that gave the name holds the request its message is about.
+    return StoreWindow(window, name, file, 0) ? event.eventType : -1;
 }
 
 EVENT_TYPE TWB_IMAGE_EDITOR::DeleteImage(const UI_EVENT &event)
@@ -448,10 +462,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseImage(const UI_EVENT &event)
     if (answer == MSGWIN_REPLY_YES)
         if (TRV_STORAGE *file = OpenFile())
         {
-            TWB_WAIT_POINTER wait;
             // An image that could not be stored stays open with its changes.
-            if (const int failed = WriteImageWindows({window}, file))
-                return ShowError(storageService, TRV_ErrorWords(failed, file));
+            const std::u16string name = window->stringId;
+            if (!StoreWindow(window, name, file, TWB_CMD_RESOURCE_STORE)) return -1;
         }
     RemoveImageWindow(window);
     UpdateAvailability(nullptr);
@@ -468,9 +481,14 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseAllImages(const UI_EVENT &event)
         if (TRV_STORAGE *file = OpenFile())
         {
             TWB_WAIT_POINTER wait;
+            std::u16string failedName;
+            const int failed = WriteImageWindows(windows, file, &failedName);
+            // What was written is in the open file only: it is saved with it.
+            _fileModified = 1;
             // None is closed unless all were stored.
-            if (const int failed = WriteImageWindows(windows, file))
-                return ShowError(storageService, TRV_ErrorWords(failed, file));
+            if (failed)
+                return TWB_ReportRequestError(storageService, TWB_CMD_RESOURCE_STORE, failedName,
+                                              TRV_ErrorWords(failed, file));
         }
     for (TWB_IMAGE_WINDOW *window : windows)
         RemoveImageWindow(window);

@@ -53,6 +53,7 @@ TWB_IMAGE_WINDOW::TWB_IMAGE_WINDOW(const TRV_ICHAR *name, std::uint16_t newImage
     SetStringId(own);
     UIW_WINDOW::Query(QUERY_SET_TEXT, stringId);
     TWB_PlaceDocument(this, Editor());
+    TWB_CloseThroughService(this, Editor());
 
     const std::int16_t side = (imageFlags & IMF_ICON) ? 32 : 16;
     auto *pixels = new std::uint8_t[static_cast<std::size_t>(side) * side];
@@ -200,6 +201,8 @@ EVENT_TYPE TWB_IMAGE_WINDOW::HandleEvent(const UI_EVENT &event)
         break;
     }
     if (ccode >= TWB_CMD_EDIT_OBJECT && ccode <= TWB_CMD_EDIT_UNGROUP) return zoomed->HandleEvent(event);
+    // A tool following the mouse on the canvas runs in this window: it is not closed under it.
+    if ((ccode == SYS_CLOSE || ccode == TWB_CMD_DOCUMENT_CLOSE) && zoomed->tracking) return ccode;
     bool handled = false;
     const EVENT_TYPE answer =
         TWB_HandleDocumentEvent(this, editor, TWB_IMAGE_EDITOR::serviceFileCache, event, handled);

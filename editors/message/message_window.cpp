@@ -156,6 +156,7 @@ UIW_MESSAGE_WINDOW::UIW_MESSAGE_WINDOW(const TRV_ICHAR *name)
     objectId = TWB_ID_MESSAGE_WINDOW;
     TWB_NameDocument(this, name);
     TWB_PlaceDocument(this, Editor());
+    TWB_CloseThroughService(this, Editor());
     list = TWB_SERVICE_MANAGER::ReplaceWithItemList(this, LIST_FIELD);
 }
 

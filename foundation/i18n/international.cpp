@@ -25,13 +25,15 @@ TRV_INTERNATIONAL *AsInternational(UI_LIST_NODE *node)
     return static_cast<TRV_INTERNATIONAL *>(node);
 }
 
-// Makes a directory that may exist already: an existing one is kept, and the refusal to
-// make it again leaves no error behind. An error the storage had before is kept.
-void MakeDirectoryKept(TRV_STORAGE *storage, const TRV_ICHAR *path)
+// Enters a directory that may exist already, made first when it is missing: false when
+// it cannot be entered, the cause in the storage's error word (the make's when making it
+// failed: a full file says so). An error the storage had before is kept.
+bool EnterMade(TRV_STORAGE *storage, const TRV_ICHAR *path)
 {
-    if (storage->error != 0) return;
-    storage->MakeDirectory(path);
+    if (storage->error != 0) return false;
+    if (storage->ChangeDirectory(path) == 0) return true;
     storage->error = 0;
+    return storage->MakeDirectory(path) == 0 && storage->ChangeDirectory(path) == 0;
 }
 
 } // namespace
@@ -100,10 +102,7 @@ std::int16_t TRV_INTERNATIONAL::MakeTypeDirectory(TRV_STORAGE_VIEW *storage, con
     {
         auto *writable = dynamic_cast<TRV_STORAGE *>(storage);
         if (!writable || writable->error != 0) return 1;
-        MakeDirectoryKept(writable, ROOT_DIRECTORY);
-        if (writable->ChangeDirectory(ROOT_DIRECTORY) != 0) return 1;
-        MakeDirectoryKept(writable, typeName);
-        return writable->ChangeDirectory(typeName) == 0 ? 0 : 1;
+        return EnterMade(writable, ROOT_DIRECTORY) && EnterMade(writable, typeName) ? 0 : 1;
     }
     if (storage->ChangeDirectory(ROOT_DIRECTORY) != 0) return 1;
     return storage->ChangeDirectory(typeName) == 0 ? 0 : 1;
@@ -155,8 +154,7 @@ std::int16_t TRV_INTERNATIONAL::WriteToI18nFile(TRV_STORAGE *storage, TRV_STORED
         error = TRV_EINVAL;
         return error;
     }
-    MakeDirectoryKept(writable, name);
-    if (writable->ChangeDirectory(name) != 0)
+    if (!EnterMade(writable, name))
     {
         error = writable->error != 0 ? writable->error : static_cast<std::int16_t>(TRV_EACCES);
         return error;

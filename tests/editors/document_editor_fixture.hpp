@@ -1,9 +1,11 @@
 // What the document editors' tests share: the storage and directory services under the
 // service manager on a text screen (storage_fixture.hpp), the editor's own windows'
 // files beside them, the editor made as the shell makes it, its commands sent with
-// their payload, and its file opened under a name of its own, so that a save commits.
+// their payload, and its file opened under a name of its own, so that a save commits;
+// and a document window's button chosen as a user chooses it.
 #pragma once
 
+#include "controls/button.hpp"
 #include "editor/services/directory_service.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "tests/editor/services/storage_fixture.hpp"
@@ -11,6 +13,23 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// The button of window whose value is value, chosen as a user chooses it, and the events
+// that follow handed through the desktop. False when the window has no such button.
+inline bool ChooseButton(UIW_WINDOW &window, EVENT_TYPE value, UI_DESKTOP &desktop, UI_INPUT_MANAGER &input)
+{
+    UIW_BUTTON *chosen = nullptr;
+    for (UI_LIST_NODE *node = window.first; node && !chosen; node = node->next)
+        if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            button && button->value == value)
+            chosen = button;
+    if (!chosen) return false;
+    chosen->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    for (int round = 0; round < 4; ++round)
+        for (const UI_EVENT &queued : DrainQueue(input))
+            desktop.HandleEvent(queued);
+    return true;
+}
 
 template <typename EDITOR> class DOCUMENT_EDITOR_TEST : public storage_fixture::STORAGE_SERVICE_TEST
 {

@@ -10,6 +10,7 @@
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "editors/message/message_window.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/desktop.hpp"
@@ -314,6 +315,42 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
                     });
             run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
         }
+}
+
+// The headings of a message table's columns stand over the columns: the number, the name
+// and the text of each row begin where the heading's words do, on both displays.
+TEST(EditorDocuments, TheMessageTablesHeadingsStandOverItsColumns)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        ShowThroughTools(run, 2);
+        run.Then([&] { run.Type('r', WITH_ALT).Type('n').Type('n', WITH_ALT); })
+            .Then(
+                [&]
+                {
+                    std::vector<UI_WINDOW_OBJECT *> members;
+                    Members(Front(run), members);
+                    const UI_WINDOW_OBJECT *heading = nullptr;
+                    const UI_WINDOW_OBJECT *row = nullptr;
+                    for (UI_WINDOW_OBJECT *member : members)
+                    {
+                        const auto *text = static_cast<const TRV_ICHAR *>(member->Query(QUERY_GET_TEXT, nullptr));
+                        if (member->IsKindOf(ID_PROMPT) && text && std::u16string(text).rfind(u"Number", 0) == 0)
+                            heading = member;
+                        if (dynamic_cast<const TWB_MESSAGE_ITEM *>(member)) row = member;
+                    }
+                    ASSERT_NE(heading, nullptr);
+                    ASSERT_NE(row, nullptr);
+                    // The columns are cells from the row's left: the heading's words are
+                    // the same cells from its own.
+                    const int cell = std::max<int>(1, run.Desktop()->display->cellWidth);
+                    EXPECT_LT(std::abs(heading->region.left - row->region.left), (cell + 1) / 2)
+                        << "heading at " << Describe(heading->region) << ", row at " << Describe(row->region);
+                });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -637,7 +674,8 @@ TEST(EditorClosing, TheCloseButtonLeavesWhateverIsInFront)
 }
 
 // F3 and Alt+F4 close the window in front: a service other than the window editor goes
-// back to its icon, an edited window goes after the question whether to store it (No).
+// back to its icon, an edited window and a service's document go after the question
+// whether to store them (No).
 TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
 {
     struct CASE
@@ -646,6 +684,7 @@ TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
         int front;
         KEY key;
         std::uint16_t shift;
+        char menu = 0, item = 0; // the service's menu and item that make a document
     } cases[] = {
         {"F3, the image editor", 0, platform::KEY_F3, 0},
         {"Alt+F4, the image editor", 0, platform::KEY_F4, WITH_ALT},
@@ -653,13 +692,19 @@ TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
         {"F3, the internationalisation editor", 3, platform::KEY_F3, 0},
         {"F3, an edited window", EDITED_WINDOW, platform::KEY_F3, 0},
         {"Alt+F4, an edited window", EDITED_WINDOW, platform::KEY_F4, WITH_ALT},
+        {"F3, a bitmap", 0, platform::KEY_F3, 0, 'i', 'b'},
+        {"F3, a help context", 1, platform::KEY_F3, 0, 'r', 'n'},
+        {"Alt+F4, a message table", 2, platform::KEY_F4, WITH_ALT, 'r', 'n'},
+        {"F3, a locale", 3, platform::KEY_F3, 0, 'o', 'n'},
     };
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.what);
         EDITOR_RUN run(true);
         UI_WINDOW_OBJECT *closed = nullptr;
+        const bool asked = c.front == EDITED_WINDOW || c.menu;
         BringToFront(run, c.front);
+        if (c.menu) run.Then([&] { run.Type(c.menu, WITH_ALT).Type(c.item); });
         run.Then(
                [&]
                {
@@ -672,16 +717,18 @@ TEST(EditorClosing, TheCloseKeysCloseTheFrontWindow)
             .Then(
                 [&]
                 {
-                    if (c.front != EDITED_WINDOW) return;
+                    if (!asked) return;
                     // The question whether to store it.
                     EXPECT_NE(Front(run), closed);
+                    const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
+                    EXPECT_NE(std::find(windows.begin(), windows.end(), closed), windows.end()) << "not yet closed";
                     run.Type('n');
                 })
             .Then(
                 [&]
                 {
                     const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
-                    if (c.front == EDITED_WINDOW)
+                    if (asked)
                         EXPECT_EQ(std::find(windows.begin(), windows.end(), closed), windows.end());
                     else
                         EXPECT_TRUE(closed->status & OBJS_MINIMIZED);

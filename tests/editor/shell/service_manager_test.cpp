@@ -718,10 +718,16 @@ TEST_F(ServiceManagerTest, ADocumentWindowTellsItsService)
     EXPECT_EQ(service.requests, (std::vector<std::int16_t>{TWB_QUERY_SELECT_OBJECT, TWB_QUERY_CLEAR_OBJECT}))
         << "nothing once the exit is confirmed";
 
+    // The window's Close is the service's Resource Close, which asks about unstored
+    // changes: the window is not closed at once.
     for (EVENT_TYPE command : {TWB_CMD_DOCUMENT_STORE, TWB_CMD_DOCUMENT_STORE_AS, TWB_CMD_DOCUMENT_CLOSE})
         EXPECT_EQ(TWB_HandleDocumentEvent(&document, &service, nullptr, UI_EVENT(command, 0), handled),
                   command);
-    EXPECT_EQ(service.received, (std::vector<EVENT_TYPE>{TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_STORE_AS}));
+    EXPECT_EQ(service.received, (std::vector<EVENT_TYPE>{TWB_CMD_RESOURCE_STORE, TWB_CMD_RESOURCE_STORE_AS,
+                                                         TWB_CMD_RESOURCE_CLOSE}));
+    EXPECT_TRUE(DrainQueue(*input).empty());
+    // Without a service it closes.
+    TWB_HandleDocumentEvent(&document, nullptr, nullptr, UI_EVENT(TWB_CMD_DOCUMENT_CLOSE, 0), handled);
     std::vector<EVENT_TYPE> queued;
     for (const UI_EVENT &event : DrainQueue(*input))
         queued.push_back(event.eventType);

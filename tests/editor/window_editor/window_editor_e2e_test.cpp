@@ -420,8 +420,11 @@ TEST_F(WindowEditorEndToEnd, AHelpContextsTitleChangedInATextFileComesBack)
                         STEP_SECONDS))
         << ReadFile(text);
 
-    // The context closed, its title changed by hand, the file imported.
+    // The context closed (it is stored: No to the question whether to store it), its
+    // title changed by hand, the file imported.
     Keys({"M-c"});
+    ASSERT_TRUE(Shows("Store WELCOME into the file before it is closed?")) << Screen();
+    Keys({"M-n"});
     ASSERT_TRUE(Shows("Number:", false)) << Screen();
     std::string edited = ReadFile(text);
     const std::size_t title = edited.find("Greeting");

@@ -271,10 +271,13 @@ TEST_F(WindowEditorResourcesTest, CloseAsksAndCancelNoAndYesDoWhatTheySay)
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER")) << "its changes dropped";
 
     Window(u"CUSTOMER");
+    // Saved since it was made: the store is what leaves changes to save.
+    _fileModified = 0;
     storage->closeReply = MSGWIN_REPLY_YES;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), TWB_CMD_RESOURCE_CLOSE);
     EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
     EXPECT_FALSE(Selectable(Find(154))) << "nothing left to edit";
 }
 
@@ -286,12 +289,14 @@ TEST_F(WindowEditorResourcesTest, CloseAllStoresEveryWindowOnYes)
     storage->closeReply = MSGWIN_REPLY_CANCEL;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), -1);
     EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    _fileModified = 0;
     storage->closeReply = MSGWIN_REPLY_YES;
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), TWB_CMD_RESOURCE_CLOSE_ALL);
     EXPECT_EQ(storage->closeQuestions, (std::vector<std::u16string>{u"TWO", u"TWO"})) << "the front one";
     EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~ONE"));
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~TWO"));
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -567,6 +572,51 @@ TEST_F(WindowEditorResourcesTest, HelpContextsAreRenumberedIntoTheDestination)
     EXPECT_EQ(destination.FindFirstById(8), nullptr) << "an unnamed topic stays behind";
     destination.ChangeDirectory(u"~");
     EXPECT_NE(destination.ChangeDirectory(u"~UIW_WINDOW"), -1) << "both files end in the window directory";
+}
+
+// A copied context that replaces one of its name keeps that one's number, by which the
+// destination's own objects name it: a context the destination had, and one that a
+// window copied before brought, which a second window naming it shares.
+TEST_F(WindowEditorResourcesTest, AReplacedContextKeepsTheNumberTheDestinationUses)
+{
+    constexpr std::uint16_t MEMORY =
+        TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE;
+    TRV_STORAGE source(u"source", MEMORY);
+    TRV_STORAGE destination(u"destination", MEMORY);
+    auto write = [](TRV_STORAGE &file, const TRV_ICHAR *path, std::uint16_t id, const TRV_ICHAR *text)
+    {
+        TRV_STORED_OBJECT object(&file, path, id, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        object.WriteText(text);
+    };
+    source.MakeDirectory(u"~UI_HELP");
+    write(source, u"~UI_HELP~ORDERS", 7, u"About orders");
+    destination.MakeDirectory(u"~UI_HELP");
+    write(destination, u"~UI_HELP~ORDERS", 2, u"Older text");
+    write(destination, u"~UI_HELP~OTHER", 5, u"Kept");
+    destination.MakeDirectory(u"~UIW_WINDOW");
+
+    for (const char *window : {"the first window", "a second window naming it"})
+    {
+        UIW_WINDOW copied(0, 0, 40, 10, 0, 0);
+        auto *field = new UIW_STRING(1, 1, 20, u"", 20);
+        field->helpContext = 7;
+        copied.AddObject(field);
+        TWB_WINDOW_EDITOR::CopyHelpContexts(&source, &destination, &copied);
+        EXPECT_EQ(field->helpContext, 2) << window;
+    }
+    destination.ChangeDirectory(u"~UI_HELP");
+    const TRV_ICHAR *named = destination.FindFirstById(2);
+    ASSERT_NE(named, nullptr) << "the number the destination's objects name is there";
+    EXPECT_EQ(std::u16string(named), u"ORDERS");
+    TRV_STORED_OBJECT_VIEW object(&destination, u"ORDERS");
+    TRV_ICHAR *text = nullptr;
+    object.ReadNewText(text);
+    EXPECT_EQ(std::u16string(text ? text : u""), u"About orders") << "replaced by the copy";
+    delete[] text;
+    std::vector<std::u16string> names;
+    for (const TRV_ICHAR *name = destination.FindFirstName(u"*"); name; name = destination.FindNextName())
+        if (name[0] != u'.') names.emplace_back(name);
+    EXPECT_EQ(names.size(), 2u) << "ORDERS once, and OTHER";
 }
 
 // A context whose name is longer than a help window's comes in under the name cut to the

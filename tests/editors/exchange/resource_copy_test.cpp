@@ -104,12 +104,12 @@ protected:
         TWB_CopyResources({TWB_COPY_END, exporting, &editor, openFile, nullptr, &end});
         return results;
     }
-    // "FORM": a button (text "OK") with help context help and class id classId.
+    // "FORM" (or name): a button (text "OK") with help context help and class id classId.
     void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON,
-                   const TRV_ICHAR *text = u"OK")
+                   const TRV_ICHAR *text = u"OK", const TRV_ICHAR *name = u"FORM")
     {
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
-        window->SetStringId(u"FORM");
+        window->SetStringId(name);
         UI_ITEM *row = TWB_EditObjectRow(ID_BUTTON);
         auto *button = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
                                                                        _editUserTable);
@@ -119,17 +119,18 @@ protected:
         button->helpContext = help;
         button->objectId = classId;
         window->AddObject(button);
+        file.ChangeDirectory(u"~");
         Enter(file, u"~UIW_WINDOW");
-        window->WriteObject(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        window->WriteObject(name, &file, nullptr, _editObjectTable, _editUserTable);
         ASSERT_EQ(file.error, 0);
         desktop->RemoveObject(window);
         delete window;
     }
-    // The button of file's "FORM": its class id and help context.
-    std::pair<std::int16_t, std::int16_t> Button(TRV_STORAGE &file)
+    // The button of file's "FORM" (or name): its class id and help context.
+    std::pair<std::int16_t, std::int16_t> Button(TRV_STORAGE &file, const TRV_ICHAR *name = u"FORM")
     {
         file.ChangeDirectory(u"~UIW_WINDOW");
-        UIW_WINDOW window(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        UIW_WINDOW window(name, &file, nullptr, _editObjectTable, _editUserTable);
         EXPECT_FALSE(window.status & OBJS_READ_ERROR);
         auto *button = static_cast<UI_WINDOW_OBJECT *>(
             window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")));
@@ -372,7 +373,7 @@ TEST_F(ResourceCopyTest, AWindowWhoseClassHasNoIdHereStaysOut)
 // Help contexts and message tables
 // ---------------------------------------------------------------------------------------
 
-TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
+TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWholeUnderTheirNumber)
 {
     const TRV_ICHAR *longText = u"A long text that the short one must not keep behind its own end.";
     auto open = NewFile("help.dat");
@@ -380,8 +381,8 @@ TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
     AddContext(*open, u"SHORT", 4, u"Short.");
     ASSERT_EQ(open->Commit(0), 0);
 
-    // The same context twice into one target, the second confirmed: it replaces the
-    // first under a higher number.
+    // The same context twice into one target, the second confirmed: the first comes in
+    // under a new number, the second replaces it under that number.
     const auto out = Copy(TWB_EXCHANGE_HELP, true, open.get(), "target.dat", {u"LONG", u"LONG"});
     EXPECT_EQ(out, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));
     EXPECT_EQ(storage->overwriteQuestions, (std::vector<std::u16string>{u"LONG"}));
@@ -389,12 +390,12 @@ TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
     {
         TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
         first = NumberOf(target, u"~UI_HELP~LONG");
-        EXPECT_GT(first, 1) << "the first copy had a number too";
+        EXPECT_NE(first, 0);
         EXPECT_EQ(Bytes(target, u"~UI_HELP~LONG"), Bytes(*open, u"~UI_HELP~LONG"));
     }
 
     // A shorter context of the name exported over it: the record is exactly the new
-    // one, numbered past everything the target held.
+    // one, under the number it replaces.
     {
         auto shorter = NewFile("shorter.dat");
         AddContext(*shorter, u"LONG", 1, u"Short.");
@@ -402,18 +403,74 @@ TEST_F(ResourceCopyTest, HelpContextsAreNumberedAnewAndReplacedWhole)
         EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, true, shorter.get(), "target.dat", {u"LONG"}).at(1),
                   -TWB_CMD_RESOURCE_EXPORT);
         TRV_STORAGE target(Name("target.dat").c_str(), TRV_OPEN_READ_WRITE);
-        EXPECT_GT(NumberOf(target, u"~UI_HELP~LONG"), first);
+        EXPECT_EQ(NumberOf(target, u"~UI_HELP~LONG"), first);
         EXPECT_EQ(Bytes(target, u"~UI_HELP~LONG"), Bytes(*shorter, u"~UI_HELP~LONG"));
     }
 
     // The same the other way: a short context imported over the long one keeps none of
-    // its bytes and takes a number past every number of the open file.
+    // its bytes, and its number.
     storage->file = open.get();
     EXPECT_EQ(Copy(TWB_EXCHANGE_HELP, false, open.get(), "shorter.dat", {u"LONG"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
     storage->file = nullptr;
     TRV_STORAGE shorter(Name("shorter.dat").c_str(), TRV_OPEN_READ_WRITE);
     EXPECT_EQ(Bytes(*open, u"~UI_HELP~LONG"), Bytes(shorter, u"~UI_HELP~LONG"));
-    EXPECT_GT(NumberOf(*open, u"~UI_HELP~LONG"), 4);
+    EXPECT_EQ(NumberOf(*open, u"~UI_HELP~LONG"), 3);
+    EXPECT_EQ(helpNumbers, 0) << "no number handed out";
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// A context copied over one of its name keeps that one's number: the receiving file's own
+// windows name it by that number and keep their help; the copied window names it too.
+TEST_F(ResourceCopyTest, AReplacedHelpContextKeepsTheNumberTheReceivingFilesWindowsUse)
+{
+    struct CASE
+    {
+        const char *what;
+        TWB_EXCHANGE_KIND kind;
+        bool exporting;
+        const TRV_ICHAR *copied;
+    };
+    static const CASE cases[] = {
+        {"a window imported", TWB_EXCHANGE_WINDOWS, false, u"FORM"},
+        {"a window exported", TWB_EXCHANGE_WINDOWS, true, u"FORM"},
+        {"a context imported", TWB_EXCHANGE_HELP, false, u"OK_HELP"},
+        {"a context exported", TWB_EXCHANGE_HELP, true, u"OK_HELP"},
+    };
+    for (const CASE &test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        for (const char *name : {"giving.dat", "receiving.dat"})
+            fs::remove(directory / name);
+        auto giving = NewFile("giving.dat");
+        AddContext(*giving, u"OK_HELP", 7, u"Press it.");
+        StoreForm(*giving, 7);
+        ASSERT_EQ(giving->Commit(0), 0);
+        auto receiving = NewFile("receiving.dat");
+        AddContext(*receiving, u"OK_HELP", 3, u"An older text.");
+        StoreForm(*receiving, 3, ID_BUTTON, u"OK", u"MAIN");
+        ASSERT_EQ(receiving->Commit(0), 0);
+
+        // The other file is closed: the copy opens it by its name.
+        TRV_STORAGE *open = test.exporting ? giving.get() : receiving.get();
+        (test.exporting ? receiving : giving).reset();
+        storage->file = open;
+        const auto results =
+            Copy(test.kind, test.exporting, open, test.exporting ? "receiving.dat" : "giving.dat", {test.copied});
+        storage->file = nullptr;
+        EXPECT_EQ(results.size(), 2u);
+        EXPECT_EQ(results.back(), test.exporting ? -TWB_CMD_RESOURCE_EXPORT : -TWB_CMD_RESOURCE_IMPORT);
+        (test.exporting ? receiving : giving) = NewFile(test.exporting ? "receiving.dat" : "giving.dat");
+
+        EXPECT_EQ(NumberOf(*receiving, u"~UI_HELP~OK_HELP"), 3);
+        EXPECT_EQ(Bytes(*receiving, u"~UI_HELP~OK_HELP"), Bytes(*giving, u"~UI_HELP~OK_HELP")) << "replaced";
+        EXPECT_EQ(Button(*receiving, u"MAIN").second, 3);
+        if (test.kind == TWB_EXCHANGE_WINDOWS)
+        {
+            EXPECT_EQ(Button(*receiving).second, 3) << "the copied window";
+        }
+        giving.reset();
+        receiving.reset();
+    }
     EXPECT_EQ(storage->errors, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_system.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -87,21 +88,14 @@ TEST_F(HELP_EDITOR_TEST, StartsWithItsWindowMenusAndMessages)
 }
 
 // Chosen as a user chooses them, through the desktop: Close takes the context window off
-// the desktop.
+// the desktop once the question whether to store it is answered.
 TEST_F(HELP_EDITOR_TEST, TheContextWindowsCloseButtonClosesIt)
 {
     UIW_HELP_WINDOW *window = NewContext(u"T");
     ASSERT_NE(window, nullptr);
-    UIW_BUTTON *close = nullptr;
-    for (UI_LIST_NODE *node = window->first; node && !close; node = node->next)
-        if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
-            button && button->value == TWB_CMD_DOCUMENT_CLOSE)
-            close = button;
-    ASSERT_NE(close, nullptr);
-    close->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
-    for (int round = 0; round < 4; ++round)
-        for (const UI_EVENT &queued : DrainQueue(*input))
-            desktop->HandleEvent(queued);
+    answers = {MSGWIN_REPLY_NO};
+    ASSERT_TRUE(ChooseButton(*window, TWB_CMD_DOCUMENT_CLOSE, *desktop, *input));
+    EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(editor->FrontDocument(), nullptr);
 }
 
@@ -317,6 +311,38 @@ TEST_F(HELP_EDITOR_TEST, ASaveWhoseConstantsCannotBeWrittenFails)
     EXPECT_EQ(File()->error, 0);
 }
 
+// A file with room for no more: the save and the window editor's request for the
+// constants say why they could not be written.
+TEST_F(HELP_EDITOR_TEST, ConstantsThatCannotBeWrittenSayWhy)
+{
+    const struct
+    {
+        const char *what;
+        const char *file;
+        void (*fill)(TRV_STORAGE &);
+    } cases[] = {{"every inode in use", "inodes.dat", UseEveryInode},
+                 {"every block in use", "blocks.dat", UseEveryBlock}};
+    const std::u16string full = u"The file is full.";
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenNamed(c.file);
+        c.fill(*File());
+        _fileModified = 1;
+        reports.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(full), std::u16string::npos) << Narrow(reports[0]);
+        EXPECT_EQ(_fileModified, 1);
+
+        reports.clear();
+        EXPECT_EQ(editor->Query(TWB_QUERY_WRITE_HPP, nullptr), nullptr);
+        EXPECT_EQ(reports, (std::vector<std::u16string>{u"The constants of the help contexts could not be written. " +
+                                                        full}));
+        EXPECT_EQ(File()->error, 0);
+    }
+}
+
 TEST_F(HELP_EDITOR_TEST, UnsavedChangesAreAskedAboutBeforeNewOpenAndClose)
 {
     OpenNamed();
@@ -350,9 +376,11 @@ TEST_F(HELP_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
     EXPECT_TRUE(editor->Documents().empty());
     NewContext(u"A");
     NewContext(u"B");
+    _fileModified = 0;
     answers = {MSGWIN_REPLY_YES};
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), TWB_CMD_RESOURCE_CLOSE_ALL);
     EXPECT_TRUE(editor->Documents().empty());
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
 }
 
 } // namespace

@@ -478,6 +478,38 @@ TEST_F(ImageEditor, UnsavedChangesAreAskedAboutBeforeTheFileIsClosed)
     EXPECT_TRUE(questions.empty());
 }
 
+// Close and Close All answered Yes store the images into the open file: the file then has
+// changes to save, and leaving the editor asks about them.
+TEST_F(ImageEditor, CloseAnsweredYesStoresTheImagesAndMarksTheFileChanged)
+{
+    const struct
+    {
+        EVENT_TYPE command;
+        int images;
+        const TRV_ICHAR *fileName;
+    } cases[] = {{TWB_CMD_RESOURCE_CLOSE, 1, u"close.dat"}, {TWB_CMD_RESOURCE_CLOSE_ALL, 2, u"all.dat"}};
+    for (const auto &c : cases)
+    {
+        WriteWorkFile(c.fileName);
+        TRV_STORAGE *file = Open(c.fileName);
+        std::vector<std::u16string> names;
+        for (int i = 0; i < c.images; ++i)
+            names.emplace_back(NewImage(TWB_CMD_NEW_BITMAP)->stringId);
+        // Saved since they were made: drawing alone leaves the file as it is.
+        _fileModified = 0;
+        answers = {MSGWIN_REPLY_YES};
+        EXPECT_EQ(editor->HandleEvent(UI_EVENT(c.command, 0)), c.command);
+        EXPECT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), nullptr);
+        for (const std::u16string &name : names)
+        {
+            TRV_STORED_OBJECT_VIEW stored(file, (u"~UI_BITMAP~" + name).c_str());
+            EXPECT_EQ(stored.error, 0) << Narrow(name);
+            file->error = 0;
+        }
+        EXPECT_EQ(_fileModified, 1) << c.command;
+    }
+}
+
 // A file with room for no more images: the store, the save and the close that stores say
 // why they failed, the file on disk stays as it was and the image stays open.
 TEST_F(ImageEditor, AFullFileSaysItIsFullAndKeepsTheImageOpen)
@@ -550,6 +582,28 @@ TEST_F(ImageEditor, APressOnTheCanvasRunsTheChosenToolWithTheButtonsColour)
     std::uint8_t *pixels = nullptr;
     canvas->GetImage(&pixels, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(std::count(pixels, pixels + 256, 4), 256) << "the right button fills with the right colour";
+}
+
+// The desktop's close (F3) that comes while a tool follows the mouse leaves the window
+// the tool draws in; once the stroke is over the close asks whether to store the image.
+TEST_F(ImageEditor, TheCloseKeyWaitsForTheStrokeAndThenAsks)
+{
+    TWB_IMAGE_WINDOW *window = NewImage(TWB_CMD_NEW_BITMAP);
+    TWB_IMAGE_CANVAS *canvas = window->zoomed;
+    canvas->region = {0, 0, 159, 159};
+    canvas->cellWidth = canvas->cellHeight = 10;
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+    answers = {MSGWIN_REPLY_NO, MSGWIN_REPLY_NO};
+    input->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_BACK);
+    input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, UI_POINT{5, 5}), POST_AT_BACK); // released
+    canvas->HandleEvent(UI_EVENT(DEV_MOUSE, 0x1100, UI_POINT{5, 5}));
+    EXPECT_TRUE(questions.empty()) << "nothing asked while the tool tracks";
+    ASSERT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), window);
+    DrainQueue(*input);
+
+    desktop->HandleEvent(UI_EVENT(SYS_CLOSE, 0));
+    EXPECT_EQ(questions.size(), 1u) << "asked after the stroke";
+    EXPECT_EQ(TWB_IMAGE_EDITOR::CurrentImageWindow(), nullptr);
 }
 
 TEST_F(ImageEditor, CutAndPasteMoveASelectionBetweenImageWindows)

@@ -4,7 +4,10 @@
 #include "editors/message/message_editor.hpp"
 #include "editors/message/message_window.hpp"
 
+#include "controls/button.hpp"
 #include "editor/shell/tools_menus.hpp"
+#include "platform/bios/keys.hpp"
+#include "platform/host/typed_keys.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
@@ -114,6 +117,32 @@ TEST_F(MESSAGE_EDITOR_TEST, TheAltKeysOfTheMenusReachTheEditorFromATableWindow)
     desktop->HandleEvent(escape);
     EXPECT_EQ(front(), window);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
+}
+
+// Every button of a table window answers the Alt key it shows, also while the list of
+// entries has the focus, which takes Alt+A, Alt+D and Alt+Z for itself.
+TEST_F(MESSAGE_EDITOR_TEST, EveryButtonOfATableWindowAnswersTheAltKeyItShows)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+    int buttons = 0;
+    for (UI_LIST_NODE *node = window->first; node; node = node->next)
+    {
+        auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        if (!button || !button->hotKey) continue;
+        ++buttons;
+        window->AddObject(window->list);
+        ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), window->list) << "the list has the focus";
+        Queued();
+        UI_EVENT key(DEV_KEYBOARD, platform::BiosKeystrokeForCharacter(static_cast<std::uint8_t>(button->hotKey),
+                                                                       platform::WITH_ALT));
+        key.detail.keyInfo = UI_KEY_INFO{0x0008, 0};
+        desktop->HandleEvent(key);
+        EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{button->value})
+            << "Alt+" << static_cast<char>(button->hotKey) << ": " << Narrow(Text(button->Query(QUERY_GET_TEXT, nullptr)));
+    }
+    EXPECT_EQ(buttons, 9);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include "foundation/i18n/international.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/text/string.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "tests/foundation/i18n/i18n_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,22 @@ TEST_F(I18N_FILE_TEST, WriteToI18nFileMakesTheDirectoriesAndReadsBack)
     EXPECT_EQ(std::u16string(static_cast<TRV_LANGUAGE *>(read)->entries[1].stringId), u"OPEN");
     // The count, then {-1, "", ""} 6 bytes, {1, "OPEN", "Open"} 22, {2, "", "Close"} 16.
     EXPECT_EQ(Bytes(u"~TRV_INTERNATIONAL~LANGUAGE~xx~TEST_A").size(), 2u + 6 + 22 + 16);
+}
+
+// A file with room for no more says so: the writer's error is the full file's, not a
+// refused access, also where the directories it needs are not there yet.
+TEST_F(I18N_FILE_TEST, AWriteIntoAFullFileSaysItIsFull)
+{
+    TRV_LANGUAGE_MANAGER source;
+    TRV_LANGUAGE *english = source.AddBuiltin(CLASS_A, TABLE_A);
+    english->name[0] = u'x';
+    english->name[1] = u'x';
+    UseEveryInode(*writer);
+    EXPECT_NE(english->WriteToI18nFile(writer), 0);
+    EXPECT_EQ(TRV_ErrorWords(english->error, writer), u"the file is full");
+    writer->error = 0;
+    EXPECT_EQ(TRV_INTERNATIONAL::MakeTypeDirectory(writer, u"LOCALE", 1), 1);
+    EXPECT_EQ(TRV_ErrorWords(writer->error, writer), u"the file is full") << "the cause stays for the writer";
 }
 
 TEST_F(I18N_FILE_TEST, WriteToTheReadOnlyDefaultFileFails)

@@ -1,0 +1,176 @@
+// The Close button of every kind of document window (help contexts, message tables,
+// images, languages, locales), pressed as a user presses it: it goes as its editor's
+// Resource Close does, asking first whether to store the changes. Cancel keeps the
+// window, No drops it unstored, Yes stores it into the open file and closes it.
+#include "editor/services/directory_service.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "editors/help/help_editor.hpp"
+#include "editors/i18n/i18n_editor.hpp"
+#include "editors/image/image_editor.hpp"
+#include "editors/message/message_editor.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
+#include "tests/foundation/storage/full_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace storage_fixture;
+
+namespace
+{
+
+struct DOCUMENT_CASE
+{
+    const char *name;
+    const char *file; // the editor's own resource file, without its ending
+    std::function<UIW_WINDOW *()> make;
+    EVENT_TYPE newCommand;
+    std::int16_t documentId;
+    const TRV_ICHAR *directory; // where the document is stored, in the open file
+};
+
+void PrintTo(const DOCUMENT_CASE &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DocumentClose : public STORAGE_SERVICE_TEST, public ::testing::WithParamInterface<DOCUMENT_CASE>
+{
+protected:
+    DocumentClose()
+    {
+        for (const char *file : {GetParam().file, "p_direct"})
+            for (const char *ending : {".t_t", ".trv"})
+                fs::copy_file(Built((std::string(file) + ending).c_str()), directory / (std::string(file) + ending));
+        Start();
+        _serviceManager->AddObject(service);
+        _serviceManager->AddObject(TWB_DIRECTORY_SERVICE::Make());
+        editor = GetParam().make();
+        _serviceManager->AddObject(editor);
+        WriteWorkFile();
+        file = Open();
+        _fileModified = 0;
+    }
+    ~DocumentClose() override
+    {
+        while (UIW_WINDOW *document = Document())
+        {
+            desktop->RemoveObject(document);
+            delete document;
+        }
+        TWB_IMAGE_EDITOR::_currentImageDirectory.clear();
+        _fileModified = 0;
+        // The manager deletes its services; the fixture's service is one of them.
+        service = nullptr;
+    }
+
+    // The front document window of the case's kind, or null.
+    UIW_WINDOW *Document() const
+    {
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            if (static_cast<UI_WINDOW_OBJECT *>(node)->objectId == GetParam().documentId)
+                return dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        return nullptr;
+    }
+    // A new document named SKETCH in front, its changes not stored.
+    UIW_WINDOW *NewDocument()
+    {
+        editor->HandleEvent(UI_EVENT(GetParam().newCommand, 0));
+        UIW_WINDOW *document = Document();
+        if (document) document->SetStringId(u"SKETCH");
+        _fileModified = 0;
+        return document;
+    }
+    void PressClose(UIW_WINDOW *document)
+    {
+        ASSERT_TRUE(ChooseButton(*document, TWB_CMD_DOCUMENT_CLOSE, *desktop, *input));
+    }
+    bool Stored()
+    {
+        file->error = 0;
+        const bool there = file->ChangeDirectory(u"~") == 0 && file->ChangeDirectory(GetParam().directory) == 0 &&
+                           file->FindFirstName(u"SKETCH") != nullptr;
+        file->error = 0;
+        return there;
+    }
+
+    UIW_WINDOW *editor = nullptr;
+    TRV_STORAGE *file = nullptr;
+};
+
+TEST_P(DocumentClose, TheWindowsCloseButtonAsksWhetherToStoreItsChanges)
+{
+    UIW_WINDOW *document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    answers = {MSGWIN_REPLY_CANCEL};
+    ASSERT_NO_FATAL_FAILURE(PressClose(document));
+    ASSERT_EQ(questions.size(), 1u) << "asked";
+    EXPECT_NE(questions[0].text.find(u"SKETCH"), std::u16string::npos) << Narrow(questions[0].text);
+    EXPECT_EQ(Document(), document) << "cancelled: the window stays";
+
+    answers = {MSGWIN_REPLY_NO};
+    ASSERT_NO_FATAL_FAILURE(PressClose(document));
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_FALSE(Stored()) << "its changes dropped";
+    EXPECT_EQ(_fileModified, 0);
+
+    document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    answers = {MSGWIN_REPLY_YES};
+    ASSERT_NO_FATAL_FAILURE(PressClose(document));
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(Stored());
+    EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
+    EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+}
+
+// A store that came through no dialog (the window's Store, and Close answered Yes) into a
+// file with room for no more says which resource could not be stored and why, whatever
+// the storage dialog was last asked; the window stays open with its changes.
+TEST_P(DocumentClose, AStoreOrCloseIntoAFullFileSaysWhichAndWhy)
+{
+    UIW_WINDOW *document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    // The storage dialog last loaded another resource.
+    std::int16_t request = TWB_CMD_RESOURCE_LOAD;
+    service->Query(TWB_QUERY_SET_REQUEST, &request);
+    service->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"OTHER"));
+    UseEveryInode(*file);
+    for (EVENT_TYPE button : {TWB_CMD_DOCUMENT_STORE, TWB_CMD_DOCUMENT_CLOSE})
+    {
+        SCOPED_TRACE(button == TWB_CMD_DOCUMENT_STORE ? "Store" : "Close, Yes");
+        reports.clear();
+        answers = {MSGWIN_REPLY_YES};
+        ASSERT_TRUE(ChooseButton(*document, button, *desktop, *input));
+        EXPECT_EQ(reports, std::vector<std::u16string>{u"The resource SKETCH cannot be stored. The file is full."});
+        EXPECT_EQ(Document(), document);
+        EXPECT_EQ(file->error, 0);
+    }
+}
+
+UIW_WINDOW *MakeImageEditor()
+{
+    return new TWB_IMAGE_EDITOR(0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DocumentClose,
+    ::testing::Values(
+        DOCUMENT_CASE{"Help", "p_help", [] { return new TWB_HELP_EDITOR(0, 0); }, TWB_CMD_RESOURCE_NEW,
+                      ID_HELP_WINDOW, u"~UI_HELP"},
+        DOCUMENT_CASE{"Messages", "p_messag", [] { return new TWB_MESSAGE_EDITOR(0, 0); }, TWB_CMD_RESOURCE_NEW,
+                      TWB_ID_MESSAGE_WINDOW, u"~UI_MESSAGE"},
+        DOCUMENT_CASE{"Bitmap", "p_image", MakeImageEditor, TWB_CMD_NEW_BITMAP, ID_IMAGE_WINDOW, u"~UI_BITMAP"},
+        DOCUMENT_CASE{"Icon", "p_image", MakeImageEditor, TWB_CMD_NEW_ICON, ID_IMAGE_WINDOW, u"~UI_ICON"},
+        DOCUMENT_CASE{"Pointer", "p_image", MakeImageEditor, TWB_CMD_NEW_MOUSE, ID_IMAGE_WINDOW, u"~UI_MOUSE"},
+        DOCUMENT_CASE{"Language", "p_i18n", [] { return new TWB_DEFAULTS_EDITOR(0, 0); },
+                      TWB_CMD_RESOURCE_EXPORT /* New Language */, ID_DEFAULTS_WINDOW,
+                      u"~TRV_INTERNATIONAL~LANGUAGE"},
+        DOCUMENT_CASE{"Locale", "p_i18n", [] { return new TWB_DEFAULTS_EDITOR(0, 0); }, TWB_CMD_NEW_LOCALE,
+                      ID_DEFAULTS_WINDOW, u"~TRV_INTERNATIONAL~LOCALE"}),
+    [](const ::testing::TestParamInfo<DOCUMENT_CASE> &info) { return std::string(info.param.name); });
+
+} // namespace
