@@ -1,0 +1,251 @@
+// The window editor and the object editor on both displays, run whole on the headless
+// host as a user meets them: what an edited window's objects show when they stick out of
+// it.
+#include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include "controls/tool_bar.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "kernel/window/window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using platform::WITH_ALT;
+
+std::string Describe(const UI_RECT &r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+bool Contains(const UI_RECT &r, int x, int y)
+{
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
+{
+    return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
+}
+
+TWB_WINDOW_EDITOR &WindowEditor()
+{
+    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+}
+
+UI_WINDOW_OBJECT *StatusField(std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(WindowEditor().UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+UI_WINDOW_OBJECT *Support(UIW_WINDOW &window, std::int16_t classId)
+{
+    for (UI_LIST_NODE *node = window.supportList.first; node; node = node->next)
+        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(classId)) return static_cast<UI_WINDOW_OBJECT *>(node);
+    return nullptr;
+}
+
+// A press and release of the left button at a cell of the text display or a pixel of the
+// graphics display.
+void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
+{
+    if (graphics)
+    {
+        run.Click(x, y);
+        return;
+    }
+    run.host.MouseToCell(x, y, 1).Pause();
+    run.host.MouseToCell(x, y, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
+// The class of the objects placed next: the Button of the palette (graphics display), or
+// of the Object menu's "Buttons and Prompts" (text display).
+void ChooseButtonClass(EDITOR_RUN &run, bool graphics)
+{
+    if (!graphics)
+    {
+        run.Type('o', WITH_ALT).Type('b').Press(platform::KEY_ENTER);
+        return;
+    }
+    for (UI_LIST_NODE *node = WindowEditor().supportList.first; node; node = node->next)
+        if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            for (UI_LIST_NODE *item = bar->first; item; item = item->next)
+                if (auto *button = dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
+                    button && button->value == ID_BUTTON)
+                {
+                    const UI_RECT &b = button->region;
+                    run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+                    return;
+                }
+    ADD_FAILURE() << "no Button on the palette";
+}
+
+// What the screen shows: a cell's character and attribute, or a pixel, a value each.
+std::vector<std::uint32_t> Picture(const platform::HEADLESS_HOST &host, bool graphics)
+{
+    std::vector<std::uint32_t> picture;
+    if (graphics)
+    {
+        for (int y = 0; y < host.FrameHeight(); ++y)
+            for (int x = 0; x < host.FrameWidth(); ++x)
+                picture.push_back(host.FramePixel(x, y));
+        return picture;
+    }
+    for (int line = 0; line < host.Lines(); ++line)
+        for (int column = 0; column < host.Columns(); ++column)
+            picture.push_back(static_cast<std::uint32_t>(host.Character(column, line) << 8 |
+                                                         host.Attribute(column, line)));
+    return picture;
+}
+
+// Where an edited window lets its objects show: its client area, which on the text
+// display lies inside the frame the window shows while it is laid out.
+UI_RECT Inside(UIW_WINDOW &window, bool graphics)
+{
+    if (graphics) return window.ClientRegion();
+    const UI_RECT &r = window.region; // its last column and line are the shadow
+    return {static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1),
+            static_cast<std::int16_t>(r.right - 2), static_cast<std::int16_t>(r.bottom - 2)};
+}
+
+enum class SEEN
+{
+    CURRENT,           // the window in front
+    BEHIND_THE_EDITOR, // the window editor's window chosen in front of it
+    DRAWN_AFRESH,      // every window drawn again from the back one
+};
+
+struct SHOWN
+{
+    std::vector<std::uint32_t> picture;
+    int width = 0; // of the picture
+    UI_RECT window{}, inside{};
+};
+
+// A new window, with a button placed near its right edge or without, made eight cells
+// narrower through its system menu's Size, so that the button sticks out of it; then seen
+// as given.
+SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
+{
+    EDITOR_RUN run(graphics);
+    SHOWN shown;
+    UIW_WINDOW *window = nullptr;
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&]
+           {
+               window = dynamic_cast<UIW_WINDOW *>(Front(run));
+               ASSERT_NE(window, nullptr);
+               if (withButton) ChooseButtonClass(run, graphics);
+           })
+        .Then(
+            [&]
+            {
+                if (!withButton) return;
+                const int cell = run.Desktop()->display->cellWidth;
+                const UI_RECT client = window->ClientRegion();
+                // Twelve cells wide, two cells in from the right edge.
+                ClickAt(run, graphics, client.right - 14 * cell, (client.top + client.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                if (withButton)
+                {
+                    ASSERT_NE(window->first, nullptr);
+                    ASSERT_TRUE(static_cast<UI_WINDOW_OBJECT *>(window->first)->IsKindOf(ID_BUTTON));
+                }
+                UI_WINDOW_OBJECT *system = Support(*window, ID_SYSTEM_BUTTON);
+                ASSERT_NE(system, nullptr);
+                const UI_RECT &s = system->region;
+                ClickAt(run, graphics, (s.left + s.right) / 2, (s.top + s.bottom) / 2);
+                run.Type('s');
+                for (int i = 0; i < 8; ++i)
+                    run.Press(platform::KEY_LEFT);
+                run.Press(platform::KEY_ENTER);
+            })
+        .Then(
+            [&]
+            {
+                if (seen == SEEN::BEHIND_THE_EDITOR)
+                {
+                    const UI_RECT &f = StatusField(500)->region;
+                    ClickAt(run, graphics, f.left + 1, (f.top + f.bottom) / 2);
+                }
+                else if (seen == SEEN::DRAWN_AFRESH)
+                {
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    window->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
+                                           static_cast<std::int16_t>(screen.lines - 1)},
+                                          true);
+                }
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(Front(run) == window, seen != SEEN::BEHIND_THE_EDITOR);
+                if (withButton)
+                {
+                    const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                    EXPECT_GT(b.right, window->region.right) << "the button sticks out";
+                }
+                shown.picture = Picture(run.host, graphics);
+                shown.width = graphics ? run.host.FrameWidth() : run.host.Columns();
+                shown.window = window->region;
+                shown.inside = Inside(*window, graphics);
+            });
+    run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    return shown;
+}
+
+// An object that sticks out of its window shows only inside the window's client area:
+// the window's frame, and what lies beyond it, show as they do without the object; on
+// both displays, whether the window is in front or not, and drawn afresh.
+TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
+{
+    const struct
+    {
+        const char *name;
+        SEEN seen;
+    } states[] = {
+        {"in front", SEEN::CURRENT},
+        {"behind the window editor", SEEN::BEHIND_THE_EDITOR},
+        {"drawn afresh", SEEN::DRAWN_AFRESH},
+    };
+    for (bool graphics : {false, true})
+        for (const auto &state : states)
+        {
+            SCOPED_TRACE(std::string(graphics ? "graphics display, " : "text display, ") + state.name);
+            const SHOWN with = ShrunkWindow(graphics, state.seen, true);
+            const SHOWN without = ShrunkWindow(graphics, state.seen, false);
+            ASSERT_EQ(Describe(with.window), Describe(without.window));
+            ASSERT_EQ(with.picture.size(), without.picture.size());
+            // From the window's top down, where the window editor's status line is not.
+            std::string differences;
+            int count = 0;
+            for (std::size_t at = 0; at < with.picture.size(); ++at)
+            {
+                const int x = static_cast<int>(at) % with.width, y = static_cast<int>(at) / with.width;
+                if (y < with.window.top || Contains(with.inside, x, y) || with.picture[at] == without.picture[at])
+                    continue;
+                if (++count <= 8) differences += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+            EXPECT_EQ(count, 0) << "outside " << Describe(with.inside) << ":" << differences;
+        }
+}
+
+} // namespace
