@@ -29,6 +29,11 @@ std::string Describe(const UI_RECT &r)
            std::to_string(r.bottom);
 }
 
+bool Overlap(const UI_RECT &a, const UI_RECT &b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 bool Contains(const UI_RECT &r, int x, int y)
 {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
@@ -72,26 +77,29 @@ void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
     run.host.Advance(1000).Pause();
 }
 
-// The class of the objects placed next: the Button of the palette (graphics display), or
-// of the Object menu's "Buttons and Prompts" (text display).
-void ChooseButtonClass(EDITOR_RUN &run, bool graphics)
+// A button placed in window, its left edge cellsFromRight cells in from the right of the
+// window's client area: chosen from the palette (graphics display) or from the Object
+// menu's "Buttons and Prompts" (text display), then a click where it goes.
+void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
 {
-    if (!graphics)
+    if (graphics)
     {
-        run.Type('o', WITH_ALT).Type('b').Press(platform::KEY_ENTER);
-        return;
+        const TWB_PALETTE_BUTTON *chosen = nullptr;
+        for (UI_LIST_NODE *node = WindowEditor().supportList.first; node && !chosen; node = node->next)
+            if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+                for (UI_LIST_NODE *item = bar->first; item && !chosen; item = item->next)
+                    if (auto *button = dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
+                        button && button->value == ID_BUTTON)
+                        chosen = button;
+        ASSERT_NE(chosen, nullptr) << "no Button on the palette";
+        const UI_RECT &b = chosen->region;
+        run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     }
-    for (UI_LIST_NODE *node = WindowEditor().supportList.first; node; node = node->next)
-        if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
-            for (UI_LIST_NODE *item = bar->first; item; item = item->next)
-                if (auto *button = dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
-                    button && button->value == ID_BUTTON)
-                {
-                    const UI_RECT &b = button->region;
-                    run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-                    return;
-                }
-    ADD_FAILURE() << "no Button on the palette";
+    else
+        run.Type('o', WITH_ALT).Type('b').Press(platform::KEY_ENTER);
+    const UI_RECT client = window.ClientRegion();
+    ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth,
+            (client.top + client.bottom) / 2);
 }
 
 // What the screen shows: a cell's character and attribute, or a pixel, a value each.
@@ -150,17 +158,9 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
            {
                window = dynamic_cast<UIW_WINDOW *>(Front(run));
                ASSERT_NE(window, nullptr);
-               if (withButton) ChooseButtonClass(run, graphics);
+               // Twelve cells wide, two cells in from the right edge.
+               if (withButton) PlaceButton(run, graphics, *window, 14);
            })
-        .Then(
-            [&]
-            {
-                if (!withButton) return;
-                const int cell = run.Desktop()->display->cellWidth;
-                const UI_RECT client = window->ClientRegion();
-                // Twelve cells wide, two cells in from the right edge.
-                ClickAt(run, graphics, client.right - 14 * cell, (client.top + client.bottom) / 2);
-            })
         .Then(
             [&]
             {
@@ -246,6 +246,91 @@ TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
             }
             EXPECT_EQ(count, 0) << "outside " << Describe(with.inside) << ":" << differences;
         }
+}
+
+// ---------------------------------------------------------------------------------------
+// The object editor
+// ---------------------------------------------------------------------------------------
+
+// A double click at a cell of the text display or a pixel of the graphics display.
+void DoubleClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
+{
+    if (graphics) run.MoveTo(x, y);
+    for (int i = 0; i < 2; ++i)
+        if (graphics)
+        {
+            run.host.Mouse(1, 0, 0).Pause();
+            run.host.Mouse(0, 0, 0).Pause();
+        }
+        else
+        {
+            run.host.MouseToCell(x, y, 1).Pause();
+            run.host.MouseToCell(x, y, 0).Pause();
+        }
+    run.host.Advance(1000).Pause();
+}
+
+// A double click on an object of an edited window opens the object editor below the
+// window editor's window, whose status lines keep naming the object and its place, where
+// the screen has room for it there; where it has not (the graphics display's 480 lines
+// hold the window editor and the object editor one above the other only in part) as far
+// down as the screen goes. It lies inside the screen whole, on both displays and on a
+// larger terminal.
+TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
+{
+    const struct
+    {
+        const char *name;
+        bool graphics;
+        int columns, lines; // of the terminal
+        bool room;          // below the window editor
+    } cases[] = {
+        {"the text display", false, 80, 25, true},
+        {"a larger terminal", false, 100, 35, true},
+        {"the graphics display", true, 80, 25, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EDITOR_RUN run(c.graphics, c.columns, c.lines);
+        UIW_WINDOW *window = nullptr;
+        run.Type('r', WITH_ALT).Type('n');
+        run.Then(
+               [&]
+               {
+                   window = dynamic_cast<UIW_WINDOW *>(Front(run));
+                   ASSERT_NE(window, nullptr);
+                   PlaceButton(run, c.graphics, *window, 20);
+               })
+            .Then(
+                [&]
+                {
+                    ASSERT_NE(window->first, nullptr);
+                    const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                    DoubleClickAt(run, c.graphics, b.left + 1, (b.top + b.bottom) / 2);
+                })
+            .Then(
+                [&]
+                {
+                    UI_WINDOW_OBJECT *editor = Front(run);
+                    ASSERT_NE(editor, nullptr);
+                    ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    const UI_RECT &r = editor->region;
+                    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines)
+                        << Describe(r);
+                    const UI_RECT &service = WindowEditor().region;
+                    if (c.room)
+                    {
+                        EXPECT_GT(r.top, service.bottom) << Describe(r) << " below " << Describe(service);
+                        for (std::uint16_t field = 500; field <= 504; ++field)
+                            EXPECT_FALSE(Overlap(StatusField(field)->region, r)) << field;
+                    }
+                    else
+                        EXPECT_EQ(r.bottom, screen.lines - 1) << Describe(r);
+                });
+        run.Run(c.graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 } // namespace
