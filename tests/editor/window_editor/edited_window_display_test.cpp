@@ -3,6 +3,7 @@
 // it.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
+#include "controls/notebook.hpp"
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/window_editor.hpp"
@@ -42,6 +43,12 @@ bool Contains(const UI_RECT &r, int x, int y)
 UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
 {
     return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
+}
+
+std::u16string TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
 }
 
 TWB_WINDOW_EDITOR &WindowEditor()
@@ -331,6 +338,106 @@ TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
                 });
         run.Run(c.graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
     }
+}
+
+// The button of window (its support objects and children, and theirs) whose text is text.
+UI_WINDOW_OBJECT *FindButton(UI_WINDOW_OBJECT *window, const std::u16string &text)
+{
+    auto *composite = dynamic_cast<UIW_WINDOW *>(window);
+    if (!composite) return nullptr;
+    for (const UI_LINKED_LIST *list : {&composite->supportList, static_cast<UI_LINKED_LIST *>(composite)})
+        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        {
+            auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+            if (member->IsKindOf(ID_BUTTON) && TextOf(member) == text) return member;
+            if (UI_WINDOW_OBJECT *found = FindButton(member, text)) return found;
+        }
+    return nullptr;
+}
+
+UIW_NOTEBOOK *NotebookOf(UI_WINDOW_OBJECT *editor)
+{
+    auto *window = dynamic_cast<UIW_WINDOW *>(editor);
+    for (UI_LIST_NODE *node = window ? window->first : nullptr; node; node = node->next)
+        if (auto *notebook = dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(node))) return notebook;
+    return nullptr;
+}
+
+// The object editor's Position page chosen by its tab, the object's left edge typed over
+// and OK chosen, all with the mouse: the editor goes, and so does the text cursor's bar,
+// which is not left on the screen where the field was.
+TEST(ObjectEditor, LeavesNoTextCursorBehindWhenItCloses)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *editor = nullptr;
+    UIW_NOTEBOOK *notebook = nullptr;
+    int position = -1; // the page's index
+    std::int16_t left = 0;
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&]
+           {
+               window = dynamic_cast<UIW_WINDOW *>(Front(run));
+               ASSERT_NE(window, nullptr);
+               PlaceButton(run, true, *window, 20);
+           })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, true, b.left + 1, (b.top + b.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                editor = Front(run);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+                notebook = NotebookOf(editor);
+                ASSERT_NE(notebook, nullptr);
+                for (int i = 0; i < notebook->pageCount && position < 0; ++i)
+                    if (TextOf(notebook->Tab(i)) == u"Position") position = i;
+                ASSERT_GE(position, 0);
+                const UI_RECT &tab = notebook->Tab(position)->region;
+                run.Click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                // The left edge in cells.
+                std::uint16_t cellsLeft = 18;
+                auto *field = static_cast<UI_WINDOW_OBJECT *>(
+                    notebook->Page(position)->Query(QUERY_FIND_NUMBER_ID, &cellsLeft));
+                ASSERT_NE(field, nullptr);
+                left = static_cast<UI_WINDOW_OBJECT *>(window->first)->relativeRegion.left;
+                const UI_RECT &r = field->region;
+                run.Click(r.right - 2, (r.top + r.bottom) / 2);
+                run.Press(platform::KEY_BACKSPACE).Press(platform::KEY_BACKSPACE).Type('5');
+            })
+        .Then(
+            [&]
+            {
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                ASSERT_LT(screen.pointerImages[POINTER_IMAGE_CURSOR].area.left, screen.columns)
+                    << "the bar shows in the field typed into";
+                UI_WINDOW_OBJECT *ok = FindButton(editor, u"OK");
+                ASSERT_NE(ok, nullptr);
+                const UI_RECT &r = ok->region;
+                run.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(Front(run), window);
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                EXPECT_NE(static_cast<UI_WINDOW_OBJECT *>(window->first)->relativeRegion.left, left)
+                    << "the object moved";
+                const UI_RECT &bar = screen.pointerImages[POINTER_IMAGE_CURSOR].area;
+                EXPECT_TRUE(bar.left >= screen.columns || bar.top >= screen.lines) << Describe(bar);
+            });
+    run.Run({});
 }
 
 } // namespace
