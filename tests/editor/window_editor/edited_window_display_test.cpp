@@ -6,7 +6,11 @@
 #include "controls/notebook.hpp"
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/window/desktop.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -438,6 +442,149 @@ TEST(ObjectEditor, LeavesNoTextCursorBehindWhenItCloses)
                 EXPECT_TRUE(bar.left >= screen.columns || bar.top >= screen.lines) << Describe(bar);
             });
     run.Run({});
+}
+
+// ---------------------------------------------------------------------------------------
+// The object editor's pages
+// ---------------------------------------------------------------------------------------
+
+// Every page of the object editor: the class pages, the shared ones, the geometry
+// manager's and the selection's.
+const TRV_ICHAR *const PAGE_NAMES[] = {
+    u"UIW_STRING",          u"UIW_FORMATTED_STRING", u"UIW_BUTTON",          u"UIW_CHECK_BOX",
+    u"UIW_RADIO_BUTTON",    u"UIW_PROMPT",           u"UIW_INTEGER",         u"UIW_TEXT",
+    u"UIW_DATE",            u"UIW_TIME",             u"UIW_BIGNUM",          u"UIW_REAL",
+    u"UIW_GROUP",           u"UIW_ICON",             u"UIW_BORDER",          u"UIW_MAXIMIZE_BUTTON",
+    u"UIW_MINIMIZE_BUTTON", u"UIW_SYSTEM_BUTTON",    u"UIW_TITLE",           u"UIW_VT_LIST",
+    u"UIW_HZ_LIST",         u"UIW_COMBO_BOX",        u"UIW_PULL_DOWN_MENU",  u"UIW_POP_UP_MENU",
+    u"UIW_PULL_DOWN_ITEM",  u"UIW_POP_UP_ITEM",      u"UIW_STATUS_BAR",      u"UIW_TOOL_BAR",
+    u"UIW_SCROLL_BAR",      u"UIW_HZ_SCROLL_BAR",    u"UIW_VT_SCROLL_BAR",   u"UIW_SPIN_CONTROL",
+    u"UIW_NOTEBOOK",        u"UIW_TABLE",            u"UIW_TABLE_HEADER",    u"UIW_TABLE_RECORD",
+    u"UIW_WINDOW",          u"UI_GEOMETRY_MANAGER",  u"OBJ_SUBOBJECT",       u"OBJ_POSITION",
+    u"OBJ_ADVANCED",        u"TWB_GEOMETRY_MANAGER", u"TWB_EDIT_GROUP",      u"TWB_DERIVED_OBJECT",
+};
+
+UIW_WINDOW *LoadEditorWindow(const TRV_ICHAR *name)
+{
+    auto *window =
+        new UIW_WINDOW(name, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable, _windowEditorUserTable);
+    if (!(window->status & OBJS_READ_ERROR)) return window;
+    delete window;
+    return nullptr;
+}
+
+std::string NameOf(UI_WINDOW_OBJECT &object)
+{
+    std::string name = NarrowPath(object.TypeName()) + " " + std::to_string(object.numberId);
+    const std::u16string text = TextOf(&object);
+    return text.empty() ? name : name + " \"" + NarrowPath(text) + "\"";
+}
+
+// The part of an object that shows: a prompt's text, centred down its region, which may
+// reach past it; the whole region of anything else.
+UI_RECT Drawn(UI_WINDOW_OBJECT &object)
+{
+    UI_RECT r = object.region;
+    if (object.IsKindOf(ID_PROMPT))
+    {
+        UI_SCREEN &screen = *object.display;
+        const std::u16string text = TextOf(&object);
+        const int width = screen.MeasureTextWidth(text.c_str(), object.screenId, object.font);
+        const int height = screen.MeasureTextHeight(text.c_str(), object.screenId, object.font);
+        r.right = static_cast<std::int16_t>(std::min<int>(r.right, r.left + width - 1));
+        r.top = static_cast<std::int16_t>(std::max<int>(r.top, r.top + (r.Height() - height) / 2));
+        r.bottom = static_cast<std::int16_t>(std::min<int>(r.bottom, r.top + height - 1));
+    }
+    return r;
+}
+
+// Of what an object draws, the part in its own lines: a button on the graphics display is
+// taller than its line and reaches a little into the line above, where it only fills the
+// background (a later object may draw there, and buttons of lines one under the other
+// meet there).
+UI_RECT OwnLines(UI_WINDOW_OBJECT &object)
+{
+    UI_RECT r = Drawn(object);
+    const int beyond = r.Height() - object.display->cellHeight;
+    if (object.IsKindOf(ID_BUTTON) && beyond > 0) r.top = static_cast<std::int16_t>(r.top + beyond);
+    return r;
+}
+
+// What the members of window draw is not cut off by the window, nor drawn over by a later
+// member; a group's caption shows whole inside its frame, clear of its corner.
+void CheckMembers(UIW_WINDOW &window, std::string &faults)
+{
+    UI_SCREEN &screen = *window.display;
+    std::vector<UI_WINDOW_OBJECT *> members;
+    for (UI_LIST_NODE *node = window.first; node; node = node->next)
+        members.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        UI_WINDOW_OBJECT &member = *members[i];
+        const UI_RECT drawn = Drawn(member), &clip = member.clipRegion;
+        if (drawn.left < clip.left || drawn.top < clip.top || drawn.right > clip.right ||
+            drawn.bottom > clip.bottom)
+            faults += " " + NameOf(member) + " is cut to " + Describe(clip) + ";";
+        for (std::size_t j = i + 1; j < members.size(); ++j)
+        {
+            UI_WINDOW_OBJECT &later = *members[j];
+            const bool buttons = member.IsKindOf(ID_BUTTON) && later.IsKindOf(ID_BUTTON);
+            if (!buttons && Overlap(OwnLines(member), Drawn(later)))
+                faults += " " + NameOf(later) + " covers " + NameOf(member) + ";";
+        }
+        auto *group = dynamic_cast<UIW_WINDOW *>(&member);
+        if (!group || !member.IsKindOf(ID_GROUP)) continue;
+        CheckMembers(*group, faults);
+        const std::u16string caption = TextOf(&member);
+        if (caption.empty()) continue;
+        // Drawn three cells in (one on the text display), and a cell of the frame's top
+        // line before the corner.
+        const int cell = screen.cellWidth;
+        const int indent = screen.textMode ? 1 : 3 * cell;
+        if (member.region.left + indent + screen.MeasureTextWidth(caption.c_str(), member.screenId, member.font) +
+                cell >
+            member.region.right)
+            faults += " the caption of " + NameOf(member) + " runs into its corner;";
+    }
+}
+
+// Each page, shown in the object editor's notebook, shows every field whole and clear of
+// the others: on both displays.
+TEST(ObjectEditorPages, ShowEveryFieldWholeAndClearOfTheOthers)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                UI_DESKTOP &desktop = *run.Desktop();
+                // The object editor's own window and notebook, as the editor makes them.
+                UIW_WINDOW *editor = LoadEditorWindow(u"TWB_OBJECT_EDITOR");
+                ASSERT_NE(editor, nullptr);
+                auto *notebook = new UIW_NOTEBOOK;
+                editor->AddObject(notebook);
+                desktop.Center(editor);
+                desktop.AddObject(editor);
+                for (const TRV_ICHAR *name : PAGE_NAMES)
+                {
+                    SCOPED_TRACE(NarrowPath(name));
+                    UIW_WINDOW *page = LoadEditorWindow(name);
+                    ASSERT_NE(page, nullptr);
+                    notebook->AddObject(page);
+                    editor->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+                    std::string faults;
+                    CheckMembers(*page, faults);
+                    EXPECT_EQ(faults, "");
+                    notebook->RemoveObject(page);
+                    delete page;
+                }
+                desktop.RemoveObject(editor);
+                delete editor;
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 } // namespace
