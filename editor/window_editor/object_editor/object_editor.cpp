@@ -59,8 +59,9 @@ void PlaceBelowWindowEditor(UIW_WINDOW &editor, int count)
     if (!screen) return;
     int top = editor.region.top;
     const UIW_WINDOW *windowEditor = TWB_FindService(ID_WINDOW_EDITOR);
+    // On the text display the window's last line is its shadow, which the editor may cover.
     if (windowEditor && windowEditor->screenId != 0 && !(windowEditor->status & OBJS_MINIMIZED))
-        top = std::max(top, windowEditor->region.bottom + 1);
+        top = std::max(top, windowEditor->region.bottom + (screen->textMode ? 0 : 1));
     top = std::max(0, std::min(top + count * screen->cellHeight, screen->lines - editor.region.Height()));
     const int shift = top - editor.region.top;
     for (UI_RECT *rect : {&editor.relativeRegion, &editor.region})
