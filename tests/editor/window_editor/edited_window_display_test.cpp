@@ -330,10 +330,12 @@ TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
                     const UI_RECT &r = editor->region;
                     EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines)
                         << Describe(r);
+                    // On the text display the window editor's last line is its shadow.
                     const UI_RECT &service = WindowEditor().region;
+                    const int lastShown = service.bottom - (c.graphics ? 0 : 1);
                     if (c.room)
                     {
-                        EXPECT_GT(r.top, service.bottom) << Describe(r) << " below " << Describe(service);
+                        EXPECT_GT(r.top, lastShown) << Describe(r) << " below " << Describe(service);
                         for (std::uint16_t field = 500; field <= 504; ++field)
                             EXPECT_FALSE(Overlap(StatusField(field)->region, r)) << field;
                     }
@@ -440,6 +442,84 @@ TEST(ObjectEditor, LeavesNoTextCursorBehindWhenItCloses)
                     << "the object moved";
                 const UI_RECT &bar = screen.pointerImages[POINTER_IMAGE_CURSOR].area;
                 EXPECT_TRUE(bar.left >= screen.columns || bar.top >= screen.lines) << Describe(bar);
+            });
+    run.Run({});
+}
+
+std::string NameOf(UI_WINDOW_OBJECT &object);
+
+// The check boxes of window and of its groups.
+void CheckBoxes(UIW_WINDOW &window, std::vector<UI_WINDOW_OBJECT *> &found)
+{
+    for (UI_LIST_NODE *node = window.first; node; node = node->next)
+    {
+        auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (member->IsKindOf(ID_CHECK_BOX)) found.push_back(member);
+        if (auto *group = dynamic_cast<UIW_WINDOW *>(member)) CheckBoxes(*group, found);
+    }
+}
+
+// Tab takes the focus through the check boxes of the object editor's first page: each
+// draws its focus frame while it has the focus and leaves nothing of it behind when the
+// focus goes on: around every check box the screen shows what drawing it afresh gives.
+TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *editor = nullptr;
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&]
+           {
+               window = dynamic_cast<UIW_WINDOW *>(Front(run));
+               ASSERT_NE(window, nullptr);
+               PlaceButton(run, true, *window, 20);
+           })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, true, b.left + 1, (b.top + b.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                editor = Front(run);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+                for (int i = 0; i < 12; ++i)
+                    run.Press(platform::KEY_TAB);
+            })
+        .Then(
+            [&]
+            {
+                UIW_NOTEBOOK *notebook = NotebookOf(editor);
+                ASSERT_NE(notebook, nullptr);
+                auto *page = dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage));
+                ASSERT_NE(page, nullptr);
+                std::vector<UI_WINDOW_OBJECT *> boxes;
+                CheckBoxes(*page, boxes);
+                ASSERT_GE(boxes.size(), 4u);
+                const std::vector<std::uint32_t> shown = Picture(run.host, true);
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
+                                       static_cast<std::int16_t>(screen.lines - 1)},
+                                      true);
+                const std::vector<std::uint32_t> redrawn = Picture(run.host, true);
+                const int width = run.host.FrameWidth();
+                for (UI_WINDOW_OBJECT *box : boxes)
+                {
+                    SCOPED_TRACE(NameOf(*box));
+                    const UI_RECT &r = box->region;
+                    int differences = 0;
+                    for (int y = r.top - 3; y <= r.bottom + 3; ++y)
+                        for (int x = r.left - 3; x <= r.right + 3; ++x)
+                            if (shown[static_cast<std::size_t>(y * width + x)] !=
+                                redrawn[static_cast<std::size_t>(y * width + x)])
+                                ++differences;
+                    EXPECT_EQ(differences, 0) << Describe(r);
+                }
             });
     run.Run({});
 }
