@@ -51,7 +51,8 @@ UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
 
 std::u16string TextOf(UI_WINDOW_OBJECT *object)
 {
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
 }
 
@@ -70,7 +71,8 @@ UI_WINDOW_OBJECT *StatusField(std::uint16_t numberId)
 UI_WINDOW_OBJECT *Support(UIW_WINDOW &window, std::int16_t classId)
 {
     for (UI_LIST_NODE *node = window.supportList.first; node; node = node->next)
-        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(classId)) return static_cast<UI_WINDOW_OBJECT *>(node);
+        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(classId))
+            return static_cast<UI_WINDOW_OBJECT *>(node);
     return nullptr;
 }
 
@@ -99,7 +101,8 @@ void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFr
         for (UI_LIST_NODE *node = WindowEditor().supportList.first; node && !chosen; node = node->next)
             if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
                 for (UI_LIST_NODE *item = bar->first; item && !chosen; item = item->next)
-                    if (auto *button = dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
+                    if (auto *button =
+                            dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
                         button && button->value == ID_BUTTON)
                         chosen = button;
         ASSERT_NE(chosen, nullptr) << "no Button on the palette";
@@ -126,8 +129,8 @@ std::vector<std::uint32_t> Picture(const platform::HEADLESS_HOST &host, bool gra
     }
     for (int line = 0; line < host.Lines(); ++line)
         for (int column = 0; column < host.Columns(); ++column)
-            picture.push_back(static_cast<std::uint32_t>(host.Character(column, line) << 8 |
-                                                         host.Attribute(column, line)));
+            picture.push_back(
+                static_cast<std::uint32_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
     return picture;
 }
 
@@ -251,7 +254,8 @@ TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
             for (std::size_t at = 0; at < with.picture.size(); ++at)
             {
                 const int x = static_cast<int>(at) % with.width, y = static_cast<int>(at) / with.width;
-                if (y < with.window.top || Contains(with.inside, x, y) || with.picture[at] == without.picture[at])
+                if (y < with.window.top || Contains(with.inside, x, y) ||
+                    with.picture[at] == without.picture[at])
                     continue;
                 if (++count <= 8) differences += " " + std::to_string(x) + "," + std::to_string(y);
             }
@@ -281,6 +285,34 @@ void DoubleClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
     run.host.Advance(1000).Pause();
 }
 
+// Resource New, a button placed in the new window and a double click on it, which opens
+// the object editor: window and editor are set by the time the next check runs.
+void OpenObjectEditorOnAButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW *&window, UI_WINDOW_OBJECT *&editor)
+{
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&run, graphics, &window]
+           {
+               window = dynamic_cast<UIW_WINDOW *>(Front(run));
+               ASSERT_NE(window, nullptr);
+               PlaceButton(run, graphics, *window, 20);
+           })
+        .Then(
+            [&run, graphics, &window]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, graphics, b.left + 1, (b.top + b.bottom) / 2);
+            })
+        .Then(
+            [&run, &editor]
+            {
+                editor = Front(run);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+            });
+}
+
 // A double click on an object of an edited window opens the object editor below the
 // window editor's window, whose status lines keep naming the object and its place, where
 // the screen has room for it there; where it has not (the graphics display's 480 lines
@@ -305,43 +337,27 @@ TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
         SCOPED_TRACE(c.name);
         EDITOR_RUN run(c.graphics, c.columns, c.lines);
         UIW_WINDOW *window = nullptr;
-        run.Type('r', WITH_ALT).Type('n');
+        UI_WINDOW_OBJECT *editor = nullptr;
+        OpenObjectEditorOnAButton(run, c.graphics, window, editor);
         run.Then(
-               [&]
-               {
-                   window = dynamic_cast<UIW_WINDOW *>(Front(run));
-                   ASSERT_NE(window, nullptr);
-                   PlaceButton(run, c.graphics, *window, 20);
-               })
-            .Then(
-                [&]
+            [&]
+            {
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                const UI_RECT &r = editor->region;
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines)
+                    << Describe(r);
+                // On the text display the window editor's last line is its shadow.
+                const UI_RECT &service = WindowEditor().region;
+                const int lastShown = service.bottom - (c.graphics ? 0 : 1);
+                if (c.room)
                 {
-                    ASSERT_NE(window->first, nullptr);
-                    const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
-                    DoubleClickAt(run, c.graphics, b.left + 1, (b.top + b.bottom) / 2);
-                })
-            .Then(
-                [&]
-                {
-                    UI_WINDOW_OBJECT *editor = Front(run);
-                    ASSERT_NE(editor, nullptr);
-                    ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
-                    const UI_SCREEN &screen = *run.Desktop()->display;
-                    const UI_RECT &r = editor->region;
-                    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines)
-                        << Describe(r);
-                    // On the text display the window editor's last line is its shadow.
-                    const UI_RECT &service = WindowEditor().region;
-                    const int lastShown = service.bottom - (c.graphics ? 0 : 1);
-                    if (c.room)
-                    {
-                        EXPECT_GT(r.top, lastShown) << Describe(r) << " below " << Describe(service);
-                        for (std::uint16_t field = 500; field <= 504; ++field)
-                            EXPECT_FALSE(Overlap(StatusField(field)->region, r)) << field;
-                    }
-                    else
-                        EXPECT_EQ(r.bottom, screen.lines - 1) << Describe(r);
-                });
+                    EXPECT_GT(r.top, lastShown) << Describe(r) << " below " << Describe(service);
+                    for (std::uint16_t field = 500; field <= 504; ++field)
+                        EXPECT_FALSE(Overlap(StatusField(field)->region, r)) << field;
+                }
+                else
+                    EXPECT_EQ(r.bottom, screen.lines - 1) << Describe(r);
+            });
         run.Run(c.graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
     }
 }
@@ -365,7 +381,8 @@ UIW_NOTEBOOK *NotebookOf(UI_WINDOW_OBJECT *editor)
 {
     auto *window = dynamic_cast<UIW_WINDOW *>(editor);
     for (UI_LIST_NODE *node = window ? window->first : nullptr; node; node = node->next)
-        if (auto *notebook = dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(node))) return notebook;
+        if (auto *notebook = dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            return notebook;
     return nullptr;
 }
 
@@ -380,35 +397,18 @@ TEST(ObjectEditor, LeavesNoTextCursorBehindWhenItCloses)
     UIW_NOTEBOOK *notebook = nullptr;
     int position = -1; // the page's index
     std::int16_t left = 0;
-    run.Type('r', WITH_ALT).Type('n');
+    OpenObjectEditorOnAButton(run, true, window, editor);
     run.Then(
            [&]
            {
-               window = dynamic_cast<UIW_WINDOW *>(Front(run));
-               ASSERT_NE(window, nullptr);
-               PlaceButton(run, true, *window, 20);
+               notebook = NotebookOf(editor);
+               ASSERT_NE(notebook, nullptr);
+               for (int i = 0; i < notebook->pageCount && position < 0; ++i)
+                   if (TextOf(notebook->Tab(i)) == u"Position") position = i;
+               ASSERT_GE(position, 0);
+               const UI_RECT &tab = notebook->Tab(position)->region;
+               run.Click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
            })
-        .Then(
-            [&]
-            {
-                ASSERT_NE(window->first, nullptr);
-                const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
-                DoubleClickAt(run, true, b.left + 1, (b.top + b.bottom) / 2);
-            })
-        .Then(
-            [&]
-            {
-                editor = Front(run);
-                ASSERT_NE(editor, nullptr);
-                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
-                notebook = NotebookOf(editor);
-                ASSERT_NE(notebook, nullptr);
-                for (int i = 0; i < notebook->pageCount && position < 0; ++i)
-                    if (TextOf(notebook->Tab(i)) == u"Position") position = i;
-                ASSERT_GE(position, 0);
-                const UI_RECT &tab = notebook->Tab(position)->region;
-                run.Click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
-            })
         .Then(
             [&]
             {
@@ -467,30 +467,13 @@ TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
     EDITOR_RUN run(true);
     UIW_WINDOW *window = nullptr;
     UI_WINDOW_OBJECT *editor = nullptr;
-    run.Type('r', WITH_ALT).Type('n');
+    OpenObjectEditorOnAButton(run, true, window, editor);
     run.Then(
            [&]
            {
-               window = dynamic_cast<UIW_WINDOW *>(Front(run));
-               ASSERT_NE(window, nullptr);
-               PlaceButton(run, true, *window, 20);
+               for (int i = 0; i < 12; ++i)
+                   run.Press(platform::KEY_TAB);
            })
-        .Then(
-            [&]
-            {
-                ASSERT_NE(window->first, nullptr);
-                const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
-                DoubleClickAt(run, true, b.left + 1, (b.top + b.bottom) / 2);
-            })
-        .Then(
-            [&]
-            {
-                editor = Front(run);
-                ASSERT_NE(editor, nullptr);
-                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
-                for (int i = 0; i < 12; ++i)
-                    run.Press(platform::KEY_TAB);
-            })
         .Then(
             [&]
             {
@@ -531,23 +514,56 @@ TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
 // Every page of the object editor: the class pages, the shared ones, the geometry
 // manager's and the selection's.
 const TRV_ICHAR *const PAGE_NAMES[] = {
-    u"UIW_STRING",          u"UIW_FORMATTED_STRING", u"UIW_BUTTON",          u"UIW_CHECK_BOX",
-    u"UIW_RADIO_BUTTON",    u"UIW_PROMPT",           u"UIW_INTEGER",         u"UIW_TEXT",
-    u"UIW_DATE",            u"UIW_TIME",             u"UIW_BIGNUM",          u"UIW_REAL",
-    u"UIW_GROUP",           u"UIW_ICON",             u"UIW_BORDER",          u"UIW_MAXIMIZE_BUTTON",
-    u"UIW_MINIMIZE_BUTTON", u"UIW_SYSTEM_BUTTON",    u"UIW_TITLE",           u"UIW_VT_LIST",
-    u"UIW_HZ_LIST",         u"UIW_COMBO_BOX",        u"UIW_PULL_DOWN_MENU",  u"UIW_POP_UP_MENU",
-    u"UIW_PULL_DOWN_ITEM",  u"UIW_POP_UP_ITEM",      u"UIW_STATUS_BAR",      u"UIW_TOOL_BAR",
-    u"UIW_SCROLL_BAR",      u"UIW_HZ_SCROLL_BAR",    u"UIW_VT_SCROLL_BAR",   u"UIW_SPIN_CONTROL",
-    u"UIW_NOTEBOOK",        u"UIW_TABLE",            u"UIW_TABLE_HEADER",    u"UIW_TABLE_RECORD",
-    u"UIW_WINDOW",          u"UI_GEOMETRY_MANAGER",  u"OBJ_SUBOBJECT",       u"OBJ_POSITION",
-    u"OBJ_ADVANCED",        u"TWB_GEOMETRY_MANAGER", u"TWB_EDIT_GROUP",      u"TWB_DERIVED_OBJECT",
+    u"UIW_STRING",
+    u"UIW_FORMATTED_STRING",
+    u"UIW_BUTTON",
+    u"UIW_CHECK_BOX",
+    u"UIW_RADIO_BUTTON",
+    u"UIW_PROMPT",
+    u"UIW_INTEGER",
+    u"UIW_TEXT",
+    u"UIW_DATE",
+    u"UIW_TIME",
+    u"UIW_BIGNUM",
+    u"UIW_REAL",
+    u"UIW_GROUP",
+    u"UIW_ICON",
+    u"UIW_BORDER",
+    u"UIW_MAXIMIZE_BUTTON",
+    u"UIW_MINIMIZE_BUTTON",
+    u"UIW_SYSTEM_BUTTON",
+    u"UIW_TITLE",
+    u"UIW_VT_LIST",
+    u"UIW_HZ_LIST",
+    u"UIW_COMBO_BOX",
+    u"UIW_PULL_DOWN_MENU",
+    u"UIW_POP_UP_MENU",
+    u"UIW_PULL_DOWN_ITEM",
+    u"UIW_POP_UP_ITEM",
+    u"UIW_STATUS_BAR",
+    u"UIW_TOOL_BAR",
+    u"UIW_SCROLL_BAR",
+    u"UIW_HZ_SCROLL_BAR",
+    u"UIW_VT_SCROLL_BAR",
+    u"UIW_SPIN_CONTROL",
+    u"UIW_NOTEBOOK",
+    u"UIW_TABLE",
+    u"UIW_TABLE_HEADER",
+    u"UIW_TABLE_RECORD",
+    u"UIW_WINDOW",
+    u"UI_GEOMETRY_MANAGER",
+    u"OBJ_SUBOBJECT",
+    u"OBJ_POSITION",
+    u"OBJ_ADVANCED",
+    u"TWB_GEOMETRY_MANAGER",
+    u"TWB_EDIT_GROUP",
+    u"TWB_DERIVED_OBJECT",
 };
 
 UIW_WINDOW *LoadEditorWindow(const TRV_ICHAR *name)
 {
-    auto *window =
-        new UIW_WINDOW(name, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable, _windowEditorUserTable);
+    auto *window = new UIW_WINDOW(name, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable,
+                                  _windowEditorUserTable);
     if (!(window->status & OBJS_READ_ERROR)) return window;
     delete window;
     return nullptr;
@@ -621,8 +637,8 @@ void CheckMembers(UIW_WINDOW &window, std::string &faults)
         // line before the corner.
         const int cell = screen.cellWidth;
         const int indent = screen.textMode ? 1 : 3 * cell;
-        if (member.region.left + indent + screen.MeasureTextWidth(caption.c_str(), member.screenId, member.font) +
-                cell >
+        if (member.region.left + indent +
+                screen.MeasureTextWidth(caption.c_str(), member.screenId, member.font) + cell >
             member.region.right)
             faults += " the caption of " + NameOf(member) + " runs into its corner;";
     }
