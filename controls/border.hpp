@@ -49,6 +49,11 @@ public:
 
     static const TRV_ICHAR _className[];
 
+protected:
+    // Whether the window is a maximized child window, whose frame is off its parent's
+    // client area.
+    bool InMaximizedChildWindow() const;
+
 private:
     // border_display.cpp
     EVENT_TYPE Place(const UI_EVENT &event, EVENT_TYPE ccode);
@@ -56,9 +61,6 @@ private:
     EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
     void DrawTextMode(const UI_EVENT &event, EVENT_TYPE ccode);
     void DrawGraphics(EVENT_TYPE ccode);
-    // Whether the window is a maximized child window, whose frame is off its parent's
-    // client area.
-    bool InMaximizedChildWindow() const;
 };
 
 // What the support objects that store no record do on writing: the first row of the

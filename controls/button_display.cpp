@@ -610,7 +610,13 @@ void UIW_BUTTON::DrawFull(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, int 
 
     const bool hasImage = bitmapArray || colorImage;
     const bool hasText = text && text[0];
-    if (!hasImage && !mark && text) DrawText(screenId, area, text, face, false, stateCode);
+    // Where the text was drawn (its left and top), which the focus frame goes around.
+    UI_RECT textPlace = area;
+    if (!hasImage && !mark && text)
+    {
+        DrawText(screenId, area, text, face, false, stateCode);
+        textPlace = area;
+    }
 
     if (hasImage || mark)
     {
@@ -648,6 +654,7 @@ void UIW_BUTTON::DrawFull(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, int 
             else
                 textArea.left = static_cast<std::int16_t>(textArea.left + width + gap);
             DrawText(screenId, textArea, text, face, false, stateCode);
+            textPlace = textArea;
             flags = savedFlags;
         }
     }
@@ -670,9 +677,13 @@ void UIW_BUTTON::DrawFull(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, int 
                 const int textWidth = screen.MeasureTextWidth(text, screenId, font);
                 const int textHeight = screen.MeasureTextHeight(text, screenId, font);
                 const int extra = depth <= 1 ? 1 : 0;
-                focus = {static_cast<std::int16_t>(area.left - 2), static_cast<std::int16_t>(area.top - extra),
-                         static_cast<std::int16_t>(std::min<int>(area.left + textWidth + 1, region.right)),
-                         static_cast<std::int16_t>(std::min<int>(area.top + textHeight + 1 + extra, region.bottom))};
+                const UI_RECT &at = textPlace;
+                // Inside the region, which the button fills when it is drawn again without
+                // the focus: a frame reaching past it would leave dots behind there.
+                focus = {static_cast<std::int16_t>(std::max<int>(at.left - 2, region.left)),
+                         static_cast<std::int16_t>(std::max<int>(at.top - extra, region.top)),
+                         static_cast<std::int16_t>(std::min<int>(at.left + textWidth + 1, region.right)),
+                         static_cast<std::int16_t>(std::min<int>(at.top + textHeight + 1 + extra, region.bottom))};
             }
             else if (hasImage)
                 Inset(focus, 1);

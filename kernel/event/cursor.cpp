@@ -32,6 +32,14 @@ BLINK_TIMES &BlinkTimes()
 
 } // namespace
 
+bool UI_CURSOR_DEVICE::BarLeftOnScreen(const UI_SCREEN &screen)
+{
+    // Switched off while the screen was drawing, the bar could not come off, and the
+    // screen put it back when it had drawn.
+    const UI_RECT &bar = screen.pointerImages[POINTER_IMAGE_CURSOR].area;
+    return !cursorShown && bar.left >= 0 && bar.top >= 0 && bar.left < screen.columns && bar.top < screen.lines;
+}
+
 UI_CURSOR_DEVICE::UI_CURSOR_DEVICE(EVENT_TYPE stateValue, EVENT_TYPE shapeValue)
     : UI_INPUT_DEVICE(DEV_CURSOR, stateValue), shape(shapeValue)
 {
@@ -103,7 +111,8 @@ EVENT_TYPE UI_CURSOR_DEVICE::Control(const UI_EVENT &message)
 std::int32_t UI_CURSOR_DEVICE::MillisecondsToNextCheck()
 {
     UI_SCREEN *screen = globalScreen;
-    if (!ready || state == DEV_OFF || !screen || screen->textMode) return -1;
+    if (!ready || !screen || screen->textMode) return -1;
+    if (state == DEV_OFF) return BarLeftOnScreen(*screen) ? 0 : -1;
     TRV_TIMESTAMP now;
     now.SetToNow();
     const std::int32_t elapsed = now - BlinkTimes().lastToggle;
@@ -115,7 +124,17 @@ void UI_CURSOR_DEVICE::CheckInput()
 {
     BLINK_TIMES &times = BlinkTimes();
     UI_SCREEN *screen = globalScreen;
-    if (!ready || state == DEV_OFF || !screen || screen->textMode) return;
+    if (!ready || !screen || screen->textMode) return;
+    if (state == DEV_OFF)
+    {
+        if (BarLeftOnScreen(*screen))
+        {
+            drawingGuard = 1;
+            cursorShown = screen->MovePointerImage(POINTER_IMAGE_CURSOR, screen->columns, screen->lines);
+            drawingGuard = 0;
+        }
+        return;
+    }
     times.now.SetToNow();
     const std::int32_t elapsed = times.now - times.lastToggle;
     // A clock set back would otherwise stop the blink until it caught up again.

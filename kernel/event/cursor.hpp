@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class UI_SCREEN;
+
 class UI_CURSOR_DEVICE : public UI_INPUT_DEVICE, public TRV_ROOT
 {
 public:
@@ -23,9 +25,11 @@ public:
     // and SYS_DETACH; anything else changes nothing. Answers the message (DEV_QUERY: the
     // shape, or DEV_OFF).
     EVENT_TYPE Control(const UI_EVENT &message) override;
-    // The blink of the graphics display's bar.
+    // The blink of the graphics display's bar; a bar left on the screen by a cursor
+    // switched off while the screen was drawing comes off.
     void CheckInput() override;
-    // The next blink; none on the text display, whose cursor is the hardware's.
+    // The next blink, or at once for a bar left on the screen; none on the text display,
+    // whose cursor is the hardware's.
     std::int32_t MillisecondsToNextCheck() override;
 
     EVENT_TYPE shape;        // CURSOR_INSERT (block, or a 2-pixel bar) or CURSOR_OVERSTRIKE
@@ -45,4 +49,7 @@ public:
 
 private:
     void Draw();
+    // Whether the bar of an off cursor is still on the screen (the screen refused to take
+    // it off).
+    static bool BarLeftOnScreen(const UI_SCREEN &screen);
 };

@@ -318,10 +318,8 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_BORDER::New(CREATOR_ARGUMENTS)
 EVENT_TYPE TWB_EDIT_MODE_BORDER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     const EVENT_TYPE answer = UIW_BORDER::Draw(event, ccode);
-    if (!display || !display->textMode || !parent || screenId == 0) return answer;
-    // A maximized child window's frame lies off its parent's client area.
-    if (parent->parent && (parent->advancedFlags & OBJA_CHILD_WINDOW) && (parent->status & OBJS_MAXIMIZED))
-        return answer;
+    UI_RECT inside;
+    if (!FrameInside(inside)) return answer;
     UI_RECT update = clipRegion;
     if (ccode != SYS_SHOW_CURRENT)
     {
@@ -336,6 +334,14 @@ EVENT_TYPE TWB_EDIT_MODE_BORDER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     display->DrawRectangle(screenId, region.left, region.top, region.right, region.bottom,
                            parent->ChoosePalette(ccode, 0), 1, false, false, &update);
     return answer;
+}
+
+bool TWB_EDIT_MODE_BORDER::FrameInside(UI_RECT &inside) const
+{
+    if (!display || !display->textMode || !parent || screenId == 0 || InMaximizedChildWindow()) return false;
+    inside = {static_cast<std::int16_t>(region.left + 1), static_cast<std::int16_t>(region.top + 1),
+              static_cast<std::int16_t>(region.right - 1), static_cast<std::int16_t>(region.bottom - 1)};
+    return true;
 }
 
 UI_WINDOW_OBJECT *TWB_EDIT_MODE_MAXIMIZE_BUTTON::New(CREATOR_ARGUMENTS)

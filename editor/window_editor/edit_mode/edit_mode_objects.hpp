@@ -234,6 +234,11 @@ public:
     TWB_EDIT_MODE_CREATOR(New);
     UI_OBJECT_CREATOR Factory() const override { return &New; }
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
+    // The cells inside that frame, to which the window's children keep, so that one that
+    // sticks out of the window does not cover it: false where no frame is drawn (the
+    // graphics display, whose frame lies outside the client area anyway, a maximized child
+    // window, a border not yet placed).
+    bool FrameInside(UI_RECT &inside) const;
 };
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_MAXIMIZE_BUTTON, UIW_MAXIMIZE_BUTTON, FRAME_PART);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_MINIMIZE_BUTTON, UIW_MINIMIZE_BUTTON, FRAME_PART);

@@ -25,6 +25,7 @@
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -46,6 +47,28 @@ UIW_WINDOW *LoadWindow(const TRV_ICHAR *name)
         return nullptr;
     }
     return window;
+}
+
+// Moves the centred editor down below the window editor's window, whose status lines name
+// the edited object and its place, when the screen has room for it there, else as far
+// down as the screen lets it; each editor already open (count) moves it a line further,
+// as far as the screen's last line.
+void PlaceBelowWindowEditor(UIW_WINDOW &editor, int count)
+{
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    if (!screen) return;
+    int top = editor.region.top;
+    const UIW_WINDOW *windowEditor = TWB_FindService(ID_WINDOW_EDITOR);
+    // On the text display the window's last line is its shadow, which the editor may cover.
+    if (windowEditor && windowEditor->screenId != 0 && !(windowEditor->status & OBJS_MINIMIZED))
+        top = std::max(top, windowEditor->region.bottom + (screen->textMode ? 0 : 1));
+    top = std::max(0, std::min(top + count * screen->cellHeight, screen->lines - editor.region.Height()));
+    const int shift = top - editor.region.top;
+    for (UI_RECT *rect : {&editor.relativeRegion, &editor.region})
+    {
+        rect->top = static_cast<std::int16_t>(rect->top + shift);
+        rect->bottom = static_cast<std::int16_t>(rect->bottom + shift);
+    }
 }
 
 // A page is in use while it sits in an editor's notebook.
@@ -129,13 +152,7 @@ TWB_OBJECT_EDITOR::TWB_OBJECT_EDITOR(const TRV_ICHAR *className, UI_WINDOW_OBJEC
     if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
-        const std::int16_t shift =
-            static_cast<std::int16_t>(_objectEditorCount * (display ? display->cellHeight : 1));
-        for (UI_RECT *rect : {&relativeRegion, &region})
-        {
-            rect->top = static_cast<std::int16_t>(rect->top + shift);
-            rect->bottom = static_cast<std::int16_t>(rect->bottom + shift);
-        }
+        PlaceBelowWindowEditor(*this, _objectEditorCount);
     }
 
     LoadPages();

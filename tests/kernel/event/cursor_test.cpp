@@ -288,4 +288,32 @@ TEST_F(GraphicCursor, AnOffCursorDoesNotBlink)
     EXPECT_EQ(cursor->state, DEV_OFF);
 }
 
+// Switched off while the screen draws (it refuses to move a pointer during an update and
+// puts the bar back at the update's end), the bar comes off at the next poll, which is
+// due at once; then nothing more is drawn.
+TEST_F(GraphicCursor, ABarSwitchedOffWhileTheScreenDrawsComesOffAtTheNextPoll)
+{
+    manager.ChangeDeviceState(DEV_CURSOR, CURSOR_INSERT);
+    screen.pointerImages[POINTER_IMAGE_CURSOR].area = {100, 50, 101, 64};
+    screen.refusals = 1;
+    manager.ChangeDeviceState(DEV_CURSOR, DEV_OFF);
+    EXPECT_EQ(UI_CURSOR_DEVICE::cursorShown, 0);
+    EXPECT_EQ(cursor->MillisecondsToNextCheck(), 0);
+
+    screen.calls.clear();
+    cursor->CheckInput();
+    ASSERT_EQ(screen.calls.size(), 1u);
+    EXPECT_FALSE(screen.calls[0].set);
+    EXPECT_EQ(screen.calls[0].image, POINTER_IMAGE_CURSOR);
+    EXPECT_EQ(screen.calls[0].column, 640);
+    EXPECT_EQ(screen.calls[0].line, 480);
+    EXPECT_TRUE(screen.calls[0].guarded);
+    EXPECT_EQ(cursor->state, DEV_OFF);
+    EXPECT_EQ(cursor->MillisecondsToNextCheck(), -1);
+
+    screen.calls.clear();
+    After(1000);
+    EXPECT_TRUE(screen.calls.empty());
+}
+
 } // namespace

@@ -1,0 +1,686 @@
+// The window editor and the object editor on both displays, run whole on the headless
+// host as a user meets them: what an edited window's objects show when they stick out of
+// it.
+#include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include "controls/notebook.hpp"
+#include "controls/tool_bar.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/object_ids.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "kernel/window/window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using platform::WITH_ALT;
+
+std::string Describe(const UI_RECT &r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+bool Overlap(const UI_RECT &a, const UI_RECT &b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool Contains(const UI_RECT &r, int x, int y)
+{
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+UI_WINDOW_OBJECT *Front(const EDITOR_RUN &run)
+{
+    return run.Desktop() ? run.Desktop()->FrontWindow() : nullptr;
+}
+
+std::u16string TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? text : u"";
+}
+
+TWB_WINDOW_EDITOR &WindowEditor()
+{
+    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+}
+
+UI_WINDOW_OBJECT *StatusField(std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(WindowEditor().UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+UI_WINDOW_OBJECT *Support(UIW_WINDOW &window, std::int16_t classId)
+{
+    for (UI_LIST_NODE *node = window.supportList.first; node; node = node->next)
+        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(classId))
+            return static_cast<UI_WINDOW_OBJECT *>(node);
+    return nullptr;
+}
+
+// A press and release of the left button at a cell of the text display or a pixel of the
+// graphics display.
+void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
+{
+    if (graphics)
+    {
+        run.Click(x, y);
+        return;
+    }
+    run.host.MouseToCell(x, y, 1).Pause();
+    run.host.MouseToCell(x, y, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
+// A button placed in window, its left edge cellsFromRight cells in from the right of the
+// window's client area: chosen from the palette (graphics display) or from the Object
+// menu's "Buttons and Prompts" (text display), then a click where it goes.
+void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
+{
+    if (graphics)
+    {
+        const TWB_PALETTE_BUTTON *chosen = nullptr;
+        for (UI_LIST_NODE *node = WindowEditor().supportList.first; node && !chosen; node = node->next)
+            if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+                for (UI_LIST_NODE *item = bar->first; item && !chosen; item = item->next)
+                    if (auto *button =
+                            dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
+                        button && button->value == ID_BUTTON)
+                        chosen = button;
+        ASSERT_NE(chosen, nullptr) << "no Button on the palette";
+        const UI_RECT &b = chosen->region;
+        run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    }
+    else
+        run.Type('o', WITH_ALT).Type('b').Press(platform::KEY_ENTER);
+    const UI_RECT client = window.ClientRegion();
+    ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth,
+            (client.top + client.bottom) / 2);
+}
+
+// What the screen shows: a cell's character and attribute, or a pixel, a value each.
+std::vector<std::uint32_t> Picture(const platform::HEADLESS_HOST &host, bool graphics)
+{
+    std::vector<std::uint32_t> picture;
+    if (graphics)
+    {
+        for (int y = 0; y < host.FrameHeight(); ++y)
+            for (int x = 0; x < host.FrameWidth(); ++x)
+                picture.push_back(host.FramePixel(x, y));
+        return picture;
+    }
+    for (int line = 0; line < host.Lines(); ++line)
+        for (int column = 0; column < host.Columns(); ++column)
+            picture.push_back(
+                static_cast<std::uint32_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
+    return picture;
+}
+
+// Where an edited window lets its objects show: its client area, which on the text
+// display lies inside the frame the window shows while it is laid out.
+UI_RECT Inside(UIW_WINDOW &window, bool graphics)
+{
+    if (graphics) return window.ClientRegion();
+    const UI_RECT &r = window.region; // its last column and line are the shadow
+    return {static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1),
+            static_cast<std::int16_t>(r.right - 2), static_cast<std::int16_t>(r.bottom - 2)};
+}
+
+enum class SEEN
+{
+    CURRENT,           // the window in front
+    BEHIND_THE_EDITOR, // the window editor's window chosen in front of it
+    DRAWN_AFRESH,      // every window drawn again from the back one
+};
+
+struct SHOWN
+{
+    std::vector<std::uint32_t> picture;
+    int width = 0; // of the picture
+    UI_RECT window{}, inside{};
+};
+
+// A new window, with a button placed near its right edge or without, made eight cells
+// narrower through its system menu's Size, so that the button sticks out of it; then seen
+// as given.
+SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
+{
+    EDITOR_RUN run(graphics);
+    SHOWN shown;
+    UIW_WINDOW *window = nullptr;
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&]
+           {
+               window = dynamic_cast<UIW_WINDOW *>(Front(run));
+               ASSERT_NE(window, nullptr);
+               // Twelve cells wide, two cells in from the right edge.
+               if (withButton) PlaceButton(run, graphics, *window, 14);
+           })
+        .Then(
+            [&]
+            {
+                if (withButton)
+                {
+                    ASSERT_NE(window->first, nullptr);
+                    ASSERT_TRUE(static_cast<UI_WINDOW_OBJECT *>(window->first)->IsKindOf(ID_BUTTON));
+                }
+                UI_WINDOW_OBJECT *system = Support(*window, ID_SYSTEM_BUTTON);
+                ASSERT_NE(system, nullptr);
+                const UI_RECT &s = system->region;
+                ClickAt(run, graphics, (s.left + s.right) / 2, (s.top + s.bottom) / 2);
+                run.Type('s');
+                for (int i = 0; i < 8; ++i)
+                    run.Press(platform::KEY_LEFT);
+                run.Press(platform::KEY_ENTER);
+            })
+        .Then(
+            [&]
+            {
+                if (seen == SEEN::BEHIND_THE_EDITOR)
+                {
+                    const UI_RECT &f = StatusField(500)->region;
+                    ClickAt(run, graphics, f.left + 1, (f.top + f.bottom) / 2);
+                }
+                else if (seen == SEEN::DRAWN_AFRESH)
+                {
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    window->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
+                                           static_cast<std::int16_t>(screen.lines - 1)},
+                                          true);
+                }
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(Front(run) == window, seen != SEEN::BEHIND_THE_EDITOR);
+                if (withButton)
+                {
+                    const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                    EXPECT_GT(b.right, window->region.right) << "the button sticks out";
+                }
+                shown.picture = Picture(run.host, graphics);
+                shown.width = graphics ? run.host.FrameWidth() : run.host.Columns();
+                shown.window = window->region;
+                shown.inside = Inside(*window, graphics);
+            });
+    run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    return shown;
+}
+
+// An object that sticks out of its window shows only inside the window's client area:
+// the window's frame, and what lies beyond it, show as they do without the object; on
+// both displays, whether the window is in front or not, and drawn afresh.
+TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
+{
+    const struct
+    {
+        const char *name;
+        SEEN seen;
+    } states[] = {
+        {"in front", SEEN::CURRENT},
+        {"behind the window editor", SEEN::BEHIND_THE_EDITOR},
+        {"drawn afresh", SEEN::DRAWN_AFRESH},
+    };
+    for (bool graphics : {false, true})
+        for (const auto &state : states)
+        {
+            SCOPED_TRACE(std::string(graphics ? "graphics display, " : "text display, ") + state.name);
+            const SHOWN with = ShrunkWindow(graphics, state.seen, true);
+            const SHOWN without = ShrunkWindow(graphics, state.seen, false);
+            ASSERT_EQ(Describe(with.window), Describe(without.window));
+            ASSERT_EQ(with.picture.size(), without.picture.size());
+            // From the window's top down, where the window editor's status line is not.
+            std::string differences;
+            int count = 0;
+            for (std::size_t at = 0; at < with.picture.size(); ++at)
+            {
+                const int x = static_cast<int>(at) % with.width, y = static_cast<int>(at) / with.width;
+                if (y < with.window.top || Contains(with.inside, x, y) ||
+                    with.picture[at] == without.picture[at])
+                    continue;
+                if (++count <= 8) differences += " " + std::to_string(x) + "," + std::to_string(y);
+            }
+            EXPECT_EQ(count, 0) << "outside " << Describe(with.inside) << ":" << differences;
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// The object editor
+// ---------------------------------------------------------------------------------------
+
+// A double click at a cell of the text display or a pixel of the graphics display.
+void DoubleClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
+{
+    if (graphics) run.MoveTo(x, y);
+    for (int i = 0; i < 2; ++i)
+        if (graphics)
+        {
+            run.host.Mouse(1, 0, 0).Pause();
+            run.host.Mouse(0, 0, 0).Pause();
+        }
+        else
+        {
+            run.host.MouseToCell(x, y, 1).Pause();
+            run.host.MouseToCell(x, y, 0).Pause();
+        }
+    run.host.Advance(1000).Pause();
+}
+
+// Resource New, a button placed in the new window and a double click on it, which opens
+// the object editor: window and editor are set by the time the next check runs.
+void OpenObjectEditorOnAButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW *&window, UI_WINDOW_OBJECT *&editor)
+{
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&run, graphics, &window]
+           {
+               window = dynamic_cast<UIW_WINDOW *>(Front(run));
+               ASSERT_NE(window, nullptr);
+               PlaceButton(run, graphics, *window, 20);
+           })
+        .Then(
+            [&run, graphics, &window]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, graphics, b.left + 1, (b.top + b.bottom) / 2);
+            })
+        .Then(
+            [&run, &editor]
+            {
+                editor = Front(run);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+            });
+}
+
+// A double click on an object of an edited window opens the object editor below the
+// window editor's window, whose status lines keep naming the object and its place, where
+// the screen has room for it there; where it has not (the graphics display's 480 lines
+// hold the window editor and the object editor one above the other only in part) as far
+// down as the screen goes. It lies inside the screen whole, on both displays and on a
+// larger terminal.
+TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
+{
+    const struct
+    {
+        const char *name;
+        bool graphics;
+        int columns, lines; // of the terminal
+        bool room;          // below the window editor
+    } cases[] = {
+        {"the text display", false, 80, 25, true},
+        {"a larger terminal", false, 100, 35, true},
+        {"the graphics display", true, 80, 25, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EDITOR_RUN run(c.graphics, c.columns, c.lines);
+        UIW_WINDOW *window = nullptr;
+        UI_WINDOW_OBJECT *editor = nullptr;
+        OpenObjectEditorOnAButton(run, c.graphics, window, editor);
+        run.Then(
+            [&]
+            {
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                const UI_RECT &r = editor->region;
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines)
+                    << Describe(r);
+                // On the text display the window editor's last line is its shadow.
+                const UI_RECT &service = WindowEditor().region;
+                const int lastShown = service.bottom - (c.graphics ? 0 : 1);
+                if (c.room)
+                {
+                    EXPECT_GT(r.top, lastShown) << Describe(r) << " below " << Describe(service);
+                    for (std::uint16_t field = 500; field <= 504; ++field)
+                        EXPECT_FALSE(Overlap(StatusField(field)->region, r)) << field;
+                }
+                else
+                    EXPECT_EQ(r.bottom, screen.lines - 1) << Describe(r);
+            });
+        run.Run(c.graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+// The button of window (its support objects and children, and theirs) whose text is text.
+UI_WINDOW_OBJECT *FindButton(UI_WINDOW_OBJECT *window, const std::u16string &text)
+{
+    auto *composite = dynamic_cast<UIW_WINDOW *>(window);
+    if (!composite) return nullptr;
+    for (const UI_LINKED_LIST *list : {&composite->supportList, static_cast<UI_LINKED_LIST *>(composite)})
+        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        {
+            auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+            if (member->IsKindOf(ID_BUTTON) && TextOf(member) == text) return member;
+            if (UI_WINDOW_OBJECT *found = FindButton(member, text)) return found;
+        }
+    return nullptr;
+}
+
+UIW_NOTEBOOK *NotebookOf(UI_WINDOW_OBJECT *editor)
+{
+    auto *window = dynamic_cast<UIW_WINDOW *>(editor);
+    for (UI_LIST_NODE *node = window ? window->first : nullptr; node; node = node->next)
+        if (auto *notebook = dynamic_cast<UIW_NOTEBOOK *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            return notebook;
+    return nullptr;
+}
+
+// The object editor's Position page chosen by its tab, the object's left edge typed over
+// and OK chosen, all with the mouse: the editor goes, and so does the text cursor's bar,
+// which is not left on the screen where the field was.
+TEST(ObjectEditor, LeavesNoTextCursorBehindWhenItCloses)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *editor = nullptr;
+    UIW_NOTEBOOK *notebook = nullptr;
+    int position = -1; // the page's index
+    std::int16_t left = 0;
+    OpenObjectEditorOnAButton(run, true, window, editor);
+    run.Then(
+           [&]
+           {
+               notebook = NotebookOf(editor);
+               ASSERT_NE(notebook, nullptr);
+               for (int i = 0; i < notebook->pageCount && position < 0; ++i)
+                   if (TextOf(notebook->Tab(i)) == u"Position") position = i;
+               ASSERT_GE(position, 0);
+               const UI_RECT &tab = notebook->Tab(position)->region;
+               run.Click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+           })
+        .Then(
+            [&]
+            {
+                // The left edge in cells.
+                std::uint16_t cellsLeft = 18;
+                auto *field = static_cast<UI_WINDOW_OBJECT *>(
+                    notebook->Page(position)->Query(QUERY_FIND_NUMBER_ID, &cellsLeft));
+                ASSERT_NE(field, nullptr);
+                left = static_cast<UI_WINDOW_OBJECT *>(window->first)->relativeRegion.left;
+                const UI_RECT &r = field->region;
+                run.Click(r.right - 2, (r.top + r.bottom) / 2);
+                run.Press(platform::KEY_BACKSPACE).Press(platform::KEY_BACKSPACE).Type('5');
+            })
+        .Then(
+            [&]
+            {
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                ASSERT_LT(screen.pointerImages[POINTER_IMAGE_CURSOR].area.left, screen.columns)
+                    << "the bar shows in the field typed into";
+                UI_WINDOW_OBJECT *ok = FindButton(editor, u"OK");
+                ASSERT_NE(ok, nullptr);
+                const UI_RECT &r = ok->region;
+                run.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(Front(run), window);
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                EXPECT_NE(static_cast<UI_WINDOW_OBJECT *>(window->first)->relativeRegion.left, left)
+                    << "the object moved";
+                const UI_RECT &bar = screen.pointerImages[POINTER_IMAGE_CURSOR].area;
+                EXPECT_TRUE(bar.left >= screen.columns || bar.top >= screen.lines) << Describe(bar);
+            });
+    run.Run({});
+}
+
+std::string NameOf(UI_WINDOW_OBJECT &object);
+
+// The check boxes of window and of its groups.
+void CheckBoxes(UIW_WINDOW &window, std::vector<UI_WINDOW_OBJECT *> &found)
+{
+    for (UI_LIST_NODE *node = window.first; node; node = node->next)
+    {
+        auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (member->IsKindOf(ID_CHECK_BOX)) found.push_back(member);
+        if (auto *group = dynamic_cast<UIW_WINDOW *>(member)) CheckBoxes(*group, found);
+    }
+}
+
+// Tab takes the focus through the check boxes of the object editor's first page: each
+// draws its focus frame while it has the focus and leaves nothing of it behind when the
+// focus goes on: around every check box the screen shows what drawing it afresh gives.
+TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *editor = nullptr;
+    OpenObjectEditorOnAButton(run, true, window, editor);
+    run.Then(
+           [&]
+           {
+               for (int i = 0; i < 12; ++i)
+                   run.Press(platform::KEY_TAB);
+           })
+        .Then(
+            [&]
+            {
+                UIW_NOTEBOOK *notebook = NotebookOf(editor);
+                ASSERT_NE(notebook, nullptr);
+                auto *page = dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage));
+                ASSERT_NE(page, nullptr);
+                std::vector<UI_WINDOW_OBJECT *> boxes;
+                CheckBoxes(*page, boxes);
+                ASSERT_GE(boxes.size(), 4u);
+                const std::vector<std::uint32_t> shown = Picture(run.host, true);
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
+                                       static_cast<std::int16_t>(screen.lines - 1)},
+                                      true);
+                const std::vector<std::uint32_t> redrawn = Picture(run.host, true);
+                const int width = run.host.FrameWidth();
+                for (UI_WINDOW_OBJECT *box : boxes)
+                {
+                    SCOPED_TRACE(NameOf(*box));
+                    const UI_RECT &r = box->region;
+                    int differences = 0;
+                    for (int y = r.top - 3; y <= r.bottom + 3; ++y)
+                        for (int x = r.left - 3; x <= r.right + 3; ++x)
+                            if (shown[static_cast<std::size_t>(y * width + x)] !=
+                                redrawn[static_cast<std::size_t>(y * width + x)])
+                                ++differences;
+                    EXPECT_EQ(differences, 0) << Describe(r);
+                }
+            });
+    run.Run({});
+}
+
+// ---------------------------------------------------------------------------------------
+// The object editor's pages
+// ---------------------------------------------------------------------------------------
+
+// Every page of the object editor: the class pages, the shared ones, the geometry
+// manager's and the selection's.
+const TRV_ICHAR *const PAGE_NAMES[] = {
+    u"UIW_STRING",
+    u"UIW_FORMATTED_STRING",
+    u"UIW_BUTTON",
+    u"UIW_CHECK_BOX",
+    u"UIW_RADIO_BUTTON",
+    u"UIW_PROMPT",
+    u"UIW_INTEGER",
+    u"UIW_TEXT",
+    u"UIW_DATE",
+    u"UIW_TIME",
+    u"UIW_BIGNUM",
+    u"UIW_REAL",
+    u"UIW_GROUP",
+    u"UIW_ICON",
+    u"UIW_BORDER",
+    u"UIW_MAXIMIZE_BUTTON",
+    u"UIW_MINIMIZE_BUTTON",
+    u"UIW_SYSTEM_BUTTON",
+    u"UIW_TITLE",
+    u"UIW_VT_LIST",
+    u"UIW_HZ_LIST",
+    u"UIW_COMBO_BOX",
+    u"UIW_PULL_DOWN_MENU",
+    u"UIW_POP_UP_MENU",
+    u"UIW_PULL_DOWN_ITEM",
+    u"UIW_POP_UP_ITEM",
+    u"UIW_STATUS_BAR",
+    u"UIW_TOOL_BAR",
+    u"UIW_SCROLL_BAR",
+    u"UIW_HZ_SCROLL_BAR",
+    u"UIW_VT_SCROLL_BAR",
+    u"UIW_SPIN_CONTROL",
+    u"UIW_NOTEBOOK",
+    u"UIW_TABLE",
+    u"UIW_TABLE_HEADER",
+    u"UIW_TABLE_RECORD",
+    u"UIW_WINDOW",
+    u"UI_GEOMETRY_MANAGER",
+    u"OBJ_SUBOBJECT",
+    u"OBJ_POSITION",
+    u"OBJ_ADVANCED",
+    u"TWB_GEOMETRY_MANAGER",
+    u"TWB_EDIT_GROUP",
+    u"TWB_DERIVED_OBJECT",
+};
+
+UIW_WINDOW *LoadEditorWindow(const TRV_ICHAR *name)
+{
+    auto *window = new UIW_WINDOW(name, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable,
+                                  _windowEditorUserTable);
+    if (!(window->status & OBJS_READ_ERROR)) return window;
+    delete window;
+    return nullptr;
+}
+
+std::string NameOf(UI_WINDOW_OBJECT &object)
+{
+    std::string name = NarrowPath(object.TypeName()) + " " + std::to_string(object.numberId);
+    const std::u16string text = TextOf(&object);
+    return text.empty() ? name : name + " \"" + NarrowPath(text) + "\"";
+}
+
+// The part of an object that shows: a prompt's text, centred down its region, which may
+// reach past it; the whole region of anything else.
+UI_RECT Drawn(UI_WINDOW_OBJECT &object)
+{
+    UI_RECT r = object.region;
+    if (object.IsKindOf(ID_PROMPT))
+    {
+        UI_SCREEN &screen = *object.display;
+        const std::u16string text = TextOf(&object);
+        const int width = screen.MeasureTextWidth(text.c_str(), object.screenId, object.font);
+        const int height = screen.MeasureTextHeight(text.c_str(), object.screenId, object.font);
+        r.right = static_cast<std::int16_t>(std::min<int>(r.right, r.left + width - 1));
+        r.top = static_cast<std::int16_t>(std::max<int>(r.top, r.top + (r.Height() - height) / 2));
+        r.bottom = static_cast<std::int16_t>(std::min<int>(r.bottom, r.top + height - 1));
+    }
+    return r;
+}
+
+// Of what an object draws, the part in its own lines: a button on the graphics display is
+// taller than its line and reaches a little into the line above, where it only fills the
+// background (a later object may draw there, and buttons of lines one under the other
+// meet there).
+UI_RECT OwnLines(UI_WINDOW_OBJECT &object)
+{
+    UI_RECT r = Drawn(object);
+    const int beyond = r.Height() - object.display->cellHeight;
+    if (object.IsKindOf(ID_BUTTON) && beyond > 0) r.top = static_cast<std::int16_t>(r.top + beyond);
+    return r;
+}
+
+// What the members of window draw is not cut off by the window, nor drawn over by a later
+// member; a group's caption shows whole inside its frame, clear of its corner.
+void CheckMembers(UIW_WINDOW &window, std::string &faults)
+{
+    UI_SCREEN &screen = *window.display;
+    std::vector<UI_WINDOW_OBJECT *> members;
+    for (UI_LIST_NODE *node = window.first; node; node = node->next)
+        members.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        UI_WINDOW_OBJECT &member = *members[i];
+        const UI_RECT drawn = Drawn(member), &clip = member.clipRegion;
+        if (drawn.left < clip.left || drawn.top < clip.top || drawn.right > clip.right ||
+            drawn.bottom > clip.bottom)
+            faults += " " + NameOf(member) + " is cut to " + Describe(clip) + ";";
+        for (std::size_t j = i + 1; j < members.size(); ++j)
+        {
+            UI_WINDOW_OBJECT &later = *members[j];
+            const bool buttons = member.IsKindOf(ID_BUTTON) && later.IsKindOf(ID_BUTTON);
+            if (!buttons && Overlap(OwnLines(member), Drawn(later)))
+                faults += " " + NameOf(later) + " covers " + NameOf(member) + ";";
+        }
+        auto *group = dynamic_cast<UIW_WINDOW *>(&member);
+        if (!group || !member.IsKindOf(ID_GROUP)) continue;
+        CheckMembers(*group, faults);
+        const std::u16string caption = TextOf(&member);
+        if (caption.empty()) continue;
+        // Drawn three cells in (one on the text display), and a cell of the frame's top
+        // line before the corner.
+        const int cell = screen.cellWidth;
+        const int indent = screen.textMode ? 1 : 3 * cell;
+        if (member.region.left + indent +
+                screen.MeasureTextWidth(caption.c_str(), member.screenId, member.font) + cell >
+            member.region.right)
+            faults += " the caption of " + NameOf(member) + " runs into its corner;";
+    }
+}
+
+// Each page, shown in the object editor's notebook, shows every field whole and clear of
+// the others: on both displays.
+TEST(ObjectEditorPages, ShowEveryFieldWholeAndClearOfTheOthers)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                UI_DESKTOP &desktop = *run.Desktop();
+                // The object editor's own window and notebook, as the editor makes them.
+                UIW_WINDOW *editor = LoadEditorWindow(u"TWB_OBJECT_EDITOR");
+                ASSERT_NE(editor, nullptr);
+                auto *notebook = new UIW_NOTEBOOK;
+                editor->AddObject(notebook);
+                desktop.Center(editor);
+                desktop.AddObject(editor);
+                for (const TRV_ICHAR *name : PAGE_NAMES)
+                {
+                    SCOPED_TRACE(NarrowPath(name));
+                    UIW_WINDOW *page = LoadEditorWindow(name);
+                    ASSERT_NE(page, nullptr);
+                    notebook->AddObject(page);
+                    editor->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+                    std::string faults;
+                    CheckMembers(*page, faults);
+                    EXPECT_EQ(faults, "");
+                    notebook->RemoveObject(page);
+                    delete page;
+                }
+                desktop.RemoveObject(editor);
+                delete editor;
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+} // namespace
