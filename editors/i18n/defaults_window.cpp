@@ -20,7 +20,7 @@
 // Construction and the pages
 // ---------------------------------------------------------------------------------------
 
-TWB_DEFAULTS_WINDOW::TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHAR *name, std::uint32_t flags,
+TWB_DEFAULTS_WINDOW::TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHAR *name, std::uint16_t flags,
                                          const TRV_ICHAR *type)
     : UIW_WINDOW(layout, TWB_DEFAULTS_EDITOR::ServiceFile(), nullptr, TWB_DEFAULTS_EDITOR::i18nClassTable,
                  TWB_DEFAULTS_EDITOR::i18nUserTable),
@@ -84,7 +84,7 @@ void *TWB_DEFAULTS_WINDOW::Query(std::int16_t request, void *data, std::int16_t 
 {
     if (request == QUERY_GET_FLAGS)
     {
-        if (data) *static_cast<std::uint32_t *>(data) = kindFlags;
+        if (data) *static_cast<std::uint16_t *>(data) = kindFlags;
         return data;
     }
     return UIW_WINDOW::Query(request, data, classId);

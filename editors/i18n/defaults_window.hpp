@@ -20,7 +20,8 @@ class UIW_NOTEBOOK;
 class TWB_DEFAULTS_WINDOW : public UIW_WINDOW
 {
 public:
-    // QUERY_GET_FLAGS answers the window's flags whatever the object id.
+    // QUERY_GET_FLAGS answers the window's flags whatever the object id, as a flags word
+    // (16 bits), which is what every asker of an object's flags gives room for.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // Help, Store and Store As (the window's type becomes the current one first), Close,
     // and RELOAD_DEFAULTS (ReloadDefaults).
@@ -39,7 +40,7 @@ protected:
     // manager's default object name); below the editor's menu bar; an empty notebook in
     // place of the placeholder. kindFlags is the answer to QUERY_GET_FLAGS, typeName the library's
     // type name of the window's records ("LANGUAGE" or "LOCALE").
-    TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHAR *name, std::uint32_t kindFlags,
+    TWB_DEFAULTS_WINDOW(const TRV_ICHAR *layout, const TRV_ICHAR *name, std::uint16_t kindFlags,
                         const TRV_ICHAR *typeName);
 
     // The page window of that name in "p_i18n" becomes the notebook's next page.
@@ -55,7 +56,7 @@ protected:
     virtual void ReloadDefaults() = 0;
 
 private:
-    std::uint32_t kindFlags;
+    std::uint16_t kindFlags;
     const TRV_ICHAR *typeName;
 };
 

@@ -167,7 +167,7 @@ void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
         window = nullptr;
     else if (!window)
         window = FrontDocument();
-    std::uint32_t kind = 0;
+    std::uint16_t kind = 0;
     if (window) window->Query(QUERY_GET_FLAGS, &kind, 0);
     static const std::uint16_t LANGUAGE_ITEMS[] = {77, 78, 104, 105};
     static const std::uint16_t LOCALE_ITEMS[] = {84, 85, 106, 107};
@@ -219,7 +219,7 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::StoreNamedResource(const UI_EVENT &event)
     UIW_WINDOW *document = FrontDocument();
     if (document && !TRV_INTERNATIONAL::IsUsableName(document->stringId))
     {
-        std::uint32_t kind = 0;
+        std::uint16_t kind = 0;
         document->Query(QUERY_GET_FLAGS, &kind, 0);
         _currentI18nType = kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
         return ChooseTypeRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));

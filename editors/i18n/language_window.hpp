@@ -73,7 +73,7 @@ public:
     void ShowTexts();
     void TakeTexts();
 
-    static constexpr std::uint32_t LANGUAGE_FLAGS = 0x1000;
+    static constexpr std::uint16_t LANGUAGE_FLAGS = 0x1000;
     // The button flags of a list item (BTF_ACT_ON_DOUBLE_CLICK | BTF_FLAT).
     static constexpr std::uint16_t ITEM_BUTTON_FLAGS = 0x0050;
 

@@ -60,7 +60,7 @@ public:
     void ShowCurrency();
     void TakeCurrency();
 
-    static constexpr std::uint32_t LOCALE_FLAGS = 0x2000;
+    static constexpr std::uint16_t LOCALE_FLAGS = 0x2000;
 
     // [SECTION] Fields
     PAGE_FUNCTION showPage = nullptr;

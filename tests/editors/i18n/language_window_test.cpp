@@ -92,7 +92,7 @@ TEST_F(LANGUAGE_WINDOW_TEST, ANewLanguageShowsTheDefaultTextsOnEveryPage)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(_fileModified, 1);
     ASSERT_EQ(window->pages.size(), 13u);
-    std::uint32_t kind = 0;
+    std::uint16_t kind = 0;
     window->Query(QUERY_GET_FLAGS, &kind, 77);
     EXPECT_EQ(kind, 0x1000u);
     EXPECT_EQ(ItemTexts(window, DAY, 28),
