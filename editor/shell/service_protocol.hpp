@@ -276,6 +276,10 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
 
+// Whether window (or a window in it) has a button that posts TWB_CMD_CANCEL: the mark of
+// a dialog, which a document window lacks.
+bool TWB_HasCancelButton(const UIW_WINDOW *window);
+
 // Whether event is the cancel key (Esc, logical ACT_CANCEL) meant for dialog: a key
 // that no menu of the dialog is using, in a dialog with a button that posts
 // TWB_CMD_CANCEL. The dialog then answers as its Cancel button would.
