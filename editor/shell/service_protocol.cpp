@@ -585,6 +585,10 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
         return answer;
     }
     default:
+        // The next step of a service's command, posted for itself, comes to whichever of
+        // its windows is in front once a dialog has gone.
+        if (service && TWB_IsCommandCode(event.eventType) && event.detail.payload == service)
+            return service->HandleEvent(event);
         break;
     }
     handled = false;

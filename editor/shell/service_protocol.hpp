@@ -375,9 +375,10 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
 // sent Resource Store or Store As) and _CLOSE and the desktop's SYS_CLOSE (the service is
 // sent Resource Close for its front document, this one: it asks about unstored changes
 // and may delete the document, so nothing of it is used after; without a service _CLOSE
-// posts SYS_CLOSE at the back of the queue, and the desktop closes the window), and the Alt
-// keys: the document's own hot keys first, then TWB_ServiceMenuKey. The answer with
-// handled true; handled false for any other event.
+// posts SYS_CLOSE at the back of the queue, and the desktop closes the window), the Alt
+// keys: the document's own hot keys first, then TWB_ServiceMenuKey, and a command whose
+// payload is the service (the next step of one of its commands, posted for itself), which
+// goes to the service. The answer with handled true; handled false for any other event.
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled);
 

@@ -463,50 +463,62 @@ void CheckBoxes(UIW_WINDOW &window, std::vector<UI_WINDOW_OBJECT *> &found)
 
 // Tab takes the focus through the check boxes of the object editor's first page: each
 // draws its focus frame while it has the focus and leaves nothing of it behind when the
-// focus goes on: around every check box the screen shows what drawing it afresh gives.
+// focus goes on, and the OK button shows its default frame only while no other button
+// has the focus: around every check box and around OK the screen shows what drawing it
+// afresh gives.
 TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
 {
-    EDITOR_RUN run(true);
-    UIW_WINDOW *window = nullptr;
-    UI_WINDOW_OBJECT *editor = nullptr;
-    OpenObjectEditorOnAButton(run, true, window, editor);
-    run.Then(
-           [&]
-           {
-               for (int i = 0; i < 12; ++i)
-                   run.Press(platform::KEY_TAB);
-           })
-        .Then(
-            [&]
-            {
-                UIW_NOTEBOOK *notebook = NotebookOf(editor);
-                ASSERT_NE(notebook, nullptr);
-                auto *page = dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage));
-                ASSERT_NE(page, nullptr);
-                std::vector<UI_WINDOW_OBJECT *> boxes;
-                CheckBoxes(*page, boxes);
-                ASSERT_GE(boxes.size(), 4u);
-                const std::vector<std::uint32_t> shown = Picture(run.host, true);
-                const UI_SCREEN &screen = *run.Desktop()->display;
-                editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
-                                       static_cast<std::int16_t>(screen.lines - 1)},
-                                      true);
-                const std::vector<std::uint32_t> redrawn = Picture(run.host, true);
-                const int width = run.host.FrameWidth();
-                for (UI_WINDOW_OBJECT *box : boxes)
+    for (bool graphics : {true, false})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        UIW_WINDOW *window = nullptr;
+        UI_WINDOW_OBJECT *editor = nullptr;
+        OpenObjectEditorOnAButton(run, graphics, window, editor);
+        run.Then(
+               [&]
+               {
+                   for (int i = 0; i < 12; ++i)
+                       run.Press(platform::KEY_TAB);
+               })
+            .Then(
+                [&]
                 {
-                    SCOPED_TRACE(NameOf(*box));
-                    const UI_RECT &r = box->region;
-                    int differences = 0;
-                    for (int y = r.top - 3; y <= r.bottom + 3; ++y)
-                        for (int x = r.left - 3; x <= r.right + 3; ++x)
-                            if (shown[static_cast<std::size_t>(y * width + x)] !=
-                                redrawn[static_cast<std::size_t>(y * width + x)])
-                                ++differences;
-                    EXPECT_EQ(differences, 0) << Describe(r);
-                }
-            });
-    run.Run({});
+                    UIW_NOTEBOOK *notebook = NotebookOf(editor);
+                    ASSERT_NE(notebook, nullptr);
+                    auto *page = dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage));
+                    ASSERT_NE(page, nullptr);
+                    std::vector<UI_WINDOW_OBJECT *> boxes;
+                    CheckBoxes(*page, boxes);
+                    ASSERT_GE(boxes.size(), 4u);
+                    UI_WINDOW_OBJECT *ok = FindButton(editor, u"OK");
+                    ASSERT_NE(ok, nullptr);
+                    boxes.push_back(ok);
+                    const std::vector<std::uint32_t> shown = Picture(run.host, graphics);
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
+                                           static_cast<std::int16_t>(screen.lines - 1)},
+                                          true);
+                    const std::vector<std::uint32_t> redrawn = Picture(run.host, graphics);
+                    const int width = graphics ? run.host.FrameWidth() : run.host.Columns();
+                    const int height = graphics ? run.host.FrameHeight() : run.host.Lines();
+                    const int around = graphics ? 3 : 1;
+                    for (UI_WINDOW_OBJECT *box : boxes)
+                    {
+                        SCOPED_TRACE(NameOf(*box));
+                        const UI_RECT &r = box->region;
+                        int differences = 0;
+                        for (int y = std::max(0, r.top - around); y <= std::min(height - 1, r.bottom + around); ++y)
+                            for (int x = std::max(0, r.left - around); x <= std::min(width - 1, r.right + around);
+                                 ++x)
+                                if (shown[static_cast<std::size_t>(y * width + x)] !=
+                                    redrawn[static_cast<std::size_t>(y * width + x)])
+                                    ++differences;
+                        EXPECT_EQ(differences, 0) << Describe(r);
+                    }
+                });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
