@@ -530,11 +530,14 @@ void UIW_BUTTON::DrawQuick(EVENT_TYPE ccode, UI_RECT area)
 void UIW_BUTTON::DrawFull(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, int margin)
 {
     UI_SCREEN &screen = *display;
-    const bool frameOnly = ccode == SYS_MARK_DEFAULT || ccode == SYS_UNMARK_DEFAULT;
+    // The default frame moves the shadow and the face in by a pixel: when it comes or goes,
+    // the button is drawn whole in its own state, as a fresh drawing shows it (drawing the
+    // frame alone left it standing when it went).
+    const bool defaultMark = ccode == SYS_MARK_DEFAULT || ccode == SYS_UNMARK_DEFAULT;
     const bool mark = (buttonFlags & (BTF_CHECK_BOX | BTF_RADIO_BUTTON)) != 0;
     const bool listItem = IsKindOf(ID_LIST_ITEM) != 0;
     const bool vtListRow = parent && parent->IsKindOf(ID_VT_LIST);
-    const EVENT_TYPE stateCode = frameOnly ? ActiveStateCode() : ccode;
+    const EVENT_TYPE stateCode = defaultMark ? ActiveStateCode() : ccode;
 
     if (flags & OBJF_BORDER) DrawBorder(screenId, area, false, stateCode);
     bool frameDrawn = false;
@@ -583,7 +586,6 @@ void UIW_BUTTON::DrawFull(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, int 
     else
         face = ChoosePalette(stateCode, 0);
     palette = face;
-    if (frameOnly) return;
 
     if ((buttonFlags & BTF_FLAT) || mark)
     {
@@ -659,7 +661,7 @@ void UIW_BUTTON::DrawFull(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, int 
         }
     }
 
-    if (ccode == SYS_SHOW_CURRENT)
+    if (stateCode == SYS_SHOW_CURRENT)
     {
         const bool insideScrollBar = parent && parent->IsKindOf(ID_SCROLL_BAR) && (parent->flags & OBJF_SUPPORT);
         if (listItem || (parent && parent->IsKindOf(ID_COMBO_BOX)))

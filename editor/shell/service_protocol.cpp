@@ -134,6 +134,20 @@ std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause)
     return message.empty() ? sentence : message + u" " + sentence;
 }
 
+bool TWB_HasCancelButton(const UIW_WINDOW *window)
+{
+    if (!window) return false;
+    for (const UI_LIST_NODE *node = window->first; node; node = node->next)
+    {
+        const auto *object = static_cast<const UI_WINDOW_OBJECT *>(node);
+        if (const auto *button = dynamic_cast<const UIW_BUTTON *>(object);
+            button && (button->buttonFlags & BTF_POST_VALUE) && button->value == TWB_CMD_CANCEL)
+            return true;
+        if (TWB_HasCancelButton(dynamic_cast<const UIW_WINDOW *>(object))) return true;
+    }
+    return false;
+}
+
 bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
 {
     if (!dialog || event.eventType != DEV_KEYBOARD || dialog->TranslateEvent(event, 0, false) != ACT_CANCEL)
@@ -141,22 +155,7 @@ bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
     // Esc leaves a pull-down menu that has the focus before it leaves the dialog.
     if (auto *focus = static_cast<UI_WINDOW_OBJECT *>(dialog->current); focus && focus->IsKindOf(ID_PULL_DOWN_MENU))
         return false;
-    struct FIND
-    {
-        static bool CancelButton(UIW_WINDOW *window)
-        {
-            for (UI_LIST_NODE *node = window->first; node; node = node->next)
-            {
-                auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
-                if (auto *button = dynamic_cast<UIW_BUTTON *>(object);
-                    button && (button->buttonFlags & BTF_POST_VALUE) && button->value == TWB_CMD_CANCEL)
-                    return true;
-                if (auto *nested = dynamic_cast<UIW_WINDOW *>(object); nested && CancelButton(nested)) return true;
-            }
-            return false;
-        }
-    };
-    return FIND::CancelButton(dialog);
+    return TWB_HasCancelButton(dialog);
 }
 
 namespace
@@ -247,14 +246,15 @@ void GiveFrontBack()
 }
 
 // A window that asks the service something and then gives the front back to it: a modal
-// window or one of the dialog services.
+// window, one of the dialog services, or a dialog that stays open beside the others (the
+// preferences, the object editor), which has a Cancel button where a document has none.
 bool IsDialog(const UI_WINDOW_OBJECT *window)
 {
     if (!window) return false;
     if (window->advancedFlags & OBJA_MODAL) return true;
     for (std::int16_t id : {ID_STORAGE_SERVICE, ID_DIRECTORY_SERVICE, ID_STRING_EDITOR})
         if (window == TWB_FindService(id)) return true;
-    return false;
+    return TWB_HasCancelButton(dynamic_cast<const UIW_WINDOW *>(window));
 }
 
 // After the command: the service still in front waits for what it has queued; a dialog
@@ -585,6 +585,10 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
         return answer;
     }
     default:
+        // The next step of a service's command, posted for itself, comes to whichever of
+        // its windows is in front once a dialog has gone.
+        if (service && TWB_IsCommandCode(event.eventType) && event.detail.payload == service)
+            return service->HandleEvent(event);
         break;
     }
     handled = false;

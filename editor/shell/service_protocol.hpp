@@ -77,7 +77,7 @@ inline constexpr std::int16_t TWB_QUERY_GET_REVISIONS = 6302;   // &i16
 inline constexpr std::int16_t TWB_QUERY_SET_REVISIONS = 6303;   // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_WRITE_HPP = 6304;   // &i16
 inline constexpr std::int16_t TWB_QUERY_SET_WRITE_HPP = 6305;   // &i16
-inline constexpr std::int16_t TWB_QUERY_WRITE_HPP = 6306;
+inline constexpr std::int16_t TWB_QUERY_WRITE_HPP = 6306;     // help editor: &i16 <- cause, or null
 inline constexpr std::int16_t TWB_QUERY_GET_WRITE_CPP = 6307; // &i16
 inline constexpr std::int16_t TWB_QUERY_SET_WRITE_CPP = 6308; // &i16
 inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
@@ -276,6 +276,10 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
 
+// Whether window (or a window in it) has a button that posts TWB_CMD_CANCEL: the mark of
+// a dialog, which a document window lacks.
+bool TWB_HasCancelButton(const UIW_WINDOW *window);
+
 // Whether event is the cancel key (Esc, logical ACT_CANCEL) meant for dialog: a key
 // that no menu of the dialog is using, in a dialog with a button that posts
 // TWB_CMD_CANCEL. The dialog then answers as its Cancel button would.
@@ -371,9 +375,10 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event);
 // sent Resource Store or Store As) and _CLOSE and the desktop's SYS_CLOSE (the service is
 // sent Resource Close for its front document, this one: it asks about unstored changes
 // and may delete the document, so nothing of it is used after; without a service _CLOSE
-// posts SYS_CLOSE at the back of the queue, and the desktop closes the window), and the Alt
-// keys: the document's own hot keys first, then TWB_ServiceMenuKey. The answer with
-// handled true; handled false for any other event.
+// posts SYS_CLOSE at the back of the queue, and the desktop closes the window), the Alt
+// keys: the document's own hot keys first, then TWB_ServiceMenuKey, and a command whose
+// payload is the service (the next step of one of its commands, posted for itself), which
+// goes to the service. The answer with handled true; handled false for any other event.
 EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile,
                                    const UI_EVENT &event, bool &handled);
 

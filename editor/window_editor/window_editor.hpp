@@ -254,7 +254,8 @@ private:
     // clear afterwards.
     static int StoreEditWindows(TRV_STORAGE *file);
     // What a save puts into the file before it commits: the edit windows and the help
-    // editor's header object. 0 or the first window's error.
+    // editor's header object. 0, or the first window's error, or why the header object
+    // could not be written.
     static int StoreForSave(TRV_STORAGE *file);
     // The storage service's generated sources, for the file as it was just committed,
     // and the objects the ".cpp" adds to the file committed too; false when a source that

@@ -307,11 +307,15 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
-    const int failed = StoreEditWindows(file);
+    int failed = StoreEditWindows(file);
     // The help editor's constants are objects of the file, so they go in with the windows,
-    // unless the save stops at a window already.
+    // unless the save stops at a window already; when they cannot, the save stops too,
+    // and its message says why.
     if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
-        helpEditor->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    {
+        std::int16_t cause = 0;
+        if (!helpEditor->Query(TWB_QUERY_WRITE_HPP, &cause)) failed = cause ? cause : int(TRV_EIO);
+    }
     file->error = 0;
     return failed;
 }

@@ -22,6 +22,7 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -43,6 +44,12 @@ void Post(EVENT_TYPE type, const UI_EVENT *copy = nullptr)
 {
     if (!UI_WINDOW_OBJECT::inputManager) return;
     UI_WINDOW_OBJECT::inputManager->PostEvent(copy ? *copy : UI_EVENT(type, 0), POST_AT_BACK);
+}
+
+// Whether event is one of the editor's own steps, posted for itself (PostOwnStep).
+bool IsOwnStep(const UI_WINDOW_OBJECT *editor, const UI_EVENT &event)
+{
+    return event.detail.payload == editor;
 }
 
 const TRV_ICHAR *StringIdOf(UIW_WINDOW *window)
@@ -299,6 +306,85 @@ void TWB_DOCUMENT_EDITOR::RemoveDocument(UIW_WINDOW *document)
     delete document;
 }
 
+void TWB_DOCUMENT_EDITOR::PostOwnStep(EVENT_TYPE type)
+{
+    // The editor as payload: a document window in front hands the step on to it.
+    UI_EVENT step(type, 0);
+    step.detail.payload = this;
+    Post(type, &step);
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::RequestName(UIW_WINDOW *)
+{
+    return ResourceRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));
+}
+
+UIW_WINDOW *TWB_DOCUMENT_EDITOR::FirstUnnamed(const std::vector<UIW_WINDOW *> &documents) const
+{
+    for (UIW_WINDOW *document : documents)
+        if (!NameRefusal(StringIdOf(document)).empty()) return document;
+    return nullptr;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::NameFirst(UIW_WINDOW *document, AFTER_NAMING after)
+{
+    namingDocument = document;
+    afterNaming = after;
+    nameGiven = false;
+    const EVENT_TYPE asked = RequestName(document);
+    if (asked < 0) namingDocument = nullptr;
+    return asked;
+}
+
+bool TWB_DOCUMENT_EDITOR::NamingAnswer(const TRV_ICHAR *name, TRV_STORAGE *file, EVENT_TYPE &answer)
+{
+    if (!namingDocument) return false;
+    answer = -TWB_CMD_RESOURCE_STORE_AS;
+    if (!name)
+    {
+        // The dialog is going: what waited for the name goes on once it has gone.
+        const AFTER_NAMING after = afterNaming;
+        const bool given = nameGiven;
+        namingDocument = nullptr;
+        afterNaming = AFTER_NAMING::STORE;
+        nameGiven = false;
+        if (!given)
+        {
+            // Nothing was stored: a save that waited for it did not happen.
+            if (after == AFTER_NAMING::SAVE || after == AFTER_NAMING::SAVE_AS) _exitState = 0;
+            return true;
+        }
+        const EVENT_TYPE step = after == AFTER_NAMING::CLOSE_ALL ? TWB_CMD_RESOURCE_CLOSE_ALL
+                                : after == AFTER_NAMING::SAVE    ? TWB_CMD_FILE_SAVE
+                                : after == AFTER_NAMING::SAVE_AS ? -TWB_CMD_FILE_SAVE_AS
+                                                                 : 0;
+        if (step) PostOwnStep(step);
+        return true;
+    }
+    const std::vector<UIW_WINDOW *> documents = Documents();
+    if (std::find(documents.begin(), documents.end(), namingDocument) == documents.end())
+    {
+        // The document went meanwhile: the name is a plain Store As's.
+        namingDocument = nullptr;
+        afterNaming = AFTER_NAMING::STORE;
+        return false;
+    }
+    // The dialog that gave the name holds the request its message is about.
+    if (!StoreDocument(namingDocument, name, file, 0))
+    {
+        answer = -1;
+        return true;
+    }
+    nameGiven = true;
+    if (afterNaming == AFTER_NAMING::CLOSE)
+    {
+        RemoveDocument(namingDocument);
+        UpdateMenus(nullptr, true);
+        afterNaming = AFTER_NAMING::STORE;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // The file commands
 // ---------------------------------------------------------------------------------------
@@ -372,6 +458,13 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (file->IsReadOnly() || CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+    // A window that needs a name gets one first; the save goes on after.
+    if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
+    {
+        if (NameFirst(unnamed, AFTER_NAMING::SAVE) >= 0) return event.eventType;
+        _exitState = 0;
+        return -1;
+    }
 
     TWB_WAIT_POINTER wait;
     const int failed = WriteDocuments(file);
@@ -399,11 +492,27 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
+    // Going on after a window was named, the file's name is the one the dialog gave.
+    const bool goingOn = IsOwnStep(this, event);
+    if (!goingOn) savePath = NameOf(event);
+    if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
+    {
+        // The file dialog is still closing: the name is asked for once it has gone, and
+        // an exit that waited for the save stops rather than end before it.
+        _exitState = 0;
+        if (!goingOn)
+        {
+            PostOwnStep(-TWB_CMD_FILE_SAVE_AS);
+            return event.eventType;
+        }
+        return NameFirst(unnamed, AFTER_NAMING::SAVE_AS) >= 0 ? event.eventType : -1;
+    }
+
     TWB_WAIT_POINTER wait;
     const int failed = WriteDocuments(file);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
-    if (failed || file->CommitAs(NameOf(event), revisions) != 0)
+    if (failed || file->CommitAs(savePath.c_str(), revisions) != 0)
     {
         // Returning -1 keeps the file dialog open on the name it could not take.
         _exitState = 0;
@@ -480,6 +589,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResource(const UI_EVENT &event)
     }
     TRV_STORAGE *file = FileOrReport();
     if (!file) return -1;
+    // A name it cannot be stored under is asked for: Store As.
+    if (!NameRefusal(StringIdOf(document)).empty()) return NameFirst(document, AFTER_NAMING::STORE);
     // The name is copied: writing renames the window.
     const std::u16string name = StringIdOf(document);
     return StoreDocument(document, name, file, TWB_CMD_RESOURCE_STORE) ? event.eventType : -1;
@@ -488,9 +599,10 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResource(const UI_EVENT &event)
 EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
+    TRV_STORAGE *file = name ? FileOrReport() : File();
+    if (name && !file) return -1;
+    if (EVENT_TYPE answer = 0; NamingAnswer(name, file, answer)) return answer;
     if (!name) return event.eventType;
-    TRV_STORAGE *file = FileOrReport();
-    if (!file) return -1;
     UIW_WINDOW *document = FrontDocument();
     if (!document)
     {
@@ -504,6 +616,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
 bool TWB_DOCUMENT_EDITOR::StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file,
                                         std::int16_t request)
 {
+    if (const std::u16string refusal = NameRefusal(name.c_str()); !refusal.empty())
+    {
+        TWB_ReportRequestError(storage, request, name, refusal);
+        return false;
+    }
     TWB_WAIT_POINTER wait;
     const int result = WriteDocument(document, name.c_str(), file);
     // What was written is in the open file only: it is saved with it.
@@ -543,19 +660,32 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseResource(const UI_EVENT &event)
     if (!all) documents.resize(1);
     const std::u16string name = StringIdOf(documents.front());
     EVENT_TYPE answer = MSGWIN_REPLY_NO;
-    if (storage)
+    // Close All going on after a name was given was answered already.
+    if (IsOwnStep(this, event))
+        answer = MSGWIN_REPLY_YES;
+    else if (storage)
         answer = storage->HandleEvent(
             NamedEvent(all ? TWB_CMD_RESOURCE_CLOSE_ALL : TWB_CMD_RESOURCE_CLOSE, name.c_str()));
     if (answer == MSGWIN_REPLY_CANCEL) return -1;
-    if (answer == MSGWIN_REPLY_YES)
-    {
-        TRV_STORAGE *file = FileOrReport();
-        if (!file) return -1;
-        // A window that could not be written stays open with its changes; the message
-        // names it.
-        for (UIW_WINDOW *document : documents)
-            if (!StoreDocument(document, StringIdOf(document), file, TWB_CMD_RESOURCE_STORE)) return -1;
-    }
+    if (answer == MSGWIN_REPLY_YES) return StoreAndClose(documents, event);
+    for (UIW_WINDOW *document : documents)
+        RemoveDocument(document);
+    UpdateMenus(nullptr, true);
+    return event.eventType;
+}
+
+EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreAndClose(std::vector<UIW_WINDOW *> documents, const UI_EVENT &event)
+{
+    TRV_STORAGE *file = FileOrReport();
+    if (!file) return -1;
+    // Nothing is stored or closed before every window has a name it can be stored under.
+    if (UIW_WINDOW *unnamed = FirstUnnamed(documents))
+        return NameFirst(unnamed, event.eventType == TWB_CMD_RESOURCE_CLOSE_ALL ? AFTER_NAMING::CLOSE_ALL
+                                                                                 : AFTER_NAMING::CLOSE);
+    // A window that could not be written stays open with its changes; the message names
+    // it.
+    for (UIW_WINDOW *document : documents)
+        if (!StoreDocument(document, StringIdOf(document), file, TWB_CMD_RESOURCE_STORE)) return -1;
     for (UIW_WINDOW *document : documents)
         RemoveDocument(document);
     UpdateMenus(nullptr, true);

@@ -13,7 +13,8 @@
 //     Resource rows below (TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
 //   - optionally the hooks: WriteDocument, BeforeCommit, WritesHeader, CommitsTwice,
 //     DeleteDocument (the default deletes the entry and the editor's companions),
-//     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems.
+//     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems, NameRefusal and
+//     RequestName (documents that cannot be stored under every name).
 //
 // The commands (each takes the event and answers its code unless said):
 //   File     FileRequest (6100, 6101, 6105, and the Save As request), NewFile (-6100),
@@ -25,6 +26,14 @@
 // The file is always the storage service's open file. A command that needs the file, a
 // dialog service or a document and finds none reports to the service it would have used
 // (the directory service for files, the storage service for resources) and answers -1.
+//
+// A document whose own name it cannot be stored under (NameRefusal: a new language
+// under its default name) is named first, with the storage dialog's Store As, before
+// Store, Close answered Yes, Close All answered Yes, Save or Save As writes it; once the
+// name is given, the command goes on (the close at once, the others once the dialog has
+// gone: posted with the editor as payload, which a document window hands to its
+// service). No name given: nothing is stored, the document stays, and a confirmed exit
+// stops.
 //
 // Unsaved changes (_fileModified) are asked about before File New, File Open and File
 // Close (messages MSG_SAVE_TITLE and MSG_SAVE_QUESTION of the editor's "MSG_TABLE"):
@@ -114,6 +123,16 @@ public:
     }
     // The storage service has a new file (New, Open, Close).
     virtual void FileReplaced() {}
+    // Why a document cannot be stored under name, in the user's words (a sentence's
+    // rest, as TWB_WithCause takes it); empty when it can.
+    virtual std::u16string NameRefusal(const TRV_ICHAR *name) const
+    {
+        (void)name;
+        return {};
+    }
+    // Asks the storage dialog for a name to store document under (Store As): the
+    // request's code, or -1 when it could not be asked.
+    virtual EVENT_TYPE RequestName(UIW_WINDOW *document);
     // The menu items that need a document: selectable exactly while there is one.
     virtual std::vector<std::uint16_t> MenuItems() const { return {111, 112, 153, 154}; }
     // Menus follow window (null with clear set: none; null without: the front document).
@@ -207,9 +226,29 @@ public:
     TRV_LANGUAGE messages;               // "MSG_TABLE" of the service file
 
 private:
+    // What goes on once a document has been named.
+    enum class AFTER_NAMING
+    {
+        STORE,     // nothing more: the store was all
+        CLOSE,     // the document is closed
+        CLOSE_ALL, // Close All goes on, answered Yes already
+        SAVE,      // File Save goes on
+        SAVE_AS,   // File Save As goes on under savePath
+    };
     // Writes every document into file under its own name: 0, or the error of the first
     // that failed (the file's error is clear afterwards).
     int WriteDocuments(TRV_STORAGE *file);
+    // The first of documents whose own name NameRefusal refuses, or null.
+    UIW_WINDOW *FirstUnnamed(const std::vector<UIW_WINDOW *> &documents) const;
+    // Asks for document's name, after to go on once it is given: the request's code.
+    EVENT_TYPE NameFirst(UIW_WINDOW *document, AFTER_NAMING after);
+    // The dialog's answer for a document being named: with a name, stored (the close
+    // done); without, the naming ends, its command going on only when a name was given.
+    // Whether the answer was one for a naming.
+    bool NamingAnswer(const TRV_ICHAR *name, TRV_STORAGE *file, EVENT_TYPE &answer);
+    // Stores and then closes documents (the answer to Close or Close All was Yes), or
+    // first names the first that needs it. -1 when one could not be stored.
+    EVENT_TYPE StoreAndClose(std::vector<UIW_WINDOW *> documents, const UI_EVENT &event);
     // The end of a save: nothing left unsaved, the exit resumes when confirmed.
     void Saved();
     // A save of file that did not reach the disk, for the cause error: reported, the
@@ -219,9 +258,19 @@ private:
     // was written; else the failure is reported by the storage dialog, for request (0:
     // the request it holds, when it gave the name) and name, with its cause.
     bool StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
+    // Posts event type at the back of the queue with the editor as payload: the next step
+    // of a command, once the dialog in front has gone.
+    void PostOwnStep(EVENT_TYPE type);
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
     void RemoveDocument(UIW_WINDOW *document);
+
+    // The document being named (compared with the desktop's windows only, it may have
+    // gone), what goes on after, whether a name was given, and the Save As's file name.
+    UIW_WINDOW *namingDocument = nullptr;
+    AFTER_NAMING afterNaming = AFTER_NAMING::STORE;
+    bool nameGiven = false;
+    std::u16string savePath;
 };
 
 // The File and Resource rows the editors of this family answer alike, for their command

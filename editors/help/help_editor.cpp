@@ -158,7 +158,7 @@ void *TWB_HELP_EDITOR::Query(std::int16_t request, void *data, std::int16_t clas
         return data;
     }
     case TWB_QUERY_WRITE_HPP:
-        return WriteHelpConstants() ? this : nullptr;
+        return WriteHelpConstants(static_cast<std::int16_t *>(data)) ? this : nullptr;
     default:
         return TWB_DOCUMENT_EDITOR::Query(request, data, classId);
     }
@@ -289,14 +289,18 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16
     return !failed;
 }
 
-bool TWB_HELP_EDITOR::WriteHelpConstants()
+bool TWB_HELP_EDITOR::WriteHelpConstants(std::int16_t *cause)
 {
+    if (cause) *cause = 0;
     TRV_STORAGE *file = File();
     if (!file) return true;
     if (BeforeCommit(file)) return true;
-    const int failed = file->error;
+    const std::int16_t failed = file->error;
     file->error = 0;
-    Report(TWB_WithCause(Message(MSG_NOT_WRITTEN), failed ? TRV_ErrorWords(failed, file).c_str() : nullptr).c_str());
+    if (cause)
+        *cause = failed;
+    else
+        Report(TWB_WithCause(Message(MSG_NOT_WRITTEN), failed ? TRV_ErrorWords(failed, file).c_str() : nullptr).c_str());
     return false;
 }
 

@@ -35,8 +35,9 @@ public:
 
     // [SECTION] Overridden operations
     // TWB_QUERY_HELP_CONTEXT (the next number into the u16 at data), TWB_QUERY_WRITE_HPP
-    // (the constants: data when written, null when not, reported); the rest as the
-    // document editors answer.
+    // (the constants: the editor when written, null when not; the cause goes into the
+    // i16 at data for the asker to report, or without data is reported here); the rest
+    // as the document editors answer.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // SYS_SHOW_CURRENT also sets the menus for the front context; the rest is the
     // document editor's.
@@ -67,9 +68,10 @@ public:
     // the error of its first failure in failed (0 when none is known); the file's error
     // word is cleared again.
     bool WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed);
-    // The same on the open file, with the refused names and a failure reported. Nothing
+    // The same on the open file, with the refused names reported; a failure's cause goes
+    // to cause when given (0 when written or unknown), else it is reported. Nothing
     // without a file (true).
-    bool WriteHelpConstants();
+    bool WriteHelpConstants(std::int16_t *cause = nullptr);
 
     static constexpr std::int16_t MSG_NOT_IDENTIFIERS = 103; // "%s": the names
     static constexpr std::int16_t MSG_NOT_WRITTEN = 104;

@@ -96,7 +96,7 @@ const TWB_COMMAND_ENTRY I18N_COMMANDS[] = {
     {TWB_CMD_RESOURCE_DELETE, TWB_Command(&E::ChooseTypeRequest), 0, 0},
     {TWB_CMD_RESOURCE_LOAD, TWB_Command(&E::ChooseTypeRequest), 0, 0},
     {TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&E::ChooseTypeRequest), 0, 0},
-    {TWB_CMD_RESOURCE_STORE, TWB_Command(&E::StoreNamedResource), 0, 0},
+    {TWB_CMD_RESOURCE_STORE, TWB_Command(&E::StoreResource), 0, 0},
     {-TWB_CMD_RESOURCE_DELETE, TWB_Command(&E::DeleteTypedResource), 0, 0},
     {-TWB_CMD_RESOURCE_LOAD, TWB_Command(&E::LoadTypedResource), 0, 0},
     {-TWB_CMD_RESOURCE_STORE_AS, TWB_Command(&E::StoreResourceAs), 0, 0},
@@ -212,19 +212,21 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
     return RequestFromStorage(event);
 }
 
-EVENT_TYPE TWB_DEFAULTS_EDITOR::StoreNamedResource(const UI_EVENT &event)
+std::u16string TWB_DEFAULTS_EDITOR::NameRefusal(const TRV_ICHAR *name) const
 {
     // A window still under the default object name has no name the library could load
-    // it by (at most 11 characters): it is stored as, under a name the user gives.
-    UIW_WINDOW *document = FrontDocument();
-    if (document && !TRV_INTERNATIONAL::IsUsableName(document->stringId))
-    {
-        std::uint16_t kind = 0;
-        document->Query(QUERY_GET_FLAGS, &kind, 0);
-        _currentI18nType = kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
-        return ChooseTypeRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));
-    }
-    return StoreResource(event);
+    // it by.
+    if (TRV_INTERNATIONAL::IsUsableName(name)) return {};
+    return Message(MSG_NAME_REFUSED);
+}
+
+EVENT_TYPE TWB_DEFAULTS_EDITOR::RequestName(UIW_WINDOW *document)
+{
+    // The dialog lists the resources of the window's own kind.
+    std::uint16_t kind = 0;
+    document->Query(QUERY_GET_FLAGS, &kind, 0);
+    _currentI18nType = kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
+    return ChooseTypeRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));
 }
 
 EVENT_TYPE TWB_DEFAULTS_EDITOR::LoadTypedResource(const UI_EVENT &event)

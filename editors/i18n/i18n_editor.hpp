@@ -41,6 +41,13 @@ public:
     bool CommitsTwice() const override { return false; }
     // Items 77, 78, 104, 105 for a language window, 84, 85, 106, 107 for a locale window.
     void UpdateMenus(UIW_WINDOW *window, bool clear) override;
+    // A name the library could not load a language or locale by (at most 11 characters,
+    // no '~'; a new window's default name is longer): message MSG_NAME_REFUSED.
+    std::u16string NameRefusal(const TRV_ICHAR *name) const override;
+    // Store As, listing the languages or the locales as the window is one or the other.
+    EVENT_TYPE RequestName(UIW_WINDOW *document) override;
+
+    static constexpr std::int16_t MSG_NAME_REFUSED = 103;
 
     // [SECTION] The own commands
     EVENT_TYPE NewLanguage(const UI_EVENT &event);
@@ -48,9 +55,6 @@ public:
     // The type from the menu item that sent the request (its string id), else the one
     // chosen before; without either the request is reported and stops.
     EVENT_TYPE ChooseTypeRequest(const UI_EVENT &event);
-    // The shared store; a window whose name the library could not load a locale or
-    // language by asks for a name (Store As) instead.
-    EVENT_TYPE StoreNamedResource(const UI_EVENT &event);
     // The shared load; without a type it is reported and stops.
     EVENT_TYPE LoadTypedResource(const UI_EVENT &event);
     // The directory of the language or locale with everything in it.

@@ -139,6 +139,11 @@ public:
     // notebook's edit page; an apply answers 1 when it changed the object
     void FillPositionPage(UI_WINDOW_OBJECT *object);
     std::int16_t ApplyPositionPage(UI_WINDOW_OBJECT *object);
+    // Whether an object can take place (left, top, width, height in units) on the
+    // display, whose coordinates are 16-bit: places from 0, sizes from 1, and nothing
+    // past the coordinates' end. A value it cannot take is reported in words, with what
+    // it takes.
+    bool TakesRegion(const UI_RECT &place, std::uint16_t units);
     void FillAdvancedPage(UI_WINDOW_OBJECT *object);
     std::int16_t ApplyAdvancedPage(UI_WINDOW_OBJECT *object);
     // The geometry page (TWB_GEOMETRY_MANAGER, pages/geometry_page.hpp) is filled and

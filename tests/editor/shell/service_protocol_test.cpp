@@ -6,6 +6,7 @@
 // them.
 #include "editor/shell/service_protocol.hpp"
 
+#include "controls/button.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
@@ -165,35 +166,50 @@ TEST_F(SERVICE_MENU_KEY_TEST, TheCommandsAnswerReachesTheLoop)
     EXPECT_NE(std::find(answers.begin(), answers.end(), ACT_QUIT), answers.end());
 }
 
-// A modal dialog the command opens stays in front, and what the service posts for itself
-// meanwhile (the next step of its command) still reaches it in front: the document has
-// the front again once the dialog has closed and the service's events are done.
+// A dialog the command opens stays in front, modal or not (a window with a Cancel
+// button, as the preferences are), and what the service posts for itself meanwhile (the
+// next step of its command) still reaches it in front: the document has the front again
+// once the dialog has closed and the service's events are done.
 TEST_F(SERVICE_MENU_KEY_TEST, TheFrontWaitsForTheDialogAndTheStepsOfTheCommand)
 {
-    service->onCommand = [this] {
-        if (dialog) return 0;
-        dialog = new UIW_WINDOW(10, 10, 30, 6, 0, 0);
-        dialog->advancedFlags |= OBJA_MODAL;
-        desktop->AddObject(dialog);
-        return 0;
+    struct CASE
+    {
+        const char *what;
+        bool modal;
     };
-    Run({Key(KEY_ALT_R, ALT), Key(KEY_N)});
-    EXPECT_EQ(Front(), dialog);
-    EXPECT_EQ(Second(), service);
-    // The dialog answers: the service's next step is posted, the dialog closes.
-    Post(UI_EVENT(TWB_CMD_RESOURCE_NEW, 0));
-    desktop->RemoveObject(dialog);
-    delete dialog;
-    dialog = nullptr;
-    EXPECT_EQ(Front(), service);
-    service->onCommand = [this] {
-        EXPECT_EQ(Front(), service) << "the step reaches the service in front";
-        return 0;
-    };
-    Run({});
-    EXPECT_EQ(service->commands, (std::vector<EVENT_TYPE>{TWB_CMD_RESOURCE_NEW, TWB_CMD_RESOURCE_NEW}));
-    EXPECT_EQ(Front(), document);
-    EXPECT_EQ(Second(), service);
+    for (const CASE &c : {CASE{"a modal dialog", true}, CASE{"a dialog with a Cancel button", false}})
+    {
+        SCOPED_TRACE(c.what);
+        desktop->AddObject(document);
+        service->commands.clear();
+        service->onCommand = [this, &c] {
+            if (dialog) return 0;
+            dialog = new UIW_WINDOW(10, 10, 30, 6, 0, 0);
+            if (c.modal)
+                dialog->advancedFlags |= OBJA_MODAL;
+            else
+                dialog->AddObject(new UIW_BUTTON(2, 2, 10, u"Cancel", BTF_POST_VALUE, 0, nullptr, TWB_CMD_CANCEL));
+            desktop->AddObject(dialog);
+            return 0;
+        };
+        Run({Key(KEY_ALT_R, ALT), Key(KEY_N)});
+        EXPECT_EQ(Front(), dialog);
+        EXPECT_EQ(Second(), service);
+        // The dialog answers: the service's next step is posted, the dialog closes.
+        Post(UI_EVENT(TWB_CMD_RESOURCE_NEW, 0));
+        desktop->RemoveObject(dialog);
+        delete dialog;
+        dialog = nullptr;
+        EXPECT_EQ(Front(), service);
+        service->onCommand = [this] {
+            EXPECT_EQ(Front(), service) << "the step reaches the service in front";
+            return 0;
+        };
+        Run({});
+        EXPECT_EQ(service->commands, (std::vector<EVENT_TYPE>{TWB_CMD_RESOURCE_NEW, TWB_CMD_RESOURCE_NEW}));
+        EXPECT_EQ(Front(), document);
+        EXPECT_EQ(Second(), service);
+    }
 }
 
 // A command that deletes the document leaves the service in front; the document is not

@@ -3,9 +3,11 @@
 // it.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
+#include "controls/button.hpp"
 #include "controls/notebook.hpp"
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "foundation/i18n/decoration.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
@@ -461,50 +463,62 @@ void CheckBoxes(UIW_WINDOW &window, std::vector<UI_WINDOW_OBJECT *> &found)
 
 // Tab takes the focus through the check boxes of the object editor's first page: each
 // draws its focus frame while it has the focus and leaves nothing of it behind when the
-// focus goes on: around every check box the screen shows what drawing it afresh gives.
+// focus goes on, and the OK button shows its default frame only while no other button
+// has the focus: around every check box and around OK the screen shows what drawing it
+// afresh gives.
 TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
 {
-    EDITOR_RUN run(true);
-    UIW_WINDOW *window = nullptr;
-    UI_WINDOW_OBJECT *editor = nullptr;
-    OpenObjectEditorOnAButton(run, true, window, editor);
-    run.Then(
-           [&]
-           {
-               for (int i = 0; i < 12; ++i)
-                   run.Press(platform::KEY_TAB);
-           })
-        .Then(
-            [&]
-            {
-                UIW_NOTEBOOK *notebook = NotebookOf(editor);
-                ASSERT_NE(notebook, nullptr);
-                auto *page = dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage));
-                ASSERT_NE(page, nullptr);
-                std::vector<UI_WINDOW_OBJECT *> boxes;
-                CheckBoxes(*page, boxes);
-                ASSERT_GE(boxes.size(), 4u);
-                const std::vector<std::uint32_t> shown = Picture(run.host, true);
-                const UI_SCREEN &screen = *run.Desktop()->display;
-                editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
-                                       static_cast<std::int16_t>(screen.lines - 1)},
-                                      true);
-                const std::vector<std::uint32_t> redrawn = Picture(run.host, true);
-                const int width = run.host.FrameWidth();
-                for (UI_WINDOW_OBJECT *box : boxes)
+    for (bool graphics : {true, false})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        UIW_WINDOW *window = nullptr;
+        UI_WINDOW_OBJECT *editor = nullptr;
+        OpenObjectEditorOnAButton(run, graphics, window, editor);
+        run.Then(
+               [&]
+               {
+                   for (int i = 0; i < 12; ++i)
+                       run.Press(platform::KEY_TAB);
+               })
+            .Then(
+                [&]
                 {
-                    SCOPED_TRACE(NameOf(*box));
-                    const UI_RECT &r = box->region;
-                    int differences = 0;
-                    for (int y = r.top - 3; y <= r.bottom + 3; ++y)
-                        for (int x = r.left - 3; x <= r.right + 3; ++x)
-                            if (shown[static_cast<std::size_t>(y * width + x)] !=
-                                redrawn[static_cast<std::size_t>(y * width + x)])
-                                ++differences;
-                    EXPECT_EQ(differences, 0) << Describe(r);
-                }
-            });
-    run.Run({});
+                    UIW_NOTEBOOK *notebook = NotebookOf(editor);
+                    ASSERT_NE(notebook, nullptr);
+                    auto *page = dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage));
+                    ASSERT_NE(page, nullptr);
+                    std::vector<UI_WINDOW_OBJECT *> boxes;
+                    CheckBoxes(*page, boxes);
+                    ASSERT_GE(boxes.size(), 4u);
+                    UI_WINDOW_OBJECT *ok = FindButton(editor, u"OK");
+                    ASSERT_NE(ok, nullptr);
+                    boxes.push_back(ok);
+                    const std::vector<std::uint32_t> shown = Picture(run.host, graphics);
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
+                                           static_cast<std::int16_t>(screen.lines - 1)},
+                                          true);
+                    const std::vector<std::uint32_t> redrawn = Picture(run.host, graphics);
+                    const int width = graphics ? run.host.FrameWidth() : run.host.Columns();
+                    const int height = graphics ? run.host.FrameHeight() : run.host.Lines();
+                    const int around = graphics ? 3 : 1;
+                    for (UI_WINDOW_OBJECT *box : boxes)
+                    {
+                        SCOPED_TRACE(NameOf(*box));
+                        const UI_RECT &r = box->region;
+                        int differences = 0;
+                        for (int y = std::max(0, r.top - around); y <= std::min(height - 1, r.bottom + around); ++y)
+                            for (int x = std::max(0, r.left - around); x <= std::min(width - 1, r.right + around);
+                                 ++x)
+                                if (shown[static_cast<std::size_t>(y * width + x)] !=
+                                    redrawn[static_cast<std::size_t>(y * width + x)])
+                                    ++differences;
+                        EXPECT_EQ(differences, 0) << Describe(r);
+                    }
+                });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -577,19 +591,35 @@ std::string NameOf(UI_WINDOW_OBJECT &object)
 }
 
 // The part of an object that shows: a prompt's text, centred down its region, which may
-// reach past it; the whole region of anything else.
+// reach past it; a check box's or radio button's mark and text after it; the whole region
+// of anything else.
 UI_RECT Drawn(UI_WINDOW_OBJECT &object)
 {
     UI_RECT r = object.region;
+    UI_SCREEN &screen = *object.display;
+    const std::u16string text = TextOf(&object);
+    const int width = screen.MeasureTextWidth(text.c_str(), object.screenId, object.font);
     if (object.IsKindOf(ID_PROMPT))
     {
-        UI_SCREEN &screen = *object.display;
-        const std::u16string text = TextOf(&object);
-        const int width = screen.MeasureTextWidth(text.c_str(), object.screenId, object.font);
         const int height = screen.MeasureTextHeight(text.c_str(), object.screenId, object.font);
         r.right = static_cast<std::int16_t>(std::min<int>(r.right, r.left + width - 1));
         r.top = static_cast<std::int16_t>(std::max<int>(r.top, r.top + (r.Height() - height) / 2));
         r.bottom = static_cast<std::int16_t>(std::min<int>(r.bottom, r.top + height - 1));
+    }
+    auto *button = dynamic_cast<UIW_BUTTON *>(&object);
+    if (button && (button->buttonFlags & (BTF_CHECK_BOX | BTF_RADIO_BUTTON)) && !(object.flags & OBJF_RIGHT))
+    {
+        // The text display gives the mark four columns; the graphics display its picture,
+        // the margin of a 3-D or framed button and four pixels.
+        int mark = 4;
+        if (!screen.textMode)
+        {
+            const std::int16_t number = (button->buttonFlags & BTF_CHECK_BOX) ? 1 : 3;
+            const std::uint8_t *bitmap = button->decoration ? button->decoration->FindBitmap(number) : nullptr;
+            const bool raised = button->depth != 0 && !(button->buttonFlags & BTF_FLAT);
+            mark = (bitmap ? bitmap[0] : 0) + ((raised || (object.flags & OBJF_BORDER)) ? 2 : 0) + 4;
+        }
+        r.right = static_cast<std::int16_t>(std::min<int>(r.right, r.left + mark + width - 1));
     }
     return r;
 }
@@ -606,8 +636,20 @@ UI_RECT OwnLines(UI_WINDOW_OBJECT &object)
     return r;
 }
 
+// Whether a and b share a line (half of one at least: a graphics field a pixel taller
+// than its line shares none with the next) and stand less than a cell apart along it.
+bool RunTogether(const UI_RECT &a, const UI_RECT &b, const UI_SCREEN &screen)
+{
+    const int shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1;
+    if (shared < (screen.cellHeight + 1) / 2) return false;
+    const int gap = a.right < b.left ? b.left - a.right - 1 : a.left - b.right - 1;
+    return gap >= 0 && gap < screen.cellWidth;
+}
+
 // What the members of window draw is not cut off by the window, nor drawn over by a later
-// member; a group's caption shows whole inside its frame, clear of its corner.
+// member, nor run into by a member beside it on its lines (a cell of space between them,
+// or "[ ] Fixed[X] Fit" reads as one); a group's caption shows whole inside its frame,
+// clear of its corner.
 void CheckMembers(UIW_WINDOW &window, std::string &faults)
 {
     UI_SCREEN &screen = *window.display;
@@ -625,8 +667,12 @@ void CheckMembers(UIW_WINDOW &window, std::string &faults)
         {
             UI_WINDOW_OBJECT &later = *members[j];
             const bool buttons = member.IsKindOf(ID_BUTTON) && later.IsKindOf(ID_BUTTON);
+            // Two groups side by side are kept apart by their frames.
+            const bool framed = member.IsKindOf(ID_GROUP) && later.IsKindOf(ID_GROUP);
             if (!buttons && Overlap(OwnLines(member), Drawn(later)))
                 faults += " " + NameOf(later) + " covers " + NameOf(member) + ";";
+            else if (!framed && RunTogether(OwnLines(member), OwnLines(later), screen))
+                faults += " " + NameOf(member) + " and " + NameOf(later) + " run together;";
         }
         auto *group = dynamic_cast<UIW_WINDOW *>(&member);
         if (!group || !member.IsKindOf(ID_GROUP)) continue;

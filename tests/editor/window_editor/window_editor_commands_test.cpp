@@ -264,6 +264,67 @@ TEST_F(WindowEditorCommandsTest, ACommitRefusedByTheHostSaysWhy)
     EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
 }
 
+// The help editor, whose constants go into the file with the windows: it answers as the
+// help editor does, null when they could not be written, the cause given to the asker.
+class STAND_IN_HELP_EDITOR : public UIW_WINDOW
+{
+public:
+    STAND_IN_HELP_EDITOR() : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = ID_HELP_EDITOR; }
+    void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
+    {
+        if (request != TWB_QUERY_WRITE_HPP) return UIW_WINDOW::Query(request, data, classId);
+        ++asked;
+        if (data) *static_cast<std::int16_t *>(data) = cause;
+        return cause ? nullptr : this;
+    }
+    std::int16_t cause = 0;
+    int asked = 0;
+};
+
+// A save that could not write the help contexts' constants stops before the commit, as
+// one that could not store a window does: the file on disk and the sources stay as they
+// were, the changes stay marked, and the message names the cause.
+TEST_F(WindowEditorCommandsTest, HelpConstantsThatCouldNotBeWrittenStopTheSave)
+{
+    auto *help = new STAND_IN_HELP_EDITOR;
+    Manager()->AddObject(help);
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    ASSERT_EQ(file->Commit(0), 0);
+    const std::string before = FileText(directory / "Forms.dat");
+    Window(u"CUSTOMER");
+    storage->writeSources = 1;
+    help->cause = TRV_ENOSPC;
+    struct CASE
+    {
+        const char *what;
+        EVENT_TYPE code;
+        std::u16string path;
+    } cases[] = {{"Save", TWB_CMD_FILE_SAVE, u""}, {"Save As", -TWB_CMD_FILE_SAVE_AS, Path("Other.dat")}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        _fileModified = 1;
+        _exitState = ACT_QUIT;
+        reportedErrors.clear();
+        help->asked = 0;
+        EXPECT_EQ(c.path.empty() ? Send(c.code) : Answer(c.code, c.path), -1);
+        EXPECT_EQ(help->asked, 1);
+        EXPECT_EQ(_fileModified, 1);
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0],
+                  u"The file Forms.dat could not be saved: no space left on the disk. Its changes are kept here.");
+        EXPECT_TRUE(storage->sources.empty());
+        EXPECT_TRUE(FileText(directory / "Forms.dat") == before) << "the file on disk changed";
+        EXPECT_FALSE(fs::exists(directory / "Other.dat"));
+        EXPECT_TRUE(Drain().empty()) << "no exit posted";
+    }
+    // Once they can be written, the save goes through.
+    help->cause = 0;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+}
+
 std::u16string protectedFile;
 
 bool ProtectedFile(std::u16string_view path)

@@ -6,6 +6,7 @@
 
 #include "controls/button.hpp"
 #include "controls/prompt.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_system.hpp"
@@ -339,6 +340,14 @@ TEST_F(HELP_EDITOR_TEST, ConstantsThatCannotBeWrittenSayWhy)
         EXPECT_EQ(editor->Query(TWB_QUERY_WRITE_HPP, nullptr), nullptr);
         EXPECT_EQ(reports, (std::vector<std::u16string>{u"The constants of the help contexts could not be written. " +
                                                         full}));
+        EXPECT_EQ(File()->error, 0);
+
+        // Asked by a save of the window editor, the cause goes to it, which reports it.
+        reports.clear();
+        std::int16_t cause = 0;
+        EXPECT_EQ(editor->Query(TWB_QUERY_WRITE_HPP, &cause), nullptr);
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(TRV_ErrorWords(cause, File()), u"the file is full");
         EXPECT_EQ(File()->error, 0);
     }
 }

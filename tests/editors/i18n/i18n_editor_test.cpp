@@ -230,12 +230,104 @@ TEST_F(I18N_EDITOR_TEST, StoringAWindowWithoutAUsableNameAsksForOne)
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LOCALE");
     EXPECT_FALSE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~RES_1219_115031"));
-    // A name given that the library could not load is refused, not written.
+    // A name typed that the library could not load is refused, not written, and the
+    // message says why; the dialog stays for another.
     reports.clear();
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TOO_LONG_A_NAME"), -1);
-    EXPECT_FALSE(reports.empty());
+    Type(u"TOO_LONG_A_NAME");
+    EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_FALSE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~TOO_LONG_A_NAME"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(u"TOO_LONG_A_NAME"), std::u16string::npos) << Narrow(reports[0]);
+    EXPECT_NE(reports[0].find(u"11 characters"), std::u16string::npos) << Narrow(reports[0]);
+    EXPECT_EQ(reports[0].find(u"rror 22"), std::u16string::npos) << Narrow(reports[0]);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"DE"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_TRUE(HasDirectory(*File(), u"~TRV_INTERNATIONAL~LOCALE~DE"));
+}
+
+// A window still under its default name (longer than the 11 characters the name of a
+// language or locale has) is named before Close or Close All answered Yes, File Save or
+// File Save As stores it: the storage dialog asks for a name, and the command goes on
+// once it is given. Without a name nothing is stored, the window stays, and no message
+// speaks of an error number.
+TEST_F(I18N_EDITOR_TEST, ClosingAndSavingAskForANameTheWindowCanBeStoredUnder)
+{
+    struct CASE
+    {
+        const char *what;
+        EVENT_TYPE command;
+        bool closes;
+        const char *savedAs;            // Save As: the file's new name
+        const char16_t *named;          // null: the dialog is cancelled
+    } cases[] = {
+        {"Close answered Yes", TWB_CMD_RESOURCE_CLOSE, true, nullptr, u"DE"},
+        {"Close answered Yes, no name given", TWB_CMD_RESOURCE_CLOSE, true, nullptr, nullptr},
+        {"Close All answered Yes", TWB_CMD_RESOURCE_CLOSE_ALL, true, nullptr, u"AT"},
+        {"Save", TWB_CMD_FILE_SAVE, false, nullptr, u"CH"},
+        {"Save, no name given", TWB_CMD_FILE_SAVE, false, nullptr, nullptr},
+        {"Save As", -TWB_CMD_FILE_SAVE_AS, false, "other.dat", u"IT"},
+    };
+    OpenNamed();
+    // The events as the main loop hands them on.
+    const auto run = [this] {
+        UI_EVENT event;
+        while (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0)
+            desktop->HandleEvent(event);
+    };
+    const auto firstReport = [] { return Narrow(reports.empty() ? u"" : reports[0]); };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A locale with a name of its own, behind the one under the default name.
+        TWB_LOCALE_WINDOW *named = NewLocale();
+        ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"FR"), -TWB_CMD_RESOURCE_STORE_AS);
+        TWB_LOCALE_WINDOW *window = NewLocale();
+        ASSERT_NE(window, nullptr);
+        const std::u16string defaultName = Text(window->stringId);
+        ASSERT_FALSE(TRV_INTERNATIONAL::IsUsableName(defaultName.c_str()));
+        _fileModified = 1;
+        reports.clear();
+        answers = {MSGWIN_REPLY_YES};
+        const std::u16string path = c.savedAs ? (directory / c.savedAs).u16string() : u"";
+        Send(c.command, c.savedAs ? path.c_str() : nullptr);
+        run();
+        EXPECT_TRUE(reports.empty()) << firstReport();
+        EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        EXPECT_EQ(editor->Documents(), (std::vector<UIW_WINDOW *>{window, named})) << "nothing is closed yet";
+        EXPECT_EQ(_fileModified, 1);
+        if (c.named)
+            Type(c.named);
+        else
+            service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        run();
+        EXPECT_TRUE(reports.empty()) << firstReport();
+        if (!c.named)
+        {
+            EXPECT_EQ(editor->Documents(), (std::vector<UIW_WINDOW *>{window, named}));
+            EXPECT_EQ(Text(window->stringId), defaultName);
+            EXPECT_EQ(_fileModified, 1);
+        }
+        else
+        {
+            const std::u16string stored = u"~TRV_INTERNATIONAL~LOCALE~" + std::u16string(c.named);
+            EXPECT_TRUE(HasDirectory(*File(), stored.c_str()));
+            std::vector<UIW_WINDOW *> left = {window, named};
+            if (c.command == TWB_CMD_RESOURCE_CLOSE) left = {named};
+            if (c.command == TWB_CMD_RESOURCE_CLOSE_ALL) left = {};
+            EXPECT_EQ(editor->Documents(), left);
+            if (!c.closes)
+            {
+                EXPECT_EQ(_fileModified, 0) << "the file is saved";
+                TRV_STORAGE_VIEW onDisk((directory / (c.savedAs ? c.savedAs : fileName)).u16string().c_str());
+                EXPECT_TRUE(HasDirectory(onDisk, stored.c_str()));
+                EXPECT_TRUE(HasDirectory(onDisk, u"~TRV_INTERNATIONAL~LOCALE~FR"));
+            }
+        }
+        for (UIW_WINDOW *document : editor->Documents())
+        {
+            desktop->RemoveObject(document);
+            delete document;
+        }
+    }
 }
 
 TEST_F(I18N_EDITOR_TEST, LoadFromALocaleItemListsLocalesAndLoadsAWindow)
@@ -395,6 +487,8 @@ TEST_F(I18N_EDITOR_TEST, UnsavedChangesAreAskedAboutAndAFailedCommitKeepsThem)
 {
     ASSERT_NO_FATAL_FAILURE(OpenInAFolder());
     NewLocale();
+    // Named, so that the save writes it (a window under its default name is named first).
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"CH"), -TWB_CMD_RESOURCE_STORE_AS);
     answers = {MSGWIN_REPLY_CANCEL};
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), -1);
     EXPECT_EQ(questions.size(), 1u);

@@ -119,6 +119,50 @@ TEST_F(MESSAGE_EDITOR_TEST, TheAltKeysOfTheMenusReachTheEditorFromATableWindow)
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
 }
 
+// The preferences, reached from a table window by the Resource menu's Alt key, open in front
+// of the editor; once they close (Esc, or OK), the table window has the front again, as
+// after a question.
+TEST_F(MESSAGE_EDITOR_TEST, TheTableWindowHasTheFrontAgainWhenThePreferencesClose)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    const auto front = [&] { return static_cast<UI_WINDOW_OBJECT *>(desktop->first); };
+    // The keys, then every event as the main loop hands them on.
+    const auto run = [&](std::initializer_list<UI_EVENT> keys) {
+        for (const UI_EVENT &key : keys)
+            input->PostEvent(key, POST_AT_BACK);
+        UI_EVENT event;
+        while (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0)
+            desktop->HandleEvent(event);
+    };
+    const auto key = [](std::uint16_t code, std::uint16_t shift) {
+        UI_EVENT event(DEV_KEYBOARD, code);
+        event.detail.keyInfo = UI_KEY_INFO{shift, static_cast<std::uint16_t>(shift ? 0 : code & 0xFF)};
+        return event;
+    };
+    struct CASE
+    {
+        const char *what;
+        bool ok;
+    };
+    for (const CASE &c : {CASE{"Esc", false}, CASE{"OK", true}})
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(front(), window);
+        run({key(0x1300, 0x0008), key(0x1970, 0)}); // Alt+R, P
+        auto *preferences = dynamic_cast<TWB_MESSAGE_PREFERENCES *>(front());
+        ASSERT_NE(preferences, nullptr) << "the preferences are in front";
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
+        if (c.ok)
+            ASSERT_TRUE(ChooseButton(*preferences, TWB_CMD_OK, *desktop, *input));
+        else
+            run({key(0x011B, 0)});
+        run({});
+        EXPECT_EQ(front(), window);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(front()->next), editor);
+    }
+}
+
 // Every button of a table window answers the Alt key it shows, also while the list of
 // entries has the focus, which takes Alt+A, Alt+D and Alt+Z for itself.
 TEST_F(MESSAGE_EDITOR_TEST, EveryButtonOfATableWindowAnswersTheAltKeyItShows)

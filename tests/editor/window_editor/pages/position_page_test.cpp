@@ -176,3 +176,67 @@ TEST_F(PositionPage, AMiniCellRatioOfZeroShowsZero)
 }
 
 } // namespace
+
+// A region is taken only when the object can hold it on the display, whose coordinates
+// are 16-bit pixels on the graphics display: one that would run past them, or one of no
+// size or a negative place, is refused in words, naming the value and what the object
+// takes, and the object keeps its region (before, 5040 cells were 40320 pixels, which
+// wrapped round: the window shrank to its least size without a word).
+TEST_F(PositionPage, ARegionTheObjectCannotTakeIsRefusedWithAMessage)
+{
+    METRICS_SCREEN graphics(false);
+    UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+    struct CASE
+    {
+        const char *what;
+        bool onGraphics;
+        bool theWindow;           // else the string inside it
+        std::uint16_t unit;       // the unit check box chosen
+        std::vector<std::pair<std::uint16_t, std::int16_t>> typed;
+        const char16_t *quoted;   // in the message; null: taken
+    } cases[] = {
+        {"a width of 5040 cells", true, false, 17, {{18, 0}, {20, 5040}}, u"5040"},
+        {"the window 5040 cells wide", true, true, 17, {{18, 0}, {20, 5040}}, u"5040"},
+        {"a height of 3000 cells", true, false, 17, {{21, 3000}}, u"3000"},
+        {"a left edge at 5000 cells", true, false, 17, {{18, 5000}, {20, 2}}, u"5000"},
+        {"a width past the edge from the left", true, false, 17, {{18, 4000}, {20, 200}}, u"200"},
+        {"a height of 25000 mini-cells", true, false, 12, {{16, 25000}}, u"25000"},
+        {"pixels past 32767", true, false, 7, {{8, 30000}, {10, 5000}}, u"5000"},
+        {"a width of 0 cells", false, false, 17, {{20, 0}}, u"0"},
+        {"a negative top", false, false, 17, {{19, -3}}, u"-3"},
+        {"the widest the display takes", true, false, 17, {{18, 0}, {20, 4096}}, nullptr},
+        {"5040 cells on the text display", false, false, 17, {{18, 0}, {20, 5040}}, nullptr},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UI_WINDOW_OBJECT *edited = c.theWindow ? static_cast<UI_WINDOW_OBJECT *>(window) : object;
+        const UI_RECT relative = edited->relativeRegion, region = edited->region;
+        const std::uint16_t flags = edited->flags, status = edited->status;
+        UI_WINDOW_OBJECT::display = c.onGraphics ? &graphics : text;
+        objectEditor->capabilityMasks[1] = 0x1FFF;
+        objectEditor->FillPositionPage(edited);
+        ChooseUnit(c.unit);
+        for (const auto &[field, value] : c.typed)
+            Type(field, value);
+        reportedErrors.clear();
+        objectEditor->ApplyPositionPage(edited);
+        if (c.quoted)
+        {
+            EXPECT_EQ(edited->relativeRegion, relative);
+            ASSERT_EQ(reportedErrors.size(), 1u);
+            EXPECT_NE(reportedErrors[0].find(c.quoted), std::u16string::npos) << "the message quotes it";
+        }
+        else
+        {
+            EXPECT_TRUE(reportedErrors.empty());
+            EXPECT_EQ(edited->relativeRegion.right - edited->relativeRegion.left + 1,
+                      c.onGraphics ? 4096 * 8 : 5040);
+        }
+        UI_WINDOW_OBJECT::display = text;
+        edited->relativeRegion = relative;
+        edited->region = region;
+        edited->flags = flags;
+        edited->status = status;
+    }
+}
