@@ -538,14 +538,16 @@ void AskForRelayout(UIW_WINDOW &list)
 
 void TakeMarkedCurrent(UIW_WINDOW &list)
 {
-    UI_WINDOW_OBJECT *marked = Object(list.first);
+    // A row marked current by others wins. Without one the list keeps its own current
+    // row: the focus that left clears the mark, and coming back must not lose the row.
+    UI_WINDOW_OBJECT *old = CurrentRow(list);
+    UI_WINDOW_OBJECT *marked = old ? old : Object(list.first);
     for (UI_LIST_NODE *node = list.first; node; node = node->next)
         if (Object(node)->status & OBJS_CURRENT)
         {
             marked = Object(node);
             break;
         }
-    UI_WINDOW_OBJECT *old = CurrentRow(list);
     if (old && old != marked) old->HandleEvent(UI_EVENT(SYS_LOSE_CURRENT, 0, old->region));
     list.current = marked;
 }

@@ -591,6 +591,28 @@ TEST_F(VtList, OnTheGraphicsDisplayTheEmptyRowIsAnOutlineWhileCurrentAndFilledOt
     UI_WINDOW_OBJECT::display = screen.get();
 }
 
+// The focus that leaves the list for another field and comes back finds the row it left,
+// not the first.
+TEST_F(VtList, TheFocusComingBackFindsTheRowItLeft)
+{
+    UIW_VT_LIST *list = AddNumbered(4, 4);
+    auto *other = new UIW_STRING(30, 0, 10, u"other");
+    window.AddObject(other);
+    Show();
+    window.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, window.region));
+    window.AddObject(list);
+    list->AddObject(Row(*list, 2));
+    ASSERT_EQ(Current(*list), 2);
+    const std::uint8_t marked = Attribute(1, 2);
+    ASSERT_NE(marked, Attribute(1, 0));
+
+    window.AddObject(other);
+    window.AddObject(list);
+    EXPECT_EQ(Current(*list), 2);
+    EXPECT_EQ(Attribute(1, 2), marked);
+    EXPECT_EQ(Attribute(1, 0), Attribute(1, 1));
+}
+
 TEST_F(VtList, TextRequestsAreTheCurrentRowsAndNullWithoutOne)
 {
     UIW_VT_LIST list(0, 0, 20, 4, nullptr, 0, 0, 0);
