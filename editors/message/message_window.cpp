@@ -17,6 +17,7 @@
 #include "foundation/text/format.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
@@ -105,6 +106,14 @@ EVENT_TYPE TWB_MESSAGE_ITEM::Draw(const UI_EVENT &, EVENT_TYPE ccode)
     const UI_RECT area = region;
     screen.BeginUpdate(screenId, area);
     palette = ChoosePalette(ccode, ID_LIST_ITEM);
+    // The list's current row is what Edit, Delete, Up and Down act on: while the focus is
+    // elsewhere it keeps the colours of a selected row, so that it still shows. A row that
+    // loses the focus to another row of the focused list is a plain row again.
+    const auto *list = dynamic_cast<const UIW_WINDOW *>(parent);
+    const bool toAnotherRow = ccode == SYS_LOSE_CURRENT && list && (list->status & OBJS_CURRENT);
+    if (ccode != SYS_SHOW_CURRENT && !toAnotherRow && list && list->current == this)
+        palette = PaletteMapLookup(paletteMap, PALS_SELECTED, ID_LIST_ITEM, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
+                                   ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
     screen.DrawRectangle(screenId, area.left, area.top, area.right, area.bottom, palette, 0, true, false,
                          &clipRegion);
     if (entry)

@@ -51,7 +51,8 @@ public:
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // The row's region in its palette, then the number (from 4 display units in, to 8
     // cells), the name (8 to 30 cells) and the text (30 cells to the end); a focus
-    // rectangle when it is current. 1.
+    // rectangle when it is current, the colours of a selected row while it is the list's
+    // current row without the focus. 1.
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
 
     static constexpr std::int16_t GET_ENTRY = 7000;

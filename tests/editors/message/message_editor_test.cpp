@@ -9,6 +9,7 @@
 #include "platform/bios/keys.hpp"
 #include "platform/host/typed_keys.hpp"
 #include "foundation/text/string.hpp"
+#include "tests/controls/frame_fixture.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
@@ -593,4 +594,48 @@ TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
     TRV_LANGUAGE stored(u"TABLE", &saved);
     ASSERT_EQ(stored.count, 2);
     EXPECT_EQ(std::u16string(stored.entries[0].text), u"Good day");
+}
+
+// The row that Edit and Delete act on stays marked while a button has the focus, so that
+// a user sees which one they take.
+TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3; ++i)
+        window->AddEntry();
+    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
+    auto attribute = [&](int i) { return machine.host.Attribute(row(i)->region.left + 10, row(i)->region.top); };
+    window->AddObject(window->list);
+    window->list->AddObject(row(1));
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->list->current), row(1));
+    EXPECT_NE(attribute(1), attribute(0)) << "the list has the focus";
+    EXPECT_EQ(attribute(2), attribute(0));
+
+    UIW_BUTTON *edit = nullptr;
+    for (UI_LIST_NODE *node = window->first; node && !edit; node = node->next)
+        if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            button && button->value == TWB_CMD_EDIT_SUBOBJECT)
+            edit = button;
+    ASSERT_NE(edit, nullptr);
+    window->AddObject(edit);
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), edit);
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->list->current), row(1));
+    EXPECT_NE(attribute(1), attribute(0)) << "a button has the focus";
+    EXPECT_EQ(attribute(2), attribute(0));
+
+    // On the graphics display the row's background tells it, as the text display's colours do.
+    RECORDING_GRAPHICS graphics;
+    UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+    UI_WINDOW_OBJECT::display = &graphics;
+    auto background = [&](int i) {
+        graphics.calls.clear();
+        row(i)->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+        const auto fills = graphics.Of('r');
+        return fills.empty() ? -1 : static_cast<int>(fills.front().palette->background);
+    };
+    const int plain = background(0);
+    EXPECT_NE(background(1), plain);
+    EXPECT_EQ(background(2), plain);
+    UI_WINDOW_OBJECT::display = text;
 }
