@@ -142,6 +142,9 @@ EVENT_TYPE MessageItemCallback(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_
 {
     auto *row = dynamic_cast<TWB_MESSAGE_ITEM *>(object);
     if (!row) return ccode;
+    // A table has no selection, only its current row: a row that kept the selection of a
+    // click would look like the current row while another one is.
+    row->status &= ~OBJS_SELECTED;
     if (ccode == ACT_DOUBLE_CLICK || row->TranslateEvent(event, 0, true) == ACT_ACTIVATE)
     {
         // The row's window is the list's root, the message window.

@@ -639,3 +639,29 @@ TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
     EXPECT_EQ(background(2), plain);
     UI_WINDOW_OBJECT::display = text;
 }
+
+// A click makes a row current and leaves it unselected: when the next row becomes current,
+// the clicked one looks as every other row again, not as a row still chosen.
+TEST_F(MESSAGE_EDITOR_TEST, AClickedRowKeepsNoMarkOnceAnotherIsCurrent)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3; ++i)
+        window->AddEntry();
+    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
+    auto attribute = [&](int i) { return machine.host.Attribute(row(i)->region.left + 10, row(i)->region.top); };
+    const std::uint8_t plain = attribute(0);
+    UI_EVENT press(ACT_PRESS_BEGIN, 0);
+    press.detail.point = {static_cast<std::int16_t>(row(1)->region.left + 10), row(1)->region.top};
+    desktop->HandleEvent(press);
+    UI_EVENT release = press;
+    release.eventType = ACT_PRESS_END;
+    desktop->HandleEvent(release);
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->list->current), row(1));
+    EXPECT_FALSE(row(1)->status & OBJS_SELECTED);
+
+    window->list->HandleEvent(UI_EVENT(ACT_DOWN, 0));
+    ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->list->current), row(2));
+    EXPECT_EQ(attribute(1), plain);
+    EXPECT_NE(attribute(2), plain);
+}
