@@ -31,6 +31,24 @@ inline bool ChooseButton(UIW_WINDOW &window, EVENT_TYPE value, UI_DESKTOP &deskt
     return true;
 }
 
+// The push buttons of window, each chosen once: none stays selected, which would draw it
+// pressed from then on (check boxes and buttons that carry no value keep their selection).
+// What choosing them posts is dropped.
+inline void ExpectButtonsNotToLatch(UIW_WINDOW &window, UI_INPUT_MANAGER &input)
+{
+    int buttons = 0;
+    for (UI_LIST_NODE *node = window.first; node; node = node->next)
+    {
+        auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        if (!button || !(button->buttonFlags & BTF_POST_VALUE)) continue;
+        ++buttons;
+        button->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        DrainQueue(input);
+        EXPECT_FALSE(button->status & OBJS_SELECTED) << button->value;
+    }
+    EXPECT_GT(buttons, 0);
+}
+
 template <typename EDITOR> class DOCUMENT_EDITOR_TEST : public storage_fixture::STORAGE_SERVICE_TEST
 {
 protected:

@@ -392,6 +392,14 @@ TEST_F(HELP_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
     EXPECT_EQ(_fileModified, 1) << "stored into the open file, not yet saved";
 }
 
+// The buttons of a context window do not stay drawn pressed once used.
+TEST_F(HELP_EDITOR_TEST, TheWindowsButtonsDoNotLatch)
+{
+    UIW_HELP_WINDOW *window = NewContext(u"A");
+    ASSERT_NE(window, nullptr);
+    ExpectButtonsNotToLatch(*window, *input);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "editor/services/directory_service.hpp"
 
 #include "tests/editor/services/storage_fixture.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
 #include <fstream>
@@ -666,6 +667,18 @@ TEST_F(ImageEditor, ASelectionFromTheMenuStartsAtThePressNotAtAHover)
     EXPECT_EQ(clip.right, 5);
     EXPECT_EQ(clip.bottom, 4);
     DrainQueue(*input);
+}
+
+// The buttons of every kind of image window do not stay drawn pressed once used.
+TEST_F(ImageEditor, TheWindowsButtonsDoNotLatch)
+{
+    for (EVENT_TYPE command : {TWB_CMD_NEW_BITMAP, TWB_CMD_NEW_ICON, TWB_CMD_NEW_MOUSE})
+    {
+        SCOPED_TRACE(command);
+        TWB_IMAGE_WINDOW *window = NewImage(command);
+        ASSERT_NE(window, nullptr);
+        ExpectButtonsNotToLatch(*window, *input);
+    }
 }
 
 } // namespace

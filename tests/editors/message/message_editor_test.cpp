@@ -665,3 +665,16 @@ TEST_F(MESSAGE_EDITOR_TEST, AClickedRowKeepsNoMarkOnceAnotherIsCurrent)
     EXPECT_EQ(attribute(1), plain);
     EXPECT_NE(attribute(2), plain);
 }
+
+// The buttons of a table window and of its entry dialog do not stay drawn pressed once used.
+TEST_F(MESSAGE_EDITOR_TEST, TheWindowsButtonsDoNotLatch)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    window->AddEntry();
+    UIW_MESSAGE_INFORMATION *dialog = window->OpenInformation(static_cast<TWB_MESSAGE_ITEM *>(window->list->first));
+    ASSERT_NE(dialog, nullptr);
+    ExpectButtonsNotToLatch(*dialog, *input);
+    window->CloseInformation();
+    ExpectButtonsNotToLatch(*window, *input);
+}
