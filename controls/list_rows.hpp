@@ -156,7 +156,8 @@ void Drop(UIW_WINDOW &list, EVENT_TYPE ccode);
 void AskForRelayout(UIW_WINDOW &list);
 
 // SYS_SHOW_CURRENT: the first row marked OBJS_CURRENT becomes current (the previous
-// current row, when another, loses the focus first); without one the first row.
+// current row, when another, loses the focus first); without one the list keeps its
+// current row, and a list without one takes the first row.
 void TakeMarkedCurrent(UIW_WINDOW &list);
 
 // An empty list's focus mark: one empty row at mark (display coordinates) in the list-item
