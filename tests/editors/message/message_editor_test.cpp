@@ -55,6 +55,24 @@ protected:
         }
         return lines;
     }
+    // A new table of count entries, in front.
+    UIW_MESSAGE_WINDOW *TableOf(int count)
+    {
+        UIW_MESSAGE_WINDOW *window = NewTable();
+        for (int i = 0; window && i < count; ++i)
+            window->AddEntry();
+        return window;
+    }
+    static TWB_MESSAGE_ITEM *Row(UIW_MESSAGE_WINDOW *window, int i)
+    {
+        return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i)));
+    }
+    // The colours row i shows on the screen, in its name column.
+    std::uint8_t RowAttribute(UIW_MESSAGE_WINDOW *window, int i)
+    {
+        const UI_RECT &region = Row(window, i)->region;
+        return machine.host.Attribute(region.left + 10, region.top);
+    }
     // Every entry's row shows its own entry, in array order.
     static void ExpectRowsFollowEntries(UIW_MESSAGE_WINDOW *window)
     {
@@ -600,12 +618,10 @@ TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
 // a user sees which one they take.
 TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
 {
-    UIW_MESSAGE_WINDOW *window = NewTable();
+    UIW_MESSAGE_WINDOW *window = TableOf(3);
     ASSERT_NE(window, nullptr);
-    for (int i = 0; i < 3; ++i)
-        window->AddEntry();
-    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
-    auto attribute = [&](int i) { return machine.host.Attribute(row(i)->region.left + 10, row(i)->region.top); };
+    auto row = [&](int i) { return Row(window, i); };
+    auto attribute = [&](int i) { return RowAttribute(window, i); };
     window->AddObject(window->list);
     window->list->AddObject(row(1));
     ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->list->current), row(1));
@@ -644,12 +660,10 @@ TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
 // the clicked one looks as every other row again, not as a row still chosen.
 TEST_F(MESSAGE_EDITOR_TEST, AClickedRowKeepsNoMarkOnceAnotherIsCurrent)
 {
-    UIW_MESSAGE_WINDOW *window = NewTable();
+    UIW_MESSAGE_WINDOW *window = TableOf(3);
     ASSERT_NE(window, nullptr);
-    for (int i = 0; i < 3; ++i)
-        window->AddEntry();
-    auto row = [&](int i) { return static_cast<TWB_MESSAGE_ITEM *>(window->list->NodeAt(static_cast<std::int16_t>(i))); };
-    auto attribute = [&](int i) { return machine.host.Attribute(row(i)->region.left + 10, row(i)->region.top); };
+    auto row = [&](int i) { return Row(window, i); };
+    auto attribute = [&](int i) { return RowAttribute(window, i); };
     const std::uint8_t plain = attribute(0);
     UI_EVENT press(ACT_PRESS_BEGIN, 0);
     press.detail.point = {static_cast<std::int16_t>(row(1)->region.left + 10), row(1)->region.top};
