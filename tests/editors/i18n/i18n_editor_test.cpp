@@ -2,9 +2,11 @@
 // directory services on a text screen, the questions answered by a script; a stored
 // locale read back through the library's own locale manager.
 #include "editors/i18n/i18n_editor.hpp"
+#include "editors/i18n/language_window.hpp"
 #include "editors/i18n/locale_window.hpp"
 
 #include "controls/notebook.hpp"
+#include "controls/prompt.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_provider.hpp"
@@ -530,6 +532,29 @@ TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
     // The formats taken back are the locale's to free.
     delete[] data.dateFormat;
     delete[] data.dateTimeFormat;
+}
+
+// Every page of a language or locale window shows its texts whole: no prompt or field
+// runs past the page's right edge, where the notebook cuts it.
+TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsFitsItsTextsInTheNotebook)
+{
+    Send(TWB_CMD_RESOURCE_EXPORT);
+    auto *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
+    TWB_LOCALE_WINDOW *locale = NewLocale();
+    for (TWB_DEFAULTS_WINDOW *window : std::initializer_list<TWB_DEFAULTS_WINDOW *>{language, locale})
+    {
+        ASSERT_NE(window, nullptr);
+        const int pageWidth = window->pages.at(0)->relativeRegion.Width();
+        ASSERT_GT(pageWidth, 40);
+        for (std::size_t page = 0; page < window->pages.size(); ++page)
+            for (UI_LIST_NODE *node = window->pages[page]->first; node; node = node->next)
+            {
+                auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
+                auto *prompt = dynamic_cast<UIW_PROMPT *>(object);
+                EXPECT_LT(object->relativeRegion.right, pageWidth)
+                    << "page " << page << ": " << (prompt ? Narrow(Text(prompt->GetText())) : "a field");
+            }
+    }
 }
 
 TEST_F(I18N_EDITOR_TEST, ALongTextIsCutToItsLocaleField)
