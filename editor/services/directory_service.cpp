@@ -21,6 +21,7 @@
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
@@ -325,7 +326,27 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
     }
     const std::int16_t number =
         requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    Report(number, NameText().c_str(), cause);
+    const std::u16string written = cause ? std::u16string() : WriteFailure();
+    Report(number, NameText().c_str(), cause ? cause : written.empty() ? nullptr : written.c_str());
+}
+
+std::u16string TWB_DIRECTORY_SERVICE::WriteFailure() const
+{
+    if (!IsWriteRequest(requestCode) || fullPath.empty()) return {};
+    int handle = OsOpen(fullPath.c_str(), TRV_O_RDWR | TRV_O_BINARY, 0);
+    // Nothing there: making it tells why (a missing or locked directory). Only a file
+    // made here is deleted again.
+    bool made = false;
+    if (handle < 0 && errno == TRV_ENOENT)
+    {
+        handle = OsOpen(fullPath.c_str(), TRV_O_RDWR | TRV_O_CREAT | TRV_O_EXCL | TRV_O_BINARY,
+                        TRV_S_IREAD | TRV_S_IWRITE);
+        made = handle >= 0;
+    }
+    if (handle < 0) return TRV_ErrorWords(errno);
+    OsClose(handle);
+    if (made) OsDelete(fullPath.c_str());
+    return {};
 }
 
 std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const

@@ -139,12 +139,17 @@ public:
     // The error of the pending request (message request code - 6000, 110 without one)
     // with the name field's text, through the error system; a beep without one. A request
     // that reads a file says why the file of the full path could not be read, when it
-    // can tell (ReadFailure), and the message is followed by its cause when one is given.
+    // can tell (ReadFailure); the message is followed by its cause when one is given, or
+    // else, for a request that writes, by why the name cannot be written (WriteFailure).
     void ShowError(const TRV_ICHAR *cause = nullptr);
     // Why the file of the full path cannot be read for the pending request: the message
     // of a path that is missing, a directory, refused, or (for Open) a file that is no
     // resource file; 0 when none of these is so.
     std::int16_t ReadFailure() const;
+    // Why nothing can be written under the full path for the pending request that writes,
+    // in the host's words: what is there cannot be opened for writing, or nothing can be
+    // made under the name; empty when the request reads or the reason is not known.
+    std::u16string WriteFailure() const;
 
     // [SECTION] The lists (directory_service_lists.cpp)
     void FillDrives();

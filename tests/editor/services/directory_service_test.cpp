@@ -601,6 +601,55 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
     }
 }
 
+// A name a file cannot be written under is reported with the host's reason: a directory
+// on the way that is missing, or a directory where the file would be.
+TEST_F(DirectoryServiceTest, ANameThatCannotBeWrittenIsReportedWithItsReason)
+{
+    fs::create_directory(directory / "folder.dat");
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        const char16_t *reported;
+    } cases[] = {
+        {TWB_CMD_FILE_SAVE_AS, u"nowhere/new.dat",
+         u"The file cannot be saved under the name nowhere/new.dat. No such file or directory."},
+        {TWB_CMD_FILE_SAVE_AS, u"folder.dat", u"The file cannot be saved under the name folder.dat. Is a directory."},
+        {TWB_CMD_FILE_NEW, u"folder.dat", u"A new file cannot be made under the name folder.dat. Is a directory."},
+        {TWB_CMD_FILE_EXPORT, u"nowhere/out.dat",
+         u"The file cannot be exported under the name nowhere/out.dat. No such file or directory."},
+    };
+    requestor.dialog = Service();
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        Ask(c.request);
+        reportedErrors.clear();
+        SetName(c.name);
+        Ok();
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], c.reported);
+        EXPECT_TRUE(requestor.replies.empty());
+        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Drain();
+        requestor.replies.clear();
+    }
+    EXPECT_FALSE(fs::exists(directory / "nowhere"));
+    if (::geteuid() != 0)
+    {
+        // A directory this user may not write in (root writes in every one).
+        fs::create_directory(directory / "locked");
+        fs::permissions(directory / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        Ask(TWB_CMD_FILE_SAVE_AS);
+        reportedErrors.clear();
+        SetName(u"locked/new.dat");
+        Ok();
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], u"The file cannot be saved under the name locked/new.dat. Permission denied.");
+        fs::permissions(directory / "locked", fs::perms::owner_all);
+    }
+}
+
 // After an error the name field is current again: what is typed next is a name, and
 // Enter answers it, whichever field was current before.
 TEST_F(DirectoryServiceTest, AfterAnErrorTheNameFieldIsCurrentAgain)
