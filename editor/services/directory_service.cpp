@@ -191,6 +191,14 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
         bool handled = false;
         return TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
     }
+    case SYS_NEW_SCREEN:
+    case SYS_SETUP:
+    {
+        // The dialog takes its place on the screen it is shown on.
+        bool handled = false;
+        TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
+        return UIW_WINDOW::HandleEvent(event);
+    }
     case TWB_CMD_FILE_DELETE:
         return AskYesNo(Message(MSG_DELETE_TITLE), MSG_DELETE_QUESTION, text) ? event.eventType : -1;
     case TWB_CMD_DRIVE_CHOSEN:
