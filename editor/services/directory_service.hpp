@@ -121,7 +121,9 @@ public:
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // OK, Cancel, help, the delete question (TWB_CMD_FILE_DELETE), the lists' and the
     // filter's events (TWB_CMD_DRIVE_CHOSEN .. TWB_CMD_FILTER_CHANGED), SYS_SHOW_CURRENT
-    // (help topics from "p_direct") and TWB_EVENT_SHOW_ERROR; the rest is the window's.
+    // (help topics from "p_direct") and TWB_EVENT_SHOW_ERROR; at SYS_NEW_SCREEN and
+    // SYS_SETUP the dialog takes its place on the screen (TWB_HandleServiceEvent), then
+    // the window's handling; the rest is the window's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     // [SECTION] The dialog's steps (directory_service.cpp)
