@@ -35,6 +35,13 @@ protected:
         Send(TWB_CMD_NEW_LOCALE);
         return dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
     }
+    // A new language window and a new locale window.
+    std::vector<TWB_DEFAULTS_WINDOW *> NewLanguageAndLocale()
+    {
+        Send(TWB_CMD_RESOURCE_EXPORT);
+        TWB_DEFAULTS_WINDOW *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
+        return {language, NewLocale()};
+    }
     // A menu item whose string id chooses the type.
     UI_WINDOW_OBJECT *Item(const TRV_ICHAR *type)
     {
@@ -541,10 +548,7 @@ TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
 // runs past the page's right edge, where the notebook cuts it.
 TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsFitsItsTextsInTheNotebook)
 {
-    Send(TWB_CMD_RESOURCE_EXPORT);
-    auto *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
-    TWB_LOCALE_WINDOW *locale = NewLocale();
-    for (TWB_DEFAULTS_WINDOW *window : std::initializer_list<TWB_DEFAULTS_WINDOW *>{language, locale})
+    for (TWB_DEFAULTS_WINDOW *window : NewLanguageAndLocale())
     {
         ASSERT_NE(window, nullptr);
         const int pageWidth = window->pages.at(0)->relativeRegion.Width();
@@ -564,10 +568,7 @@ TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsFitsItsTextsInTheNotebook)
 // key (Tab keeps to the page shown), and no field or button of the window has that key.
 TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsIsChosenByItsTabsAltKey)
 {
-    Send(TWB_CMD_RESOURCE_EXPORT);
-    auto *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
-    TWB_LOCALE_WINDOW *locale = NewLocale();
-    for (TWB_DEFAULTS_WINDOW *window : std::initializer_list<TWB_DEFAULTS_WINDOW *>{language, locale})
+    for (TWB_DEFAULTS_WINDOW *window : NewLanguageAndLocale())
     {
         ASSERT_NE(window, nullptr);
         SCOPED_TRACE(Narrow(Text(window->Query(QUERY_GET_TEXT, nullptr))));
