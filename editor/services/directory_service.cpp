@@ -21,6 +21,7 @@
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
@@ -190,6 +191,14 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
         bool handled = false;
         return TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
     }
+    case SYS_NEW_SCREEN:
+    case SYS_SETUP:
+    {
+        // The dialog takes its place on the screen it is shown on.
+        bool handled = false;
+        TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
+        return UIW_WINDOW::HandleEvent(event);
+    }
     case TWB_CMD_FILE_DELETE:
         return AskYesNo(Message(MSG_DELETE_TITLE), MSG_DELETE_QUESTION, text) ? event.eventType : -1;
     case TWB_CMD_DRIVE_CHOSEN:
@@ -325,7 +334,27 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
     }
     const std::int16_t number =
         requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    Report(number, NameText().c_str(), cause);
+    const std::u16string written = cause ? std::u16string() : WriteFailure();
+    Report(number, NameText().c_str(), cause ? cause : written.empty() ? nullptr : written.c_str());
+}
+
+std::u16string TWB_DIRECTORY_SERVICE::WriteFailure() const
+{
+    if (!IsWriteRequest(requestCode) || fullPath.empty()) return {};
+    int handle = OsOpen(fullPath.c_str(), TRV_O_RDWR | TRV_O_BINARY, 0);
+    // Nothing there: making it tells why (a missing or locked directory). Only a file
+    // made here is deleted again.
+    bool made = false;
+    if (handle < 0 && errno == TRV_ENOENT)
+    {
+        handle = OsOpen(fullPath.c_str(), TRV_O_RDWR | TRV_O_CREAT | TRV_O_EXCL | TRV_O_BINARY,
+                        TRV_S_IREAD | TRV_S_IWRITE);
+        made = handle >= 0;
+    }
+    if (handle < 0) return TRV_ErrorWords(errno);
+    OsClose(handle);
+    if (made) OsDelete(fullPath.c_str());
+    return {};
 }
 
 std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const

@@ -121,7 +121,9 @@ public:
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // OK, Cancel, help, the delete question (TWB_CMD_FILE_DELETE), the lists' and the
     // filter's events (TWB_CMD_DRIVE_CHOSEN .. TWB_CMD_FILTER_CHANGED), SYS_SHOW_CURRENT
-    // (help topics from "p_direct") and TWB_EVENT_SHOW_ERROR; the rest is the window's.
+    // (help topics from "p_direct") and TWB_EVENT_SHOW_ERROR; at SYS_NEW_SCREEN and
+    // SYS_SETUP the dialog takes its place on the screen (TWB_HandleServiceEvent), then
+    // the window's handling; the rest is the window's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     // [SECTION] The dialog's steps (directory_service.cpp)
@@ -139,12 +141,17 @@ public:
     // The error of the pending request (message request code - 6000, 110 without one)
     // with the name field's text, through the error system; a beep without one. A request
     // that reads a file says why the file of the full path could not be read, when it
-    // can tell (ReadFailure), and the message is followed by its cause when one is given.
+    // can tell (ReadFailure); the message is followed by its cause when one is given, or
+    // else, for a request that writes, by why the name cannot be written (WriteFailure).
     void ShowError(const TRV_ICHAR *cause = nullptr);
     // Why the file of the full path cannot be read for the pending request: the message
     // of a path that is missing, a directory, refused, or (for Open) a file that is no
     // resource file; 0 when none of these is so.
     std::int16_t ReadFailure() const;
+    // Why nothing can be written under the full path for the pending request that writes,
+    // in the host's words: what is there cannot be opened for writing, or nothing can be
+    // made under the name; empty when the request reads or the reason is not known.
+    std::u16string WriteFailure() const;
 
     // [SECTION] The lists (directory_service_lists.cpp)
     void FillDrives();

@@ -386,6 +386,14 @@ EVENT_TYPE TWB_STORAGE_SERVICE::HandleEvent(const UI_EVENT &event)
         bool handled = false;
         return TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
     }
+    case SYS_NEW_SCREEN:
+    case SYS_SETUP:
+    {
+        // The dialog takes its place on the screen it is shown on.
+        bool handled = false;
+        TWB_HandleServiceEvent(this, serviceFileCache, event, nullptr, handled);
+        return UIW_WINDOW::HandleEvent(event);
+    }
     case TWB_CMD_RESOURCE_CLOSE:
     case TWB_CMD_RESOURCE_CLOSE_ALL:
         return CloseQuestion(event);

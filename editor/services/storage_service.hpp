@@ -97,7 +97,9 @@ public:
     // field; the rest goes to the window.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // OK, Cancel, help, the close and overwrite questions, navigation, the chosen object,
-    // opening the file of a name, and the error of the pending request.
+    // opening the file of a name, and the error of the pending request; at SYS_NEW_SCREEN
+    // and SYS_SETUP the dialog takes its place on the screen (TWB_HandleServiceEvent),
+    // then the window's handling.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     // [SECTION] The generated sources (storage_sources.cpp)

@@ -195,6 +195,8 @@ UI_WINDOW_OBJECT *TWB_SERVICE_MANAGER::AddObject(UI_WINDOW_OBJECT *service)
         node->lines = static_cast<std::int16_t>(place.Height() / std::max<int>(1, display->cellHeight));
         // Centred, it would have been lower: it was put at the top.
         node->atTop = place.top == 0 && (display->lines - place.Height()) / 2 > 0;
+        node->screenColumns = static_cast<std::int16_t>(display->columns / std::max<int>(1, display->cellWidth));
+        node->screenLines = static_cast<std::int16_t>(display->lines / std::max<int>(1, display->cellHeight));
     }
     serviceList.InsertBefore(nullptr, node);
     if (service->status & OBJS_REDRAW)
@@ -233,12 +235,19 @@ void TWB_SERVICE_MANAGER::ScreenGoing(const UI_WINDOW_OBJECT *service)
 void TWB_SERVICE_MANAGER::TakeStartPlace(UI_WINDOW_OBJECT *service)
 {
     TWB_SERVICE_NODE *node = NodeOf(service);
-    if (!node || !node->newScreen || !display) return;
-    node->newScreen = false;
+    if (!node || !display) return;
     // Before the set-up converts it: in cells, as the region was kept while the display
     // changed.
     const int columns = display->columns / std::max<int>(1, display->cellWidth);
     const int lines = display->lines / std::max<int>(1, display->cellHeight);
+    // A dialog that was closed while the terminal changed its size heard nothing of it: it
+    // would open where the old screen had it, cut by a smaller one.
+    const bool resized = display->textMode && node->columns > 0 && node->lines > 0 &&
+                         (columns != node->screenColumns || lines != node->screenLines);
+    if (!node->newScreen && !resized) return;
+    node->newScreen = false;
+    node->screenColumns = static_cast<std::int16_t>(columns);
+    node->screenLines = static_cast<std::int16_t>(lines);
     const int width = std::min<int>(node->columns, columns);
     const int height = std::min<int>(node->lines, lines);
     const int left = (columns - width) / 2;

@@ -51,6 +51,8 @@ public:
     // it kept to the top row.
     std::int16_t columns = 0, lines = 0;
     bool atTop = false;
+    // The screen, in cells, it last took a place on.
+    std::int16_t screenColumns = 0, screenLines = 0;
     // A new display is coming: the service takes that place again when set up for it.
     bool newScreen = false;
 };
@@ -98,9 +100,11 @@ public:
     // The display is about to change (SYS_NEW_SCREEN without a screen): the service
     // takes its start-up place again when it is set up for the new one.
     void ScreenGoing(const UI_WINDOW_OBJECT *service);
-    // At the service's set-up, after ScreenGoing: it is centred on the screen with its
-    // start-up size (at most the screen's), in the top row when it started there; a
-    // minimized or maximized service gets that place to be restored to. Nothing else.
+    // At the service's set-up, after ScreenGoing, or on a text screen of another size than
+    // the one it last took its place on (a dialog closed while the terminal changed its
+    // size): it is centred on the screen with its start-up size (at most the screen's), in
+    // the top row when it started there; a minimized or maximized service gets that place
+    // to be restored to. Nothing else.
     void TakeStartPlace(UI_WINDOW_OBJECT *service);
 
     // [SECTION] The exit confirmation (the desktop's exit function)

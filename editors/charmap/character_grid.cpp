@@ -44,6 +44,9 @@ TRV_ICHAR TWB_CHARACTER_GRID::Shown(TRV_ICHAR character)
 {
     const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
     if (!map || !character) return character;
+    // The code page keeps tab, line feed, form feed and carriage return as themselves,
+    // but the screen draws its picture of the byte (the form feed's is the female sign).
+    if (character < 0x0020 || (character >= 0x007F && character < 0x00A0)) return NOT_SHOWN;
     const TRV_ICHAR one[2] = {character, 0};
     char bytes[4] = {};
     map->ToHardwareText(one, bytes, false, static_cast<int>(sizeof(bytes)));

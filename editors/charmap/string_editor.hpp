@@ -50,8 +50,8 @@ public:
     void Layout();
     // The code under point, -1 when point is on no cell.
     std::int32_t CodeAt(const UI_POINT &point, std::int16_t page) const;
-    // What the text display shows for character: itself when the code page has it, else
-    // a middle dot, so that no cell borrows a look-alike.
+    // What the text display shows for character: itself when the code page has it and it
+    // is no control character, else a middle dot, so that no cell borrows a look-alike.
     static TRV_ICHAR Shown(TRV_ICHAR character);
 
     std::int16_t cellWidth = 1;

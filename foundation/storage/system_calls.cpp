@@ -279,6 +279,13 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
     }
     // Only regular files: the library reads and writes files, never pipes or devices.
     // The open did not wait, and the handle waits as usual from now on.
+    // A directory is said to be one, not a permission the user could change.
+    if (S_ISDIR(status.st_mode))
+    {
+        ::close(handle);
+        errno = EISDIR;
+        return Fail();
+    }
     if (!S_ISREG(status.st_mode) || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
     {
         ::close(handle);

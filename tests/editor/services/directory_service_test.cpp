@@ -545,8 +545,10 @@ TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
 
 // A file that cannot be opened is reported with the reason: missing, a directory, not
 // readable, or (opened, but refused by the editor) not a resource file at all; an import,
-// which takes text files too, gives its own error for a file it refuses.
-TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
+// which takes text files too, gives its own error for a file it refuses. A name a file
+// cannot be written under is followed by the host's reason: a directory on the way that
+// is missing, or a directory where the file would be.
+TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason)
 {
     fs::create_directory(directory / "folder.dat");
     ASSERT_EQ(::mkfifo((directory / "pipe.dat").c_str(), 0600), 0);
@@ -571,6 +573,12 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
         {TWB_CMD_FILE_DELETE, u"folder.dat", u"folder.dat is a directory, not a file."},
         {TWB_CMD_FILE_IMPORT, u"missing.dat", u"The file missing.dat cannot be found."},
         {TWB_CMD_FILE_IMPORT, u"one.dat", u"The file one.dat cannot be found or cannot be read for import."},
+        {TWB_CMD_FILE_SAVE_AS, u"nowhere/new.dat",
+         u"The file cannot be saved under the name nowhere/new.dat. No such file or directory."},
+        {TWB_CMD_FILE_SAVE_AS, u"folder.dat", u"The file cannot be saved under the name folder.dat. Is a directory."},
+        {TWB_CMD_FILE_NEW, u"folder.dat", u"A new file cannot be made under the name folder.dat. Is a directory."},
+        {TWB_CMD_FILE_EXPORT, u"nowhere/out.dat",
+         u"The file cannot be exported under the name nowhere/out.dat. No such file or directory."},
     };
     requestor.answer = -1;
     requestor.dialog = Service();
@@ -586,8 +594,22 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedIsReportedWithItsReason)
         service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Drain();
     }
+    EXPECT_FALSE(fs::exists(directory / "nowhere"));
     if (::geteuid() != 0)
     {
+        // A directory this user may not write in (root writes in every one).
+        fs::create_directory(directory / "locked");
+        fs::permissions(directory / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        Ask(TWB_CMD_FILE_SAVE_AS);
+        reportedErrors.clear();
+        SetName(u"locked/new.dat");
+        Ok();
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], u"The file cannot be saved under the name locked/new.dat. Permission denied.");
+        fs::permissions(directory / "locked", fs::perms::owner_all);
+        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Drain();
+
         // A file this user may not read (root reads every file).
         std::ofstream(directory / "secret.dat") << "x";
         fs::permissions(directory / "secret.dat", fs::perms::none);

@@ -189,6 +189,48 @@ TEST(EditorOnATerminal, FollowsItsResizes)
     run.Run({"/t"});
 }
 
+// A dialog opened after the terminal changed its size while the dialog was closed takes
+// its place on the new screen, as one that was open then does: whole and centred.
+TEST(EditorOnATerminal, ADialogOpenedAfterAResizeIsPlacedOnTheNewScreen)
+{
+    EDITOR_RUN run(false);
+    const auto expectCentredOn = [&](int columns, int lines)
+    {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(lines));
+        UI_WINDOW_OBJECT *dialog = Front(run);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(TWB_FindService(dialog->objectId), nullptr) << "a service's dialog";
+        const UI_RECT &r = dialog->region;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < columns && r.bottom < lines) << Describe(r);
+        EXPECT_LE(std::abs(r.left - (columns - 1 - r.right)), 1) << Describe(r);
+    };
+    run.Then([&] { run.host.Resize(60, 20).Pause(); })
+        // The file dialog: File > Open.
+        .Then([&] { run.Type('f', WITH_ALT).Type('o'); })
+        .Then(
+            [&]
+            {
+                expectCentredOn(60, 20);
+                run.Press(platform::KEY_ESCAPE);
+            })
+        // The storage dialog: Resource > Load, open while the screen shrinks and closed
+        // before it grows again.
+        .Then([&] { run.Type('r', WITH_ALT).Type('l'); })
+        .Then([&] { run.host.Resize(40, 15).Pause(); })
+        .Then([&] { run.Press(platform::KEY_ESCAPE); })
+        .Then([&] { run.host.Resize(100, 35).Pause(); })
+        .Then([&] { run.Type('r', WITH_ALT).Type('l'); })
+        .Then(
+            [&]
+            {
+                expectCentredOn(100, 35);
+                run.Press(platform::KEY_ESCAPE);
+                run.Type('f', WITH_ALT).Type('o');
+            })
+        .Then([&] { expectCentredOn(100, 35); });
+    run.Run({"/t"});
+}
+
 // ---------------------------------------------------------------------------------------
 // The minimized services
 // ---------------------------------------------------------------------------------------

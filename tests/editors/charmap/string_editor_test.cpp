@@ -161,6 +161,19 @@ TEST_F(StringEditorTest, GridClicksInsertTheirCells)
     tool->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
 }
 
+// A control character has no look of its own on the text display: its cell shows the dot,
+// not the code page's picture of its byte (the form feed came out as the female sign).
+TEST_F(StringEditorTest, ControlCharactersShowTheDotOnTheTextDisplay)
+{
+    for (TRV_ICHAR code = 0x0001; code < 0x00A0; ++code)
+    {
+        const bool control = code < 0x0020 || code >= 0x007F;
+        EXPECT_EQ(TWB_CHARACTER_GRID::Shown(code), control ? 0x00B7 : code) << std::hex << int(code);
+    }
+    for (TRV_ICHAR letter : {u'\u00e9', u'\u00c4', u'\u00fc'})
+        EXPECT_EQ(TWB_CHARACTER_GRID::Shown(letter), letter) << std::hex << int(letter);
+}
+
 TEST_F(StringEditorTest, OkHandsTheTextAndSendsTheAnswerCode)
 {
     auto &target = *new RECORDING_STRING(u"ab", 40);

@@ -2,14 +2,19 @@
 // directory services on a text screen, the questions answered by a script; a stored
 // locale read back through the library's own locale manager.
 #include "editors/i18n/i18n_editor.hpp"
+#include "editors/i18n/language_window.hpp"
 #include "editors/i18n/locale_window.hpp"
 
 #include "controls/notebook.hpp"
+#include "controls/prompt.hpp"
 #include "foundation/i18n/locale.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_provider.hpp"
+#include "platform/bios/keys.hpp"
+#include "platform/host/typed_keys.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
+#include <set>
 #include <tuple>
 
 using namespace storage_fixture;
@@ -29,6 +34,13 @@ protected:
     {
         Send(TWB_CMD_NEW_LOCALE);
         return dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
+    }
+    // A new language window and a new locale window.
+    std::vector<TWB_DEFAULTS_WINDOW *> NewLanguageAndLocale()
+    {
+        Send(TWB_CMD_RESOURCE_EXPORT);
+        TWB_DEFAULTS_WINDOW *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
+        return {language, NewLocale()};
     }
     // A menu item whose string id chooses the type.
     UI_WINDOW_OBJECT *Item(const TRV_ICHAR *type)
@@ -530,6 +542,62 @@ TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
     // The formats taken back are the locale's to free.
     delete[] data.dateFormat;
     delete[] data.dateTimeFormat;
+}
+
+// Every page of a language or locale window shows its texts whole: no prompt or field
+// runs past the page's right edge, where the notebook cuts it.
+TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsFitsItsTextsInTheNotebook)
+{
+    for (TWB_DEFAULTS_WINDOW *window : NewLanguageAndLocale())
+    {
+        ASSERT_NE(window, nullptr);
+        const int pageWidth = window->pages.at(0)->relativeRegion.Width();
+        ASSERT_GT(pageWidth, 40);
+        for (std::size_t page = 0; page < window->pages.size(); ++page)
+            for (UI_LIST_NODE *node = window->pages[page]->first; node; node = node->next)
+            {
+                auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
+                auto *prompt = dynamic_cast<UIW_PROMPT *>(object);
+                EXPECT_LT(object->relativeRegion.right, pageWidth)
+                    << "page " << page << ": " << (prompt ? Narrow(Text(prompt->GetText())) : "a field");
+            }
+    }
+}
+
+// Each page of a language or locale window is chosen from the keyboard by its tab's Alt
+// key (Tab keeps to the page shown), and no field or button of the window has that key.
+TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsIsChosenByItsTabsAltKey)
+{
+    for (TWB_DEFAULTS_WINDOW *window : NewLanguageAndLocale())
+    {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(Narrow(Text(window->Query(QUERY_GET_TEXT, nullptr))));
+        std::set<TRV_ICHAR> taken;
+        const auto take = [&](UIW_WINDOW *parent)
+        {
+            for (UI_LIST_NODE *node = parent->first; node; node = node->next)
+                if (const auto hotKey = static_cast<UI_WINDOW_OBJECT *>(node)->hotKey; hotKey && hotKey != HOT_KEY_ALL)
+                    taken.insert(hotKey);
+        };
+        take(window);
+        for (UIW_WINDOW *page : window->pages)
+            take(page);
+        desktop->AddObject(window);
+        for (int page = static_cast<int>(window->pages.size()) - 1; page >= 0; --page)
+        {
+            const TRV_ICHAR hotKey = window->notebook->Tab(page)->hotKey;
+            ASSERT_NE(hotKey, 0) << "page " << page << " has no Alt key";
+            EXPECT_EQ(taken.count(hotKey), 0u) << "Alt+" << static_cast<char>(hotKey) << " is a field's too";
+            UI_EVENT key(DEV_KEYBOARD,
+                         platform::BiosKeystrokeForCharacter(static_cast<std::uint8_t>(hotKey), platform::WITH_ALT));
+            key.detail.keyInfo = UI_KEY_INFO{0x0008, 0};
+            desktop->HandleEvent(key);
+            for (int round = 0; round < 2; ++round)
+                for (const UI_EVENT &queued : DrainQueue(*input))
+                    desktop->HandleEvent(queued);
+            EXPECT_EQ(window->notebook->currentPage, page) << "Alt+" << static_cast<char>(hotKey);
+        }
+    }
 }
 
 TEST_F(I18N_EDITOR_TEST, ALongTextIsCutToItsLocaleField)

@@ -3,6 +3,7 @@
 #include "foundation/storage/error_words.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "full_file.hpp"
 #include "platform/host_errors.hpp"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -52,6 +55,22 @@ TEST_F(ErrorWords, AHostFailureIsToldInTheHostsWords)
     }
     OsSetWriteRefusal(nullptr);
     OsClose(handle);
+}
+
+// A directory where a file was named is told as such, whichever way it is opened: not as
+// a permission the user could change.
+TEST_F(ErrorWords, ADirectoryNamedAsAFileIsToldAsADirectory)
+{
+    ASSERT_EQ(::mkdir((root / "folder.dat").c_str(), 0755), 0);
+    for (const int mode : {TRV_OPEN_READ_WRITE, TRV_OPEN_READ_ONLY})
+    {
+        TRV_STORAGE storage(Path16("folder.dat").c_str(), mode);
+        EXPECT_EQ(storage.error, TRV_EACCES) << mode;
+        EXPECT_EQ(TRV_ErrorWords(storage.error, &storage), u"is a directory") << mode;
+    }
+    errno = 0;
+    EXPECT_EQ(OsOpen(Path16("folder.dat").c_str(), TRV_O_RDONLY, 0), -1);
+    EXPECT_EQ(TRV_ErrorWords(errno), u"is a directory");
 }
 
 TEST_F(ErrorWords, TheLibrarysOwnRefusalsAreToldByTheirNumber)
