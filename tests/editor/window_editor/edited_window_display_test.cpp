@@ -92,10 +92,12 @@ void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
     run.host.Advance(1000).Pause();
 }
 
-// A button placed in window, its left edge cellsFromRight cells in from the right of the
-// window's client area: chosen from the palette (graphics display) or from the Object
-// menu's "Buttons and Prompts" (text display), then a click where it goes.
-void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
+// An object of the class placed in window, its left edge cellsFromRight cells in from the
+// right of the window's client area and on the given line of it (the middle one when -1):
+// chosen from the palette (graphics display) or from the Object menu by the keys of its
+// group and class, '\n' for Enter (text display), then a click where it goes.
+void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_t classId, const char *menuKeys,
+                 int cellsFromRight, int line = -1)
 {
     if (graphics)
     {
@@ -105,17 +107,31 @@ void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFr
                 for (UI_LIST_NODE *item = bar->first; item && !chosen; item = item->next)
                     if (auto *button =
                             dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
-                        button && button->value == ID_BUTTON)
+                        button && button->value == classId)
                         chosen = button;
-        ASSERT_NE(chosen, nullptr) << "no Button on the palette";
+        ASSERT_NE(chosen, nullptr) << "no class " << classId << " on the palette";
         const UI_RECT &b = chosen->region;
         run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     }
     else
-        run.Type('o', WITH_ALT).Type('b').Press(platform::KEY_ENTER);
+    {
+        run.Type('o', WITH_ALT);
+        for (const char *key = menuKeys; *key; ++key)
+            if (*key == '\n')
+                run.Press(platform::KEY_ENTER);
+            else
+                run.Type(*key);
+    }
     const UI_RECT client = window.ClientRegion();
-    ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth,
-            (client.top + client.bottom) / 2);
+    const int cellHeight = run.Desktop()->display->cellHeight;
+    const int y = line < 0 ? (client.top + client.bottom) / 2 : client.top + line * cellHeight + cellHeight / 2;
+    ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth, y);
+}
+
+// A button, as PlaceObject places it from "Buttons and Prompts".
+void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
+{
+    PlaceObject(run, graphics, window, ID_BUTTON, "b\n", cellsFromRight);
 }
 
 // What the screen shows: a cell's character and attribute, or a pixel, a value each.
@@ -262,6 +278,67 @@ TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
                 if (++count <= 8) differences += " " + std::to_string(x) + "," + std::to_string(y);
             }
             EXPECT_EQ(count, 0) << "outside " << Describe(with.inside) << ":" << differences;
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys in an edited window
+// ---------------------------------------------------------------------------------------
+
+// A field of an edited window takes no typing: what a user types while one of them is the
+// current object (a slip, or keys meant for a menu) leaves its text as the object editor
+// gave it, on both displays; the field stays the current object.
+TEST(EditedWindowFields, TakeNoTyping)
+{
+    const struct
+    {
+        const char *name;
+        std::int16_t classId;
+        const char *menuKeys; // on the Object menu
+    } classes[] = {
+        {"string", ID_STRING, "fs"},   {"text", ID_TEXT, "ft"},         {"date", ID_DATE, "fd"},
+        {"integer", ID_INTEGER, "fn"}, {"formatted string", ID_FORMATTED_STRING, "ff"},
+        {"combo box", ID_COMBO_BOX, "lc"}, {"spin control", ID_SPIN_CONTROL, "ls"},
+    };
+    for (bool graphics : {false, true})
+        for (const auto &c : classes)
+        {
+            SCOPED_TRACE(std::string(graphics ? "graphics display, " : "text display, ") + c.name);
+            EDITOR_RUN run(graphics);
+            UIW_WINDOW *window = nullptr;
+            UI_WINDOW_OBJECT *field = nullptr;
+            std::u16string before;
+            run.Type('r', WITH_ALT).Type('n');
+            run.Then(
+                   [&]
+                   {
+                       window = dynamic_cast<UIW_WINDOW *>(Front(run));
+                       ASSERT_NE(window, nullptr);
+                       PlaceObject(run, graphics, *window, c.classId, c.menuKeys, 30, 0);
+                   })
+                .Then(
+                    [&]
+                    {
+                        field = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                        ASSERT_NE(field, nullptr);
+                        ASSERT_TRUE(field->IsKindOf(c.classId)) << NarrowPath(field->TypeName());
+                        ASSERT_EQ(window->current, field);
+                        before = TextOf(field);
+                        run.Type('x').Type('7').Type(' ');
+                        run.Press(platform::KEY_BACKSPACE).Press(platform::KEY_DELETE);
+                        run.Press(platform::KEY_DELETE, platform::WITH_CTRL);
+                        run.Press(platform::KEY_INSERT, platform::WITH_SHIFT);
+                        run.Press(platform::KEY_ENTER).Type('y');
+                    })
+                .Then(
+                    [&]
+                    {
+                        EXPECT_EQ(Front(run), window);
+                        ASSERT_EQ(window->first, field);
+                        EXPECT_EQ(NarrowPath(TextOf(field)), NarrowPath(before));
+                        EXPECT_EQ(window->current, field);
+                    });
+            run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
         }
 }
 
