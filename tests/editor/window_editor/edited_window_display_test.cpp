@@ -5,6 +5,7 @@
 
 #include "controls/button.hpp"
 #include "controls/notebook.hpp"
+#include "controls/string.hpp"
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/i18n/decoration.hpp"
@@ -340,6 +341,42 @@ TEST(EditedWindowFields, TakeNoTyping)
                     });
             run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
         }
+}
+
+// The object placed last is the edited window's current child, as the status line names
+// it and as a click on it would make it: the string placed before it shows its text no
+// longer marked, as a field that is not current; on both displays.
+TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        UIW_WINDOW *window = nullptr;
+        run.Type('r', WITH_ALT).Type('n');
+        run.Then(
+               [&]
+               {
+                   window = dynamic_cast<UIW_WINDOW *>(Front(run));
+                   ASSERT_NE(window, nullptr);
+                   PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0);
+               })
+            .Then([&] { PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2); })
+            .Then(
+                [&]
+                {
+                    auto *field = dynamic_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(window->first));
+                    ASSERT_NE(field, nullptr);
+                    ASSERT_NE(field->next, nullptr);
+                    auto *placed = static_cast<UI_WINDOW_OBJECT *>(field->next);
+                    ASSERT_TRUE(placed->IsKindOf(ID_INTEGER));
+                    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), placed);
+                    EXPECT_TRUE(placed->status & OBJS_CURRENT);
+                    EXPECT_FALSE(field->status & OBJS_CURRENT);
+                    EXPECT_EQ(field->markStart, -1) << "the string's text is still marked";
+                });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
