@@ -172,7 +172,8 @@ public:
         case DEV_KEYBOARD:
             // The field inside a combo box or a spin control takes no typing either (see
             // the leaves).
-            if constexpr (std::is_base_of_v<UIW_COMBO_BOX, LIBRARY> || std::is_base_of_v<UIW_SPIN_CONTROL, LIBRARY>)
+            if constexpr (std::is_base_of_v<UIW_COMBO_BOX, LIBRARY> ||
+                          std::is_base_of_v<UIW_SPIN_CONTROL, LIBRARY>)
                 return UI_WINDOW_OBJECT::HandleEvent(event);
             return LibraryEvent(event);
         default:

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,8 @@ void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
 // right of the window's client area and on the given line of it (the middle one when -1):
 // chosen from the palette (graphics display) or from the Object menu by the keys of its
 // group and class, '\n' for Enter (text display), then a click where it goes.
-void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_t classId, const char *menuKeys,
-                 int cellsFromRight, int line = -1)
+void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_t classId,
+                 const char *menuKeys, int cellsFromRight, int line = -1)
 {
     if (graphics)
     {
@@ -125,7 +126,8 @@ void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_
     }
     const UI_RECT client = window.ClientRegion();
     const int cellHeight = run.Desktop()->display->cellHeight;
-    const int y = line < 0 ? (client.top + client.bottom) / 2 : client.top + line * cellHeight + cellHeight / 2;
+    const int y =
+        line < 0 ? (client.top + client.bottom) / 2 : client.top + line * cellHeight + cellHeight / 2;
     ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth, y);
 }
 
@@ -133,6 +135,20 @@ void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_
 void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
 {
     PlaceObject(run, graphics, window, ID_BUTTON, "b\n", cellsFromRight);
+}
+
+// Resource New; once the new window is in front, window is set and next runs (it may add
+// steps for the check after it).
+EDITOR_RUN &NewWindow(EDITOR_RUN &run, UIW_WINDOW *&window, std::function<void()> next)
+{
+    run.Type('r', WITH_ALT).Type('n');
+    return run.Then(
+        [&run, &window, next]
+        {
+            window = dynamic_cast<UIW_WINDOW *>(Front(run));
+            ASSERT_NE(window, nullptr);
+            next();
+        });
 }
 
 // What the screen shows: a cell's character and attribute, or a pixel, a value each.
@@ -185,15 +201,12 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
     EDITOR_RUN run(graphics);
     SHOWN shown;
     UIW_WINDOW *window = nullptr;
-    run.Type('r', WITH_ALT).Type('n');
-    run.Then(
-           [&]
-           {
-               window = dynamic_cast<UIW_WINDOW *>(Front(run));
-               ASSERT_NE(window, nullptr);
-               // Twelve cells wide, two cells in from the right edge.
-               if (withButton) PlaceButton(run, graphics, *window, 14);
-           })
+    NewWindow(run, window,
+              [&]
+              {
+                  // Twelve cells wide, two cells in from the right edge.
+                  if (withButton) PlaceButton(run, graphics, *window, 14);
+              })
         .Then(
             [&]
             {
@@ -297,9 +310,13 @@ TEST(EditedWindowFields, TakeNoTyping)
         std::int16_t classId;
         const char *menuKeys; // on the Object menu
     } classes[] = {
-        {"string", ID_STRING, "fs"},   {"text", ID_TEXT, "ft"},         {"date", ID_DATE, "fd"},
-        {"integer", ID_INTEGER, "fn"}, {"formatted string", ID_FORMATTED_STRING, "ff"},
-        {"combo box", ID_COMBO_BOX, "lc"}, {"spin control", ID_SPIN_CONTROL, "ls"},
+        {"string", ID_STRING, "fs"},
+        {"text", ID_TEXT, "ft"},
+        {"date", ID_DATE, "fd"},
+        {"integer", ID_INTEGER, "fn"},
+        {"formatted string", ID_FORMATTED_STRING, "ff"},
+        {"combo box", ID_COMBO_BOX, "lc"},
+        {"spin control", ID_SPIN_CONTROL, "ls"},
     };
     for (bool graphics : {false, true})
         for (const auto &c : classes)
@@ -309,14 +326,7 @@ TEST(EditedWindowFields, TakeNoTyping)
             UIW_WINDOW *window = nullptr;
             UI_WINDOW_OBJECT *field = nullptr;
             std::u16string before;
-            run.Type('r', WITH_ALT).Type('n');
-            run.Then(
-                   [&]
-                   {
-                       window = dynamic_cast<UIW_WINDOW *>(Front(run));
-                       ASSERT_NE(window, nullptr);
-                       PlaceObject(run, graphics, *window, c.classId, c.menuKeys, 30, 0);
-                   })
+            NewWindow(run, window, [&] { PlaceObject(run, graphics, *window, c.classId, c.menuKeys, 30, 0); })
                 .Then(
                     [&]
                     {
@@ -353,14 +363,7 @@ TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
         SCOPED_TRACE(graphics ? "graphics display" : "text display");
         EDITOR_RUN run(graphics);
         UIW_WINDOW *window = nullptr;
-        run.Type('r', WITH_ALT).Type('n');
-        run.Then(
-               [&]
-               {
-                   window = dynamic_cast<UIW_WINDOW *>(Front(run));
-                   ASSERT_NE(window, nullptr);
-                   PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0);
-               })
+        NewWindow(run, window, [&] { PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0); })
             .Then([&] { PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2); })
             .Then(
                 [&]
@@ -405,14 +408,7 @@ void DoubleClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
 // the object editor: window and editor are set by the time the next check runs.
 void OpenObjectEditorOnAButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW *&window, UI_WINDOW_OBJECT *&editor)
 {
-    run.Type('r', WITH_ALT).Type('n');
-    run.Then(
-           [&run, graphics, &window]
-           {
-               window = dynamic_cast<UIW_WINDOW *>(Front(run));
-               ASSERT_NE(window, nullptr);
-               PlaceButton(run, graphics, *window, 20);
-           })
+    NewWindow(run, window, [&run, graphics, &window] { PlaceButton(run, graphics, *window, 20); })
         .Then(
             [&run, graphics, &window]
             {
