@@ -302,6 +302,12 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     }
     // A notebook offered to a notebook has become a new page.
     if (placed == object) object->objectId = ownId;
+    // Placed or pasted into a window, the object is that window's current child, as a
+    // click on it makes it: the child that was current no longer shows as current (a
+    // field its marked text) and takes no keys meant for the new one.
+    if (auto *owner = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(placed->parent);
+        owner && !(placed->flags & OBJF_SUPPORT) && TWB_InList(*owner, placed))
+        owner->AddObject(placed);
     currentObject = placed;
     _fileModified = 1;
     Query(TWB_QUERY_SELECT_OBJECT, placed);

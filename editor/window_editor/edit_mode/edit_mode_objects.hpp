@@ -96,8 +96,9 @@ bool TWB_ClassAllowed(const std::int16_t *allowed, std::int16_t classId);
 void TWB_ShadeEmptyField(UI_WINDOW_OBJECT &field, EVENT_TYPE code);
 
 // A leaf or a frame part: built as its library class, then converted; SYS_ADD_OBJECT
-// and SYS_REMOVE_OBJECT are refused (-1), every other event is the library's. A field of
-// text (the string and the fields built on it) shades itself while empty.
+// and SYS_REMOVE_OBJECT are refused (-1), a field of text (the string, the fields built
+// on it, the text) takes the keys as a prompt does, every other event is the library's.
+// A string field shades itself while empty.
 template <typename LIBRARY, TWB_EDIT_KIND KIND> class TWB_EDIT_MODE_FIELD : public LIBRARY
 {
 public:
@@ -110,6 +111,11 @@ public:
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override
     {
         if (event.eventType == SYS_ADD_OBJECT || event.eventType == SYS_REMOVE_OBJECT) return -1;
+        // A field being laid out takes no typing: its keys are those of any other object
+        // of the window (the arrows go to a neighbour), so that what is typed at it by a
+        // slip, or meant for a menu, leaves its text as the object editor gave it.
+        if constexpr (std::is_base_of_v<UIW_STRING, LIBRARY> || std::is_base_of_v<UIW_TEXT, LIBRARY>)
+            if (event.eventType == DEV_KEYBOARD) return UI_WINDOW_OBJECT::HandleEvent(event);
         const EVENT_TYPE answer = LIBRARY::HandleEvent(event);
         if constexpr (std::is_base_of_v<UIW_STRING, LIBRARY>) TWB_ShadeEmptyField(*this, event.eventType);
         return answer;
@@ -120,7 +126,8 @@ public:
 // TWB_QUERY_ALLOWED_CHILDREN with its list, and of SYS_ADD_OBJECT takes only an allowed
 // class (a member is the library's business); SYS_REMOVE_OBJECT of a non-member is
 // refused; drags and drops of palette buttons go to the object editor's DragOver and
-// Drop. The members of an item holder are those of its embedded menu.
+// Drop; a combo box or a spin control takes the keys as a prompt does. The members of an
+// item holder are those of its embedded menu.
 template <typename LIBRARY, TWB_EDIT_KIND KIND> class TWB_EDIT_MODE_CONTAINER : public LIBRARY
 {
 public:
@@ -162,6 +169,13 @@ public:
         case SYS_DROP_COPY:
         case SYS_DROP_EITHER:
             return TWB_OBJECT_EDITOR::Drop(this, AllowedChildren(), event);
+        case DEV_KEYBOARD:
+            // The field inside a combo box or a spin control takes no typing either (see
+            // the leaves).
+            if constexpr (std::is_base_of_v<UIW_COMBO_BOX, LIBRARY> ||
+                          std::is_base_of_v<UIW_SPIN_CONTROL, LIBRARY>)
+                return UI_WINDOW_OBJECT::HandleEvent(event);
+            return LibraryEvent(event);
         default:
             return LibraryEvent(event);
         }

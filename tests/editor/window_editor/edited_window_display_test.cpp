@@ -5,6 +5,7 @@
 
 #include "controls/button.hpp"
 #include "controls/notebook.hpp"
+#include "controls/string.hpp"
 #include "controls/tool_bar.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/i18n/decoration.hpp"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,10 +94,12 @@ void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
     run.host.Advance(1000).Pause();
 }
 
-// A button placed in window, its left edge cellsFromRight cells in from the right of the
-// window's client area: chosen from the palette (graphics display) or from the Object
-// menu's "Buttons and Prompts" (text display), then a click where it goes.
-void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
+// An object of the class placed in window, its left edge cellsFromRight cells in from the
+// right of the window's client area and on the given line of it (the middle one when -1):
+// chosen from the palette (graphics display) or from the Object menu by the keys of its
+// group and class, '\n' for Enter (text display), then a click where it goes.
+void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_t classId,
+                 const char *menuKeys, int cellsFromRight, int line = -1)
 {
     if (graphics)
     {
@@ -105,17 +109,46 @@ void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFr
                 for (UI_LIST_NODE *item = bar->first; item && !chosen; item = item->next)
                     if (auto *button =
                             dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
-                        button && button->value == ID_BUTTON)
+                        button && button->value == classId)
                         chosen = button;
-        ASSERT_NE(chosen, nullptr) << "no Button on the palette";
+        ASSERT_NE(chosen, nullptr) << "no class " << classId << " on the palette";
         const UI_RECT &b = chosen->region;
         run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     }
     else
-        run.Type('o', WITH_ALT).Type('b').Press(platform::KEY_ENTER);
+    {
+        run.Type('o', WITH_ALT);
+        for (const char *key = menuKeys; *key; ++key)
+            if (*key == '\n')
+                run.Press(platform::KEY_ENTER);
+            else
+                run.Type(*key);
+    }
     const UI_RECT client = window.ClientRegion();
-    ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth,
-            (client.top + client.bottom) / 2);
+    const int cellHeight = run.Desktop()->display->cellHeight;
+    const int y =
+        line < 0 ? (client.top + client.bottom) / 2 : client.top + line * cellHeight + cellHeight / 2;
+    ClickAt(run, graphics, client.right - cellsFromRight * run.Desktop()->display->cellWidth, y);
+}
+
+// A button, as PlaceObject places it from "Buttons and Prompts".
+void PlaceButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, int cellsFromRight)
+{
+    PlaceObject(run, graphics, window, ID_BUTTON, "b\n", cellsFromRight);
+}
+
+// Resource New; once the new window is in front, window is set and next runs (it may add
+// steps for the check after it).
+EDITOR_RUN &NewWindow(EDITOR_RUN &run, UIW_WINDOW *&window, std::function<void()> next)
+{
+    run.Type('r', WITH_ALT).Type('n');
+    return run.Then(
+        [&run, &window, next]
+        {
+            window = dynamic_cast<UIW_WINDOW *>(Front(run));
+            ASSERT_NE(window, nullptr);
+            next();
+        });
 }
 
 // What the screen shows: a cell's character and attribute, or a pixel, a value each.
@@ -168,15 +201,12 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
     EDITOR_RUN run(graphics);
     SHOWN shown;
     UIW_WINDOW *window = nullptr;
-    run.Type('r', WITH_ALT).Type('n');
-    run.Then(
-           [&]
-           {
-               window = dynamic_cast<UIW_WINDOW *>(Front(run));
-               ASSERT_NE(window, nullptr);
-               // Twelve cells wide, two cells in from the right edge.
-               if (withButton) PlaceButton(run, graphics, *window, 14);
-           })
+    NewWindow(run, window,
+              [&]
+              {
+                  // Twelve cells wide, two cells in from the right edge.
+                  if (withButton) PlaceButton(run, graphics, *window, 14);
+              })
         .Then(
             [&]
             {
@@ -266,6 +296,93 @@ TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
 }
 
 // ---------------------------------------------------------------------------------------
+// Keys in an edited window
+// ---------------------------------------------------------------------------------------
+
+// A field of an edited window takes no typing: what a user types while one of them is the
+// current object (a slip, or keys meant for a menu) leaves its text as the object editor
+// gave it, on both displays; the field stays the current object.
+TEST(EditedWindowFields, TakeNoTyping)
+{
+    const struct
+    {
+        const char *name;
+        std::int16_t classId;
+        const char *menuKeys; // on the Object menu
+    } classes[] = {
+        {"string", ID_STRING, "fs"},
+        {"text", ID_TEXT, "ft"},
+        {"date", ID_DATE, "fd"},
+        {"integer", ID_INTEGER, "fn"},
+        {"formatted string", ID_FORMATTED_STRING, "ff"},
+        {"combo box", ID_COMBO_BOX, "lc"},
+        {"spin control", ID_SPIN_CONTROL, "ls"},
+    };
+    for (bool graphics : {false, true})
+        for (const auto &c : classes)
+        {
+            SCOPED_TRACE(std::string(graphics ? "graphics display, " : "text display, ") + c.name);
+            EDITOR_RUN run(graphics);
+            UIW_WINDOW *window = nullptr;
+            UI_WINDOW_OBJECT *field = nullptr;
+            std::u16string before;
+            NewWindow(run, window, [&] { PlaceObject(run, graphics, *window, c.classId, c.menuKeys, 30, 0); })
+                .Then(
+                    [&]
+                    {
+                        field = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                        ASSERT_NE(field, nullptr);
+                        ASSERT_TRUE(field->IsKindOf(c.classId)) << NarrowPath(field->TypeName());
+                        ASSERT_EQ(window->current, field);
+                        before = TextOf(field);
+                        run.Type('x').Type('7').Type(' ');
+                        run.Press(platform::KEY_BACKSPACE).Press(platform::KEY_DELETE);
+                        run.Press(platform::KEY_DELETE, platform::WITH_CTRL);
+                        run.Press(platform::KEY_INSERT, platform::WITH_SHIFT);
+                        run.Press(platform::KEY_ENTER).Type('y');
+                    })
+                .Then(
+                    [&]
+                    {
+                        EXPECT_EQ(Front(run), window);
+                        ASSERT_EQ(window->first, field);
+                        EXPECT_EQ(NarrowPath(TextOf(field)), NarrowPath(before));
+                        EXPECT_EQ(window->current, field);
+                    });
+            run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        }
+}
+
+// The object placed last is the edited window's current child, as the status line names
+// it and as a click on it would make it: the string placed before it shows its text no
+// longer marked, as a field that is not current; on both displays.
+TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        UIW_WINDOW *window = nullptr;
+        NewWindow(run, window, [&] { PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0); })
+            .Then([&] { PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2); })
+            .Then(
+                [&]
+                {
+                    auto *field = dynamic_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(window->first));
+                    ASSERT_NE(field, nullptr);
+                    ASSERT_NE(field->next, nullptr);
+                    auto *placed = static_cast<UI_WINDOW_OBJECT *>(field->next);
+                    ASSERT_TRUE(placed->IsKindOf(ID_INTEGER));
+                    EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), placed);
+                    EXPECT_TRUE(placed->status & OBJS_CURRENT);
+                    EXPECT_FALSE(field->status & OBJS_CURRENT);
+                    EXPECT_EQ(field->markStart, -1) << "the string's text is still marked";
+                });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // The object editor
 // ---------------------------------------------------------------------------------------
 
@@ -291,14 +408,7 @@ void DoubleClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
 // the object editor: window and editor are set by the time the next check runs.
 void OpenObjectEditorOnAButton(EDITOR_RUN &run, bool graphics, UIW_WINDOW *&window, UI_WINDOW_OBJECT *&editor)
 {
-    run.Type('r', WITH_ALT).Type('n');
-    run.Then(
-           [&run, graphics, &window]
-           {
-               window = dynamic_cast<UIW_WINDOW *>(Front(run));
-               ASSERT_NE(window, nullptr);
-               PlaceButton(run, graphics, *window, 20);
-           })
+    NewWindow(run, window, [&run, graphics, &window] { PlaceButton(run, graphics, *window, 20); })
         .Then(
             [&run, graphics, &window]
             {
