@@ -7,7 +7,8 @@
 //   characters the code page lacks are dropped;
 // - control bytes as Ctrl and a letter (Ctrl-C is the BIOS's 2E03h), Tab, Enter,
 //   Backspace (7Fh; 08h is Ctrl+Backspace), Escape;
-// - ESC before a key as Alt with that key;
+// - ESC before a key as Alt with that key; before a mouse report or a paste, which no
+//   terminal sends with Alt, the Escape key;
 // - CSI and SS3 sequences for the cursor keys, Home, End, the page keys, Insert, Delete,
 //   F1 to F12 and Shift+Tab, with xterm's modifier parameter (Shift, Alt, Ctrl), and the
 //   CSI u and "27;m;c~" forms of modified keys; the cursor block's keys are the grey keys
@@ -64,8 +65,9 @@ private:
     class READER;
     enum RESULT
     {
-        DONE,     // something was consumed (and perhaps posted)
-        NEED_MORE // the bytes end inside a sequence
+        DONE,          // something was consumed (and perhaps posted)
+        NEED_MORE,     // the bytes end inside a sequence
+        NOT_A_SEQUENCE // what follows ESC [ or ESC O cannot go on a sequence: ESC was Alt
     };
 
     RESULT DecodeOne(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
@@ -75,6 +77,7 @@ private:
     RESULT DecodeUtf8(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
     RESULT DecodePaste(READER &reader, bool final, std::vector<HOST_INPUT> &out);
     void Mouse(int code, int column, int line, bool release, std::vector<HOST_INPUT> &out);
+    void EscapeBefore(std::uint16_t extraShift, std::vector<HOST_INPUT> &out) const;
     void Character(char32_t character, std::uint16_t shift, std::vector<HOST_INPUT> &out) const;
 
     int columns = 80;
