@@ -57,6 +57,14 @@ public:
     // unused; with final everything is used.
     std::size_t Decode(std::string_view bytes, bool final, std::vector<HOST_INPUT> &out);
 
+    // Whether bytes that Decode left unused may be keys typed alone: ESC, or ESC and one
+    // byte (Alt with it). Anything longer, a character begun or the rest of a paste is
+    // the start of what the terminal is still sending.
+    bool MayBeTypedAlone(std::string_view rest) const
+    {
+        return !pasting && !rest.empty() && rest[0] == '\x1B' && rest.size() <= 2;
+    }
+
     // Where the decoder believes the pointer is (cells); -1 before the first report.
     int PointerColumn() const { return pointerColumn; }
     int PointerLine() const { return pointerLine; }
