@@ -226,8 +226,9 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeEscape(READER &read
         reader.Get(byte);
         const RESULT result =
             next == '[' ? DecodeCsi(reader, extraShift, out) : DecodeSs3(reader, extraShift, out);
-        if (result == DONE || !final) return result;
-        // Cut short for good: ESC was Alt with the bracket or the letter.
+        if (result == DONE || (result == NEED_MORE && !final)) return result;
+        // Cut short for good, or followed by what no sequence holds: ESC was Alt with the
+        // bracket or the letter.
         reader.Seek(start + 1);
         return DecodeOne(reader, static_cast<std::uint16_t>(extraShift | WITH_ALT), final, out);
     }
@@ -251,12 +252,17 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
     if (reader.AtEnd()) return NEED_MORE;
     const std::size_t start = reader.Position();
 
+    // What no sequence holds (the next input's ESC or control byte) right after the
+    // bracket.
+    if (reader.Peek() < 0x20 || reader.Peek() > 0x7E) return NOT_A_SEQUENCE;
+
     // X10 mouse: ESC [ M and three bytes, each 32 more than its value.
     if (reader.Peek() == 'M')
     {
         reader.Get(byte);
         std::uint8_t b, x, y;
         if (!reader.Get(b) || !reader.Get(x) || !reader.Get(y)) return NEED_MORE;
+        EscapeBefore(extraShift, out);
         const int code = b - 32;
         Mouse(code, x - 32 - 1, y - 32 - 1, (code & 3) == 3 && !(code & MOUSE_MOTION), out);
         return DONE;
@@ -310,6 +316,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
 
     if (mouse)
     {
+        EscapeBefore(extraShift, out);
         if (byte == 'M' || byte == 'm')
             Mouse(parameters[0], parameter(1, 1) - 1, parameter(2, 1) - 1, byte == 'm', out);
         return DONE;
@@ -320,6 +327,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
         const int number = parameter(0, 0);
         if (number == PASTE_START)
         {
+            EscapeBefore(extraShift, out);
             pasting = true;
             pasteAfterReturn = false;
             return DONE;
@@ -375,6 +383,8 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeSs3(READER &reader,
         if (byte < '0' || byte > '9') break;
         modifier = std::min(modifier * 10 + (byte - '0'), 255);
     }
+    // Not a final byte (the next input's ESC or control byte): no sequence after all.
+    if (byte < 0x40 || byte > 0x7E) return NOT_A_SEQUENCE;
     const std::uint16_t shift = static_cast<std::uint16_t>(ModifierShift(modifier) | extraShift);
     for (const FINAL_KEY &k : finalKeys)
         if (k.final == byte)
@@ -383,6 +393,12 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeSs3(READER &reader,
             break;
         }
     return DONE;
+}
+
+// An ESC taken as Alt before what is never sent with Alt was the Escape key.
+void TERMINAL_INPUT_DECODER::EscapeBefore(std::uint16_t extraShift, std::vector<HOST_INPUT> &out) const
+{
+    if (extraShift & SHIFT_ALT) PostKey(KEY_ESCAPE, static_cast<std::uint16_t>(extraShift & ~WITH_ALT), out);
 }
 
 void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release, std::vector<HOST_INPUT> &out)

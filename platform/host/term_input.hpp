@@ -7,7 +7,8 @@
 //   characters the code page lacks are dropped;
 // - control bytes as Ctrl and a letter (Ctrl-C is the BIOS's 2E03h), Tab, Enter,
 //   Backspace (7Fh; 08h is Ctrl+Backspace), Escape;
-// - ESC before a key as Alt with that key;
+// - ESC before a key as Alt with that key; before a mouse report or a paste, which no
+//   terminal sends with Alt, the Escape key;
 // - CSI and SS3 sequences for the cursor keys, Home, End, the page keys, Insert, Delete,
 //   F1 to F12 and Shift+Tab, with xterm's modifier parameter (Shift, Alt, Ctrl), and the
 //   CSI u and "27;m;c~" forms of modified keys; the cursor block's keys are the grey keys
@@ -56,6 +57,14 @@ public:
     // unused; with final everything is used.
     std::size_t Decode(std::string_view bytes, bool final, std::vector<HOST_INPUT> &out);
 
+    // Whether bytes that Decode left unused may be keys typed alone: ESC, or ESC and one
+    // byte (Alt with it). Anything longer, a character begun or the rest of a paste is
+    // the start of what the terminal is still sending.
+    bool MayBeTypedAlone(std::string_view rest) const
+    {
+        return !pasting && !rest.empty() && rest[0] == '\x1B' && rest.size() <= 2;
+    }
+
     // Where the decoder believes the pointer is (cells); -1 before the first report.
     int PointerColumn() const { return pointerColumn; }
     int PointerLine() const { return pointerLine; }
@@ -64,8 +73,9 @@ private:
     class READER;
     enum RESULT
     {
-        DONE,     // something was consumed (and perhaps posted)
-        NEED_MORE // the bytes end inside a sequence
+        DONE,          // something was consumed (and perhaps posted)
+        NEED_MORE,     // the bytes end inside a sequence
+        NOT_A_SEQUENCE // what follows ESC [ or ESC O cannot go on a sequence: ESC was Alt
     };
 
     RESULT DecodeOne(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
@@ -75,6 +85,7 @@ private:
     RESULT DecodeUtf8(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
     RESULT DecodePaste(READER &reader, bool final, std::vector<HOST_INPUT> &out);
     void Mouse(int code, int column, int line, bool release, std::vector<HOST_INPUT> &out);
+    void EscapeBefore(std::uint16_t extraShift, std::vector<HOST_INPUT> &out) const;
     void Character(char32_t character, std::uint16_t shift, std::vector<HOST_INPUT> &out) const;
 
     int columns = 80;

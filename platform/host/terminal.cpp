@@ -221,6 +221,11 @@ void TERMINAL_HOST::HangUp()
     NoteHostEnd(SIGHUP);
 }
 
+int TERMINAL_HOST::PendingTimeout() const
+{
+    return decoder.MayBeTypedAlone(pending) ? ESCAPE_TIMEOUT : SEQUENCE_TIMEOUT;
+}
+
 void TERMINAL_HOST::Poll(INPUT_SINK &sink)
 {
     if (!entered) return;
@@ -231,7 +236,7 @@ void TERMINAL_HOST::Poll(INPUT_SINK &sink)
     // A sequence cut short is taken for what it is once no more bytes have come for a
     // while.
     const bool final =
-        Clock().MonotonicMilliseconds() - lastBytesAt >= static_cast<std::uint64_t>(ESCAPE_TIMEOUT);
+        Clock().MonotonicMilliseconds() - lastBytesAt >= static_cast<std::uint64_t>(PendingTimeout());
     std::vector<HOST_INPUT> inputs;
     pending.erase(0, decoder.Decode(pending, final, inputs));
     for (const HOST_INPUT &input : inputs)
@@ -249,9 +254,9 @@ void TERMINAL_HOST::WaitForInput(int timeoutMilliseconds)
     if (!pending.empty())
     {
         const std::uint64_t waited = Clock().MonotonicMilliseconds() - lastBytesAt;
-        const int remaining = waited >= static_cast<std::uint64_t>(ESCAPE_TIMEOUT)
-                                  ? 0
-                                  : ESCAPE_TIMEOUT - static_cast<int>(waited);
+        const int limit = PendingTimeout();
+        const int remaining =
+            waited >= static_cast<std::uint64_t>(limit) ? 0 : limit - static_cast<int>(waited);
         timeout = timeout < 0 ? remaining : std::min(timeout, remaining);
     }
     // A terminal that hung up would end every wait at once.

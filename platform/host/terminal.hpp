@@ -2,13 +2,16 @@
 // terminal (/dev/tty, so that redirected standard streams do not interfere).
 //
 // The BIOS text size is the terminal's size: at start, and after a resize, which the
-// host posts (HOST_INPUT::RESIZE) for the program to set its mode again. The screen's changes are collected
-// and shown at Present, changed cells only, in one write (term_output.hpp); input is read
-// without waiting at Poll and decoded into BIOS keystrokes and mouse-driver reports
-// (term_input.hpp), the mouse's motion counted from where the mouse driver has its
-// pointer. A sequence cut short waits ESCAPE_TIMEOUT for the rest before its
-// bytes are taken alone (a lone ESC is the Escape key). WaitForInput sleeps in poll() on
-// the terminal and the signal pipe. The terminal's modes are restored on every way out
+// host posts (HOST_INPUT::RESIZE) for the program to set its mode again. The screen's
+// changes are collected and shown at Present, changed cells only, in one write
+// (term_output.hpp); input is read without waiting at Poll and decoded into BIOS
+// keystrokes and mouse-driver reports (term_input.hpp), the mouse's motion counted from
+// where the mouse driver has its pointer. Bytes left at the end of what was read wait for
+// their rest before they are taken alone: a lone ESC, or ESC and one byte,
+// ESCAPE_TIMEOUT (then the Escape key, or Alt with the byte); a longer sequence or a
+// character begun, which only the terminal sends, the longer SEQUENCE_TIMEOUT (its rest
+// may come in a later write, as after a full input buffer). WaitForInput sleeps in poll()
+// on the terminal and the signal pipe. The terminal's modes are restored on every way out
 // (term_modes.hpp); SIGINT becomes the break key (break_signal.hpp), a resume or a
 // resize redraws the screen. A hang-up or the end of the terminal, seen when the
 // terminal is read, ends the program as SIGHUP and SIGTERM do (the host's end,
@@ -30,7 +33,8 @@ namespace platform
 class TERMINAL_HOST : public HOST
 {
 public:
-    static constexpr int ESCAPE_TIMEOUT = 25; // milliseconds
+    static constexpr int ESCAPE_TIMEOUT = 25;    // milliseconds
+    static constexpr int SEQUENCE_TIMEOUT = 500; // milliseconds
 
     // The host on the controlling terminal; null when there is none.
     static std::unique_ptr<TERMINAL_HOST> Open();
@@ -61,6 +65,7 @@ private:
     void HangUp();
     void TakeSignals(INPUT_SINK &sink);
     bool TerminalSize(int &columns, int &lines) const;
+    int PendingTimeout() const;
 
     int fd;
     bool ownsFd;
@@ -68,7 +73,7 @@ private:
     bool entered = false;
     bool ownsBreakSignal = false;
     bool hungUp = false; // the terminal is gone
-    TEXT_SIZE size; // the terminal's, as the text modes take it
+    TEXT_SIZE size;      // the terminal's, as the text modes take it
     TERMINAL_SCREEN screen;
     TERMINAL_INPUT_DECODER decoder;
     std::string pending;           // input bytes not decoded yet

@@ -192,6 +192,21 @@ TEST_F(TerminalEndToEnd, MouseClicksArriveAsMouseEvents)
     EXPECT_EQ(events[2], "MOUSE 1000 32 10");
 }
 
+// What one read brings comes whole and in order: Escape and a double click sent at once
+// are the key and the four reports, without more input after them.
+TEST_F(TerminalEndToEnd, EscapeAndADoubleClickInOneReadAreAllThere)
+{
+    const std::string press = "\x1b[<0;10;5M", release = "\x1b[<0;10;5m";
+    const std::vector<std::string> events =
+        Expect(5, [&] { SendBytes("\x1b" + press + release + press + release); });
+    ASSERT_EQ(events.size(), 5u) << Diagnosis();
+    EXPECT_EQ(events[0].substr(0, 8), "KEY 011B");
+    EXPECT_EQ(events[1], "MOUSE 1100 9 4");
+    EXPECT_EQ(events[2], "MOUSE 1000 9 4");
+    EXPECT_EQ(events[3], "MOUSE 1100 9 4");
+    EXPECT_EQ(events[4], "MOUSE 1000 9 4");
+}
+
 // The terminal says where the user points; the program's pointer follows it even after
 // the program placed the pointer itself, or had the mouse off while it moved.
 TEST_F(TerminalEndToEnd, ClicksArriveAtTheTerminalsCellWhateverTheProgramDidToThePointer)

@@ -350,4 +350,101 @@ TEST(TerminalInput, SequencesSplitAcrossReads)
     }
 }
 
+// The reads in order on one decoder, each as the terminal host hands it (more may come),
+// then what is left once no more comes (the host's escape timeout).
+std::string DecodeReads(const std::vector<std::string> &reads)
+{
+    TERMINAL_INPUT_DECODER decoder;
+    std::vector<HOST_INPUT> out;
+    std::string pending;
+    for (const std::string &read : reads)
+    {
+        pending += read;
+        pending.erase(0, decoder.Decode(pending, false, out));
+    }
+    pending.erase(0, decoder.Decode(pending, true, out));
+    EXPECT_EQ(pending, "");
+    return Describe(Seen(out));
+}
+
+// Inputs as a terminal sends them, each whole.
+const char *const wholeInputs[] = {
+    "\x1B[<0;22;14M",
+    "\x1B[<0;22;14m",
+    "\x1B[<32;23;14M",
+    "\x1B[<35;30;2M",
+    "\x1B[M +,",
+    "\x1B[M#+,",
+    "\x1B[A",
+    "\x1BOA",
+    "\x1B[1;5D",
+    "\x1B[3~",
+    "\x1B[15;3~",
+    "\x1BOP",
+    "\x1B[Z",
+    "\x1B[97;5u",
+    "\x1B[27;5;13~",
+    "\x1B\x1B[B",
+    "\x1B[[A",
+    "\x1Bx",
+    "a",
+    "\\",
+    "\xC3\xA9",
+    "\xE2\x94\x80",
+    "\r",
+    "\x7F",
+    "\x1C",
+    "\x1B[200~a\\\r\n\x1B[201~",
+};
+
+bool IsMouseOrPaste(const std::string &input)
+{
+    return input.starts_with("\x1B[<") || input.starts_with("\x1B[M") || input.starts_with("\x1B[200~");
+}
+
+// Two inputs back to back are exactly the two, as one decoder gives them one after the
+// other: in one read, cut at any byte across two reads, and a byte per read. What is only
+// the start of a sequence (Escape, Alt+Shift+O, Alt+[) stays itself before a sequence,
+// Escape before a mouse report or a paste (no terminal sends those with Alt; before a
+// key, it is Alt).
+TEST(TerminalInput, InputsBackToBackAndCutAtAnyByte)
+{
+    std::vector<std::string> firsts(std::begin(wholeInputs), std::end(wholeInputs));
+    for (const char *prefix : {"\x1B", "\x1BO", "\x1B["})
+        firsts.emplace_back(prefix);
+    for (const std::string &first : firsts)
+        for (const std::string second : wholeInputs)
+        {
+            const bool prefix = first == "\x1B" || first == "\x1BO" || first == "\x1B[";
+            if (prefix && second[0] != '\x1B') continue;              // Alt with the character
+            if (first == "\x1B" && !IsMouseOrPaste(second)) continue; // Alt with the key
+            const std::string both = first + second;
+            SCOPED_TRACE(Printable(both));
+            TERMINAL_INPUT_DECODER decoder;
+            std::vector<HOST_INPUT> oneAfterTheOther;
+            decoder.Decode(first, true, oneAfterTheOther);
+            decoder.Decode(second, true, oneAfterTheOther);
+            const std::string wanted = Describe(Seen(oneAfterTheOther));
+            EXPECT_EQ(DecodeReads({both}), wanted) << "in one read";
+            for (std::size_t cut = 1; cut < both.size(); ++cut)
+                EXPECT_EQ(DecodeReads({both.substr(0, cut), both.substr(cut)}), wanted)
+                    << "cut after " << cut;
+            std::vector<std::string> bytes;
+            for (char byte : both)
+                bytes.emplace_back(1, byte);
+            EXPECT_EQ(DecodeReads(bytes), wanted) << "a byte per read";
+        }
+}
+
+// A double click read at once, with motion before it, is its four reports.
+TEST(TerminalInput, ADoubleClickInOneReadIsFourReports)
+{
+    const std::string press = "\x1B[<0;22;14M", release = "\x1B[<0;22;14m";
+    const std::string clicks = Describe({Mouse(1, 0, 0), Mouse(0, 0, 0), Mouse(1, 0, 0), Mouse(0, 0, 0)});
+    EXPECT_EQ(DecodeReads({"\x1B[<35;22;14M" + press + release + press + release}),
+              Describe({Mouse(0, -152, 8)}) + clicks);
+    EXPECT_EQ(DecodeReads({"\x1B\x1B[<35;22;14M" + press + release + press + release}),
+              Describe({Key(0x011B), Mouse(0, -152, 8)}) + clicks);
+}
+
 } // namespace

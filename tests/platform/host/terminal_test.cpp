@@ -3,6 +3,7 @@
 #include "platform/host/terminal.hpp"
 
 #include "platform/bios/keys.hpp"
+#include "platform/clock.hpp"
 #include "platform/host/break_signal.hpp"
 #include "platform/host/start.hpp"
 #include "platform/host/term_modes.hpp"
@@ -188,6 +189,71 @@ TEST_F(PseudoTerminal, ShowsTheMachinesScreenAndTakesItsInput)
     host.Poll(recorder);
     ASSERT_EQ(recorder.inputs.size(), 1u);
     EXPECT_EQ(recorder.inputs[0].kind, HOST_INPUT::BREAK);
+    platform::StopMachine();
+}
+
+// What one read brings is handed on at once, up to a sequence cut at its end; the cut
+// one waits for its rest, and longer than a lone ESC does: its rest, later than the
+// escape wait, still makes the one report, not keys.
+TEST_F(PseudoTerminal, AReadsInputComesAtOnceAndACutReportWaitsForItsRest)
+{
+    TERMINAL_HOST host(terminal, false);
+    ASSERT_TRUE(host.ready());
+    platform::StartMachine(host);
+    platform::Pc().PollInput();
+    Sent();
+    platform::TEST_CLOCK clock;
+    platform::SetClock(&clock);
+    // Polls once the typed bytes are there to read, without waiting in the host.
+    auto pollTyped = [&](const std::string &bytes)
+    {
+        Type(bytes);
+        pollfd watched = {terminal, POLLIN, 0};
+        EXPECT_EQ(::poll(&watched, 1, 2000), 1);
+        RECORDER recorder;
+        host.Poll(recorder);
+        return recorder.inputs;
+    };
+    auto pollLater = [&](std::uint64_t milliseconds)
+    {
+        clock.Advance(milliseconds);
+        RECORDER recorder;
+        host.Poll(recorder);
+        return recorder.inputs;
+    };
+    const std::string press = "\x1B[<0;22;14M", release = "\x1B[<0;22;14m";
+
+    std::vector<HOST_INPUT> inputs = pollTyped(press + release + press + release + "\x1B[<0;2");
+    ASSERT_EQ(inputs.size(), 4u);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        EXPECT_EQ(inputs[i].kind, HOST_INPUT::MOUSE);
+        EXPECT_EQ(inputs[i].buttons, i % 2 == 0 ? 1 : 0) << i;
+    }
+    EXPECT_TRUE(pollLater(4 * TERMINAL_HOST::ESCAPE_TIMEOUT).empty()) << "the cut report is no keys";
+    inputs = pollTyped("2;14M");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].kind, HOST_INPUT::MOUSE);
+    EXPECT_EQ(inputs[0].buttons, 1);
+
+    // A lone ESC, and ESC with a bracket, are keys after the short wait.
+    EXPECT_TRUE(pollTyped("\x1B").empty());
+    inputs = pollLater(TERMINAL_HOST::ESCAPE_TIMEOUT);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].code, 0x011B);
+    EXPECT_TRUE(pollTyped("\x1B[").empty());
+    inputs = pollLater(TERMINAL_HOST::ESCAPE_TIMEOUT);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].code, 0x1A00);
+
+    // A rest that never comes does not hold the input for ever.
+    EXPECT_TRUE(pollTyped("\x1B[<0;2").empty());
+    pollLater(TERMINAL_HOST::SEQUENCE_TIMEOUT);
+    inputs = pollTyped("a");
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_EQ(inputs.back().code, 0x1E61);
+
+    platform::SetClock(nullptr);
     platform::StopMachine();
 }
 
