@@ -18,6 +18,7 @@
 #include "controls/vlist.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editors/exchange/text_exchange.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/errors.hpp"
@@ -368,8 +369,10 @@ std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
     const int handle = OsOpen(fullPath.c_str(), TRV_O_RDONLY | TRV_O_BINARY, 0);
     if (handle < 0) return MSG_NOT_READABLE;
     OsClose(handle);
-    // An import also takes text files; a file to open is a resource file or nothing.
-    if (requestCode != TWB_CMD_FILE_OPEN) return 0;
+    // A file to open is a resource file or nothing; an import reads a text file's name
+    // as text, any other as a resource file.
+    if (requestCode == TWB_CMD_FILE_DELETE || (requestCode == TWB_CMD_FILE_IMPORT && TWB_IsTextFileName(fullPath.c_str())))
+        return 0;
     TRV_STORAGE_VIEW view(fullPath.c_str());
     return view.error == TRV_EINVAL ? MSG_NOT_RESOURCE_FILE : 0;
 }

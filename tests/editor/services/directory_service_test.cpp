@@ -544,8 +544,8 @@ TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
 }
 
 // A file that cannot be opened is reported with the reason: missing, a directory, not
-// readable, or (opened, but refused by the editor) not a resource file at all; an import,
-// which takes text files too, gives its own error for a file it refuses. A name a file
+// readable, or (opened, but refused by the editor) not a resource file at all; an import
+// reads a text file's name as text and gives its own error for a text it refuses. A name a file
 // cannot be written under is followed by the host's reason: a directory on the way that
 // is missing, or a directory where the file would be.
 TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason)
@@ -572,7 +572,14 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
          u"The file picture.dat is not a resource file of this editor, or it is damaged."},
         {TWB_CMD_FILE_DELETE, u"folder.dat", u"folder.dat is a directory, not a file."},
         {TWB_CMD_FILE_IMPORT, u"missing.dat", u"The file missing.dat cannot be found."},
-        {TWB_CMD_FILE_IMPORT, u"one.dat", u"The file one.dat cannot be found or cannot be read for import."},
+        {TWB_CMD_FILE_IMPORT, u"folder.dat", u"folder.dat is a directory, not a file."},
+        {TWB_CMD_FILE_IMPORT, u"pipe.dat",
+         u"The file pipe.dat cannot be read: permission is refused, or it is no ordinary file."},
+        {TWB_CMD_FILE_IMPORT, u"one.dat",
+         u"The file one.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_IMPORT, u"picture.dat",
+         u"The file picture.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_IMPORT, u"notes.txt", u"The file notes.txt cannot be found or cannot be read for import."},
         {TWB_CMD_FILE_SAVE_AS, u"nowhere/new.dat",
          u"The file cannot be saved under the name nowhere/new.dat. No such file or directory."},
         {TWB_CMD_FILE_SAVE_AS, u"folder.dat", u"The file cannot be saved under the name folder.dat. Is a directory."},
