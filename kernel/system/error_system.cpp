@@ -13,6 +13,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window.hpp"
 #include "kernel/window/window_manager.hpp"
 
@@ -297,6 +298,7 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     {
         UI_EVENT event;
         if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
+        UI_PROGRAM::FollowDisplaySize();
         if (event.eventType == ERROR_WINDOW_OK || event.eventType == ERROR_WINDOW_CANCEL)
         {
             windows->RemoveObject(window);
