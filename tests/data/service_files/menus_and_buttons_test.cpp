@@ -2,12 +2,15 @@
 // file for both displays: no two items of one menu answer the same letter (the second
 // could never be chosen by it: the first takes it), and a push button that posts its
 // value does not latch, or it would stay drawn pressed once chosen while its window
-// stays open. The tool bar's buttons show the current tool by their selection.
+// stays open. The tool bar's buttons show the current tool by their selection. An item
+// named Import or Export starts the exchange: it asks for the other file first, and the
+// choice of the objects (Resource Import or Export) follows from that answer alone.
 #include "controls/button.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "tests/data/service_files/service_windows.hpp"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,33 @@ void LatchingButtons(UIW_WINDOW &object, const std::string &window, std::vector<
     }
 }
 
+// Every menu item under object whose text says Import or Export but that does not send
+// File Import or File Export, as "window: text".
+void ExchangeItems(UIW_WINDOW &object, const std::string &window, std::vector<std::string> &found)
+{
+    for (UI_WINDOW_OBJECT *child : Children(object))
+    {
+        UIW_WINDOW *menu = nullptr;
+        if (auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(child))
+        {
+            menu = &item->menu;
+            const std::string label = Label(*item);
+            std::string plain = label;
+            std::erase(plain, '&');
+            const bool imports = plain.find("Import") != std::string::npos;
+            const bool exports = plain.find("Export") != std::string::npos;
+            if (!item->HasCascade() && (imports || exports) &&
+                item->value != (imports ? TWB_CMD_FILE_IMPORT : TWB_CMD_FILE_EXPORT))
+                found.push_back(window + ": " + label);
+        }
+        else if (auto *item = dynamic_cast<UIW_PULL_DOWN_ITEM *>(child))
+            menu = &item->menu;
+        else
+            menu = dynamic_cast<UIW_WINDOW *>(child);
+        if (menu) ExchangeItems(*menu, window, found);
+    }
+}
+
 std::string Lines(const std::vector<std::string> &found)
 {
     std::string list;
@@ -81,6 +111,14 @@ TEST(ServiceMenus, NoTwoItemsOfAMenuShareAHotKey)
     service_windows::ForEachWindow([&](UIW_WINDOW &window, const std::string &file, const std::string &name)
                                    { SharedHotKeys(window, file + " " + name, shared); });
     EXPECT_TRUE(shared.empty()) << Lines(shared);
+}
+
+TEST(ServiceMenus, ImportAndExportAskForTheOtherFileFirst)
+{
+    std::vector<std::string> wrong;
+    service_windows::ForEachWindow([&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+                                   { ExchangeItems(window, file + " " + name, wrong); });
+    EXPECT_TRUE(wrong.empty()) << Lines(wrong);
 }
 
 TEST(ServiceButtons, PushButtonsThatPostTheirValueDoNotLatch)
