@@ -328,7 +328,7 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
 {
     // A reason told from the file itself says all; otherwise the request's message is
     // followed by the cause the requestor gave.
-    if (const std::int16_t reason = ReadFailure())
+    if (const std::int16_t reason = ReadFailure(cause != nullptr))
     {
         Report(reason, NameText().c_str());
         return;
@@ -358,7 +358,7 @@ std::u16string TWB_DIRECTORY_SERVICE::WriteFailure() const
     return {};
 }
 
-std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
+std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure(bool causeGiven) const
 {
     const bool reading = requestCode == TWB_CMD_FILE_OPEN || requestCode == TWB_CMD_FILE_DELETE ||
                          requestCode == TWB_CMD_FILE_IMPORT;
@@ -370,8 +370,10 @@ std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
     if (handle < 0) return MSG_NOT_READABLE;
     OsClose(handle);
     // A file to open is a resource file or nothing; an import reads a text file's name
-    // as text, any other as a resource file.
-    if (requestCode == TWB_CMD_FILE_DELETE || (requestCode == TWB_CMD_FILE_IMPORT && TWB_IsTextFileName(fullPath.c_str())))
+    // as text, any other as a resource file, unless the asker says why it failed (an
+    // image it read but could not store).
+    if (requestCode == TWB_CMD_FILE_DELETE ||
+        (requestCode == TWB_CMD_FILE_IMPORT && (causeGiven || TWB_IsTextFileName(fullPath.c_str()))))
         return 0;
     TRV_STORAGE_VIEW view(fullPath.c_str());
     return view.error == TRV_EINVAL ? MSG_NOT_RESOURCE_FILE : 0;
