@@ -18,6 +18,7 @@
 #include "controls/vlist.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editors/exchange/text_exchange.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/errors.hpp"
@@ -327,7 +328,7 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
 {
     // A reason told from the file itself says all; otherwise the request's message is
     // followed by the cause the requestor gave.
-    if (const std::int16_t reason = ReadFailure())
+    if (const std::int16_t reason = ReadFailure(cause != nullptr))
     {
         Report(reason, NameText().c_str());
         return;
@@ -357,7 +358,7 @@ std::u16string TWB_DIRECTORY_SERVICE::WriteFailure() const
     return {};
 }
 
-std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
+std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure(bool causeGiven) const
 {
     const bool reading = requestCode == TWB_CMD_FILE_OPEN || requestCode == TWB_CMD_FILE_DELETE ||
                          requestCode == TWB_CMD_FILE_IMPORT;
@@ -368,8 +369,12 @@ std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure() const
     const int handle = OsOpen(fullPath.c_str(), TRV_O_RDONLY | TRV_O_BINARY, 0);
     if (handle < 0) return MSG_NOT_READABLE;
     OsClose(handle);
-    // An import also takes text files; a file to open is a resource file or nothing.
-    if (requestCode != TWB_CMD_FILE_OPEN) return 0;
+    // A file to open is a resource file or nothing; an import reads a text file's name
+    // as text, any other as a resource file, unless the asker says why it failed (an
+    // image it read but could not store).
+    if (requestCode == TWB_CMD_FILE_DELETE ||
+        (requestCode == TWB_CMD_FILE_IMPORT && (causeGiven || TWB_IsTextFileName(fullPath.c_str()))))
+        return 0;
     TRV_STORAGE_VIEW view(fullPath.c_str());
     return view.error == TRV_EINVAL ? MSG_NOT_RESOURCE_FILE : 0;
 }

@@ -145,9 +145,10 @@ public:
     // else, for a request that writes, by why the name cannot be written (WriteFailure).
     void ShowError(const TRV_ICHAR *cause = nullptr);
     // Why the file of the full path cannot be read for the pending request: the message
-    // of a path that is missing, a directory, refused, or (for Open) a file that is no
-    // resource file; 0 when none of these is so.
-    std::int16_t ReadFailure() const;
+    // of a path that is missing, a directory, refused, or a file that is no resource file
+    // (for Open, and for an import of a name that is not a text file's when the asker
+    // gave no cause of its own); 0 when none of these is so.
+    std::int16_t ReadFailure(bool causeGiven) const;
     // Why nothing can be written under the full path for the pending request that writes,
     // in the host's words: what is there cannot be opened for writing, or nothing can be
     // made under the name; empty when the request reads or the reason is not known.

@@ -384,15 +384,20 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
         if (c >= u'a' && c <= u'z') c = static_cast<TRV_ICHAR>(c - u'a' + u'A');
     // A file that did not read leaves the canvas empty: such a record would replace an
     // image of the same name with nothing.
-    if (result != IMAGE_ERROR_NONE || name.empty() || !canvas.pixels ||
-        !EnterImageDirectory(importState.destination, _currentImageDirectory, true))
+    if (result != IMAGE_ERROR_NONE || name.empty() || !canvas.pixels) return ShowError(directoryService);
+    // Read but not stored: the open file says why, not the image.
+    const auto storeFailure = [&](int failed)
     {
-        return ShowError(directoryService);
-    }
+        importState.destination->error = 0;
+        return ShowError(directoryService, TRV_ErrorWords(failed ? failed : TRV_EIO, importState.destination));
+    };
+    if (!EnterImageDirectory(importState.destination, _currentImageDirectory, true))
+        return storeFailure(importState.destination->error);
 
     TWB_SERVICE_MANAGER::StatusMessage(Message(IMAGE_MSG_IMPORT_TITLE), Message(IMAGE_MSG_IMPORT_FORMAT),
                                        name.c_str());
     bool stored = false;
+    int failed = 0;
     {
         TRV_STORED_OBJECT object(importState.destination, name.c_str(), 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         // The hot spot belongs to the record of the directory the image goes into,
@@ -403,9 +408,10 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
         stored = object.error == 0 && object.WriteInt16(canvas.width) >= 0 && object.WriteInt16(canvas.height) >= 0 &&
                  (!mouse || (object.WriteInt16(canvas.hotColumn) >= 0 && object.WriteInt16(canvas.hotRow) >= 0)) &&
                  object.WriteBytes(canvas.pixels, 1, count) == count;
+        failed = object.error ? object.error : importState.destination->error;
     }
     TWB_SERVICE_MANAGER::StatusMessage(nullptr, nullptr);
-    if (!stored) return ShowError(directoryService);
+    if (!stored) return storeFailure(failed);
     // The image is in the open file only until it is saved.
     _fileModified = 1;
     return event.eventType;

@@ -13,6 +13,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window.hpp"
 #include "kernel/window/window_manager.hpp"
 
@@ -62,6 +63,52 @@ std::int16_t UI_ERROR_REPORTER::ReportFormattedTitled(UI_WINDOW_MANAGER *desktop
 }
 
 // ---------------------------------------------------------------------------------------
+// Wrapped messages
+// ---------------------------------------------------------------------------------------
+
+int WrappedLines(UI_SCREEN &screen, std::int32_t screenId, std::uint16_t font, const TRV_ICHAR *text,
+                 int lineWidth)
+{
+    auto width = [&](const std::u16string &piece) { return screen.MeasureTextWidth(piece.c_str(), screenId, font); };
+    const int blank = width(u" ");
+    int lines = 1, used = 0;
+    std::u16string word;
+    auto place = [&]
+    {
+        if (word.empty()) return;
+        int w = width(word);
+        if (used > 0 && used + blank + w > lineWidth)
+        {
+            ++lines;
+            used = 0;
+        }
+        used += (used > 0 ? blank : 0) + w;
+        while (used > lineWidth)
+        {
+            ++lines;
+            used -= lineWidth;
+        }
+        word.clear();
+    };
+    for (const TRV_ICHAR *c = text;; ++c)
+    {
+        if (*c && *c != u' ' && *c != u'\n')
+        {
+            word += *c;
+            continue;
+        }
+        place();
+        if (!*c) break;
+        if (*c == u'\n')
+        {
+            ++lines;
+            used = 0;
+        }
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------
 // UI_ERROR_SYSTEM
 // ---------------------------------------------------------------------------------------
 
@@ -104,50 +151,6 @@ bool Listed(const UIW_WINDOW &windows, const UI_WINDOW_OBJECT *window)
     return false;
 }
 
-// The lines text takes when its words wrap at lineWidth (in the screen's units), as the
-// message field wraps them: a word is cut only when it is longer than a line, and each
-// line feed starts a line. Line feeds are not counted.
-int WrappedLines(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHAR *text, int lineWidth)
-{
-    auto width = [&](const std::u16string &piece)
-    { return screen.MeasureTextWidth(piece.c_str(), windows.screenId, windows.font); };
-    const int blank = width(u" ");
-    int lines = 1, used = 0;
-    std::u16string word;
-    auto place = [&]
-    {
-        if (word.empty()) return;
-        int w = width(word);
-        if (used > 0 && used + blank + w > lineWidth)
-        {
-            ++lines;
-            used = 0;
-        }
-        used += (used > 0 ? blank : 0) + w;
-        while (used > lineWidth)
-        {
-            ++lines;
-            used -= lineWidth;
-        }
-        word.clear();
-    };
-    for (const TRV_ICHAR *c = text;; ++c)
-    {
-        if (*c && *c != u' ' && *c != u'\n')
-        {
-            word += *c;
-            continue;
-        }
-        place();
-        if (!*c) break;
-        if (*c == u'\n')
-        {
-            ++lines;
-            used = 0;
-        }
-    }
-    return lines - LineFeeds(text);
-}
 
 // Where the error window and its members go, in cells. On a screen narrower than the
 // window's 43 cells the window takes the screen's width and the message field loses what
@@ -180,7 +183,7 @@ ERROR_LAYOUT Layout(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHA
     // As many as its words take at least: a line that wraps early leaves room unused, and
     // a message measured by its whole width alone would lose its end.
     const int lines = std::max(screen.MeasureTextWidth(text, windows.screenId, windows.font) / lineWidth + 1,
-                               WrappedLines(screen, windows, text, lineWidth));
+                               WrappedLines(screen, windows.screenId, windows.font, text, lineWidth) - LineFeeds(text));
     int height = 6 + LineFeeds(text);
     if (textDisplay)
         height += lines;
@@ -295,6 +298,7 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     {
         UI_EVENT event;
         if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
+        UI_PROGRAM::FollowDisplaySize();
         if (event.eventType == ERROR_WINDOW_OK || event.eventType == ERROR_WINDOW_CANCEL)
         {
             windows->RemoveObject(window);

@@ -9,6 +9,7 @@
 #include "foundation/i18n/language.hpp"
 #include "foundation/text/format.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/error_system.hpp"
 #include "kernel/window/desktop.hpp"
 
 #include <algorithm>
@@ -48,10 +49,14 @@ int CeilDivide(int value, int by)
 
 // The widest line and the height of the lines of text, in display units. A line ends at
 // a line feed, a carriage return (with the line feed that follows it) or the end.
+int LineHeight(const UI_SCREEN &screen)
+{
+    return screen.cellHeight - screen.spaceAbove - screen.spaceBelow - (screen.textMode ? 0 : 4);
+}
+
 void MeasureMessage(UI_SCREEN &screen, const TRV_ICHAR *text, int &widest, int &height)
 {
-    int lineHeight = screen.cellHeight - screen.spaceAbove - screen.spaceBelow;
-    if (!screen.textMode) lineHeight -= 4;
+    const int lineHeight = LineHeight(screen);
     widest = height = 0;
     const TRV_ICHAR *position = text;
     while (true)
@@ -127,8 +132,8 @@ TWB_MESSAGE_WINDOW::TWB_MESSAGE_WINDOW(const TRV_ICHAR *title, const TRV_ICHAR *
     const int cellHeight = std::max<int>(screen->cellHeight, 1);
     int widest = 0, totalHeight = 0;
     MeasureMessage(*screen, message ? message : u"", widest, totalHeight);
-    const int textWidth = CeilDivide(widest, cellWidth) + 2;
-    const int textHeight = CeilDivide(totalHeight, cellHeight);
+    int textWidth = CeilDivide(widest, cellWidth) + 2;
+    int textHeight = CeilDivide(totalHeight, cellHeight);
 
     int widestButton = 10 * cellWidth, buttons = 0;
     for (int bit = 0; bit < MASK_BITS; ++bit)
@@ -139,17 +144,30 @@ TWB_MESSAGE_WINDOW::TWB_MESSAGE_WINDOW(const TRV_ICHAR *title, const TRV_ICHAR *
         }
     const int buttonWidth = CeilDivide(widestButton, cellWidth) + 2;
 
-    const int width = std::max((icon ? ICON_COLUMNS : 0) + textWidth + 4, (buttonWidth + 2) * buttons + 5);
+    // On a screen narrower than the window its lines ask for, the window takes the
+    // screen's width (or its buttons') and the text wraps its words at what is left: a
+    // wider window would lose the ends of the message.
+    const int iconColumns = icon ? ICON_COLUMNS : 0;
+    const int buttonsWidth = (buttonWidth + 2) * buttons + 5;
+    const int fitting = std::max(screen->columns / cellWidth, buttonsWidth) - iconColumns - 4;
+    const bool wraps = message && textWidth > fitting && fitting > 2;
+    if (wraps)
+    {
+        textWidth = fitting;
+        const int lines = WrappedLines(*screen, 1, 1, message, textWidth * cellWidth);
+        textHeight = CeilDivide(lines * LineHeight(*screen), cellHeight);
+    }
+    const int width = std::max(iconColumns + textWidth + 4, buttonsWidth);
     const int height = textHeight + 6 - (graphics ? 1 : 0) - (title ? 0 : 1);
     relativeRegion = {0, 0, static_cast<std::int16_t>(width - 1), static_cast<std::int16_t>(height - 1)};
     region = relativeRegion;
     if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
 
-    const int textLeft = ((icon ? ICON_COLUMNS : 0) + 2) * cellWidth;
+    const int textLeft = (iconColumns + 2) * cellWidth;
     auto *text = new UIW_TEXT(static_cast<std::int16_t>(textLeft), static_cast<std::int16_t>(cellHeight),
                               static_cast<std::int16_t>(textWidth * cellWidth),
                               static_cast<std::int16_t>(textHeight * cellHeight + cellHeight / 2),
-                              message ? message : u"", -1, 1, OBJF_READ_ONLY);
+                              message ? message : u"", -1, wraps ? 0 : WINF_NO_WRAP, OBJF_READ_ONLY);
     delete[] message;
     if (graphics) text->status |= OBJS_CONVERTED;
     text->advancedFlags |= OBJA_NEVER_CURRENT;

@@ -77,9 +77,6 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
     UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
     if (!window || !manager || !input) return 0;
     manager->AddObject(window);
-    // A modal loop inside another is inside that one's handling of an event.
-    static int depth = 0;
-    ++depth;
 
     EVENT_TYPE result = 0;
     while (window->screenId != 0)
@@ -87,7 +84,7 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
         UI_EVENT event;
         // The host's end answers nothing: the caller goes on as without an answer.
         if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
-        if (depth == 1) UI_PROGRAM::FollowDisplaySize();
+        UI_PROGRAM::FollowDisplaySize();
         if (IsModalResult(event.eventType))
         {
             result = event.eventType;
@@ -112,7 +109,6 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
         }
         manager->HandleEvent(event);
     }
-    --depth;
 
     if (auto *desktop = dynamic_cast<UIW_WINDOW *>(manager)) desktop->RemoveObject(window);
     return result;

@@ -29,8 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <typeinfo>
 
 namespace
 {
@@ -237,24 +239,26 @@ std::int16_t UI_PROGRAM::Run()
 void UI_PROGRAM::FollowDisplaySize()
 {
     UI_PROGRAM *program = sizeFollower;
-    if (program && !program->inMainLoop && DisplaySizeChanges() != program->displaySizeChanges)
-        program->NewTextScreen();
+    if (program && DisplaySizeChanges() != program->displaySizeChanges) program->NewTextScreen();
 }
 
-// Between two events of the main loop nothing holds the old screen: it goes, and the
-// desktop, its windows and the devices are set up for the new one as for any change of
-// display (SYS_NEW_SCREEN). Deleting the text screen sets the start-up mode again, which
-// takes the machine's new text size.
+// The desktop, its windows and the devices are set up for the new screen as for any
+// change of display (SYS_NEW_SCREEN). Ending the text screen sets the start-up mode
+// again, which takes the machine's new text size. The new screen is made in the old
+// one's place: a modal loop follows the size inside an event's handling too, and what
+// that handling holds of the screen is the new one.
 void UI_PROGRAM::NewTextScreen()
 {
     displaySizeChanges = DisplaySizeChanges();
     if (!screen || !screen->textMode || !desktop || !inputManager) return;
+    auto *text = dynamic_cast<UI_TEXT_SCREEN *>(screen);
+    if (!text || typeid(*text) != typeid(UI_TEXT_SCREEN)) return;
     UI_EVENT going(SYS_NEW_SCREEN, 0);
     going.detail.payload = nullptr;
     desktop->HandleEvent(going);
     inputManager->ControlDevices(going, DEV_ALL);
-    delete screen;
-    screen = new UI_TEXT_SCREEN(TEXT_MODE_IN_USE);
+    std::destroy_at(text);
+    screen = std::construct_at(text, TEXT_MODE_IN_USE);
     UI_EVENT coming(SYS_NEW_SCREEN, 0);
     coming.detail.payload = screen;
     inputManager->ControlDevices(coming, DEV_ALL);

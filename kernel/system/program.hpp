@@ -69,11 +69,10 @@ public:
     // before the next event goes to the desktop. A program whose display asked it to end
     // (exitCode) answers that code at once.
     std::int16_t Run();
-    // The main loop's step for a change of the machine's text size, for a modal loop that
-    // an application runs by itself (UIW_MODAL_DIALOG::RunModal without Run around it):
-    // when the size changed, the text display of the program last made is made anew at
-    // that size. Nothing while the program's main loop runs: a modal loop inside it is
-    // inside an event's handling, which may hold the screen.
+    // The main loop's step for a change of the machine's text size, for the modal loops
+    // (a modal dialog, a message window, the error window), inside the main loop or
+    // without it: when the size changed, the text display of the program last made is
+    // made anew at that size, in the same place.
     static void FollowDisplaySize();
 
     // [SECTION] The shut-down

@@ -335,8 +335,10 @@ void SetRegion(UI_WINDOW_OBJECT &object, const UI_EVENT &event)
     const UI_RECT old = object.region;
     object.relativeRegion = event.detail.area;
     object.RootObject(false)->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    // A window behind drawn again draws its objects whole, also over the shadow of one
+    // in front of it, which is drawn again then.
     if (!object.parent)
-        object.RedrawDesktop(old, false);
+        object.RedrawDesktop(old, true);
     else
     {
         if (object.advancedFlags & OBJA_CHILD_WINDOW)

@@ -260,25 +260,10 @@ void UIW_WINDOW::ShowChange(const UI_RECT &before)
         inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
     }
 
+    // A window behind that is drawn again draws its objects whole, past the area left,
+    // and over the shadow of a window in front of it: that window is drawn again too.
     if (!parent && display)
-    {
-        UI_SCREEN &screen = *display;
-        const std::vector<UI_WINDOW_OBJECT *> windows = DesktopBackToFront();
-        screen.AssignScreenArea(SCREEN_ID_DESKTOP, 0, 0, Word(screen.columns - 1), Word(screen.lines - 1));
-        for (UI_WINDOW_OBJECT *window : windows)
-            window->HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
-        screen.BeginUpdate(SCREEN_ID_DESKTOP, before);
-        screen.DrawRectangle(SCREEN_ID_DESKTOP, before.left, before.top, before.right, before.bottom,
-                             backgroundPalette, 0, true, false, nullptr);
-        for (UI_WINDOW_OBJECT *window : windows)
-        {
-            if (window == this)
-                window->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, region));
-            else if (Overlap(window->region, before))
-                window->HandleEvent(UI_EVENT(SYS_SHOW_INACTIVE, 0, before));
-        }
-        screen.EndUpdate(SCREEN_ID_DESKTOP);
-    }
+        RedrawDesktop(before, true);
     else if (parent)
     {
         if (IsChildWindow(this)) parent->HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));

@@ -70,7 +70,12 @@ public:
             const auto *path = static_cast<const TRV_ICHAR *>(event.detail.payload);
             replies.push_back({event.eventType, path ? path : u"(end)"});
             // As the editors do when the file cannot serve: the dialog shows the error.
-            if (path && answer == -1 && dialog) dialog->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+            if (path && answer == -1 && dialog)
+            {
+                UI_EVENT error(TWB_EVENT_SHOW_ERROR, 0);
+                error.detail.payload = const_cast<char16_t *>(cause);
+                dialog->HandleEvent(error);
+            }
             return answer;
         }
         return UIW_WINDOW::HandleEvent(event);
@@ -83,7 +88,8 @@ public:
     };
     std::vector<REPLY> replies;
     EVENT_TYPE answer = 0;
-    UIW_WINDOW *dialog = nullptr; // told to show the error of a refused path
+    UIW_WINDOW *dialog = nullptr;     // told to show the error of a refused path
+    const char16_t *cause = nullptr; // and why, when the editor knows
 };
 
 struct ITEM
@@ -544,8 +550,9 @@ TEST_F(DirectoryServiceTest, OpeningAMissingFileReportsTheRequestsError)
 }
 
 // A file that cannot be opened is reported with the reason: missing, a directory, not
-// readable, or (opened, but refused by the editor) not a resource file at all; an import,
-// which takes text files too, gives its own error for a file it refuses. A name a file
+// readable, or (opened, but refused by the editor) not a resource file at all; an import
+// reads a text file's name as text and gives its own error for a text it refuses, and
+// for a file it read but could not store. A name a file
 // cannot be written under is followed by the host's reason: a directory on the way that
 // is missing, or a directory where the file would be.
 TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason)
@@ -559,6 +566,7 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
         std::int16_t request;
         const char16_t *name;
         const char16_t *reported;
+        const char16_t *cause = nullptr; // the asker's
     } cases[] = {
         {TWB_CMD_FILE_OPEN, u"missing.dat", u"The file missing.dat cannot be found."},
         {TWB_CMD_FILE_OPEN, u"folder.dat", u"folder.dat is a directory, not a file."},
@@ -572,7 +580,18 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
          u"The file picture.dat is not a resource file of this editor, or it is damaged."},
         {TWB_CMD_FILE_DELETE, u"folder.dat", u"folder.dat is a directory, not a file."},
         {TWB_CMD_FILE_IMPORT, u"missing.dat", u"The file missing.dat cannot be found."},
-        {TWB_CMD_FILE_IMPORT, u"one.dat", u"The file one.dat cannot be found or cannot be read for import."},
+        {TWB_CMD_FILE_IMPORT, u"folder.dat", u"folder.dat is a directory, not a file."},
+        {TWB_CMD_FILE_IMPORT, u"pipe.dat",
+         u"The file pipe.dat cannot be read: permission is refused, or it is no ordinary file."},
+        {TWB_CMD_FILE_IMPORT, u"one.dat",
+         u"The file one.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_IMPORT, u"picture.dat",
+         u"The file picture.dat is not a resource file of this editor, or it is damaged."},
+        {TWB_CMD_FILE_IMPORT, u"notes.txt", u"The file notes.txt cannot be found or cannot be read for import."},
+        // An image read but not stored: the asker's cause, not the file's kind.
+        {TWB_CMD_FILE_IMPORT, u"picture.dat",
+         u"The file picture.dat cannot be found or cannot be read for import. No space left on the disk.",
+         u"no space left on the disk"},
         {TWB_CMD_FILE_SAVE_AS, u"nowhere/new.dat",
          u"The file cannot be saved under the name nowhere/new.dat. No such file or directory."},
         {TWB_CMD_FILE_SAVE_AS, u"folder.dat", u"The file cannot be saved under the name folder.dat. Is a directory."},
@@ -585,6 +604,7 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
+        requestor.cause = c.cause;
         Ask(c.request);
         reportedErrors.clear();
         SetName(c.name);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +357,64 @@ TEST_F(EditorEndToEnd, FollowsTheTerminalsSize)
     }
     EXPECT_EQ(lines(), first);
     Tmux("send-keys -t e2e S-F3");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << screen();
+    EXPECT_EQ(ReadFile(log), "EXIT 0\n");
+}
+
+// A message open while the terminal is resized takes the new size at once, as the
+// editor behind it does: it is drawn whole on a smaller terminal (its shadow's corner at
+// the end of its title line), not cut off until it is answered. So is a question asked
+// inside a command (Resource Close of a new window), on a larger terminal, and the exit's
+// question about the changed file.
+TEST_F(EditorEndToEnd, AMessageOpenWhileTheTerminalIsResizedTakesItsNewSize)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    StartInTmux(Editor(), Environment());
+    const auto screen = [&] { return Tmux("capture-pane -p -t e2e"); };
+    const auto lines = [&] { return Lines(screen()); };
+    // rows lines, the line with text ending in the shadow's corner, and with icons the
+    // minimized services on the last line.
+    const auto shows = [&](int rows, const std::string &text, bool icons)
+    {
+        const std::vector<std::string> shown = lines();
+        if (static_cast<int>(shown.size()) != rows) return false;
+        if (icons && shown.back().find("Character Map") == std::string::npos) return false;
+        const std::string corner = "\u2584";
+        return std::any_of(shown.begin(), shown.end(), [&](const std::string &line)
+                           { return line.find(text) != std::string::npos && line.size() >= corner.size() &&
+                                    line.compare(line.size() - corner.size(), corner.size(), corner) == 0; });
+    };
+    ASSERT_TRUE(WaitFor([&] { return screen().find("file.dat") != std::string::npos; }, STEP_SECONDS)) << screen();
+
+    // The storage service's report of the missing file, at the start.
+    Tmux("resize-window -t e2e -x 60 -y 20");
+    EXPECT_TRUE(WaitFor([&] { return shows(20, "Error", false); }, STEP_SECONDS)) << screen();
+    EXPECT_NE(screen().find("such file or directory."), std::string::npos) << screen();
+    Tmux("send-keys -t e2e Enter");
+    ASSERT_TRUE(WaitFor([&] { return shows(20, "untitled.dat", true); }, STEP_SECONDS)) << screen();
+
+    // The question before a new window is closed, asked inside the Close command.
+    Tmux("send-keys -t e2e M-r");
+    Tmux("send-keys -t e2e n");
+    ASSERT_TRUE(WaitFor([&] { return screen().find("RES_") != std::string::npos; }, STEP_SECONDS)) << screen();
+    Tmux("send-keys -t e2e M-r");
+    Tmux("send-keys -t e2e c");
+    ASSERT_TRUE(WaitFor([&] { return screen().find("before it is closed?") != std::string::npos; }, STEP_SECONDS))
+        << screen();
+    Tmux("resize-window -t e2e -x 80 -y 25");
+    EXPECT_TRUE(WaitFor([&] { return shows(25, "", true) && screen().find("before it is closed?") != std::string::npos; },
+                        STEP_SECONDS))
+        << screen();
+    Tmux("send-keys -t e2e n");
+    EXPECT_TRUE(WaitFor([&] { return screen().find("before it is closed?") == std::string::npos; }, STEP_SECONDS))
+        << screen();
+
+    // The exit's question about the changed file.
+    Tmux("send-keys -t e2e S-F3");
+    ASSERT_TRUE(WaitFor([&] { return screen().find("Exit Torv") != std::string::npos; }, STEP_SECONDS)) << screen();
+    Tmux("resize-window -t e2e -x 60 -y 20");
+    EXPECT_TRUE(WaitFor([&] { return shows(20, "Exit Torv", true); }, STEP_SECONDS)) << screen();
+    Tmux("send-keys -t e2e n");
     ASSERT_TRUE(WaitFor([&] { return fs::exists(log); }, STEP_SECONDS)) << screen();
     EXPECT_EQ(ReadFile(log), "EXIT 0\n");
 }

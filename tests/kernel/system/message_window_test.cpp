@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -118,6 +120,69 @@ TEST_F(MessageWindowTest, AWideMessageOrManyButtonsSetTheWidth)
     TWB_MESSAGE_WINDOW byButtons(u"T", nullptr, MSGWIN_ABORT | MSGWIN_RETRY | MSGWIN_IGNORE | MSGWIN_HELP,
                                  MSGWIN_RETRY, u"x");
     EXPECT_EQ(byButtons.relativeRegion.Width(), 14 * 4 + 5);
+}
+
+// A screen narrower than the window a one-line message asks for: the window takes the
+// screen's width, its message wraps its words into more lines, and all of it shows; on
+// 80 columns the same message keeps its one line.
+class NarrowMessageWindowTest : public MessageWindowTest
+{
+protected:
+    void UseScreen(int columns)
+    {
+        desktop.reset();
+        input.reset();
+        screen.reset();
+        ResetHardwareLayer();
+        machine.host.SetTextSize(columns, 25);
+        screen = std::make_unique<UI_TEXT_SCREEN>(3);
+        input = std::make_unique<UI_INPUT_MANAGER>(screen.get(), 40);
+        desktop = std::make_unique<PICTURE_DESKTOP>(screen.get(), input.get(), nullptr);
+    }
+    std::string ScreenText() const
+    {
+        std::string text;
+        for (int line = 0; line < screen->lines; ++line)
+        {
+            for (int column = 0; column < screen->columns; ++column)
+                text += static_cast<char>(screen->cells[line * screen->columns + column] & 0xFF);
+            text += '\n';
+        }
+        return text;
+    }
+};
+
+TEST_F(NarrowMessageWindowTest, AWideMessageWrapsInsideTheScreen)
+{
+    const char16_t *question = u"Store RES_1224_220620 into the file before it is closed?";
+    const std::vector<std::string> words = {"Store", "RES_1224_220620", "into", "the", "file", "before",
+                                            "it", "is", "closed?"};
+    for (int columns : {80, 60, 50})
+    {
+        SCOPED_TRACE(columns);
+        UseScreen(columns);
+        ASSERT_EQ(screen->columns, columns);
+        TWB_MESSAGE_WINDOW window(u"Store", nullptr, MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES, u"%s",
+                                  question);
+        if (columns == 80)
+        {
+            EXPECT_EQ(window.relativeRegion.Width(), 56 + 2 + 4);
+            EXPECT_EQ(window.relativeRegion.Height(), 7);
+        }
+        else
+        {
+            EXPECT_EQ(window.relativeRegion.left, 0);
+            EXPECT_EQ(window.relativeRegion.Width(), columns);
+            EXPECT_EQ(window.relativeRegion.Height() > 7, columns < 60) << "it wraps only where it must";
+        }
+        desktop->AddObject(&window);
+        const std::string shown = ScreenText();
+        for (const std::string &word : words)
+            EXPECT_NE(shown.find(word), std::string::npos) << word << "\n" << shown;
+        for (const char *button : {"Yes", "No", "Cancel"})
+            EXPECT_NE(shown.find(button), std::string::npos) << button << "\n" << shown;
+        desktop->RemoveObject(&window);
+    }
 }
 
 // Help that closes the front window once it has been asked.

@@ -5,6 +5,8 @@
 #include "kernel/window/desktop.hpp"
 
 #include "controls/border.hpp"
+#include "controls/maxbutton.hpp"
+#include "controls/prompt.hpp"
 #include "event_fixture.hpp"
 #include "kernel/event/mouse.hpp"
 
@@ -321,6 +323,51 @@ TEST_F(DesktopTest, RemovingLeavesNoShadowOnAWindowInFront)
     desktop->RemoveObject(popUp);
     delete popUp;
     EXPECT_EQ(line(6), topLine);
+}
+
+// A window minimized or moved away in front of others leaves them as they were before it
+// came: one behind that is drawn again where it was draws its objects whole, past the
+// area it was asked for and over the shadow of a window in front of it, which is drawn
+// again too.
+TEST_F(DesktopTest, AWindowMinimizedOrMovedAwayLeavesTheWindowsBehindAsTheyWere)
+{
+    const auto framed = [&](const std::string &name, UI_RECT area) {
+        LOG_WINDOW *window = Window(name, area);
+        window->AddObject(new UIW_BORDER);
+        return window;
+    };
+    const auto line = [&](int y) {
+        std::vector<std::uint16_t> cells;
+        for (int x = 0; x < 80; ++x)
+            cells.push_back(Cell(x, y));
+        return cells;
+    };
+    for (const bool minimize : {true, false})
+    {
+        SCOPED_TRACE(minimize ? "minimized" : "moved away");
+        LOG_WINDOW *back = framed("back", {2, 2, 77, 21});
+        back->AddObject(new UIW_PROMPT(1, 2, u"Date separator:")); // on line 4, under the shadow
+        desktop->AddObject(back);
+        LOG_WINDOW *editor = framed("editor", {0, 0, 79, 4}); // its shadow line is line 4
+        desktop->AddObject(editor);
+        const std::vector<std::uint16_t> shadowLine = line(4);
+        LOG_WINDOW *service = framed("service", {10, 0, 69, 4});
+        service->AddObject(new UIW_MINIMIZE_BUTTON);
+        desktop->AddObject(service);
+        if (minimize)
+        {
+            service->HandleEvent(PayloadEvent(SYS_MINIMIZE, service));
+            ASSERT_TRUE(service->status & OBJS_MINIMIZED);
+        }
+        else
+            service->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, UI_RECT{10, 22, 69, 24}));
+        EXPECT_EQ(line(4), shadowLine);
+        for (LOG_WINDOW *window : {service, editor, back})
+        {
+            desktop->RemoveObject(window);
+            delete window;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------

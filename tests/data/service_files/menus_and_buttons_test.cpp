@@ -1,0 +1,132 @@
+// The menus and push buttons of the editor's own windows, as built into every service
+// file for both displays: no two items of one menu answer the same letter (the second
+// could never be chosen by it: the first takes it), and a push button that posts its
+// value does not latch, or it would stay drawn pressed once chosen while its window
+// stays open. The tool bar's buttons show the current tool by their selection. An item
+// named Import or Export starts the exchange: it asks for the other file first, and the
+// choice of the objects (Resource Import or Export) follows from that answer alone.
+#include "controls/button.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/popup_menu.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "tests/data/service_files/service_windows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using service_windows::Children;
+using service_windows::Narrow;
+
+std::string Label(UI_WINDOW_OBJECT &object)
+{
+    const void *text = object.Query(QUERY_GET_TEXT, nullptr);
+    return text ? Narrow(static_cast<const TRV_ICHAR *>(text)) : std::string("(no text)");
+}
+
+// Every pair of items of one menu under object that share a hot key, as
+// "menu path: first / second".
+void SharedHotKeys(UIW_WINDOW &object, const std::string &path, std::vector<std::string> &found)
+{
+    const bool menu = dynamic_cast<UIW_POP_UP_MENU *>(&object) || dynamic_cast<UIW_PULL_DOWN_MENU *>(&object);
+    std::map<TRV_ICHAR, std::string> taken;
+    for (UI_WINDOW_OBJECT *child : Children(object))
+    {
+        const std::string label = Label(*child);
+        if (auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(child))
+        {
+            if (item->menuItemFlags & MITF_SEPARATOR) continue;
+            SharedHotKeys(item->menu, path + " > " + label, found);
+        }
+        else if (auto *item = dynamic_cast<UIW_PULL_DOWN_ITEM *>(child))
+            SharedHotKeys(item->menu, path + " > " + label, found);
+        else if (auto *composite = dynamic_cast<UIW_WINDOW *>(child))
+            SharedHotKeys(*composite, path, found);
+        if (!menu || !child->hotKey || child->hotKey == HOT_KEY_ALL) continue;
+        const auto [first, fresh] = taken.emplace(child->hotKey, label);
+        if (!fresh) found.push_back(path + ": " + first->second + " / " + label);
+    }
+}
+
+// Every push button under object that posts its value and latches, as "window: text".
+void LatchingButtons(UIW_WINDOW &object, const std::string &window, std::vector<std::string> &found)
+{
+    for (UI_WINDOW_OBJECT *child : Children(object))
+    {
+        if (auto *button = dynamic_cast<UIW_BUTTON *>(child);
+            button && !dynamic_cast<UIW_POP_UP_ITEM *>(child) && !dynamic_cast<UIW_PULL_DOWN_ITEM *>(child) &&
+            (button->buttonFlags & BTF_POST_VALUE) &&
+            !(button->buttonFlags & (BTF_NO_LATCH | BTF_CHECK_BOX | BTF_RADIO_BUTTON)) &&
+            !object.IsKindOf(ID_TOOL_BAR))
+            found.push_back(window + ": " + Label(*button));
+        if (auto *composite = dynamic_cast<UIW_WINDOW *>(child)) LatchingButtons(*composite, window, found);
+    }
+}
+
+// Every menu item under object whose text says Import or Export but that does not send
+// File Import or File Export, as "window: text".
+void ExchangeItems(UIW_WINDOW &object, const std::string &window, std::vector<std::string> &found)
+{
+    for (UI_WINDOW_OBJECT *child : Children(object))
+    {
+        UIW_WINDOW *menu = nullptr;
+        if (auto *item = dynamic_cast<UIW_POP_UP_ITEM *>(child))
+        {
+            menu = &item->menu;
+            const std::string label = Label(*item);
+            std::string plain = label;
+            std::erase(plain, '&');
+            const bool imports = plain.find("Import") != std::string::npos;
+            const bool exports = plain.find("Export") != std::string::npos;
+            if (!item->HasCascade() && (imports || exports) &&
+                item->value != (imports ? TWB_CMD_FILE_IMPORT : TWB_CMD_FILE_EXPORT))
+                found.push_back(window + ": " + label);
+        }
+        else if (auto *item = dynamic_cast<UIW_PULL_DOWN_ITEM *>(child))
+            menu = &item->menu;
+        else
+            menu = dynamic_cast<UIW_WINDOW *>(child);
+        if (menu) ExchangeItems(*menu, window, found);
+    }
+}
+
+std::string Lines(const std::vector<std::string> &found)
+{
+    std::string list;
+    for (const std::string &line : found)
+        list += "\n  " + line;
+    return list;
+}
+
+TEST(ServiceMenus, NoTwoItemsOfAMenuShareAHotKey)
+{
+    std::vector<std::string> shared;
+    service_windows::ForEachWindow([&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+                                   { SharedHotKeys(window, file + " " + name, shared); });
+    EXPECT_TRUE(shared.empty()) << Lines(shared);
+}
+
+TEST(ServiceMenus, ImportAndExportAskForTheOtherFileFirst)
+{
+    std::vector<std::string> wrong;
+    service_windows::ForEachWindow([&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+                                   { ExchangeItems(window, file + " " + name, wrong); });
+    EXPECT_TRUE(wrong.empty()) << Lines(wrong);
+}
+
+TEST(ServiceButtons, PushButtonsThatPostTheirValueDoNotLatch)
+{
+    std::vector<std::string> latching;
+    service_windows::ForEachWindow([&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+                                   { LatchingButtons(window, file + " " + name, latching); });
+    EXPECT_TRUE(latching.empty()) << Lines(latching);
+}
+
+} // namespace
