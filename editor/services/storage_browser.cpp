@@ -15,6 +15,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <memory>
@@ -99,6 +100,17 @@ TWB_STORAGE_ITEM::~TWB_STORAGE_ITEM()
         if (monoImage && monoImage == icon.monoHandle) monoImage = nullptr;
         if (bitmapArray && bitmapArray == icon.pixels) bitmapArray = nullptr;
     }
+}
+
+EVENT_TYPE TWB_STORAGE_ITEM::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
+{
+    if (!display || !display->textMode || (text && text[0])) return UIW_BUTTON::Draw(event, ccode);
+    TRV_ICHAR root[] = u"~~"; // a single '~' would mark a hot key
+    TRV_ICHAR *kept = text;
+    text = root;
+    const EVENT_TYPE answer = UIW_BUTTON::Draw(event, ccode);
+    text = kept;
+    return answer;
 }
 
 // ---------------------------------------------------------------------------------------
