@@ -82,6 +82,8 @@ TWB_STORAGE_ITEM::TWB_STORAGE_ITEM(std::int16_t indent, const TRV_ICHAR *text, c
     : UIW_BUTTON(indent, 0, ITEM_WIDTH, text, ITEM_BUTTON_FLAGS, objectFlags, nullptr, 0)
 {
     ReadImages();
+    // A name's '&' is part of it, no hot-key mark.
+    font |= FONT_HOT_KEYS_AS_TEXT;
     const TWB_STORAGE_ICON &icon = IconOf(typeName);
     bitmapWidth = icon.width;
     bitmapHeight = icon.height;
@@ -105,7 +107,7 @@ TWB_STORAGE_ITEM::~TWB_STORAGE_ITEM()
 EVENT_TYPE TWB_STORAGE_ITEM::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     if (!display || !display->textMode || (text && text[0])) return UIW_BUTTON::Draw(event, ccode);
-    TRV_ICHAR root[] = u"~~"; // a single '~' would mark a hot key
+    TRV_ICHAR root[] = u"~";
     TRV_ICHAR *kept = text;
     text = root;
     const EVENT_TYPE answer = UIW_BUTTON::Draw(event, ccode);

@@ -2,13 +2,20 @@
 // their lists show on the text display.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
+#include "editor/services/directory_service.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/query_codes.hpp"
 #include "kernel/window/desktop.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -61,6 +68,50 @@ TEST(StorageDialogOnATerminal, TheRootsItemShowsTheRootsName)
                run.Press(platform::KEY_ESCAPE);
            });
     run.Run({"/t"});
+}
+
+// The file dialog shows the names of files and directories as they stand, on both
+// displays: the '&' or '~' in one is no hot-key mark (it showed "AB.dat" for "A&B.dat",
+// "old" for "~old").
+TEST(FileDialog, ShowsNamesAsTheyStand)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        std::filesystem::create_directory("R&D");
+        std::filesystem::create_directory("~old");
+        std::ofstream("A&B.dat") << "";
+        run.Type('f', WITH_ALT).Type('o');
+        run.Then(
+            [&]
+            {
+                auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
+                std::vector<UI_WINDOW_OBJECT *> items;
+                for (std::uint16_t id : {TWB_DIRECTORY_SERVICE::FILE_LIST, TWB_DIRECTORY_SERVICE::DIRECTORY_LIST})
+                {
+                    auto *list = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(
+                        dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)));
+                    ASSERT_NE(list, nullptr);
+                    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                        items.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+                }
+                int found = 0;
+                for (UI_WINDOW_OBJECT *item : items)
+                {
+                    const std::u16string text = static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr));
+                    if (text != u"R&D" && text != u"~old" && text != u"A&B.dat") continue;
+                    ++found;
+                    EXPECT_NE(item->font & FONT_HOT_KEYS_AS_TEXT, 0) << NarrowPath(text);
+                    if (!graphics) EXPECT_EQ(ShownText(run.host, *item), NarrowPath(text));
+                }
+                EXPECT_EQ(found, 3);
+                run.Press(platform::KEY_ESCAPE);
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
 }
 
 } // namespace
