@@ -26,6 +26,7 @@
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/message_window.hpp"
@@ -92,7 +93,12 @@ TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
     // While the dialog is in front the desktop's next-window command leaves it there.
     advancedFlags |= OBJA_MODAL;
     currentDirectory = startDirectory;
-    if (UI_WINDOW_OBJECT *path = Field(PATH_FIELD)) path->Query(QUERY_SET_TEXT, currentDirectory.data());
+    if (UI_WINDOW_OBJECT *path = Field(PATH_FIELD))
+    {
+        // A directory's '&' or '~' is part of its name, no hot-key mark.
+        path->font |= FONT_HOT_KEYS_AS_TEXT;
+        path->Query(QUERY_SET_TEXT, currentDirectory.data());
+    }
 
     const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
     SetFieldText(NAME_FIELD, pattern);

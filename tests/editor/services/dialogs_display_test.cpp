@@ -70,18 +70,19 @@ TEST(StorageDialogOnATerminal, TheRootsItemShowsTheRootsName)
     run.Run({"/t"});
 }
 
-// The file dialog shows the names of files and directories as they stand, on both
-// displays: the '&' or '~' in one is no hot-key mark (it showed "AB.dat" for "A&B.dat",
-// "old" for "~old").
+// The file dialog shows the names of files and directories as they stand, in its lists
+// and its path, on both displays: the '&' or '~' in one is no hot-key mark (it showed
+// "AB.dat" for "A&B.dat", ".../old" for ".../~old").
 TEST(FileDialog, ShowsNamesAsTheyStand)
 {
     for (bool graphics : {false, true})
     {
         SCOPED_TRACE(graphics ? "graphics display" : "text display");
         EDITOR_RUN run(graphics);
-        std::filesystem::create_directory("R&D");
-        std::filesystem::create_directory("~old");
-        std::ofstream("A&B.dat") << "";
+        // The editor starts in "~old", which holds "R&D" and "A&B.dat".
+        std::filesystem::create_directories("~old/R&D");
+        std::ofstream("~old/A&B.dat") << "";
+        std::filesystem::current_path("~old");
         run.Type('f', WITH_ALT).Type('o');
         run.Then(
             [&]
@@ -89,25 +90,28 @@ TEST(FileDialog, ShowsNamesAsTheyStand)
                 auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
                 ASSERT_NE(dialog, nullptr);
                 ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
-                std::vector<UI_WINDOW_OBJECT *> items;
+                const auto field = [dialog](std::uint16_t id)
+                { return static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)); };
+                std::vector<UI_WINDOW_OBJECT *> shown{field(TWB_DIRECTORY_SERVICE::PATH_FIELD)};
+                ASSERT_NE(shown[0], nullptr);
                 for (std::uint16_t id : {TWB_DIRECTORY_SERVICE::FILE_LIST, TWB_DIRECTORY_SERVICE::DIRECTORY_LIST})
                 {
-                    auto *list = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(
-                        dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)));
+                    auto *list = dynamic_cast<UIW_WINDOW *>(field(id));
                     ASSERT_NE(list, nullptr);
                     for (UI_LIST_NODE *node = list->first; node; node = node->next)
-                        items.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+                        shown.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
                 }
                 int found = 0;
-                for (UI_WINDOW_OBJECT *item : items)
+                for (UI_WINDOW_OBJECT *object : shown)
                 {
-                    const std::u16string text = static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr));
-                    if (text != u"R&D" && text != u"~old" && text != u"A&B.dat") continue;
+                    const std::string text =
+                        NarrowPath(static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)));
+                    if (text.find('&') == std::string::npos && text.find('~') == std::string::npos) continue;
                     ++found;
-                    EXPECT_NE(item->font & FONT_HOT_KEYS_AS_TEXT, 0) << NarrowPath(text);
-                    if (!graphics) EXPECT_EQ(ShownText(run.host, *item), NarrowPath(text));
+                    EXPECT_NE(object->font & FONT_HOT_KEYS_AS_TEXT, 0) << text;
+                    if (!graphics) EXPECT_EQ(ShownText(run.host, *object), text);
                 }
-                EXPECT_EQ(found, 3);
+                EXPECT_EQ(found, 4) << "the path, \"~old\" in the path items, \"R&D\" and \"A&B.dat\"";
                 run.Press(platform::KEY_ESCAPE);
             });
         run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
