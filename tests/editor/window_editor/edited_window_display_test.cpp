@@ -348,6 +348,35 @@ TEST(EditedWindowObjects, AtTheFirstColumnShowWholeInsideTheFrame)
     run.Run({"/t"});
 }
 
+// On the text display the frame an edited window shows is where it is sized: a press on
+// its left edge, dragged three cells to the left, makes the window three cells wider.
+TEST(EditedWindowFrame, SizesTheWindowWhereItIsPressed)
+{
+    EDITOR_RUN run(false);
+    UIW_WINDOW *window = nullptr;
+    UI_RECT before{};
+    NewWindow(run, window,
+              [&]
+              {
+                  before = window->region;
+                  const int line = (before.top + before.bottom) / 2;
+                  run.host.MouseToCell(before.left, line, 1).Pause();
+                  run.host.MouseToCell(before.left - 2, line, 1).Pause();
+                  run.host.MouseToCell(before.left - 3, line, 1).Pause();
+                  run.host.MouseToCell(before.left - 3, line, 0).Pause();
+                  run.host.Advance(1000).Pause();
+              })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(window->region.left, before.left - 3) << Describe(window->region);
+                EXPECT_EQ(window->region.right, before.right);
+                EXPECT_EQ(window->region.top, before.top);
+                EXPECT_EQ(window->region.bottom, before.bottom);
+            });
+    run.Run({"/t"});
+}
+
 // ---------------------------------------------------------------------------------------
 // Keys in an edited window
 // ---------------------------------------------------------------------------------------
