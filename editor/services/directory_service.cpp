@@ -78,6 +78,13 @@ bool IsWriteRequest(std::int16_t code)
     return code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_SAVE_AS || code == TWB_CMD_FILE_EXPORT;
 }
 
+// The requests whose file the editor opens or makes as a resource file, whose name ends
+// at a '~': what follows it names a resource inside the file.
+bool NamesAResourceFile(std::int16_t code)
+{
+    return code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_OPEN || code == TWB_CMD_FILE_SAVE_AS;
+}
+
 } // namespace
 
 TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
@@ -280,6 +287,15 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Ok()
         return TWB_CMD_OK;
     }
     if (!BuildPath()) return TWB_CMD_OK;
+    // Taken as it stands, the name would open another file or save under another name.
+    const std::size_t lastComponent = fullPath.rfind(TRV_CHARACTER_MAP::Global()->separator);
+    if (NamesAResourceFile(requestCode) &&
+        fullPath.find(u'~', lastComponent == std::u16string::npos ? 0 : lastComponent) != std::u16string::npos)
+    {
+        Report(static_cast<std::int16_t>(requestCode - 6000), NameText().c_str(),
+               Message(MSG_TILDE_IN_NAME).c_str());
+        return TWB_CMD_OK;
+    }
 
     const bool writing = IsWriteRequest(requestCode);
     if (writing && TRV_PATH_NAMES::IsUsableName(fullPath.c_str(), 0) &&
