@@ -27,6 +27,7 @@
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
 #include "kernel/system/error_system.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/message_window.hpp"
@@ -78,6 +79,13 @@ bool IsWriteRequest(std::int16_t code)
     return code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_SAVE_AS || code == TWB_CMD_FILE_EXPORT;
 }
 
+// The requests whose file the editor opens or makes as a resource file, whose name ends
+// at a '~': what follows it names a resource inside the file.
+bool NamesAResourceFile(std::int16_t code)
+{
+    return code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_OPEN || code == TWB_CMD_FILE_SAVE_AS;
+}
+
 } // namespace
 
 TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
@@ -93,7 +101,12 @@ TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
     // While the dialog is in front the desktop's next-window command leaves it there.
     advancedFlags |= OBJA_MODAL;
     currentDirectory = startDirectory;
-    if (UI_WINDOW_OBJECT *path = Field(PATH_FIELD)) path->Query(QUERY_SET_TEXT, currentDirectory.data());
+    if (UI_WINDOW_OBJECT *path = Field(PATH_FIELD))
+    {
+        // A directory's '&' or '~' is part of its name, no hot-key mark.
+        path->font |= FONT_HOT_KEYS_AS_TEXT;
+        path->Query(QUERY_SET_TEXT, currentDirectory.data());
+    }
 
     const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
     SetFieldText(NAME_FIELD, pattern);
@@ -275,6 +288,15 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Ok()
         return TWB_CMD_OK;
     }
     if (!BuildPath()) return TWB_CMD_OK;
+    // Taken as it stands, the name would open another file or save under another name.
+    const std::size_t lastComponent = fullPath.rfind(TRV_CHARACTER_MAP::Global()->separator);
+    if (NamesAResourceFile(requestCode) &&
+        fullPath.find(u'~', lastComponent == std::u16string::npos ? 0 : lastComponent) != std::u16string::npos)
+    {
+        Report(static_cast<std::int16_t>(requestCode - 6000), NameText().c_str(),
+               Message(MSG_TILDE_IN_NAME).c_str());
+        return TWB_CMD_OK;
+    }
 
     const bool writing = IsWriteRequest(requestCode);
     if (writing && TRV_PATH_NAMES::IsUsableName(fullPath.c_str(), 0) &&

@@ -232,6 +232,8 @@ public:
     static constexpr std::int16_t MSG_IS_DIRECTORY = 212;
     static constexpr std::int16_t MSG_NOT_READABLE = 213;
     static constexpr std::int16_t MSG_NOT_RESOURCE_FILE = 214;
+    // Why a resource file's name cannot be used.
+    static constexpr std::int16_t MSG_TILDE_IN_NAME = 215;
     // The run time's error number the critical errors leave: invalid drive.
     static constexpr int DIRECTORY_INVALID_DRIVE = 15;
     // DOS's actions of a critical-error handler.

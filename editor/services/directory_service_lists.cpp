@@ -18,6 +18,7 @@
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -144,6 +145,8 @@ TWB_DIRECTORY_ITEM::TWB_DIRECTORY_ITEM(std::int16_t indent, const TRV_ICHAR *tex
     : UIW_BUTTON(indent, 0, WIDTH, text, BUTTON_FLAGS, 0, nullptr, 0), icon(IconOf(typeName))
 {
     TWB_DIRECTORY_SERVICE::LoadIcons();
+    // A name's '&' or '~' is part of it, no hot-key mark.
+    font |= FONT_HOT_KEYS_AS_TEXT;
     bitmapWidth = icon->width;
     bitmapHeight = icon->height;
     bitmapArray = icon->pixels;

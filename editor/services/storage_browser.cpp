@@ -15,6 +15,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <memory>
@@ -81,6 +82,8 @@ TWB_STORAGE_ITEM::TWB_STORAGE_ITEM(std::int16_t indent, const TRV_ICHAR *text, c
     : UIW_BUTTON(indent, 0, ITEM_WIDTH, text, ITEM_BUTTON_FLAGS, objectFlags, nullptr, 0)
 {
     ReadImages();
+    // A name's '&' is part of it, no hot-key mark.
+    font |= FONT_HOT_KEYS_AS_TEXT;
     const TWB_STORAGE_ICON &icon = IconOf(typeName);
     bitmapWidth = icon.width;
     bitmapHeight = icon.height;
@@ -99,6 +102,17 @@ TWB_STORAGE_ITEM::~TWB_STORAGE_ITEM()
         if (monoImage && monoImage == icon.monoHandle) monoImage = nullptr;
         if (bitmapArray && bitmapArray == icon.pixels) bitmapArray = nullptr;
     }
+}
+
+EVENT_TYPE TWB_STORAGE_ITEM::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
+{
+    if (!display || !display->textMode || (text && text[0])) return UIW_BUTTON::Draw(event, ccode);
+    TRV_ICHAR root[] = u"~";
+    TRV_ICHAR *kept = text;
+    text = root;
+    const EVENT_TYPE answer = UIW_BUTTON::Draw(event, ccode);
+    text = kept;
+    return answer;
 }
 
 // ---------------------------------------------------------------------------------------

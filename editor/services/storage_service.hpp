@@ -47,6 +47,9 @@ public:
                      std::uint16_t objectFlags);
     // Forgets the shared image, then goes as a button.
     ~TWB_STORAGE_ITEM() override;
+    // The root's path item has no text, only its image: on the text display, which shows
+    // no image, it shows "~", the root as the path field names it.
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
 
     // The button flags of every item: a second quick click is a double click, flat, the
     // image array the caller's.

@@ -23,7 +23,6 @@
 #include "kernel/window/minicell_ratios.hpp"
 #include "kernel/window/window_manager.hpp"
 
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -163,21 +162,6 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::New(const TRV_ICHAR *name, TRV_STORAGE_V
     auto *window = new (std::nothrow) TWB_EDIT_MODE_WINDOW(0, 0, 20, 5, 0, 0, 0, nullptr);
     if (window) window->windowFlags |= WINF_MULTI_SELECT;
     return window;
-}
-
-void TWB_EDIT_MODE_WINDOW::PlaceChild(UI_WINDOW_OBJECT *object)
-{
-    UIW_WINDOW::PlaceChild(object);
-    if (!object || object == this || (object->flags & OBJF_SUPPORT)) return;
-    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
-    {
-        const auto *border = dynamic_cast<const TWB_EDIT_MODE_BORDER *>(static_cast<UI_WINDOW_OBJECT *>(node));
-        UI_RECT inside;
-        if (!border || !border->FrameInside(inside)) continue;
-        UI_RECT &clip = object->clipRegion;
-        clip = {std::max(clip.left, inside.left), std::max(clip.top, inside.top),
-                std::min(clip.right, inside.right), std::min(clip.bottom, inside.bottom)};
-    }
 }
 
 UI_OBJECT_CREATOR TWB_EDIT_MODE_WINDOW::Factory() const

@@ -71,9 +71,6 @@ public:
     // band; a close of the window on the desktop (SYS_CLOSE) is the window editor's
     // Resource Close. See edit_window.cpp.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
-    // The window's placing; a child keeps to the inside of the frame that the edit-mode
-    // border draws on the text display (TWB_EDIT_MODE_BORDER::FrameInside).
-    void PlaceChild(UI_WINDOW_OBJECT *object) override;
     UI_OBJECT_CREATOR Factory() const override;
     // Read by name from the open resource file while the delta file is open: the window
     // with its variant from the delta file. Anything else: the window's record.

@@ -315,11 +315,24 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_BORDER::New(CREATOR_ARGUMENTS)
         CREATOR_RECORD, [] { return new (std::nothrow) TWB_EDIT_MODE_BORDER(std::uint16_t{0}); });
 }
 
+EVENT_TYPE TWB_EDIT_MODE_BORDER::HandleEvent(const UI_EVENT &event)
+{
+    const EVENT_TYPE answer = TWB_EDIT_MODE_FIELD::HandleEvent(event);
+    // The library places the border on the window less its shadow; the frame takes the
+    // outer cells of that but the top line, which the title and the frame buttons hold.
+    if ((event.eventType == SYS_RELAYOUT || event.eventType == SYS_ATTACH) && DrawsFrame())
+    {
+        ++region.left;
+        --region.right;
+        --region.bottom;
+    }
+    return answer;
+}
+
 EVENT_TYPE TWB_EDIT_MODE_BORDER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     const EVENT_TYPE answer = UIW_BORDER::Draw(event, ccode);
-    UI_RECT inside;
-    if (!FrameInside(inside)) return answer;
+    if (!DrawsFrame() || screenId == 0) return answer;
     UI_RECT update = clipRegion;
     if (ccode != SYS_SHOW_CURRENT)
     {
@@ -329,19 +342,18 @@ EVENT_TYPE TWB_EDIT_MODE_BORDER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
                   std::min(area.right, clipRegion.right), std::min(area.bottom, clipRegion.bottom)};
         if (update.left > update.right || update.top > update.bottom) return answer;
     }
-    // The region is the window's without its shadow; the title and the frame buttons are
-    // drawn over the top line afterwards.
-    display->DrawRectangle(screenId, region.left, region.top, region.right, region.bottom,
-                           parent->ChoosePalette(ccode, 0), 1, false, false, &update);
+    // Around the region; the title and the frame buttons are drawn over the top line
+    // afterwards.
+    display->DrawRectangle(screenId, static_cast<std::int16_t>(region.left - 1), region.top,
+                           static_cast<std::int16_t>(region.right + 1),
+                           static_cast<std::int16_t>(region.bottom + 1), parent->ChoosePalette(ccode, 0), 1,
+                           false, false, &update);
     return answer;
 }
 
-bool TWB_EDIT_MODE_BORDER::FrameInside(UI_RECT &inside) const
+bool TWB_EDIT_MODE_BORDER::DrawsFrame() const
 {
-    if (!display || !display->textMode || !parent || screenId == 0 || InMaximizedChildWindow()) return false;
-    inside = {static_cast<std::int16_t>(region.left + 1), static_cast<std::int16_t>(region.top + 1),
-              static_cast<std::int16_t>(region.right - 1), static_cast<std::int16_t>(region.bottom - 1)};
-    return true;
+    return display && display->textMode && parent && !InMaximizedChildWindow();
 }
 
 UI_WINDOW_OBJECT *TWB_EDIT_MODE_MAXIMIZE_BUTTON::New(CREATOR_ARGUMENTS)

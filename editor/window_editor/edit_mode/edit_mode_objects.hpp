@@ -240,19 +240,23 @@ TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_TIME, UIW_TIME, LEAF);
 
 // The border of an edited window. On the text display, where a window's border draws its
 // shadow alone, it draws a frame along the window's edges too: the window's extent and
-// the edges by which it is sized show while it is laid out.
+// the edges by which it is sized show while it is laid out. Its region is then the inside
+// of that frame, as a graphics display's border is, so that the window's client area
+// starts inside it: an object at the first column shows whole, and the press on the
+// frame sizes the window.
 class TWB_EDIT_MODE_BORDER final : public TWB_EDIT_MODE_FIELD<UIW_BORDER, TWB_EDIT_KIND::FRAME_PART>
 {
 public:
     using TWB_EDIT_MODE_FIELD::TWB_EDIT_MODE_FIELD;
     TWB_EDIT_MODE_CREATOR(New);
     UI_OBJECT_CREATOR Factory() const override { return &New; }
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
-    // The cells inside that frame, to which the window's children keep, so that one that
-    // sticks out of the window does not cover it: false where no frame is drawn (the
-    // graphics display, whose frame lies outside the client area anyway, a maximized child
-    // window, a border not yet placed).
-    bool FrameInside(UI_RECT &inside) const;
+
+private:
+    // Whether the frame is drawn: not on the graphics display, whose frame is the
+    // library's, nor for a maximized child window, whose frame lies off its parent.
+    bool DrawsFrame() const;
 };
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_MAXIMIZE_BUTTON, UIW_MAXIMIZE_BUTTON, FRAME_PART);
 TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_MINIMIZE_BUTTON, UIW_MINIMIZE_BUTTON, FRAME_PART);

@@ -861,6 +861,56 @@ TEST_F(DirectoryServiceTest, CriticalErrorsFailTheCallWithInvalidDrive)
     EXPECT_EQ(registers.AL(), TWB_DIRECTORY_SERVICE::CRITICAL_ABORT);
 }
 
+// A resource file's name ends at a '~' (what follows names a resource inside the file):
+// a name with one in its last part is refused, with the reason, for the requests that
+// open or make a resource file, which would otherwise take another file, or save under
+// another name, and say nothing. A '~' in a directory, or in the name of a file to export
+// to, is taken.
+TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
+{
+    std::ofstream(directory / "old~1.dat") << "x";
+    fs::create_directory(directory / "a~b");
+    const char16_t *because =
+        u" A file's name cannot hold a '~', which starts the name of a resource inside a file.";
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        std::u16string reported; // empty: answered
+    } cases[] = {
+        {TWB_CMD_FILE_OPEN, u"old~1.dat", u"The file old~1.dat cannot be found or cannot be read." + std::u16string(because)},
+        {TWB_CMD_FILE_NEW, u"new~1.dat", u"A new file cannot be made under the name new~1.dat." + std::u16string(because)},
+        {TWB_CMD_FILE_SAVE_AS, u"R&D~1.dat",
+         u"The file cannot be saved under the name R&D~1.dat." + std::u16string(because)},
+        {TWB_CMD_FILE_SAVE_AS, u"a~b/new.dat", u""},
+        {TWB_CMD_FILE_EXPORT, u"out~1.txt", u""},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        Ask(c.request);
+        reportedErrors.clear();
+        requestor.replies.clear();
+        SetName(c.name);
+        Ok();
+        if (c.reported.empty())
+        {
+            EXPECT_TRUE(reportedErrors.empty());
+            ASSERT_FALSE(requestor.replies.empty());
+            EXPECT_EQ(requestor.replies[0].path, In(Narrow(c.name)));
+        }
+        else
+        {
+            ASSERT_EQ(reportedErrors.size(), 1u);
+            EXPECT_EQ(reportedErrors[0], c.reported);
+            EXPECT_TRUE(requestor.replies.empty());
+            EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
+            service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        }
+        Drain();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Through the desktop
 // ---------------------------------------------------------------------------------------

@@ -295,6 +295,88 @@ TEST(EditedWindowObjects, ShowOnlyInsideTheWindowsClientArea)
         }
 }
 
+// The cells of a line of the text display from column on, as the characters they show.
+std::string CellsFrom(const platform::HEADLESS_HOST &host, int column, int line, std::size_t count)
+{
+    std::string shown;
+    for (int at = column; at < column + static_cast<int>(count) && at < host.Columns(); ++at)
+        shown += static_cast<char>(host.Character(at, line));
+    return shown;
+}
+
+// On the text display an object at the first column of an edited window's client area
+// (a pasted one goes to 0,0) shows whole, just inside the frame the window shows while it
+// is laid out, as it shows at the first column of the window when it is tested; a click
+// on the first cell inside the frame places an object at column 0.
+TEST(EditedWindowObjects, AtTheFirstColumnShowWholeInsideTheFrame)
+{
+    EDITOR_RUN run(false);
+    UIW_WINDOW *window = nullptr;
+    const std::string checkBox = "[ ] Check-box";
+    UI_WINDOW_OBJECT *pasted = nullptr;
+    NewWindow(run, window,
+              [&]
+              {
+                  run.Type('o', WITH_ALT).Type('b').Type('c').Press(platform::KEY_ENTER);
+                  const UI_RECT &r = window->region;
+                  ClickAt(run, false, r.left + 1, r.top + 2);
+              })
+        .Then(
+            [&]
+            {
+                auto *placed = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                ASSERT_NE(placed, nullptr);
+                EXPECT_EQ(placed->relativeRegion.left, 0) << "placed by a click on the first cell inside the frame";
+                EXPECT_EQ(placed->relativeRegion.top, 1);
+                run.Type('e', WITH_ALT).Type('c');
+                run.Type('e', WITH_ALT).Type('p');
+            })
+        .Then(
+            [&]
+            {
+                pasted = static_cast<UI_WINDOW_OBJECT *>(window->current);
+                ASSERT_NE(pasted, nullptr);
+                ASSERT_NE(pasted, window->first);
+                EXPECT_EQ(pasted->relativeRegion.left, 0);
+                EXPECT_EQ(pasted->relativeRegion.top, 0);
+                const UI_RECT &r = window->region;
+                const int line = pasted->region.top;
+                EXPECT_EQ(run.host.Character(r.left, line), 0xB3) << "the frame's left edge";
+                EXPECT_EQ(CellsFrom(run.host, r.left + 1, line, checkBox.size()), checkBox);
+                EXPECT_EQ(CellsFrom(run.host, r.left + 1, line + 1, checkBox.size()), checkBox);
+            });
+    run.Run({"/t"});
+}
+
+// On the text display the frame an edited window shows is where it is sized: a press on
+// its left edge, dragged three cells to the left, makes the window three cells wider.
+TEST(EditedWindowFrame, SizesTheWindowWhereItIsPressed)
+{
+    EDITOR_RUN run(false);
+    UIW_WINDOW *window = nullptr;
+    UI_RECT before{};
+    NewWindow(run, window,
+              [&]
+              {
+                  before = window->region;
+                  const int line = (before.top + before.bottom) / 2;
+                  run.host.MouseToCell(before.left, line, 1).Pause();
+                  run.host.MouseToCell(before.left - 2, line, 1).Pause();
+                  run.host.MouseToCell(before.left - 3, line, 1).Pause();
+                  run.host.MouseToCell(before.left - 3, line, 0).Pause();
+                  run.host.Advance(1000).Pause();
+              })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(window->region.left, before.left - 3) << Describe(window->region);
+                EXPECT_EQ(window->region.right, before.right);
+                EXPECT_EQ(window->region.top, before.top);
+                EXPECT_EQ(window->region.bottom, before.bottom);
+            });
+    run.Run({"/t"});
+}
+
 // ---------------------------------------------------------------------------------------
 // Keys in an edited window
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,121 @@
+// The storage and file dialogs run whole on the headless host as a user meets them: what
+// their lists show on the text display.
+#include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include "editor/services/directory_service.hpp"
+#include "editor/services/storage_service.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/query_codes.hpp"
+#include "kernel/window/desktop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using platform::WITH_ALT;
+
+// The characters a row of the text display shows from column to column + count - 1.
+std::string CellsFrom(const platform::HEADLESS_HOST &host, int column, int line, int count)
+{
+    std::string shown;
+    for (int at = column; at < column + count && at < host.Columns(); ++at)
+        shown += static_cast<char>(host.Character(at, line));
+    return shown;
+}
+
+TWB_STORAGE_SERVICE *StorageDialog()
+{
+    return dynamic_cast<TWB_STORAGE_SERVICE *>(TWB_FindService(ID_STORAGE_SERVICE));
+}
+
+// The text a directory item shows: its cells without the blanks around them.
+std::string ShownText(const platform::HEADLESS_HOST &host, const UI_WINDOW_OBJECT &item)
+{
+    const UI_RECT &r = item.region;
+    std::string shown = CellsFrom(host, r.left, r.top, r.right - r.left + 1);
+    shown.erase(0, shown.find_first_not_of(' '));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    return shown;
+}
+
+// On the text display, where no image shows, the storage dialog's item of the root, the
+// way up from every directory, shows "~" as the path field names the root; every other
+// item shows its text.
+TEST(StorageDialogOnATerminal, TheRootsItemShowsTheRootsName)
+{
+    EDITOR_RUN run(false);
+    run.Type('r', WITH_ALT).Type('l');
+    run.Then(
+           [&]
+           {
+               TWB_STORAGE_SERVICE *dialog = StorageDialog();
+               ASSERT_NE(dialog, nullptr);
+               ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
+               ASSERT_NE(dialog->directoryList, nullptr);
+               auto *root = static_cast<UI_WINDOW_OBJECT *>(dialog->directoryList->first);
+               ASSERT_NE(root, nullptr);
+               ASSERT_NE(root->next, nullptr) << "the browser starts below the root";
+               EXPECT_EQ(ShownText(run.host, *root), "~");
+               EXPECT_EQ(ShownText(run.host, *static_cast<UI_WINDOW_OBJECT *>(root->next)), "UIW_WINDOW");
+               run.Press(platform::KEY_ESCAPE);
+           });
+    run.Run({"/t"});
+}
+
+// The file dialog shows the names of files and directories as they stand, in its lists
+// and its path, on both displays: the '&' or '~' in one is no hot-key mark (it showed
+// "AB.dat" for "A&B.dat", ".../old" for ".../~old").
+TEST(FileDialog, ShowsNamesAsTheyStand)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        // The editor starts in "~old", which holds "R&D" and "A&B.dat".
+        std::filesystem::create_directories("~old/R&D");
+        std::ofstream("~old/A&B.dat") << "";
+        std::filesystem::current_path("~old");
+        run.Type('f', WITH_ALT).Type('o');
+        run.Then(
+            [&]
+            {
+                auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
+                const auto field = [dialog](std::uint16_t id)
+                { return static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)); };
+                std::vector<UI_WINDOW_OBJECT *> shown{field(TWB_DIRECTORY_SERVICE::PATH_FIELD)};
+                ASSERT_NE(shown[0], nullptr);
+                for (std::uint16_t id : {TWB_DIRECTORY_SERVICE::FILE_LIST, TWB_DIRECTORY_SERVICE::DIRECTORY_LIST})
+                {
+                    auto *list = dynamic_cast<UIW_WINDOW *>(field(id));
+                    ASSERT_NE(list, nullptr);
+                    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                        shown.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+                }
+                int found = 0;
+                for (UI_WINDOW_OBJECT *object : shown)
+                {
+                    const std::string text =
+                        NarrowPath(static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)));
+                    if (text.find('&') == std::string::npos && text.find('~') == std::string::npos) continue;
+                    ++found;
+                    EXPECT_NE(object->font & FONT_HOT_KEYS_AS_TEXT, 0) << text;
+                    if (!graphics) EXPECT_EQ(ShownText(run.host, *object), text);
+                }
+                EXPECT_EQ(found, 4) << "the path, \"~old\" in the path items, \"R&D\" and \"A&B.dat\"";
+                run.Press(platform::KEY_ESCAPE);
+            });
+        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    }
+}
+
+} // namespace
