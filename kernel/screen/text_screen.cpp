@@ -83,6 +83,8 @@ std::int16_t UI_TEXT_SCREEN::AssignScreenArea(std::int32_t screenId, std::int16_
     const auto owner = static_cast<std::uint32_t>(screenId);
     if (left <= 0 && top <= 0 && right >= columns - 1 && bottom >= lines - 1)
     {
+        areaOrder.clear();
+        OrderArea(owner, {0, 0, static_cast<std::int16_t>(columns - 1), static_cast<std::int16_t>(lines - 1)});
         DeleteAll();
         InsertBefore(nullptr,
                      new (std::nothrow) UI_RECT_NODE(owner, 0, 0, static_cast<std::int16_t>(columns - 1),
@@ -93,7 +95,37 @@ std::int16_t UI_TEXT_SCREEN::AssignScreenArea(std::int32_t screenId, std::int16_
     if (right < left || bottom < top || !ClipToScreen(area, nullptr, left, top, right, bottom)) return 0;
     Exclude(owner, area, false);
     InsertBefore(nullptr, new (std::nothrow) UI_RECT_NODE(owner, area));
+    OrderArea(owner, area);
     return 1;
+}
+
+void UI_TEXT_SCREEN::OrderArea(std::uint32_t ownerId, const UI_RECT &area)
+{
+    // A shadow cast by a window somewhere else, or of another size, is gone: the
+    // window's area is its rectangle less the shadow's column and line.
+    auto stale = [&](const CAST_SHADOW &shadow)
+    {
+        if (shadow.ownerId != ownerId) return false;
+        UI_RECT inside;
+        return !ClipToScreen(inside, nullptr, shadow.window.left, shadow.window.top, shadow.window.right - 1,
+                             shadow.window.bottom - 1) ||
+               !(inside == area);
+    };
+    castShadows.erase(std::remove_if(castShadows.begin(), castShadows.end(), stale), castShadows.end());
+    for (auto &[owner, order] : areaOrder)
+        if (owner == ownerId)
+        {
+            order = ++lastAreaOrder;
+            return;
+        }
+    areaOrder.emplace_back(ownerId, ++lastAreaOrder);
+}
+
+std::uint32_t UI_TEXT_SCREEN::AreaOrderOf(std::uint32_t ownerId) const
+{
+    for (const auto &[owner, order] : areaOrder)
+        if (owner == ownerId) return order;
+    return 0;
 }
 
 // [SECTION] Blocks

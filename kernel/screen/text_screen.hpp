@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class UI_TEXT_SCREEN : public UI_SCREEN, public UI_RECT_LIST
 {
@@ -89,8 +91,10 @@ private:
 
     // Calls part(rectangle) for every piece of the clipped rectangle that screenId may
     // draw in, inside one update opened on the first piece. 1 when a piece was drawn.
+    // Unless xorDraw, the shadows of windows in front that lie on a piece are cast again.
     template <typename PART>
-    std::int16_t ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part);
+    std::int16_t ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part,
+                                 bool xorDraw = false);
 
     // Every cell of the piece becomes value, or with xorDraw keeps its character and has
     // its attribute inverted.
@@ -98,6 +102,29 @@ private:
     // Writes the character covering the cell to the screen, from the cells or inverted.
     void ShowCharacterAt(int column, int line, bool inverted);
     bool PointerInside(const UI_RECT &area) const;
+
+    // A window's shadow lies outside its areas, on what is behind it, and takes its colours
+    // from there: what a window behind draws on it would hide it until the window in front
+    // is drawn again. The screen keeps the shadows it has cast and casts them again over
+    // such drawing, as a full redraw from the back would show them.
+    struct CAST_SHADOW
+    {
+        std::uint32_t ownerId;
+        UI_RECT window;  // the rectangle that cast it: the shadow is its last column and line
+        UI_RECT clipped; // what of it was cast
+    };
+    std::vector<CAST_SHADOW> castShadows;
+    // The owners in the order they were last given an area, since the whole screen was
+    // last given: one given its area later lies in front of one given it earlier.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> areaOrder;
+    std::uint32_t lastAreaOrder = 0;
+    void OrderArea(std::uint32_t ownerId, const UI_RECT &area);
+    std::uint32_t AreaOrderOf(std::uint32_t ownerId) const;
+    void KeepShadow(std::uint32_t ownerId, const UI_RECT &window, const UI_RECT &clipped);
+    // Casts again, over the piece screenId has drawn, the shadows of the windows in front.
+    void CastShadowsAgain(std::int32_t screenId, const UI_RECT &piece);
+    // Shades the cells of the window's shadow that lie in c.
+    void Shade(const UI_RECT &window, UI_RECT c);
 
     // Pieces of DrawRectangle.
     std::int16_t DrawShadow(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t right,
@@ -108,7 +135,8 @@ private:
 };
 
 template <typename PART>
-std::int16_t UI_TEXT_SCREEN::ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part)
+std::int16_t UI_TEXT_SCREEN::ForEachAreaPart(std::int32_t screenId, const UI_RECT &clipped, PART part,
+                                             bool xorDraw)
 {
     bool drew = false;
     auto draw = [&](const UI_RECT &piece)
@@ -116,6 +144,7 @@ std::int16_t UI_TEXT_SCREEN::ForEachAreaPart(std::int32_t screenId, const UI_REC
         if (!drew) BeginUpdate(screenId, clipped);
         drew = true;
         part(piece);
+        if (!xorDraw && screenId != SCREEN_ID_DIRECT) CastShadowsAgain(screenId, piece);
     };
     if (screenId == SCREEN_ID_DIRECT)
         draw(clipped);

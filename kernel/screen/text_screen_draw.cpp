@@ -82,6 +82,18 @@ bool Contains(const UI_RECT &area, int column, int line)
     return column >= area.left && column <= area.right && line >= area.top && line <= area.bottom;
 }
 
+UI_RECT Intersection(const UI_RECT &a, const UI_RECT &b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+UI_RECT Union(const UI_RECT &a, const UI_RECT &b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 } // namespace
 
 // [SECTION] Colours
@@ -123,7 +135,8 @@ std::int16_t UI_TEXT_SCREEN::DrawLine(std::int32_t screenId, std::int16_t column
     else
         byte = HardwareByte(palette->fill);
     const std::uint16_t value = CellValue(byte, Attribute(palette));
-    return ForEachAreaPart(screenId, clipped, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); });
+    return ForEachAreaPart(
+        screenId, clipped, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); }, xorDraw);
 }
 
 // [SECTION] Rectangles
@@ -139,8 +152,8 @@ std::int16_t UI_TEXT_SCREEN::DrawRectangle(std::int32_t screenId, std::int16_t l
     if (fill || top == bottom)
     {
         const std::uint16_t value = CellValue(HardwareByte(palette->fill), Attribute(palette));
-        return ForEachAreaPart(screenId, clipped,
-                               [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); });
+        return ForEachAreaPart(
+            screenId, clipped, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); }, xorDraw);
     }
     return DrawFrame(screenId, left, top, right, bottom, palette, width, xorDraw, clip, clipped);
 }
@@ -151,6 +164,14 @@ std::int16_t UI_TEXT_SCREEN::DrawRectangle(std::int32_t screenId, std::int16_t l
 std::int16_t UI_TEXT_SCREEN::DrawShadow(std::int32_t screenId, std::int16_t left, std::int16_t top,
                                         std::int16_t right, std::int16_t bottom, const UI_RECT &clipped)
 {
+    BeginUpdate(screenId, clipped);
+    Shade({left, top, right, bottom}, clipped);
+    KeepShadow(static_cast<std::uint32_t>(screenId), {left, top, right, bottom}, clipped);
+    return EndUpdate(screenId);
+}
+
+void UI_TEXT_SCREEN::Shade(const UI_RECT &window, UI_RECT c)
+{
     const BOX_BYTES &boxes = Boxes();
     auto shade = [&](int column, int line, std::uint8_t block)
     {
@@ -160,8 +181,7 @@ std::int16_t UI_TEXT_SCREEN::DrawShadow(std::int32_t screenId, std::int16_t left
     auto shows = [&](int column, int line, std::uint8_t block)
     { return (Cell(column, line) & 0xFF) == block; };
 
-    BeginUpdate(screenId, clipped);
-    UI_RECT c = clipped;
+    const int left = window.left, top = window.top, right = window.right, bottom = window.bottom;
     if (Contains(c, right, top))
     {
         const bool joins = shows(right, top, boxes.upperHalf) || shows(right, top, boxes.full);
@@ -184,7 +204,40 @@ std::int16_t UI_TEXT_SCREEN::DrawShadow(std::int32_t screenId, std::int16_t left
             shade(column, bottom, joins ? boxes.full : boxes.upperHalf);
         }
     }
-    return EndUpdate(screenId);
+}
+
+void UI_TEXT_SCREEN::KeepShadow(std::uint32_t ownerId, const UI_RECT &window, const UI_RECT &clipped)
+{
+    for (CAST_SHADOW &shadow : castShadows)
+    {
+        if (shadow.ownerId != ownerId) continue;
+        // A window drawn again in parts casts its shadow in parts.
+        shadow.clipped = shadow.window == window ? Union(shadow.clipped, clipped) : clipped;
+        shadow.window = window;
+        return;
+    }
+    castShadows.push_back({ownerId, window, clipped});
+}
+
+void UI_TEXT_SCREEN::CastShadowsAgain(std::int32_t screenId, const UI_RECT &piece)
+{
+    if (castShadows.empty()) return;
+    const std::uint32_t drawer = AreaOrderOf(static_cast<std::uint32_t>(screenId));
+    // The window in front, drawing itself, is the common case: no shadow lies on it.
+    if (drawer != 0 && drawer == lastAreaOrder) return;
+    std::vector<std::pair<std::uint32_t, const CAST_SHADOW *>> inFront;
+    for (const CAST_SHADOW &shadow : castShadows)
+    {
+        const UI_RECT c = Intersection(piece, shadow.clipped);
+        if (c.IsEmpty() || (c.right < shadow.window.right && c.bottom < shadow.window.bottom)) continue;
+        const std::uint32_t order = AreaOrderOf(shadow.ownerId);
+        if (order > drawer) inFront.emplace_back(order, &shadow);
+    }
+    // From the back, as a full redraw casts them: shadows that meet join.
+    std::sort(inFront.begin(), inFront.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[order, shadow] : inFront)
+        Shade(shadow->window, Intersection(piece, shadow->clipped));
 }
 
 std::int16_t UI_TEXT_SCREEN::DrawFrame(std::int32_t screenId, std::int16_t left, std::int16_t top,
@@ -205,7 +258,8 @@ std::int16_t UI_TEXT_SCREEN::DrawFrame(std::int32_t screenId, std::int16_t left,
         if (!ClipToScreen(part, clip, fromColumn, fromLine, toColumn, toLine)) return;
         const std::uint16_t value = CellValue(byte, attribute);
         drew |=
-            ForEachAreaPart(screenId, part, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); }) != 0;
+            ForEachAreaPart(
+                screenId, part, [&](const UI_RECT &piece) { Paint(piece, value, xorDraw); }, xorDraw) != 0;
     };
     // The edges leave out the corners, so that each cell of the frame is drawn once and
     // an xor frame inverts every cell of its outline exactly once.
@@ -316,7 +370,8 @@ std::int16_t UI_TEXT_SCREEN::DrawText(std::int32_t screenId, std::int16_t column
                                        shown = static_cast<std::uint8_t>(attribute | (old & 0xF0));
                                    cell = CellValue(byte, shown);
                                }
-                           });
+                           },
+                           xorDraw);
 }
 
 // [SECTION] Measuring

@@ -370,6 +370,45 @@ TEST_F(DesktopTest, AWindowMinimizedOrMovedAwayLeavesTheWindowsBehindAsTheyWere)
     }
 }
 
+// What a window draws where the shadow of a window in front of it lies leaves the shadow
+// as a full redraw shows it; what a window in front of that one draws there covers it.
+TEST_F(DesktopTest, DrawingUnderTheShadowOfAWindowInFrontLeavesTheShadow)
+{
+    const auto framed = [&](const std::string &name, UI_RECT area) {
+        LOG_WINDOW *window = Window(name, area);
+        window->AddObject(new UIW_BORDER);
+        return window;
+    };
+    const auto line = [&](int y) {
+        std::vector<std::uint16_t> cells;
+        for (int x = 0; x < 80; ++x)
+            cells.push_back(Cell(x, y));
+        return cells;
+    };
+    LOG_WINDOW *back = framed("back", {2, 2, 77, 21});
+    auto *under = new UIW_PROMPT(1, 2, u"Date separator:"); // on line 4, under the shadow
+    back->AddObject(under);
+    desktop->AddObject(back);
+    desktop->AddObject(framed("editor", {0, 0, 59, 4})); // its shadow line is line 4
+    LOG_WINDOW *front = framed("front", {50, 3, 79, 9});
+    auto *over = new UIW_PROMPT(1, 1, u"Over"); // on line 4, over the editor's shadow
+    front->AddObject(over);
+    desktop->AddObject(front);
+    const std::vector<std::uint16_t> before = line(4);
+
+    under->SetText(u"Date order:");
+    EXPECT_EQ(line(4), before) << "the back window's prompt lies under the shadow";
+    over->SetText(u"Open");
+    EXPECT_EQ(Cell(51, 4) & 0xFF, 'O');
+    EXPECT_EQ(Cell(52, 4) & 0xFF, 'p') << "the front window's prompt lies over the shadow";
+
+    // As a full redraw from the back shows it.
+    const std::vector<std::uint16_t> drawn = line(4);
+    for (UI_LIST_NODE *node = desktop->last; node; node = node->previous)
+        static_cast<UI_WINDOW_OBJECT *>(node)->HandleEvent(UI_EVENT(SYS_SHOW_INACTIVE, 0, UI_RECT{0, 0, 79, 24}));
+    EXPECT_EQ(line(4), drawn);
+}
+
 // ---------------------------------------------------------------------------------------
 // The window keys
 // ---------------------------------------------------------------------------------------
