@@ -83,8 +83,15 @@ std::int16_t UI_TEXT_SCREEN::AssignScreenArea(std::int32_t screenId, std::int16_
     const auto owner = static_cast<std::uint32_t>(screenId);
     if (left <= 0 && top <= 0 && right >= columns - 1 && bottom >= lines - 1)
     {
+        // The windows given an area since the last time are all given one again after
+        // this; the shadows of the others, which are gone, go too.
+        castShadows.erase(std::remove_if(castShadows.begin(), castShadows.end(),
+                                         [&](const CAST_SHADOW &shadow)
+                                         { return AreaOrderOf(shadow.ownerId) == 0; }),
+                          castShadows.end());
         areaOrder.clear();
-        OrderArea(owner, {0, 0, static_cast<std::int16_t>(columns - 1), static_cast<std::int16_t>(lines - 1)});
+        OrderArea(owner,
+                  {0, 0, static_cast<std::int16_t>(columns - 1), static_cast<std::int16_t>(lines - 1)});
         DeleteAll();
         InsertBefore(nullptr,
                      new (std::nothrow) UI_RECT_NODE(owner, 0, 0, static_cast<std::int16_t>(columns - 1),

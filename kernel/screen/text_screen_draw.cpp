@@ -234,8 +234,7 @@ void UI_TEXT_SCREEN::CastShadowsAgain(std::int32_t screenId, const UI_RECT &piec
         if (order > drawer) inFront.emplace_back(order, &shadow);
     }
     // From the back, as a full redraw casts them: shadows that meet join.
-    std::sort(inFront.begin(), inFront.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(inFront.begin(), inFront.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[order, shadow] : inFront)
         Shade(shadow->window, Intersection(piece, shadow->clipped));
 }
@@ -351,27 +350,28 @@ std::int16_t UI_TEXT_SCREEN::DrawText(std::int32_t screenId, std::int16_t column
     TRV_CHARACTER_MAP::Global()->ToHardwareText(buffer, bytes, false, static_cast<int>(sizeof(bytes)));
     const int byteCount = static_cast<int>(std::strlen(bytes));
     const std::uint8_t attribute = Attribute(palette);
-    return ForEachAreaPart(screenId, clipped,
-                           [&](const UI_RECT &piece)
-                           {
-                               for (int x = piece.left; x <= piece.right; ++x)
-                               {
-                                   const int k = x - column;
-                                   if (k < 0 || k >= byteCount) continue;
-                                   const auto byte = static_cast<std::uint8_t>(bytes[k]);
-                                   std::uint16_t &cell = Cell(x, piece.top);
-                                   const auto old = static_cast<std::uint8_t>(cell >> 8);
-                                   std::uint8_t shown;
-                                   if (xorDraw)
-                                       shown = static_cast<std::uint8_t>(old ^ 0x0F);
-                                   else if (fill)
-                                       shown = attribute;
-                                   else // the old background shows through a palette background of 0
-                                       shown = static_cast<std::uint8_t>(attribute | (old & 0xF0));
-                                   cell = CellValue(byte, shown);
-                               }
-                           },
-                           xorDraw);
+    return ForEachAreaPart(
+        screenId, clipped,
+        [&](const UI_RECT &piece)
+        {
+            for (int x = piece.left; x <= piece.right; ++x)
+            {
+                const int k = x - column;
+                if (k < 0 || k >= byteCount) continue;
+                const auto byte = static_cast<std::uint8_t>(bytes[k]);
+                std::uint16_t &cell = Cell(x, piece.top);
+                const auto old = static_cast<std::uint8_t>(cell >> 8);
+                std::uint8_t shown;
+                if (xorDraw)
+                    shown = static_cast<std::uint8_t>(old ^ 0x0F);
+                else if (fill)
+                    shown = attribute;
+                else // the old background shows through a palette background of 0
+                    shown = static_cast<std::uint8_t>(attribute | (old & 0xF0));
+                cell = CellValue(byte, shown);
+            }
+        },
+        xorDraw);
 }
 
 // [SECTION] Measuring

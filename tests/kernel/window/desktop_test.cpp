@@ -134,6 +134,21 @@ protected:
         return images;
     }
     std::uint16_t Cell(int column, int line) const { return screen->cells[line * screen->columns + column]; }
+    std::vector<std::uint16_t> Line(int line) const
+    {
+        std::vector<std::uint16_t> cells;
+        for (int x = 0; x < screen->columns; ++x)
+            cells.push_back(Cell(x, line));
+        return cells;
+    }
+    // A window with a border: on the text display, a shadow down its last column and
+    // along its last line.
+    LOG_WINDOW *Framed(const std::string &name, UI_RECT area)
+    {
+        LOG_WINDOW *window = Window(name, area);
+        window->AddObject(new UIW_BORDER);
+        return window;
+    }
 
     WINDOW_STATICS statics;
     std::unique_ptr<UI_TEXT_SCREEN> screen;
@@ -331,27 +346,16 @@ TEST_F(DesktopTest, RemovingLeavesNoShadowOnAWindowInFront)
 // again too.
 TEST_F(DesktopTest, AWindowMinimizedOrMovedAwayLeavesTheWindowsBehindAsTheyWere)
 {
-    const auto framed = [&](const std::string &name, UI_RECT area) {
-        LOG_WINDOW *window = Window(name, area);
-        window->AddObject(new UIW_BORDER);
-        return window;
-    };
-    const auto line = [&](int y) {
-        std::vector<std::uint16_t> cells;
-        for (int x = 0; x < 80; ++x)
-            cells.push_back(Cell(x, y));
-        return cells;
-    };
     for (const bool minimize : {true, false})
     {
         SCOPED_TRACE(minimize ? "minimized" : "moved away");
-        LOG_WINDOW *back = framed("back", {2, 2, 77, 21});
+        LOG_WINDOW *back = Framed("back", {2, 2, 77, 21});
         back->AddObject(new UIW_PROMPT(1, 2, u"Date separator:")); // on line 4, under the shadow
         desktop->AddObject(back);
-        LOG_WINDOW *editor = framed("editor", {0, 0, 79, 4}); // its shadow line is line 4
+        LOG_WINDOW *editor = Framed("editor", {0, 0, 79, 4}); // its shadow line is line 4
         desktop->AddObject(editor);
-        const std::vector<std::uint16_t> shadowLine = line(4);
-        LOG_WINDOW *service = framed("service", {10, 0, 69, 4});
+        const std::vector<std::uint16_t> shadowLine = Line(4);
+        LOG_WINDOW *service = Framed("service", {10, 0, 69, 4});
         service->AddObject(new UIW_MINIMIZE_BUTTON);
         desktop->AddObject(service);
         if (minimize)
@@ -361,7 +365,7 @@ TEST_F(DesktopTest, AWindowMinimizedOrMovedAwayLeavesTheWindowsBehindAsTheyWere)
         }
         else
             service->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, UI_RECT{10, 22, 69, 24}));
-        EXPECT_EQ(line(4), shadowLine);
+        EXPECT_EQ(Line(4), shadowLine);
         for (LOG_WINDOW *window : {service, editor, back})
         {
             desktop->RemoveObject(window);
@@ -374,39 +378,38 @@ TEST_F(DesktopTest, AWindowMinimizedOrMovedAwayLeavesTheWindowsBehindAsTheyWere)
 // as a full redraw shows it; what a window in front of that one draws there covers it.
 TEST_F(DesktopTest, DrawingUnderTheShadowOfAWindowInFrontLeavesTheShadow)
 {
-    const auto framed = [&](const std::string &name, UI_RECT area) {
-        LOG_WINDOW *window = Window(name, area);
-        window->AddObject(new UIW_BORDER);
-        return window;
-    };
-    const auto line = [&](int y) {
-        std::vector<std::uint16_t> cells;
-        for (int x = 0; x < 80; ++x)
-            cells.push_back(Cell(x, y));
-        return cells;
-    };
-    LOG_WINDOW *back = framed("back", {2, 2, 77, 21});
+    LOG_WINDOW *back = Framed("back", {2, 2, 77, 21});
     auto *under = new UIW_PROMPT(1, 2, u"Date separator:"); // on line 4, under the shadow
     back->AddObject(under);
     desktop->AddObject(back);
-    desktop->AddObject(framed("editor", {0, 0, 59, 4})); // its shadow line is line 4
-    LOG_WINDOW *front = framed("front", {50, 3, 79, 9});
+    LOG_WINDOW *editor = Framed("editor", {0, 0, 59, 4}); // its shadow line is line 4
+    desktop->AddObject(editor);
+    LOG_WINDOW *front = Framed("front", {50, 3, 79, 9});
     auto *over = new UIW_PROMPT(1, 1, u"Over"); // on line 4, over the editor's shadow
     front->AddObject(over);
     desktop->AddObject(front);
-    const std::vector<std::uint16_t> before = line(4);
+    const std::vector<std::uint16_t> before = Line(4);
 
     under->SetText(u"Date order:");
-    EXPECT_EQ(line(4), before) << "the back window's prompt lies under the shadow";
+    EXPECT_EQ(Line(4), before) << "the back window's prompt lies under the shadow";
     over->SetText(u"Open");
     EXPECT_EQ(Cell(51, 4) & 0xFF, 'O');
     EXPECT_EQ(Cell(52, 4) & 0xFF, 'p') << "the front window's prompt lies over the shadow";
 
-    // As a full redraw from the back shows it.
-    const std::vector<std::uint16_t> drawn = line(4);
-    for (UI_LIST_NODE *node = desktop->last; node; node = node->previous)
-        static_cast<UI_WINDOW_OBJECT *>(node)->HandleEvent(UI_EVENT(SYS_SHOW_INACTIVE, 0, UI_RECT{0, 0, 79, 24}));
-    EXPECT_EQ(line(4), drawn);
+    const auto redrawnWhole = [&] {
+        for (UI_LIST_NODE *node = desktop->last; node; node = node->previous)
+            static_cast<UI_WINDOW_OBJECT *>(node)->HandleEvent(
+                UI_EVENT(SYS_SHOW_INACTIVE, 0, UI_RECT{0, 0, 79, 24}));
+        return Line(4);
+    };
+    const std::vector<std::uint16_t> drawn = Line(4);
+    EXPECT_EQ(redrawnWhole(), drawn);
+
+    // A shadow moved away with its window is not cast again where it was.
+    editor->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, UI_RECT{0, 18, 59, 22}));
+    under->SetText(u"Date separator:");
+    const std::vector<std::uint16_t> moved = Line(4);
+    EXPECT_EQ(redrawnWhole(), moved);
 }
 
 // ---------------------------------------------------------------------------------------
