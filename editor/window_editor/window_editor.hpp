@@ -261,6 +261,9 @@ private:
     // and the objects the ".cpp" adds to the file committed too; false when a source that
     // was asked for could not be written or the file not saved.
     bool GenerateSources(TRV_STORAGE *file);
+    // Through the error system: message number with name, followed by the cause error
+    // in words (as file tells it).
+    void ReportWithCause(std::int16_t number, const TRV_ICHAR *name, int error, const TRV_STORAGE *file);
     // Through the error system: the file could not be saved, for the cause error.
     void ReportNotSaved(TRV_STORAGE *file, int error);
     // The end of a save: nothing left unsaved, the exit goes on when it was waiting.

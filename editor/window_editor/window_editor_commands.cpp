@@ -344,13 +344,19 @@ bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
     return written;
 }
 
-void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file, int error)
+void TWB_WINDOW_EDITOR::ReportWithCause(std::int16_t number, const TRV_ICHAR *name, int error,
+                                        const TRV_STORAGE *file)
 {
     if (!errorSystem) return;
     TRV_ICHAR text[512] = u"";
     const std::u16string cause = TRV_ErrorWords(error, file);
-    messageTable.Format(text, 512, MSG_NOT_SAVED, u"%s%s", NameOf(file).c_str(), cause.c_str());
+    messageTable.Format(text, 512, number, u"%s%s", name, cause.c_str());
     errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+}
+
+void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file, int error)
+{
+    ReportWithCause(MSG_NOT_SAVED, NameOf(file).c_str(), error, file);
 }
 
 void TWB_WINDOW_EDITOR::Saved()

@@ -8,7 +8,6 @@
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/errors.hpp"
-#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/search_path.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -140,12 +139,7 @@ int TWB_WINDOW_EDITOR::WritePreferences(TRV_STORAGE &file)
 
 void TWB_WINDOW_EDITOR::ReportPreferencesNotSaved(const TRV_STORAGE &file, int error)
 {
-    if (!errorSystem) return;
-    TRV_ICHAR text[512] = u"";
-    const std::u16string cause = TRV_ErrorWords(error, &file);
-    messageTable.Format(text, 512, MSG_PREFERENCES_NOT_SAVED, u"%s%s", file.FileName().c_str(),
-                        cause.c_str());
-    errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+    ReportWithCause(MSG_PREFERENCES_NOT_SAVED, file.FileName().c_str(), error, &file);
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::FilePreferences(const UI_EVENT &event)

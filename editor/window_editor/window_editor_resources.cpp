@@ -302,11 +302,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
 
 void TWB_WINDOW_EDITOR::ReportNotStored(UIW_WINDOW *window, int error, TRV_STORAGE *file)
 {
-    if (!errorSystem) return;
-    TRV_ICHAR text[512] = u"";
-    const std::u16string cause = TRV_ErrorWords(error, file);
-    messageTable.Format(text, 512, MSG_NOT_STORED, u"%s%s", window->stringId, cause.c_str());
-    errorSystem->ReportFormatted(windowManager, 0, u"%s", text);
+    ReportWithCause(MSG_NOT_STORED, window->stringId, error, file);
 }
 
 // The object editor has no hook yet through which it lets go of an object that goes: the
