@@ -114,7 +114,7 @@ TEST(FileDialog, ShowsNamesAsTheyStand)
                 EXPECT_EQ(found, 4) << "the path, \"~old\" in the path items, \"R&D\" and \"A&B.dat\"";
                 run.Press(platform::KEY_ESCAPE);
             });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 

@@ -355,7 +355,7 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
                                 << NarrowPath(member->TypeName()) << " at " << Describe(m) << " in " << Describe(r);
                         }
                     });
-            run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+            run.RunOnItsDisplay();
         }
 }
 
@@ -391,7 +391,7 @@ TEST(EditorDocuments, TheMessageTablesHeadingsStandOverItsColumns)
                     EXPECT_LT(std::abs(heading->region.left - row->region.left), (cell + 1) / 2)
                         << "heading at " << Describe(heading->region) << ", row at " << Describe(row->region);
                 });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 
@@ -481,7 +481,7 @@ TEST(EditorMenus, OpenBelowOrBesideTheirItemsAndOnTheScreen)
                     }
                 }
             });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 
@@ -575,7 +575,7 @@ TEST(EditorPalette, TheStatusLineShowsEveryClassNameWhole)
                     }
                 }
             });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 

@@ -32,7 +32,7 @@ class EDITOR_RUN
 {
 public:
     // The host's text size (the terminal's) when the text display starts.
-    explicit EDITOR_RUN(bool graphics, int columns = 80, int lines = 25) : host(columns, lines)
+    explicit EDITOR_RUN(bool graphics, int columns = 80, int lines = 25) : host(columns, lines), graphics(graphics)
     {
         host.SetGraphicsAdapter(graphics);
         // The data files, also where the test runs without the test runner's setting.
@@ -83,6 +83,10 @@ public:
         EXPECT_TRUE(checks.empty()) << checks.size() << " checks were not reached: the editor ended first";
         return status;
     }
+
+    // Runs the editor on the display the host was made with: the text display is asked
+    // for with "/t".
+    int RunOnItsDisplay() { return Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"}); }
 
     // [SECTION] Steps, each followed by a poll that finds nothing new, so that the editor
     // takes it before the next comes.
@@ -155,6 +159,7 @@ private:
     static constexpr std::uint16_t LEFT_BUTTON = 1;
 
     std::filesystem::path previous;
+    bool graphics;
     int pointerX = -1, pointerY = -1; // unknown until the first move
     bool hostEnded = false;
     std::deque<std::function<void()>> checks;

@@ -254,7 +254,7 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
                 shown.window = window->region;
                 shown.inside = Inside(*window, graphics);
             });
-    run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+    run.RunOnItsDisplay();
     return shown;
 }
 
@@ -431,7 +431,7 @@ TEST(EditedWindowFields, TakeNoTyping)
                         EXPECT_EQ(NarrowPath(TextOf(field)), NarrowPath(before));
                         EXPECT_EQ(window->current, field);
                     });
-            run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+            run.RunOnItsDisplay();
         }
 }
 
@@ -460,7 +460,7 @@ TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
                     EXPECT_FALSE(field->status & OBJS_CURRENT);
                     EXPECT_EQ(field->markStart, -1) << "the string's text is still marked";
                 });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 
@@ -552,7 +552,7 @@ TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
                 else
                     EXPECT_EQ(r.bottom, screen.lines - 1) << Describe(r);
             });
-        run.Run(c.graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 
@@ -709,7 +709,7 @@ TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
                         EXPECT_EQ(differences, 0) << Describe(r);
                     }
                 });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 
@@ -917,7 +917,7 @@ TEST(ObjectEditorPages, ShowEveryFieldWholeAndClearOfTheOthers)
                 desktop.RemoveObject(editor);
                 delete editor;
             });
-        run.Run(graphics ? std::vector<std::string>{} : std::vector<std::string>{"/t"});
+        run.RunOnItsDisplay();
     }
 }
 
