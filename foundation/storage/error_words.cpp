@@ -6,6 +6,7 @@
 #include "platform/host_errors.hpp"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -44,8 +45,5 @@ std::u16string TRV_ErrorWords(int error, const TRV_STORAGE_VIEW *storage)
     if (const int host = platform::HostReasonOf(error)) return InSentence(WidenPath(std::strerror(host)));
     for (const ERROR_WORDS &row : LIBRARY_WORDS)
         if (row.error == error) return row.words;
-    std::u16string number;
-    for (int rest = error < 0 ? -error : error; number.empty() || rest; rest /= 10)
-        number.insert(number.begin(), static_cast<char16_t>(u'0' + rest % 10));
-    return u"error " + std::u16string(error < 0 ? u"-" : u"") + number;
+    return u"error " + WidenPath(std::to_string(error));
 }

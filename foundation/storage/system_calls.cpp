@@ -244,8 +244,9 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
         flags |= O_TRUNC;
     if (openFlags & TRV_O_EXCL)
         flags |= O_EXCL | O_NOFOLLOW;
-    if ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)) TakeFileSizeLimitAsAnError();
-    if (writeProtection && ((openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT)))
+    const bool writes = (openFlags & 0x3) != TRV_O_RDONLY || (openFlags & TRV_O_CREAT);
+    if (writes) TakeFileSizeLimitAsAnError();
+    if (writes && writeProtection)
     {
         // A file that is there needs its own right to be written, a new one its directory's.
         const bool exists = ::access(host.c_str(), F_OK) == 0;

@@ -145,7 +145,7 @@ std::uint16_t *TRV_CHARACTER_MAP::CodePageTable(const char16_t characters[256])
 {
     auto *table = new std::uint16_t[256];
     for (int byte = 0; byte < 256; ++byte)
-        table[byte] = byte < 0x20 || byte == 0x7F ? STARTUP_TABLE_850[byte] : characters[byte];
+        table[byte] = IsControlByte(byte) ? STARTUP_TABLE_850[byte] : characters[byte];
     return table;
 }
 

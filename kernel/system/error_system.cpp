@@ -18,9 +18,9 @@
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
-#include <string>
 #include <cstdarg>
 #include <new>
+#include <string>
 
 // ---------------------------------------------------------------------------------------
 // UI_ERROR_REPORTER
@@ -150,7 +150,6 @@ bool Listed(const UIW_WINDOW &windows, const UI_WINDOW_OBJECT *window)
         if (node == window) return true;
     return false;
 }
-
 
 // Where the error window and its members go, in cells. On a screen narrower than the
 // window's 43 cells the window takes the screen's width and the message field loses what

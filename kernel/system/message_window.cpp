@@ -47,13 +47,13 @@ int CeilDivide(int value, int by)
     return (value + by - 1) / by;
 }
 
-// The widest line and the height of the lines of text, in display units. A line ends at
-// a line feed, a carriage return (with the line feed that follows it) or the end.
 int LineHeight(const UI_SCREEN &screen)
 {
     return screen.cellHeight - screen.spaceAbove - screen.spaceBelow - (screen.textMode ? 0 : 4);
 }
 
+// The widest line and the height of the lines of text, in display units. A line ends at
+// a line feed, a carriage return (with the line feed that follows it) or the end.
 void MeasureMessage(UI_SCREEN &screen, const TRV_ICHAR *text, int &widest, int &height)
 {
     const int lineHeight = LineHeight(screen);
