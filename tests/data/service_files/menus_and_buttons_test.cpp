@@ -23,6 +23,7 @@ namespace
 {
 
 using service_windows::Children;
+using service_windows::Lines;
 using service_windows::Narrow;
 
 std::string Label(UI_WINDOW_OBJECT &object)
@@ -95,14 +96,6 @@ void ExchangeItems(UIW_WINDOW &object, const std::string &window, std::vector<st
             menu = dynamic_cast<UIW_WINDOW *>(child);
         if (menu) ExchangeItems(*menu, window, found);
     }
-}
-
-std::string Lines(const std::vector<std::string> &found)
-{
-    std::string list;
-    for (const std::string &line : found)
-        list += "\n  " + line;
-    return list;
 }
 
 TEST(ServiceMenus, NoTwoItemsOfAMenuShareAHotKey)

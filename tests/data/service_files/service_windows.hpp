@@ -74,4 +74,13 @@ inline std::vector<UI_WINDOW_OBJECT *> Children(UIW_WINDOW &composite)
     return children;
 }
 
+// The entries of found as a failure's message, one to a line.
+inline std::string Lines(const std::vector<std::string> &found)
+{
+    std::string list;
+    for (const std::string &line : found)
+        list += "\n  " + line;
+    return list;
+}
+
 } // namespace service_windows

@@ -43,13 +43,7 @@ TEST(ServiceTextFields, EveryFieldOfEveryWindowMarksItsTextOnEntry)
     std::vector<std::string> unmarked;
     service_windows::ForEachWindow([&](UIW_WINDOW &window, const std::string &file, const std::string &name)
                                    { Unmarked(&window, file, name, unmarked); });
-    EXPECT_TRUE(unmarked.empty()) << [&]
-    {
-        std::string list;
-        for (const std::string &field : unmarked)
-            list += "\n  " + field;
-        return list;
-    }();
+    EXPECT_TRUE(unmarked.empty()) << service_windows::Lines(unmarked);
 }
 
 } // namespace
