@@ -31,6 +31,21 @@ protected:
         const std::string at = std::to_string(column + 1) + ";" + std::to_string(line + 1);
         return session.SendBytes("\x1b[<0;" + at + "M") && session.SendBytes("\x1b[<0;" + at + "m");
     }
+    // Into the date field, then the terminal made larger before the field is left.
+    void TypeIntoTheDateAndResize(const std::string &typed) const
+    {
+        ASSERT_TRUE(session.Send("Tab"));
+        ASSERT_TRUE(Type(typed));
+        ASSERT_TRUE(WaitFor([&] { return Screen().find(typed) != std::string::npos; })) << Diagnosis();
+        ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
+                return cells.size() > 29 && cells[29].size() > 99 && cells[29][99].background == 12;
+            }))
+            << session.Capture(true);
+    }
     // The example ended well and left the terminal as it found it.
     void ExpectEndedCleanly() const
     {
@@ -76,7 +91,9 @@ const CASE CASES[] = {
     {"AltOChoosesOk",
      {{STEP::TYPE, "Grace"}, {STEP::KEYS, "Tab Tab"}, {STEP::TYPE, "7"}, {STEP::KEYS, "M-w M-o"}},
      "Name: Grace\nBirth date: (none)\nVisits: 7\nNewsletter: yes\n"},
-    {"ClickOnOk", {{STEP::TYPE, "Ada"}, {STEP::CLICK_OK, ""}}, "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
+    {"ClickOnOk",
+     {{STEP::TYPE, "Ada"}, {STEP::CLICK_OK, ""}},
+     "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
     {"Cancel", {{STEP::TYPE, "Ada"}, {STEP::KEYS, "M-c"}}, ""},
     {"Escape", {{STEP::TYPE, "Ada"}, {STEP::KEYS, "Escape"}}, ""},
     // Closed, the dialog is still the application's, and nothing is read of it.
@@ -96,7 +113,8 @@ TEST_P(DialogAnswers, PrintWhatWasTypedAfterOkAndNothingOtherwise)
         {
             ASSERT_TRUE(Type(step.what));
             // On the screen before the next keys go, so that the terminal sends each on its own.
-            ASSERT_TRUE(WaitFor([&] { return Screen().find(step.what) != std::string::npos; })) << Diagnosis();
+            ASSERT_TRUE(WaitFor([&] { return Screen().find(step.what) != std::string::npos; }))
+                << Diagnosis();
         }
         else if (step.kind == STEP::KEYS)
             ASSERT_TRUE(session.Send(step.what));
@@ -116,7 +134,8 @@ TEST_P(DialogAnswers, PrintWhatWasTypedAfterOkAndNothingOtherwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DialogAnswers, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<CASE> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CASE> &info)
+                         { return std::string(info.param.name); });
 
 // Resized while the dialog runs, the terminal shows the desktop to its new last cell,
 // and the dialog still takes what is typed.
@@ -135,6 +154,31 @@ TEST_F(DialogEndToEnd, TakesTheTerminalsNewSizeWhileItRuns)
     ASSERT_TRUE(session.Send("Enter"));
     ExpectEndedCleanly();
     EXPECT_EQ(ReadFile(Printed()), "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n");
+}
+
+// What is typed into a field and not yet left outlasts a resize: a date is taken when the
+// field is left, and one the field cannot read is reported then.
+TEST_F(DialogEndToEnd, ADateTypedBeforeAResizeIsTaken)
+{
+    Start();
+    TypeIntoTheDateAndResize("1815-12-10");
+    ASSERT_TRUE(session.Send("Enter"));
+    ExpectEndedCleanly();
+    EXPECT_EQ(ReadFile(Printed()), "Name: \nBirth date: 1815-12-10\nVisits: 0\nNewsletter: no\n");
+}
+
+TEST_F(DialogEndToEnd, ADateTypedBeforeAResizeThatCannotBeReadIsReported)
+{
+    Start();
+    TypeIntoTheDateAndResize("3/4/1990");
+    ASSERT_TRUE(session.Send("Enter"));
+    const std::string reported = "The date 3/4/1990 is invalid.";
+    ASSERT_TRUE(WaitFor([&] { return Screen().find(reported) != std::string::npos; })) << Diagnosis();
+    ASSERT_TRUE(session.Send("Enter")); // the report's OK: the date as it was, none
+    ASSERT_TRUE(WaitFor([&] { return Screen().find(reported) == std::string::npos; })) << Diagnosis();
+    ASSERT_TRUE(session.Send("Escape"));
+    ExpectEndedCleanly();
+    EXPECT_EQ(ReadFile(Printed()), "");
 }
 
 } // namespace
