@@ -91,6 +91,14 @@ const CASE CASES[] = {
     {"AltOChoosesOk",
      {{STEP::TYPE, "Grace"}, {STEP::KEYS, "Tab Tab"}, {STEP::TYPE, "7"}, {STEP::KEYS, "M-w M-o"}},
      "Name: Grace\nBirth date: (none)\nVisits: 7\nNewsletter: yes\n"},
+    // The window has multiple selection: choosing the check box switches its mark, with
+    // Space or Enter alike (Enter there does not choose OK).
+    {"TheCheckBoxSwitchesOnAndOff",
+     {{STEP::TYPE, "Ada"}, {STEP::KEYS, "Tab Tab Tab Space M-w Tab Enter"}},
+     "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
+    {"EnterOnTheCheckBoxSwitchesIt",
+     {{STEP::TYPE, "Ada"}, {STEP::KEYS, "Tab Tab Tab Enter Enter Tab Enter"}},
+     "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
     {"ClickOnOk",
      {{STEP::TYPE, "Ada"}, {STEP::CLICK_OK, ""}},
      "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
