@@ -38,13 +38,13 @@ protected:
         ASSERT_TRUE(Type(typed));
         ASSERT_TRUE(WaitFor([&] { return Screen().find(typed) != std::string::npos; })) << Diagnosis();
         ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
-        ASSERT_TRUE(WaitFor(
-            [&]
-            {
-                const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
-                return cells.size() > 29 && cells[29].size() > 99 && cells[29][99].background == 12;
-            }))
-            << session.Capture(true);
+        ASSERT_TRUE(WaitFor([&] { return DesktopAt(99, 29); })) << session.Capture(true);
+    }
+    // Whether the terminal's cell shows the desktop's background.
+    bool DesktopAt(std::size_t column, std::size_t line) const
+    {
+        const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
+        return line < cells.size() && column < cells[line].size() && cells[line][column].background == 12;
     }
     // The example ended well and left the terminal as it found it.
     void ExpectEndedCleanly() const
@@ -150,14 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, DialogAnswers, ::testing::ValuesIn(CASES),
 TEST_F(DialogEndToEnd, TakesTheTerminalsNewSizeWhileItRuns)
 {
     Start();
-    const auto desktopAt = [&](std::size_t column, std::size_t line)
-    {
-        const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
-        return line < cells.size() && column < cells[line].size() && cells[line][column].background == 12;
-    };
-    ASSERT_TRUE(WaitFor([&] { return desktopAt(79, 24); })) << session.Capture(true);
+    ASSERT_TRUE(WaitFor([&] { return DesktopAt(79, 24); })) << session.Capture(true);
     ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
-    EXPECT_TRUE(WaitFor([&] { return desktopAt(99, 29) && desktopAt(85, 3); })) << session.Capture(true);
+    EXPECT_TRUE(WaitFor([&] { return DesktopAt(99, 29) && DesktopAt(85, 3); })) << session.Capture(true);
     ASSERT_TRUE(Type("Ada"));
     ASSERT_TRUE(session.Send("Enter"));
     ExpectEndedCleanly();
