@@ -152,6 +152,13 @@ void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::FormatIntoText()
     }
     else
         text[0] = 0;
+    writtenText = text;
+}
+
+template <class FIELD, typename VALUE, typename STEP>
+bool UIW_VALUE_FIELD<FIELD, VALUE, STEP>::HoldsTypedText() const
+{
+    return text && text[0] && std::u16string_view(text) != writtenText;
 }
 
 template <class FIELD, typename VALUE, typename STEP> void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::ShowValue()
@@ -264,6 +271,7 @@ std::int16_t UIW_VALUE_FIELD<FIELD, VALUE, STEP>::CheckValue(bool reportError)
             if (text)
             {
                 Self().Format(text, maxLength + 1, parsed);
+                writtenText = text;
                 SetText(text, -1);
             }
             return 0;
@@ -313,6 +321,7 @@ void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::Step(STEP delta, bool upward)
         if (text)
         {
             Self().Format(text, maxLength + 1, moved);
+            writtenText = text;
             SetText(text, -1);
         }
         if (Self().CheckValue(false) == 0)

@@ -118,6 +118,9 @@ protected:
     void Load(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
               UI_ITEM *objectTable, UI_ITEM *userTable);
 
+    // Whether the text is other than the field last wrote from its value: what the user
+    // typed and the field has not taken yet.
+    bool HoldsTypedText() const;
     // Writes the value into the text buffer; ShowValue also gives it to SetText.
     void FormatIntoText();
     void ShowValue();
@@ -138,4 +141,5 @@ private:
     std::u16string NeutralRanges(const TRV_ICHAR *list);
 
     std::unique_ptr<VALUE> ownValue; // the value when the field made it
+    std::u16string writtenText;      // the text as the field last wrote it from its value
 };

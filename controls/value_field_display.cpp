@@ -59,8 +59,21 @@ EVENT_TYPE UIW_VALUE_FIELD<FIELD, VALUE, STEP>::HandleEvent(const UI_EVENT &even
         return result;
     }
     case SYS_ATTACH:
-        FormatIntoText();
-        break;
+    {
+        // Attached anew (the screen resized, the window set up again) while the user is
+        // typing: the text not yet taken stays, to be read and checked when the field is
+        // left, as it would have been without the attach.
+        if (!HoldsTypedText())
+        {
+            FormatIntoText();
+            break;
+        }
+        const std::uint16_t noValue = status & OBJS_NO_VALUE;
+        status &= ~OBJS_NO_VALUE;
+        const EVENT_TYPE result = UIW_STRING::HandleEvent(event);
+        status |= noValue;
+        return result;
+    }
     default:
         break;
     }

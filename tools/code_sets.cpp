@@ -104,6 +104,22 @@ int SingleCharacter(const std::vector<std::uint8_t> &utf16)
     return ch >= 0xD800 && ch <= 0xDFFF ? -1 : ch;
 }
 
+// The converters give the control bytes as control characters (some of IBM's swapped
+// about) or not at all, while the display draws a symbol for most of them: the tables give
+// those bytes the symbols, as the machine's own table does, so that a text holding one
+// (a cascade's arrow, U+25BA) is written as its byte and a byte read is the symbol the
+// display shows. A symbol that the code set has at a byte of its own keeps that byte.
+void ShowControlSymbols(CODE_SET_TABLES &tables)
+{
+    for (unsigned byte = 0; byte < 0x80; ++byte)
+    {
+        const TRV_ICHAR symbol = TRV_CHARACTER_MAP::ControlSymbol(byte);
+        if (!symbol) continue;
+        tables.toUnicode[static_cast<std::uint16_t>(byte)] = symbol;
+        tables.toHardware.emplace(symbol, static_cast<std::uint16_t>(byte));
+    }
+}
+
 bool ReadConverter(const CODE_SET &set, CODE_SET_TABLES &tables)
 {
     CONVERTER toUnicode("UTF-16LE", set.converter);
@@ -161,6 +177,7 @@ bool ReadConverter(const CODE_SET &set, CODE_SET_TABLES &tables)
             tables.toHardware[static_cast<std::uint16_t>(ch)] =
                 static_cast<std::uint16_t>(out[0] << 8 | out[1]);
     }
+    ShowControlSymbols(tables);
     return true;
 }
 

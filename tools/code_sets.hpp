@@ -5,7 +5,9 @@
 // (16-bit character -> code-page value), "toUnicode" (code-page value -> character) and
 // "Mapping" (the lead-byte ranges; none for a single-byte code page). A code-page value is
 // a byte, or lead byte x 256 + trail byte. Only what the converter maps to or from exactly
-// one 16-bit character is kept; everything else is left to the tables' default.
+// one 16-bit character is kept; everything else is left to the tables' default. The
+// control bytes that the display shows as symbols are those symbols in both tables
+// (TRV_CHARACTER_MAP::ControlSymbol), whatever the converter gives for them.
 #pragma once
 
 class TRV_STORAGE;

@@ -66,27 +66,6 @@ bool IsControlByte(unsigned byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
-// The symbol the display shows for a control byte, as the start-up table has it; 0 for a
-// byte that keeps its control meaning or has no character there. The code sets of
-// "unicode.dat" give the control bytes as control characters (or not at all), while the
-// display draws these symbols for them: a map over range tables takes the symbols from
-// here, so that a text holding one shows it, as under the start-up map.
-TRV_ICHAR ControlSymbol(unsigned byte)
-{
-    if (!IsControlByte(byte)) return 0;
-    const TRV_ICHAR ch = STARTUP_TABLE_850[byte];
-    return ch >= 0x20 ? ch : 0;
-}
-
-// The control byte whose symbol ch is, or 0.
-unsigned ControlByteOfSymbol(TRV_ICHAR ch)
-{
-    if (ch < 0x20) return 0;
-    for (unsigned byte = 1; byte < 0x80; byte = byte == 0x1F ? 0x7F : byte + 1)
-        if (ControlSymbol(byte) == ch) return byte;
-    return 0;
-}
-
 std::size_t Length(const TRV_ICHAR *text)
 {
     std::size_t n = 0;
@@ -147,6 +126,13 @@ std::uint16_t *TRV_CHARACTER_MAP::CodePageTable(const char16_t characters[256])
     for (int byte = 0; byte < 256; ++byte)
         table[byte] = IsControlByte(byte) ? STARTUP_TABLE_850[byte] : characters[byte];
     return table;
+}
+
+TRV_ICHAR TRV_CHARACTER_MAP::ControlSymbol(unsigned byte)
+{
+    if (!IsControlByte(byte)) return 0;
+    const TRV_ICHAR ch = STARTUP_TABLE_850[byte];
+    return ch >= 0x20 ? ch : 0;
 }
 
 void TRV_CHARACTER_MAP::SetName(const TRV_ICHAR *codeSetName)
@@ -261,10 +247,9 @@ unsigned TRV_CHARACTER_MAP::HardwareValue(TRV_ICHAR ch) const
         const unsigned value = toHardware2->Lookup(ch);
         if (value != toHardware2->defaultValue) return value;
     }
-    const unsigned value = toHardware ? toHardware->Lookup(ch) : TABLE256_UNMAPPED;
-    if (toHardware && value != toHardware->defaultValue) return value;
-    if (const unsigned byte = ControlByteOfSymbol(ch)) return byte;
-    if (toHardware && ch == u'\\' && NameIsBackslashCurrency()) return 0x5C;
+    if (!toHardware) return TABLE256_UNMAPPED;
+    const unsigned value = toHardware->Lookup(ch);
+    if (value == toHardware->defaultValue && ch == u'\\' && NameIsBackslashCurrency()) return 0x5C;
     return value;
 }
 
@@ -316,10 +301,6 @@ TRV_ICHAR TRV_CHARACTER_MAP::ToUnicodeChar(const char *bytes, int available) con
     if (toUnicode)
     {
         const std::uint16_t value = toUnicode->Lookup(code);
-        // A control byte given as a control character (or not at all) is the display's
-        // symbol, where it has one.
-        const TRV_ICHAR symbol = size == 1 ? ControlSymbol(first) : 0;
-        if (symbol && (value == toUnicode->defaultValue || IsControlByte(value))) return symbol;
         if (value != toUnicode->defaultValue) return value;
     }
     if (toUnicode2) return toUnicode2->Lookup(code);

@@ -10,9 +10,8 @@
 // both directions; a map over a 256-entry table gives 127 for a character it lacks.
 // The control bytes (01h-1Fh but tab, line feed, form feed, carriage return, 14h and 15h;
 // and 7Fh) stand for the symbols the display shows for them (U+263A for 01h, U+25BA for
-// 10h ...): the start-up table and CodePageTable hold them, and a map over range tables,
-// whose code set gives those bytes as control characters or not at all, takes them from
-// the start-up table.
+// 10h ...) in the start-up table and in CodePageTable's; a map over range tables gives
+// what its tables say, and the generated code sets hold the same symbols (ControlSymbol).
 //
 // The global map is the built-in code page 850 map until the international start-up
 // replaces it by the map of the code set asked for, read from "unicode.dat" or "i18n.dat"
@@ -82,6 +81,9 @@ public:
     // characters are given: its control bytes show the display's symbols, as in the
     // start-up map, and every other byte is the code page's own character.
     static std::uint16_t *CodePageTable(const char16_t characters[256]);
+    // The symbol the display shows for a control byte, as the start-up table has it; 0 for
+    // any other byte and for one that keeps its control meaning or has no character.
+    static TRV_ICHAR ControlSymbol(unsigned byte);
 
     // Reads a "Mapping" object (i16 count, a negative count read as 1, then count x
     // {u8 first, u8 last}) into tables: 0, the source's error, or TRV_EINVAL for more than

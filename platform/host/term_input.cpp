@@ -102,6 +102,13 @@ const NUMBERED_KEY codePointKeys[] = {
     {8, KEY_BACKSPACE}, {9, KEY_TAB}, {13, KEY_ENTER}, {27, KEY_ESCAPE}, {127, KEY_BACKSPACE},
 };
 
+// ESC and one of these start an operating-system command, a device-control, privacy or
+// application string: a terminal's reply, never a key.
+bool IsStringIntroducer(std::uint8_t byte)
+{
+    return byte == ']' || byte == 'P' || byte == '^' || byte == '_';
+}
+
 constexpr int PASTE_START = 200;
 constexpr int PASTE_END = 201;
 constexpr int MODIFY_OTHER_KEYS = 27;
@@ -112,7 +119,8 @@ const std::uint16_t mouseButtonBits[4] = {1, 4, 2, 0};
 constexpr int MOUSE_SHIFT = 4, MOUSE_ALT = 8, MOUSE_CTRL = 16, MOUSE_MOTION = 32, MOUSE_WHEEL = 64,
               MOUSE_EXTRA = 128;
 
-// A CSI sequence longer than this is nothing we know; it is dropped.
+// A CSI sequence longer than this is nothing we know; it is dropped, up to its final
+// byte however long it is.
 constexpr std::size_t MAX_SEQUENCE = 64;
 constexpr int MAX_PARAMETERS = 8;
 
@@ -137,6 +145,14 @@ public:
         return true;
     }
     void Unget(std::size_t count = 1) { position -= std::min(count, position); }
+    std::size_t Size() const { return data.size(); }
+    // Pre: at < Size().
+    std::uint8_t ByteAt(std::size_t at) const { return static_cast<std::uint8_t>(data[at]); }
+    // The position of the first of bytes from position from on, or npos.
+    std::size_t FindFirstOf(std::string_view bytes, std::size_t from) const
+    {
+        return data.find_first_of(bytes, from);
+    }
     bool StartsWith(std::string_view text) const { return data.substr(position).starts_with(text); }
     // Whether the rest of the bytes could still become text.
     bool IsPrefixOfRest(std::string_view text) const { return text.starts_with(data.substr(position)); }
@@ -221,6 +237,13 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeEscape(READER &read
         return DONE;
     }
     const std::uint8_t next = reader.Peek();
+    if (IsStringIntroducer(next))
+    {
+        const RESULT result = DecodeString(reader, extraShift, final, out);
+        if (result != NOT_A_SEQUENCE) return result;
+        // No string after all: ESC was Alt with the introducer, and what follows is typed.
+        reader.Seek(start + 1);
+    }
     if (next == '[' || next == 'O')
     {
         reader.Get(byte);
@@ -286,7 +309,6 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
     for (;;)
     {
         if (!reader.Get(byte)) return NEED_MORE;
-        if (reader.Position() - start > MAX_SEQUENCE) return DONE; // dropped
         if (byte >= '0' && byte <= '9')
         {
             if (!subParameter && count <= MAX_PARAMETERS)
@@ -310,6 +332,7 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
             return DONE;
         }
     }
+    if (reader.Position() - start > MAX_SEQUENCE) return DONE; // dropped whole
     count = std::min(count, MAX_PARAMETERS);
     auto parameter = [&](int index, int otherwise)
     { return index < count && parameters[index] != 0 ? parameters[index] : otherwise; };
@@ -369,6 +392,27 @@ TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeCsi(READER &reader,
             return DONE;
         }
     return DONE; // focus reports and sequences we do not know
+}
+
+// Pre: ESC has been read, a string's introducer is next. The string runs to BEL or to ST
+// (ESC and a backslash). A terminal sends it whole, as a reply (a colour, a title, a
+// capability), so it is kept unused until its end comes; one that ends otherwise (ESC and
+// anything else) or is cut short for good is no string.
+TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeString(READER &reader, std::uint16_t extraShift,
+                                                                    bool final, std::vector<HOST_INPUT> &out)
+{
+    const std::size_t start = reader.Position() - 1;
+    const std::size_t end = reader.FindFirstOf("\x07\x1B", start + 2);
+    if (end == std::string_view::npos || (reader.ByteAt(end) == 0x1B && end + 1 == reader.Size()))
+    {
+        if (final) return NOT_A_SEQUENCE;
+        reader.Seek(start);
+        return NEED_MORE; // the rest, or the backslash of ST, is still to come
+    }
+    if (reader.ByteAt(end) == 0x1B && reader.ByteAt(end + 1) != '\\') return NOT_A_SEQUENCE;
+    reader.Seek(reader.ByteAt(end) == 0x1B ? end + 2 : end + 1);
+    EscapeBefore(extraShift, out);
+    return DONE;
 }
 
 // Pre: ESC O has been read.

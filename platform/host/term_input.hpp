@@ -21,7 +21,11 @@
 //   report's cell, and at first from the centre of the screen (where the driver starts).
 //   Wheel reports are dropped;
 // - bracketed paste as the keystrokes of its text (a line break is Enter);
-// - focus reports and sequences it does not know are consumed and dropped.
+// - operating-system commands, device-control, privacy and application strings (ESC ],
+//   ESC P, ESC ^, ESC _ up to BEL or ST), focus reports and sequences it does not know,
+//   however long, are consumed and dropped whole. A string is taken whole or not at all:
+//   one that ends in anything but BEL or ST, or is cut short for good, was Alt with the
+//   introducer and typed keys.
 //
 // Decoding is pure: no I/O, no clock. A sequence cut at the end of the bytes is left for
 // the caller to hand again with more bytes; `final` says no more are coming (the host's
@@ -81,6 +85,7 @@ private:
     RESULT DecodeOne(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
     RESULT DecodeEscape(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
     RESULT DecodeCsi(READER &reader, std::uint16_t extraShift, std::vector<HOST_INPUT> &out);
+    RESULT DecodeString(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
     RESULT DecodeSs3(READER &reader, std::uint16_t extraShift, std::vector<HOST_INPUT> &out);
     RESULT DecodeUtf8(READER &reader, std::uint16_t extraShift, bool final, std::vector<HOST_INPUT> &out);
     RESULT DecodePaste(READER &reader, bool final, std::vector<HOST_INPUT> &out);

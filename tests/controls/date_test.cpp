@@ -174,6 +174,52 @@ TEST_F(DATE_TEST, LeavingWithAnInvalidDate)
     EXPECT_EQ(Ymd(*field->date), "1995-6-1");
 }
 
+// What the user typed and has not left yet stays when the field is attached anew (the
+// screen resized, the window set up again): it is read and checked when the field is left,
+// so that a date the field cannot read is reported, in a field with a date and in one
+// without, and one it can read is taken.
+TEST_F(DATE_TEST, TypedTextOutlastsAnAttachAndIsCheckedWhenLeft)
+{
+    constexpr std::uint16_t YMD = DATEF_YMD | DATEF_DASH | DATEF_ZERO_FILL;
+    struct CASE
+    {
+        bool empty; // the field holds no date
+        const char *typed;
+        const char *report;
+        const char *shown; // after leaving, the report answered Cancel
+    } cases[] = {
+        {true, "3/4/1990", "The date 3/4/1990 is invalid.", "2003-01-01"},
+        {false, "3/4/1990", "The date 3/4/1990 is invalid.", "2003-01-01"},
+        {true, "1815-12-10", "", "1815-12-10"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typed) + (c.empty ? " in an empty field" : ""));
+        TRV_CALENDAR_DATE initial(1995, 6, 1);
+        if (c.empty) initial.AssignPacked(0xFFFF);
+        Make(&initial, nullptr, 0, YMD);
+        Show(*field);
+        reporter.watched = field.get();
+        Put(u"");
+        Type(*field, c.typed);
+        Send(*field, SYS_ATTACH);
+        EXPECT_EQ(Narrow(field->text), c.typed);
+        reporter.reports.clear();
+        reporter.answer = 0;
+        EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+        EXPECT_EQ(LastReport(), c.report);
+        EXPECT_EQ(Narrow(field->text), c.shown);
+    }
+    // The field's own text is written from the date on attach, as ever: the caller's date,
+    // changed in place, shows.
+    TRV_CALENDAR_DATE callers(1995, 6, 1);
+    Make(&callers, nullptr, OBJF_USER_BUFFER, YMD);
+    Show(*field);
+    callers = TRV_CALENDAR_DATE(1996, 7, 2);
+    Send(*field, SYS_ATTACH);
+    EXPECT_EQ(Narrow(field->text), "1996-07-02");
+}
+
 TEST_F(DATE_TEST, WithoutAnErrorSystemThePreviousDateComesBackSilently)
 {
     Typed(1995, 6, 1, u"1990-1-1..1999-12-31", u"1/1/2000");

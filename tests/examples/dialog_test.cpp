@@ -31,6 +31,21 @@ protected:
         const std::string at = std::to_string(column + 1) + ";" + std::to_string(line + 1);
         return session.SendBytes("\x1b[<0;" + at + "M") && session.SendBytes("\x1b[<0;" + at + "m");
     }
+    // Into the date field, then the terminal made larger before the field is left.
+    void TypeIntoTheDateAndResize(const std::string &typed) const
+    {
+        ASSERT_TRUE(session.Send("Tab"));
+        ASSERT_TRUE(Type(typed));
+        ASSERT_TRUE(WaitFor([&] { return Screen().find(typed) != std::string::npos; })) << Diagnosis();
+        ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
+        ASSERT_TRUE(WaitFor([&] { return DesktopAt(99, 29); })) << session.Capture(true);
+    }
+    // Whether the terminal's cell shows the desktop's background.
+    bool DesktopAt(std::size_t column, std::size_t line) const
+    {
+        const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
+        return line < cells.size() && column < cells[line].size() && cells[line][column].background == 12;
+    }
     // The example ended well and left the terminal as it found it.
     void ExpectEndedCleanly() const
     {
@@ -76,7 +91,17 @@ const CASE CASES[] = {
     {"AltOChoosesOk",
      {{STEP::TYPE, "Grace"}, {STEP::KEYS, "Tab Tab"}, {STEP::TYPE, "7"}, {STEP::KEYS, "M-w M-o"}},
      "Name: Grace\nBirth date: (none)\nVisits: 7\nNewsletter: yes\n"},
-    {"ClickOnOk", {{STEP::TYPE, "Ada"}, {STEP::CLICK_OK, ""}}, "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
+    // The window has multiple selection: choosing the check box switches its mark, with
+    // Space or Enter alike (Enter there does not choose OK).
+    {"TheCheckBoxSwitchesOnAndOff",
+     {{STEP::TYPE, "Ada"}, {STEP::KEYS, "Tab Tab Tab Space M-w Tab Enter"}},
+     "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
+    {"EnterOnTheCheckBoxSwitchesIt",
+     {{STEP::TYPE, "Ada"}, {STEP::KEYS, "Tab Tab Tab Enter Enter Tab Enter"}},
+     "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
+    {"ClickOnOk",
+     {{STEP::TYPE, "Ada"}, {STEP::CLICK_OK, ""}},
+     "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n"},
     {"Cancel", {{STEP::TYPE, "Ada"}, {STEP::KEYS, "M-c"}}, ""},
     {"Escape", {{STEP::TYPE, "Ada"}, {STEP::KEYS, "Escape"}}, ""},
     // Closed, the dialog is still the application's, and nothing is read of it.
@@ -96,7 +121,8 @@ TEST_P(DialogAnswers, PrintWhatWasTypedAfterOkAndNothingOtherwise)
         {
             ASSERT_TRUE(Type(step.what));
             // On the screen before the next keys go, so that the terminal sends each on its own.
-            ASSERT_TRUE(WaitFor([&] { return Screen().find(step.what) != std::string::npos; })) << Diagnosis();
+            ASSERT_TRUE(WaitFor([&] { return Screen().find(step.what) != std::string::npos; }))
+                << Diagnosis();
         }
         else if (step.kind == STEP::KEYS)
             ASSERT_TRUE(session.Send(step.what));
@@ -116,25 +142,46 @@ TEST_P(DialogAnswers, PrintWhatWasTypedAfterOkAndNothingOtherwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DialogAnswers, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<CASE> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CASE> &info)
+                         { return std::string(info.param.name); });
 
 // Resized while the dialog runs, the terminal shows the desktop to its new last cell,
 // and the dialog still takes what is typed.
 TEST_F(DialogEndToEnd, TakesTheTerminalsNewSizeWhileItRuns)
 {
     Start();
-    const auto desktopAt = [&](std::size_t column, std::size_t line)
-    {
-        const std::vector<std::vector<CELL>> cells = Cells(session.Capture(true));
-        return line < cells.size() && column < cells[line].size() && cells[line][column].background == 12;
-    };
-    ASSERT_TRUE(WaitFor([&] { return desktopAt(79, 24); })) << session.Capture(true);
+    ASSERT_TRUE(WaitFor([&] { return DesktopAt(79, 24); })) << session.Capture(true);
     ASSERT_EQ(session.Tmux("resize-window -t e2e -x 100 -y 30"), 0);
-    EXPECT_TRUE(WaitFor([&] { return desktopAt(99, 29) && desktopAt(85, 3); })) << session.Capture(true);
+    EXPECT_TRUE(WaitFor([&] { return DesktopAt(99, 29) && DesktopAt(85, 3); })) << session.Capture(true);
     ASSERT_TRUE(Type("Ada"));
     ASSERT_TRUE(session.Send("Enter"));
     ExpectEndedCleanly();
     EXPECT_EQ(ReadFile(Printed()), "Name: Ada\nBirth date: (none)\nVisits: 0\nNewsletter: no\n");
+}
+
+// What is typed into a field and not yet left outlasts a resize: a date is taken when the
+// field is left, and one the field cannot read is reported then.
+TEST_F(DialogEndToEnd, ADateTypedBeforeAResizeIsTaken)
+{
+    Start();
+    TypeIntoTheDateAndResize("1815-12-10");
+    ASSERT_TRUE(session.Send("Enter"));
+    ExpectEndedCleanly();
+    EXPECT_EQ(ReadFile(Printed()), "Name: \nBirth date: 1815-12-10\nVisits: 0\nNewsletter: no\n");
+}
+
+TEST_F(DialogEndToEnd, ADateTypedBeforeAResizeThatCannotBeReadIsReported)
+{
+    Start();
+    TypeIntoTheDateAndResize("3/4/1990");
+    ASSERT_TRUE(session.Send("Enter"));
+    const std::string reported = "The date 3/4/1990 is invalid.";
+    ASSERT_TRUE(WaitFor([&] { return Screen().find(reported) != std::string::npos; })) << Diagnosis();
+    ASSERT_TRUE(session.Send("Enter")); // the report's OK: the date as it was, none
+    ASSERT_TRUE(WaitFor([&] { return Screen().find(reported) == std::string::npos; })) << Diagnosis();
+    ASSERT_TRUE(session.Send("Escape"));
+    ExpectEndedCleanly();
+    EXPECT_EQ(ReadFile(Printed()), "");
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "kernel/window/query_codes.hpp"
 #include "platform/pc/pc.hpp"
 #include "tests/editor/shell/shell_fixture.hpp"
+#include "tests/foundation/storage/scratch_directory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,7 +90,7 @@ public:
     };
     std::vector<REPLY> replies;
     EVENT_TYPE answer = 0;
-    UIW_WINDOW *dialog = nullptr;     // told to show the error of a refused path
+    UIW_WINDOW *dialog = nullptr;    // told to show the error of a refused path
     const char16_t *cause = nullptr; // and why, when the editor knows
 };
 
@@ -256,7 +258,8 @@ TEST_F(DirectoryServiceTest, BothFilesHoldTheDialogTheServiceUses)
         SCOPED_TRACE(Narrow(name));
         TRV_STORAGE_VIEW file(name);
         ASSERT_EQ(file.error, 0);
-        UIW_WINDOW window(u"TWB_DIRECTORY_SERVICE", &file, nullptr, TWB_DIRECTORY_SERVICE::directoryClassTable,
+        UIW_WINDOW window(u"TWB_DIRECTORY_SERVICE", &file, nullptr,
+                          TWB_DIRECTORY_SERVICE::directoryClassTable,
                           TWB_DIRECTORY_SERVICE::directoryUserTable);
         ASSERT_FALSE(window.status & OBJS_READ_ERROR);
         const struct
@@ -284,7 +287,8 @@ TEST_F(DirectoryServiceTest, BothFilesHoldTheDialogTheServiceUses)
         std::uint16_t id = TWB_DIRECTORY_SERVICE::DIRECTORY_LIST;
         auto *directories = static_cast<UIW_WINDOW *>(window.Query(QUERY_FIND_NUMBER_ID, &id));
         EXPECT_EQ(directories->compareFunction, &TWB_DIRECTORY_SERVICE::DirectoryCompare);
-        EXPECT_GT(window.numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST) << "objects numbered when shown get new ids";
+        EXPECT_GT(window.numberId, TWB_DIRECTORY_SERVICE::DRIVE_LIST)
+            << "objects numbered when shown get new ids";
 
         // Inside the border and under the title.
         const int width = window.relativeRegion.right - window.relativeRegion.left + 1;
@@ -587,15 +591,18 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
          u"The file one.dat is not a resource file of this editor, or it is damaged."},
         {TWB_CMD_FILE_IMPORT, u"picture.dat",
          u"The file picture.dat is not a resource file of this editor, or it is damaged."},
-        {TWB_CMD_FILE_IMPORT, u"notes.txt", u"The file notes.txt cannot be found or cannot be read for import."},
+        {TWB_CMD_FILE_IMPORT, u"notes.txt",
+         u"The file notes.txt cannot be found or cannot be read for import."},
         // An image read but not stored: the asker's cause, not the file's kind.
         {TWB_CMD_FILE_IMPORT, u"picture.dat",
          u"The file picture.dat cannot be found or cannot be read for import. No space left on the disk.",
          u"no space left on the disk"},
         {TWB_CMD_FILE_SAVE_AS, u"nowhere/new.dat",
          u"The file cannot be saved under the name nowhere/new.dat. No such file or directory."},
-        {TWB_CMD_FILE_SAVE_AS, u"folder.dat", u"The file cannot be saved under the name folder.dat. Is a directory."},
-        {TWB_CMD_FILE_NEW, u"folder.dat", u"A new file cannot be made under the name folder.dat. Is a directory."},
+        {TWB_CMD_FILE_SAVE_AS, u"folder.dat",
+         u"The file cannot be saved under the name folder.dat. Is a directory."},
+        {TWB_CMD_FILE_NEW, u"folder.dat",
+         u"A new file cannot be made under the name folder.dat. Is a directory."},
         {TWB_CMD_FILE_EXPORT, u"nowhere/out.dat",
          u"The file cannot be exported under the name nowhere/out.dat. No such file or directory."},
     };
@@ -615,32 +622,52 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
         Drain();
     }
     EXPECT_FALSE(fs::exists(directory / "nowhere"));
-    if (::geteuid() != 0)
-    {
-        // A directory this user may not write in (root writes in every one).
-        fs::create_directory(directory / "locked");
-        fs::permissions(directory / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-        Ask(TWB_CMD_FILE_SAVE_AS);
-        reportedErrors.clear();
-        SetName(u"locked/new.dat");
-        Ok();
-        ASSERT_EQ(reportedErrors.size(), 1u);
-        EXPECT_EQ(reportedErrors[0], u"The file cannot be saved under the name locked/new.dat. Permission denied.");
-        fs::permissions(directory / "locked", fs::perms::owner_all);
-        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
-        Drain();
 
-        // A file this user may not read (root reads every file).
-        std::ofstream(directory / "secret.dat") << "x";
-        fs::permissions(directory / "secret.dat", fs::perms::none);
-        Ask(TWB_CMD_FILE_OPEN);
-        reportedErrors.clear();
-        SetName(u"secret.dat");
-        Ok();
-        ASSERT_EQ(reportedErrors.size(), 1u);
-        EXPECT_EQ(reportedErrors[0],
-                  u"The file secret.dat cannot be read: permission is refused, or it is no ordinary file.");
-    }
+    // What the user may not write or read (the superuser may do both: the cases run as a
+    // user without that right).
+    fs::create_directory(directory / "locked");
+    fs::permissions(directory / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(directory / "secret.dat") << "x";
+    fs::permissions(directory / "secret.dat", fs::perms::none);
+    static decltype(this) test;
+    test = this;
+    const int failed = AsUnprivilegedUser(
+        directory,
+        [](const fs::path &)
+        {
+            const struct
+            {
+                std::int16_t request;
+                const char16_t *name;
+                const char16_t *reported;
+            } refused[] = {
+                {TWB_CMD_FILE_SAVE_AS, u"locked/new.dat",
+                 u"The file cannot be saved under the name locked/new.dat. Permission denied."},
+                {TWB_CMD_FILE_OPEN, u"secret.dat",
+                 u"The file secret.dat cannot be read: permission is refused, or it is no ordinary file."},
+            };
+            int failures = 0;
+            for (const auto &c : refused)
+            {
+                test->Ask(c.request);
+                reportedErrors.clear();
+                test->SetName(c.name);
+                test->Ok();
+                if (reportedErrors != std::vector<std::u16string>{c.reported})
+                {
+                    ++failures;
+                    std::fprintf(stderr, "%s: %s\n", Narrow(c.name).c_str(),
+                                 reportedErrors.empty() ? "nothing reported"
+                                                        : Narrow(reportedErrors[0]).c_str());
+                }
+                test->service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+                test->Drain();
+            }
+            return failures;
+        });
+    fs::permissions(directory / "locked", fs::perms::owner_all);
+    if (failed == -1) GTEST_SKIP() << "no unprivileged user to run the refused cases as";
+    EXPECT_EQ(failed, 0) << "refused cases reported otherwise (above)";
 }
 
 // After an error the name field is current again: what is typed next is a name, and
@@ -878,8 +905,10 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
         const char16_t *name;
         std::u16string reported; // empty: answered
     } cases[] = {
-        {TWB_CMD_FILE_OPEN, u"old~1.dat", u"The file old~1.dat cannot be found or cannot be read." + std::u16string(because)},
-        {TWB_CMD_FILE_NEW, u"new~1.dat", u"A new file cannot be made under the name new~1.dat." + std::u16string(because)},
+        {TWB_CMD_FILE_OPEN, u"old~1.dat",
+         u"The file old~1.dat cannot be found or cannot be read." + std::u16string(because)},
+        {TWB_CMD_FILE_NEW, u"new~1.dat",
+         u"A new file cannot be made under the name new~1.dat." + std::u16string(because)},
         {TWB_CMD_FILE_SAVE_AS, u"R&D~1.dat",
          u"The file cannot be saved under the name R&D~1.dat." + std::u16string(because)},
         {TWB_CMD_FILE_SAVE_AS, u"a~b/new.dat", u""},

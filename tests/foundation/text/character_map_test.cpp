@@ -358,15 +358,16 @@ TEST(DoubleByteMap, TablesAreDestroyedBeforeTheStorageTheyReadFrom)
     EXPECT_EQ(log, expected);
 }
 
-// A code set gives the control bytes as control characters (or not at all, or, as IBM's
-// Japanese ones, with 1Ah, 1Ch and 7Fh swapped about); the map gives the symbols the
-// display shows for them, as the start-up map does. A code set that has a symbol at a
-// byte of its own keeps it.
-TEST(RangeTableMap, ControlBytesStandForTheDisplaysSymbols)
+// A map over range tables gives what its tables say for the control bytes too: a code set
+// whose table holds a control character there (or, as IBM's Japanese ones, 1Ah, 1Ch and
+// 7Fh swapped about) converts keys, file names and imported bytes to that character, and a
+// table that holds the display's symbol gives the symbol. What the tables lack is the
+// default, a space, both ways.
+TEST(RangeTableMap, ControlBytesAreWhatTheTablesSay)
 {
-    std::map<std::uint16_t, std::uint16_t> toUnicode = {
-        {0x01, 0x0001}, {0x09, 0x0009}, {0x0A, 0x000A}, {0x0D, 0x000D}, {0x14, 0x0014},
-        {0x1A, 0x001C}, {0x1C, 0x007F}, {0x41, u'A'},   {0x7F, 0x001A}, {0x9F, 0x2022}};
+    std::map<std::uint16_t, std::uint16_t> toUnicode = {{0x01, 0x263A}, {0x09, 0x0009}, {0x10, 0x0010},
+                                                        {0x1A, 0x001C}, {0x1B, 0x001B}, {0x1C, 0x007F},
+                                                        {0x41, u'A'},   {0x7F, 0x001A}};
     std::map<std::uint16_t, std::uint16_t> toHardware;
     for (const auto &[byte, ch] : toUnicode)
         toHardware[ch] = byte;
@@ -375,30 +376,17 @@ TEST(RangeTableMap, ControlBytesStandForTheDisplaysSymbols)
     tables.toHardware = Table(toHardware);
     const TRV_CHARACTER_MAP map(u"IBM_437", std::move(tables));
 
-    // Tab, line feed and carriage return stay what they are; 14h has no symbol.
-    struct CASE
+    for (const auto &[byte, ch] : toUnicode)
     {
-        std::uint8_t byte;
-        TRV_ICHAR ch;       // the byte's character
-        const char *symbol; // the character's bytes
-    } cases[] = {
-        {0x01, 0x263A, "\x01"}, {0x10, 0x25BA, "\x10"}, {0x11, 0x25C4, "\x11"}, {0x12, 0x2195, "\x12"},
-        {0x1A, 0x2192, "\x1A"}, {0x1C, 0x221F, "\x1C"}, {0x1F, 0x25BC, "\x1F"}, {0x7F, 0x2302, "\x7F"},
-        {0x09, 0x0009, "\x09"}, {0x0A, 0x000A, "\x0A"}, {0x0D, 0x000D, "\x0D"}, {0x14, 0x0014, "\x14"},
-        {0x41, u'A', "A"},
-    };
-    for (const CASE &c : cases)
-    {
-        const char bytes[2] = {static_cast<char>(c.byte), 0};
-        EXPECT_EQ(map.ToUnicodeChar(bytes), c.ch) << std::hex << unsigned(c.byte);
-        EXPECT_STREQ(map.ToHardwareChar(c.ch), c.symbol) << std::hex << unsigned(c.ch);
+        const char bytes[2] = {static_cast<char>(byte), 0};
+        EXPECT_EQ(map.ToUnicodeChar(bytes), ch) << std::hex << byte;
+        EXPECT_STREQ(map.ToHardwareChar(ch), bytes) << std::hex << ch;
     }
-    EXPECT_STREQ(map.ToHardwareChar(0x2022), "\x9F"); // the code set's own
-    EXPECT_STREQ(map.ToHardwareChar(0x263B), "\x02"); // not in the code set at all
-    EXPECT_STREQ(map.ToHardwareChar(0x25A0), " ");    // no control byte's symbol
+    EXPECT_EQ(map.ToUnicodeChar("\x11"), u' ');    // not in the table
+    EXPECT_STREQ(map.ToHardwareChar(0x25BA), " "); // the symbol of 10h, not in the table
     char text[8];
-    EXPECT_EQ(map.ToHardwareInto(text, u"A\u25BA", -1), 2);
-    EXPECT_STREQ(text, "A\x10");
+    EXPECT_EQ(map.ToHardwareInto(text, u"A\u263A\u0010", -1), 3);
+    EXPECT_STREQ(text, "A\x01\x10");
 }
 
 // [Maps without range tables] ------------------------------------------------------------

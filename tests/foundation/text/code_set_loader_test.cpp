@@ -279,6 +279,29 @@ TEST_F(CodeSetStorage, SecondaryCodeSetsAreFoundFromThePrimary)
     EXPECT_STREQ(map->ToHardwareChar(0x2639), "A"); // and the secondary that way
 }
 
+// A file from elsewhere means what it says: a code set that gives the control bytes as
+// control characters converts them so, both ways, and the display's symbols it lacks are
+// unmapped.
+TEST_F(CodeSetStorage, ControlBytesOfAFileAreWhatItsTablesSay)
+{
+    const u16string set = home + u"IBM_437";
+    MakeDirectories(set);
+    Put(set + u"~toHardware", Table({{0x0009, 0x09}, {0x0010, 0x10}, {0x001B, 0x1B}, {u'A', 0x41}}));
+    Put(set + u"~toUnicode", Table({{0x09, 0x0009}, {0x10, 0x0010}, {0x1B, 0x001B}, {0x41, u'A'}}));
+    Put(set + u"~Mapping", {0, 0});
+    std::unique_ptr<TRV_CHARACTER_MAP> map = Load(u"IBM_437", &storage);
+    ASSERT_NE(map, nullptr) << error;
+
+    TRV_ICHAR text[8];
+    EXPECT_EQ(map->ToUnicodeInto(text, "\x10\x41\x1B\t", -1), 4);
+    EXPECT_EQ(u16string(text), u16string(u"\u0010A\u001B\t"));
+    char bytes[8];
+    EXPECT_EQ(map->ToHardwareInto(bytes, text, sizeof bytes), 4);
+    EXPECT_STREQ(bytes, "\x10\x41\x1B\t");
+    EXPECT_STREQ(map->ToHardwareChar(0x25BA), " ");
+    EXPECT_EQ(Unicode(*map, "\x11"), u' ');
+}
+
 TEST_F(CodeSetStorage, DamagedOrMissingTablesLoadNoMap)
 {
     const u16string set = home + u"IBM_437";

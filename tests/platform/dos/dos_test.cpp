@@ -1,4 +1,5 @@
 #include "platform/dos/dos.hpp"
+#include "tests/foundation/storage/scratch_directory.hpp"
 #include "tests/platform/headless_machine.hpp"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,7 @@ TEST_F(DosFiles, FindFirstAndNextFollowDosRulesAndAttributes)
                                  std::filesystem::perm_options::replace);
 
     using FOUND = std::vector<std::pair<std::string, int>>;
-    const bool root = geteuid() == 0; // root can write anything: no read-only files then
+    const bool root = geteuid() == 0; // who may write any file: no read-only files then
     EXPECT_EQ(Find("*.dat", 0),
               (FOUND{{"A.DAT", 0x20}, {"b.dat", 0x20}, {"locked.dat", root ? 0x20 : 0x21}}));
     EXPECT_EQ(Find("*.dat", 0x02).size(), 4u); // with the hidden one
@@ -255,6 +256,18 @@ TEST_F(DosFiles, FindFirstAndNextFollowDosRulesAndAttributes)
     // A missing directory, and a search that is over.
     EXPECT_EQ(Dos(0x4E00, 0, 0, 0, const_cast<char *>("nowhere/*.*")).ax, 3);
     EXPECT_TRUE(Dos(0x4F00).Carry());
+
+    // The read-only attribute is whether this user may write the file (the superuser may
+    // write any): as a user who may not, the locked file is read-only.
+    static decltype(this) test;
+    test = this;
+    const int unprivileged =
+        AsUnprivilegedUser(directory,
+                           [](const std::filesystem::path &) {
+                               return test->Find("locked.dat", 0) == FOUND{{"locked.dat", 0x21}} ? 0 : 1;
+                           });
+    if (unprivileged == -1) GTEST_SKIP() << "no unprivileged user to look as";
+    EXPECT_EQ(unprivileged, 0) << "locked.dat is read-only to a user who may not write it";
 }
 
 TEST_F(DosFiles, FileTimesArePackedAsDosHoldsThem)

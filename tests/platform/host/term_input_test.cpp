@@ -230,6 +230,31 @@ TEST(TerminalInput, UnknownSequencesAreDropped)
     });
 }
 
+// What a terminal sends of its own (a colour or a title it is asked for, a capability) is
+// no key: an operating-system command, a device-control, privacy or application string up
+// to BEL or ST, and a control sequence of any length, are dropped whole, and what follows
+// is decoded as ever. A string that ends otherwise or not at all is none: ESC was Alt with
+// its first character, as a key typed alone.
+TEST(TerminalInput, StringsAndLongSequencesAreDroppedWhole)
+{
+    const std::string longSequence = "\x1B[" + std::string(70, '1') + "~";
+    Check({
+        {"\x1B]11;rgb:0000/0000/0000\x1B\\x", {Key(0x2D78)}},
+        {"\x1B]0;title\x07", {}},
+        {"\x1B]2;\xE2\x80\x9Cquoted\xE2\x80\x9D\x1B\\", {}}, // a byte 9Ch in UTF-8 text is no ST
+        {"\x1BP1+r626174\x1B\\", {}},
+        {"\x1B^note\x1B\\", {}},
+        {"\x1B_app\x07", {}},
+        {"\x1B\x1B]0;t\x07", {Key(0x011B)}}, // no terminal sends it with Alt: Escape
+        {longSequence, {}},
+        {longSequence + "x", {Key(0x2D78)}},
+        {"\x1B]", {Key(0x1B00, ALT)}},
+        {"\x1BP", {Key(0x1900, ALT | SHIFT)}},
+        {"\x1B]1", {Key(0x1B00, ALT), Key(0x0231)}},
+        {"\x1B_a\x1B[A", {Key(0x8200, ALT | SHIFT), Key(0x1E61), Key(0x48E0)}},
+    });
+}
+
 TEST(TerminalInput, BracketedPaste)
 {
     Check({
@@ -367,6 +392,21 @@ std::string DecodeReads(const std::vector<std::string> &reads)
     return Describe(Seen(out));
 }
 
+// However long, and however the reads cut it.
+TEST(TerminalInput, ALongStringIsDroppedAcrossReads)
+{
+    const std::string string = "\x1B]52;c;" + std::string(100000, 'Q') + "\x1B\\";
+    const std::string input = "a" + string + "b" + string;
+    for (const std::size_t readSize : {std::size_t{997}, std::size_t{4096}})
+    {
+        SCOPED_TRACE(readSize);
+        std::vector<std::string> reads;
+        for (std::size_t at = 0; at < input.size(); at += readSize)
+            reads.push_back(input.substr(at, readSize));
+        EXPECT_EQ(DecodeReads(reads), Describe({Key(0x1E61), Key(0x3062)}));
+    }
+}
+
 // Inputs as a terminal sends them, each whole.
 const char *const wholeInputs[] = {
     "\x1B[<0;22;14M",
@@ -395,18 +435,27 @@ const char *const wholeInputs[] = {
     "\x7F",
     "\x1C",
     "\x1B[200~a\\\r\n\x1B[201~",
+    "\x1B]11;rgb:0000/0000/0000\x1B\\",
+    "\x1B]0;a\\b\x07",
+    "\x1BP1+r626174\x1B\\",
+    "\x1B^\x1B\\",
+    "\x1B_\xC3\xA9\x07",
+    "\x1B[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1~",
 };
 
-bool IsMouseOrPaste(const std::string &input)
+// What no terminal sends with Alt: ESC before it is the Escape key.
+bool IsNeverSentWithAlt(const std::string &input)
 {
-    return input.starts_with("\x1B[<") || input.starts_with("\x1B[M") || input.starts_with("\x1B[200~");
+    for (const char *start : {"\x1B[<", "\x1B[M", "\x1B[200~", "\x1B]", "\x1BP", "\x1B^", "\x1B_"})
+        if (input.starts_with(start)) return true;
+    return false;
 }
 
 // Two inputs back to back are exactly the two, as one decoder gives them one after the
 // other: in one read, cut at any byte across two reads, and a byte per read. What is only
 // the start of a sequence (Escape, Alt+Shift+O, Alt+[) stays itself before a sequence,
-// Escape before a mouse report or a paste (no terminal sends those with Alt; before a
-// key, it is Alt).
+// Escape before a mouse report, a paste or a string (no terminal sends those with Alt;
+// before a key, it is Alt).
 TEST(TerminalInput, InputsBackToBackAndCutAtAnyByte)
 {
     std::vector<std::string> firsts(std::begin(wholeInputs), std::end(wholeInputs));
@@ -416,8 +465,8 @@ TEST(TerminalInput, InputsBackToBackAndCutAtAnyByte)
         for (const std::string second : wholeInputs)
         {
             const bool prefix = first == "\x1B" || first == "\x1BO" || first == "\x1B[";
-            if (prefix && second[0] != '\x1B') continue;              // Alt with the character
-            if (first == "\x1B" && !IsMouseOrPaste(second)) continue; // Alt with the key
+            if (prefix && second[0] != '\x1B') continue;                  // Alt with the character
+            if (first == "\x1B" && !IsNeverSentWithAlt(second)) continue; // Alt with the key
             const std::string both = first + second;
             SCOPED_TRACE(Printable(both));
             TERMINAL_INPUT_DECODER decoder;

@@ -410,6 +410,28 @@ TEST_F(PseudoTerminal, ASecondSignalEndsAProgramThatDidNotEnd)
     EXPECT_TRUE(Restored());
 }
 
+// The host's own handler of a signal, run by a relay that then writes a byte to a pipe:
+// the test learns that the handler has run, and returned, before it goes on.
+struct sigaction hostHandler;
+int handledEnd = -1;
+
+void RelayToTheHostsHandler(int signal)
+{
+    const int saved = errno;
+    hostHandler.sa_handler(signal);
+    [[maybe_unused]] const ssize_t told = ::write(handledEnd, "h", 1);
+    errno = saved;
+}
+
+void RelaySignal(int signal, int pipeEnd)
+{
+    handledEnd = pipeEnd;
+    ::sigaction(signal, nullptr, &hostHandler);
+    struct sigaction relay = hostHandler;
+    relay.sa_handler = RelayToTheHostsHandler;
+    ::sigaction(signal, &relay, nullptr);
+}
+
 // A hang-up comes more than once: the shell hangs up its jobs and the terminal's end
 // hangs up the foreground, or the host has seen the terminal go. One that comes while the
 // program shuts down is the same end: the shut-down goes on to its end (working files
@@ -429,8 +451,9 @@ TEST_F(PseudoTerminal, AHangUpThatComesAgainLetsTheShutDownFinish)
             TearDown();
             SetUp();
         }
-        int noted[2], go[2], done[2];
+        int noted[2], handled[2], go[2], done[2];
         ASSERT_EQ(::pipe(noted), 0);
+        ASSERT_EQ(::pipe(handled), 0);
         ASSERT_EQ(::pipe(go), 0);
         ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
@@ -447,6 +470,7 @@ TEST_F(PseudoTerminal, AHangUpThatComesAgainLetsTheShutDownFinish)
                     platform::Pc().PollInput();
                     host.WaitForInput(-1);
                 }
+                RelaySignal(SIGHUP, handled[1]);
                 told = ::write(noted[1], "n", 1);
                 // The shut-down, with the next hang-up on its way.
                 char byte = 0;
@@ -459,7 +483,7 @@ TEST_F(PseudoTerminal, AHangUpThatComesAgainLetsTheShutDownFinish)
             platform::FinishHostEnd();
             ::_exit(4);
         }
-        for (int end : {noted[1], go[0], done[1]})
+        for (int end : {noted[1], handled[1], go[0], done[1]})
             ::close(end);
         char byte = 0;
         ASSERT_EQ(::read(noted[0], &byte, 1), 1) << "the host started";
@@ -472,7 +496,7 @@ TEST_F(PseudoTerminal, AHangUpThatComesAgainLetsTheShutDownFinish)
         }
         ASSERT_EQ(::read(noted[0], &byte, 1), 1) << "the end was noted";
         ::kill(child, SIGHUP);
-        ::usleep(50000);
+        EXPECT_EQ(::read(handled[0], &byte, 1), 1) << "the second hang-up was taken in the shut-down";
         // A child that is gone already takes no byte: no SIGPIPE for the test.
         const auto previous = std::signal(SIGPIPE, SIG_IGN);
         [[maybe_unused]] const ssize_t sent = ::write(go[1], "g", 1);
@@ -481,7 +505,7 @@ TEST_F(PseudoTerminal, AHangUpThatComesAgainLetsTheShutDownFinish)
         if (!Await(child, 0, status)) ::kill(child, SIGKILL);
         EXPECT_EQ(::read(done[0], &byte, 1), 1) << "the shut-down came to its end";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
-        for (int end : {noted[0], go[1], done[0]})
+        for (int end : {noted[0], handled[0], go[1], done[0]})
             ::close(end);
     }
 }
