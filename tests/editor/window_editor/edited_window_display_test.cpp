@@ -460,6 +460,128 @@ TEST(EditedWindow, ShowsTheAreaAndThePlacesOfTheTriedWindow)
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Buttons on the graphics display
+// ---------------------------------------------------------------------------------------
+
+// The frame of a button drawn whole: its outline along its four edges, in the colour of
+// the middle of its bottom edge (the corners are left out).
+void ExpectWholeFrame(const platform::HEADLESS_HOST &host, const UI_RECT &r, const char *what)
+{
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const std::uint32_t outline = host.FramePixel(x, r.bottom);
+    EXPECT_EQ(host.FramePixel(x, r.top), outline) << what << ": the top edge of " << Describe(r);
+    EXPECT_EQ(host.FramePixel(r.left, y), outline) << what << ": the left edge of " << Describe(r);
+    EXPECT_EQ(host.FramePixel(r.right, y), outline) << what << ": the right edge of " << Describe(r);
+}
+
+// The pixels of a button's text: those of the text's colour inside its outline, from the
+// top left corner of their extent.
+std::vector<std::pair<int, int>> Ink(const platform::HEADLESS_HOST &host, const UI_RECT &r,
+                                     std::uint32_t colour)
+{
+    std::vector<std::pair<int, int>> ink;
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        for (int x = r.left + 1; x < r.right; ++x)
+            if (host.FramePixel(x, y) == colour) ink.emplace_back(x, y);
+    int left = r.right, top = r.bottom;
+    for (const auto &[x, y] : ink)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    for (auto &[x, y] : ink)
+    {
+        x -= left;
+        y -= top;
+    }
+    return ink;
+}
+
+// Buttons are drawn whole inside their cells on the graphics display: one on the first
+// row of an edited window (its top edge was under the title), one under a date field (it
+// rose into the field's line), and two in a horizontal list, as the object editor's Add
+// gives them to it (its rows were a line of text high, and the buttons' frames covered
+// their texts): each button's frame shows along its four edges and, in the list, its text
+// shows as that of a button in the clear; the date field's frame stays whole too.
+TEST(EditedWindowButtons, AreDrawnWholeInsideTheirCells)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    std::vector<UI_WINDOW_OBJECT *> placed;
+    UIW_WINDOW *list = nullptr;
+    std::vector<UI_WINDOW_OBJECT *> items;
+    // The object of the class at a column and a line of the window.
+    const auto place = [&](std::int16_t classId, int column, int line)
+    {
+        const UI_RECT client = window->ClientRegion();
+        const int cellWidth = run.Desktop()->display->cellWidth;
+        PlaceObject(run, true, *window, classId, "", (client.right - client.left) / cellWidth - column, line);
+    };
+    NewWindow(run, window, [&] { place(ID_BUTTON, 0, 0); })
+        .Then([&] { place(ID_DATE, 14, 0); })
+        .Then([&] { place(ID_BUTTON, 14, 1); })
+        .Then([&] { place(ID_HZ_LIST, 0, 2); })
+        .Then([&] { place(ID_BUTTON, 30, 2); })
+        .Then(
+            [&]
+            {
+                for (UI_LIST_NODE *node = window->first; node; node = node->next)
+                    placed.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+                ASSERT_EQ(placed.size(), 5u);
+                list = dynamic_cast<UIW_WINDOW *>(placed[3]);
+                ASSERT_NE(list, nullptr);
+                for (int i = 0; i < 2; ++i)
+                {
+                    auto *button = static_cast<UI_WINDOW_OBJECT *>(
+                        WindowEditor().Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_BUTTON")));
+                    ASSERT_NE(button, nullptr);
+                    UI_EVENT add(SYS_ADD_OBJECT, 0);
+                    add.detail.payload = button;
+                    ASSERT_NE(list->HandleEvent(add), -1);
+                    items.push_back(button);
+                }
+                // None of the buttons is current: the focus frame goes with a string.
+                place(ID_STRING, 30, 4);
+            })
+        .Then(
+            [&]
+            {
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                const UI_RECT client = window->ClientRegion();
+                const char *names[] = {"on the first row", nullptr, "under the date field"};
+                for (int i : {0, 2})
+                {
+                    const UI_RECT &r = placed[i]->region;
+                    ASSERT_TRUE(placed[i]->IsKindOf(ID_BUTTON));
+                    const int cellTop =
+                        client.top + placed[i]->relativeRegion.bottom / screen.cellHeight * screen.cellHeight;
+                    EXPECT_GE(r.top, cellTop) << names[i] << ": " << Describe(r);
+                    EXPECT_LE(r.bottom, cellTop + screen.cellHeight - 1) << names[i] << ": " << Describe(r);
+                    ExpectWholeFrame(run.host, r, names[i]);
+                }
+                const UI_RECT &date = placed[1]->region;
+                EXPECT_EQ(run.host.FramePixel((date.left + date.right) / 2, date.bottom),
+                          run.host.FramePixel((date.left + date.right) / 2, date.top))
+                    << "the date field's bottom edge";
+                const UI_RECT &clear = placed[4]->region;
+                const std::uint32_t textColour =
+                    run.host.FramePixel(clear.left, (clear.top + clear.bottom) / 2);
+                const auto reference = Ink(run.host, clear, textColour);
+                ASSERT_FALSE(reference.empty());
+                const UI_RECT inside = list->ClientRegion();
+                for (UI_WINDOW_OBJECT *item : items)
+                {
+                    const UI_RECT &r = item->region;
+                    EXPECT_TRUE(r.top >= inside.top && r.bottom <= inside.bottom) << Describe(r);
+                    ExpectWholeFrame(run.host, r, "in the list");
+                    EXPECT_EQ(Ink(run.host, r, textColour), reference)
+                        << "the text of the button in the list";
+                }
+            });
+    run.Run({});
+}
+
 // On the text display the frame an edited window shows is where it is sized: a press on
 // its left edge, dragged three cells to the left, makes the window three cells wider.
 TEST(EditedWindowFrame, SizesTheWindowWhereItIsPressed)
