@@ -121,6 +121,13 @@ public:
     // GetText's buffer for stripped texts: 127 characters and the terminator.
     static constexpr int STRIPPED_TEXT_SIZE = 128;
 
+    // The height of a row of a list that shows the button's 3-D frame and what it holds
+    // whole on the graphics display, in pixels, as set-up gives it to a list item: a line
+    // of text, or the image it fits its height to, in the frame. 0 for a flat button
+    // (check boxes and radio buttons are flat), which a row of the list's text shows as
+    // it stands, and on the text display.
+    int ItemRowHeight() const;
+
     // The display's image handles, when it makes them; a colour handle replaces an owned
     // array.
     void MakeImageHandles();
@@ -140,6 +147,9 @@ protected:
 private:
     // button_display.cpp
     EVENT_TYPE SetUp(const UI_EVENT &event);
+    // On the graphics display, the height (bottom - top) that set-up gives the button
+    // for its content with BTF_FIT_HEIGHT and an image; h (its own) otherwise.
+    int ContentHeight(int h) const;
     EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE MarkDefault(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE Press(const UI_EVENT &event, EVENT_TYPE ccode);

@@ -86,6 +86,15 @@ void ToWindowManager(const UI_EVENT &event)
     if (UI_WINDOW_OBJECT::windowManager) UI_WINDOW_OBJECT::windowManager->HandleEvent(event);
 }
 
+// The top of the cell of the display that line y of a client area (in display units, from
+// the area's top) lies in.
+int CellTop(int y, const UI_SCREEN &screen)
+{
+    const int cellHeight = std::max<int>(1, screen.cellHeight);
+    const int row = y >= 0 ? y / cellHeight : -((-y - 1) / cellHeight) - 1;
+    return row * cellHeight;
+}
+
 UI_RECT ClientRegionOf(UI_WINDOW_OBJECT *window)
 {
     UI_RECT client = window->region;
@@ -196,19 +205,19 @@ EVENT_TYPE UIW_BUTTON::SetUp(const UI_EVENT &event)
     if (screen.cellHeight > h) h = lineHeight;
     if (!screen.textMode)
     {
-        if (buttonFlags & BTF_FIT_HEIGHT)
+        h = ContentHeight(h);
+        const bool growsDown =
+            listItem || (parent && (parent->IsKindOf(ID_TOOL_BAR) || parent->IsKindOf(ID_GROUP)));
+        if (!bitmapArray && !colorImage && !listItem)
         {
-            int m = 2;
-            if (flags & OBJF_BORDER) m += 2;
-            if (!(buttonFlags & BTF_FLAT)) m += 6;
-            if (bitmapArray || colorImage)
-            {
-                h = bitmapHeight + m;
-                if (text && text[0] && (flags & OBJF_CENTER)) h += lineHeight;
-            }
+            int taller = std::max(h, screen.cellHeight * 10 / 9);
+            // Growing upwards, no higher than the top of the cell its bottom line is in: a
+            // button taller than its cell rose into the line above, where the window's
+            // title or the field there covered its top edge.
+            if (!growsDown)
+                taller = std::min(taller, relativeRegion.bottom - CellTop(relativeRegion.bottom, screen));
+            h = std::max(h, taller);
         }
-        if (!bitmapArray && !colorImage && !listItem) h = std::max(h, screen.cellHeight * 10 / 9);
-        const bool growsDown = listItem || (parent && (parent->IsKindOf(ID_TOOL_BAR) || parent->IsKindOf(ID_GROUP)));
         if (growsDown)
             relativeRegion.bottom = static_cast<std::int16_t>(relativeRegion.top + h);
         else
@@ -219,6 +228,25 @@ EVENT_TYPE UIW_BUTTON::SetUp(const UI_EVENT &event)
     else
         relativeRegion.bottom = static_cast<std::int16_t>(relativeRegion.top + h);
     return SYS_SETUP;
+}
+
+int UIW_BUTTON::ContentHeight(int h) const
+{
+    if (!(buttonFlags & BTF_FIT_HEIGHT) || !(bitmapArray || colorImage) || !display) return h;
+    int m = 2;
+    if (flags & OBJF_BORDER) m += 2;
+    if (!(buttonFlags & BTF_FLAT)) m += 6;
+    h = bitmapHeight + m;
+    if (text && text[0] && (flags & OBJF_CENTER))
+        h += display->cellHeight - display->spaceAbove - display->spaceBelow - 1;
+    return h;
+}
+
+int UIW_BUTTON::ItemRowHeight() const
+{
+    if (!display || display->textMode || depth == 0 || (buttonFlags & BTF_FLAT)) return 0;
+    const int lineHeight = display->cellHeight - display->spaceAbove - display->spaceBelow - 1;
+    return ContentHeight(lineHeight) + 1;
 }
 
 EVENT_TYPE UIW_BUTTON::ShowState(const UI_EVENT &event, EVENT_TYPE ccode)

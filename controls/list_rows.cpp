@@ -11,6 +11,7 @@
 //   Focus           AskForRelayout, TakeMarkedCurrent, DrawEmptyMark
 #include "controls/list_rows.hpp"
 
+#include "controls/button.hpp"
 #include "controls/string.hpp"
 #include "foundation/text/char_class.hpp"
 #include "foundation/storage/storage.hpp"
@@ -255,6 +256,11 @@ int LayOutClient(UIW_WINDOW &list, const UI_EVENT &event)
             height = std::max(height, Object(node)->region.bottom - Object(node)->region.top + 1);
         }
     }
+    // A button with a 3-D frame needs more than a line of text: in a row of that height
+    // its frame covered its text.
+    for (UI_LIST_NODE *node = list.first; node; node = node->next)
+        if (const auto *button = dynamic_cast<const UIW_BUTTON *>(Object(node)))
+            height = std::max(height, button->ItemRowHeight());
     return std::max(1, height);
 }
 

@@ -77,7 +77,8 @@ void Sort(UIW_WINDOW &list);
 EVENT_TYPE SetUp(UIW_WINDOW &list, const UI_EVENT &event);
 // The first steps of SYS_ATTACH and SYS_RELAYOUT: the client area (the region, inside
 // the frame where the list draws one, less what the full-region support objects take).
-// The height of a row: a line of the list's font, or the tallest row object.
+// The height of a row: a line of the list's font, or the tallest row object, or what a
+// button among the rows needs to show its 3-D frame and its text whole.
 int LayOutClient(UIW_WINDOW &list, const UI_EVENT &event);
 // Sends code with the axis's scroll state to the list's HandleScroll.
 void Scroll(UIW_WINDOW &list, const UI_LIST_AXIS &axis, EVENT_TYPE code);

@@ -164,6 +164,25 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::New(const TRV_ICHAR *name, TRV_STORAGE_V
     return window;
 }
 
+void TWB_EDIT_MODE_WINDOW::PlaceChild(UI_WINDOW_OBJECT *object)
+{
+    UIW_WINDOW::PlaceChild(object);
+    // A minimized window shows its icon alone.
+    if (object != this || parent || (status & OBJS_MINIMIZED)) return;
+    for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
+    {
+        const auto *border = dynamic_cast<const TWB_EDIT_MODE_BORDER *>(Object(node));
+        if (!border || !border->DrawsFrame()) continue;
+        // The border gives up the outer cells of what the library places it on for the
+        // frame (TWB_EDIT_MODE_BORDER::HandleEvent): the shadow goes one cell further out.
+        --region.left;
+        ++region.right;
+        ++region.bottom;
+        clipRegion = region;
+        return;
+    }
+}
+
 UI_OBJECT_CREATOR TWB_EDIT_MODE_WINDOW::Factory() const
 {
     return &TWB_EDIT_MODE_WINDOW::New;
@@ -250,6 +269,10 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
     const bool toOpenFile = file && static_cast<TRV_STORAGE_VIEW *>(file) == OpenResourceFile();
     if (name && toOpenFile) SetStringId(name);
     const TRV_ICHAR *storeName = name ? name : stringId;
+    // A window without parent stores its region: the place it has in an application,
+    // which is its relative region, without the frame PlaceChild takes in.
+    const UI_RECT shown = region;
+    if (!parent) region = relativeRegion;
 
     // The members of the selection group are stored as children of the window, in its
     // coordinates; afterwards the group and the window are as they were.
@@ -296,6 +319,7 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
         editGroup->current = groupCurrent;
         current = windowCurrent;
     }
+    region = shown;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,16 +71,22 @@ public:
     // band; a close of the window on the desktop (SYS_CLOSE) is the window editor's
     // Resource Close. See edit_window.cpp.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // The window's own place: on the text display a window without parent takes in,
+    // around the place it has in an application, the frame its edit-mode border draws (a
+    // column on either side, a line below), so that its client area and its objects stand
+    // where the application shows them. Every other placement is the window's.
+    void PlaceChild(UI_WINDOW_OBJECT *object) override;
     UI_OBJECT_CREATOR Factory() const override;
     // Read by name from the open resource file while the delta file is open: the window
     // with its variant from the delta file. Anything else: the window's record.
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
-    // Stores the window (null tables: the edit-mode ones) with the members of a selection
-    // group as its own children. Stored by name into the open resource file the name
-    // becomes the string id, and while the delta file is open the window goes there as a
-    // variant and the delta file is committed. Anywhere else (a scratch copy, a test
-    // storage) the window keeps its string id and is stored as it is.
+    // Stores the window (null tables: the edit-mode ones) at the place it has in an
+    // application, with the members of a selection group as its own children. Stored by
+    // name into the open resource file the name becomes the string id, and while the delta
+    // file is open the window goes there as a variant and the delta file is committed.
+    // Anywhere else (a scratch copy, a test storage) the window keeps its string id and is
+    // stored as it is.
     void WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                      UI_ITEM *objectTable, UI_ITEM *userTable) override;
 

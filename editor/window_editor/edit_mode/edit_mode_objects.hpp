@@ -243,7 +243,9 @@ TWB_EDIT_MODE_FIELD_CLASS(TWB_EDIT_MODE_TIME, UIW_TIME, LEAF);
 // the edges by which it is sized show while it is laid out. Its region is then the inside
 // of that frame, as a graphics display's border is, so that the window's client area
 // starts inside it: an object at the first column shows whole, and the press on the
-// frame sizes the window.
+// frame sizes the window. The edited window takes the frame in around the place it has
+// in an application (TWB_EDIT_MODE_WINDOW::PlaceChild), so that the inside of the frame
+// is the region the library's border has there.
 class TWB_EDIT_MODE_BORDER final : public TWB_EDIT_MODE_FIELD<UIW_BORDER, TWB_EDIT_KIND::FRAME_PART>
 {
 public:
@@ -252,8 +254,6 @@ public:
     UI_OBJECT_CREATOR Factory() const override { return &New; }
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
-
-private:
     // Whether the frame is drawn: not on the graphics display, whose frame is the
     // library's, nor for a maximized child window, whose frame lies off its parent.
     bool DrawsFrame() const;

@@ -387,10 +387,12 @@ const TRV_ICHAR *TWB_OBJECT_EDITOR::ClassNameOf(const UI_WINDOW_OBJECT *object)
 void TWB_OBJECT_EDITOR::RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region, std::uint16_t units)
 {
     if (!object) return;
-    std::int32_t left = object->parent ? object->relativeRegion.left : object->region.left;
-    std::int32_t top = object->parent ? object->relativeRegion.top : object->region.top;
-    std::int32_t right = object->parent ? object->relativeRegion.right : object->region.right;
-    std::int32_t bottom = object->parent ? object->relativeRegion.bottom : object->region.bottom;
+    // A window without parent stands at its relative region: its region, where an edited
+    // window takes in the frame drawn around it on the text display, is larger.
+    std::int32_t left = object->relativeRegion.left;
+    std::int32_t top = object->relativeRegion.top;
+    std::int32_t right = object->relativeRegion.right;
+    std::int32_t bottom = object->relativeRegion.bottom;
     const UI_SCREEN *screen = display;
     const bool converted = (object->status & OBJS_CONVERTED) != 0;
     // A text line of a child in cells is its whole cell.

@@ -89,7 +89,9 @@ std::u16string StringId(const UI_WINDOW_OBJECT *window)
 }
 
 // Every window lies inside the screen, the window editor centred at its top; the icons
-// of the minimized services line up along the bottom without covering each other.
+// of the minimized services line up along the bottom without covering each other. A
+// window's place is its relative region: an edited window's region takes in the frame
+// around it as well, and its shadow may fall off the screen as a maximized window's.
 void ExpectPlacedOn(const EDITOR_RUN &run, int columns, int lines)
 {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(lines));
@@ -111,7 +113,7 @@ void ExpectPlacedOn(const EDITOR_RUN &run, int columns, int lines)
     std::vector<UI_RECT> icons;
     for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
     {
-        const UI_RECT &r = window->region;
+        const UI_RECT &r = window->relativeRegion;
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < columns && r.bottom < lines)
             << NarrowPath(window->TypeName()) << " at " << Describe(r);
         if (!(window->status & OBJS_MINIMIZED)) continue;

@@ -169,16 +169,6 @@ std::vector<std::uint32_t> Picture(const platform::HEADLESS_HOST &host, bool gra
     return picture;
 }
 
-// Where an edited window lets its objects show: its client area, which on the text
-// display lies inside the frame the window shows while it is laid out.
-UI_RECT Inside(UIW_WINDOW &window, bool graphics)
-{
-    if (graphics) return window.ClientRegion();
-    const UI_RECT &r = window.region; // its last column and line are the shadow
-    return {static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1),
-            static_cast<std::int16_t>(r.right - 2), static_cast<std::int16_t>(r.bottom - 2)};
-}
-
 enum class SEEN
 {
     CURRENT,           // the window in front
@@ -252,7 +242,8 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
                 shown.picture = Picture(run.host, graphics);
                 shown.width = graphics ? run.host.FrameWidth() : run.host.Columns();
                 shown.window = window->region;
-                shown.inside = Inside(*window, graphics);
+                // On the text display inside the frame the window shows while it is laid out.
+                shown.inside = window->ClientRegion();
             });
     run.RunOnItsDisplay();
     return shown;
@@ -346,6 +337,249 @@ TEST(EditedWindowObjects, AtTheFirstColumnShowWholeInsideTheFrame)
                 EXPECT_EQ(CellsFrom(run.host, r.left + 1, line + 1, checkBox.size()), checkBox);
             });
     run.Run({"/t"});
+}
+
+// Where a window shows itself and its objects: its client area and the region of each
+// child, in list order.
+struct PLACES
+{
+    UI_RECT client{};
+    std::vector<UI_RECT> children;
+};
+
+PLACES PlacesOf(UIW_WINDOW &window)
+{
+    PLACES places{window.ClientRegion(), {}};
+    for (UI_LIST_NODE *node = window.first; node; node = node->next)
+        places.children.push_back(static_cast<UI_WINDOW_OBJECT *>(node)->region);
+    return places;
+}
+
+std::string Describe(const PLACES &places)
+{
+    std::string text = "client " + Describe(places.client);
+    for (const UI_RECT &child : places.children)
+        text += "; " + Describe(child);
+    return text;
+}
+
+// Resource Test; next runs with the tried window in front, then End Test (Alt+F6 goes to
+// its button, Enter chooses it), after which the edited window is in front again.
+EDITOR_RUN &TryOut(EDITOR_RUN &run, UIW_WINDOW *&window, std::function<void(UIW_WINDOW &)> next)
+{
+    return run.Then([&run] { run.Type('r', WITH_ALT).Type('t'); })
+        .Then(
+            [&run, &window, next]
+            {
+                auto *tried = dynamic_cast<UIW_WINDOW *>(Front(run));
+                ASSERT_NE(tried, nullptr);
+                ASSERT_NE(tried, window);
+                ASSERT_FALSE(tried->status & OBJS_EDIT_MODE);
+                next(*tried);
+                run.Press(platform::KEY_F6, platform::WITH_ALT).Press(platform::KEY_ENTER);
+            })
+        .Then([&run, &window] { ASSERT_EQ(Front(run), window) << "the test ended"; });
+}
+
+// An edited window shows the client area and the places of its objects that the window
+// shows when it is tried out as an application loads it, on both displays: a field moved
+// (as the Position page moves it) to the last column and the last line the tried window
+// has room for shows whole inside the frame, and a click on its last cell makes it the
+// current object.
+TEST(EditedWindow, ShowsTheAreaAndThePlacesOfTheTriedWindow)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        UIW_WINDOW *window = nullptr;
+        UI_WINDOW_OBJECT *field = nullptr;
+        PLACES tried, edited;
+        NewWindow(run, window,
+                  [&]
+                  {
+                      if (!graphics)
+                      {
+                          // The status line names the window's place in the application.
+                          const UI_RECT &r = window->relativeRegion;
+                          EXPECT_EQ(NarrowPath(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_POSITION))),
+                                    "cells " + std::to_string(r.left) + ", " + std::to_string(r.top));
+                          EXPECT_EQ(NarrowPath(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_SIZE))),
+                                    "cells " + std::to_string(r.right - r.left + 1) + ", " +
+                                        std::to_string(r.bottom - r.top + 1));
+                      }
+                      PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0);
+                  })
+            .Then([&] { PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2); })
+            .Then(
+                [&]
+                {
+                    field = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                    ASSERT_NE(field, nullptr);
+                    ASSERT_TRUE(field->IsKindOf(ID_STRING));
+                    ASSERT_NE(window->current, field);
+                });
+        TryOut(run, window, [&](UIW_WINDOW &window) { tried = PlacesOf(window); })
+            .Then(
+                [&]
+                {
+                    ASSERT_EQ(tried.children.size(), 2u);
+                    // In whole cells, as the Position page places it.
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    const UI_RECT &c = tried.client, &f = tried.children[0];
+                    const int dx = (c.right - f.right) / screen.cellWidth * screen.cellWidth;
+                    const int dy = (c.bottom - f.bottom) / screen.cellHeight * screen.cellHeight;
+                    ASSERT_LT(c.right - (f.right + dx), screen.cellWidth);
+                    ASSERT_LT(c.bottom - (f.bottom + dy), screen.cellHeight);
+                    UI_RECT at = field->relativeRegion;
+                    at = {static_cast<std::int16_t>(at.left + dx), static_cast<std::int16_t>(at.top + dy),
+                          static_cast<std::int16_t>(at.right + dx),
+                          static_cast<std::int16_t>(at.bottom + dy)};
+                    field->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, at));
+                });
+        TryOut(run, window, [&](UIW_WINDOW &window) { tried = PlacesOf(window); })
+            .Then(
+                [&]
+                {
+                    edited = PlacesOf(*window);
+                    EXPECT_EQ(Describe(edited), Describe(tried));
+                    const UI_RECT &f = field->region, &c = edited.client;
+                    EXPECT_TRUE(f.right <= c.right && f.bottom <= c.bottom)
+                        << Describe(f) << " in " << Describe(c);
+                    if (!graphics)
+                    {
+                        // The frame lies outside the client area, along its last column and line.
+                        EXPECT_EQ(run.host.Character(c.right + 1, f.bottom), 0xB3);
+                        EXPECT_EQ(run.host.Character(f.right, c.bottom + 1), 0xC4);
+                        EXPECT_NE(run.host.Character(f.right, f.bottom), 0xB3);
+                    }
+                    ClickAt(run, graphics, f.right - (graphics ? 1 : 0), f.bottom - (graphics ? 1 : 0));
+                })
+            .Then([&] { EXPECT_EQ(window->current, field) << "the click on the field's last cell"; });
+        run.RunOnItsDisplay();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Buttons on the graphics display
+// ---------------------------------------------------------------------------------------
+
+// The frame of a button drawn whole: its outline along its four edges, in the colour of
+// the middle of its bottom edge (the corners are left out).
+void ExpectWholeFrame(const platform::HEADLESS_HOST &host, const UI_RECT &r, const char *what)
+{
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const std::uint32_t outline = host.FramePixel(x, r.bottom);
+    EXPECT_EQ(host.FramePixel(x, r.top), outline) << what << ": the top edge of " << Describe(r);
+    EXPECT_EQ(host.FramePixel(r.left, y), outline) << what << ": the left edge of " << Describe(r);
+    EXPECT_EQ(host.FramePixel(r.right, y), outline) << what << ": the right edge of " << Describe(r);
+}
+
+// The pixels of a button's text: those of the text's colour inside its outline, from the
+// top left corner of their extent.
+std::vector<std::pair<int, int>> Ink(const platform::HEADLESS_HOST &host, const UI_RECT &r,
+                                     std::uint32_t colour)
+{
+    std::vector<std::pair<int, int>> ink;
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        for (int x = r.left + 1; x < r.right; ++x)
+            if (host.FramePixel(x, y) == colour) ink.emplace_back(x, y);
+    int left = r.right, top = r.bottom;
+    for (const auto &[x, y] : ink)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    for (auto &[x, y] : ink)
+    {
+        x -= left;
+        y -= top;
+    }
+    return ink;
+}
+
+// Buttons are drawn whole inside their cells on the graphics display: one on the first
+// row of an edited window (its top edge was under the title), one under a date field (it
+// rose into the field's line), and two in a horizontal list, as the object editor's Add
+// gives them to it (its rows were a line of text high, and the buttons' frames covered
+// their texts): each button's frame shows along its four edges and, in the list, its text
+// shows as that of a button in the clear; the date field's frame stays whole too.
+TEST(EditedWindowButtons, AreDrawnWholeInsideTheirCells)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    std::vector<UI_WINDOW_OBJECT *> placed;
+    UIW_WINDOW *list = nullptr;
+    std::vector<UI_WINDOW_OBJECT *> items;
+    // The object of the class at a column and a line of the window.
+    const auto place = [&](std::int16_t classId, int column, int line)
+    {
+        const UI_RECT client = window->ClientRegion();
+        const int cellWidth = run.Desktop()->display->cellWidth;
+        PlaceObject(run, true, *window, classId, "", (client.right - client.left) / cellWidth - column, line);
+    };
+    NewWindow(run, window, [&] { place(ID_BUTTON, 0, 0); })
+        .Then([&] { place(ID_DATE, 14, 0); })
+        .Then([&] { place(ID_BUTTON, 14, 1); })
+        .Then([&] { place(ID_HZ_LIST, 0, 2); })
+        .Then([&] { place(ID_BUTTON, 30, 2); })
+        .Then(
+            [&]
+            {
+                for (UI_LIST_NODE *node = window->first; node; node = node->next)
+                    placed.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
+                ASSERT_EQ(placed.size(), 5u);
+                list = dynamic_cast<UIW_WINDOW *>(placed[3]);
+                ASSERT_NE(list, nullptr);
+                for (int i = 0; i < 2; ++i)
+                {
+                    auto *button = static_cast<UI_WINDOW_OBJECT *>(
+                        WindowEditor().Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_BUTTON")));
+                    ASSERT_NE(button, nullptr);
+                    UI_EVENT add(SYS_ADD_OBJECT, 0);
+                    add.detail.payload = button;
+                    ASSERT_NE(list->HandleEvent(add), -1);
+                    items.push_back(button);
+                }
+                // None of the buttons is current: the focus frame goes with a string.
+                place(ID_STRING, 30, 4);
+            })
+        .Then(
+            [&]
+            {
+                const UI_SCREEN &screen = *run.Desktop()->display;
+                const UI_RECT client = window->ClientRegion();
+                const char *names[] = {"on the first row", nullptr, "under the date field"};
+                for (int i : {0, 2})
+                {
+                    const UI_RECT &r = placed[i]->region;
+                    ASSERT_TRUE(placed[i]->IsKindOf(ID_BUTTON));
+                    const int cellTop =
+                        client.top + placed[i]->relativeRegion.bottom / screen.cellHeight * screen.cellHeight;
+                    EXPECT_GE(r.top, cellTop) << names[i] << ": " << Describe(r);
+                    EXPECT_LE(r.bottom, cellTop + screen.cellHeight - 1) << names[i] << ": " << Describe(r);
+                    ExpectWholeFrame(run.host, r, names[i]);
+                }
+                const UI_RECT &date = placed[1]->region;
+                EXPECT_EQ(run.host.FramePixel((date.left + date.right) / 2, date.bottom),
+                          run.host.FramePixel((date.left + date.right) / 2, date.top))
+                    << "the date field's bottom edge";
+                const UI_RECT &clear = placed[4]->region;
+                const std::uint32_t textColour =
+                    run.host.FramePixel(clear.left, (clear.top + clear.bottom) / 2);
+                const auto reference = Ink(run.host, clear, textColour);
+                ASSERT_FALSE(reference.empty());
+                const UI_RECT inside = list->ClientRegion();
+                for (UI_WINDOW_OBJECT *item : items)
+                {
+                    const UI_RECT &r = item->region;
+                    EXPECT_TRUE(r.top >= inside.top && r.bottom <= inside.bottom) << Describe(r);
+                    ExpectWholeFrame(run.host, r, "in the list");
+                    EXPECT_EQ(Ink(run.host, r, textColour), reference)
+                        << "the text of the button in the list";
+                }
+            });
+    run.Run({});
 }
 
 // On the text display the frame an edited window shows is where it is sized: a press on

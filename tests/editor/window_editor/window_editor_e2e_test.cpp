@@ -172,16 +172,16 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     // The Object menu is the window editor's, though the edited window is in front; the
     // click places the object where it goes.
     Keys({"M-o", "b", "b"});
-    Click(22, 12);
+    Click(21, 12);
     ASSERT_TRUE(Shows("button")) << Screen();
     EXPECT_NE(Status().find("Button"), std::string::npos) << Screen();
     EXPECT_NE(Status().find("cells 5, 0"), std::string::npos) << Screen();
     Keys({"M-o", "f", "s"});
-    Click(22, 14);
+    Click(21, 14);
     ASSERT_TRUE(Shows("string")) << Screen();
     EXPECT_NE(Status().find("String"), std::string::npos) << Screen();
     Keys({"M-o", "l", "i"});
-    Click(46, 12);
+    Click(45, 12);
     ASSERT_TRUE(WaitFor([&] { return Status().find("Vertical list") != std::string::npos; }, STEP_SECONDS))
         << Screen();
     EXPECT_NE(Status().find("cells 29, 1"), std::string::npos) << Screen();
@@ -539,10 +539,10 @@ TEST_F(WindowEditorEndToEnd, TheStatusLineShowsTheCurrentObjectAsItIs)
     if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
     StartWithAWindow();
     Keys({"M-o", "b", "b"});
-    Click(22, 12);
+    Click(21, 12);
     ASSERT_TRUE(StatusShows("FIELD_1")) << Screen();
     Keys({"M-o", "f", "s"});
-    Click(22, 14);
+    Click(21, 14);
     ASSERT_TRUE(StatusShows("FIELD_2")) << Screen();
     ASSERT_TRUE(StatusShows("cells 5, 3")) << Screen();
 
