@@ -725,12 +725,12 @@ bool Shown(const EDITOR_RUN &run, const std::u16string &stringId)
 // While a window is tried out nothing ends the editor, and no question is asked that
 // would be answered for nothing: the request is refused with the warning beep and the
 // test goes on. Once the test has ended, an exit asks about what is unsaved, whatever was
-// tried before, and the question's answers hold: No and closing the question end the
-// editor, Cancel goes on and the next exit asks again.
+// tried before, and the question's answers hold: No and closing the question (Alt+F4, or
+// Close of its system menu) end the editor, Cancel goes on and the next exit asks again.
 TEST(EditorClosing, DuringATestTheExitIsRefusedAndAfterItTheQuestionHolds)
 {
     enum WAY { SHIFT_F3, CLOSE_BUTTON };
-    enum ANSWER { NO, CANCEL_THEN_NO, CLOSE_THE_QUESTION };
+    enum ANSWER { NO, CANCEL_THEN_NO, ALT_F4_ON_THE_QUESTION, CLOSE_FROM_ITS_MENU };
     struct CASE
     {
         const char *what;
@@ -740,7 +740,8 @@ TEST(EditorClosing, DuringATestTheExitIsRefusedAndAfterItTheQuestionHolds)
         {"Shift+F3, then No", SHIFT_F3, NO},
         {"the close button, then No", CLOSE_BUTTON, NO},
         {"Shift+F3, then Cancel", SHIFT_F3, CANCEL_THEN_NO},
-        {"the close button, then Alt+F4 on the question", CLOSE_BUTTON, CLOSE_THE_QUESTION},
+        {"the close button, then Alt+F4 on the question", CLOSE_BUTTON, ALT_F4_ON_THE_QUESTION},
+        {"Shift+F3, then the question closed from its system menu", SHIFT_F3, CLOSE_FROM_ITS_MENU},
     };
     for (const CASE &c : cases)
     {
@@ -784,8 +785,10 @@ TEST(EditorClosing, DuringATestTheExitIsRefusedAndAfterItTheQuestionHolds)
                     ASSERT_EQ(StringId(Front(run)), u"SAVE_APPLICATION");
                     if (c.answer == NO)
                         run.Type('n');
-                    else if (c.answer == CLOSE_THE_QUESTION)
+                    else if (c.answer == ALT_F4_ON_THE_QUESTION)
                         run.Press(platform::KEY_F4, WITH_ALT);
+                    else if (c.answer == CLOSE_FROM_ITS_MENU)
+                        run.Press(platform::KEY_F10).Type('c');
                     else
                         run.Press(platform::KEY_ESCAPE); // Cancel
                 });
