@@ -481,14 +481,28 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsTabInTheEditedWindow)
     }
 }
 
+// The keys of a move or size from the keyboard.
+const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
+const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});
+const UI_EVENT enter(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D});
+const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
+
+// The object the moves and sizes act on: a string of 10 cells at 4,3 of window, its
+// current object.
+UI_WINDOW_OBJECT *TrackedString(TWB_WINDOW_EDITOR *editor, TWB_EDIT_MODE_WINDOW *window)
+{
+    UI_WINDOW_OBJECT *object = editor->CreateObject(u"UIW_STRING");
+    object->relativeRegion = {4, 3, 13, 3};
+    window->AddObject(object);
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    window->currentObject = object;
+    return object;
+}
+
 // During an interactive move or size from the keyboard the status line shows where the
 // object is at each step, not where it was when the command began.
 TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
 {
-    const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
-    const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});
-    const UI_EVENT enter(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D});
-    const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
     struct CASE
     {
         EVENT_TYPE command;
@@ -509,13 +523,9 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.command);
-        Editor();
+        TWB_WINDOW_EDITOR *windowEditor = Editor();
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
-        UI_WINDOW_OBJECT *object = Editor()->CreateObject(u"UIW_STRING");
-        object->relativeRegion = {4, 3, 13, 3};
-        window->AddObject(object);
-        window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-        window->currentObject = object;
+        UI_WINDOW_OBJECT *object = TrackedString(windowEditor, window);
         Editor()->Query(TWB_QUERY_SELECT_OBJECT, object);
 
         // Each key comes when the editor asks for input, as a user's hand would bring it.
@@ -544,10 +554,6 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
 // comes back to the start or is cancelled changes nothing.
 TEST_F(WindowEditorTest, AMoveOrSizeTakenMarksTheFileChanged)
 {
-    const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
-    const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});
-    const UI_EVENT enter(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D});
-    const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
     struct CASE
     {
         const char *what;
@@ -564,12 +570,9 @@ TEST_F(WindowEditorTest, AMoveOrSizeTakenMarksTheFileChanged)
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.what);
+        TWB_WINDOW_EDITOR *windowEditor = Editor();
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
-        UI_WINDOW_OBJECT *object = Editor()->CreateObject(u"UIW_STRING");
-        object->relativeRegion = {4, 3, 13, 3};
-        window->AddObject(object);
-        window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-        window->currentObject = object;
+        TrackedString(windowEditor, window);
         _fileModified = 0;
         for (const UI_EVENT &key : c.keys)
             input->PostEvent(key, POST_AT_BACK);
