@@ -145,10 +145,13 @@ EVENT_TYPE TWB_SERVICE_MANAGER::AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *
 
 EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_DESKTOP *desktop)
 {
-    if (_exitState == ACT_QUIT) return ACT_QUIT;
     TRV_STORAGE *file = nullptr;
     if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE); storage && _fileModified)
         storage->Query(TWB_QUERY_GET_FILE, &file);
+    // An exit confirmed before ends at once only while nothing is left unsaved: one whose
+    // end did not come (a loop of its own passed over it, a Save As still open) asks
+    // again about the changes since.
+    if (_exitState == ACT_QUIT && !file) return ACT_QUIT;
     if (file && _serviceManager)
     {
         // The name as the host has it: file names keep their case here.
@@ -157,7 +160,12 @@ EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_
                 .fileName;
         SpeakerTone();
         const EVENT_TYPE answer = AskToSave(desktop, name.c_str());
-        if (answer == MSGWIN_REPLY_CANCEL) return EXIT_REFUSED;
+        if (answer == MSGWIN_REPLY_CANCEL)
+        {
+            // The program goes on, and no exit waits for a save to end it.
+            _exitState = 0;
+            return EXIT_REFUSED;
+        }
         if (answer == MSGWIN_REPLY_YES) return SaveBeforeExit(name.c_str());
     }
     _exitState = ACT_QUIT;

@@ -143,6 +143,10 @@ private:
     EVENT_TYPE AcceptObject(const UI_EVENT &event);
     // Adds the pasted selection group's members to the window's own group and offers it.
     bool PasteGroup(UI_WINDOW_OBJECT *pasted);
+    // Whether object is a container of the edit mode (it names the classes it takes).
+    static bool TakesChildren(UI_WINDOW_OBJECT *object);
+    // Moves a pasted copy off the place where another object of its window begins.
+    void ShowAside(UI_WINDOW_OBJECT *copy);
     // Takes currentObject out of its parent for cut and delete: the object, or null when
     // refused. Its constraints go only once the parent has let it go.
     UI_WINDOW_OBJECT *TakeOutCurrent();

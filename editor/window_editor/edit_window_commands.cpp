@@ -265,12 +265,18 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PlaceObject(const UI_EVENT &event)
 EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
 {
     UI_WINDOW_OBJECT *object = nullptr;
-    if (event.eventType == TWB_CMD_EDIT_PASTE)
+    const bool pasted = event.eventType == TWB_CMD_EDIT_PASTE;
+    if (pasted)
     {
         if (windowEditor) windowEditor->Query(TWB_QUERY_PASTE_COPY, &object);
         // A selection and a menu item belong to the window itself.
         if (object && (object->IsKindOf(ID_EDIT_GROUP) || object->IsKindOf(ID_PULL_DOWN_ITEM)))
             currentObject = this;
+        // An object that takes no children (the copy pasted just before, a field) passes
+        // the paste on to the window it is in, so that Paste again adds another copy.
+        while (object && currentObject && currentObject != this && currentObject->parent &&
+               !TakesChildren(currentObject))
+            currentObject = currentObject->parent;
     }
     else
         object = static_cast<UI_WINDOW_OBJECT *>(event.detail.payload);
@@ -302,6 +308,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     }
     // A notebook offered to a notebook has become a new page.
     if (placed == object) object->objectId = ownId;
+    if (pasted && placed == object) ShowAside(placed);
     // Placed or pasted into a window, the object is that window's current child, as a
     // click on it makes it: the child that was current no longer shows as current (a
     // field its marked text) and takes no keys meant for the new one.
@@ -312,6 +319,46 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     _fileModified = 1;
     Query(TWB_QUERY_SELECT_OBJECT, placed);
     return event.eventType;
+}
+
+bool TWB_EDIT_MODE_WINDOW::TakesChildren(UI_WINDOW_OBJECT *object)
+{
+    const std::int16_t *allowed = nullptr;
+    object->Query(TWB_QUERY_ALLOWED_CHILDREN, &allowed);
+    return allowed != nullptr;
+}
+
+// A copy pasted where another object of its window begins would cover it, or be covered
+// by it (the copies of a second and a third Paste all come at the same place): it goes a
+// cell right and a line down from there, as often as it takes. Only in a window or a
+// group, whose objects stand where they are put.
+void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
+{
+    auto *owner = dynamic_cast<UIW_WINDOW *>(copy->parent);
+    if (!owner || !display || (copy->flags & OBJF_FULL_REGION) || !TWB_InList(*owner, copy)) return;
+    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return;
+    const auto taken = [owner, copy](const UI_RECT &place)
+    {
+        for (UI_LIST_NODE *node = owner->first; node; node = node->next)
+        {
+            const UI_WINDOW_OBJECT *other = Object(node);
+            if (other != copy && !(other->flags & OBJF_FULL_REGION) && other->relativeRegion.left == place.left &&
+                other->relativeRegion.top == place.top)
+                return true;
+        }
+        return false;
+    };
+    UI_RECT place = copy->relativeRegion;
+    const auto dx = static_cast<std::int16_t>(std::max<int>(1, display->cellWidth));
+    const auto dy = static_cast<std::int16_t>(std::max<int>(1, display->cellHeight));
+    bool moved = false;
+    for (int steps = owner->Length(); steps > 0 && taken(place); --steps)
+    {
+        place = {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
+                 static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
+        moved = true;
+    }
+    if (moved) copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
 }
 
 // The pasted group's members become the selection: the present selection goes back into

@@ -505,7 +505,23 @@ void TWB_WINDOW_EDITOR::UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clea
 
 void TWB_WINDOW_EDITOR::FollowTrackedObject(UI_WINDOW_OBJECT *object, const UI_RECT &outline)
 {
-    if (!object || !object->parent || !(object->status & OBJS_EDIT_MODE)) return;
+    if (!object || !(object->status & OBJS_EDIT_MODE)) return;
+    // The object's region is the one it had until the track ends, when it is told the
+    // region taken: an end elsewhere than the start is a change to be saved, as a cut or
+    // a paste is (moved after a save, the object would otherwise be left as saved).
+    static const UI_WINDOW_OBJECT *tracked = nullptr;
+    static UI_RECT start{};
+    if (tracked != object)
+    {
+        tracked = object;
+        start = object->region;
+    }
+    if (outline == object->region)
+    {
+        if (!(object->region == start)) _fileModified = 1;
+        tracked = nullptr;
+    }
+    if (!object->parent) return;
     auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
     if (!editor) return;
     // The object as the end of the track would leave it: its region moved by the outline's

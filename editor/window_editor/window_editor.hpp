@@ -106,7 +106,8 @@ public:
     // The front-most desktop window in edit mode, or null.
     static UIW_WINDOW *CurrentEditWindow();
     // The watcher of interactive moves and sizes: the status fields show an edited object
-    // where its outline is while it is tracked.
+    // where its outline is while it is tracked, and a move or size that an edited window
+    // or one of its objects takes marks the open file changed.
     static void FollowTrackedObject(UI_WINDOW_OBJECT *object, const UI_RECT &outline);
 
     // [SECTION] The title

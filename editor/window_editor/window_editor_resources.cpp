@@ -9,6 +9,7 @@
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
+#include "editor/window_editor/members.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "editors/help/help_window.hpp"
@@ -51,6 +52,16 @@ UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
     UI_EVENT event(type, 0);
     event.detail.payload = const_cast<TRV_ICHAR *>(text);
     return event;
+}
+
+// The desktop's exit function while a test runs: the request is refused before any
+// question is asked, as the test's own loop passes over ACT_QUIT and ACT_QUIT_REQUEST.
+// An answer given then would stay behind it: a No that ends nothing, and a later exit
+// that ends at once without asking.
+EVENT_TYPE RefuseExitDuringTest(UI_SCREEN *, UI_INPUT_MANAGER *, UI_DESKTOP *)
+{
+    SpeakerTone();
+    return -1;
 }
 
 // The window goes off the desktop and is deleted.
@@ -362,6 +373,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
 
     auto *ender = new (std::nothrow) UIW_WINDOW(u"TEST_WINDOW", TWB_WindowEditorFile(), nullptr,
                                                 _windowEditorObjectTable, _windowEditorUserTable);
+    // The window that ends the test is the test's own: closed by the user, it ends the
+    // test as its button does, and it is deleted here.
+    if (ender) ender->advancedFlags |= OBJA_NO_DELETE;
     UI_WINDOW_OBJECT *frontTried = nullptr;
     UI_RECT triedArea{};
     for (UI_WINDOW_OBJECT *window : windows)
@@ -399,6 +413,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
     if (helpSystem) helpSystem->SetHelpFile(file, 0);
 
     // The test's own loop: nothing ends the program while it runs.
+    const UI_EXIT_FUNCTION exitFunction = desktop->exitFunction;
+    desktop->exitFunction = RefuseExitDuringTest;
     EVENT_TYPE code = 0;
     while (inputManager)
     {
@@ -412,7 +428,13 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
         code = event.eventType;
         if (code == TWB_CMD_RESOURCE_TEST) break;
         desktop->HandleEvent(event);
+        if (ender && !TWB_InList(*desktop, ender))
+        {
+            code = TWB_CMD_RESOURCE_TEST;
+            break;
+        }
     }
+    desktop->exitFunction = exitFunction;
 
     _testMode = 0;
     TWB_WaitPointer(true);
@@ -421,6 +443,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
         desktop->RemoveObject(front);
         if (!(front->advancedFlags & OBJA_NO_DELETE)) delete front;
     }
+    delete ender;
     // Back first: each one added comes in front of those before it.
     for (UI_WINDOW_OBJECT *window : windows)
         desktop->AddObject(window);

@@ -523,6 +523,8 @@ EVENT_TYPE TWB_OBJECT_EDITOR::Drop(UI_WINDOW_OBJECT *target, const std::int16_t 
         delete made;
         return -1;
     }
+    // A new object, as one placed with a click or pasted: a change to be saved.
+    _fileModified = 1;
     // What was taken may stand in for the object (a notebook becomes a page).
     auto *placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
     UI_EVENT select(TWB_EVENT_SELECT_OBJECT, static_cast<std::uint16_t>(placed->objectId));

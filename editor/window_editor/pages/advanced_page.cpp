@@ -16,8 +16,6 @@
 #include "editor/window_editor/pages/page_helpers.hpp"
 #include "foundation/text/string.hpp"
 
-#include <string>
-
 // ---------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------
@@ -31,9 +29,6 @@ constexpr std::uint16_t NORMAL = 17, VIEW_ONLY = 18, NON_SELECTABLE = 19, NEVER_
 constexpr std::uint16_t FLAG_0100 = 22, START_EMPTY = 23, NO_COPY = 51;
 constexpr std::uint16_t DRAG_MOVE = 26, DRAG_COPY = 220, DROP_TARGET = 185, SUPPORT = 133, DERIVED = 233;
 constexpr int DERIVED_ROWS = 30;
-
-// The names given to derived rows here, kept for the program's life as the rows are.
-std::u16string derivedNames[DERIVED_ROWS];
 
 const TRV_ICHAR *NoneText()
 {
@@ -201,10 +196,13 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyAdvancedPage(UI_WINDOW_OBJECT *object)
                 {
                     UI_ITEM &row = rows[index];
                     if (row.text != TWB_DERIVED_OBJECT::_className) continue;
+                    // The row's name is freed as a name read from a file is, when the
+                    // derived classes are loaded again (a file opened, closed, the end).
+                    TRV_ICHAR *name = DuplicateText(typed);
+                    if (!name) break;
                     const UI_ITEM *base = TWB_EditObjectRow(classId);
                     row.flags = static_cast<std::uint16_t>(classId);
-                    derivedNames[index] = typed;
-                    row.text = derivedNames[index].c_str();
+                    row.text = name;
                     if (base) row.data = base->data;
                     object->objectId = row.value;
                     break;

@@ -717,6 +717,133 @@ TEST(EditorClosing, TheCloseButtonLeavesWhateverIsInFront)
     }
 }
 
+bool Shown(const EDITOR_RUN &run, const std::u16string &stringId)
+{
+    for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+        if (StringId(window) == stringId) return true;
+    return false;
+}
+
+// While a window is tried out nothing ends the editor, and no question is asked that
+// would be answered for nothing: the request is refused with the warning beep and the
+// test goes on. Once the test has ended, an exit asks about what is unsaved, whatever was
+// tried before, and the question's answers hold: No and closing the question (Alt+F4, or
+// Close of its system menu) end the editor, Cancel goes on and the next exit asks again.
+TEST(EditorClosing, DuringATestTheExitIsRefusedAndAfterItTheQuestionHolds)
+{
+    enum WAY { SHIFT_F3, CLOSE_BUTTON };
+    enum ANSWER { NO, CANCEL_THEN_NO, ALT_F4_ON_THE_QUESTION, CLOSE_FROM_ITS_MENU };
+    struct CASE
+    {
+        const char *what;
+        WAY way;
+        ANSWER answer;
+    } cases[] = {
+        {"Shift+F3, then No", SHIFT_F3, NO},
+        {"the close button, then No", CLOSE_BUTTON, NO},
+        {"Shift+F3, then Cancel", SHIFT_F3, CANCEL_THEN_NO},
+        {"the close button, then Alt+F4 on the question", CLOSE_BUTTON, ALT_F4_ON_THE_QUESTION},
+        {"Shift+F3, then the question closed from its system menu", SHIFT_F3, CLOSE_FROM_ITS_MENU},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(true);
+        std::size_t beeps = 0;
+        const auto ask = [&]
+        {
+            if (c.way == CLOSE_BUTTON)
+                PressCloseButton(run);
+            else
+                run.Press(platform::KEY_F3, platform::WITH_SHIFT);
+        };
+        run.Type('r', WITH_ALT).Type('n').Type('r', WITH_ALT).Type('t');
+        run.Then(
+               [&]
+               {
+                   ASSERT_TRUE(Shown(run, u"TEST_WINDOW")) << "the test runs";
+                   beeps = run.host.Beeps().size();
+                   ask();
+               })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(Shown(run, u"SAVE_APPLICATION")) << "no question during the test";
+                    EXPECT_TRUE(Shown(run, u"TEST_WINDOW")) << "the test goes on";
+                    EXPECT_GT(run.host.Beeps().size(), beeps) << "the refusal is heard";
+                    // End Test, from the keyboard; then a second window, unsaved.
+                    run.Press(platform::KEY_F6, WITH_ALT).Press(platform::KEY_ENTER);
+                    run.Type('r', WITH_ALT).Type('n');
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(Shown(run, u"TEST_WINDOW")) << "the test has ended";
+                    ask();
+                })
+            .Then(
+                [&]
+                {
+                    ASSERT_EQ(StringId(Front(run)), u"SAVE_APPLICATION");
+                    if (c.answer == NO)
+                        run.Type('n');
+                    else if (c.answer == ALT_F4_ON_THE_QUESTION)
+                        run.Press(platform::KEY_F4, WITH_ALT);
+                    else if (c.answer == CLOSE_FROM_ITS_MENU)
+                        run.Press(platform::KEY_F10).Type('c');
+                    else
+                        run.Press(platform::KEY_ESCAPE); // Cancel
+                });
+        if (c.answer == CANCEL_THEN_NO)
+            run.Then(
+                   [&]
+                   {
+                       EXPECT_FALSE(Shown(run, u"SAVE_APPLICATION"));
+                       ask();
+                   })
+                .Then(
+                    [&]
+                    {
+                        ASSERT_EQ(StringId(Front(run)), u"SAVE_APPLICATION") << "asked again";
+                        run.Type('n');
+                    });
+        EXPECT_EQ(run.Run({}), 0);
+        EXPECT_TRUE(run.EndedByItself());
+    }
+}
+
+// The window that ends a test, closed with Alt+F4, ends it as its End Test button does:
+// the editor is back, not a screen with nothing to end the test on.
+TEST(EditorClosing, ClosingTheTestWindowEndsTheTest)
+{
+    EDITOR_RUN run(true);
+    run.Type('r', WITH_ALT).Type('n').Type('r', WITH_ALT).Type('t');
+    run.Then(
+           [&]
+           {
+               ASSERT_TRUE(Shown(run, u"TEST_WINDOW"));
+               // The tried window keeps the front; the next window is the test's.
+               run.Press(platform::KEY_F6, WITH_ALT);
+           })
+        .Then(
+            [&]
+            {
+                ASSERT_EQ(StringId(Front(run)), u"TEST_WINDOW");
+                run.Press(platform::KEY_F4, WITH_ALT);
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_FALSE(Shown(run, u"TEST_WINDOW"));
+                UI_WINDOW_OBJECT *editor = TWB_FindService(ID_WINDOW_EDITOR);
+                const std::vector<UI_WINDOW_OBJECT *> windows = Windows(*run.Desktop());
+                EXPECT_NE(std::find(windows.begin(), windows.end(), editor), windows.end()) << "the editor is back";
+                EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr) << "with the edited window";
+            });
+    run.Run({});
+    EXPECT_FALSE(run.EndedByItself());
+}
+
 // F3 and Alt+F4 close the window in front: a service other than the window editor goes
 // back to its icon, an edited window and a service's document go after the question
 // whether to store them (No).

@@ -497,8 +497,46 @@ TEST_F(ExitTest, AfterACancelTheNextRequestAsksAgain)
     dialogAnswer = MSGWIN_REPLY_NO;
     EXPECT_EQ(Exit(), ACT_QUIT);
     EXPECT_EQ(dialogsRun, 2);
-    EXPECT_EQ(Exit(), ACT_QUIT) << "confirmed once";
+    _fileModified = 0;
+    EXPECT_EQ(Exit(), ACT_QUIT) << "confirmed once, nothing is left unsaved";
     EXPECT_EQ(dialogsRun, 2);
+}
+
+// A confirmed exit whose end did not come (a loop of its own passed over it, or the Save
+// As of an untitled file is still asking for the name) never stands for the answer to
+// changes still unsaved: the next request asks again, and Cancel leaves no exit waiting
+// for a save to end the program.
+TEST_F(ExitTest, AConfirmedExitThatDidNotEndAsksAgainAboutWhatIsUnsaved)
+{
+    struct CASE
+    {
+        const char *what;
+        EVENT_TYPE first;
+        EVENT_TYPE second;
+        EVENT_TYPE result;
+        std::int16_t exitState;
+    } cases[] = {
+        {"No, then No", MSGWIN_REPLY_NO, MSGWIN_REPLY_NO, ACT_QUIT, ACT_QUIT},
+        {"No, then Cancel", MSGWIN_REPLY_NO, MSGWIN_REPLY_CANCEL, -7, 0},
+        {"Yes for the untitled file, then Cancel", MSGWIN_REPLY_YES, MSGWIN_REPLY_CANCEL, -7, 0},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        _exitState = 0;
+        dialogsRun = 0;
+        delete file;
+        OpenFile(c.first == MSGWIN_REPLY_YES ? u"untitled.dat" : u"work.dat");
+        // The Save As asks for the name: nothing is saved yet.
+        front->saveAnswer = []() -> EVENT_TYPE { return TWB_CMD_FILE_SAVE; };
+        dialogAnswer = c.first;
+        Exit();
+        ASSERT_EQ(_exitState, ACT_QUIT);
+        dialogAnswer = c.second;
+        EXPECT_EQ(Exit(), c.result);
+        EXPECT_EQ(dialogsRun, 2);
+        EXPECT_EQ(_exitState, c.exitState);
+    }
 }
 
 TEST_F(ExitTest, AFileNameWithDirectivesIsShownAsItIs)

@@ -265,7 +265,38 @@ TEST_F(EditWindow, CopyThenPastePutsTheCopyBesideTheCopiedObject)
     EXPECT_EQ(_fileModified, 1);
 }
 
-TEST_F(EditWindow, CutThenPasteGoesIntoTheCurrentChildWhichRefusesWhenItIsNoContainer)
+// The copy pasted is current and takes no children: Paste again adds another copy to the
+// window it is in, and each copy comes where the user sees it, off the place of the one
+// pasted before.
+TEST_F(EditWindow, PasteAgainAddsAnotherCopyEachInSight)
+{
+    TWB_EDIT_MODE_WINDOW *window = WindowWithStrings({{5, 6}});
+    window->currentObject = Child(window, 0);
+    window->HandleEvent(Command(TWB_CMD_EDIT_COPY));
+    std::vector<UI_WINDOW_OBJECT *> copies;
+    for (int paste = 0; paste < 3; ++paste)
+    {
+        SCOPED_TRACE(paste);
+        EXPECT_EQ(window->HandleEvent(Command(TWB_CMD_EDIT_PASTE)), TWB_CMD_EDIT_PASTE);
+        ASSERT_EQ(Children(*window).size(), copies.size() + 2);
+        UI_WINDOW_OBJECT *copy = Child(window, copies.size() + 1);
+        EXPECT_EQ(copy->parent, window);
+        EXPECT_EQ(window->currentObject, copy);
+        EXPECT_EQ(LastReport().object, copy) << "the status line shows the new copy";
+        for (UI_WINDOW_OBJECT *earlier : copies)
+            EXPECT_FALSE(earlier->relativeRegion.left == copy->relativeRegion.left &&
+                         earlier->relativeRegion.top == copy->relativeRegion.top)
+                << "a copy lies on an earlier one";
+        copies.push_back(copy);
+    }
+    // Each a cell right and a line down from the one before.
+    EXPECT_EQ(copies[1]->relativeRegion.left, copies[0]->relativeRegion.left + 1);
+    EXPECT_EQ(copies[2]->relativeRegion.top, copies[1]->relativeRegion.top + 1);
+}
+
+// A paste whose current object takes no children goes to the window that object is in;
+// into a container it goes.
+TEST_F(EditWindow, CutThenPasteGoesIntoTheCurrentChildOrTheWindowItIsIn)
 {
     TWB_EDIT_MODE_WINDOW *window = WindowWithStrings({{2, 2}, {2, 4}});
     UI_WINDOW_OBJECT *field = Child(window, 1);
@@ -273,10 +304,10 @@ TEST_F(EditWindow, CutThenPasteGoesIntoTheCurrentChildWhichRefusesWhenItIsNoCont
     window->currentObject = Child(window, 0);
     window->HandleEvent(Command(TWB_CMD_EDIT_CUT));
     ASSERT_EQ(window->currentObject, field) << "the window's current child";
-    const std::size_t beeps = Beeps();
-    EXPECT_EQ(window->HandleEvent(Command(TWB_CMD_EDIT_PASTE)), -1);
-    EXPECT_EQ(Beeps(), beeps + 1);
-    EXPECT_EQ(Children(*window).size(), 1u);
+    EXPECT_EQ(window->HandleEvent(Command(TWB_CMD_EDIT_PASTE)), TWB_CMD_EDIT_PASTE);
+    ASSERT_EQ(Children(*window).size(), 2u);
+    EXPECT_EQ(window->currentObject->parent, window);
+    EXPECT_NE(window->currentObject, field);
 
     // Into a group it goes.
     auto *group = static_cast<UIW_WINDOW *>(NewOf(ID_GROUP));

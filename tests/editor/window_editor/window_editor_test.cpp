@@ -481,14 +481,28 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsTabInTheEditedWindow)
     }
 }
 
+// The keys of a move or size from the keyboard.
+const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
+const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});
+const UI_EVENT enter(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D});
+const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
+
+// The object the moves and sizes act on: a string of 10 cells at 4,3 of window, its
+// current object.
+UI_WINDOW_OBJECT *TrackedString(TWB_WINDOW_EDITOR *editor, TWB_EDIT_MODE_WINDOW *window)
+{
+    UI_WINDOW_OBJECT *object = editor->CreateObject(u"UIW_STRING");
+    object->relativeRegion = {4, 3, 13, 3};
+    window->AddObject(object);
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    window->currentObject = object;
+    return object;
+}
+
 // During an interactive move or size from the keyboard the status line shows where the
 // object is at each step, not where it was when the command began.
 TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
 {
-    const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
-    const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});
-    const UI_EVENT enter(DEV_KEYBOARD, 0x1C0D, UI_KEY_INFO{0, 0x0D});
-    const UI_EVENT escape(DEV_KEYBOARD, 0x011B, UI_KEY_INFO{0, 0x1B});
     struct CASE
     {
         EVENT_TYPE command;
@@ -509,13 +523,9 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.command);
-        Editor();
+        TWB_WINDOW_EDITOR *windowEditor = Editor();
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
-        UI_WINDOW_OBJECT *object = Editor()->CreateObject(u"UIW_STRING");
-        object->relativeRegion = {4, 3, 13, 3};
-        window->AddObject(object);
-        window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-        window->currentObject = object;
+        UI_WINDOW_OBJECT *object = TrackedString(windowEditor, window);
         Editor()->Query(TWB_QUERY_SELECT_OBJECT, object);
 
         // Each key comes when the editor asks for input, as a user's hand would bring it.
@@ -534,6 +544,44 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsAKeyboardMoveOrSizeStepByStep)
         delete keyboard;
         shown.push_back(TextOf(Find(c.field)));
         EXPECT_EQ(shown, c.shown);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+}
+
+// A move or a size that an edited window or one of its objects takes is a change to be
+// saved, as a cut or a paste is: after a save, the exit then asks about it. One that
+// comes back to the start or is cancelled changes nothing.
+TEST_F(WindowEditorTest, AMoveOrSizeTakenMarksTheFileChanged)
+{
+    struct CASE
+    {
+        const char *what;
+        EVENT_TYPE command; // 0: the window itself is moved
+        std::vector<UI_EVENT> keys;
+        std::int16_t modified;
+    } cases[] = {
+        {"a move", TWB_CMD_EDIT_MOVE, {left, enter}, 1},
+        {"a size", TWB_CMD_EDIT_SIZE, {right, enter}, 1},
+        {"a move back to the start", TWB_CMD_EDIT_MOVE, {left, right, enter}, 0},
+        {"a cancelled move", TWB_CMD_EDIT_MOVE, {left, escape}, 0},
+        {"a move of the window", 0, {right, enter}, 1},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TWB_WINDOW_EDITOR *windowEditor = Editor();
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        TrackedString(windowEditor, window);
+        _fileModified = 0;
+        for (const UI_EVENT &key : c.keys)
+            input->PostEvent(key, POST_AT_BACK);
+        if (c.command)
+            window->HandleEvent(UI_EVENT(c.command, 0));
+        else
+            window->TrackMoveSize(UI_EVENT(ACT_MOVE, UI_WINDOW_OBJECT::TRACK_ALL_EDGES,
+                                           UI_POINT{window->region.right, window->region.bottom}));
+        EXPECT_EQ(_fileModified, c.modified);
         desktop->RemoveObject(window);
         delete window;
     }

@@ -445,6 +445,7 @@ TEST_F(PaletteDrop, DraggingShowsWhetherTheContainerTakesTheClass)
 TEST_F(PaletteDrop, ADropMakesTheObjectAtTheDropCellAndSelectsIt)
 {
     editor->paletteClass = u"UIW_STRING";
+    _fileModified = 0;
     const UI_RECT client = group->ClientRegion();
     const UI_POINT at = {static_cast<std::int16_t>(client.left + 4),
                          static_cast<std::int16_t>(client.top + 2)};
@@ -455,12 +456,15 @@ TEST_F(PaletteDrop, ADropMakesTheObjectAtTheDropCellAndSelectsIt)
     EXPECT_EQ(children[0]->relativeRegion.left, 4);
     EXPECT_EQ(children[0]->relativeRegion.top, 2);
     EXPECT_EQ(window->currentObject, children[0]) << "the root selected it";
+    EXPECT_EQ(_fileModified, 1) << "the new object is a change to be saved";
 
-    // A class the container refuses: nothing is made.
+    // A class the container refuses: nothing is made, nothing changed.
+    _fileModified = 0;
     paletteButton.SetStringId(u"UIW_TABLE");
     editor->paletteClass = u"UIW_TABLE";
     EXPECT_EQ(group->HandleEvent(UI_EVENT(SYS_DROP_MOVE, 0, at)), -1);
     EXPECT_EQ(Children(*group).size(), 1u);
+    EXPECT_EQ(_fileModified, 0);
 }
 
 } // namespace

@@ -173,10 +173,27 @@ TEST_F(AdvancedPage, ADerivedClassNameGivesAFreeRowAndClearingItGivesTheBaseBack
     EXPECT_EQ(objectEditor->ApplyAdvancedPage(object), 1);
     EXPECT_EQ(object->objectId, ID_STRING);
 
-    // The row goes back to the table's free state for the next test.
-    UI_ITEM *free = TWB_EditObjectRow(derivedId);
-    free->text = TWB_DERIVED_OBJECT::_className;
-    free->flags = 0;
+    // The row goes back to the table's free state for the next test, as a file's
+    // derived classes loaded afresh leave it.
+    Editor()->LoadDeriveTable(nullptr);
+}
+
+// The derived classes of the next file (or none, when a file is closed or the editor
+// ends) take the place of a name the page gave: the row is free again and its name is
+// let go as the rows' names are.
+TEST_F(AdvancedPage, ANamedDerivedClassGivesWayToTheNextFilesClasses)
+{
+    Fill(0, 0, 0);
+    Type(233, u"Cust");
+    ASSERT_EQ(objectEditor->ApplyAdvancedPage(object), 1);
+    const std::int16_t derivedId = object->objectId;
+    ASSERT_GE(derivedId, 3500);
+    Editor()->LoadDeriveTable(nullptr);
+    const UI_ITEM *row = TWB_EditObjectRow(derivedId);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text, TWB_DERIVED_OBJECT::_className);
+    EXPECT_EQ(row->flags, 0);
+    object->objectId = ID_STRING;
 }
 
 } // namespace
