@@ -22,6 +22,7 @@
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/system/message_window.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/desktop.hpp"
 
 #include <algorithm>
@@ -400,6 +401,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
 
     // The test's own loop: nothing ends the program while it runs.
     EVENT_TYPE code = 0;
+    UI_DISPLAY_FOLLOWER follower;
     while (inputManager)
     {
         UI_EVENT event;
@@ -408,6 +410,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
             if (HostEnded()) break;
             continue;
         }
+        follower.Follow();
         if (event.eventType == ACT_QUIT || event.eventType == ACT_QUIT_REQUEST) continue;
         code = event.eventType;
         if (code == TWB_CMD_RESOURCE_TEST) break;

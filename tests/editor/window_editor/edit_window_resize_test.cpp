@@ -1,0 +1,308 @@
+// The window editor's loops of their own on a terminal resized while they wait, run whole
+// on the headless host: Edit Move, a size by the edited window's frame and the menu bar
+// held down. Each follows the new size at once: the screen is what a full redraw at that
+// size shows, with the loop's own outline where the object now is.
+#include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include "editor/window_editor/edit_window.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "foundation/storage/system_calls.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/event/mouse.hpp"
+#include "kernel/event/palette.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/desktop.hpp"
+#include "kernel/window/query_codes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using platform::WITH_ALT;
+using CELL = std::pair<int, int>; // column, line
+
+
+// The text display: a cell's character and attribute, a value each, row by row.
+std::vector<std::uint16_t> Picture(const platform::HEADLESS_HOST &host)
+{
+    std::vector<std::uint16_t> picture;
+    for (int line = 0; line < host.Lines(); ++line)
+        for (int column = 0; column < host.Columns(); ++column)
+            picture.push_back(static_cast<std::uint16_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
+    return picture;
+}
+
+// What a full redraw of the desktop shows now.
+std::vector<std::uint16_t> Redrawn(EDITOR_RUN &run)
+{
+    run.Desktop()->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    return Picture(run.host);
+}
+
+// The cells where shown differs from plain, each with the same character and the
+// attribute inverted, as the outlines of a loop are drawn; a cell that differs otherwise
+// counts as (-1, -1).
+std::set<CELL> Inverted(const std::vector<std::uint16_t> &shown, const std::vector<std::uint16_t> &plain,
+                        int columns)
+{
+    std::set<CELL> cells;
+    for (std::size_t i = 0; i < shown.size() && i < plain.size(); ++i)
+    {
+        if (shown[i] == plain[i]) continue;
+        const bool inverted = (shown[i] ^ plain[i]) == 0x00FF;
+        cells.insert(inverted ? CELL{static_cast<int>(i) % columns, static_cast<int>(i) / columns} : CELL{-1, -1});
+    }
+    return cells;
+}
+
+// The cells on the outline of r.
+std::set<CELL> Outline(const UI_RECT &r)
+{
+    std::set<CELL> cells;
+    for (int column = r.left; column <= r.right; ++column)
+    {
+        cells.insert({column, r.top});
+        cells.insert({column, r.bottom});
+    }
+    for (int line = r.top; line <= r.bottom; ++line)
+    {
+        cells.insert({r.left, line});
+        cells.insert({r.right, line});
+    }
+    return cells;
+}
+
+std::string Describe(const UI_RECT &r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// While a loop shows its outline (an xor rectangle clipped to clip, or unclipped): the
+// screen is what a full redraw at its size shows, but for the outline's cells, inverted,
+// where the outline is expected. The redraw wipes the outline out; it is drawn back as
+// the loop keeps it, so that the loop's own erasing leaves the redraw.
+void ExpectOutlineOverRedraw(EDITOR_RUN &run, const UI_RECT &outline, const UI_RECT *clip)
+{
+    const std::vector<std::uint16_t> shown = Picture(run.host);
+    const std::vector<std::uint16_t> plain = Redrawn(run);
+    std::set<CELL> expected;
+    for (const CELL &cell : Outline(outline))
+        if (!clip || (cell.first >= clip->left && cell.first <= clip->right && cell.second >= clip->top &&
+                      cell.second <= clip->bottom))
+            expected.insert(cell);
+    EXPECT_EQ(Inverted(shown, plain, run.host.Columns()), expected) << "the outline at " << Describe(outline);
+    run.Desktop()->display->DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right,
+                                          outline.bottom, xorPalette, 1, false, true, clip);
+}
+
+UI_RECT Moved(const UI_RECT &r, int dx, int dy)
+{
+    return {static_cast<std::int16_t>(r.left + dx), static_cast<std::int16_t>(r.top + dy),
+            static_cast<std::int16_t>(r.right + dx), static_cast<std::int16_t>(r.bottom + dy)};
+}
+
+TWB_WINDOW_EDITOR &WindowEditor()
+{
+    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+}
+
+UI_MOUSE_DEVICE *Mouse(EDITOR_RUN &run)
+{
+    return static_cast<UI_MOUSE_DEVICE *>(run.Program()->inputManager->FirstDevice(DEV_MOUSE));
+}
+
+// The user's hand on the mouse: moves go from where the mouse device has the pointer when
+// the first is made (a new screen puts it in the middle), 8 mickeys a cell.
+class HAND
+{
+public:
+    explicit HAND(EDITOR_RUN &run) : run(run) {}
+    HAND &To(int column, int line, std::uint16_t buttons)
+    {
+        if (at.first < 0) at = {Mouse(run)->column, Mouse(run)->line};
+        run.host.Mouse(buttons, static_cast<std::int16_t>((column - at.first) * 8),
+                       static_cast<std::int16_t>((line - at.second) * 8))
+            .Pause();
+        at = {column, line};
+        return *this;
+    }
+    // After a new screen, or in a later check.
+    void Forget() { at = {-1, -1}; }
+
+private:
+    EDITOR_RUN &run;
+    CELL at{-1, -1};
+};
+
+// The editor with a new edited window and a string placed in it, two cells in from its
+// client area's left and on its second line; then next.
+void WithAString(EDITOR_RUN &run, TWB_EDIT_MODE_WINDOW *&window, HAND &hand, std::function<void()> next)
+{
+    run.Type('r', WITH_ALT).Type('n');
+    run.Then(
+           [&run, &window, &hand]
+           {
+               window = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(run.Desktop()->FrontWindow());
+               ASSERT_NE(window, nullptr);
+               run.Type('o', WITH_ALT).Type('f').Type('s');
+               const UI_RECT client = window->ClientRegion();
+               hand.To(client.left + 2, client.top + 1, 1).To(client.left + 2, client.top + 1, 0);
+               run.host.Advance(1000).Pause();
+               hand.Forget();
+           })
+        .Then(
+            [&window, next]
+            {
+                ASSERT_NE(window->first, nullptr);
+                ASSERT_EQ(window->currentObject, window->first) << "the string";
+                next();
+            });
+}
+
+UI_WINDOW_OBJECT *String(TWB_EDIT_MODE_WINDOW *window)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(window->first);
+}
+
+// ---------------------------------------------------------------------------------------
+// Move and size
+// ---------------------------------------------------------------------------------------
+
+// Edit Move from the keyboard on a terminal that shrinks: the outline starts again where
+// the string is on the new screen, with the steps so far, over what a full redraw shows,
+// the mouse still hidden. A step on each side of the terminal growing again, and Enter,
+// take the string all the steps.
+TEST(EditMove, FollowsAResizedTerminalWhileItRuns)
+{
+    EDITOR_RUN run(false);
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    HAND hand(run);
+    UI_RECT relative{};
+    WithAString(run, window, hand,
+                [&]
+                {
+                    relative = String(window)->relativeRegion;
+                    run.Type('e', WITH_ALT).Type('m').Press(platform::KEY_RIGHT).Press(platform::KEY_RIGHT);
+                    run.host.Resize(60, 20).Pause();
+                    run.Then(
+                           [&]
+                           {
+                               ASSERT_EQ(run.host.Columns(), 60);
+                               EXPECT_EQ(Mouse(run)->state, DEV_HIDDEN);
+                               const UI_RECT client = window->ClientRegion();
+                               ExpectOutlineOverRedraw(run, Moved(String(window)->region, 2, 0), &client);
+                               run.Press(platform::KEY_RIGHT);
+                               run.host.Resize(80, 25).Pause();
+                               run.Press(platform::KEY_RIGHT).Press(platform::KEY_ENTER);
+                           })
+                        .Then(
+                            [&]
+                            {
+                                ASSERT_EQ(run.host.Columns(), 80);
+                                EXPECT_EQ(String(window)->relativeRegion.left, relative.left + 4);
+                                EXPECT_EQ(String(window)->relativeRegion.top, relative.top);
+                                EXPECT_EQ(Mouse(run)->state, DEV_ON);
+                                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                            });
+                });
+    run.Run({"/t"});
+}
+
+// A size by the edited window's frame, the button held while the terminal shrinks: the
+// outline keeps what the pointer made of the window so far, where the window is now, over
+// what a full redraw shows. The release after the new screen ends the size there.
+TEST(EditedWindowFrame, ASizeFollowsAResizedTerminalWhileItRuns)
+{
+    EDITOR_RUN run(false);
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    HAND hand(run);
+    UI_RECT before{};
+    WithAString(run, window, hand,
+                [&]
+                {
+                    const UI_RECT r = window->region;
+                    const int line = (r.top + r.bottom) / 2;
+                    hand.To(r.left, line, 1).To(r.left - 2, line, 1);
+                    run.host.Resize(60, 20).Pause();
+                    run.Then(
+                           [&]
+                           {
+                               ASSERT_EQ(run.host.Columns(), 60);
+                               EXPECT_EQ(Mouse(run)->state, DEV_HIDDEN);
+                               before = window->region;
+                               const UI_RECT screen = {0, 0, 59, 19};
+                               ExpectOutlineOverRedraw(
+                                   run, {static_cast<std::int16_t>(before.left - 2), before.top, before.right, before.bottom},
+                                   &screen);
+                               run.host.Mouse(0, 0, 0).Pause();
+                           })
+                        .Then(
+                            [&]
+                            {
+                                EXPECT_EQ(window->region.left, before.left - 2) << Describe(window->region);
+                                EXPECT_EQ(window->region.right, before.right);
+                                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                            });
+                });
+    run.Run({"/t"});
+}
+
+// ---------------------------------------------------------------------------------------
+// The menu bar
+// ---------------------------------------------------------------------------------------
+
+// The menu bar held down while the terminal shrinks: the screen is laid out at the new
+// size at once, as a full redraw shows it, and the release after the new screen ends the
+// hold (keys reach the menus again).
+TEST(WindowEditorMenuBar, HeldDownFollowsAResizedTerminal)
+{
+    EDITOR_RUN run(false);
+    HAND hand(run);
+    run.Then(
+           [&]
+           {
+               UI_WINDOW_OBJECT *editor = &WindowEditor();
+               ASSERT_EQ(run.Desktop()->FrontWindow(), editor);
+               // "Edit" on the bar, the line under the title.
+               const std::string bar = run.Row(editor->region.top + 1);
+               const std::size_t at = bar.find("Edit");
+               ASSERT_NE(at, std::string::npos) << bar;
+               hand.To(static_cast<int>(at) + 1, editor->region.top + 1, 1)
+                   .To(static_cast<int>(at) + 1, editor->region.top + 3, 1);
+               run.host.Resize(60, 20).Pause();
+           })
+        .Then(
+            [&]
+            {
+                ASSERT_EQ(run.host.Columns(), 60);
+                const UI_RECT &editor = WindowEditor().region;
+                EXPECT_EQ(editor.left, 0);
+                EXPECT_EQ(editor.right, 59);
+                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                run.host.Mouse(0, 0, 0).Pause();
+                run.Type('f', WITH_ALT);
+            })
+        .Then(
+            [&]
+            {
+                UI_WINDOW_OBJECT *front = run.Desktop()->FrontWindow();
+                ASSERT_NE(front, nullptr);
+                EXPECT_TRUE(front->advancedFlags & OBJA_TEMPORARY) << "the File menu is open";
+                run.Press(platform::KEY_ESCAPE);
+            })
+        .Then([&] { EXPECT_EQ(Picture(run.host), Redrawn(run)); });
+    run.Run({"/t"});
+}
+
+} // namespace
