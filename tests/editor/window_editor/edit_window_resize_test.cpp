@@ -1,9 +1,12 @@
 // The window editor's loops of their own on a terminal resized while they wait, run whole
-// on the headless host: Edit Move, a size by the edited window's frame and the menu bar
-// held down. Each follows the new size at once: the screen is what a full redraw at that
-// size shows, with the loop's own outline where the object now is.
+// on the headless host: the band of Edit Group (what the status line says meanwhile, Esc,
+// a question asked and a window closed while it is awaited), Edit Move, a size by the
+// edited window's frame and the menu bar held down. Each follows the new size at once:
+// the screen is what a full redraw at that size shows, with the loop's own outline where
+// the object or the band now is.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
+#include "editor/window_editor/edit_group.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -29,6 +32,7 @@ namespace
 using platform::WITH_ALT;
 using CELL = std::pair<int, int>; // column, line
 
+const char BAND_AWAITED[] = "Drag to group; Esc cancels";
 
 // The text display: a cell's character and attribute, a value each, row by row.
 std::vector<std::uint16_t> Picture(const platform::HEADLESS_HOST &host)
@@ -117,6 +121,17 @@ TWB_WINDOW_EDITOR &WindowEditor()
     return *editor;
 }
 
+UI_WINDOW_OBJECT *StatusField(std::uint16_t numberId)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(WindowEditor().UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+std::string TextOf(UI_WINDOW_OBJECT *object)
+{
+    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    return text ? NarrowPath(text) : std::string();
+}
+
 UI_MOUSE_DEVICE *Mouse(EDITOR_RUN &run)
 {
     return static_cast<UI_MOUSE_DEVICE *>(run.Program()->inputManager->FirstDevice(DEV_MOUSE));
@@ -173,6 +188,170 @@ void WithAString(EDITOR_RUN &run, TWB_EDIT_MODE_WINDOW *&window, HAND &hand, std
 UI_WINDOW_OBJECT *String(TWB_EDIT_MODE_WINDOW *window)
 {
     return static_cast<UI_WINDOW_OBJECT *>(window->first);
+}
+
+bool Grouped(TWB_EDIT_MODE_WINDOW *window)
+{
+    for (UI_LIST_NODE *node = window->first; node; node = node->next)
+        if (node == window->editGroup) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The band of Edit Group
+// ---------------------------------------------------------------------------------------
+
+// While Edit Group awaits the band the status line says so, whole on an 80-column
+// terminal. The band being dragged when the terminal shrinks goes where the window goes,
+// over what a full redraw at the new size shows; Esc ends it with nothing grouped and the
+// status line clear again. A band released after the terminal grew ends there and groups
+// what it touches.
+TEST(EditGroupBand, FollowsAResizedTerminalWhileItIsAwaited)
+{
+    EDITOR_RUN run(false);
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    HAND hand(run);
+    UI_RECT band{}, placed{};
+    const auto dragOverTheString = [&]
+    {
+        hand.Forget();
+        const UI_RECT s = String(window)->region;
+        band = {static_cast<std::int16_t>(s.left - 1), static_cast<std::int16_t>(s.top - 1),
+                static_cast<std::int16_t>(s.right + 1), s.bottom};
+        placed = window->region;
+        hand.To(band.left, band.top, 1).To(band.right, band.bottom, 1);
+    };
+    WithAString(run, window, hand,
+                [&]
+                {
+                    run.Type('e', WITH_ALT).Type('g');
+                    run.Then(
+                           [&]
+                           {
+                               UI_WINDOW_OBJECT *field = StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED);
+                               ASSERT_NE(field, nullptr);
+                               EXPECT_EQ(TextOf(field), BAND_AWAITED);
+                               ASSERT_EQ(run.host.Columns(), 80);
+                               EXPECT_NE(run.Row(field->region.top).find(BAND_AWAITED), std::string::npos)
+                                   << run.Row(field->region.top);
+                               EXPECT_LE(static_cast<int>(sizeof BAND_AWAITED - 1), field->region.Width());
+                               EXPECT_LE(field->region.right, WindowEditor().ClientRegion().right);
+                               dragOverTheString();
+                               run.host.Resize(60, 20).Pause();
+                           })
+                        .Then(
+                            [&]
+                            {
+                                ASSERT_EQ(run.host.Columns(), 60);
+                                ASSERT_EQ(run.Desktop()->display->columns, 60);
+                                EXPECT_LT(window->region.right, 60) << "moved inside: " << Describe(window->region);
+                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
+                                ExpectOutlineOverRedraw(
+                                    run, Moved(band, window->region.left - placed.left, window->region.top - placed.top),
+                                    nullptr);
+                                run.Press(platform::KEY_ESCAPE);
+                                run.host.Mouse(0, 0, 0).Pause();
+                            })
+                        .Then(
+                            [&]
+                            {
+                                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                                EXPECT_FALSE(Grouped(window)) << "nothing grouped";
+                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                                run.Type('e', WITH_ALT).Type('g');
+                                dragOverTheString();
+                                run.host.Resize(80, 25).Pause();
+                                // Wherever the hand is now, its release ends the band.
+                                run.host.Mouse(0, 8, 0).Pause();
+                            })
+                        .Then(
+                            [&]
+                            {
+                                ASSERT_EQ(run.host.Columns(), 80);
+                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                                ASSERT_TRUE(Grouped(window));
+                                EXPECT_EQ(window->editGroup->first, window->editGroup->last) << "the string alone";
+                                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                            });
+                });
+    run.Run({"/t"});
+}
+
+// A question asked while the band is awaited (Resource Close, through the menu) follows
+// the terminal's size as the band does: whole on the smaller screen, which is what a full
+// redraw shows. Its Cancel goes back to the band, which Esc then ends.
+TEST(EditGroupBand, AQuestionAskedWhileItIsAwaitedFollowsAResizedTerminal)
+{
+    EDITOR_RUN run(false);
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    HAND hand(run);
+    WithAString(run, window, hand,
+                [&]
+                {
+                    run.Type('e', WITH_ALT).Type('g').Type('r', WITH_ALT).Type('c');
+                    run.Then(
+                           [&]
+                           {
+                               UI_WINDOW_OBJECT *question = run.Desktop()->FrontWindow();
+                               ASSERT_NE(question, window);
+                               ASSERT_TRUE(question->advancedFlags & OBJA_MODAL);
+                               run.host.Resize(70, 20).Pause();
+                           })
+                        .Then(
+                            [&]
+                            {
+                                ASSERT_EQ(run.host.Columns(), 70);
+                                const UI_RECT &q = run.Desktop()->FrontWindow()->region;
+                                EXPECT_TRUE(q.left >= 0 && q.top >= 0 && q.right < 70 && q.bottom < 20) << Describe(q);
+                                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                                run.Type('c');
+                            })
+                        .Then(
+                            [&]
+                            {
+                                EXPECT_FALSE(run.Desktop()->FrontWindow()->advancedFlags & OBJA_MODAL) << "answered";
+                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
+                                run.Press(platform::KEY_ESCAPE);
+                            })
+                        .Then(
+                            [&]
+                            {
+                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                                EXPECT_EQ(Picture(run.host), Redrawn(run));
+                            });
+                });
+    run.Run({"/t"});
+}
+
+// The window whose band is awaited is closed through the menu meanwhile: the band ends
+// with it, and the editor goes on.
+TEST(EditGroupBand, EndsWithItsWindowClosedWhileItIsAwaited)
+{
+    EDITOR_RUN run(false);
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    HAND hand(run);
+    WithAString(run, window, hand,
+                [&]
+                {
+                    // Not stored: No closes it.
+                    run.Type('e', WITH_ALT).Type('g').Type('r', WITH_ALT).Type('c').Type('n');
+                    run.Then(
+                           [&]
+                           {
+                               for (UI_LIST_NODE *node = run.Desktop()->first; node; node = node->next)
+                                   EXPECT_NE(node, window) << "closed";
+                               window = nullptr;
+                               EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                               run.Type('r', WITH_ALT).Type('n');
+                           })
+                        .Then(
+                            [&]
+                            {
+                                auto *next = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(run.Desktop()->FrontWindow());
+                                EXPECT_NE(next, nullptr) << "a new window comes";
+                            });
+                });
+    run.Run({"/t"});
 }
 
 // ---------------------------------------------------------------------------------------
