@@ -303,8 +303,11 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
         int dx = mx, dy = my;
         if (editMode)
         {
-            if (edges & LEFT) dx = std::max(dx, limits.pointer.left - region.left);
-            if (edges & TOP) dy = std::max(dy, limits.pointer.top - region.top);
+            // A moving left or top edge is not taken past the limits; one already past them
+            // (a selection group's margin round members at the window's edge) stays there
+            // rather than being pushed back in by a step the other way.
+            if (edges & LEFT) dx = std::max(dx, std::min(0, limits.pointer.left - region.left));
+            if (edges & TOP) dy = std::max(dy, std::min(0, limits.pointer.top - region.top));
             if (flags & OBJF_MINICELL)
             {
                 dx = WholeMiniCells(dx, screen.miniNumeratorX, screen.miniDenominatorX, screen.cellWidth);
