@@ -507,8 +507,8 @@ bool TWB_EDIT_MODE_WINDOW::CancelsBand(const UI_EVENT &event) const
     if (event.eventType != DEV_KEYBOARD || !windowManager) return false;
     const UI_WINDOW_OBJECT *front = windowManager->FrontWindow();
     if (front && (front->advancedFlags & OBJA_TEMPORARY)) return false;
-    return EventMapLookup(eventMap, event, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
-                          ID_WINDOW_OBJECT) == ACT_CANCEL;
+    return EventMapLookup(eventMap, event, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
+                          ID_WINDOW_OBJECT, ID_WINDOW_OBJECT) == ACT_CANCEL;
 }
 
 // Every child that the band touches and that does not fill the window, in list order,

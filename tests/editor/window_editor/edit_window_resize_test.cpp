@@ -5,6 +5,7 @@
 // the screen is what a full redraw at that size shows, with the loop's own outline where
 // the object or the band now is.
 #include "tests/editor/shell/editor_run_fixture.hpp"
+#include "tests/editor/window_editor/window_editor_run.hpp"
 
 #include "editor/window_editor/edit_group.hpp"
 #include "editor/window_editor/edit_window.hpp"
@@ -40,7 +41,8 @@ std::vector<std::uint16_t> Picture(const platform::HEADLESS_HOST &host)
     std::vector<std::uint16_t> picture;
     for (int line = 0; line < host.Lines(); ++line)
         for (int column = 0; column < host.Columns(); ++column)
-            picture.push_back(static_cast<std::uint16_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
+            picture.push_back(
+                static_cast<std::uint16_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
     return picture;
 }
 
@@ -62,7 +64,8 @@ std::set<CELL> Inverted(const std::vector<std::uint16_t> &shown, const std::vect
     {
         if (shown[i] == plain[i]) continue;
         const bool inverted = (shown[i] ^ plain[i]) == 0x00FF;
-        cells.insert(inverted ? CELL{static_cast<int>(i) % columns, static_cast<int>(i) / columns} : CELL{-1, -1});
+        cells.insert(inverted ? CELL{static_cast<int>(i) % columns, static_cast<int>(i) / columns}
+                              : CELL{-1, -1});
     }
     return cells;
 }
@@ -114,21 +117,10 @@ UI_RECT Moved(const UI_RECT &r, int dx, int dy)
             static_cast<std::int16_t>(r.right + dx), static_cast<std::int16_t>(r.bottom + dy)};
 }
 
-TWB_WINDOW_EDITOR &WindowEditor()
-{
-    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
-    EXPECT_NE(editor, nullptr);
-    return *editor;
-}
-
-UI_WINDOW_OBJECT *StatusField(std::uint16_t numberId)
-{
-    return static_cast<UI_WINDOW_OBJECT *>(WindowEditor().UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
-}
-
 std::string TextOf(UI_WINDOW_OBJECT *object)
 {
-    const auto *text = object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
+    const auto *text =
+        object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? NarrowPath(text) : std::string();
 }
 
@@ -146,8 +138,9 @@ public:
     HAND &To(int column, int line, std::uint16_t buttons)
     {
         if (at.first < 0) at = {Mouse(run)->column, Mouse(run)->line};
-        run.host.Mouse(buttons, static_cast<std::int16_t>((column - at.first) * 8),
-                       static_cast<std::int16_t>((line - at.second) * 8))
+        run.host
+            .Mouse(buttons, static_cast<std::int16_t>((column - at.first) * 8),
+                   static_cast<std::int16_t>((line - at.second) * 8))
             .Pause();
         at = {column, line};
         return *this;
@@ -221,136 +214,152 @@ TEST(EditGroupBand, FollowsAResizedTerminalWhileItIsAwaited)
         placed = window->region;
         hand.To(band.left, band.top, 1).To(band.right, band.bottom, 1);
     };
-    WithAString(run, window, hand,
-                [&]
-                {
-                    run.Type('e', WITH_ALT).Type('g');
-                    run.Then(
-                           [&]
-                           {
-                               UI_WINDOW_OBJECT *field = StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED);
-                               ASSERT_NE(field, nullptr);
-                               EXPECT_EQ(TextOf(field), BAND_AWAITED);
-                               ASSERT_EQ(run.host.Columns(), 80);
-                               EXPECT_NE(run.Row(field->region.top).find(BAND_AWAITED), std::string::npos)
-                                   << run.Row(field->region.top);
-                               EXPECT_LE(static_cast<int>(sizeof BAND_AWAITED - 1), field->region.Width());
-                               EXPECT_LE(field->region.right, WindowEditor().ClientRegion().right);
-                               dragOverTheString();
-                               run.host.Resize(60, 20).Pause();
-                           })
-                        .Then(
-                            [&]
-                            {
-                                ASSERT_EQ(run.host.Columns(), 60);
-                                ASSERT_EQ(run.Desktop()->display->columns, 60);
-                                EXPECT_LT(window->region.right, 60) << "moved inside: " << Describe(window->region);
-                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
-                                ExpectOutlineOverRedraw(
-                                    run, Moved(band, window->region.left - placed.left, window->region.top - placed.top),
-                                    nullptr);
-                                run.Press(platform::KEY_ESCAPE);
-                                run.host.Mouse(0, 0, 0).Pause();
-                            })
-                        .Then(
-                            [&]
-                            {
-                                EXPECT_EQ(Picture(run.host), Redrawn(run));
-                                EXPECT_FALSE(Grouped(window)) << "nothing grouped";
-                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
-                                run.Type('e', WITH_ALT).Type('g');
-                                dragOverTheString();
-                                run.host.Resize(80, 25).Pause();
-                                // Wherever the hand is now, its release ends the band.
-                                run.host.Mouse(0, 8, 0).Pause();
-                            })
-                        .Then(
-                            [&]
-                            {
-                                ASSERT_EQ(run.host.Columns(), 80);
-                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
-                                ASSERT_TRUE(Grouped(window));
-                                EXPECT_EQ(window->editGroup->first, window->editGroup->last) << "the string alone";
-                                EXPECT_EQ(Picture(run.host), Redrawn(run));
-                            });
-                });
+    WithAString(
+        run, window, hand,
+        [&]
+        {
+            run.Type('e', WITH_ALT).Type('g');
+            run.Then(
+                   [&]
+                   {
+                       UI_WINDOW_OBJECT *field = StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED);
+                       ASSERT_NE(field, nullptr);
+                       EXPECT_EQ(TextOf(field), BAND_AWAITED);
+                       ASSERT_EQ(run.host.Columns(), 80);
+                       EXPECT_NE(run.Row(field->region.top).find(BAND_AWAITED), std::string::npos)
+                           << run.Row(field->region.top);
+                       EXPECT_LE(static_cast<int>(sizeof BAND_AWAITED - 1), field->region.Width());
+                       EXPECT_LE(field->region.right, WindowEditor().ClientRegion().right);
+                       dragOverTheString();
+                       run.host.Resize(60, 20).Pause();
+                   })
+                .Then(
+                    [&]
+                    {
+                        ASSERT_EQ(run.host.Columns(), 60);
+                        ASSERT_EQ(run.Desktop()->display->columns, 60);
+                        EXPECT_LT(window->region.right, 60) << "moved inside: " << Describe(window->region);
+                        EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
+                        ExpectOutlineOverRedraw(
+                            run,
+                            Moved(band, window->region.left - placed.left, window->region.top - placed.top),
+                            nullptr);
+                        run.Press(platform::KEY_ESCAPE);
+                        run.host.Mouse(0, 0, 0).Pause();
+                    })
+                .Then(
+                    [&]
+                    {
+                        EXPECT_EQ(Picture(run.host), Redrawn(run));
+                        EXPECT_FALSE(Grouped(window)) << "nothing grouped";
+                        EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                        run.Type('e', WITH_ALT).Type('g');
+                        dragOverTheString();
+                        run.host.Resize(80, 25).Pause();
+                        // Wherever the hand is now, its release ends the band.
+                        run.host.Mouse(0, 8, 0).Pause();
+                    })
+                .Then(
+                    [&]
+                    {
+                        ASSERT_EQ(run.host.Columns(), 80);
+                        EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                        ASSERT_TRUE(Grouped(window));
+                        EXPECT_EQ(window->editGroup->first, window->editGroup->last) << "the string alone";
+                        EXPECT_EQ(Picture(run.host), Redrawn(run));
+                    });
+        });
     run.Run({"/t"});
 }
 
-// A question asked while the band is awaited (Resource Close, through the menu) follows
-// the terminal's size as the band does: whole on the smaller screen, which is what a full
-// redraw shows. Its Cancel goes back to the band, which Esc then ends.
+// The editor with a string placed, Edit Group awaiting the band, and Resource Close,
+// chosen from the menu meanwhile, asking whether to store the window; then next.
+void AskedWhileTheBandIsAwaited(EDITOR_RUN &run, TWB_EDIT_MODE_WINDOW *&window, HAND &hand,
+                                std::function<void()> next)
+{
+    WithAString(run, window, hand,
+                [&run, &window, next]
+                {
+                    run.Type('e', WITH_ALT).Type('g').Type('r', WITH_ALT).Type('c');
+                    run.Then(
+                        [&run, &window, next]
+                        {
+                            UI_WINDOW_OBJECT *question = run.Desktop()->FrontWindow();
+                            ASSERT_NE(question, window);
+                            ASSERT_TRUE(question->advancedFlags & OBJA_MODAL);
+                            EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
+                            next();
+                        });
+                });
+}
+
+// A question asked while the band is awaited follows the terminal's size as the band
+// does: whole on the smaller screen, which is what a full redraw shows. Its Cancel goes
+// back to the band, which Esc then ends.
 TEST(EditGroupBand, AQuestionAskedWhileItIsAwaitedFollowsAResizedTerminal)
 {
     EDITOR_RUN run(false);
     TWB_EDIT_MODE_WINDOW *window = nullptr;
     HAND hand(run);
-    WithAString(run, window, hand,
-                [&]
-                {
-                    run.Type('e', WITH_ALT).Type('g').Type('r', WITH_ALT).Type('c');
-                    run.Then(
-                           [&]
-                           {
-                               UI_WINDOW_OBJECT *question = run.Desktop()->FrontWindow();
-                               ASSERT_NE(question, window);
-                               ASSERT_TRUE(question->advancedFlags & OBJA_MODAL);
-                               run.host.Resize(70, 20).Pause();
-                           })
-                        .Then(
-                            [&]
-                            {
-                                ASSERT_EQ(run.host.Columns(), 70);
-                                const UI_RECT &q = run.Desktop()->FrontWindow()->region;
-                                EXPECT_TRUE(q.left >= 0 && q.top >= 0 && q.right < 70 && q.bottom < 20) << Describe(q);
-                                EXPECT_EQ(Picture(run.host), Redrawn(run));
-                                run.Type('c');
-                            })
-                        .Then(
-                            [&]
-                            {
-                                EXPECT_FALSE(run.Desktop()->FrontWindow()->advancedFlags & OBJA_MODAL) << "answered";
-                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
-                                run.Press(platform::KEY_ESCAPE);
-                            })
-                        .Then(
-                            [&]
-                            {
-                                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
-                                EXPECT_EQ(Picture(run.host), Redrawn(run));
-                            });
-                });
+    AskedWhileTheBandIsAwaited(
+        run, window, hand,
+        [&]
+        {
+            run.host.Resize(70, 20).Pause();
+            run.Then(
+                   [&]
+                   {
+                       ASSERT_EQ(run.host.Columns(), 70);
+                       const UI_RECT &q = run.Desktop()->FrontWindow()->region;
+                       EXPECT_TRUE(q.left >= 0 && q.top >= 0 && q.right < 70 && q.bottom < 20) << Describe(q);
+                       EXPECT_EQ(Picture(run.host), Redrawn(run));
+                       run.Type('c');
+                   })
+                .Then(
+                    [&]
+                    {
+                        EXPECT_FALSE(run.Desktop()->FrontWindow()->advancedFlags & OBJA_MODAL) << "answered";
+                        EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), BAND_AWAITED);
+                        run.Press(platform::KEY_ESCAPE);
+                    })
+                .Then(
+                    [&]
+                    {
+                        EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                        EXPECT_EQ(Picture(run.host), Redrawn(run));
+                    });
+        });
     run.Run({"/t"});
 }
 
-// The window whose band is awaited is closed through the menu meanwhile: the band ends
+// The window whose band is awaited is closed meanwhile (No: not stored): the band ends
 // with it, and the editor goes on.
 TEST(EditGroupBand, EndsWithItsWindowClosedWhileItIsAwaited)
 {
     EDITOR_RUN run(false);
     TWB_EDIT_MODE_WINDOW *window = nullptr;
     HAND hand(run);
-    WithAString(run, window, hand,
-                [&]
-                {
-                    // Not stored: No closes it.
-                    run.Type('e', WITH_ALT).Type('g').Type('r', WITH_ALT).Type('c').Type('n');
-                    run.Then(
-                           [&]
-                           {
-                               for (UI_LIST_NODE *node = run.Desktop()->first; node; node = node->next)
-                                   EXPECT_NE(node, window) << "closed";
-                               window = nullptr;
-                               EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
-                               run.Type('r', WITH_ALT).Type('n');
-                           })
-                        .Then(
-                            [&]
-                            {
-                                auto *next = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(run.Desktop()->FrontWindow());
-                                EXPECT_NE(next, nullptr) << "a new window comes";
-                            });
-                });
+    AskedWhileTheBandIsAwaited(
+        run, window, hand,
+        [&]
+        {
+            run.Type('n');
+            run.Then(
+                   [&]
+                   {
+                       for (UI_LIST_NODE *node = run.Desktop()->first; node; node = node->next)
+                           EXPECT_NE(node, window) << "closed";
+                       window = nullptr;
+                       EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_AWAITED)), "");
+                       run.Type('r', WITH_ALT).Type('n');
+                   })
+                .Then(
+                    [&]
+                    {
+                        EXPECT_NE(dynamic_cast<TWB_EDIT_MODE_WINDOW *>(run.Desktop()->FrontWindow()), nullptr)
+                            << "a new window comes";
+                    });
+        });
     run.Run({"/t"});
 }
 
@@ -358,83 +367,98 @@ TEST(EditGroupBand, EndsWithItsWindowClosedWhileItIsAwaited)
 // Move and size
 // ---------------------------------------------------------------------------------------
 
-// Edit Move from the keyboard on a terminal that shrinks: the outline starts again where
-// the string is on the new screen, with the steps so far, over what a full redraw shows,
-// the mouse still hidden. A step on each side of the terminal growing again, and Enter,
-// take the string all the steps.
-TEST(EditMove, FollowsAResizedTerminalWhileItRuns)
+// A move or size on a terminal that shrinks while it runs: the outline starts again where
+// the object is on the new screen, with what the keys or the pointer made of it so far,
+// over what a full redraw shows, the mouse still hidden. What ends the loop after the new
+// screen (steps on each side of the terminal growing again and Enter, the button's
+// release) takes the object there.
+TEST(EditMoveAndSize, FollowAResizedTerminalWhileTheyRun)
 {
-    EDITOR_RUN run(false);
-    TWB_EDIT_MODE_WINDOW *window = nullptr;
-    HAND hand(run);
-    UI_RECT relative{};
-    WithAString(run, window, hand,
-                [&]
-                {
-                    relative = String(window)->relativeRegion;
-                    run.Type('e', WITH_ALT).Type('m').Press(platform::KEY_RIGHT).Press(platform::KEY_RIGHT);
-                    run.host.Resize(60, 20).Pause();
-                    run.Then(
-                           [&]
-                           {
-                               ASSERT_EQ(run.host.Columns(), 60);
-                               EXPECT_EQ(Mouse(run)->state, DEV_HIDDEN);
-                               const UI_RECT client = window->ClientRegion();
-                               ExpectOutlineOverRedraw(run, Moved(String(window)->region, 2, 0), &client);
-                               run.Press(platform::KEY_RIGHT);
-                               run.host.Resize(80, 25).Pause();
-                               run.Press(platform::KEY_RIGHT).Press(platform::KEY_ENTER);
-                           })
-                        .Then(
-                            [&]
-                            {
-                                ASSERT_EQ(run.host.Columns(), 80);
-                                EXPECT_EQ(String(window)->relativeRegion.left, relative.left + 4);
-                                EXPECT_EQ(String(window)->relativeRegion.top, relative.top);
-                                EXPECT_EQ(Mouse(run)->state, DEV_ON);
-                                EXPECT_EQ(Picture(run.host), Redrawn(run));
-                            });
-                });
-    run.Run({"/t"});
-}
-
-// A size by the edited window's frame, the button held while the terminal shrinks: the
-// outline keeps what the pointer made of the window so far, where the window is now, over
-// what a full redraw shows. The release after the new screen ends the size there.
-TEST(EditedWindowFrame, ASizeFollowsAResizedTerminalWhileItRuns)
-{
-    EDITOR_RUN run(false);
-    TWB_EDIT_MODE_WINDOW *window = nullptr;
-    HAND hand(run);
-    UI_RECT before{};
-    WithAString(run, window, hand,
-                [&]
-                {
-                    const UI_RECT r = window->region;
-                    const int line = (r.top + r.bottom) / 2;
-                    hand.To(r.left, line, 1).To(r.left - 2, line, 1);
-                    run.host.Resize(60, 20).Pause();
-                    run.Then(
-                           [&]
-                           {
-                               ASSERT_EQ(run.host.Columns(), 60);
-                               EXPECT_EQ(Mouse(run)->state, DEV_HIDDEN);
-                               before = window->region;
-                               const UI_RECT screen = {0, 0, 59, 19};
-                               ExpectOutlineOverRedraw(
-                                   run, {static_cast<std::int16_t>(before.left - 2), before.top, before.right, before.bottom},
-                                   &screen);
-                               run.host.Mouse(0, 0, 0).Pause();
-                           })
-                        .Then(
-                            [&]
-                            {
-                                EXPECT_EQ(window->region.left, before.left - 2) << Describe(window->region);
-                                EXPECT_EQ(window->region.right, before.right);
-                                EXPECT_EQ(Picture(run.host), Redrawn(run));
-                            });
-                });
-    run.Run({"/t"});
+    struct CASE
+    {
+        const char *what;
+        // Starts the loop and takes it a step or two.
+        std::function<void(EDITOR_RUN &, TWB_EDIT_MODE_WINDOW &, HAND &)> start;
+        // The object, and where its outline is expected on the new screen, clipped to clip.
+        std::function<UI_WINDOW_OBJECT &(TWB_EDIT_MODE_WINDOW &)> object;
+        std::function<UI_RECT(const UI_RECT &)> outline;
+        std::function<UI_RECT(TWB_EDIT_MODE_WINDOW &)> clip;
+        // Ends the loop, and the region the object takes from the one it had.
+        std::function<void(EDITOR_RUN &)> end;
+        std::function<UI_RECT(const UI_RECT &)> after;
+    };
+    const auto moved = [](int dx) { return [dx](const UI_RECT &r) { return Moved(r, dx, 0); }; };
+    const auto leftEdge = [](int dx)
+    {
+        return [dx](const UI_RECT &r) {
+            return UI_RECT{static_cast<std::int16_t>(r.left + dx), r.top, r.right, r.bottom};
+        };
+    };
+    const CASE cases[] = {
+        {"Edit Move from the keyboard",
+         [](EDITOR_RUN &run, TWB_EDIT_MODE_WINDOW &, HAND &)
+         { run.Type('e', WITH_ALT).Type('m').Press(platform::KEY_RIGHT).Press(platform::KEY_RIGHT); },
+         [](TWB_EDIT_MODE_WINDOW &window) -> UI_WINDOW_OBJECT & { return *String(&window); }, moved(2),
+         [](TWB_EDIT_MODE_WINDOW &window) { return window.ClientRegion(); },
+         [](EDITOR_RUN &run)
+         {
+             run.Press(platform::KEY_RIGHT);
+             run.host.Resize(80, 25).Pause();
+             run.Press(platform::KEY_RIGHT).Press(platform::KEY_ENTER);
+         },
+         moved(4)},
+        {"a size by the edited window's frame",
+         [](EDITOR_RUN &, TWB_EDIT_MODE_WINDOW &window, HAND &hand)
+         {
+             const UI_RECT r = window.region;
+             const int line = (r.top + r.bottom) / 2;
+             hand.To(r.left, line, 1).To(r.left - 2, line, 1);
+         },
+         [](TWB_EDIT_MODE_WINDOW &window) -> UI_WINDOW_OBJECT & { return window; }, leftEdge(-2),
+         [](TWB_EDIT_MODE_WINDOW &) {
+             return UI_RECT{0, 0, 59, 19};
+         },
+         [](EDITOR_RUN &run)
+         {
+             run.host.Resize(80, 25).Pause();
+             run.host.Mouse(0, 0, 0).Pause();
+         },
+         leftEdge(-2)},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(false);
+        TWB_EDIT_MODE_WINDOW *window = nullptr;
+        HAND hand(run);
+        UI_RECT before{};
+        WithAString(run, window, hand,
+                    [&]
+                    {
+                        c.start(run, *window, hand);
+                        run.host.Resize(60, 20).Pause();
+                        run.Then(
+                               [&]
+                               {
+                                   ASSERT_EQ(run.host.Columns(), 60);
+                                   EXPECT_EQ(Mouse(run)->state, DEV_HIDDEN);
+                                   before = c.object(*window).region;
+                                   const UI_RECT clip = c.clip(*window);
+                                   ExpectOutlineOverRedraw(run, c.outline(before), &clip);
+                                   c.end(run);
+                               })
+                            .Then(
+                                [&]
+                                {
+                                    ASSERT_EQ(run.host.Columns(), 80);
+                                    const UI_RECT &r = c.object(*window).region;
+                                    EXPECT_EQ(r, c.after(before)) << Describe(r);
+                                    EXPECT_EQ(Mouse(run)->state, DEV_ON);
+                                    EXPECT_EQ(Picture(run.host), Redrawn(run));
+                                });
+                    });
+        run.Run({"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -120,7 +120,8 @@ protected:
     // corner, and what is shown is steady. False when the screen did not get there.
     bool ResizeTo(int columns, int lines) const
     {
-        Tmux("resize-window -t " + session + " -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+        Tmux("resize-window -t " + session + " -x " + std::to_string(columns) + " -y " +
+             std::to_string(lines));
         const auto laidOut = [&]
         {
             const std::vector<std::string> shown = Lines(Screen());
@@ -154,7 +155,8 @@ protected:
         return Screen();
     }
     // The screen's lines but for those given.
-    static std::vector<std::string> LinesBut(const std::string &screen, std::initializer_list<std::size_t> left)
+    static std::vector<std::string> LinesBut(const std::string &screen,
+                                             std::initializer_list<std::size_t> left)
     {
         std::vector<std::string> lines = Lines(screen);
         for (auto at = left.end(); at != left.begin();)
