@@ -395,7 +395,8 @@ TEST_F(WindowEditorEndToEnd, AWindowsTextChangedInATextFileComesBack)
     Keys({"Enter"});
     ASSERT_TRUE(Shows("Export Resources", false)) << Screen();
     const fs::path text = directory / "texts.txt";
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(text).find("\"button\"\r\n") != std::string::npos; }, STEP_SECONDS))
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(text).find("\"button\"\r\n") != std::string::npos; }, STEP_SECONDS))
         << ReadFile(text);
 
     // One string changed by hand, the file imported.
@@ -628,9 +629,9 @@ TEST_F(WindowEditorEndToEnd, TheStatusLineShowsTheCurrentObjectAsItIs)
 
 // Every loop that reads events itself follows the terminal resized while it waits, as the
 // main loop does: the band of Edit Group (the status line saying what it waits for), Edit
-// Move, the menu bar held down, a question asked while the band is awaited, and the thumb
-// of the file dialog's list dragged. Each time the screen is what a full redraw at the
-// new size shows, with no letters left over from the old one; the status lines may show
+// Move, a size by the edited window's frame, the menu bar held down, a question asked
+// while the band is awaited, and the thumb of the file dialog's list dragged. Each time the screen is what a
+// full redraw at the new size shows, with no letters left over from the old one; the status lines may show
 // what the loop shows of its object.
 TEST_F(WindowEditorEndToEnd, LoopsOfTheirOwnFollowTheTerminalsSize)
 {
@@ -662,6 +663,34 @@ TEST_F(WindowEditorEndToEnd, LoopsOfTheirOwnFollowTheTerminalsSize)
     shown = Screen();
     EXPECT_EQ(shown, Redrawn(80, 25));
     EXPECT_EQ(LinesBut(moving, {2, 3}), LinesBut(shown, {2, 3})) << moving;
+
+    // A size by the edited window's left frame, the button held: Esc leaves the window as
+    // it was, and the release after it selects the window.
+    int frameColumn = 0, frameLine = 0;
+    {
+        const std::vector<std::string> lines = Lines(Screen());
+        for (std::size_t n = 0; n < lines.size() && !frameLine; ++n)
+            if (const std::size_t corner = lines[n].find("\u250c[-]"); corner != std::string::npos)
+            {
+                for (std::size_t byte = 0; byte < corner; ++byte)
+                    if ((static_cast<unsigned char>(lines[n][byte]) & 0xC0) != 0x80) ++frameColumn;
+                frameColumn += 1;
+                frameLine = static_cast<int>(n) + 3;
+            }
+    }
+    ASSERT_GT(frameLine, 0) << Screen();
+    const std::string line = ";" + std::to_string(frameLine);
+    Type("\x1b[<0;" + std::to_string(frameColumn) + line + "M");
+    Type("\x1b[<32;" + std::to_string(frameColumn - 2) + line + "M");
+    ASSERT_TRUE(ResizeTo(60, 20)) << Screen();
+    const std::string sizing = Screen();
+    Keys({"Escape"});
+    Type("\x1b[<0;" + std::to_string(frameColumn - 2) + line + "m");
+    ASSERT_TRUE(ResizeTo(60, 20)) << Screen();
+    shown = Screen();
+    EXPECT_EQ(shown, Redrawn(60, 20));
+    EXPECT_EQ(LinesBut(sizing, {2, 3}), LinesBut(shown, {2, 3})) << sizing;
+    ASSERT_TRUE(ResizeTo(80, 25)) << Screen();
 
     // The menu bar held down on Edit; the release and Esc close the menu.
     Type("\x1b[<0;11;2M");
