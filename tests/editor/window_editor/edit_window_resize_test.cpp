@@ -194,16 +194,22 @@ bool Grouped(TWB_EDIT_MODE_WINDOW *window)
 // The band of Edit Group
 // ---------------------------------------------------------------------------------------
 
+// The editor on the text display, the edited window once there is one, and the hand.
+class EditGroupBand : public ::testing::Test
+{
+protected:
+    EDITOR_RUN run{false};
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    HAND hand{run};
+};
+
 // While Edit Group awaits the band the status line says so, whole on an 80-column
 // terminal. The band being dragged when the terminal shrinks goes where the window goes,
 // over what a full redraw at the new size shows; Esc ends it with nothing grouped and the
 // status line clear again. A band released after the terminal grew ends there and groups
 // what it touches.
-TEST(EditGroupBand, FollowsAResizedTerminalWhileItIsAwaited)
+TEST_F(EditGroupBand, FollowsAResizedTerminalWhileItIsAwaited)
 {
-    EDITOR_RUN run(false);
-    TWB_EDIT_MODE_WINDOW *window = nullptr;
-    HAND hand(run);
     UI_RECT band{}, placed{};
     const auto dragOverTheString = [&]
     {
@@ -296,11 +302,8 @@ void AskedWhileTheBandIsAwaited(EDITOR_RUN &run, TWB_EDIT_MODE_WINDOW *&window, 
 // A question asked while the band is awaited follows the terminal's size as the band
 // does: whole on the smaller screen, which is what a full redraw shows. Its Cancel goes
 // back to the band, which Esc then ends.
-TEST(EditGroupBand, AQuestionAskedWhileItIsAwaitedFollowsAResizedTerminal)
+TEST_F(EditGroupBand, AQuestionAskedWhileItIsAwaitedFollowsAResizedTerminal)
 {
-    EDITOR_RUN run(false);
-    TWB_EDIT_MODE_WINDOW *window = nullptr;
-    HAND hand(run);
     AskedWhileTheBandIsAwaited(
         run, window, hand,
         [&]
@@ -334,11 +337,8 @@ TEST(EditGroupBand, AQuestionAskedWhileItIsAwaitedFollowsAResizedTerminal)
 
 // The window whose band is awaited is closed meanwhile (No: not stored): the band ends
 // with it, and the editor goes on.
-TEST(EditGroupBand, EndsWithItsWindowClosedWhileItIsAwaited)
+TEST_F(EditGroupBand, EndsWithItsWindowClosedWhileItIsAwaited)
 {
-    EDITOR_RUN run(false);
-    TWB_EDIT_MODE_WINDOW *window = nullptr;
-    HAND hand(run);
     AskedWhileTheBandIsAwaited(
         run, window, hand,
         [&]
