@@ -16,6 +16,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
@@ -383,12 +384,14 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
 {
     BUTTON_TIMES &times = Times();
     UI_EVENT last = event;
+    UI_DISPLAY_FOLLOWER follower;
     while (inputManager)
     {
         times.currentTime.SetToNow();
         UI_EVENT fetched;
         const bool fresh = inputManager->FetchEvent(fetched, FETCH_NO_WAIT) == 0;
         if (!fresh && HostEnded()) break;
+        follower.Follow();
         if (fresh) last = fetched;
         if (TranslateEvent(last, ID_BUTTON, true) == ACT_PRESS_END) break;
         if (last.eventType >= APPLICATION_EVENT_FIRST)
@@ -418,10 +421,12 @@ EVENT_TYPE UIW_BUTTON::TrackPress(const UI_EVENT &event)
     Times().lastPressed = this;
     const bool fromMouse = event.eventType == DEV_MOUSE;
     EVENT_TYPE code = ACT_PRESS_CONTINUE;
+    UI_DISPLAY_FOLLOWER follower;
     while (inputManager && code == ACT_PRESS_CONTINUE)
     {
         UI_EVENT next;
         if (inputManager->FetchEvent(next, 0) != 0) break;
+        follower.Follow();
         code = TranslateEvent(next, 0, true);
         if (next.eventType >= APPLICATION_EVENT_FIRST)
         {

@@ -5,6 +5,7 @@
 #include "foundation/i18n/decoration.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 
 namespace
@@ -52,10 +53,12 @@ EVENT_TYPE HoldMouse(UIW_BUTTON &button, const UI_FRAME_BUTTON_KIND &kind, const
 {
     button.UIW_BUTTON::HandleEvent(event);
     UI_INPUT_MANAGER *input = UI_WINDOW_OBJECT::inputManager;
+    UI_DISPLAY_FOLLOWER follower;
     for (EVENT_TYPE code = ACT_PRESS_BEGIN; input && code != ACT_PRESS_END;)
     {
         UI_EVENT next;
         if (input->FetchEvent(next, 0) != 0) break;
+        follower.Follow();
         code = button.TranslateEvent(next, kind.classId, true);
         if (next.eventType >= APPLICATION_EVENT_FIRST)
         {

@@ -13,6 +13,7 @@
 #include "foundation/text/char_class.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 
@@ -172,10 +173,14 @@ EVENT_TYPE UIW_PULL_DOWN_MENU::Track(const UI_EVENT &event, EVENT_TYPE ccode)
     if (!(RootObject()->status & OBJS_CURRENT) || !inputManager) return ccode;
 
     UI_WINDOW_OBJECT *const pressed = Object(current);
+    UI_DISPLAY_FOLLOWER follower;
     for (;;)
     {
         UI_EVENT next;
         if (inputManager->FetchEvent(next, 0) != 0) break;
+        // On a new screen the open drop-downs are gone: the pointer's next move opens the
+        // one under it again.
+        follower.Follow();
         const EVENT_TYPE code = TranslateEvent(next, ID_MENU, true);
         if (next.eventType >= APPLICATION_EVENT_FIRST)
         {

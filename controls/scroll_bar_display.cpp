@@ -21,6 +21,7 @@
 #include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 
@@ -371,9 +372,18 @@ void UIW_SCROLL_BAR::Drag(const UI_EVENT &press)
 
     UI_EVENT event;
     EVENT_TYPE code = 0;
+    UI_DISPLAY_FOLLOWER follower;
     while (code != ACT_PRESS_END)
     {
         if (inputManager->FetchEvent(event, 0) != 0) break;
+        if (follower.Follow())
+        {
+            // Laid out again on a screen of another size (the text display, which draws
+            // no outline): the pointer keeps its distance from where the thumb is now.
+            const UI_RECT &thumb = thumbButton->region;
+            anchor = {Word(anchor.column + thumb.left - work.left), Word(anchor.line + thumb.top - work.top)};
+            work = thumb;
+        }
         code = TranslateEvent(event, ID_SCROLL_BAR, true);
         if (event.eventType > 9999)
         {
@@ -449,10 +459,13 @@ void UIW_SCROLL_BAR::Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_S
     };
 
     EVENT_TYPE code = 0;
+    UI_DISPLAY_FOLLOWER follower;
     while (code != ACT_PRESS_END)
     {
         now.SetToNow();
-        if (inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0)
+        const bool fetched = inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0;
+        follower.Follow();
+        if (fetched)
         {
             code = TranslateEvent(last, ID_SCROLL_BAR, true);
             if (last.eventType > 9999 && windowManager) windowManager->HandleEvent(last);

@@ -10,6 +10,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 #include "platform/clock.hpp"
@@ -193,11 +194,14 @@ EVENT_TYPE UIW_SPIN_CONTROL::Repeat(const UI_EVENT &press, UIW_SPIN_BUTTON *hit)
     std::int64_t now = Now();
     // The first repeat waits repeatDelay hundredths, each further one repeatRate.
     std::int64_t next = now + repeatDelay;
+    UI_DISPLAY_FOLLOWER follower;
     while (inputManager && code != ACT_PRESS_END)
     {
         now = Now();
         const std::int64_t late = now - next;
-        if (inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0)
+        const bool fetched = inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0;
+        follower.Follow();
+        if (fetched)
         {
             code = TranslateEvent(last, ID_SPIN_CONTROL, true);
             if (last.eventType > 9999 && windowManager) windowManager->HandleEvent(last);

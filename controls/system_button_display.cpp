@@ -9,6 +9,7 @@
 #include "foundation/i18n/timestamp.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <new>
@@ -193,10 +194,12 @@ EVENT_TYPE UIW_SYSTEM_BUTTON::Press(const UI_EVENT &event, EVENT_TYPE ccode)
     }
 
     // The second press: its events up to the release are used up here.
+    UI_DISPLAY_FOLLOWER follower;
     for (EVENT_TYPE code = ccode; inputManager && code != ACT_PRESS_END;)
     {
         UI_EVENT next;
         if (inputManager->FetchEvent(next, 0) != 0) break;
+        follower.Follow();
         code = TranslateEvent(next, ID_SYSTEM_BUTTON, true);
         if (next.eventType >= APPLICATION_EVENT_FIRST && windowManager) windowManager->HandleEvent(next);
     }

@@ -147,6 +147,7 @@ TWB_EDIT_MODE_WINDOW::TWB_EDIT_MODE_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VI
 
 TWB_EDIT_MODE_WINDOW::~TWB_EDIT_MODE_WINDOW()
 {
+    if (goneFlag) *goneFlag = true;
     // The object editors on the window or its objects close before they go.
     TWB_ObjectGoing(this);
     if (editGroup && !TWB_InList(*this, editGroup)) delete editGroup;
@@ -450,6 +451,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::BandBegin(const UI_EVENT &event)
     const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
     const EVENT_TYPE ungrouped = UngroupObjects(press);
     const EVENT_TYPE grouped = GroupObjects(press);
+    if (grouped == GROUP_WINDOW_GONE) return answer;
     if (ungrouped || grouped) Notify(SYS_REPAINT);
     return answer;
 }

@@ -100,8 +100,11 @@ public:
     EVENT_TYPE MoveObject(const UI_EVENT &event);   // interactive move of currentObject
     EVENT_TYPE SizeObject(const UI_EVENT &event);   // interactive size of currentObject
     // The rubber band: the children it touches go into the selection group. 1 when the
-    // group has members, else 0.
+    // group has members, else 0; Esc leaves the menu command's selection as it was.
+    // GROUP_WINDOW_GONE when the window was closed and deleted while the band was
+    // awaited (the desktop handles the keys meanwhile): nothing of it may be touched.
     EVENT_TYPE GroupObjects(const UI_EVENT &event);
+    static constexpr EVENT_TYPE GROUP_WINDOW_GONE = -2;
     // The members of the selection group back into the window. 1 when there were any.
     EVENT_TYPE UngroupObjects(const UI_EVENT &event);
 
@@ -157,8 +160,17 @@ private:
     static std::vector<UI_CONSTRAINT *> ConstraintsOn(UI_WINDOW_OBJECT *window, UI_WINDOW_OBJECT *object);
     // Removes the constraints from their manager and deletes them.
     static void DeleteConstraints(const std::vector<UI_CONSTRAINT *> &constraints);
-    // The band's rectangle, and the children it touches into the selection group.
-    UI_RECT TrackBand(const UI_EVENT &start, bool &drawn);
+    // How the band ended: its rectangle when it was drawn, Esc, or the window's end.
+    struct BAND
+    {
+        UI_RECT area = {-1, -1, -1, -1};
+        bool drawn = false;
+        bool cancelled = false;
+        bool windowGone = false;
+    };
+    // The band, and the children it touches into the selection group.
+    BAND TrackBand(const UI_EVENT &start);
+    bool CancelsBand(const UI_EVENT &event) const;
     void GroupChildrenIn(const UI_RECT &band);
     // Sends the window itself a message without payload.
     void Notify(EVENT_TYPE type);
@@ -166,4 +178,7 @@ private:
     // window editor to the front and opens that menu: the edited window's own hot keys
     // mean nothing while it is being edited. Whether the key was taken.
     bool EditorMenuKey(const UI_EVENT &event);
+
+    // Set while the band is tracked: the destructor marks it, for the band's loop.
+    bool *goneFlag = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
+#include "editor/window_editor/window_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -21,6 +22,7 @@
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
@@ -429,9 +431,12 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::AcceptObject(const UI_EVENT &event)
 // ---------------------------------------------------------------------------------------
 
 // The band follows the mouse from the press to the release; events that are not the
-// mouse's go to the desktop meanwhile. The release, and a press outside the window, go
-// back to the front of the queue for the main loop.
-UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
+// mouse's go to the desktop meanwhile, except Esc while no menu is open, which ends the
+// band with nothing chosen. The release, and a press outside the window, go back to the
+// front of the queue for the main loop. The status line says meanwhile what is awaited.
+// A terminal resized meanwhile is followed at once, here or in a loop that the desktop's
+// handling runs: the band goes where the window has gone.
+TWB_EDIT_MODE_WINDOW::BAND TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start)
 {
     const auto translate = [](const UI_EVENT &event)
     {
@@ -440,16 +445,40 @@ UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
     };
     UI_EVENT event = start;
     EVENT_TYPE code = translate(start);
-    UI_RECT band = {-1, -1, -1, -1};
+    BAND result;
+    UI_RECT &band = result.area;
     UI_POINT anchor = {0, 0};
-    drawn = false;
     const auto xorBand = [&band]()
     {
         if (display)
             display->DrawRectangle(SCREEN_ID_DIRECT, band.left, band.top, band.right, band.bottom, xorPalette,
                                    1, false, true, nullptr);
     };
-    if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
+    const auto showCross = []()
+    {
+        if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
+    };
+    showCross();
+    TWB_WINDOW_EDITOR::ShowBandAwaited(true);
+
+    // A new screen has laid the windows out again, and shows the arrow.
+    UI_DISPLAY_FOLLOWER follower;
+    UI_RECT placed = region;
+    const auto followScreen = [&]()
+    {
+        if (!follower.Follow()) return false;
+        const int dx = region.left - placed.left, dy = region.top - placed.top;
+        placed = region;
+        anchor = {static_cast<std::int16_t>(anchor.column + dx), static_cast<std::int16_t>(anchor.line + dy)};
+        band = {static_cast<std::int16_t>(band.left + dx), static_cast<std::int16_t>(band.top + dy),
+                static_cast<std::int16_t>(band.right + dx), static_cast<std::int16_t>(band.bottom + dy)};
+        showCross();
+        return true;
+    };
+    // The window may be closed and deleted by what the desktop does meanwhile (Resource
+    // Close); then nothing of it is touched again.
+    bool gone = false;
+    goneFlag = &gone;
 
     bool fetched = false;
     while (code != TWB_EVENT_BAND_END)
@@ -458,6 +487,7 @@ UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
         {
             if (!inputManager || inputManager->FetchEvent(event, 0) != 0) break;
             fetched = true;
+            if (followScreen() && result.drawn) xorBand();
             code = translate(event);
         }
         const bool mouse = event.eventType == DEV_MOUSE;
@@ -472,7 +502,23 @@ UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
         }
         if (!mouse)
         {
+            if (CancelsBand(event))
+            {
+                result.cancelled = true;
+                break;
+            }
+            // What the desktop draws does not go under the band.
+            if (result.drawn) xorBand();
             if (windowManager) windowManager->HandleEvent(event);
+            if (gone)
+            {
+                result.windowGone = true;
+                TWB_WINDOW_EDITOR::ShowBandAwaited(false);
+                if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
+                return result;
+            }
+            followScreen();
+            if (result.drawn) xorBand();
             continue;
         }
         if (!inside) continue;
@@ -481,10 +527,10 @@ UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
             anchor = point;
             band = {point.column, point.line, point.column, point.line};
             xorBand();
-            drawn = true;
+            result.drawn = true;
             code = TWB_EVENT_BAND_DRAG;
         }
-        else if (code == TWB_EVENT_BAND_DRAG && drawn)
+        else if (code == TWB_EVENT_BAND_DRAG && result.drawn)
         {
             const UI_RECT next = {std::min(anchor.column, point.column), std::min(anchor.line, point.line),
                                   std::max(anchor.column, point.column), std::max(anchor.line, point.line)};
@@ -495,9 +541,21 @@ UI_RECT TWB_EDIT_MODE_WINDOW::TrackBand(const UI_EVENT &start, bool &drawn)
         }
     }
 
+    goneFlag = nullptr;
+    TWB_WINDOW_EDITOR::ShowBandAwaited(false);
     if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW);
-    if (drawn) xorBand();
-    return band;
+    if (result.drawn) xorBand();
+    return result;
+}
+
+// Esc, unless a menu or another temporary window in front takes it to close itself.
+bool TWB_EDIT_MODE_WINDOW::CancelsBand(const UI_EVENT &event) const
+{
+    if (event.eventType != DEV_KEYBOARD || !windowManager) return false;
+    const UI_WINDOW_OBJECT *front = windowManager->FrontWindow();
+    if (front && (front->advancedFlags & OBJA_TEMPORARY)) return false;
+    return EventMapLookup(eventMap, event, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
+                          ID_WINDOW_OBJECT, ID_WINDOW_OBJECT) == ACT_CANCEL;
 }
 
 // Every child that the band touches and that does not fill the window, in list order,
@@ -525,10 +583,12 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::GroupObjects(const UI_EVENT &event)
     if (!editGroup) return 0;
     const bool command = event.eventType == TWB_CMD_EDIT_GROUP;
     if (!parent && windowManager && windowManager->FrontWindow() != this) windowManager->AddObject(this);
-    bool drawn = false;
-    const UI_RECT band = TrackBand(event, drawn);
+    const BAND band = TrackBand(event);
+    if (band.windowGone) return GROUP_WINDOW_GONE;
+    // Cancelled, the command leaves the selection as it was.
+    if (band.cancelled && command) return 0;
     if (command) UngroupObjects(event);
-    if (drawn) GroupChildrenIn(band);
+    if (band.drawn) GroupChildrenIn(band.area);
     if (!editGroup->first)
     {
         Query(TWB_QUERY_SELECT_OBJECT, nullptr);

@@ -445,7 +445,7 @@ void TWB_WINDOW_EDITOR::UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clea
     if (!statusPrepared)
     {
         statusPrepared = true;
-        for (std::uint16_t numberId = FIELD_CLASS; numberId <= FIELD_PALETTE; ++numberId)
+        for (std::uint16_t numberId = FIELD_CLASS; numberId <= FIELD_AWAITED; ++numberId)
             if (UI_WINDOW_OBJECT *field = Field(numberId)) field->font = 0;
     }
 
@@ -537,6 +537,14 @@ void TWB_WINDOW_EDITOR::FollowTrackedObject(UI_WINDOW_OBJECT *object, const UI_R
     editor->UpdateStatus(object, 0);
     object->relativeRegion = keptRelative;
     object->region = keptRegion;
+}
+
+void TWB_WINDOW_EDITOR::ShowBandAwaited(bool awaited)
+{
+    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    if (!editor) return;
+    const TRV_ICHAR *text = awaited ? editor->messageTable.FindText(MSG_BAND_AWAITED) : nullptr;
+    editor->SetFieldText(FIELD_AWAITED, text ? text : u"");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -109,6 +109,9 @@ public:
     // where its outline is while it is tracked, and a move or size that an edited window
     // or one of its objects takes marks the open file changed.
     static void FollowTrackedObject(UI_WINDOW_OBJECT *object, const UI_RECT &outline);
+    // While an edited window awaits its band (Edit Group), field 505 says so and that
+    // Esc cancels it (MSG_BAND_AWAITED); empty afterwards.
+    static void ShowBandAwaited(bool awaited);
 
     // [SECTION] The title
     // "<application> - <own title> - <file>", " (D)" while the delta file is open.
@@ -226,6 +229,7 @@ public:
     static constexpr std::uint16_t FIELD_POSITION = 502;
     static constexpr std::uint16_t FIELD_SIZE = 503;
     static constexpr std::uint16_t FIELD_PALETTE = 504;
+    static constexpr std::uint16_t FIELD_AWAITED = 505;
     static constexpr std::uint16_t ITEM_PASTE = 50;
     // Messages of "MSG_TABLE".
     static constexpr std::int16_t MSG_PIXELS = 2;
@@ -238,6 +242,7 @@ public:
     static constexpr std::int16_t MSG_NOT_STORED = 104;
     static constexpr std::int16_t MSG_BAD_RATIO = 105;
     static constexpr std::int16_t MSG_PREFERENCES_NOT_SAVED = 106;
+    static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 

@@ -23,6 +23,7 @@
 #include "kernel/system/hardware.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/system/message_window.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/desktop.hpp"
 
 #include <algorithm>
@@ -416,6 +417,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
     const UI_EXIT_FUNCTION exitFunction = desktop->exitFunction;
     desktop->exitFunction = RefuseExitDuringTest;
     EVENT_TYPE code = 0;
+    UI_DISPLAY_FOLLOWER follower;
     while (inputManager)
     {
         UI_EVENT event;
@@ -424,6 +426,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceTest(const UI_EVENT &)
             if (HostEnded()) break;
             continue;
         }
+        follower.Follow();
         if (event.eventType == ACT_QUIT || event.eventType == ACT_QUIT_REQUEST) continue;
         code = event.eventType;
         if (code == TWB_CMD_RESOURCE_TEST) break;

@@ -293,11 +293,12 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     screen->EndUpdate(0);
 
     EVENT_TYPE code = 0;
+    UI_DISPLAY_FOLLOWER follower;
     do
     {
         UI_EVENT event;
         if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
-        UI_PROGRAM::FollowDisplaySize();
+        follower.Follow();
         if (event.eventType == ERROR_WINDOW_OK || event.eventType == ERROR_WINDOW_CANCEL)
         {
             windows->RemoveObject(window);

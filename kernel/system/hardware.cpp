@@ -318,7 +318,11 @@ std::int16_t InstallMouseDriver()
         if (platform::DOSGETSAVEDPROTVEC(0x33, saved) == 0) platform::DOSSETPROTVEC(0x33, saved, nullptr);
     }
 
+    // The buttons stay as the last handler saw them: a device made anew while one is held
+    // (a new text screen during a drag) gets its release as a release.
+    const std::uint16_t held = mouseState.previousButtons;
     mouseState = MOUSE_HANDLER_STATE{};
+    mouseState.previousButtons = held;
 
     registers = REGISTERS{};
     registers.ax = 0x000C;

@@ -79,12 +79,13 @@ EVENT_TYPE RunModalWindow(UIW_WINDOW *window)
     manager->AddObject(window);
 
     EVENT_TYPE result = 0;
+    UI_DISPLAY_FOLLOWER follower;
     while (window->screenId != 0)
     {
         UI_EVENT event;
         // The host's end answers nothing: the caller goes on as without an answer.
         if (input->FetchEvent(event, 0) != 0 && HostEnded()) break;
-        UI_PROGRAM::FollowDisplaySize();
+        follower.Follow();
         if (IsModalResult(event.eventType))
         {
             result = event.eventType;

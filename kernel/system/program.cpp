@@ -3,6 +3,7 @@
 //   The machine      the host the display options choose, the code page's table
 //   Construction     the arguments, the search path, the display, input, the desktop
 //   The main loop
+//   Loops of their own
 //   The shut-down
 #include "kernel/system/program.hpp"
 
@@ -212,6 +213,7 @@ UI_PROGRAM::UI_PROGRAM(int count, char **arguments) : argc(static_cast<std::int1
 // ---------------------------------------------------------------------------------------
 
 UI_PROGRAM *UI_PROGRAM::sizeFollower = nullptr;
+std::uint32_t UI_PROGRAM::textScreensMade = 0;
 
 std::int16_t UI_PROGRAM::Run()
 {
@@ -236,17 +238,13 @@ std::int16_t UI_PROGRAM::Run()
     return code;
 }
 
-void UI_PROGRAM::FollowDisplaySize()
-{
-    UI_PROGRAM *program = sizeFollower;
-    if (program && DisplaySizeChanges() != program->displaySizeChanges) program->NewTextScreen();
-}
-
 // The desktop, its windows and the devices are set up for the new screen as for any
 // change of display (SYS_NEW_SCREEN). Ending the text screen sets the start-up mode
 // again, which takes the machine's new text size. The new screen is made in the old
-// one's place: a modal loop follows the size inside an event's handling too, and what
-// that handling holds of the screen is the new one.
+// one's place: a loop of its own follows the size inside an event's handling too, and
+// what that handling holds of the screen is the new one. The repaint the desktop asks
+// for at the back of the queue is done at once, so that such a loop draws what it draws
+// by itself (an outline) over the whole picture, and no later repaint wipes it out.
 void UI_PROGRAM::NewTextScreen()
 {
     displaySizeChanges = DisplaySizeChanges();
@@ -263,6 +261,30 @@ void UI_PROGRAM::NewTextScreen()
     coming.detail.payload = screen;
     inputManager->ControlDevices(coming, DEV_ALL);
     desktop->HandleEvent(coming);
+    ++textScreensMade;
+
+    constexpr std::int16_t NEWEST = FETCH_NO_WAIT | FETCH_FROM_BACK | FETCH_NO_POLL;
+    UI_EVENT repaint;
+    if (inputManager->FetchEvent(repaint, NEWEST | FETCH_KEEP) == 0 && repaint.eventType == SYS_REPAINT)
+    {
+        inputManager->FetchEvent(repaint, NEWEST);
+        desktop->HandleEvent(repaint);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Loops of their own
+// ---------------------------------------------------------------------------------------
+
+UI_DISPLAY_FOLLOWER::UI_DISPLAY_FOLLOWER() : screensSeen(UI_PROGRAM::textScreensMade) {}
+
+bool UI_DISPLAY_FOLLOWER::Follow()
+{
+    UI_PROGRAM *program = UI_PROGRAM::sizeFollower;
+    if (program && DisplaySizeChanges() != program->displaySizeChanges) program->NewTextScreen();
+    if (screensSeen == UI_PROGRAM::textScreensMade) return false;
+    screensSeen = UI_PROGRAM::textScreensMade;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,8 +10,9 @@
 // deletes it again.
 //
 // Sections:
-//   UI_PROGRAM   construction, the main loop, the shut-down, the editor's start-up,
-//                fields, the graphics display's maker
+//   UI_PROGRAM           construction, the main loop, the shut-down, the editor's
+//                        start-up, fields, the graphics display's maker
+//   UI_DISPLAY_FOLLOWER  the terminal's size in the loops of their own
 #pragma once
 
 #include "foundation/root.hpp"
@@ -69,11 +70,6 @@ public:
     // before the next event goes to the desktop. A program whose display asked it to end
     // (exitCode) answers that code at once.
     std::int16_t Run();
-    // The main loop's step for a change of the machine's text size, for the modal loops
-    // (a modal dialog, a message window, the error window), inside the main loop or
-    // without it: when the size changed, the text display of the program last made is
-    // made anew at that size, in the same place.
-    static void FollowDisplaySize();
 
     // [SECTION] The shut-down
     // Deletes the desktop, the input manager (the devices put the hardware back), the
@@ -121,10 +117,35 @@ private:
     void EnsureCodePageMap(const char *path);
     void NewTextScreen();
 
-    // The program FollowDisplaySize keeps at the machine's size; null once it shut down.
+    friend class UI_DISPLAY_FOLLOWER;
+    // The program the loops of their own keep at the machine's size (the one last made);
+    // null once it shut down.
     static UI_PROGRAM *sizeFollower;
+    // The text displays made anew so far, by any loop.
+    static std::uint32_t textScreensMade;
     bool inMainLoop = false;
     bool shutDown = false;
     bool ownsMachine = false; // StartHost started the machine: the shut-down stops it
     std::uint32_t displaySizeChanges = 0; // DisplaySizeChanges when the screen was made
+};
+
+// [SECTION] Loops of their own
+// Every loop that reads events itself, inside the main loop or without it (a modal
+// dialog, the error window, an object's move and size, the window editor's band, a press
+// held on a button, a scroll bar or a menu bar), follows the machine's text size through
+// one of these, as the main loop does.
+class UI_DISPLAY_FOLLOWER
+{
+public:
+    UI_DISPLAY_FOLLOWER();
+    // After each fetch: when the machine's text size changed (the terminal was resized),
+    // the text display of the program last made is made anew at that size, in the same
+    // place, and the desktop is drawn whole on it. True when a text display was made
+    // since the follower was made or last answered true, here or by a loop run inside an
+    // event's handling (a question): what the loop drew by itself is gone, its windows may
+    // have moved, and the mouse shows the arrow.
+    bool Follow();
+
+private:
+    std::uint32_t screensSeen;
 };

@@ -240,8 +240,10 @@ public:
     // [SECTION] Interactive move and size (window_object_move.cpp)
     // A modal loop: an xor outline follows the mouse or the arrow keys until a release,
     // Enter or Esc; then the object takes the new rectangle and what changed is redrawn.
-    // event: ACT_MOVE or ACT_SIZE; hardwareCode the edges that move (TRACK_LEFT ...; 0
-    // from the keyboard: right and bottom for a size); detail.point the start position.
+    // A terminal resized meanwhile is followed at once: the outline starts again where
+    // the object is on the new screen, with the movement so far. event: ACT_MOVE or
+    // ACT_SIZE; hardwareCode the edges that move (TRACK_LEFT ...; 0 from the keyboard:
+    // right and bottom for a size); detail.point the start position.
     // The code that ended the loop (ACT_PRESS_END, ACT_ACTIVATE or ACT_CANCEL), or
     // SYS_NONE when the object cannot be moved or sized so.
     EVENT_TYPE TrackMoveSize(const UI_EVENT &event);

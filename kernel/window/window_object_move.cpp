@@ -9,6 +9,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
@@ -205,7 +206,7 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
         if (allowed < 0) return SYS_NONE;
         edges = static_cast<std::uint16_t>(allowed);
     }
-    const LIMITS limits = Limits(*this, screen);
+    LIMITS limits = Limits(*this, screen);
     const bool editMode = (status & OBJS_EDIT_MODE) != 0;
 
     // [SECTION] The loop
@@ -215,32 +216,52 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
     trackColours.foreground = 11;
     xorPalette = &trackColours;
     const bool keyboardStart = event.hardwareCode == 0;
-    bool moveImage = false;
-    if (screen.textMode)
-        inputManager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
-    else if (keyboardStart)
+    const bool moveImage = !screen.textMode && keyboardStart;
+    const auto showTracking = [&]()
     {
-        inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_MOVE);
-        moveImage = true;
-    }
+        if (screen.textMode)
+            inputManager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
+        else if (moveImage)
+            inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_MOVE);
+    };
+    showTracking();
     const UI_RECT &clip = limits.outline;
     UI_RECT outline = region;
     screen.DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right, outline.bottom,
                          xorPalette, 1, false, true, &clip);
 
     UI_POINT start = event.detail.point;
+    UI_RECT placed = region; // where the object was when the outline started
     int mx = 0, my = 0;
     bool keepPointer = false;
     UI_EVENT pointer;
     UI_EVENT input;
     EVENT_TYPE code = 0;
     bool pressEnded = false;
+    UI_DISPLAY_FOLLOWER follower;
     while (code != ACT_PRESS_END && code != ACT_ACTIVATE && code != ACT_CANCEL)
     {
         if (inputManager->FetchEvent(input, 0) != 0 && HostEnded())
         {
             code = ACT_CANCEL;
             break;
+        }
+        const bool renewed = follower.Follow();
+        if (renewed)
+        {
+            // The windows were laid out again on a screen of another size: the outline
+            // starts again where the object is now, with the movement so far when the new
+            // limits leave room for it.
+            start.column = static_cast<std::int16_t>(start.column + region.left - placed.left);
+            start.line = static_cast<std::int16_t>(start.line + region.top - placed.top);
+            placed = region;
+            limits = Limits(*this, screen);
+            if (Outside(Moved(region, edges, mx, my), limits.pointer)) mx = my = 0;
+            showTracking();
+            outline = region;
+            screen.DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right, outline.bottom,
+                                 xorPalette, 1, false, true, &clip);
+            if (trackWatcher) trackWatcher(this, outline);
         }
         code = EventMapLookup(eventMap, input, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
                               ID_WINDOW_OBJECT, ID_WINDOW_OBJECT);
@@ -277,13 +298,16 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
         else if (input.eventType >= 10000 && windowManager)
             windowManager->HandleEvent(input);
         if (code == ACT_PRESS_END) pressEnded = true;
-        if (mx == oldMx && my == oldMy) continue;
+        if (mx == oldMx && my == oldMy && !renewed) continue;
 
         int dx = mx, dy = my;
         if (editMode)
         {
-            if (edges & LEFT) dx = std::max(dx, limits.pointer.left - region.left);
-            if (edges & TOP) dy = std::max(dy, limits.pointer.top - region.top);
+            // A moving left or top edge is not taken past the limits; one already past them
+            // (a selection group's margin round members at the window's edge) stays there
+            // rather than being pushed back in by a step the other way.
+            if (edges & LEFT) dx = std::max(dx, std::min(0, limits.pointer.left - region.left));
+            if (edges & TOP) dy = std::max(dy, std::min(0, limits.pointer.top - region.top));
             if (flags & OBJF_MINICELL)
             {
                 dx = WholeMiniCells(dx, screen.miniNumeratorX, screen.miniDenominatorX, screen.cellWidth);

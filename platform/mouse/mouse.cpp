@@ -120,11 +120,17 @@ void MouseInterrupt(REGISTERS &registers)
     {
     case 0x0000:
     case 0x0021:
+    {
+        // The buttons are the hand's: one held through the reset is still held, and its
+        // release is reported as one.
+        const std::uint16_t held = mouse.buttons;
         Reset();
+        mouse.buttons = held;
         TellPointer();
         registers.ax = 0xFFFF;
         registers.bx = 3;
         break;
+    }
     case 0x0001:
         if (mouse.shownLevel < 0 && ++mouse.shownLevel == 0) TellPointer();
         break;

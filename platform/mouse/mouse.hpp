@@ -8,12 +8,13 @@
 //
 // Positions are in the driver's virtual pixels: 8 per text cell (16 per column on a
 // 40-column mode), and a graphics mode's own pixels; reset (0000h) takes the ranges of
-// the mode set then. The host's reports (mickeys) reach the driver while the program polls;
-// the driver then calls the installed handler at once, as it would at interrupt time,
-// with AX the events of the mask that happened (bit 0 motion, 1 and 2 left pressed and
-// released, 3 and 4 right, 5 and 6 middle), BX the buttons, CX and DX the position and
-// SI and DI its running mickey counters (16-bit, wrapping). During that call the shift
-// flags at 0040:0017 carry the shift keys of the report.
+// the mode set then, and keeps the buttons held (they are the hand's, not the driver's).
+// The host's reports (mickeys) reach the driver while the program polls; the driver then
+// calls the installed handler at once, as it would at interrupt time, with AX the events
+// of the mask that happened (bit 0 motion, 1 and 2 left pressed and released, 3 and 4
+// right, 5 and 6 middle), BX the buttons, CX and DX the position and SI and DI its
+// running mickey counters (16-bit, wrapping). During that call the shift flags at
+// 0040:0017 carry the shift keys of the report.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // host as a user meets them: what an edited window's objects show when they stick out of
 // it.
 #include "tests/editor/shell/editor_run_fixture.hpp"
+#include "tests/editor/window_editor/window_editor_run.hpp"
 
 #include "controls/button.hpp"
 #include "controls/notebook.hpp"
@@ -58,18 +59,6 @@ std::u16string TextOf(UI_WINDOW_OBJECT *object)
     const auto *text =
         object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? text : u"";
-}
-
-TWB_WINDOW_EDITOR &WindowEditor()
-{
-    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
-    EXPECT_NE(editor, nullptr);
-    return *editor;
-}
-
-UI_WINDOW_OBJECT *StatusField(std::uint16_t numberId)
-{
-    return static_cast<UI_WINDOW_OBJECT *>(WindowEditor().UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
 }
 
 UI_WINDOW_OBJECT *Support(UIW_WINDOW &window, std::int16_t classId)

@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -113,6 +115,55 @@ protected:
         }
         return false;
     }
+    // The terminal resized, and the screen laid out at its size: the window editor's title
+    // line, as wide as the terminal up to 80 columns and centred, ends in its shadow's
+    // corner, and what is shown is steady. False when the screen did not get there.
+    bool ResizeTo(int columns, int lines) const
+    {
+        Tmux("resize-window -t " + session + " -x " + std::to_string(columns) + " -y " +
+             std::to_string(lines));
+        const auto laidOut = [&]
+        {
+            const std::vector<std::string> shown = Lines(Screen());
+            if (static_cast<int>(shown.size()) != lines) return false;
+            const std::string &title = shown.front();
+            int width = 0;
+            for (unsigned char c : title)
+                if ((c & 0xC0) != 0x80) ++width;
+            const std::string corner = "\u2584";
+            const int editor = std::min(columns, 80);
+            return width == (columns - editor) / 2 + editor && title.size() >= corner.size() &&
+                   title.compare(title.size() - corner.size(), corner.size(), corner) == 0;
+        };
+        if (!WaitFor(laidOut, STEP_SECONDS)) return false;
+        std::string before = Screen();
+        for (int turn = 0; turn < 50; ++turn)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string now = Screen();
+            if (now == before) return true;
+            before = now;
+        }
+        return false;
+    }
+    // What a full redraw of the screen at the terminal's size shows: the terminal made
+    // larger and then as it was, each size followed by the editor at once.
+    std::string Redrawn(int columns, int lines) const
+    {
+        EXPECT_TRUE(ResizeTo(columns + 6, lines + 4)) << Screen();
+        EXPECT_TRUE(ResizeTo(columns, lines)) << Screen();
+        return Screen();
+    }
+    // The screen's lines but for those given.
+    static std::vector<std::string> LinesBut(const std::string &screen,
+                                             std::initializer_list<std::size_t> left)
+    {
+        std::vector<std::string> lines = Lines(screen);
+        for (auto at = left.end(); at != left.begin();)
+            if (*--at < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        return lines;
+    }
+
     // Starts the editor with a new edited window.
     void StartWithAWindow()
     {
@@ -344,7 +395,8 @@ TEST_F(WindowEditorEndToEnd, AWindowsTextChangedInATextFileComesBack)
     Keys({"Enter"});
     ASSERT_TRUE(Shows("Export Resources", false)) << Screen();
     const fs::path text = directory / "texts.txt";
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(text).find("\"button\"\r\n") != std::string::npos; }, STEP_SECONDS))
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(text).find("\"button\"\r\n") != std::string::npos; }, STEP_SECONDS))
         << ReadFile(text);
 
     // One string changed by hand, the file imported.
@@ -573,6 +625,138 @@ TEST_F(WindowEditorEndToEnd, TheStatusLineShowsTheCurrentObjectAsItIs)
     ASSERT_TRUE(StatusShows(longName + " ")) << Screen();
     EXPECT_TRUE(StatusShows("cells 3, 0")) << Screen();
     EXPECT_EQ(Status().find(longName + "cells"), std::string::npos) << Status();
+}
+
+// Every loop that reads events itself follows the terminal resized while it waits, as the
+// main loop does: the band of Edit Group (the status line saying what it waits for), Edit
+// Move, a size by the edited window's frame, the menu bar held down, a question asked
+// while the band is awaited, and the thumb of the file dialog's list dragged. Each time the screen is what a
+// full redraw at the new size shows, with no letters left over from the old one; the status lines may show
+// what the loop shows of its object.
+TEST_F(WindowEditorEndToEnd, LoopsOfTheirOwnFollowTheTerminalsSize)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    for (int n = 1; n <= 30; ++n)
+        std::ofstream(directory / ("file" + std::to_string(n) + ".dat")).put('\n');
+    StartWithAWindow();
+    Keys({"M-o", "f", "s"});
+    Click(30, 12);
+    ASSERT_TRUE(StatusShows("String")) << Screen();
+
+    // The band of Edit Group: Esc ends it.
+    Keys({"M-e", "g"});
+    ASSERT_TRUE(StatusShows("Drag to group; Esc cancels")) << "whole on 80 columns: " << Screen();
+    ASSERT_TRUE(ResizeTo(60, 20)) << Screen();
+    const std::string awaited = Screen();
+    Keys({"Escape"});
+    ASSERT_TRUE(StatusShows("Drag to", false)) << Screen();
+    std::string shown = Screen();
+    EXPECT_EQ(shown, Redrawn(60, 20));
+    EXPECT_EQ(LinesBut(awaited, {2}), LinesBut(shown, {2})) << awaited;
+
+    // Edit Move from the keyboard: Esc leaves the string where it was.
+    Keys({"M-e", "m", "Right", "Right"});
+    ASSERT_TRUE(ResizeTo(80, 25)) << Screen();
+    const std::string moving = Screen();
+    Keys({"Escape"});
+    ASSERT_TRUE(ResizeTo(80, 25)) << Screen();
+    shown = Screen();
+    EXPECT_EQ(shown, Redrawn(80, 25));
+    EXPECT_EQ(LinesBut(moving, {2, 3}), LinesBut(shown, {2, 3})) << moving;
+
+    // A size by the edited window's left frame, the button held: Esc leaves the window as
+    // it was, and the release after it selects the window.
+    int frameColumn = 0, frameLine = 0;
+    {
+        const std::vector<std::string> lines = Lines(Screen());
+        for (std::size_t n = 0; n < lines.size() && !frameLine; ++n)
+            if (const std::size_t corner = lines[n].find("\u250c[-]"); corner != std::string::npos)
+            {
+                for (std::size_t byte = 0; byte < corner; ++byte)
+                    if ((static_cast<unsigned char>(lines[n][byte]) & 0xC0) != 0x80) ++frameColumn;
+                frameColumn += 1;
+                frameLine = static_cast<int>(n) + 3;
+            }
+    }
+    ASSERT_GT(frameLine, 0) << Screen();
+    const std::string line = ";" + std::to_string(frameLine);
+    Type("\x1b[<0;" + std::to_string(frameColumn) + line + "M");
+    Type("\x1b[<32;" + std::to_string(frameColumn - 2) + line + "M");
+    ASSERT_TRUE(ResizeTo(60, 20)) << Screen();
+    const std::string sizing = Screen();
+    Keys({"Escape"});
+    Type("\x1b[<0;" + std::to_string(frameColumn - 2) + line + "m");
+    ASSERT_TRUE(ResizeTo(60, 20)) << Screen();
+    shown = Screen();
+    EXPECT_EQ(shown, Redrawn(60, 20));
+    EXPECT_EQ(LinesBut(sizing, {2, 3}), LinesBut(shown, {2, 3})) << sizing;
+    ASSERT_TRUE(ResizeTo(80, 25)) << Screen();
+
+    // The menu bar held down on Edit; the release and Esc close the menu.
+    Type("\x1b[<0;11;2M");
+    Type("\x1b[<32;11;5M");
+    ASSERT_TRUE(Shows("Ungroup")) << Screen();
+    ASSERT_TRUE(ResizeTo(60, 20)) << Screen();
+    const std::string held = Screen();
+    Type("\x1b[<0;11;2m");
+    Keys({"Escape"});
+    ASSERT_TRUE(Shows("Ungroup", false)) << Screen();
+    shown = Screen();
+    EXPECT_EQ(shown, Redrawn(60, 20));
+    EXPECT_EQ(Lines(held), Lines(shown)) << held;
+
+    // A question asked while the band is awaited (Resource Close); Cancel, then Esc.
+    Keys({"M-e", "g", "M-r", "c"});
+    ASSERT_TRUE(Shows("before it is closed?")) << Screen();
+    ASSERT_TRUE(ResizeTo(72, 23)) << Screen();
+    const std::string asked = Screen();
+    EXPECT_EQ(asked, Redrawn(72, 23));
+    Keys({"c", "Escape"});
+    ASSERT_TRUE(Shows("before it is closed?", false)) << Screen();
+    ASSERT_TRUE(StatusShows("Drag to", false)) << Screen();
+    EXPECT_EQ(Screen(), Redrawn(72, 23));
+
+    // The thumb of the file dialog's list of files, dragged down while the terminal
+    // shrinks: the dialog moves inside it whole, the thumb with it; the release ends the
+    // drag there.
+    ASSERT_TRUE(ResizeTo(80, 25)) << Screen();
+    Keys({"M-f", "o"});
+    ASSERT_TRUE(Shows("Save Changes")) << "the string placed is a change: " << Screen();
+    Keys({"n"});
+    ASSERT_TRUE(Shows("Open File")) << Screen();
+    int thumbColumn = 0, thumbLine = 0;
+    {
+        const std::vector<std::string> lines = Lines(Screen());
+        for (std::size_t n = 0; n + 2 < lines.size() && !thumbLine; ++n)
+        {
+            if (lines[n].find("Files:") == std::string::npos) continue;
+            // The list's up arrow, its first on the next line, with the thumb below it.
+            const std::string &arrows = lines[n + 1];
+            const std::size_t at = arrows.find("\u25b2");
+            ASSERT_NE(at, std::string::npos) << Screen();
+            for (std::size_t byte = 0; byte < at; ++byte)
+                if ((static_cast<unsigned char>(arrows[byte]) & 0xC0) != 0x80) ++thumbColumn;
+            thumbColumn += 1;
+            thumbLine = static_cast<int>(n) + 3;
+        }
+    }
+    ASSERT_GT(thumbLine, 0) << Screen();
+    const std::string at = std::to_string(thumbColumn) + ";";
+    Type("\x1b[<0;" + at + std::to_string(thumbLine) + "M");
+    Type("\x1b[<32;" + at + std::to_string(thumbLine + 3) + "M");
+    ASSERT_TRUE(ResizeTo(68, 23)) << Screen();
+    const std::string dragged = Screen();
+    bool whole = false;
+    for (const std::string &line : Lines(dragged))
+        if (const std::size_t title = line.find("Open File"); title != std::string::npos)
+            whole = line.find("\u2584", title) != std::string::npos;
+    EXPECT_TRUE(whole) << "the dialog's title line shows its shadow's corner: " << dragged;
+    EXPECT_EQ(dragged, Redrawn(68, 23));
+    Type("\x1b[<0;" + at + std::to_string(thumbLine + 3) + "m");
+    ASSERT_TRUE(ResizeTo(68, 23)) << Screen();
+    EXPECT_EQ(Screen(), Redrawn(68, 23));
+    Keys({"Escape"});
+    ASSERT_TRUE(Shows("Open File", false)) << Screen();
 }
 
 } // namespace

@@ -364,6 +364,53 @@ TEST_F(MainLoopTest, AResizedTerminalGivesANewScreenOfItsSize)
     EXPECT_NE(program.inputManager->FirstDevice(DEV_MOUSE), nullptr);
 }
 
+// A loop of its own follows a resized terminal as the main loop does, at its next fetch:
+// the screen has the new size and shows the desktop whole at once, a window that the
+// smaller screen made move drawn where it went, with no repaint left on the queue to wipe
+// out what the loop draws next; the follower tells so once. A loop run inside the
+// handling of an event (a question) that follows the size itself tells the loop around it
+// too.
+TEST_F(MainLoopTest, ALoopOfItsOwnFollowsAResizedTerminalAtOnce)
+{
+    auto *window = new UIW_WINDOW(70, 15, 20, 8, 0, 0);
+    program.desktop->AddObject(window);
+    UI_DISPLAY_FOLLOWER outer;
+    EXPECT_FALSE(outer.Follow()) << "the size did not change";
+
+    machine.host.Resize(60, 20).Key(KEY_A);
+    UI_EVENT event;
+    ASSERT_EQ(program.inputManager->FetchEvent(event, 0), 0);
+    EXPECT_TRUE(outer.Follow());
+    ASSERT_EQ(program.screen->columns, 60);
+    EXPECT_EQ(program.screen->lines, 20);
+    EXPECT_EQ(machine.host.Columns(), 60);
+    EXPECT_EQ(window->region.right, 59) << "kept on the screen";
+    const auto picture = [&]
+    {
+        std::vector<std::uint16_t> cells;
+        for (int line = 0; line < machine.host.Lines(); ++line)
+            for (int column = 0; column < machine.host.Columns(); ++column)
+                cells.push_back(static_cast<std::uint16_t>(machine.host.Character(column, line) << 8 |
+                                                           machine.host.Attribute(column, line)));
+        return cells;
+    };
+    const std::vector<std::uint16_t> shown = picture();
+    for (const EVENT_TYPE type : Queued())
+        EXPECT_NE(type, SYS_REPAINT);
+    program.desktop->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    EXPECT_EQ(shown, picture()) << "drawn whole";
+    EXPECT_FALSE(outer.Follow()) << "told once";
+
+    machine.host.Resize(100, 30).Key(KEY_B);
+    {
+        UI_DISPLAY_FOLLOWER inner;
+        ASSERT_EQ(program.inputManager->FetchEvent(event, 0), 0);
+        EXPECT_TRUE(inner.Follow());
+    }
+    EXPECT_TRUE(outer.Follow()) << "the screen the loop inside made";
+    EXPECT_EQ(program.screen->columns, 100);
+}
+
 TEST_F(MainLoopTest, TheBreakKeyEndsTheLoop)
 {
     struct CASE

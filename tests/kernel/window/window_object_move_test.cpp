@@ -338,6 +338,40 @@ TEST_F(Tracking, InEditModeTheMovementSnapsToTheObjectsUnits)
     }
 }
 
+// An edited object whose left and top edges lie past its window's client area (a selection
+// group's margin round members at the first column and line) moves by the steps taken: a
+// step one way does not push it back in the other, and a step further out is not taken.
+TEST_F(Tracking, InEditModeAnEdgeAlreadyPastTheLimitsStaysWhereItIs)
+{
+    struct CASE
+    {
+        const char *what;
+        std::uint16_t key;
+        std::int16_t left, top; // after the step
+    } cases[] = {
+        {"a step right", KEY_RIGHT, -1, -2},
+        {"a step down", KEY_DOWN, -2, -1},
+        {"a step further up", KEY_UP, -2, -2},
+        {"a step further left", KEY_LEFT, -2, -2},
+    };
+    for (const CASE &c : cases)
+    {
+        STAND_IN child(0, 0, 0, 0, 0, 0, {ID_WINDOW});
+        window.Add(child);
+        child.relativeRegion = {-2, -2, 20, 3};
+        child.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        child.status |= OBJS_EDIT_MODE;
+        Keys({c.key, KEY_ENTER});
+        child.TrackMoveSize(Start(ACT_MOVE, 0, 20, 3));
+        EXPECT_EQ(child.region.left, c.left) << c.what << ": " << Describe(child.region);
+        EXPECT_EQ(child.region.top, c.top) << c.what << ": " << Describe(child.region);
+        EXPECT_EQ(child.region.Width(), 23) << c.what;
+        Queued();
+        window.children.Unlink(&child);
+        window.received.clear();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // After the change
 // ---------------------------------------------------------------------------------------

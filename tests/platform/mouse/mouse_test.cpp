@@ -111,6 +111,29 @@ TEST(Mouse, TheEventMaskChoosesTheCalls)
     EXPECT_EQ(calls.size(), 1u);
 }
 
+// The buttons are the hand's: one held through a reset (the program makes its mouse anew)
+// is still down, and letting it go is reported as its release, with or without motion.
+TEST(Mouse, AButtonHeldThroughAResetIsReleasedAfterIt)
+{
+    HEADLESS_MACHINE machine;
+    for (const std::int16_t dx : {0, 8})
+    {
+        SCOPED_TRACE(dx);
+        Call(0x33, 0x0000);
+        InstallHandler(0x00FF);
+        machine.host.Mouse(1, 0, 0);
+        Poll();
+        Call(0x33, 0x0000);
+        EXPECT_EQ(Call(0x33, 0x0003).bx, 1) << "still held";
+        InstallHandler(0x00FF);
+        machine.host.Mouse(0, dx, 0);
+        Poll();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].events & 0x04, 0x04) << "left released";
+        EXPECT_EQ(calls[0].buttons, 0);
+    }
+}
+
 TEST(Mouse, CountersWrapAndThePositionStaysInRange)
 {
     HEADLESS_MACHINE machine;
