@@ -168,20 +168,27 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::New(const TRV_ICHAR *name, TRV_STORAGE_V
 void TWB_EDIT_MODE_WINDOW::PlaceChild(UI_WINDOW_OBJECT *object)
 {
     UIW_WINDOW::PlaceChild(object);
+    if (object != this) return;
+    // The border gives up the outer cells of what the library places it on for the frame
+    // (TWB_EDIT_MODE_BORDER::HandleEvent): the shadow goes one cell further out.
+    const UI_RECT outside = FrameOutside();
+    if (!outside.left && !outside.right && !outside.bottom) return;
+    region.left -= outside.left;
+    region.right += outside.right;
+    region.bottom += outside.bottom;
+    clipRegion = region;
+}
+
+UI_RECT TWB_EDIT_MODE_WINDOW::FrameOutside() const
+{
     // A minimized window shows its icon alone.
-    if (object != this || parent || (status & OBJS_MINIMIZED)) return;
+    if (parent || (status & OBJS_MINIMIZED)) return {};
     for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
     {
         const auto *border = dynamic_cast<const TWB_EDIT_MODE_BORDER *>(Object(node));
-        if (!border || !border->DrawsFrame()) continue;
-        // The border gives up the outer cells of what the library places it on for the
-        // frame (TWB_EDIT_MODE_BORDER::HandleEvent): the shadow goes one cell further out.
-        --region.left;
-        ++region.right;
-        ++region.bottom;
-        clipRegion = region;
-        return;
+        if (border && border->DrawsFrame()) return {1, 0, 1, 1};
     }
+    return {};
 }
 
 UI_OBJECT_CREATOR TWB_EDIT_MODE_WINDOW::Factory() const

@@ -76,6 +76,8 @@ public:
     // column on either side, a line below), so that its client area and its objects stand
     // where the application shows them. Every other placement is the window's.
     void PlaceChild(UI_WINDOW_OBJECT *object) override;
+    // That frame: a column on either side and a line below, or none.
+    UI_RECT FrameOutside() const override;
     UI_OBJECT_CREATOR Factory() const override;
     // Read by name from the open resource file while the delta file is open: the window
     // with its variant from the delta file. Anything else: the window's record.

@@ -183,8 +183,12 @@ public:
     // a place along the bottom again, as when the window was minimized, beside the icons
     // of the windows behind it; any other window that passes the screen's right or bottom
     // edge moves back inside, as far as its size lets it (its size stays). A maximized
-    // window already fills the new screen.
+    // window already fills the new screen. What the window draws outside its place
+    // (FrameOutside) keeps to the screen too.
     void KeepOnScreen();
+    // The cells a window draws beyond its own place on each side (left, top, right,
+    // bottom): none but for a window that frames itself outside it.
+    virtual UI_RECT FrameOutside() const { return {}; }
 
     // [SECTION] Fields, in declaration order
     std::uint16_t windowFlags = 0; // WINF_

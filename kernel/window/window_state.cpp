@@ -200,9 +200,10 @@ void UIW_WINDOW::KeepOnScreen()
     // Its size is the window's own (an edited window's is what it is stored with): a
     // window larger than the screen keeps it, from the screen's top left corner.
     const UI_SCREEN &screen = *display;
+    const UI_RECT outside = FrameOutside();
     const int width = relativeRegion.Width(), height = relativeRegion.Height();
-    const int left = std::max(0, std::min<int>(relativeRegion.left, screen.columns - width));
-    const int top = std::max(0, std::min<int>(relativeRegion.top, screen.lines - height));
+    const int left = std::max<int>(outside.left, std::min<int>(relativeRegion.left, screen.columns - width - outside.right));
+    const int top = std::max<int>(outside.top, std::min<int>(relativeRegion.top, screen.lines - height - outside.bottom));
     if (left == relativeRegion.left && top == relativeRegion.top) return;
     relativeRegion = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
     HandleEvent(UI_EVENT(SYS_ATTACH, 0));
