@@ -7,7 +7,8 @@
 //
 // Sections:
 //   Helpers          the display's kind, rectangles, the text cursor device
-//   Display steps    PlatformSetText, PlatformApplySettings, the engine hooks
+//   Display steps    PlatformSetText, PlatformApplySettings, the engine hooks, the
+//                    lines of a message
 //   Drawing          Draw, DrawLines
 //   Scroll state     UpdateScrollBars, PlaceTextCursor, scrolling by a delta
 //   Editing          typing, cut and copy, paste, deletion
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 // ---------------------------------------------------------------------------------------
 // Helpers
@@ -133,6 +135,54 @@ void UIW_TEXT::ResetScrollState()
 void UIW_TEXT::SoundAlert()
 {
     SpeakerTone();
+}
+
+namespace
+{
+
+// The field's wrapping without a field: the engine over the text alone, measuring as the
+// field measures.
+class WRAP_MEASURE final : public UI_TEXT_ENGINE
+{
+public:
+    WRAP_MEASURE(UI_SCREEN &screen, const TRV_ICHAR *source, int width) : screen(screen), copy(source)
+    {
+        maxLength = static_cast<std::int16_t>(std::min<std::size_t>(copy.size(), MAX_CELLS / 2));
+        text = copy.data();
+        textArea = {0, 0, Word(width - 1), 0};
+    }
+
+    std::int16_t MeasureText(const TRV_ICHAR *run) override
+    {
+        return screen.MeasureTextWidth(run, SCREEN_ID_DIRECT, UIW_TEXT::FIELD_FONT);
+    }
+    void DrawLines(std::int16_t, std::int16_t, bool, bool) override {}
+    void UpdateScrollBars(bool, bool) override {}
+    std::int16_t HorizontalScrollOffset() const override { return 0; }
+    void ResetScrollState() override {}
+    bool WrapsWords() const override { return true; }
+    void NoteTextChanged() override {}
+    void SoundAlert() override {}
+
+private:
+    UI_SCREEN &screen;
+    std::u16string copy;
+};
+
+} // namespace
+
+int UIW_TEXT::WrappedLines(UI_SCREEN &screen, const TRV_ICHAR *text, int width)
+{
+    const int margin = screen.textMode ? 0 : GRAPHICS_MARGIN;
+    WRAP_MEASURE measure(screen, text ? text : u"", std::max(width - margin, 1));
+    measure.Rebuild();
+    return std::max<int>(measure.lineCount, 1);
+}
+
+int UIW_TEXT::LineHeight(UI_SCREEN &screen)
+{
+    const int height = screen.MeasureTextHeight(u"M", SCREEN_ID_DIRECT, FIELD_FONT);
+    return std::max(height + (screen.textMode ? 0 : GRAPHICS_LINE_SPACING), 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -626,9 +676,7 @@ EVENT_TYPE UIW_TEXT::SetUp(const UI_EVENT &event, EVENT_TYPE)
     windowFlags |= WINF_NO_AUTO_SCROLL;
     const EVENT_TYPE ccode = UIW_WINDOW::HandleEvent(event);
     const bool graphics = GraphicsDisplay();
-    lineHeight = display ? display->MeasureTextHeight(u"M", screenId, font) : 1;
-    if (graphics) lineHeight = Word(lineHeight + GRAPHICS_LINE_SPACING);
-    lineHeight = std::max<std::int16_t>(lineHeight, 1);
+    lineHeight = display ? Word(LineHeight(*display)) : 1;
     leftMargin = graphics ? GRAPHICS_MARGIN : 0;
     SetMark(0, false);
     topLine = cursor = 2;
