@@ -233,11 +233,13 @@ void UIW_TEXT::DrawLines(std::int16_t from, std::int16_t to, bool clearRest, boo
                                  false, &clip);
     };
 
+    // Only whole lines are shown, as the scroll state counts them: a line the area cuts
+    // would hide that more text follows. An area lower than a line shows the first one.
+    const int lastTop = std::max(height - lineHeight, 0);
     screen.BeginUpdate(screenId, region);
     TRV_ICHAR run[RUN_PIECE + 1];
     std::int16_t p = from;
-    bool reachedEnd = false;
-    while (y < height)
+    while (y <= lastTop)
     {
         if (to > 0 && ComparePositions(p, to) >= 0) break;
         const std::int16_t at = p;
@@ -271,14 +273,9 @@ void UIW_TEXT::DrawLines(std::int16_t from, std::int16_t to, bool clearRest, boo
         fillLine();
         y += lineHeight;
         x = lineStartX;
-        if (unit == TXM_END)
-        {
-            reachedEnd = true;
-            break;
-        }
-        if (to == 0) break;
+        if (unit == TXM_END || to == 0) break;
     }
-    if (reachedEnd && to == -1 && clearRest && !markMode && y < height)
+    if (to == -1 && clearRest && !markMode && y < height)
         screen.DrawRectangle(screenId, textArea.left, Word(textArea.top + y), textArea.right, textArea.bottom,
                              plain, 0, true, false, &clip);
     screen.EndUpdate(screenId);
