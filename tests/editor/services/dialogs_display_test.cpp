@@ -1,5 +1,5 @@
 // The storage and file dialogs run whole on the headless host as a user meets them: what
-// their lists show on the text display.
+// their lists show on the text display, names too long for them included.
 #include "tests/editor/shell/editor_run_fixture.hpp"
 
 #include "editor/services/directory_service.hpp"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,6 +117,66 @@ TEST(FileDialog, ShowsNamesAsTheyStand)
             });
         run.RunOnItsDisplay();
     }
+}
+
+// A name wider than its list shows its start and its end around "...", its extension
+// among them, inside the list; the item keeps the whole name, which choosing it puts into
+// the name field.
+TEST(FileDialog, ShowsALongNameByItsStartAndItsEnd)
+{
+    EDITOR_RUN run(false);
+    const std::string file = "a_resource_file_with_a_rather_long_name.dat";
+    const std::string directory = "a_directory_with_a_rather_long_name";
+    std::ofstream(file) << "";
+    std::filesystem::create_directory(directory);
+    run.Type('f', WITH_ALT).Type('o');
+    run.Then(
+        [&]
+        {
+            auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
+            int found = 0;
+            for (std::uint16_t id : {TWB_DIRECTORY_SERVICE::FILE_LIST, TWB_DIRECTORY_SERVICE::DIRECTORY_LIST})
+            {
+                auto *list = dynamic_cast<UIW_WINDOW *>(
+                    static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)));
+                ASSERT_NE(list, nullptr);
+                for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                {
+                    auto *item = static_cast<UI_WINDOW_OBJECT *>(node);
+                    const std::string name = NarrowPath(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr)));
+                    if (name != file && name != directory) continue;
+                    ++found;
+                    SCOPED_TRACE(name);
+                    const int right = std::min(item->region.right, item->clipRegion.right);
+                    const std::string shown = CellsFrom(run.host, item->region.left, item->region.top,
+                                                        right - item->region.left + 1);
+                    const std::size_t cut = shown.find("...");
+                    ASSERT_NE(cut, std::string::npos) << shown;
+                    EXPECT_GT(cut, 4u) << shown;
+                    EXPECT_EQ(name.compare(0, cut, shown, 0, cut), 0) << shown;
+                    const std::string end = shown.substr(cut + 3);
+                    EXPECT_GE(end.size(), 4u) << shown;
+                    EXPECT_EQ(name.compare(name.size() - end.size(), end.size(), end), 0) << shown;
+                }
+            }
+            EXPECT_EQ(found, 2);
+            // The file list is the one after the name field.
+            run.Press(platform::KEY_TAB).Type(' ');
+        })
+        .Then(
+            [&]
+            {
+                const std::uint16_t id = TWB_DIRECTORY_SERVICE::NAME_FIELD;
+                auto *dialog = TWB_FindService(ID_DIRECTORY_SERVICE);
+                auto *name = static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID,
+                                                                                        const_cast<std::uint16_t *>(&id)));
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(NarrowPath(static_cast<const TRV_ICHAR *>(name->Query(QUERY_GET_TEXT, nullptr))), file);
+                run.Press(platform::KEY_ESCAPE);
+            });
+    run.Run({"/t"});
 }
 
 } // namespace
