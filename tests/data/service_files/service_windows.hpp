@@ -28,8 +28,10 @@ inline UI_ITEM *Classes()
 }
 
 // visit(window, file, name) for every window of every built service file of both
-// displays; how many windows were visited. Fails the test when none was found.
-inline int ForEachWindow(const std::function<void(UIW_WINDOW &, const std::string &, const std::string &)> &visit)
+// displays, or of the files of one display's ending (".t_t", ".trv") alone; how many
+// windows were visited. Fails the test when none was found.
+inline int ForEachWindow(const std::function<void(UIW_WINDOW &, const std::string &, const std::string &)> &visit,
+                         const std::string &ending = "")
 {
     namespace fs = std::filesystem;
     int files = 0, windows = 0;
@@ -38,6 +40,7 @@ inline int ForEachWindow(const std::function<void(UIW_WINDOW &, const std::strin
         const std::string name = entry.path().filename().string();
         const std::string extension = entry.path().extension().string();
         if (name.rfind("p_", 0) != 0 || (extension != ".t_t" && extension != ".trv")) continue;
+        if (!ending.empty() && extension != ending) continue;
         SCOPED_TRACE(name);
         ++files;
         const std::string narrow = entry.path().string();
