@@ -37,12 +37,6 @@ std::string Label(UI_WINDOW_OBJECT &object)
     return text ? Narrow(static_cast<const TRV_ICHAR *>(text)) : std::string("(no text)");
 }
 
-std::u16string Narrow16(UI_WINDOW_OBJECT &object)
-{
-    const void *text = object.Query(QUERY_GET_TEXT, nullptr);
-    return text ? std::u16string(static_cast<const TRV_ICHAR *>(text)) : std::u16string();
-}
-
 // Every pair of items of one menu under object that share a hot key, as
 // "menu path: first / second".
 void SharedHotKeys(UIW_WINDOW &object, const std::string &path, std::vector<std::string> &found)
@@ -144,7 +138,7 @@ void TakenKeys(UI_WINDOW_OBJECT &object, const std::map<TRV_ICHAR, std::string> 
                std::vector<std::string> &found)
 {
     TRV_ICHAR key = object.hotKey == HOT_KEY_ALL ? 0 : static_cast<TRV_ICHAR>(object.hotKey);
-    if (object.IsKindOf(ID_TITLE)) key = MarkedKey(Narrow16(object));
+    if (object.IsKindOf(ID_TITLE)) key = MarkedKey(service_windows::TextOf(object));
     if (const auto menu = keys.find(key); key && menu != keys.end())
         found.push_back(window + ": " + Label(object) + " takes Alt+" + static_cast<char>(key) + " of " + menu->second);
     if (auto *composite = dynamic_cast<UIW_WINDOW *>(&object))

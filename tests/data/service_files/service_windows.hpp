@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/storage/storage.hpp"
+#include "kernel/window/query_codes.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/kernel/window/library_classes.hpp"
 
@@ -25,6 +26,13 @@ inline UI_ITEM *Classes()
 {
     static std::vector<UI_ITEM> table = LibraryClassTable();
     return table.data();
+}
+
+// The object's text (QUERY_GET_TEXT), empty when it has none.
+inline std::u16string TextOf(UI_WINDOW_OBJECT &object)
+{
+    const void *text = object.Query(QUERY_GET_TEXT, nullptr);
+    return text ? std::u16string(static_cast<const TRV_ICHAR *>(text)) : std::u16string();
 }
 
 // visit(window, file, name) for every window of every built service file of both

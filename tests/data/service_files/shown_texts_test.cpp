@@ -30,12 +30,7 @@ namespace
 using service_windows::Children;
 using service_windows::Lines;
 using service_windows::Narrow;
-
-std::u16string TextOf(UI_WINDOW_OBJECT &object)
-{
-    const void *text = object.Query(QUERY_GET_TEXT, nullptr);
-    return text ? std::u16string(static_cast<const TRV_ICHAR *>(text)) : std::u16string();
-}
+using service_windows::TextOf;
 
 bool Inset(UI_RECT &area, int by)
 {

@@ -47,6 +47,20 @@ std::string ShownText(const platform::HEADLESS_HOST &host, const UI_WINDOW_OBJEC
     return shown;
 }
 
+// The file dialog in front, or null (after a failed check) when it is not.
+TWB_DIRECTORY_SERVICE *FrontFileDialog(EDITOR_RUN &run)
+{
+    auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_EQ(run.Desktop()->FrontWindow(), dialog);
+    return dialog && run.Desktop()->FrontWindow() == dialog ? dialog : nullptr;
+}
+
+UI_WINDOW_OBJECT *DialogField(TWB_DIRECTORY_SERVICE &dialog, std::uint16_t id)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(dialog.UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id));
+}
+
 // On the text display, where no image shows, the storage dialog's item of the root, the
 // way up from every directory, shows "~" as the path field names the root; every other
 // item shows its text.
@@ -88,11 +102,9 @@ TEST(FileDialog, ShowsNamesAsTheyStand)
         run.Then(
             [&]
             {
-                auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
+                TWB_DIRECTORY_SERVICE *dialog = FrontFileDialog(run);
                 ASSERT_NE(dialog, nullptr);
-                ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
-                const auto field = [dialog](std::uint16_t id)
-                { return static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)); };
+                const auto field = [dialog](std::uint16_t id) { return DialogField(*dialog, id); };
                 std::vector<UI_WINDOW_OBJECT *> shown{field(TWB_DIRECTORY_SERVICE::PATH_FIELD)};
                 ASSERT_NE(shown[0], nullptr);
                 for (std::uint16_t id : {TWB_DIRECTORY_SERVICE::FILE_LIST, TWB_DIRECTORY_SERVICE::DIRECTORY_LIST})
@@ -133,14 +145,12 @@ TEST(FileDialog, ShowsALongNameByItsStartAndItsEnd)
     run.Then(
         [&]
         {
-            auto *dialog = dynamic_cast<TWB_DIRECTORY_SERVICE *>(TWB_FindService(ID_DIRECTORY_SERVICE));
+            TWB_DIRECTORY_SERVICE *dialog = FrontFileDialog(run);
             ASSERT_NE(dialog, nullptr);
-            ASSERT_EQ(run.Desktop()->FrontWindow(), dialog);
             int found = 0;
             for (std::uint16_t id : {TWB_DIRECTORY_SERVICE::FILE_LIST, TWB_DIRECTORY_SERVICE::DIRECTORY_LIST})
             {
-                auto *list = dynamic_cast<UIW_WINDOW *>(
-                    static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id)));
+                auto *list = dynamic_cast<UIW_WINDOW *>(DialogField(*dialog, id));
                 ASSERT_NE(list, nullptr);
                 for (UI_LIST_NODE *node = list->first; node; node = node->next)
                 {
@@ -168,10 +178,9 @@ TEST(FileDialog, ShowsALongNameByItsStartAndItsEnd)
         .Then(
             [&]
             {
-                const std::uint16_t id = TWB_DIRECTORY_SERVICE::NAME_FIELD;
-                auto *dialog = TWB_FindService(ID_DIRECTORY_SERVICE);
-                auto *name = static_cast<UI_WINDOW_OBJECT *>(dialog->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID,
-                                                                                        const_cast<std::uint16_t *>(&id)));
+                TWB_DIRECTORY_SERVICE *dialog = FrontFileDialog(run);
+                ASSERT_NE(dialog, nullptr);
+                UI_WINDOW_OBJECT *name = DialogField(*dialog, TWB_DIRECTORY_SERVICE::NAME_FIELD);
                 ASSERT_NE(name, nullptr);
                 EXPECT_EQ(NarrowPath(static_cast<const TRV_ICHAR *>(name->Query(QUERY_GET_TEXT, nullptr))), file);
                 run.Press(platform::KEY_ESCAPE);
