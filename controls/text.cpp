@@ -30,14 +30,6 @@
 
 const TRV_ICHAR UIW_TEXT::_className[] = u"UIW_TEXT";
 
-namespace
-{
-
-// The field's font: font 1, hot-key marks shown as text.
-constexpr std::uint16_t TEXT_FONT = 0x1001;
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------------------
@@ -177,7 +169,7 @@ void *UIW_TEXT::Query(std::int16_t request, void *data, std::int16_t classId)
         objectId = PushObjectId(ID_TEXT);
         insertMode = 1;
         windowFlags |= WINF_DRAG_SELECT | WINF_NO_AUTO_SCROLL;
-        font = TEXT_FONT;
+        font = FIELD_FONT;
         ApplySettings(classId);
         return data;
     default:

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+class UI_SCREEN;
+
 class UIW_TEXT : public UIW_WINDOW, public UI_TEXT_ENGINE
 {
 public:
@@ -72,6 +74,15 @@ public:
     // After flags changed: a field on the screen (OBJS_REDRAW) is set up, attached and
     // repainted again, for ID_TEXT only.
     void ApplySettings(std::int16_t objectId);
+
+    // The field's font: font 1, hot-key marks shown as text.
+    static constexpr std::uint16_t FIELD_FONT = 0x1001;
+    // The lines a word-wrapping field wraps text into on screen when it is width display
+    // units wide inside its frame, as the field itself breaks them (its margin taken off):
+    // for the windows that size themselves to a message.
+    static int WrappedLines(UI_SCREEN &screen, const TRV_ICHAR *text, int width);
+    // The height of one of its lines on screen, in display units.
+    static int LineHeight(UI_SCREEN &screen);
 
     // [SECTION] Display steps
     void PlatformSetText();

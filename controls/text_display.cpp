@@ -7,7 +7,8 @@
 //
 // Sections:
 //   Helpers          the display's kind, rectangles, the text cursor device
-//   Display steps    PlatformSetText, PlatformApplySettings, the engine hooks
+//   Display steps    PlatformSetText, PlatformApplySettings, the engine hooks, the
+//                    lines of a message
 //   Drawing          Draw, DrawLines
 //   Scroll state     UpdateScrollBars, PlaceTextCursor, scrolling by a delta
 //   Editing          typing, cut and copy, paste, deletion
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 // ---------------------------------------------------------------------------------------
 // Helpers
@@ -135,6 +137,54 @@ void UIW_TEXT::SoundAlert()
     SpeakerTone();
 }
 
+namespace
+{
+
+// The field's wrapping without a field: the engine over the text alone, measuring as the
+// field measures.
+class WRAP_MEASURE final : public UI_TEXT_ENGINE
+{
+public:
+    WRAP_MEASURE(UI_SCREEN &screen, const TRV_ICHAR *source, int width) : screen(screen), copy(source)
+    {
+        maxLength = static_cast<std::int16_t>(std::min<std::size_t>(copy.size(), MAX_CELLS / 2));
+        text = copy.data();
+        textArea = {0, 0, Word(width - 1), 0};
+    }
+
+    std::int16_t MeasureText(const TRV_ICHAR *run) override
+    {
+        return screen.MeasureTextWidth(run, SCREEN_ID_DIRECT, UIW_TEXT::FIELD_FONT);
+    }
+    void DrawLines(std::int16_t, std::int16_t, bool, bool) override {}
+    void UpdateScrollBars(bool, bool) override {}
+    std::int16_t HorizontalScrollOffset() const override { return 0; }
+    void ResetScrollState() override {}
+    bool WrapsWords() const override { return true; }
+    void NoteTextChanged() override {}
+    void SoundAlert() override {}
+
+private:
+    UI_SCREEN &screen;
+    std::u16string copy;
+};
+
+} // namespace
+
+int UIW_TEXT::WrappedLines(UI_SCREEN &screen, const TRV_ICHAR *text, int width)
+{
+    const int margin = screen.textMode ? 0 : GRAPHICS_MARGIN;
+    WRAP_MEASURE measure(screen, text ? text : u"", std::max(width - margin, 1));
+    measure.Rebuild();
+    return std::max<int>(measure.lineCount, 1);
+}
+
+int UIW_TEXT::LineHeight(UI_SCREEN &screen)
+{
+    const int height = screen.MeasureTextHeight(u"M", SCREEN_ID_DIRECT, FIELD_FONT);
+    return std::max(height + (screen.textMode ? 0 : GRAPHICS_LINE_SPACING), 1);
+}
+
 // ---------------------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------------------
@@ -183,11 +233,13 @@ void UIW_TEXT::DrawLines(std::int16_t from, std::int16_t to, bool clearRest, boo
                                  false, &clip);
     };
 
+    // Only whole lines are shown, as the scroll state counts them: a line the area cuts
+    // would hide that more text follows. An area lower than a line shows the first one.
+    const int lastTop = std::max(height - lineHeight, 0);
     screen.BeginUpdate(screenId, region);
     TRV_ICHAR run[RUN_PIECE + 1];
     std::int16_t p = from;
-    bool reachedEnd = false;
-    while (y < height)
+    while (y <= lastTop)
     {
         if (to > 0 && ComparePositions(p, to) >= 0) break;
         const std::int16_t at = p;
@@ -221,14 +273,9 @@ void UIW_TEXT::DrawLines(std::int16_t from, std::int16_t to, bool clearRest, boo
         fillLine();
         y += lineHeight;
         x = lineStartX;
-        if (unit == TXM_END)
-        {
-            reachedEnd = true;
-            break;
-        }
-        if (to == 0) break;
+        if (unit == TXM_END || to == 0) break;
     }
-    if (reachedEnd && to == -1 && clearRest && !markMode && y < height)
+    if (to == -1 && clearRest && !markMode && y < height)
         screen.DrawRectangle(screenId, textArea.left, Word(textArea.top + y), textArea.right, textArea.bottom,
                              plain, 0, true, false, &clip);
     screen.EndUpdate(screenId);
@@ -626,9 +673,7 @@ EVENT_TYPE UIW_TEXT::SetUp(const UI_EVENT &event, EVENT_TYPE)
     windowFlags |= WINF_NO_AUTO_SCROLL;
     const EVENT_TYPE ccode = UIW_WINDOW::HandleEvent(event);
     const bool graphics = GraphicsDisplay();
-    lineHeight = display ? display->MeasureTextHeight(u"M", screenId, font) : 1;
-    if (graphics) lineHeight = Word(lineHeight + GRAPHICS_LINE_SPACING);
-    lineHeight = std::max<std::int16_t>(lineHeight, 1);
+    lineHeight = display ? Word(LineHeight(*display)) : 1;
     leftMargin = graphics ? GRAPHICS_MARGIN : 0;
     SetMark(0, false);
     topLine = cursor = 2;

@@ -86,6 +86,8 @@ public:
     // Forgets the shared image first; handles the display made for this item alone go
     // with the button.
     ~TWB_DIRECTORY_ITEM() override;
+    // As a button; a name wider than the list shows its start and its end around "...".
+    EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
 
     const TWB_DIRECTORY_ICON *icon; // the row the image and user function came from
 

@@ -162,6 +162,11 @@ TWB_DIRECTORY_ITEM::~TWB_DIRECTORY_ITEM()
     if (monoImage == icon->monoHandle) monoImage = nullptr;
 }
 
+EVENT_TYPE TWB_DIRECTORY_ITEM::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
+{
+    return TWB_DrawListLine(*this, event, ccode);
+}
+
 // ---------------------------------------------------------------------------------------
 // User functions
 // ---------------------------------------------------------------------------------------

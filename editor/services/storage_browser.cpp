@@ -106,13 +106,8 @@ TWB_STORAGE_ITEM::~TWB_STORAGE_ITEM()
 
 EVENT_TYPE TWB_STORAGE_ITEM::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 {
-    if (!display || !display->textMode || (text && text[0])) return UIW_BUTTON::Draw(event, ccode);
-    TRV_ICHAR root[] = u"~";
-    TRV_ICHAR *kept = text;
-    text = root;
-    const EVENT_TYPE answer = UIW_BUTTON::Draw(event, ccode);
-    text = kept;
-    return answer;
+    const bool root = display && display->textMode && !(text && text[0]);
+    return TWB_DrawListLine(*this, event, ccode, root ? u"~" : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------

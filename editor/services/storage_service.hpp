@@ -48,7 +48,8 @@ public:
     // Forgets the shared image, then goes as a button.
     ~TWB_STORAGE_ITEM() override;
     // The root's path item has no text, only its image: on the text display, which shows
-    // no image, it shows "~", the root as the path field names it.
+    // no image, it shows "~", the root as the path field names it. A name wider than the
+    // list shows its start and its end around "...".
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
 
     // The button flags of every item: a second quick click is a double click, flat, the

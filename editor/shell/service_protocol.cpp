@@ -344,6 +344,33 @@ bool FollowMenuKey(UIW_WINDOW *service, const UI_EVENT &event, EVENT_TYPE &answe
     return true;
 }
 
+// The character of an Alt key as window's hot-key map gives it, lower case; 0 for any
+// other event.
+TRV_ICHAR AltKeyOf(UIW_WINDOW *window, const UI_EVENT &event)
+{
+    if (!window || event.eventType != DEV_KEYBOARD || !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT))
+        return 0;
+    const UI_EVENT_BINDING *map = window->hotKeyMap ? window->hotKeyMap : UI_WINDOW_OBJECT::defaultHotKeyMap;
+    const std::int16_t *ids = window->objectIds;
+    const EVENT_TYPE code = EventMapLookup(map, event, ids[0], ids[1], ids[2], ids[3], ids[4]);
+    if (code == event.eventType || code <= 0) return 0;
+    return ToLowerChar(static_cast<TRV_ICHAR>(code));
+}
+
+// The key of a secondary service's own File item, which is not selectable: the window
+// editor's File menu serves the whole program and opens instead, as its other Alt keys
+// do from a window in front of it. Whether the key was taken.
+bool ProgramFileMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
+{
+    if (!service || !_serviceManager || !(service->advancedFlags & OBJA_SECONDARY_SERVICE)) return false;
+    const auto *file = static_cast<const UI_WINDOW_OBJECT *>(service->UIW_WINDOW::Query(
+        QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(_serviceManager->FileMenuName())));
+    const TRV_ICHAR key = AltKeyOf(service, event);
+    if (!file || !key || file->hotKey != key || !(file->flags & OBJF_NON_SELECTABLE)) return false;
+    UIW_WINDOW *editor = TWB_FindService(ID_WINDOW_EDITOR);
+    return editor && editor != service && TWB_ServiceMenuKey(editor, event);
+}
+
 } // namespace
 
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
@@ -383,6 +410,10 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
             minimize.detail.payload = service;
             return service->HandleEvent(minimize);
         }
+        handled = false;
+        return 0;
+    case DEV_KEYBOARD:
+        if (ProgramFileMenuKey(service, event)) return event.eventType;
         handled = false;
         return 0;
     case SYS_NEW_SCREEN:
@@ -501,14 +532,9 @@ void TWB_PlaceDocument(UIW_WINDOW *document, UIW_WINDOW *service)
 
 bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
 {
-    if (!service || !UI_WINDOW_OBJECT::windowManager || event.eventType != DEV_KEYBOARD ||
-        !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT))
-        return false;
-    const UI_EVENT_BINDING *map = service->hotKeyMap ? service->hotKeyMap : UI_WINDOW_OBJECT::defaultHotKeyMap;
-    const std::int16_t *ids = service->objectIds;
-    const EVENT_TYPE code = EventMapLookup(map, event, ids[0], ids[1], ids[2], ids[3], ids[4]);
-    if (code == event.eventType || code <= 0) return false;
-    const TRV_ICHAR key = ToLowerChar(static_cast<TRV_ICHAR>(code));
+    if (!service || !UI_WINDOW_OBJECT::windowManager) return false;
+    const TRV_ICHAR key = AltKeyOf(service, event);
+    if (!key) return false;
     UI_WINDOW_OBJECT *menu = nullptr;
     for (UI_LIST_NODE *node = service->supportList.first; node && !menu; node = node->next)
         if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(ID_PULL_DOWN_MENU))
@@ -581,7 +607,8 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
     {
         if (!(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) break;
         const EVENT_TYPE answer = document->UIW_WINDOW::HandleEvent(event);
-        if (answer == SYS_NONE && TWB_ServiceMenuKey(service, event)) return event.eventType;
+        if (answer == SYS_NONE && (TWB_ServiceMenuKey(service, event) || ProgramFileMenuKey(service, event)))
+            return event.eventType;
         return answer;
     }
     default:

@@ -63,52 +63,6 @@ std::int16_t UI_ERROR_REPORTER::ReportFormattedTitled(UI_WINDOW_MANAGER *desktop
 }
 
 // ---------------------------------------------------------------------------------------
-// Wrapped messages
-// ---------------------------------------------------------------------------------------
-
-int WrappedLines(UI_SCREEN &screen, std::int32_t screenId, std::uint16_t font, const TRV_ICHAR *text,
-                 int lineWidth)
-{
-    auto width = [&](const std::u16string &piece) { return screen.MeasureTextWidth(piece.c_str(), screenId, font); };
-    const int blank = width(u" ");
-    int lines = 1, used = 0;
-    std::u16string word;
-    auto place = [&]
-    {
-        if (word.empty()) return;
-        int w = width(word);
-        if (used > 0 && used + blank + w > lineWidth)
-        {
-            ++lines;
-            used = 0;
-        }
-        used += (used > 0 ? blank : 0) + w;
-        while (used > lineWidth)
-        {
-            ++lines;
-            used -= lineWidth;
-        }
-        word.clear();
-    };
-    for (const TRV_ICHAR *c = text;; ++c)
-    {
-        if (*c && *c != u' ' && *c != u'\n')
-        {
-            word += *c;
-            continue;
-        }
-        place();
-        if (!*c) break;
-        if (*c == u'\n')
-        {
-            ++lines;
-            used = 0;
-        }
-    }
-    return lines;
-}
-
-// ---------------------------------------------------------------------------------------
 // UI_ERROR_SYSTEM
 // ---------------------------------------------------------------------------------------
 
@@ -179,10 +133,10 @@ ERROR_LAYOUT Layout(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHA
 
     // The message's lines at the field's width, one more per line feed.
     const int lineWidth = textDisplay ? layout.textWidth : layout.textWidth * cellWidth;
-    // As many as its words take at least: a line that wraps early leaves room unused, and
-    // a message measured by its whole width alone would lose its end.
+    // As many as the field breaks its words into at least: a line that wraps early leaves
+    // room unused, and a message measured by its whole width alone would lose its end.
     const int lines = std::max(screen.MeasureTextWidth(text, windows.screenId, windows.font) / lineWidth + 1,
-                               WrappedLines(screen, windows.screenId, windows.font, text, lineWidth) - LineFeeds(text));
+                               UIW_TEXT::WrappedLines(screen, text, lineWidth) - LineFeeds(text));
     int height = 6 + LineFeeds(text);
     if (textDisplay)
         height += lines;

@@ -9,17 +9,10 @@
 #include <cstdint>
 
 class TRV_LANGUAGE;
-class UI_SCREEN;
 class UI_WINDOW_MANAGER;
 
 // Flag of Report: the window offers OK and Cancel; also the answer when OK was chosen.
 inline constexpr std::uint16_t ERROR_OK_CANCEL = 0x0020;
-
-// The lines text takes when its words wrap at lineWidth (in the screen's units, measured
-// with screenId's font), as a message field wraps them: a word is cut only when it is
-// longer than a line, and each line feed starts a line.
-int WrappedLines(UI_SCREEN &screen, std::int32_t screenId, std::uint16_t font, const TRV_ICHAR *text,
-                 int lineWidth);
 
 class UI_ERROR_REPORTER
 {

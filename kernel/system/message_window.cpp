@@ -9,7 +9,6 @@
 #include "foundation/i18n/language.hpp"
 #include "foundation/text/format.hpp"
 #include "kernel/screen/screen.hpp"
-#include "kernel/system/error_system.hpp"
 #include "kernel/window/desktop.hpp"
 
 #include <algorithm>
@@ -154,7 +153,7 @@ TWB_MESSAGE_WINDOW::TWB_MESSAGE_WINDOW(const TRV_ICHAR *title, const TRV_ICHAR *
     if (wraps)
     {
         textWidth = fitting;
-        const int lines = WrappedLines(*screen, 1, 1, message, textWidth * cellWidth);
+        const int lines = UIW_TEXT::WrappedLines(*screen, message, textWidth * cellWidth);
         textHeight = CeilDivide(lines * LineHeight(*screen), cellHeight);
     }
     const int width = std::max(iconColumns + textWidth + 4, buttonsWidth);

@@ -82,6 +82,20 @@ UI_WINDOW_OBJECT *UI_DESKTOP::FrontWindow()
     return Front();
 }
 
+void UI_DESKTOP::PutBehindOpenWindows(UI_WINDOW_OBJECT *window)
+{
+    if (!OnDesktop(window)) return;
+    UI_LIST_NODE *open = nullptr; // the back window that is not minimized
+    for (UI_LIST_NODE *node = last; node && !open; node = node->previous)
+        if (node != window && !(Object(node)->status & OBJS_MINIMIZED)) open = node;
+    if (!open || PositionOf(open) < PositionOf(window)) return;
+    Unlink(window);
+    InsertBefore(open->next, window);
+    current = first;
+    // The windows now in front of the icon are drawn over it.
+    if (display) Front()->RedrawDesktop(window->region, true);
+}
+
 void UI_DESKTOP::PointerArrow()
 {
     if (!inputManager) return;

@@ -56,6 +56,7 @@ public:
     // it. The window that followed it; a window not on the desktop is returned itself.
     UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *window) override;
     UI_WINDOW_OBJECT *FrontWindow() override;
+    void PutBehindOpenWindows(UI_WINDOW_OBJECT *window) override;
 
     // [SECTION] Helpers
     // Centres window on the screen in display coordinates, at most the screen's size. A

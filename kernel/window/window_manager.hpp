@@ -23,6 +23,9 @@ public:
     // The front window, null when none. The other windows follow it along their next
     // links, the back window last.
     virtual UI_WINDOW_OBJECT *FrontWindow() = 0;
+    // A window just minimized goes behind every window that is not, so that its icon
+    // covers none of them, and what lies over the icon is drawn. Nothing by default.
+    virtual void PutBehindOpenWindows(UI_WINDOW_OBJECT *) {}
 
     // The window object being dragged: set by a press on a draggable object, cleared by
     // the drop. Not owned.

@@ -270,7 +270,9 @@ void UIW_WINDOW::ShowChange(const UI_RECT &before)
         if (IsChildWindow(this)) parent->HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
         parent->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, Union(before, region)));
     }
-    if (minimized) PassFocus();
+    if (!minimized) return;
+    PassFocus();
+    if (!parent && windowManager) windowManager->PutBehindOpenWindows(this);
 }
 
 void UIW_WINDOW::PassFocus()

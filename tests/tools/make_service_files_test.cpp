@@ -17,6 +17,7 @@
 #include "controls/popup_item.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
+#include "controls/scroll_bar.hpp"
 #include "controls/spin.hpp"
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
@@ -230,6 +231,9 @@ window TABLE at=0,0 size=70,20
     table numberid=5 at=1,15 size=40,4 columns=2 recordsize=2 maxrecords=10
         table_record size=10,1
             integer numberid=51 at=0,0 size=6,1
+window TEXT at=0,0 size=70,20
+    text "line one\r\nline two" numberid=7 at=1,1 size=20,3
+        scroll_bar scrf=SCRF_VERTICAL objf=OBJF_BORDER|OBJF_SUPPORT|OBJF_FULL_REGION
 window GEOMETRY at=0,0 size=70,20
     vt_list numberid=1 at=1,1 size=20,5
     text "line one\r\nline two" numberid=6 at=45,12 size=20,3
@@ -271,6 +275,14 @@ window GEOMETRY at=0,0 size=70,20
         auto *book = dynamic_cast<UIW_NOTEBOOK *>(Find(window.get(), 3));
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(book->pageCount, 1);
+    }
+    {
+        std::unique_ptr<UIW_WINDOW> window = Load(u"TEXT");
+        auto *text = dynamic_cast<UIW_TEXT *>(Find(window.get(), 7));
+        ASSERT_NE(text, nullptr);
+        auto *bar = dynamic_cast<UIW_SCROLL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(text->supportList.first));
+        ASSERT_NE(bar, nullptr) << "a text field holds its scroll bar";
+        EXPECT_TRUE(bar->scrollFlags & SCRF_VERTICAL);
     }
     {
         std::unique_ptr<UIW_WINDOW> window = Load(u"GEOMETRY");
@@ -401,6 +413,7 @@ TEST(BuilderErrors, StopWithTheFileTheLineAndAMessage)
         {"window W\n    border \"x\"\n", "test.txt:2: 'border' takes no word 'x'"},
         {"window W\n    button at@print=1,1\n", "test.txt:2: unknown display 'print'"},
         {"window W\n    notebook\n        button\n", "test.txt:3: 'notebook' does not take 'button'"},
+        {"window W\n    text\n        button\n", "test.txt:3: 'text' does not take 'button'"},
     };
     for (const CASE &c : cases)
     {

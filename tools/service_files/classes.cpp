@@ -555,7 +555,7 @@ const CLASS_ROW CLASSES[] = {
     {"prompt", ID_PROMPT, CHILDREN::NONE, MakePrompt},
     {"string", ID_STRING, CHILDREN::NONE, MakeString},
     {"formatted_string", ID_FORMATTED_STRING, CHILDREN::NONE, MakeFormattedString},
-    {"text", ID_TEXT, CHILDREN::NONE, MakeText},
+    {"text", ID_TEXT, CHILDREN::ADD, MakeText},
     {"integer", ID_INTEGER, CHILDREN::NONE, MakeInteger},
     {"real", ID_REAL, CHILDREN::NONE, MakeReal},
     {"bignum", ID_BIGNUM, CHILDREN::NONE, MakeBignum},
@@ -591,6 +591,9 @@ bool AddChild(UI_WINDOW_OBJECT *parent, UI_WINDOW_OBJECT *child)
         return dynamic_cast<UIW_POP_UP_ITEM *>(child) && item->AddObject(child);
     if (auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(parent))
         return dynamic_cast<UIW_POP_UP_ITEM *>(child) && button->AddObject(child);
+    // A text field's content is its text: only its scroll bars go under it.
+    if (auto *text = dynamic_cast<UIW_TEXT *>(parent))
+        return dynamic_cast<UIW_SCROLL_BAR *>(child) && text->AddObject(child);
     if (auto *window = dynamic_cast<UIW_WINDOW *>(parent)) return window->AddObject(child) != nullptr;
     return false;
 }

@@ -4,18 +4,23 @@
 // value does not latch, or it would stay drawn pressed once chosen while its window
 // stays open. The tool bar's buttons show the current tool by their selection. An item
 // named Import or Export starts the exchange: it asks for the other file first, and the
-// choice of the objects (Resource Import or Export) follows from that answer alone.
+// choice of the objects (Resource Import or Export) follows from that answer alone. The
+// Alt key of a document editor's Tools menu, which brings up the other services, stays
+// free in its documents (their pages' tabs included), so that it opens that menu from a
+// document in front.
 #include "controls/button.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "foundation/text/char_class.hpp"
 #include "tests/data/service_files/service_windows.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +101,80 @@ void ExchangeItems(UIW_WINDOW &object, const std::string &window, std::vector<st
             menu = dynamic_cast<UIW_WINDOW *>(child);
         if (menu) ExchangeItems(*menu, window, found);
     }
+}
+
+// The document editors, by their resource files, and their own windows.
+const std::map<std::string, std::string> DOCUMENT_EDITORS = {
+    {"p_help", "TWB_HELP_EDITOR"},
+    {"p_messag", "TWB_MESSAGE_EDITOR"},
+    {"p_i18n", "TWB_DEFAULTS_EDITOR"},
+    {"p_image", "TWB_IMAGE_EDITOR"},
+};
+
+std::string Base(const std::string &file)
+{
+    return file.substr(0, file.find('.'));
+}
+
+// The key a text's single '&' marks, lower case; 0 without one.
+TRV_ICHAR MarkedKey(const std::u16string &text)
+{
+    for (std::size_t at = 0; at + 1 < text.size(); ++at)
+    {
+        if (text[at] != u'&') continue;
+        if (text[at + 1] == u'&')
+        {
+            ++at;
+            continue;
+        }
+        return ToLowerChar(text[at + 1]);
+    }
+    return 0;
+}
+
+// Every object under object that takes one of the keys, as "window: text (Alt+key)". A
+// window's title counts: a page's title is its tab's.
+void TakenKeys(UI_WINDOW_OBJECT &object, const std::map<TRV_ICHAR, std::string> &keys, const std::string &window,
+               std::vector<std::string> &found)
+{
+    TRV_ICHAR key = object.hotKey == HOT_KEY_ALL ? 0 : static_cast<TRV_ICHAR>(object.hotKey);
+    if (object.IsKindOf(ID_TITLE)) key = MarkedKey(service_windows::TextOf(object));
+    if (const auto menu = keys.find(key); key && menu != keys.end())
+        found.push_back(window + ": " + Label(object) + " takes Alt+" + static_cast<char>(key) + " of " + menu->second);
+    if (auto *composite = dynamic_cast<UIW_WINDOW *>(&object))
+        for (UI_WINDOW_OBJECT *child : Children(*composite))
+            TakenKeys(*child, keys, window, found);
+}
+
+TEST(ServiceMenus, TheToolsMenuIsInReachOfTheDocuments)
+{
+    // The key of each editor's Tools item, by file.
+    std::map<std::string, std::map<TRV_ICHAR, std::string>> bars;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+        {
+            const auto editor = DOCUMENT_EDITORS.find(Base(file));
+            if (editor == DOCUMENT_EDITORS.end() || editor->second != name) return;
+            for (UI_WINDOW_OBJECT *support : Children(window))
+                if (auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(support))
+                    for (UI_WINDOW_OBJECT *item : Children(*bar))
+                        if (item->hotKey && item->hotKey != HOT_KEY_ALL &&
+                            std::u16string(item->stringId) == u"TOOLS")
+                            bars[file][static_cast<TRV_ICHAR>(item->hotKey)] = Label(*item);
+        });
+    EXPECT_EQ(bars.size(), 2 * DOCUMENT_EDITORS.size());
+    std::vector<std::string> taken;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+        {
+            const auto editor = DOCUMENT_EDITORS.find(Base(file));
+            // The editor itself, and the dialogs, which keep the front while they are open.
+            if (editor == DOCUMENT_EDITORS.end() || editor->second == name || TWB_HasCancelButton(&window) ||
+                (window.advancedFlags & OBJA_MODAL))
+                return;
+            TakenKeys(window, bars[file], file + " " + name, taken);
+        });
+    EXPECT_TRUE(taken.empty()) << Lines(taken);
 }
 
 TEST(ServiceMenus, NoTwoItemsOfAMenuShareAHotKey)

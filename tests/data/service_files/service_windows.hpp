@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/storage/storage.hpp"
+#include "kernel/window/query_codes.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/kernel/window/library_classes.hpp"
 
@@ -27,9 +28,18 @@ inline UI_ITEM *Classes()
     return table.data();
 }
 
+// The object's text (QUERY_GET_TEXT), empty when it has none.
+inline std::u16string TextOf(UI_WINDOW_OBJECT &object)
+{
+    const void *text = object.Query(QUERY_GET_TEXT, nullptr);
+    return text ? std::u16string(static_cast<const TRV_ICHAR *>(text)) : std::u16string();
+}
+
 // visit(window, file, name) for every window of every built service file of both
-// displays; how many windows were visited. Fails the test when none was found.
-inline int ForEachWindow(const std::function<void(UIW_WINDOW &, const std::string &, const std::string &)> &visit)
+// displays, or of the files of one display's ending (".t_t", ".trv") alone; how many
+// windows were visited. Fails the test when none was found.
+inline int ForEachWindow(const std::function<void(UIW_WINDOW &, const std::string &, const std::string &)> &visit,
+                         const std::string &ending = "")
 {
     namespace fs = std::filesystem;
     int files = 0, windows = 0;
@@ -38,6 +48,7 @@ inline int ForEachWindow(const std::function<void(UIW_WINDOW &, const std::strin
         const std::string name = entry.path().filename().string();
         const std::string extension = entry.path().extension().string();
         if (name.rfind("p_", 0) != 0 || (extension != ".t_t" && extension != ".trv")) continue;
+        if (!ending.empty() && extension != ending) continue;
         SCOPED_TRACE(name);
         ++files;
         const std::string narrow = entry.path().string();

@@ -487,6 +487,52 @@ TEST(EditorMenus, OpenBelowOrBesideTheirItemsAndOnTheScreen)
     }
 }
 
+// The File item of every other service is not selectable: the window editor's File menu
+// is the program's. Alt+F opens that one, from the service and from a document of it,
+// and Esc gives the front back to the window that had it.
+TEST(EditorMenus, AltFOpensTheProgramsFileMenuFromEveryService)
+{
+    struct CASE
+    {
+        const char *what;
+        int service; // its place in the Tools menu
+        char menu;   // with a document: the Alt key of the menu that makes it, and the item's
+        char item;
+    } cases[] = {
+        {"the image editor", 0, 0, 0},   {"the help editor", 1, 0, 0},     {"the message editor", 2, 0, 0},
+        {"the i18n editor", 3, 0, 0},    {"a bitmap", 0, 'i', 'b'},        {"a help context", 1, 'r', 'n'},
+        {"a message table", 2, 'r', 'n'}, {"a language", 3, 'l', 'n'},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(false);
+        UI_WINDOW_OBJECT *front = nullptr;
+        ShowThroughTools(run, c.service);
+        if (c.menu) run.Then([&] { run.Type(c.menu, WITH_ALT).Type(c.item); });
+        run.Then(
+               [&]
+               {
+                   front = Front(run);
+                   run.Type('f', WITH_ALT);
+               })
+            .Then(
+                [&]
+                {
+                    auto *editor = TWB_FindService(ID_WINDOW_EDITOR);
+                    ASSERT_NE(editor, nullptr);
+                    UIW_PULL_DOWN_ITEM *file = nullptr;
+                    for (UIW_PULL_DOWN_ITEM *item : BarItems(*editor))
+                        if (std::u16string(item->stringId) == u"FILE") file = item;
+                    ASSERT_NE(file, nullptr);
+                    EXPECT_EQ(Front(run), &file->menu);
+                    run.Press(platform::KEY_ESCAPE);
+                })
+            .Then([&] { EXPECT_EQ(Front(run), front); });
+        run.Run({"/t"});
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The palette and the status line
 // ---------------------------------------------------------------------------------------

@@ -1,9 +1,17 @@
 // What the tests of the modal windows share: an 80 x 25 text screen on a headless PC, an
 // input manager, and a desktop that takes a picture of every window it is given to show
-// (its size and the texts and places of its members) and can run a script when it does.
+// (its size and the texts and places of its members) and can run a script when it does;
+// and the same over the graphics display with the build's font.
 #pragma once
 
 #include "controls/button.hpp"
+#include "foundation/storage/search_path.hpp"
+#include "graphics/font/unicode_font.hpp"
+#include "graphics/lib/gfx_files.hpp"
+#include "graphics/lib/gfx_state.hpp"
+#include "graphics/lib/gfx_svga.hpp"
+#include "graphics/lib/gfx_text.hpp"
+#include "graphics/screen/graphic_screen.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/text_screen.hpp"
 #include "kernel/window/desktop.hpp"
@@ -12,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +128,53 @@ protected:
     }
 
     std::unique_ptr<UI_TEXT_SCREEN> screen;
+    std::unique_ptr<UI_INPUT_MANAGER> input;
+    std::unique_ptr<PICTURE_DESKTOP> desktop;
+};
+
+// The graphics display of 640 x 480 with the font the editor uses (the build's
+// "unicode.fnt"), and the same input manager and desktop.
+class GRAPHIC_DIALOG_TEST : public ::testing::Test
+{
+protected:
+    GRAPHIC_DIALOG_TEST()
+    {
+        ResetHardwareLayer();
+        ResetInternationalStartup();
+        ResetInputStatics();
+        ResetGraphics();
+        machine.host.OnExhausted(
+            [] { throw std::runtime_error("the program waits for input the script lacks"); });
+        ::setenv("TORV_PATH", TORV_TEST_DATA, 0);
+        path.AddFromEnvironment(u"TORV_PATH");
+        TRV_SEARCH_PATH::global = &path;
+        screen = std::make_unique<UI_GRAPHIC_SCREEN>(4);
+        input = std::make_unique<UI_INPUT_MANAGER>(screen.get(), 40);
+        desktop = std::make_unique<PICTURE_DESKTOP>(screen.get(), input.get(), nullptr);
+    }
+    ~GRAPHIC_DIALOG_TEST() override
+    {
+        desktop.reset();
+        input.reset();
+        screen.reset();
+        TRV_SEARCH_PATH::global = nullptr;
+        ResetGraphics();
+    }
+
+    void Post(const UI_EVENT &event) { input->PostEvent(event, POST_AT_BACK); }
+
+    static void ResetGraphics()
+    {
+        UFontReset();
+        GfxResetText();
+        GfxResetState();
+        GfxResetSvga();
+        GfxResetAllocator();
+    }
+
+    HEADLESS_MACHINE machine{80, 25, true};
+    TRV_SEARCH_PATH path{nullptr, 1};
+    std::unique_ptr<UI_GRAPHIC_SCREEN> screen;
     std::unique_ptr<UI_INPUT_MANAGER> input;
     std::unique_ptr<PICTURE_DESKTOP> desktop;
 };

@@ -4,6 +4,7 @@
 
 #include "controls/popup_item.hpp"
 #include "controls/system_button.hpp"
+#include "controls/text.hpp"
 #include "dialog_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,57 @@ TEST_F(ErrorWindowTest, AFormattedReportShowsTheFormattedText)
     EXPECT_EQ(desktop->pictures[1].Find(ID_TITLE)->text, u"Opening");
 }
 
+// Messages that the error window's lines of words must hold whole: the report of a range
+// that cannot be read, whose last line the window once lost, and lines that end just at
+// the field's width.
+const std::u16string WRAPPED_MESSAGES[] = {
+    u"The range \"abc\" cannot be read: give ranges as low..high or one value, separated by /, each bound a "
+    u"value of the field, as in 1994-1-1..1994-12-31. The field keeps its range.",
+    u"The range \"1..x\" cannot be read: give ranges as low..high or one value, separated by /, each bound "
+    u"a value of the field, as in 8:00:00..17:30:00. The field keeps its range.",
+    std::u16string(37, u'a') + u" " + std::u16string(38, u'b') + u" " + std::u16string(36, u'c') + u" end.",
+    u"First line\nsecond line, long enough to take more than one line of the field\n\nlast.",
+};
+
+// Whether the message field of the window shown can show all its lines whole at once: ""
+// when it does, else what it lacks.
+std::string MessageLinesLacking(UI_WINDOW_OBJECT *shown)
+{
+    auto *window = dynamic_cast<UIW_WINDOW *>(shown);
+    if (!window) return "no window";
+    for (UI_LIST_NODE *node = window->first; node; node = node->next)
+        if (auto *message = dynamic_cast<UIW_TEXT *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+        {
+            const int shownLines = message->textArea.Height() / message->lineHeight;
+            if (message->lineCount <= shownLines) return "";
+            return std::to_string(message->lineCount) + " lines in room for " + std::to_string(shownLines);
+        }
+    return "no message field";
+}
+
+TEST_F(ErrorWindowTest, EveryLineOfAWrappedMessageIsShown)
+{
+    for (const std::u16string &text : WRAPPED_MESSAGES)
+    {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        std::string lacking = "not shown";
+        desktop->onShow = [&](UI_WINDOW_OBJECT *shown) { lacking = MessageLinesLacking(shown); };
+        // What the screen shows while the window waits for its answer.
+        std::string screenText;
+        machine.host.OnExhausted(
+            [&]
+            {
+                for (int line = 0; line < 25; ++line)
+                    screenText += machine.host.Row(line) + "\n";
+                Post(UI_EVENT(ERROR_WINDOW_OK, 0));
+            });
+        errors.Report(desktop.get(), 0, text.c_str(), nullptr);
+        EXPECT_EQ(lacking, "");
+        const std::u16string last = text.substr(text.find_last_of(u" \n") + 1);
+        EXPECT_NE(screenText.find(std::string(last.begin(), last.end())), std::string::npos) << screenText;
+    }
+}
+
 // The window can be moved and closed from its system button's menu, and closed by a
 // double click on it.
 TEST_F(ErrorWindowTest, TheSystemButtonOffersMoveAndClose)
@@ -246,6 +298,31 @@ TEST_F(NarrowErrorWindowTest, TheWindowFitsTheScreen)
         {
             EXPECT_LT(window.Find(ID_BUTTON, 0)->area.right, window.Find(ID_BUTTON, 1)->area.left);
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+class GraphicErrorWindowTest : public GRAPHIC_DIALOG_TEST
+{
+protected:
+    UI_ERROR_SYSTEM errors;
+};
+
+TEST_F(GraphicErrorWindowTest, EveryLineOfAWrappedMessageIsShown)
+{
+    ASSERT_TRUE(screen->ready) << "the build's unicode.fnt lies in " << TORV_TEST_DATA;
+    for (const std::u16string &text : WRAPPED_MESSAGES)
+    {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        std::string lacking = "not shown";
+        desktop->onShow = [&](UI_WINDOW_OBJECT *shown) { lacking = MessageLinesLacking(shown); };
+        Post(UI_EVENT(ERROR_WINDOW_OK, 0));
+        errors.Report(desktop.get(), 0, text.c_str(), nullptr);
+        EXPECT_EQ(lacking, "");
     }
 }
 

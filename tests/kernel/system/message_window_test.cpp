@@ -185,6 +185,24 @@ TEST_F(NarrowMessageWindowTest, AWideMessageWrapsInsideTheScreen)
     }
 }
 
+// Wrapped as the message field wraps it, a long message keeps its last line at every
+// width: its words break where the field breaks them.
+TEST_F(NarrowMessageWindowTest, AWrappedMessageKeepsItsLastLine)
+{
+    const char16_t *message = u"The range \"abc\" cannot be read: give ranges as low..high or one value, "
+                              u"separated by /, each bound a value of the field, as in 1994-1-1..1994-12-31. "
+                              u"The field keeps its range.";
+    for (int columns = 30; columns <= 60; ++columns)
+    {
+        SCOPED_TRACE(columns);
+        UseScreen(columns);
+        TWB_MESSAGE_WINDOW window(u"Range", nullptr, MSGWIN_OK, MSGWIN_OK, u"%s", message);
+        desktop->AddObject(&window);
+        EXPECT_NE(ScreenText().find("range."), std::string::npos) << ScreenText();
+        desktop->RemoveObject(&window);
+    }
+}
+
 // Help that closes the front window once it has been asked.
 class CLOSING_HELP : public UI_HELP_PROVIDER
 {

@@ -7,6 +7,7 @@
 #include "controls/border.hpp"
 #include "controls/maxbutton.hpp"
 #include "controls/prompt.hpp"
+#include "controls/title.hpp"
 #include "event_fixture.hpp"
 #include "kernel/event/mouse.hpp"
 
@@ -371,6 +372,38 @@ TEST_F(DesktopTest, AWindowMinimizedOrMovedAwayLeavesTheWindowsBehindAsTheyWere)
             desktop->RemoveObject(window);
             delete window;
         }
+    }
+}
+
+// A window minimized goes behind every window that is not: its icon, along the bottom of
+// the screen, covers none of them, also none that was in front of it before a press
+// brought it forward. The focus goes to the window behind it as before.
+TEST_F(DesktopTest, AMinimizedWindowsIconLiesBehindTheWindowsThatAreNot)
+{
+    // Over the icons' line (without a frame, whose shadow would lie on that line).
+    LOG_WINDOW *document = Add("document", {0, 12, 70, 24});
+    LOG_WINDOW *service = Framed("service", {0, 0, 60, 4});
+    service->AddObject(new UIW_TITLE(u"Service"));
+    service->AddObject(new UIW_MINIMIZE_BUTTON);
+    desktop->AddObject(service);
+    LOG_WINDOW *front = Framed("front", {40, 0, 79, 8});
+    desktop->AddObject(front);
+    const std::vector<std::uint16_t> bottom = Line(24);
+    // As a press on its minimize button does: forward first.
+    desktop->AddObject(service);
+    service->HandleEvent(PayloadEvent(SYS_MINIMIZE, service));
+    ASSERT_TRUE(service->status & OBJS_MINIMIZED);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"front", "document", "service"}));
+    EXPECT_EQ(Line(24), bottom) << "the document's last line, where the icon lies";
+    EXPECT_TRUE(front->status & OBJS_CURRENT);
+    // Restored, the window comes forward again.
+    desktop->AddObject(service);
+    service->HandleEvent(PayloadEvent(SYS_RESTORE, service));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"service", "front", "document"}));
+    for (LOG_WINDOW *window : {service, front, document})
+    {
+        desktop->RemoveObject(window);
+        delete window;
     }
 }
 

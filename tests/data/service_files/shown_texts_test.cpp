@@ -1,0 +1,157 @@
+// The texts of the editor's own windows as the editor shows them, every window of every
+// built service file on its own display: the text of each prompt, button, check box,
+// radio button and group caption shows whole, neither cut by its own object nor by the
+// window around it ("View only, never curren" lost its last letter to its check box).
+// The pages of the language and locale windows take their size from the window's
+// notebook: they are looked at there, each page in turn.
+#include "controls/button.hpp"
+#include "controls/notebook.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/prompt.hpp"
+#include "controls/pulldown_item.hpp"
+#include "editors/i18n/language_window.hpp"
+#include "editors/i18n/locale_window.hpp"
+#include "foundation/i18n/decoration.hpp"
+#include "kernel/screen/screen.hpp"
+#include "kernel/window/desktop.hpp"
+#include "tests/data/service_files/service_windows.hpp"
+#include "tests/editor/shell/editor_run_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using service_windows::Children;
+using service_windows::Lines;
+using service_windows::Narrow;
+using service_windows::TextOf;
+
+bool Inset(UI_RECT &area, int by)
+{
+    area.left = static_cast<std::int16_t>(area.left + by);
+    area.right = static_cast<std::int16_t>(area.right - by);
+    return area.left <= area.right;
+}
+
+// Where a button draws its text, as its drawing lays it out: after the mark of a check
+// box or radio button, inside the frame and margin of a raised button on the graphics
+// display.
+UI_RECT ButtonTextArea(UIW_BUTTON &button, const UI_SCREEN &screen)
+{
+    UI_RECT area = button.region;
+    const bool mark = (button.buttonFlags & (BTF_CHECK_BOX | BTF_RADIO_BUTTON)) != 0;
+    if (screen.textMode)
+    {
+        if (mark) area.left = static_cast<std::int16_t>(area.left + 4);
+        return area;
+    }
+    const bool raised = button.depth != 0 && !(button.buttonFlags & BTF_FLAT);
+    if (button.depth > 1) Inset(area, 1);
+    const int margin = (raised || (button.flags & OBJF_BORDER)) ? 2 : 0;
+    if (!(button.flags & OBJF_CENTER)) area.left = static_cast<std::int16_t>(area.left + margin);
+    if (mark)
+    {
+        const std::int16_t number = (button.buttonFlags & BTF_CHECK_BOX) ? 1 : 3;
+        const std::uint8_t *bitmap = button.decoration ? button.decoration->FindBitmap(number) : nullptr;
+        area.left = static_cast<std::int16_t>(area.left + (bitmap ? bitmap[0] : 0) + margin + 4);
+    }
+    return area;
+}
+
+// Every text under object that its object or its window cuts, as "window: text".
+void CutTexts(UI_WINDOW_OBJECT &object, const std::string &window, std::vector<std::string> &found)
+{
+    UI_SCREEN &screen = *object.display;
+    // Out of sight: the pages of a notebook not shown, the members of a minimized window.
+    if (object.screenId == 0 || object.region.left >= 2000 || object.region.IsEmpty()) return;
+    if (dynamic_cast<UIW_PULL_DOWN_ITEM *>(&object) || dynamic_cast<UIW_POP_UP_ITEM *>(&object)) return;
+    const std::u16string text = TextOf(object);
+    UI_RECT area = {0, 0, -1, -1};
+    bool aligned = true; // placed by OBJF_CENTER and OBJF_RIGHT as the object's text
+    if (dynamic_cast<UIW_PROMPT *>(&object))
+        area = object.region;
+    else if (auto *button = dynamic_cast<UIW_BUTTON *>(&object); button && !object.IsKindOf(ID_LIST_ITEM))
+        area = ButtonTextArea(*button, screen);
+    else if (object.IsKindOf(ID_GROUP))
+    {
+        // The caption, three cells in (one on the text display), before the frame's corner.
+        const int indent = screen.textMode ? 1 : 3 * screen.cellWidth;
+        area = object.region;
+        area.left = static_cast<std::int16_t>(area.left + indent);
+        area.right = static_cast<std::int16_t>(area.right - screen.cellWidth);
+        aligned = false;
+    }
+    if (!text.empty() && area.left <= area.right)
+    {
+        const int width = screen.MeasureTextWidth(text.c_str(), object.screenId, object.font);
+        int column = area.left;
+        if (aligned && (object.flags & OBJF_RIGHT))
+            column = area.right - width;
+        else if (aligned && (object.flags & OBJF_CENTER))
+            column = (area.right - area.left - width + 2) / 2 + area.left;
+        const int left = std::max<int>(area.left, object.clipRegion.left);
+        const int right = std::min<int>(area.right, object.clipRegion.right);
+        if (column < left || column + width - 1 > right)
+            found.push_back(window + ": \"" + Narrow(text) + "\" needs " + std::to_string(width) + ", has " +
+                            std::to_string(right - std::max(column, left) + 1));
+    }
+    if (auto *composite = dynamic_cast<UIW_WINDOW *>(&object))
+        for (UI_WINDOW_OBJECT *child : Children(*composite))
+            CutTexts(*child, window, found);
+}
+
+// Each page of a document's notebook shown in turn, as a user chooses its tab; the names
+// of its pages go into pages.
+void CutTextsOfPages(UI_DESKTOP &desktop, TWB_DEFAULTS_WINDOW &document, const std::string &window,
+                     std::vector<std::string> &found, std::set<std::string> &pages)
+{
+    desktop.AddObject(&document);
+    for (std::size_t index = 0; index < document.pages.size(); ++index)
+    {
+        document.notebook->HandleEvent(UI_EVENT(static_cast<EVENT_TYPE>(NOTEBOOK_PAGE_CODE - index), 0));
+        pages.insert(Narrow(document.pages[index]->stringId));
+        CutTexts(document, window + " " + Narrow(document.pages[index]->stringId), found);
+    }
+    desktop.RemoveObject(&document);
+}
+
+TEST(ServiceTexts, EveryWindowShowsItsTextsWhole)
+{
+    for (bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
+        EDITOR_RUN run(graphics);
+        run.Then(
+            [&]
+            {
+                UI_DESKTOP &desktop = *run.Desktop();
+                std::vector<std::string> cut;
+                std::set<std::string> pages;
+                const std::string i18n = graphics ? "p_i18n.trv" : "p_i18n.t_t";
+                TWB_LANGUAGE_WINDOW language(nullptr);
+                CutTextsOfPages(desktop, language, i18n + " TWB_LANGUAGE_WINDOW", cut, pages);
+                TWB_LOCALE_WINDOW locale(nullptr);
+                CutTextsOfPages(desktop, locale, i18n + " TWB_LOCALE_WINDOW", cut, pages);
+                service_windows::ForEachWindow(
+                    [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+                    {
+                        if (file == i18n && pages.count(name)) return;
+                        desktop.Center(&window);
+                        desktop.AddObject(&window);
+                        CutTexts(window, file + " " + name, cut);
+                        desktop.RemoveObject(&window);
+                    },
+                    graphics ? ".trv" : ".t_t");
+                EXPECT_TRUE(cut.empty()) << Lines(cut);
+            });
+        run.RunOnItsDisplay();
+    }
+}
+
+} // namespace
