@@ -560,6 +560,7 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result)
 {
+    OsRemoveAbandonedTemporaries(directory);
     std::u16string made = directory;
     int handle = -1;
     errno = 0;

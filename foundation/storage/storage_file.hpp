@@ -204,11 +204,14 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to);
 // An existing file, read-only or read-write.
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result);
 // A new, empty file of a fresh name in directory, for the owner alone (a working copy);
-// its path goes to path.
+// its path goes to path. It is held while it is open (OsCreateTemporary), and the working
+// copies and other temporary files that processes no longer running left in directory
+// are deleted first.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result);
 // A new, empty file of a fresh name in directory with the permissions of a new file (the
 // next state of a resource file, renamed into place once complete); its path goes to path.
+// It is held while it is open, as a working copy is.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
                                                           std::u16string &path, int &result);
 // Whether path names an existing file that is not a directory.
