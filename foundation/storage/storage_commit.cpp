@@ -2,6 +2,10 @@
 // target under a fresh name; only then are the numbered backups rotated (".bk1" the
 // newest) and the new file renamed into place. Any failure undoes what was done, so the
 // file and its backups stay as they were and the commit can be tried again.
+//
+// The new file takes the working copy's place while it is made: the changes are written
+// into it, and the bytes that did not change are copied into it by the host, so that each
+// byte is moved once (TRV_WORKING_STORAGE_FILE).
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
@@ -68,9 +72,21 @@ void TRV_STORAGE::SetCommitError(int code)
     commitFailed = true;
 }
 
+std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
+{
+    const std::u16string target = FilePath();
+    std::vector<std::u16string> names = {target};
+    for (int digit = 1; digit <= backupCount; digit++)
+    {
+        names.push_back(JoinPath(directory, fileName, std::u16string(u".bk") + static_cast<char16_t>(u'0' + digit)));
+        // A file whose own name is one of its backup names keeps no backups.
+        if (names.back() == target) return {};
+    }
+    return backupPending && backupCount > 0 ? names : std::vector<std::u16string>();
+}
+
 int TRV_STORAGE::CommitFile(int backupCount)
 {
-    const int count = std::clamp(backupCount, 0, 9);
     const std::u16string target = FilePath();
 
     // A file this process may not write is not replaced, although the directory would let
@@ -82,7 +98,9 @@ int TRV_STORAGE::CommitFile(int backupCount)
         return TRV_EACCES;
     }
 
-    // 1. The whole new state, beside the target.
+    // 1. The whole new state, beside the target, synced: it takes the working copy's place,
+    // so that what is written goes into it, and the rest is copied into it once.
+    if (!working) return TRV_EINVAL;
     std::u16string fresh;
     int result = 0;
     std::unique_ptr<TRV_STORAGE_FILE> next = CreatePublicStorageFile(directory, fresh, result);
@@ -90,53 +108,46 @@ int TRV_STORAGE::CommitFile(int backupCount)
     // A file that is replaced keeps its permissions.
     if (const int permissions = OsPermissions(target.c_str()); permissions >= 0)
         OsSetPermissions(fresh.c_str(), permissions);
-    result = CopyStorageFile(*file, *next);
-    if (!result) result = next->Flush();
-    next.reset();
-    if (result)
+    TRV_STORAGE_FILE *written = next.get();
+    if ((result = working->TakeCopyInto(std::move(next))) != 0)
     {
         OsDelete(fresh.c_str());
         return result;
     }
+    // From here on a failure keeps the new file as the working copy: it holds the changes.
+    auto fail = [&](int code)
+    {
+        KeepWorkingCopy(fresh);
+        return code;
+    };
+    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
+    if (WriteBack() != 0) return fail(error);
+    if ((result = written->Flush()) != 0) return fail(result);
 
     // 2. The backups, rotated once: the oldest is moved aside and dropped only at the end.
     RENAME_LOG log;
     std::u16string dropped;
-    if (backupPending && count > 0)
+    const std::vector<std::u16string> names = RotatedNames(std::clamp(backupCount, 0, 9));
+    if (!names.empty())
     {
-        std::vector<std::u16string> backup(static_cast<std::size_t>(count) + 1);
-        bool ownBackup = false;
-        for (int digit = 1; digit <= count; digit++)
+        bool rotated = true;
+        const std::u16string &oldest = names.back();
+        if (HostFileExists(oldest))
         {
-            backup[static_cast<std::size_t>(digit)] =
-                JoinPath(directory, fileName, std::u16string(u".bk") + static_cast<char16_t>(u'0' + digit));
-            ownBackup = ownBackup || backup[static_cast<std::size_t>(digit)] == target;
+            dropped = JoinPath(directory, OsTempName());
+            rotated = log.Rename(oldest, dropped);
+            if (!rotated) dropped.clear();
         }
-        // A file whose own name is one of its backup names keeps no backups.
-        if (!ownBackup)
+        for (std::size_t digit = names.size() - 2; rotated && digit >= 1; digit--)
+            if (HostFileExists(names[digit])) rotated = log.Rename(names[digit], names[digit + 1]);
+        // The file keeps its name until the new state replaces it in one step, so a crash in
+        // between leaves the old state under both names.
+        if (rotated && HostFileExists(target)) rotated = log.Keep(target, names[1]);
+        if (!rotated)
         {
-            bool rotated = true;
-            const std::u16string &oldest = backup[static_cast<std::size_t>(count)];
-            if (HostFileExists(oldest))
-            {
-                dropped = JoinPath(directory, OsTempName());
-                rotated = log.Rename(oldest, dropped);
-                if (!rotated) dropped.clear();
-            }
-            for (int digit = count - 1; rotated && digit >= 1; digit--)
-                if (HostFileExists(backup[static_cast<std::size_t>(digit)]))
-                    rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
-                                         backup[static_cast<std::size_t>(digit) + 1]);
-            // The file keeps its name until the new state replaces it in one step, so a crash
-            // in between leaves the old state under both names.
-            if (rotated && HostFileExists(target)) rotated = log.Keep(target, backup[1]);
-            if (!rotated)
-            {
-                result = LastError();
-                log.Undo();
-                OsDelete(fresh.c_str());
-                return result;
-            }
+            result = LastError();
+            log.Undo();
+            return fail(result);
         }
     }
 
@@ -145,13 +156,22 @@ int TRV_STORAGE::CommitFile(int backupCount)
     {
         result = LastError();
         log.Undo();
-        OsDelete(fresh.c_str());
-        return result;
+        return fail(result);
     }
     if (!dropped.empty()) OsDelete(dropped.c_str());
+    working->Published();
     // The renames reach the disk too, so a crash cannot bring back the old state.
     OsFlushDirectory(directory.c_str());
     return 0;
+}
+
+void TRV_STORAGE::KeepWorkingCopy(const std::u16string &fresh)
+{
+    working->KeepNewCopy();
+    OsDelete(tempName.c_str());
+    tempName = fresh;
+    // Readable and writable by the owner alone, as a working copy is made.
+    OsSetPermissions(fresh.c_str(), 0600);
 }
 
 bool TRV_STORAGE::TakeCommitRetry()
@@ -166,24 +186,15 @@ bool TRV_STORAGE::TakeCommitRetry()
     return true;
 }
 
-int TRV_STORAGE::CompleteWorkingCopy()
+int TRV_STORAGE::Commit(int backupCount)
 {
+    if (!TakeCommitRetry()) return -1;
+    if (IsTemporary()) return 0;
     if (!IsWritable())
     {
         error = TRV_EACCES;
         return -1;
     }
-    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() == 0) return 0;
-    commitFailed = !IsTemporary();
-    return -1;
-}
-
-int TRV_STORAGE::Commit(int backupCount)
-{
-    if (!TakeCommitRetry()) return -1;
-    if (IsTemporary()) return 0;
-    if (CompleteWorkingCopy() != 0) return -1;
     if (int result = CommitFile(backupCount))
     {
         SetCommitError(result);
@@ -202,7 +213,12 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
         error = TRV_EINVAL;
         return -1;
     }
-    if (CompleteWorkingCopy() != 0) return -1;
+    // A temporary storage has nothing to write back, under any name.
+    if (!IsWritable() || IsTemporary())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
     // The working copy stays where it is; only the target changes, and changes back when
     // the commit fails.
     std::u16string oldDirectory = directory;
