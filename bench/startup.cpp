@@ -136,8 +136,10 @@ bool Launch(TMUX_SESSION &tmux, int round, const LAUNCH &launch, double &seconds
 }
 
 // Launches the program of launch once per iteration; the resident memory of every launch
-// goes to residents. The counter "rss_kb" is the last one's.
-void LaunchEach(benchmark::State &state, TMUX_SESSION &tmux, const LAUNCH &launch, std::vector<long> &residents)
+// goes to residents, and its time to times when given. The counter "rss_kb" is the last
+// one's.
+void LaunchEach(benchmark::State &state, TMUX_SESSION &tmux, const LAUNCH &launch, std::vector<long> &residents,
+                std::vector<double> *times = nullptr)
 {
     tmux.Tmux("-f /dev/null new-session -d -s bench -x 80 -y 25");
     int round = 0;
@@ -151,6 +153,7 @@ void LaunchEach(benchmark::State &state, TMUX_SESSION &tmux, const LAUNCH &launc
             return;
         }
         residents.push_back(resident);
+        if (times) times->push_back(seconds);
         state.SetIterationTime(seconds);
     }
     state.counters["rss_kb"] = static_cast<double>(resident);
@@ -178,27 +181,39 @@ BENCHMARK(BM_Startup_MinimalApplication)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true);
 
-// The editor's resident memory at rest, by the number of windows in the file it opened.
-constexpr int EDITOR_FILES[] = {0, 2000};
-std::vector<long> editorResidents[std::size(EDITOR_FILES)];
+// Where value is among values.
+template <std::size_t N> std::size_t IndexOf(const int (&values)[N], int value)
+{
+    return static_cast<std::size_t>(std::find(std::begin(values), std::end(values), value) - std::begin(values));
+}
 
 // The editor on the terminal with a resource file of state.range(0) windows (0: an empty
-// file), until its main window with the file's name is up; it then rests for a second.
-void BM_Startup_Editor(benchmark::State &state)
+// file), named after stem, until its main window with the file's name is up; it then rests
+// for restMilliseconds. Its memory goes to residents, its times to times when given.
+void LaunchTheEditor(benchmark::State &state, const std::string &stem, int restMilliseconds, std::vector<long> &residents,
+                     std::vector<double> *times = nullptr)
 {
     if (!HasTmux(state)) return;
     TMUX_SESSION tmux;
     const int windows = static_cast<int>(state.range(0));
-    const fs::path file = tmux.directory / ("windows" + std::to_string(windows) + ".dat");
+    const fs::path file = tmux.directory / (stem + std::to_string(windows) + ".dat");
     if (!window_file::WriteWindowFile(WidenPath(file.string()), windows))
     {
         state.SkipWithError("the resource file could not be written");
         return;
     }
-    const auto which = static_cast<std::size_t>(std::find(std::begin(EDITOR_FILES), std::end(EDITOR_FILES), windows) -
-                                                std::begin(EDITOR_FILES));
-    LaunchEach(state, tmux, LAUNCH{{Editor().string(), "-t", file.string()}, file.filename().string(), 1000},
-               editorResidents[which]);
+    LaunchEach(state, tmux, LAUNCH{{Editor().string(), "-t", file.string()}, file.filename().string(), restMilliseconds},
+               residents, times);
+}
+
+// The editor's resident memory at rest, by the number of windows in the file it opened.
+constexpr int EDITOR_FILES[] = {0, 2000};
+std::vector<long> editorResidents[std::size(EDITOR_FILES)];
+
+// The editor with a resource file of state.range(0) windows, resting for a second.
+void BM_Startup_Editor(benchmark::State &state)
+{
+    LaunchTheEditor(state, "windows", 1000, editorResidents[IndexOf(EDITOR_FILES, static_cast<int>(state.range(0)))]);
 }
 BENCHMARK(BM_Startup_Editor)
     ->Arg(EDITOR_FILES[0])
@@ -209,7 +224,28 @@ BENCHMARK(BM_Startup_Editor)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-long Median(std::vector<long> values)
+// The editor opening a file for change, from its start to its first frame: an empty file
+// and one of 11 MB (2,750 windows). The large file's working copy must not cost the time
+// of its bytes before the frame is up.
+constexpr int FIRST_FRAME_WINDOWS[] = {0, 2750};
+std::vector<double> firstFrameSeconds[std::size(FIRST_FRAME_WINDOWS)];
+
+void BM_Startup_EditorFirstFrame(benchmark::State &state)
+{
+    std::vector<long> residents;
+    LaunchTheEditor(state, "opened", 0, residents,
+                    &firstFrameSeconds[IndexOf(FIRST_FRAME_WINDOWS, static_cast<int>(state.range(0)))]);
+}
+BENCHMARK(BM_Startup_EditorFirstFrame)
+    ->Arg(FIRST_FRAME_WINDOWS[0])
+    ->Arg(FIRST_FRAME_WINDOWS[1])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+template <typename T> T Median(std::vector<T> values)
 {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -223,6 +259,16 @@ void PrintEditorMemory()
     std::printf("\nThe editor's resident memory at rest, median (goal: 2,000 windows within 1.2 times the empty file)\n"
                 "  empty file: %ld KiB  2,000 windows: %ld KiB  (%.2f times the empty file's)\n",
                 empty, full, static_cast<double>(full) / static_cast<double>(empty));
+}
+
+void PrintFirstFrame()
+{
+    const double empty = Median(firstFrameSeconds[0]), large = Median(firstFrameSeconds[1]);
+    if (empty <= 0 || large <= 0) return;
+    std::printf("\nThe editor's time to its first frame with a file opened for change, median (goal: 11 MB within 1.2 "
+                "times the empty file)\n"
+                "  empty file: %.2f ms  11 MB: %.2f ms  (%.2f times the empty file's)\n",
+                empty * 1e3, large * 1e3, large / empty);
 }
 
 } // namespace
@@ -244,6 +290,7 @@ int main(int argc, char **argv)
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     PrintEditorMemory();
+    PrintFirstFrame();
     ::benchmark::Shutdown();
     return 0;
 }

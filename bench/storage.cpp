@@ -9,7 +9,8 @@
 //     by name; a tenth rewritten and committed with 3 backups.
 //   - 1,000, 10,000 and 17,000 objects in one directory: created and committed; reopened
 //     and read whole by name. 17,000 is near the most a file holds (17,696 inodes).
-//   - The commit alone of a tenth rewritten, against copying the file with a sync.
+//   - The commit alone of a tenth rewritten (200 kB of a 3.4 MB file), against copying the
+//     file with the syncs a commit needs, the two side by side in each iteration.
 //   - Files of 100, 1,000 and 2,000 windows of 20 objects (the library alone): opened for
 //     change, every window loaded by name and stored again.
 // At the end each library time is printed over its SQLite time, with the time per object
@@ -20,7 +21,7 @@
 //   [2] The library's work
 //   [3] SQLite's work
 //   [4] The workloads on either side
-//   [5] Copying the file
+//   [5] The commit against copying the file
 //   [6] Windows
 //   [7] The ratios
 #include "foundation/storage/storage.hpp"
@@ -31,9 +32,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
@@ -203,36 +206,6 @@ bool LibraryRewriteAndCommit(const std::u16string &file, const NAMES &names)
 {
     TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE);
     return LibraryRewrite(storage, names) && storage.Commit(3) == 0;
-}
-
-// The commit alone: opening and rewriting are not timed.
-void LibraryCommitAlone(benchmark::State &state, LAYOUT layout)
-{
-    NAMES names(layout);
-    const std::u16string file = Scratch().File16("commit.dat");
-    if (!LibraryCreate(file, names))
-    {
-        state.SkipWithError("the storage could not be written");
-        return;
-    }
-    char generation = 'b';
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        names.Rewrite(generation);
-        generation = NextGeneration(generation);
-        auto storage = std::make_unique<TRV_STORAGE>(file.c_str(), TRV_OPEN_READ_WRITE);
-        const bool rewritten = LibraryRewrite(*storage, names);
-        state.ResumeTiming();
-        if (!rewritten || storage->Commit(3) != 0)
-        {
-            state.SkipWithError("the storage could not be committed");
-            break;
-        }
-        state.PauseTiming();
-        storage.reset();
-        state.ResumeTiming();
-    }
 }
 
 // [3] SQLite's work ---------------------------------------------------------------------
@@ -431,14 +404,27 @@ template <const auto &side> void RewriteAndCommit(benchmark::State &state, LAYOU
     state.SetItemsProcessed(state.iterations() * layout.objects / 10);
 }
 
-// [5] Copying the file --------------------------------------------------------------------
+// [5] The commit against copying the file ------------------------------------------------
 
-// The file read whole and written to a new file that is synced: the least a commit that
-// keeps the old file until the new one is complete can cost.
+// Syncs the directory path is in: its names, and every change the file system has noted
+// so far, are on the disk then.
+bool SyncDirectoryOf(const std::string &path)
+{
+    const std::string directory = std::filesystem::path(path).parent_path().string();
+    const int parent = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = parent >= 0 && ::fsync(parent) == 0;
+    if (parent >= 0) ::close(parent);
+    return ok;
+}
+
+// The least a commit that keeps the old file until the new one is complete can cost: the
+// file read once and written once into a new file, which is synced and renamed over the
+// old name, and the directory synced so that the rename lasts.
 bool CopyWithSync(const std::string &from, const std::string &to)
 {
+    const std::string fresh = to + ".new";
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     bool ok = in >= 0 && out >= 0;
     std::vector<char> piece(1 << 20);
     while (ok)
@@ -454,24 +440,84 @@ bool CopyWithSync(const std::string &from, const std::string &to)
     ok = ok && ::fsync(out) == 0;
     if (in >= 0) ::close(in);
     if (out >= 0) ::close(out);
+    ok = ok && ::rename(fresh.c_str(), to.c_str()) == 0 && SyncDirectoryOf(to);
+    if (!ok) ::unlink(fresh.c_str());
     return ok;
 }
 
-void CopyTheFile(benchmark::State &state, LAYOUT layout)
+// What this process has read and written through the host so far, in bytes (the kernel's
+// copies between files count as both): false where the host does not tell.
+bool HostTransfers(double &read, double &written)
 {
-    const NAMES names(layout);
-    const std::u16string file = Scratch().File16("copied.dat");
+    std::FILE *io = std::fopen("/proc/self/io", "r");
+    if (!io) return false;
+    char key[32];
+    unsigned long long value = 0;
+    int found = 0;
+    while (std::fscanf(io, "%31s %llu", key, &value) == 2)
+        if (std::strcmp(key, "rchar:") == 0)
+            read = static_cast<double>(value), found++;
+        else if (std::strcmp(key, "wchar:") == 0)
+            written = static_cast<double>(value), found++;
+    std::fclose(io);
+    return found == 2;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The commit alone of a tenth rewritten with 3 backups (opening and rewriting are not
+// timed), and beside each commit, in the same iteration, the copy of the file with its
+// syncs: so the two meet the same load of the machine. What the work before each of them
+// left to the file system (the files the opening made, the working copy it deletes) is on
+// the disk before it starts, so that neither pays for it. Counters: "copy_ms", the copy's
+// time, and "read_MB" and "written_MB", what the commit moved.
+void CommitBesideACopy(benchmark::State &state, LAYOUT layout)
+{
+    NAMES names(layout);
+    const std::u16string file = Scratch().File16("commit.dat");
     if (!LibraryCreate(file, names))
     {
         state.SkipWithError("the storage could not be written");
         return;
     }
+    char generation = 'b';
+    double copySeconds = 0, read = 0, written = 0;
     for (auto _ : state)
-        if (!CopyWithSync(Scratch().File("copied.dat"), Scratch().File("copy.dat")))
+    {
+        names.Rewrite(generation);
+        generation = NextGeneration(generation);
+        auto storage = std::make_unique<TRV_STORAGE>(file.c_str(), TRV_OPEN_READ_WRITE);
+        const bool rewritten = LibraryRewrite(*storage, names);
+        double readBefore = 0, writtenBefore = 0, readAfter = 0, writtenAfter = 0;
+        SyncDirectoryOf(Scratch().File("commit.dat"));
+        HostTransfers(readBefore, writtenBefore);
+        const auto start = std::chrono::steady_clock::now();
+        if (!rewritten || storage->Commit(3) != 0)
+        {
+            state.SkipWithError("the storage could not be committed");
+            break;
+        }
+        const auto committed = std::chrono::steady_clock::now();
+        HostTransfers(readAfter, writtenAfter);
+        read += readAfter - readBefore;
+        written += writtenAfter - writtenBefore;
+        storage.reset();
+        SyncDirectoryOf(Scratch().File("commit.dat"));
+        const auto copyStart = std::chrono::steady_clock::now();
+        if (!CopyWithSync(Scratch().File("commit.dat"), Scratch().File("copy.dat")))
         {
             state.SkipWithError("the file could not be copied");
             break;
         }
+        copySeconds += Seconds(copyStart, std::chrono::steady_clock::now());
+        state.SetIterationTime(Seconds(start, committed));
+    }
+    state.counters["copy_ms"] = benchmark::Counter(copySeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["read_MB"] = benchmark::Counter(read / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["written_MB"] = benchmark::Counter(written / 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // [6] Windows -----------------------------------------------------------------------------
@@ -562,8 +608,11 @@ void RegisterAll()
         RegisterBoth(OneDirectoryName("ReopenAndRead", objects), ReopenAndRead<ON_LIBRARY>,
                      ReopenAndRead<ON_SQLITE>, OneDirectory(objects));
     }
-    Register(LIBRARY + Spread("CommitAlone"), LibraryCommitAlone, SPREAD);
-    Register("Storage/Copy/10000in100", CopyTheFile, SPREAD);
+    benchmark::RegisterBenchmark((LIBRARY + Spread("CommitAlone")).c_str(), CommitBesideACopy, SPREAD)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true);
     for (int windows : WINDOW_COUNTS)
         Register(WindowsName(windows), LoadAndRewriteEveryWindow, windows);
 }
@@ -594,6 +643,8 @@ public:
                 continue;
             std::string name = run.run_name.function_name;
             (median ? medians : seconds)[name] = run.GetAdjustedRealTime() * TimeUnitSeconds(run.time_unit);
+            for (const auto &[counter, value] : run.counters)
+                (median ? counterMedians : counters)[name + "#" + counter] = value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -624,11 +675,17 @@ public:
             PrintTimePerItem(what, ONE_DIRECTORY_SIZES,
                              [what](int objects) { return LIBRARY + OneDirectoryName(what, objects); });
 
-        const double *commit = Find(LIBRARY + Spread("CommitAlone")), *copy = Find("Storage/Copy/10000in100");
-        if (commit && copy)
-            std::printf("\nCommit over copying the file with a sync (goal: at most 2.0)\n  %-62s %6.2f  (%.2f ms / %.2f ms)\n",
-                        "10,000 objects in 100 directories, a tenth rewritten, 3 backups", *commit / *copy,
-                        *commit * 1e3, *copy * 1e3);
+        const std::string commitName = LIBRARY + Spread("CommitAlone");
+        const double *commit = Find(commitName), *copyMilliseconds = FindCounter(commitName, "copy_ms");
+        if (commit && copyMilliseconds)
+        {
+            std::printf("\nCommit over copying the file with a sync: one read and one write of the file, its sync and the\n"
+                        "directory's, beside each commit (goal: at most 1.2)\n  %-62s %6.2f  (%.2f ms / %.2f ms)\n",
+                        "10,000 objects in 100 directories (3.4 MB), 200 kB rewritten, 3 backups",
+                        *commit * 1e3 / *copyMilliseconds, *commit * 1e3, *copyMilliseconds);
+            const double *read = FindCounter(commitName, "read_MB"), *written = FindCounter(commitName, "written_MB");
+            if (read && written) std::printf("  %-62s %.2f MB read, %.2f MB written\n", "the commit moved", *read, *written);
+        }
 
         std::printf("\nTime per window loaded and stored again (goal: 2,000's within 1.2 times 100's)\n");
         PrintTimePerItem("LoadAndStore", WINDOW_COUNTS, WindowsName);
@@ -673,8 +730,18 @@ private:
         return found == seconds.end() ? nullptr : &found->second;
     }
 
+    const double *FindCounter(const std::string &name, const std::string &counter) const
+    {
+        const std::string key = name + "#" + counter;
+        if (const auto median = counterMedians.find(key); median != counterMedians.end()) return &median->second;
+        const auto found = counters.find(key);
+        return found == counters.end() ? nullptr : &found->second;
+    }
+
     std::map<std::string, double> seconds;
     std::map<std::string, double> medians;
+    std::map<std::string, double> counters;
+    std::map<std::string, double> counterMedians;
 };
 
 } // namespace

@@ -370,14 +370,22 @@ protected:
                      std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
     int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                   std::uint32_t recordSize);
-    // The first steps of Commit and CommitAs: whether a commit may go on (the storage has
-    // no error, or only a failed commit's), and the working copy made complete (0 or -1).
+    // The first step of Commit and CommitAs: whether a commit may go on (the storage has
+    // no error, or only a failed commit's).
     bool TakeCommitRetry();
-    int CompleteWorkingCopy();
     int CommitFile(int backupCount);
     void SetCommitError(int code);
+    // The file's name and its backups' (digits 1 to backupCount) when this commit rotates
+    // them; empty when it does not.
+    std::vector<std::u16string> RotatedNames(int backupCount) const;
+    // A commit that failed after making the new file in place of the working copy: the new
+    // file, at fresh, is the working copy from now on.
+    void KeepWorkingCopy(const std::u16string &fresh);
 
     std::u16string tempName;
+    // The file opened and its working copy, beneath the cache (owned by file); null for a
+    // storage in memory or opened for reading.
+    TRV_WORKING_STORAGE_FILE *working = nullptr;
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;

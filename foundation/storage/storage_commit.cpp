@@ -1,7 +1,23 @@
 // TRV_STORAGE: publishing the working copy. The new state is written in full beside the
-// target under a fresh name; only then are the numbered backups rotated (".bk1" the
-// newest) and the new file renamed into place. Any failure undoes what was done, so the
-// file and its backups stay as they were and the commit can be tried again.
+// target under a fresh name and synced; only then does it take the target's name, in one
+// rename, and the numbered backups move one generation on (".bk1" the newest). Any
+// failure before that rename undoes what was done, so the file and its backups stay as
+// they were and the commit can be tried again.
+//
+// A crash may come between any two steps. Each generation that moves to the next backup
+// keeps a second name of its own until it is there, so that whatever step the commit got
+// to, the file and its backups are each at a distinct generation, as many as there were;
+// the second names a crash leaves are removed at the next open in the directory
+// (OsRemoveAbandonedTemporaries). Only on a file system without links do the backups move
+// by renames alone, the file itself to ".bk1" just before the new state takes its name.
+//
+// The new file takes the working copy's place while it is made: the changes are written
+// into it, and the bytes that did not change are copied into it by the host, so that each
+// byte is moved once (TRV_WORKING_STORAGE_FILE).
+//
+// Sections:
+//   [1] Moving the backups on
+//   [2] Commit and CommitAs
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
@@ -14,53 +30,136 @@
 #include <utility>
 #include <vector>
 
+// [1] Moving the backups on ---------------------------------------------------------------
+
 namespace
 {
-
-// Renames and links done so far, undone in reverse order when a later step fails.
-class RENAME_LOG
-{
-public:
-    bool Rename(const std::u16string &from, const std::u16string &to)
-    {
-        if (OsRename(from.c_str(), to.c_str()) != 0) return false;
-        done.push_back({from, to, false});
-        return true;
-    }
-    // Gives the file at from the second name to as well, so from never goes missing; where
-    // the file system has no links the file is renamed.
-    bool Keep(const std::u16string &from, const std::u16string &to)
-    {
-        if (OsLink(from.c_str(), to.c_str()) != 0) return Rename(from, to);
-        done.push_back({from, to, true});
-        return true;
-    }
-    void Undo()
-    {
-        for (auto step = done.rbegin(); step != done.rend(); ++step)
-            if (step->linked)
-                OsDelete(step->to.c_str());
-            else
-                OsRename(step->to.c_str(), step->from.c_str());
-        done.clear();
-    }
-
-private:
-    struct STEP
-    {
-        std::u16string from;
-        std::u16string to;
-        bool linked;
-    };
-    std::vector<STEP> done;
-};
 
 int LastError()
 {
     return errno > 0 ? errno : TRV_EINVAL;
 }
 
+// The names of one rotation: names[0] is the file itself, names[d] the backup of digit d.
+// Each generation that moves, from names[d - 1] to names[d], is kept under a second name
+// first; once the new state holds names[0], the kept generations take their new names in
+// order from ".bk1" on, each rename replacing the generation that has just moved on. At
+// every step between, every name that held a generation holds one, no two the same.
+class ROTATION
+{
+public:
+    ROTATION(std::u16string directory, std::vector<std::u16string> names)
+        : directory(std::move(directory)), names(std::move(names))
+    {
+    }
+    ~ROTATION() { Drop(); }
+    ROTATION(const ROTATION &) = delete;
+    ROTATION &operator=(const ROTATION &) = delete;
+
+    // Gives every generation that moves its second name: false when one cannot be had (a
+    // file system without links), with none left.
+    bool Keep()
+    {
+        kept.assign(names.size() - 1, KEPT{});
+        for (std::size_t d = 0; d + 1 < names.size(); d++)
+        {
+            if (!HostFileExists(names[d])) continue; // nothing moves into names[d + 1]
+            kept[d].handle = OsLinkTemporary(names[d].c_str(), directory, kept[d].link);
+            if (kept[d].handle < 0)
+            {
+                kept[d].link.clear();
+                Drop();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // After the new state took names[0]. A backup whose older generation is missing goes,
+    // as a rename from that missing name would leave it. A failure here changes no
+    // generation, and does not undo the commit.
+    void Move()
+    {
+        for (std::size_t d = 1; d < names.size(); d++)
+        {
+            KEPT &from = kept[d - 1];
+            if (from.link.empty())
+            {
+                if (HostFileExists(names[d])) OsDelete(names[d].c_str());
+            }
+            else if (OsRename(from.link.c_str(), names[d].c_str()) == 0)
+                from.link.clear();
+        }
+    }
+
+    // Removes the second names still there and lets their files go.
+    void Drop()
+    {
+        for (KEPT &one : kept)
+        {
+            if (!one.link.empty()) OsDelete(one.link.c_str());
+            if (one.handle >= 0) OsClose(one.handle);
+            one = KEPT{};
+        }
+    }
+
+    // The rotation without second names, for a file system without links: the oldest is
+    // moved aside (dropped once the commit is done), each backup takes the next digit and
+    // the file itself becomes ".bk1". Undo puts every name back.
+    bool RenameAll()
+    {
+        const std::u16string &oldest = names.back();
+        if (HostFileExists(oldest))
+        {
+            dropped = TRV_PATH_NAMES::JoinPath(directory, OsTempName());
+            if (!Rename(oldest, dropped))
+            {
+                dropped.clear();
+                return false;
+            }
+        }
+        for (std::size_t d = names.size() - 1; d >= 1; d--)
+            if (HostFileExists(names[d - 1]) && !Rename(names[d - 1], names[d])) return false;
+        return true;
+    }
+    void Undo()
+    {
+        for (auto step = renamed.rbegin(); step != renamed.rend(); ++step)
+            OsRename(step->second.c_str(), step->first.c_str());
+        renamed.clear();
+        dropped.clear();
+    }
+    void Finish()
+    {
+        if (!dropped.empty()) OsDelete(dropped.c_str());
+        renamed.clear();
+        dropped.clear();
+    }
+
+private:
+    struct KEPT
+    {
+        std::u16string link; // the second name, empty when there is none
+        int handle = -1;     // holds the file while the commit runs
+    };
+
+    bool Rename(const std::u16string &from, const std::u16string &to)
+    {
+        if (OsRename(from.c_str(), to.c_str()) != 0) return false;
+        renamed.emplace_back(from, to);
+        return true;
+    }
+
+    std::u16string directory;
+    std::vector<std::u16string> names;
+    std::vector<KEPT> kept; // kept[d]: the generation of names[d], bound for names[d + 1]
+    std::vector<std::pair<std::u16string, std::u16string>> renamed;
+    std::u16string dropped;
+};
+
 } // namespace
+
+// [2] Commit and CommitAs -----------------------------------------------------------------
 
 void TRV_STORAGE::SetCommitError(int code)
 {
@@ -68,9 +167,21 @@ void TRV_STORAGE::SetCommitError(int code)
     commitFailed = true;
 }
 
+std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
+{
+    const std::u16string target = FilePath();
+    std::vector<std::u16string> names = {target};
+    for (int digit = 1; digit <= backupCount; digit++)
+    {
+        names.push_back(JoinPath(directory, fileName, std::u16string(u".bk") + static_cast<char16_t>(u'0' + digit)));
+        // A file whose own name is one of its backup names keeps no backups.
+        if (names.back() == target) return {};
+    }
+    return backupPending && backupCount > 0 ? names : std::vector<std::u16string>();
+}
+
 int TRV_STORAGE::CommitFile(int backupCount)
 {
-    const int count = std::clamp(backupCount, 0, 9);
     const std::u16string target = FilePath();
 
     // A file this process may not write is not replaced, although the directory would let
@@ -82,7 +193,9 @@ int TRV_STORAGE::CommitFile(int backupCount)
         return TRV_EACCES;
     }
 
-    // 1. The whole new state, beside the target.
+    // 1. The whole new state, beside the target, synced: it takes the working copy's place,
+    // so that what is written goes into it, and the rest is copied into it once.
+    if (!working) return TRV_EINVAL;
     std::u16string fresh;
     int result = 0;
     std::unique_ptr<TRV_STORAGE_FILE> next = CreatePublicStorageFile(directory, fresh, result);
@@ -90,68 +203,57 @@ int TRV_STORAGE::CommitFile(int backupCount)
     // A file that is replaced keeps its permissions.
     if (const int permissions = OsPermissions(target.c_str()); permissions >= 0)
         OsSetPermissions(fresh.c_str(), permissions);
-    result = CopyStorageFile(*file, *next);
-    if (!result) result = next->Flush();
-    next.reset();
-    if (result)
+    TRV_STORAGE_FILE *written = next.get();
+    if ((result = working->TakeCopyInto(std::move(next))) != 0)
     {
         OsDelete(fresh.c_str());
         return result;
     }
-
-    // 2. The backups, rotated once: the oldest is moved aside and dropped only at the end.
-    RENAME_LOG log;
-    std::u16string dropped;
-    if (backupPending && count > 0)
+    // From here on a failure keeps the new file as the working copy: it holds the changes.
+    auto fail = [&](int code)
     {
-        std::vector<std::u16string> backup(static_cast<std::size_t>(count) + 1);
-        bool ownBackup = false;
-        for (int digit = 1; digit <= count; digit++)
-        {
-            backup[static_cast<std::size_t>(digit)] =
-                JoinPath(directory, fileName, std::u16string(u".bk") + static_cast<char16_t>(u'0' + digit));
-            ownBackup = ownBackup || backup[static_cast<std::size_t>(digit)] == target;
-        }
-        // A file whose own name is one of its backup names keeps no backups.
-        if (!ownBackup)
-        {
-            bool rotated = true;
-            const std::u16string &oldest = backup[static_cast<std::size_t>(count)];
-            if (HostFileExists(oldest))
-            {
-                dropped = JoinPath(directory, OsTempName());
-                rotated = log.Rename(oldest, dropped);
-                if (!rotated) dropped.clear();
-            }
-            for (int digit = count - 1; rotated && digit >= 1; digit--)
-                if (HostFileExists(backup[static_cast<std::size_t>(digit)]))
-                    rotated = log.Rename(backup[static_cast<std::size_t>(digit)],
-                                         backup[static_cast<std::size_t>(digit) + 1]);
-            // The file keeps its name until the new state replaces it in one step, so a crash
-            // in between leaves the old state under both names.
-            if (rotated && HostFileExists(target)) rotated = log.Keep(target, backup[1]);
-            if (!rotated)
-            {
-                result = LastError();
-                log.Undo();
-                OsDelete(fresh.c_str());
-                return result;
-            }
-        }
+        KeepWorkingCopy(fresh);
+        return code;
+    };
+    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
+    if (WriteBack() != 0) return fail(error);
+    if ((result = written->Flush()) != 0) return fail(result);
+
+    // 2. The backups: each generation that moves keeps a second name meanwhile.
+    const std::vector<std::u16string> names = RotatedNames(std::clamp(backupCount, 0, 9));
+    ROTATION rotation(directory, names);
+    const bool linked = names.empty() || rotation.Keep();
+    if (!linked && !rotation.RenameAll())
+    {
+        result = LastError();
+        rotation.Undo();
+        return fail(result);
     }
 
-    // 3. The new state takes the target's name in one step.
+    // 3. The new state takes the target's name in one step; then the backups move on.
     if (OsRename(fresh.c_str(), target.c_str()) != 0)
     {
         result = LastError();
-        log.Undo();
-        OsDelete(fresh.c_str());
-        return result;
+        rotation.Undo();
+        rotation.Drop();
+        return fail(result);
     }
-    if (!dropped.empty()) OsDelete(dropped.c_str());
+    if (!names.empty() && linked) rotation.Move();
+    rotation.Drop();
+    rotation.Finish();
+    working->Published();
     // The renames reach the disk too, so a crash cannot bring back the old state.
     OsFlushDirectory(directory.c_str());
     return 0;
+}
+
+void TRV_STORAGE::KeepWorkingCopy(const std::u16string &fresh)
+{
+    working->KeepNewCopy();
+    OsDelete(tempName.c_str());
+    tempName = fresh;
+    // Readable and writable by the owner alone, as a working copy is made.
+    OsSetPermissions(fresh.c_str(), 0600);
 }
 
 bool TRV_STORAGE::TakeCommitRetry()
@@ -166,24 +268,15 @@ bool TRV_STORAGE::TakeCommitRetry()
     return true;
 }
 
-int TRV_STORAGE::CompleteWorkingCopy()
+int TRV_STORAGE::Commit(int backupCount)
 {
+    if (!TakeCommitRetry()) return -1;
+    if (IsTemporary()) return 0;
     if (!IsWritable())
     {
         error = TRV_EACCES;
         return -1;
     }
-    if (modified) header.SetModifyTime(StampCurrentTime(this, nullptr));
-    if (WriteBack() == 0) return 0;
-    commitFailed = !IsTemporary();
-    return -1;
-}
-
-int TRV_STORAGE::Commit(int backupCount)
-{
-    if (!TakeCommitRetry()) return -1;
-    if (IsTemporary()) return 0;
-    if (CompleteWorkingCopy() != 0) return -1;
     if (int result = CommitFile(backupCount))
     {
         SetCommitError(result);
@@ -202,7 +295,12 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
         error = TRV_EINVAL;
         return -1;
     }
-    if (CompleteWorkingCopy() != 0) return -1;
+    // A temporary storage has nothing to write back, under any name.
+    if (!IsWritable() || IsTemporary())
+    {
+        error = TRV_EACCES;
+        return -1;
+    }
     // The working copy stays where it is; only the target changes, and changes back when
     // the commit fails.
     std::u16string oldDirectory = directory;

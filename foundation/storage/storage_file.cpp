@@ -3,7 +3,8 @@
 //   [2] TRV_HOST_STORAGE_FILE
 //   [3] TRV_CACHED_STORAGE_FILE: reading
 //   [4] TRV_CACHED_STORAGE_FILE: writing and writing out
-//   [5] Making and copying files
+//   [5] TRV_WORKING_STORAGE_FILE
+//   [6] Making and copying files
 #include "foundation/storage/storage_file.hpp"
 
 #include "foundation/errors.hpp"
@@ -119,6 +120,30 @@ int TRV_HOST_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
     if (to <= from) return 0;
     errno = 0;
     return OsReserve(handle, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to - from)) == 0
+               ? 0
+               : ShortTransferError();
+}
+
+void TRV_HOST_STORAGE_FILE::NoteVersion()
+{
+    TRV_FILE_VERSION version;
+    notedLength = OsFileVersion(handle, version) == 0 ? version.length : -1;
+    notedChange = version.changed;
+}
+
+bool TRV_HOST_STORAGE_FILE::Unchanged()
+{
+    TRV_FILE_VERSION version;
+    return notedLength >= 0 && OsFileVersion(handle, version) == 0 && version.length == notedLength &&
+           version.changed == notedChange;
+}
+
+int TRV_HOST_STORAGE_FILE::CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count)
+{
+    TRV_HOST_STORAGE_FILE *host = from.HostFile();
+    if (!host) return TRV_STORAGE_FILE::CopyRangeFrom(from, position, count);
+    errno = 0;
+    return OsCopyRange(host->handle, handle, static_cast<std::int64_t>(position), static_cast<std::int64_t>(count)) == 0
                ? 0
                : ShortTransferError();
 }
@@ -522,26 +547,293 @@ int TRV_CACHED_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
     return result;
 }
 
-// [5] Making and copying files ------------------------------------------------------------
+// [5] TRV_WORKING_STORAGE_FILE ------------------------------------------------------------
+
+TRV_WORKING_STORAGE_FILE::TRV_WORKING_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file,
+                                                   std::unique_ptr<TRV_STORAGE_FILE> workingCopy)
+    : original(std::move(file)), copy(std::move(workingCopy)), copied(!original)
+{
+    NoteOriginal();
+}
+
+void TRV_WORKING_STORAGE_FILE::NoteOriginal()
+{
+    if (TRV_HOST_STORAGE_FILE *host = original ? original->HostFile() : nullptr) host->NoteVersion();
+}
+
+bool TRV_WORKING_STORAGE_FILE::OriginalUnchanged()
+{
+    TRV_HOST_STORAGE_FILE *host = original ? original->HostFile() : nullptr;
+    return !host || host->Unchanged();
+}
+
+int TRV_WORKING_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
+{
+    if (Filling())
+    {
+        if (int result = WritePending()) return result;
+        return ReadFilling(position, static_cast<std::uint8_t *>(buffer), count);
+    }
+    if (copied) return copy->Read(position, buffer, count);
+    if (!OriginalUnchanged()) return TRV_EINVAL;
+    return original->Read(position, buffer, count);
+}
+
+int TRV_WORKING_STORAGE_FILE::ReadFilling(std::uint64_t position, std::uint8_t *out, std::uint32_t count)
+{
+    if (position > length || length - position < count) return TRV_EINVAL;
+    const std::uint64_t end = position + count;
+    for (std::uint64_t at = position; at < end;)
+    {
+        auto next = filled.upper_bound(at);
+        std::uint64_t to = next == filled.end() ? end : std::min(end, next->first);
+        TRV_STORAGE_FILE *from = nullptr;
+        if (next != filled.begin() && std::prev(next)->second > at)
+        {
+            to = std::min(end, std::prev(next)->second);
+            from = copy.get();
+        }
+        else if (at < sourceLength)
+        {
+            to = std::min(to, sourceLength);
+            from = source;
+            if (source == original.get() && !OriginalUnchanged()) return TRV_EINVAL;
+        }
+        const auto piece = static_cast<std::uint32_t>(to - at);
+        if (!from)
+            std::memset(out + (at - position), 0, piece); // lengthened past the file, never written
+        else if (int result = from->Read(at, out + (at - position), piece))
+            return result;
+        at = to;
+    }
+    return 0;
+}
+
+void TRV_WORKING_STORAGE_FILE::Fill(std::uint64_t from, std::uint64_t to)
+{
+    if (from >= to) return;
+    // The spans the new one meets or touches become one.
+    auto first = filled.upper_bound(from);
+    if (first != filled.begin() && std::prev(first)->second >= from) --first;
+    auto last = first;
+    while (last != filled.end() && last->first <= to)
+    {
+        from = std::min(from, last->first);
+        to = std::max(to, last->second);
+        ++last;
+    }
+    filled.erase(first, last);
+    filled.emplace(from, to);
+}
+
+namespace
+{
+
+// A new file takes its bytes in few large writes: each write costs the file system far more
+// than the bytes it moves. Bytes that follow each other are gathered up to this many.
+constexpr std::size_t MOST_PENDING = 256 * 1024;
+// A gap of at most this many bytes between two writes is filled from where its bytes are,
+// so that the two go in one write; larger ones are copied by the host at Complete.
+constexpr std::uint64_t LARGEST_BRIDGED = 64 * 1024;
+
+} // namespace
+
+int TRV_WORKING_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std::uint32_t count)
+{
+    if (!Filling())
+    {
+        if (int result = MakeCopy()) return result;
+        return copy->Write(position, buffer, count);
+    }
+    if (count == 0) return 0;
+    const std::uint64_t end = pendingAt + pending.size();
+    try
+    {
+        if (pending.empty() || position < end || position - end > LARGEST_BRIDGED)
+        {
+            if (int result = WritePending()) return result;
+            pendingAt = position;
+            pending.reserve(MOST_PENDING + LARGEST_BRIDGED + count);
+        }
+        else if (position > end)
+        {
+            // The bytes between, as they are now (not one of them is pending).
+            const std::size_t at = pending.size();
+            pending.resize(at + (position - end));
+            if (int result = ReadFilling(end, pending.data() + at, static_cast<std::uint32_t>(position - end)))
+            {
+                pending.resize(at);
+                return result;
+            }
+        }
+        const auto *bytes = static_cast<const std::uint8_t *>(buffer);
+        pending.insert(pending.end(), bytes, bytes + count);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return TRV_ENOMEM;
+    }
+    length = std::max(length, position + count);
+    return pending.size() >= MOST_PENDING ? WritePending() : 0;
+}
+
+int TRV_WORKING_STORAGE_FILE::WritePending()
+{
+    if (pending.empty()) return 0;
+    if (int result = copy->Write(pendingAt, pending.data(), static_cast<std::uint32_t>(pending.size())))
+        return result;
+    Fill(pendingAt, pendingAt + pending.size());
+    pending.clear();
+    return 0;
+}
+
+std::uint64_t TRV_WORKING_STORAGE_FILE::Length()
+{
+    if (Filling()) return length;
+    return (copied ? *copy : *original).Length();
+}
+
+int TRV_WORKING_STORAGE_FILE::Flush()
+{
+    if (int result = Complete()) return result;
+    return copy->Flush();
+}
+
+int TRV_WORKING_STORAGE_FILE::Truncate(std::uint64_t newLength)
+{
+    if (!Filling())
+    {
+        if (int result = MakeCopy()) return result;
+        return copy->Truncate(newLength);
+    }
+    if (int result = WritePending()) return result;
+    if (int result = copy->Truncate(newLength)) return result;
+    // Nothing beyond the new length is held, or comes from where the bytes were.
+    for (auto span = filled.lower_bound(newLength); span != filled.end();)
+        span = filled.erase(span);
+    if (!filled.empty() && filled.rbegin()->second > newLength) filled.rbegin()->second = newLength;
+    sourceLength = std::min(sourceLength, newLength);
+    length = std::min(length, newLength);
+    return 0;
+}
+
+int TRV_WORKING_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
+{
+    if (!Filling())
+    {
+        if (int result = MakeCopy()) return result;
+        return copy->Reserve(from, to);
+    }
+    if (to <= from) return 0;
+    if (int result = WritePending()) return result;
+    if (int result = copy->Reserve(from, to)) return result;
+    Fill(from, to);
+    length = std::max(length, to);
+    return 0;
+}
+
+int TRV_WORKING_STORAGE_FILE::MakeCopy()
+{
+    if (copied || Filling()) return 0;
+    // A working copy emptied after a commit may not have been cut: it is now.
+    if (copy->Length() != 0)
+        if (int result = copy->Truncate(0)) return result;
+    if (!OriginalUnchanged()) return TRV_EINVAL;
+    if (int result = copy->CopyFrom(*original))
+    {
+        copy->Truncate(0);
+        return result;
+    }
+    copied = true;
+    original.reset();
+    return 0;
+}
+
+int TRV_WORKING_STORAGE_FILE::TakeCopyInto(std::unique_ptr<TRV_STORAGE_FILE> next)
+{
+    if (int result = Complete()) return result;
+    source = copied ? copy.get() : original.get();
+    sourceLength = length = source->Length();
+    filled.clear();
+    aside = std::move(copy);
+    copy = std::move(next);
+    copied = false;
+    return 0;
+}
+
+int TRV_WORKING_STORAGE_FILE::Complete()
+{
+    if (!Filling()) return 0;
+    if (int result = WritePending()) return result;
+    // The spans of the file that the working copy does not hold yet.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> gaps;
+    std::uint64_t at = 0;
+    for (const auto &[start, end] : filled)
+    {
+        if (at >= sourceLength) break;
+        if (start > at) gaps.emplace_back(at, std::min(start, sourceLength));
+        at = end;
+    }
+    if (at < sourceLength) gaps.emplace_back(at, sourceLength);
+    if (!gaps.empty() && source == original.get() && !OriginalUnchanged()) return TRV_EINVAL;
+    for (const auto &[from, to] : gaps)
+    {
+        if (int result = copy->CopyRangeFrom(*source, from, to - from)) return result;
+        // What was copied stays copied should a later span fail.
+        Fill(from, to);
+    }
+    if (source == original.get()) original.reset();
+    source = nullptr;
+    behind.reset();
+    filled.clear();
+    std::vector<std::uint8_t>().swap(pending);
+    copied = true;
+    return 0;
+}
+
+void TRV_WORKING_STORAGE_FILE::Published()
+{
+    original = std::move(copy);
+    NoteOriginal();
+    copy = std::move(aside);
+    copied = false;
+    // The old working copy's bytes are those of a state gone by (MakeCopy cuts them should
+    // this fail).
+    if (copy->Length() != 0) copy->Truncate(0);
+}
+
+void TRV_WORKING_STORAGE_FILE::KeepNewCopy()
+{
+    if (Filling() && source == aside.get())
+        behind = std::move(aside);
+    aside.reset();
+}
+
+// [6] Making and copying files ------------------------------------------------------------
 
 int TRV_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
 {
-    return CopyStorageFile(from, *this);
+    return CopyRangeFrom(from, 0, from.Length());
 }
 
-int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
+int TRV_STORAGE_FILE::CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count)
 {
     constexpr std::uint32_t PIECE = 256 * 1024;
     std::unique_ptr<std::uint8_t[]> piece(new (std::nothrow) std::uint8_t[PIECE]);
     if (!piece) return TRV_ENOMEM;
-    const std::uint64_t length = from.Length();
-    for (std::uint64_t at = 0; at < length; at += PIECE)
+    const std::uint64_t end = position + count;
+    for (std::uint64_t at = position; at < end; at += PIECE)
     {
-        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length - at, PIECE));
-        if (int result = from.Read(at, piece.get(), count)) return result;
-        if (int result = to.Write(at, piece.get(), count)) return result;
+        const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(end - at, PIECE));
+        if (int result = from.Read(at, piece.get(), n)) return result;
+        if (int result = Write(at, piece.get(), n)) return result;
     }
     return 0;
+}
+
+int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
+{
+    return to.TRV_STORAGE_FILE::CopyRangeFrom(from, 0, from.Length());
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result)
@@ -560,6 +852,7 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result)
 {
+    OsRemoveAbandonedTemporaries(directory);
     std::u16string made = directory;
     int handle = -1;
     errno = 0;

@@ -8,15 +8,19 @@
 //   [2] TRV_MEMORY_STORAGE_FILE: an image in memory
 //   [3] TRV_HOST_STORAGE_FILE: a host file, by positioned calls
 //   [4] TRV_CACHED_STORAGE_FILE: a file's bytes held in memory
-//   [5] Making and copying files
+//   [5] TRV_WORKING_STORAGE_FILE: a file opened for change and its working copy
+//   [6] Making and copying files
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 // [1] TRV_STORAGE_FILE: the interface -----------------------------------------------------
+
+class TRV_HOST_STORAGE_FILE;
 
 class TRV_STORAGE_FILE
 {
@@ -43,6 +47,11 @@ public:
     virtual int Reserve(std::uint64_t from, std::uint64_t to) = 0;
     // Makes this empty file a copy of every byte of from: 0 or the library's error number.
     virtual int CopyFrom(TRV_STORAGE_FILE &from);
+    // Copies count bytes of from at position to the same position here: 0 or the library's
+    // error number.
+    virtual int CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count);
+    // This file as a host file, whose bytes the host can copy itself; null for any other.
+    virtual TRV_HOST_STORAGE_FILE *HostFile() { return nullptr; }
     // Read, for bytes read once on a way through the file: a layer in between gives what
     // it holds, and keeps nothing more of them.
     virtual int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count)
@@ -96,9 +105,18 @@ public:
     int Flush() override;
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
+    // From a host file, the host makes the copy (OsCopyRange).
+    int CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count) override;
+    TRV_HOST_STORAGE_FILE *HostFile() override { return this; }
+    // Notes the file's version (OsFileVersion), and later whether no process wrote or cut
+    // the file since: false also when it cannot be told.
+    void NoteVersion();
+    bool Unchanged();
 
 private:
     int handle;
+    std::int64_t notedLength = -1; // none noted
+    std::int64_t notedChange = 0;
 };
 
 // [4] TRV_CACHED_STORAGE_FILE: a file's bytes held in memory ------------------------------
@@ -192,7 +210,94 @@ private:
     bool overlong = false;      // the file beneath may be longer than length
 };
 
-// [5] Making and copying files ------------------------------------------------------------
+// [5] TRV_WORKING_STORAGE_FILE: a file opened for change and its working copy ------------
+
+// The bytes of a resource file opened for change: the file as it was last published, and
+// the working copy that takes the changes, so that the file itself is never written (a
+// commit replaces it under its name by a rename, and the bytes seen through it stay those
+// of the opening). The host copies bytes from one to the other itself (OsCopyRange: in
+// the kernel, or by sharing blocks where the file system can), never through the program.
+// Should another program write the file in place meanwhile, its bytes are no longer the
+// ones the storage read: every read and copy from it fails then with TRV_EINVAL, rather
+// than mix the two into a commit.
+//
+// Until the bytes first change they are read from the file: an open costs nothing of the
+// file's size. The first write (or lengthening, or cut) makes the working copy a copy of
+// the file, which from then on holds every byte.
+//
+// A commit makes the new file the working copy in place of the old one (TakeCopyInto):
+// what the layers above write goes into it, and Complete copies the rest from where the
+// bytes were, so that each byte of the new file is moved once. Once the new file is
+// published, the file is read from it and the old working copy waits, empty, for the
+// next change (Published). A commit that fails keeps the new file as the working copy
+// (KeepNewCopy): it holds every change written into it.
+class TRV_WORKING_STORAGE_FILE : public TRV_STORAGE_FILE
+{
+public:
+    // original: the file opened, or null for a storage made new, whose working copy holds
+    // every byte from the start. copy: the working copy, empty.
+    TRV_WORKING_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> original, std::unique_ptr<TRV_STORAGE_FILE> copy);
+
+    int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
+    int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    std::uint64_t Length() override;
+    int WriteOut() override { return copy->WriteOut(); }
+    // Complete, then the working copy made durable.
+    int Flush() override;
+    int Truncate(std::uint64_t length) override;
+    int Reserve(std::uint64_t from, std::uint64_t to) override;
+
+    // The first change's copy of the file, made now: 0 or the library's error number (the
+    // file is then still read, and nothing changed).
+    int MakeCopy();
+    // Makes next, an empty file, the working copy, the one in use kept aside. 0, or the
+    // error of completing a working copy left incomplete by a failed commit (next is then
+    // given up, and nothing changed).
+    int TakeCopyInto(std::unique_ptr<TRV_STORAGE_FILE> next);
+    // Copies into the working copy the bytes it does not hold yet from where they are, so
+    // that it holds every byte: 0 or the library's error number (what was not copied is
+    // still read from where it was).
+    int Complete();
+    // After TakeCopyInto and Complete: the working copy became the file. It is read from
+    // now on, and the working copy kept aside is the working copy again, empty.
+    void Published();
+    // After TakeCopyInto: the commit failed, and the working copy stays. The one kept aside
+    // is let go once nothing is read from it any more (its name is the caller's to delete).
+    void KeepNewCopy();
+
+private:
+    bool Filling() const { return source != nullptr; }
+    // The version of the file, noted when it was opened or published, and whether it is
+    // the same still (always, for a file that is no host file).
+    void NoteOriginal();
+    bool OriginalUnchanged();
+    // Notes that the working copy holds the bytes from to.
+    void Fill(std::uint64_t from, std::uint64_t to);
+    // Pre: no byte of the span is pending.
+    int ReadFilling(std::uint64_t position, std::uint8_t *out, std::uint32_t count);
+    // Writes the bytes gathered for the working copy: 0, or the library's error number with
+    // them still pending.
+    int WritePending();
+
+    std::unique_ptr<TRV_STORAGE_FILE> original; // read until the first change; null after it
+    std::unique_ptr<TRV_STORAGE_FILE> copy;
+    std::unique_ptr<TRV_STORAGE_FILE> aside;  // the working copy of before, during a commit
+    std::unique_ptr<TRV_STORAGE_FILE> behind; // a working copy gone that is still read from
+    bool copied = false;                      // the working copy holds every byte
+    // While the working copy is filled: where the bytes it does not hold are read (the
+    // file, or the working copy of before), how many of them belong to the file, and the
+    // spans it holds (start to end, apart and not touching).
+    TRV_STORAGE_FILE *source = nullptr;
+    std::uint64_t sourceLength = 0;
+    std::uint64_t length = 0;
+    std::map<std::uint64_t, std::uint64_t> filled;
+    // Bytes written while the working copy is filled, gathered to go into it in one write
+    // from pendingAt on; they are not among filled until they are there.
+    std::vector<std::uint8_t> pending;
+    std::uint64_t pendingAt = 0;
+};
+
+// [6] Making and copying files ------------------------------------------------------------
 
 // Copies every byte of from into to, from position 0, in large pieces: 0 or the library's
 // error number.
@@ -204,11 +309,14 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to);
 // An existing file, read-only or read-write.
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result);
 // A new, empty file of a fresh name in directory, for the owner alone (a working copy);
-// its path goes to path.
+// its path goes to path. It is held while it is open (OsCreateTemporary), and the working
+// copies and other temporary files that processes no longer running left in directory
+// are deleted first.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result);
 // A new, empty file of a fresh name in directory with the permissions of a new file (the
 // next state of a resource file, renamed into place once complete); its path goes to path.
+// It is held while it is open, as a working copy is.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
                                                           std::u16string &path, int &result);
 // Whether path names an existing file that is not a directory.

@@ -66,6 +66,20 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
             host = CreatePrivateStorageFile(OsTemporaryDirectory(), tempName, result);
             copiedElsewhere = host != nullptr;
         }
+        if (host && IsWritable())
+        {
+            // The file is read until the first change, which copies it into the working
+            // copy: an open costs nothing of the file's size.
+            std::unique_ptr<TRV_STORAGE_FILE> real;
+            if (!(flags & TRV_OPEN_CREATE) && !(real = OpenHostStorageFile(FilePath(), false, result)))
+            {
+                error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
+                return;
+            }
+            auto both = std::make_unique<TRV_WORKING_STORAGE_FILE>(std::move(real), std::move(host));
+            working = both.get();
+            host = std::move(both);
+        }
         if (host) file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
     }
     if (!file)
@@ -88,25 +102,8 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
             return;
         }
     }
-    else
-    {
-        if (IsWritable())
-        {
-            int opened = 0;
-            std::unique_ptr<TRV_STORAGE_FILE> real = OpenHostStorageFile(FilePath(), false, opened);
-            if (!real)
-            {
-                error = static_cast<std::int16_t>(opened ? opened : TRV_EINVAL);
-                return;
-            }
-            if (int copied = file->CopyFrom(*real))
-            {
-                error = static_cast<std::int16_t>(copied);
-                return;
-            }
-        }
-        if (!ReadHeader()) return;
-    }
+    else if (!ReadHeader())
+        return;
 
     BuildTables();
     if (flags & TRV_OPEN_CREATE)
@@ -377,8 +374,11 @@ int TRV_STORAGE::WriteBack()
         if (TransferInode(entry.inode, record, 1) != 0) return -1;
         entry.recordChanged = false;
     }
-    // What the file layer still holds in memory goes into the working copy last.
-    if (int result = file->WriteOut())
+    // What the file layer still holds in memory goes into the working copy last, and the
+    // working copy takes what it does not hold yet.
+    int result = file->WriteOut();
+    if (!result && working) result = working->Complete();
+    if (result)
     {
         error = static_cast<std::int16_t>(result);
         return -1;

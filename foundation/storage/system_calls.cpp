@@ -14,7 +14,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <random>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -93,6 +96,58 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i)
 }
 
 TRV_WRITE_PROTECTION writeProtection = nullptr;
+TRV_CHANGE_HOOK changeHook = nullptr;
+
+// Every call that changes what the file system holds passes here first.
+void Changing()
+{
+    if (changeHook) changeHook();
+}
+
+// How a hold of a file turned out.
+enum class HOLD
+{
+    HELD,
+    BUSY,    // another handle holds the file against it: a removal of abandoned files is at it
+    UNHELD   // the host has no such locks: nothing is held, and removals remove nothing
+};
+
+// Holds the file of handle for as long as the handle is open: a shared lock of the open
+// file itself (not of the process, so that every handle of this process counts on its
+// own), which the host drops with the process. It never waits.
+HOLD Hold(int handle)
+{
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    int result;
+    do
+        result = ::fcntl(handle, F_OFD_SETLK, &lock);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) return HOLD::HELD;
+    return errno == EAGAIN || errno == EACCES ? HOLD::BUSY : HOLD::UNHELD;
+}
+
+// Whether the name at hostPath still leads to the file of handle: a removal of abandoned
+// files may have taken it before the file was held.
+bool StillNamed(int handle, const std::string &hostPath)
+{
+    struct stat held, named;
+    return ::fstat(handle, &held) == 0 && ::lstat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// Whether name is one OsTempName makes: "trv", 16 hexadecimal digits, ".tmp".
+bool IsTempName(std::string_view name)
+{
+    constexpr std::string_view START = "trv", END = ".tmp";
+    constexpr std::size_t DIGITS = 16;
+    if (name.size() != START.size() + DIGITS + END.size() || name.substr(0, START.size()) != START ||
+        name.substr(START.size() + DIGITS) != END)
+        return false;
+    return std::all_of(name.begin() + START.size(), name.begin() + START.size() + DIGITS,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 // A file written past the size the process may write (a shell's `ulimit -f`) would end the
 // program by a signal, with its work: the write fails with EFBIG instead, which is
@@ -311,6 +366,7 @@ TRV_WRITE_REFUSAL writeRefusal = nullptr;
 // The refusal of a write by the file system a test put in place: 0, or -1 with errno set.
 int Refused(int handle, std::int64_t position, std::int64_t count)
 {
+    Changing();
     if (!writeRefusal) return 0;
     if (position < 0) position = ::lseek(handle, 0, SEEK_CUR);
     if (const int reason = writeRefusal(handle, position, count))
@@ -389,6 +445,17 @@ std::int64_t OsFileLength(int handle)
     return static_cast<std::int64_t>(status.st_size);
 }
 
+int OsFileVersion(int handle, TRV_FILE_VERSION &version)
+{
+    struct stat status;
+    if (::fstat(handle, &status) != 0) return Fail();
+    version.length = static_cast<std::int64_t>(status.st_size);
+    // The time of the last change of the bytes, not of the file's names or rights (a link
+    // or a rename changes those).
+    version.changed = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return 0;
+}
+
 int OsReserve(int handle, std::int64_t position, std::int64_t count)
 {
     if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
@@ -427,6 +494,7 @@ int OsReserve(int handle, std::int64_t position, std::int64_t count)
 int OsTruncate(int handle, std::int64_t length)
 {
     if (length < 0) return FailWith(TRV_EINVAL);
+    Changing();
     int result;
     do
         result = ::ftruncate(handle, static_cast<off_t>(length));
@@ -457,8 +525,50 @@ std::int64_t OsSeek(int handle, std::int64_t offset, int origin)
     return position;
 }
 
+int OsCopyRange(int from, int to, std::int64_t position, std::int64_t count)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (Refused(to, position, count)) return -1;
+    // Where the kernel cannot copy between the two (another file system, an old kernel),
+    // the bytes pass through here after all; so do a few, for which a copy in the kernel
+    // costs more to set up than the bytes take to pass.
+    constexpr std::int64_t SMALL = 64 * 1024;
+    bool inKernel = count >= SMALL;
+    std::unique_ptr<char[]> piece;
+    constexpr std::int64_t PIECE = 1 << 20;
+    for (std::int64_t done = 0; done < count;)
+    {
+        const std::int64_t at = position + done;
+        const auto asked = static_cast<std::size_t>(std::min(count - done, PIECE));
+        ssize_t n;
+        if (inKernel)
+        {
+            off_t in = static_cast<off_t>(at), out = static_cast<off_t>(at);
+            n = ::copy_file_range(from, &in, to, &out, asked, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            {
+                inKernel = false;
+                continue;
+            }
+        }
+        else
+        {
+            if (!piece) piece.reset(new (std::nothrow) char[static_cast<std::size_t>(std::min(count, PIECE))]);
+            if (!piece) return FailWith(TRV_ENOMEM);
+            n = ::pread(from, piece.get(), asked, static_cast<off_t>(at));
+            if (n > 0 && OsWriteAt(to, piece.get(), n, at) != n) return -1;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail();
+        if (n == 0) return FailWith(TRV_EINVAL);
+        done += n;
+    }
+    return 0;
+}
+
 int OsFlush(int handle)
 {
+    Changing();
     if (::fsync(handle) != 0)
         return Fail();
     return 0;
@@ -471,6 +581,7 @@ int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)
     std::string from, to;
     if (!HostPath(oldPath, from) || !HostPath(newPath, to))
         return -1;
+    Changing();
     if (::rename(from.c_str(), to.c_str()) != 0)
         return Fail();
     return 0;
@@ -481,6 +592,7 @@ int OsLink(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)
     std::string from, to;
     if (!HostPath(oldPath, from) || !HostPath(newPath, to))
         return -1;
+    Changing();
     if (::link(from.c_str(), to.c_str()) != 0)
         return Fail();
     return 0;
@@ -491,6 +603,7 @@ int OsDelete(const TRV_ICHAR *path)
     std::string host;
     if (!HostPath(path, host))
         return -1;
+    Changing();
     if (::unlink(host.c_str()) != 0)
         return Fail();
     return 0;
@@ -533,6 +646,7 @@ int OsSetPermissions(const TRV_ICHAR *path, int permissions)
     std::string host;
     if (!HostPath(path, host))
         return -1;
+    Changing();
     if (::chmod(host.c_str(), static_cast<mode_t>(permissions & 07777)) != 0)
         return Fail();
     return 0;
@@ -551,6 +665,7 @@ int OsFlushDirectory(const TRV_ICHAR *path)
     std::string host;
     if (!HostPath(path, host))
         return -1;
+    Changing();
     const int handle = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return Fail();
@@ -687,6 +802,8 @@ void OsSetTempNameSource(TRV_TEMP_NAME_SOURCE source) { tempNameSource = source;
 
 void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal) { writeRefusal = refusal; }
 
+void OsSetChangeHook(TRV_CHANGE_HOOK hook) { changeHook = hook; }
+
 void OsSetWriteProtection(TRV_WRITE_PROTECTION protection)
 {
     writeProtection = protection;
@@ -709,17 +826,30 @@ TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity)
     return CopyWholeText(buffer, capacity, OsTempName());
 }
 
+namespace
+{
+
+// The directory's path with a final separator, for the names made in it.
+std::u16string DirectoryPrefix(std::u16string_view directory)
+{
+    std::u16string prefix(directory);
+    if (!prefix.empty() && prefix.back() != u'/')
+        prefix += u'/';
+    return prefix;
+}
+
+} // namespace
+
 int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
 {
     TakeFileSizeLimitAsAnError();
     if (writeProtection && writeProtection(directory)) return FailWith(platform::TranslateHostErrno(EACCES));
-    std::u16string prefix(directory);
-    if (!prefix.empty() && prefix.back() != u'/')
-        prefix += u'/';
+    const std::u16string prefix = DirectoryPrefix(directory);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const std::u16string candidate = prefix + OsTempName();
         const std::string host = NarrowPath(candidate);
+        Changing();
         int handle;
         do
             handle = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -727,6 +857,13 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
         while (handle < 0 && errno == EINTR);
         if (handle >= 0)
         {
+            // No one but a removal of abandoned files can hold a file this new: it is
+            // taking the name, and another one is made.
+            if (Hold(handle) == HOLD::BUSY || !StillNamed(handle, host))
+            {
+                ::close(handle);
+                continue;
+            }
             path = candidate;
             return handle;
         }
@@ -734,4 +871,78 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path)
             break;
     }
     return Fail();
+}
+
+int OsLinkTemporary(const TRV_ICHAR *path, std::u16string_view directory, std::u16string &link)
+{
+    std::string from;
+    if (!HostPath(path, from))
+        return -1;
+    if (writeProtection && writeProtection(directory)) return FailWith(platform::TranslateHostErrno(EACCES));
+    const std::u16string prefix = DirectoryPrefix(directory);
+    constexpr int MOST_BUSY = 10;
+    int busy = 0;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const std::u16string candidate = prefix + OsTempName();
+        const std::string host = NarrowPath(candidate);
+        Changing();
+        if (::link(from.c_str(), host.c_str()) != 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return Fail();
+        }
+        int handle;
+        do
+            handle = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        while (handle < 0 && errno == EINTR);
+        if (handle < 0)
+        {
+            const int result = Fail();
+            ::unlink(host.c_str());
+            return result;
+        }
+        // The file may be held against this by a removal of abandoned files at another name
+        // of it, or by a program of its own: a new name is tried a few times, and the last
+        // one is kept unheld rather than waited for.
+        const HOLD hold = Hold(handle);
+        if (StillNamed(handle, host) && (hold != HOLD::BUSY || ++busy == MOST_BUSY))
+        {
+            link = candidate;
+            return handle;
+        }
+        ::close(handle);
+        ::unlink(host.c_str());
+    }
+    return FailWith(platform::TranslateHostErrno(EEXIST));
+}
+
+int OsRemoveAbandonedTemporaries(std::u16string_view directory)
+{
+    if (writeProtection && writeProtection(directory)) return 0;
+    const std::string host = directory.empty() ? std::string(".") : NarrowPath(directory);
+    DIR *listing = ::opendir(host.c_str());
+    if (!listing) return 0;
+    int removed = 0;
+    while (const dirent *entry = ::readdir(listing))
+    {
+        if (!IsTempName(entry->d_name)) continue;
+        const std::string path = host + (host.back() == '/' ? "" : "/") + entry->d_name;
+        const int handle = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (handle < 0) continue;
+        // Held here, the file cannot be taken by its maker in the meantime: a maker holds
+        // it only once the name still leads to it afterwards (Hold).
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        struct stat held, named;
+        if (::fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::fcntl(handle, F_OFD_SETLK, &lock) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlink(path.c_str()) == 0)
+            removed++;
+        ::close(handle);
+    }
+    ::closedir(listing);
+    return removed;
 }

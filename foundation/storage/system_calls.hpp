@@ -5,11 +5,12 @@
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
 // [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsReadAt, OsWriteAt,
-//                         OsFileLength, OsTruncate, OsReserve
+//                         OsFileLength, OsFileVersion, OsTruncate, OsReserve, OsCopyRange
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
-// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsTemporaryDirectory
+// [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsLinkTemporary,
+//                         OsRemoveAbandonedTemporaries, OsTemporaryDirectory
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -113,12 +114,28 @@ std::int64_t OsReadAt(int handle, void *buffer, std::int64_t count, std::int64_t
 std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::int64_t position);
 // The file's length in bytes, or -1.
 std::int64_t OsFileLength(int handle);
+// What a write or cut of a file changes, whichever process makes it: its length and the
+// time its bytes last changed.
+struct TRV_FILE_VERSION
+{
+    std::int64_t length = 0;
+    std::int64_t changed = 0; // nanoseconds since 1970
+    bool operator==(const TRV_FILE_VERSION &) const = default;
+};
+// 0 or -1.
+int OsFileVersion(int handle, TRV_FILE_VERSION &version);
 // Cuts the file to length bytes, or lengthens it with zero bytes. 0 or -1.
 int OsTruncate(int handle, std::int64_t length);
 // Writes count zero bytes at position, so that the disk space for them is taken now: a
 // full disk, or a file larger than the process may write, fails here rather than when
 // the bytes themselves are written. 0 or -1.
 int OsReserve(int handle, std::int64_t position, std::int64_t count);
+
+// Copies count bytes of the file of handle from at position to the same position in the
+// file of handle to, as cheaply as the host can: the kernel copies them without passing
+// them through the program, and a file system that can shares the blocks instead. 0 or
+// -1; a file from that ends before them fails with TRV_EINVAL.
+int OsCopyRange(int from, int to, std::int64_t position, std::int64_t count);
 
 // [SECTION] Names
 
@@ -174,7 +191,23 @@ TRV_ICHAR *OsTempName(TRV_ICHAR *buffer, int capacity);
 // owner alone) and gives its handle, with its path in path. The create is exclusive: a
 // name that is taken, even by a dangling link, is never opened, truncated or followed;
 // another name is tried instead, up to 100 names. -1 when the file cannot be made.
+//
+// The file is held for as long as its handle is open: a lock that the host drops with the
+// process however it ends, which tells OsRemoveAbandonedTemporaries that its owner still
+// runs.
 int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
+
+// Gives the file at path a second name, a fresh temporary one in directory (on the same
+// file system), and a handle that holds the file as OsCreateTemporary's does, with the new
+// name's path in link. The caller closes the handle once it has renamed or deleted the
+// name. -1 when the name cannot be made (a file system without links among the reasons).
+int OsLinkTemporary(const TRV_ICHAR *path, std::u16string_view directory, std::u16string &link);
+
+// Deletes the files of temporary names (as OsTempName makes them) in directory that no
+// process holds any more: left by a program that could not remove them (killed, or the
+// machine lost its power). A file held by a running process, this one included, is never
+// touched, nor one of another user or anything but a file. The number deleted.
+int OsRemoveAbandonedTemporaries(std::u16string_view directory);
 
 // Tests only: replaces the source of OsTempName's names (null brings back the random one),
 // so that a test can make a name collide.
@@ -198,3 +231,9 @@ void OsSetWriteProtection(TRV_WRITE_PROTECTION protection);
 // own failure would, before anything is written.
 using TRV_WRITE_REFUSAL = int (*)(int handle, std::int64_t position, std::int64_t count);
 void OsSetWriteRefusal(TRV_WRITE_REFUSAL refusal);
+
+// Tests only: a function called before each call that changes what the file system holds
+// (a write, a copy, a sync, a name made, renamed, linked or deleted), so that a test can end
+// the process at any of them as a crash would (null: none).
+using TRV_CHANGE_HOOK = void (*)();
+void OsSetChangeHook(TRV_CHANGE_HOOK hook);

@@ -39,6 +39,7 @@ public:
         if (failWrite && ++writeCount == failWrite) return TRV_ENOSPC;
         if (position + count > limit) return TRV_ENOSPC;
         writes.push_back(position);
+        bytesWritten += count;
         return image.Write(position, buffer, count);
     }
     std::uint64_t Length() override { return image.Length(); }
@@ -59,6 +60,7 @@ public:
     TRV_MEMORY_STORAGE_FILE image;
     std::vector<std::uint64_t> reads;
     std::vector<std::uint64_t> writes;
+    std::uint64_t bytesWritten = 0;
     int reserves = 0;
     int truncations = 0;
     int failWrite = 0; // the number of the write to refuse, counted from 1
@@ -305,6 +307,108 @@ TEST(CachedStorageFile, BuffersOfAClosedFileServeTheNextWithoutItsBytes)
     EXPECT_EQ(next.beneath->Bytes(), expected);
 }
 
+// A file opened for change over recording files: the file, its working copy, and the new
+// file of a commit.
+struct WORKING
+{
+    explicit WORKING(std::vector<std::uint8_t> bytes, bool isNew = false)
+    {
+        auto made = std::make_unique<RECORDING_FILE>(isNew ? std::move(bytes) : std::vector<std::uint8_t>());
+        auto opened = std::make_unique<RECORDING_FILE>(isNew ? std::vector<std::uint8_t>() : std::move(bytes));
+        copy = made.get();
+        original = opened.get();
+        file = std::make_unique<TRV_WORKING_STORAGE_FILE>(isNew ? nullptr : std::move(opened), std::move(made));
+        if (isNew) original = nullptr;
+    }
+    RECORDING_FILE *TakeNext()
+    {
+        auto made = std::make_unique<RECORDING_FILE>(std::vector<std::uint8_t>());
+        RECORDING_FILE *taken = made.get();
+        return file->TakeCopyInto(std::move(made)) == 0 ? taken : nullptr;
+    }
+    std::string Read(std::uint64_t position, std::uint32_t count)
+    {
+        std::string bytes(count, '\0');
+        return file->Read(position, bytes.data(), count) == 0 ? bytes : "<failed>";
+    }
+    void Write(std::vector<std::uint8_t> &expected, std::uint64_t position, const std::string &bytes)
+    {
+        ASSERT_EQ(file->Write(position, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+        if (expected.size() < position + bytes.size()) expected.resize(position + bytes.size());
+        std::memcpy(expected.data() + position, bytes.data(), bytes.size());
+    }
+
+    RECORDING_FILE *original; // gone once nothing is read from it
+    RECORDING_FILE *copy;
+    std::unique_ptr<TRV_WORKING_STORAGE_FILE> file;
+};
+
+TEST(WorkingStorageFile, TheFileIsReadUntilTheFirstChangeCopiesItWhole)
+{
+    std::vector<std::uint8_t> expected = Pattern(3 * CHUNK + 100);
+    WORKING working(expected);
+    EXPECT_EQ(working.file->Length(), expected.size());
+    EXPECT_EQ(working.Read(CHUNK - 10, 300), Slice(expected, CHUNK - 10, 300));
+    EXPECT_EQ(working.copy->Length(), 0u) << "nothing copied for reading";
+    EXPECT_TRUE(working.copy->reads.empty());
+
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 2 * CHUNK + 5, std::string(40, 'w')));
+    EXPECT_EQ(working.copy->Bytes(), expected) << "the copy of the file, and the change";
+    EXPECT_EQ(working.Read(2 * CHUNK, 100), Slice(expected, 2 * CHUNK, 100));
+}
+
+// The new file of a commit takes the working copy's place: what is written goes into it,
+// reads see it and the file beneath, and Complete copies the rest, so that each of its
+// bytes is written once. Once it is published the file is read from it.
+TEST(WorkingStorageFile, ACommitsNewFileTakesEachByteOnceAndIsReadFromOncePublished)
+{
+    std::vector<std::uint8_t> expected = Pattern(3 * CHUNK);
+    const std::vector<std::uint8_t> opened = expected;
+    WORKING working(expected);
+    RECORDING_FILE *next = working.TakeNext();
+    ASSERT_TRUE(next);
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 5000, std::string(256, 'a')));
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 5400, std::string(100, 'd')));
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 2 * CHUNK - 10, std::string(300, 'b')));
+    EXPECT_EQ(working.Read(4990, 600), Slice(expected, 4990, 600)) << "the changes and the file about them";
+    EXPECT_EQ(next->writes, (std::vector<std::uint64_t>{5000, 2 * CHUNK - 10}))
+        << "writes close to each other go as one, with the bytes between";
+    ASSERT_EQ(working.file->Truncate(3 * CHUNK - 1000), 0);
+    expected.resize(3 * CHUNK - 1000);
+    EXPECT_EQ(working.file->Length(), expected.size());
+
+    EXPECT_EQ(working.original->Bytes(), opened);
+    ASSERT_EQ(working.file->Complete(), 0);
+    EXPECT_EQ(next->Bytes(), expected);
+    EXPECT_EQ(next->bytesWritten, expected.size()) << "each byte once";
+    EXPECT_EQ(working.copy->Length(), 0u) << "the working copy was never needed";
+
+    working.file->Published();
+    const std::size_t reads = next->reads.size();
+    EXPECT_EQ(working.Read(100, 200), Slice(expected, 100, 200));
+    EXPECT_GT(next->reads.size(), reads) << "read from the file published";
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 10, std::string(5, 'c')));
+    EXPECT_EQ(working.copy->Bytes(), expected) << "the working copy again, copied at the next change";
+}
+
+TEST(WorkingStorageFile, ACommitThatFailsKeepsTheNewFileAsTheWorkingCopy)
+{
+    // A storage made new: its working copy held every byte from the start.
+    std::vector<std::uint8_t> expected = Pattern(2 * CHUNK);
+    WORKING working(expected, true);
+    RECORDING_FILE *next = working.TakeNext();
+    ASSERT_TRUE(next);
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 100, std::string(10, 'a')));
+    next->limit = CHUNK;
+    EXPECT_EQ(working.file->Complete(), TRV_ENOSPC);
+    working.file->KeepNewCopy();
+    EXPECT_EQ(working.Read(0, static_cast<std::uint32_t>(expected.size())), Slice(expected, 0, expected.size()))
+        << "what the new file lacks is still read from the old working copy";
+    next->limit = ~0ull;
+    ASSERT_EQ(working.file->Complete(), 0);
+    EXPECT_EQ(next->Bytes(), expected);
+}
+
 // A view that opens the file beneath it to the test.
 class OPEN_VIEW : public TRV_STORAGE_VIEW
 {
@@ -364,6 +468,49 @@ TEST_F(StorageFile, AStorageOpenedForChangeHoldsWhatItUsesNotItsWorkingCopy)
     for (int i = 0; i < OBJECTS; i++)
         ASSERT_EQ(ReadObject(storage, u"~O" + WidenPath(std::to_string(i))), content);
     EXPECT_LE(storage.Cached()->HeldChunks(), TRV_CACHED_STORAGE_FILE::MOST_HELD) << "what it read is not all kept";
+}
+
+// The working copy is made at the first change, not at the opening; and what the storage
+// reads until then is the file as it was opened, whatever commits replace it meanwhile.
+TEST_F(StorageFile, AStorageOpenedForChangeCopiesTheFileAtItsFirstChangeOnly)
+{
+    MakeFile("doc.dat", {{u"x", "old"}, {u"y", std::string(3000, 'y')}});
+    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    const fs::path workingCopy = storage.TempName();
+    EXPECT_EQ(ReadObject(storage, u"y"), std::string(3000, 'y'));
+    EXPECT_EQ(fs::file_size(workingCopy), 0u);
+    {
+        TRV_STORAGE other(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(other, u"x", "other"));
+        ASSERT_EQ(other.Commit(0), 0);
+    }
+    EXPECT_EQ(ReadObject(storage, u"x"), "old") << "the file as it was opened";
+    ASSERT_TRUE(WriteObject(storage, u"z", std::string(9000, 'z')));
+    EXPECT_GE(fs::file_size(workingCopy), 9000u);
+    ASSERT_EQ(storage.Commit(0), 0);
+    EXPECT_EQ(ReadFileObject("doc.dat", u"x"), "old");
+    EXPECT_EQ(ReadFileObject("doc.dat", u"z"), std::string(9000, 'z'));
+    EXPECT_EQ(fs::file_size(workingCopy), 0u) << "the working copy waits for the next change";
+    EXPECT_EQ(ReadObject(storage, u"z"), std::string(9000, 'z'));
+}
+
+// Another program that writes the file in place while it is open for change, before its
+// first change: the storage's commit does not publish a mix of what it read and what the
+// file holds now.
+TEST_F(StorageFile, AFileWrittenInPlaceMeanwhileIsNotMixedIntoACommit)
+{
+    MakeFile("doc.dat", {{u"x", "old"}});
+    MakeFile("other.dat", {{u"x", "other"}, {u"more", std::string(5000, 'm')}});
+    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    EXPECT_EQ(ReadObject(storage, u"x"), "old");
+    const std::vector<std::uint8_t> other = FileBytes("other.dat");
+    PlantBytes("doc.dat", other); // the same file, its bytes replaced
+    EXPECT_EQ(storage.Commit(1), -1);
+    EXPECT_EQ(storage.error, TRV_EINVAL);
+    EXPECT_EQ(FileBytes("doc.dat"), other);
+    EXPECT_FALSE(fs::exists(Path("doc.bk1")));
 }
 
 } // namespace

@@ -55,6 +55,12 @@ protected:
         EXPECT_FALSE(fs::exists(Path("doc.bk2")));
         EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3)
             << "the file, its backup and the working copy";
+        for (const fs::directory_entry &entry : fs::directory_iterator(root))
+        {
+            if (entry.path().extension() != ".tmp") continue;
+            EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write)
+                << "the working copy is the owner's alone";
+        }
     }
     // The retry commits the big object, the backups moving one generation on.
     void ExpectTheRetryToCommit(TRV_STORAGE &storage, const char *why) const

@@ -1,6 +1,7 @@
 #include "foundation/storage/system_calls.hpp"
 
 #include "foundation/errors.hpp"
+#include "other_process.hpp"
 #include "scratch_directory.hpp"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,39 @@ TEST_F(SystemCalls, AFullDiskIsErrorTwentyEight)
     EXPECT_EQ(Content("data"), "axyd");
 }
 
+// Spans of every size (a few bytes pass through the program, more go through the kernel),
+// each to the same place, and the file's end and a full disk as failures.
+TEST_F(SystemCalls, CopiedRangesLandWhereTheyWere)
+{
+    std::string bytes(3 * 1024 * 1024 + 77, '\0');
+    for (std::size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = static_cast<char>(i * 7 + i / 4093);
+    Plant("from", bytes);
+    const int from = OsOpen(Path16("from").c_str(), TRV_O_RDONLY, 0);
+    const int to = OsOpen(Path16("to").c_str(), TRV_O_RDWR | TRV_O_CREAT, TRV_S_IREAD | TRV_S_IWRITE);
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    const std::pair<std::int64_t, std::int64_t> spans[] = {
+        {size - 5000, 5000}, {0, 1}, {1, 2 * 1024 * 1024}, {1 + 2 * 1024 * 1024, size - 5001 - 2 * 1024 * 1024}};
+    for (const auto &[position, count] : spans)
+        EXPECT_EQ(OsCopyRange(from, to, position, count), 0) << position << " " << count;
+    EXPECT_EQ(Content("to"), bytes);
+
+    errno = 0;
+    EXPECT_EQ(OsCopyRange(from, to, size - 10, 20), -1) << "the file ends before";
+    EXPECT_EQ(errno, TRV_EINVAL);
+    OsSetWriteRefusal(FullDisk);
+    EXPECT_EQ(OsCopyRange(from, to, 0, 1000), 0) << "bytes in place need no room";
+    const int empty = OsOpen(Path16("empty").c_str(), TRV_O_RDWR | TRV_O_CREAT, TRV_S_IREAD | TRV_S_IWRITE);
+    errno = 0;
+    EXPECT_EQ(OsCopyRange(from, empty, 0, 100000), -1);
+    EXPECT_EQ(errno, TRV_ENOSPC);
+    OsSetWriteRefusal(nullptr);
+    for (int handle : {from, to, empty})
+        OsClose(handle);
+}
+
 TEST_F(SystemCalls, AnExclusiveCreateNeverOpensWhatIsThere)
 {
     Plant("existing", "keep");
@@ -454,6 +488,73 @@ TEST(TempName, IsFreshEachTimeAndFitsItsSize)
     EXPECT_EQ(OsTempName(buffer, TRV_TEMP_NAME_SIZE), buffer);
     EXPECT_EQ(OsTempName(buffer, TRV_TEMP_NAME_SIZE - 1), nullptr);
     ASSERT_NE(OsTempName(nullptr, 0), nullptr);
+}
+
+// Temporary files of processes that are gone: removed. Those held by a running process,
+// another or this one, and whatever is not such a file of this user: kept.
+TEST_F(SystemCalls, AbandonedTemporariesGoAndHeldOnesStay)
+{
+    const std::string abandoned = "trv0123456789abcdef.tmp";
+    Plant(abandoned, "left behind");
+    Plant("trvnothexadecimal.tmp", "another name");
+    Plant("keep.dat", "kept");
+    fs::create_directory(Path("trv00000000000000aa.tmp"));
+    fs::create_symlink(Path("keep.dat"), Path("trv00000000000000bb.tmp"));
+    const std::u16string directory = root.u16string();
+    std::u16string mine;
+    const int held = OsCreateTemporary(directory, mine);
+    ASSERT_GE(held, 0);
+    OTHER_PROCESS running(
+        [&]
+        {
+            std::u16string made, linked;
+            if (OsCreateTemporary(directory, made) < 0 ||
+                OsLinkTemporary(Path16("keep.dat").c_str(), directory, linked) < 0)
+                return std::string();
+            return NarrowPath(made) + "\n" + NarrowPath(linked);
+        });
+    ASSERT_TRUE(running.Started());
+    const std::string told = running.Answer();
+    ASSERT_NE(told.find('\n'), std::string::npos) << "the other process made its files";
+    const fs::path made = told.substr(0, told.find('\n')), linked = told.substr(told.find('\n') + 1);
+    if (::geteuid() == 0)
+    {
+        Plant("trv00000000000000cc.tmp", "another user's");
+        ASSERT_EQ(::chown(Path("trv00000000000000cc.tmp").c_str(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(OsRemoveAbandonedTemporaries(directory), 1);
+    EXPECT_FALSE(fs::exists(Path(abandoned)));
+    for (const fs::path &kept : {fs::path(mine), made, linked, Path("trvnothexadecimal.tmp"), Path("keep.dat"),
+                                 Path("trv00000000000000aa.tmp"), Path("trv00000000000000bb.tmp")})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
+    if (::geteuid() == 0)
+    {
+        EXPECT_TRUE(fs::exists(Path("trv00000000000000cc.tmp")));
+    }
+
+    running.Kill();
+    OsClose(held);
+    EXPECT_EQ(OsRemoveAbandonedTemporaries(directory), 3) << "the process gone, and this one's let go";
+    for (const fs::path &gone : {fs::path(mine), made, linked})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_EQ(Content("keep.dat"), "kept") << "a second name goes, the file stays";
+}
+
+TEST_F(SystemCalls, ALinkedTemporaryIsASecondNameOfTheSameFile)
+{
+    Plant("file", "content");
+    std::u16string link;
+    const int handle = OsLinkTemporary(Path16("file").c_str(), root.u16string(), link);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(fs::path(link).parent_path(), root);
+    EXPECT_TRUE(fs::equivalent(fs::path(link), Path("file")));
+    EXPECT_EQ(OsRemoveAbandonedTemporaries(root.u16string()), 0) << "held while the handle is open";
+    OsClose(handle);
+    std::u16string none;
+    errno = 0;
+    EXPECT_EQ(OsLinkTemporary(Path16("missing").c_str(), root.u16string(), none), -1);
+    EXPECT_EQ(errno, TRV_ENOENT);
 }
 
 } // namespace
