@@ -134,6 +134,12 @@ std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause)
     return message.empty() ? sentence : message + u" " + sentence;
 }
 
+bool TWB_IsKeyOrButton(const UI_EVENT &event)
+{
+    return event.eventType == DEV_KEYBOARD ||
+           (event.eventType == DEV_MOUSE && (event.hardwareCode & 0xFF00) != 0);
+}
+
 bool TWB_HasCancelButton(const UIW_WINDOW *window)
 {
     if (!window) return false;

@@ -276,6 +276,10 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
 
+// Whether event is a key, or a mouse event with a button pressed, held or let go: input
+// that may open a menu, where a bare pointer move opens none.
+bool TWB_IsKeyOrButton(const UI_EVENT &event);
+
 // Whether window (or a window in it) has a button that posts TWB_CMD_CANCEL: the mark of
 // a dialog, which a document window lacks.
 bool TWB_HasCancelButton(const UIW_WINDOW *window);

@@ -219,8 +219,9 @@ protected:
     // The persistent constructor by name for a window that, until more of it is needed,
     // shows no more than its first members (its frame: border, frame buttons, title,
     // minimize icon): the record is read up to the first member whose class id firstPart
-    // refuses, and ReadRest reads the rest of it later. Classes that append fields of
-    // their own to the record are not read so.
+    // refuses, and ReadRest reads the rest of it later; without firstPart, the whole
+    // record at once. Classes that append fields of their own to the record are not read
+    // so.
     using UI_CLASS_TEST = bool (*)(std::int16_t classId);
     UIW_WINDOW(UI_CLASS_TEST firstPart, const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable,
                UI_ITEM *userTable);
