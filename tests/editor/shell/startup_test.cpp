@@ -12,6 +12,7 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_window.hpp"
 #include "editor/shell/shell_seams.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editors/charmap/string_editor.hpp"
 #include "editors/help/help_editor.hpp"
 #include "editors/i18n/i18n_editor.hpp"
@@ -146,7 +147,8 @@ std::vector<std::uint32_t> Shown(const EDITOR_RUN &run, bool graphics)
 
 // The first frame: the window editor in front, the five secondary services minimized
 // behind it and the storage and directory services off the screen; of them only the
-// window editor is built, and the storage service holds the open file all the same.
+// window editor is built, and the storage service holds the open file all the same. The
+// object editor's pages are not loaded yet.
 TEST(EditorStart, OnlyTheWindowEditorIsBuiltForTheFirstFrame)
 {
     EDITOR_RUN run(false);
@@ -170,6 +172,9 @@ TEST(EditorStart, OnlyTheWindowEditorIsBuiltForTheFirstFrame)
             EXPECT_EQ(std::u16string(title ? title : u""), u"Image Editor");
             EXPECT_EQ(BuiltServices(), std::vector<std::u16string>{u"TWB_WINDOW_EDITOR"})
                 << "the open file and the titles need no more than the frames";
+            for (const TWB_OBJECT_EDITOR::PAGE_SET &pages : TWB_OBJECT_EDITOR::_objectEditorPages)
+                EXPECT_EQ(pages.positionPage, nullptr)
+                    << "the object editor's pages wait for an object editor";
         });
     run.RunOnItsDisplay();
 }
