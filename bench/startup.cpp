@@ -3,7 +3,9 @@
 // started to the moment its first frame (the window) has reached the terminal, and its
 // resident memory once it rests. Then the editor the same way, with an empty resource
 // file and with one of 2,000 windows: its resident memory at rest with the large file
-// over its memory with the empty one is printed at the end.
+// over its memory with the empty one is printed at the end. Last the editor with the empty
+// file and the minimal application in turn, launch by launch: the editor's time to its
+// first frame over the application's is printed at the end too.
 //
 // The pane runs this program again with --stamp: it notes the monotonic clock and then
 // becomes the application (exec), so that the time counts the application alone, not
@@ -245,11 +247,68 @@ BENCHMARK(BM_Startup_EditorFirstFrame)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
-template <typename T> T Median(std::vector<T> values)
+template <typename VALUE> VALUE Median(std::vector<VALUE> values)
 {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The editor beside the minimal application: one launch of each per iteration, the two
+// in turn (which goes first alternates), so that both meet the same load of the machine.
+// The times of each to its first frame go here; the ratio of their medians is printed at
+// the end. The iteration's time is the editor's.
+std::vector<double> besideEditor, besideMinimal;
+
+void BM_Startup_EditorBesideMinimalApplication(benchmark::State &state)
+{
+    if (!HasTmux(state)) return;
+    TMUX_SESSION tmux;
+    const fs::path file = tmux.directory / "windows0.dat";
+    if (!window_file::WriteWindowFile(WidenPath(file.string()), 0))
+    {
+        state.SkipWithError("the resource file could not be written");
+        return;
+    }
+    const LAUNCH editor{{Editor().string(), "-t", file.string()}, file.filename().string(), 0};
+    const LAUNCH minimal{{Application().string()}, "Name:", 0};
+    tmux.Tmux("-f /dev/null new-session -d -s bench -x 80 -y 25");
+    int round = 0;
+    for (auto _ : state)
+    {
+        double seconds[2] = {};
+        long resident = 0;
+        const bool editorFirst = round % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool isEditor = (turn == 0) == editorFirst;
+            if (!Launch(tmux, round * 2 + turn, isEditor ? editor : minimal, seconds[isEditor], resident))
+            {
+                state.SkipWithError("a window did not come");
+                return;
+            }
+        }
+        ++round;
+        besideMinimal.push_back(seconds[0]);
+        besideEditor.push_back(seconds[1]);
+        state.SetIterationTime(seconds[1]);
+    }
+}
+BENCHMARK(BM_Startup_EditorBesideMinimalApplication)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
+
+void PrintEditorBesideMinimal()
+{
+    const double editor = Median(besideEditor), minimal = Median(besideMinimal);
+    if (editor <= 0 || minimal <= 0) return;
+    std::printf("\nThe editor's time to its first frame over the minimal application's, medians of %zu "
+                "alternating runs\n"
+                "(goal: at most 1.3)\n  %.2f  (%.2f ms / %.2f ms)\n",
+                besideEditor.size(), editor / minimal, editor * 1e3, minimal * 1e3);
 }
 
 void PrintEditorMemory()
@@ -289,6 +348,7 @@ int main(int argc, char **argv)
     }
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
+    PrintEditorBesideMinimal();
     PrintEditorMemory();
     PrintFirstFrame();
     ::benchmark::Shutdown();

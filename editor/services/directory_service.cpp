@@ -88,11 +88,10 @@ bool NamesAResourceFile(std::int16_t code)
 
 } // namespace
 
-TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
-    : UIW_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_direct"), nullptr,
-                 directoryClassTable, directoryUserTable)
+TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE(TWB_BUILD build)
+    : TWB_SERVICE_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_direct"),
+                         directoryClassTable, directoryUserTable, build)
 {
-    messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     objectId = ID_DIRECTORY_SERVICE;
     if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
 
@@ -101,6 +100,13 @@ TWB_DIRECTORY_SERVICE::TWB_DIRECTORY_SERVICE()
     // While the dialog is in front the desktop's next-window command leaves it there.
     advancedFlags |= OBJA_MODAL;
     currentDirectory = startDirectory;
+    platform::EFI_INSTCRITERR(CriticalError, nullptr);
+    BuildNowOrLater(build);
+}
+
+void TWB_DIRECTORY_SERVICE::Complete()
+{
+    messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     if (UI_WINDOW_OBJECT *path = Field(PATH_FIELD))
     {
         // A directory's '&' or '~' is part of its name, no hot-key mark.
@@ -132,7 +138,7 @@ TWB_DIRECTORY_SERVICE::~TWB_DIRECTORY_SERVICE()
 
 UIW_WINDOW *TWB_DIRECTORY_SERVICE::Make()
 {
-    return new TWB_DIRECTORY_SERVICE;
+    return new TWB_DIRECTORY_SERVICE(TWB_BUILD::ON_FIRST_NEED);
 }
 
 const TRV_ICHAR *TWB_DIRECTORY_SERVICE::TypeName() const
@@ -146,6 +152,7 @@ const TRV_ICHAR *TWB_DIRECTORY_SERVICE::TypeName() const
 
 void *TWB_DIRECTORY_SERVICE::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    BuildForFieldText(request);
     switch (request)
     {
     case QUERY_GET_TEXT:
@@ -190,6 +197,7 @@ void *TWB_DIRECTORY_SERVICE::Query(std::int16_t request, void *data, std::int16_
 
 EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
 {
+    BuildFor(event);
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     const auto *text = static_cast<const TRV_ICHAR *>(event.detail.payload);
     switch (event.eventType)

@@ -27,11 +27,11 @@
 
 #include "controls/button.hpp"
 #include "editor/services/item_icons.hpp"
+#include "editor/shell/service_window.hpp"
 #include "foundation/i18n/calendar_date.hpp"
 #include "foundation/i18n/decimal.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/time_of_day.hpp"
-#include "kernel/window/window.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/pc/registers.hpp"
 
@@ -99,20 +99,22 @@ public:
 // TWB_DIRECTORY_SERVICE
 // ---------------------------------------------------------------------------------------
 
-class TWB_DIRECTORY_SERVICE : public UIW_WINDOW
+class TWB_DIRECTORY_SERVICE : public TWB_SERVICE_WINDOW
 {
 public:
     // [SECTION] Construction
-    // Loads the window "TWB_DIRECTORY_SERVICE" and "MSG_TABLE" from "p_direct" (a missing
-    // file ends the program, TWB_SERVICE_MANAGER::OpenServiceFile), takes the search id
-    // ID_DIRECTORY_SERVICE and OBJA_MODAL, centres itself, notes the current drive and
-    // directory as the start ones, gives the name and filter fields "*.dat", fills the
-    // three lists and puts the critical-error handler of the run in place.
-    TWB_DIRECTORY_SERVICE();
+    // Loads the window "TWB_DIRECTORY_SERVICE" from "p_direct" (whole, or its frame first,
+    // as build says; a missing file ends the program, TWB_SERVICE_MANAGER::OpenServiceFile),
+    // takes the search id ID_DIRECTORY_SERVICE and OBJA_MODAL, centres itself, notes the
+    // current drive and directory as the start ones and puts the critical-error handler
+    // of the run in place. Complete reads "MSG_TABLE", gives the name and filter fields
+    // "*.dat" and fills the three lists (the first drive scan has a handler of its own,
+    // and the run's is put back after it).
+    explicit TWB_DIRECTORY_SERVICE(TWB_BUILD build = TWB_BUILD::NOW);
     // Makes the start drive and directory current again, deletes the service's file and
     // releases the items' images; then the message table and the window part go.
     ~TWB_DIRECTORY_SERVICE() override;
-    // The maker the start-up calls (editor/shell/shell_seams.hpp).
+    // The maker the start-up calls (editor/shell/shell_seams.hpp): built on first need.
     static UIW_WINDOW *Make();
 
     // [SECTION] Overridden operations
@@ -260,6 +262,9 @@ public:
     static TWB_DIRECTORY_ICON directoryIconTable[ICON_ROWS];
     // The service's own resource file; owned by the service once it is built.
     static TRV_STORAGE_VIEW *serviceFileCache;
+
+protected:
+    void Complete() override;
 
 private:
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);

@@ -96,21 +96,27 @@ UI_EVENT PayloadEvent(EVENT_TYPE type, void *payload)
 
 } // namespace
 
-TWB_STORAGE_SERVICE::TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv)
-    : UIW_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_store"), nullptr,
-                 storageClassTable, storageUserTable)
+TWB_STORAGE_SERVICE::TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv, TWB_BUILD build)
+    : TWB_SERVICE_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_store"),
+                         storageClassTable, storageUserTable, build)
 {
     messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     objectId = ID_STORAGE_SERVICE;
-
-    directoryList = dynamic_cast<UIW_WINDOW *>(Field(DIRECTORY_LIST));
-    objectList = dynamic_cast<UIW_WINDOW *>(Field(OBJECT_LIST));
     if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
     currentPath = u"~";
 
+    // The path and the browser show once the lists are there (Complete).
     if (argc > 1 && argv && argv[1] && OpenNamedFile(argv[1]) == 0) BrowseCurrentDirectory();
-    ShowPath();
     if (!openFile) Query(TWB_QUERY_SET_FILE, nullptr);
+    BuildNowOrLater(build);
+}
+
+void TWB_STORAGE_SERVICE::Complete()
+{
+    directoryList = dynamic_cast<UIW_WINDOW *>(Field(DIRECTORY_LIST));
+    objectList = dynamic_cast<UIW_WINDOW *>(Field(OBJECT_LIST));
+    ShowPath();
+    FillBrowser();
 }
 
 TWB_STORAGE_SERVICE::~TWB_STORAGE_SERVICE()
@@ -269,6 +275,8 @@ std::int16_t &Word(void *data)
 
 void *TWB_STORAGE_SERVICE::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    // The open file and its options are no part of the window.
+    if (request < TWB_QUERY_GET_FILE || request > TWB_QUERY_SET_EXTENSION) BuildForFieldText(request);
     switch (request)
     {
     case QUERY_GET_TEXT:
@@ -372,6 +380,7 @@ void TWB_STORAGE_SERVICE::SetRequest(std::int16_t code)
 
 EVENT_TYPE TWB_STORAGE_SERVICE::HandleEvent(const UI_EVENT &event)
 {
+    BuildFor(event);
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     switch (event.eventType)
     {
@@ -659,5 +668,5 @@ bool TWB_STORAGE_SERVICE::IsExtension(std::u16string_view extension)
 
 UIW_WINDOW *TWB_CreateStorageService(std::int16_t argc, TRV_ICHAR **argv)
 {
-    return new TWB_STORAGE_SERVICE(argc, argv);
+    return new TWB_STORAGE_SERVICE(argc, argv, TWB_BUILD::ON_FIRST_NEED);
 }

@@ -23,8 +23,8 @@
 
 #include "controls/button.hpp"
 #include "editor/services/item_icons.hpp"
+#include "editor/shell/service_window.hpp"
 #include "foundation/i18n/language.hpp"
-#include "kernel/window/window.hpp"
 
 #include <cstdint>
 #include <string>
@@ -80,16 +80,18 @@ EVENT_TYPE TWB_ObjectItemFunction(UI_WINDOW_OBJECT *item, UI_EVENT &event, EVENT
 // TWB_STORAGE_SERVICE
 // ---------------------------------------------------------------------------------------
 
-class TWB_STORAGE_SERVICE : public UIW_WINDOW
+class TWB_STORAGE_SERVICE : public TWB_SERVICE_WINDOW
 {
 public:
     // [SECTION] Construction
-    // Loads its window and message table from "p_store" (a missing file ends the
-    // program), takes the search id ID_STORAGE_SERVICE and centres itself. A file named
-    // by the first argument after the program's name is opened (message 308 when it
-    // cannot be); without one the service starts with a new untitled file. The service
-    // is not shown: TWB_QUERY_SHOW shows it.
-    TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv);
+    // Loads its window (whole, or its frame first, as build says) and message table from
+    // "p_store" (a missing file ends the program), takes the search id
+    // ID_STORAGE_SERVICE and centres itself. A file named by the first argument after the
+    // program's name is opened (message 308 when it cannot be); without one the service
+    // starts with a new untitled file. The service is not shown: TWB_QUERY_SHOW shows it.
+    // Complete finds the lists and shows the path and the browser. The open file and its
+    // options (TWB_QUERY_GET_FILE .. TWB_QUERY_SET_EXTENSION) need no more than the frame.
+    TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv, TWB_BUILD build = TWB_BUILD::NOW);
     // Deletes the open file without committing it, the service's resource file and the
     // browser's images; then the message table and the window go.
     ~TWB_STORAGE_SERVICE() override;
@@ -183,6 +185,9 @@ public:
     // "p_store", opened once; owned by the service once it is built.
     static TRV_STORAGE_VIEW *serviceFileCache;
 
+protected:
+    void Complete() override;
+
 private:
     // storage_service.cpp
     const TRV_ICHAR *Message(std::int16_t number) const;
@@ -240,5 +245,5 @@ int DeleteStorageTree(TRV_STORAGE *storage, const TRV_ICHAR *path);
 // The maker
 // ---------------------------------------------------------------------------------------
 
-// The service the start-up makes (editor/shell/shell_seams.hpp).
+// The service the start-up makes (editor/shell/shell_seams.hpp): built on first need.
 UIW_WINDOW *TWB_CreateStorageService(std::int16_t argc, TRV_ICHAR **argv);

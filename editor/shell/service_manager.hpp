@@ -132,7 +132,14 @@ public:
     // [SECTION] The TOOLS menus and the item list (tools_menus.cpp)
     // Gives each registered service that has an item of string id "TOOLS" one entry per
     // other such service, in registration order, titled with that service's own title.
+    // Whether a service not built yet (TWB_SERVICE_WINDOW) has such an item only its whole
+    // window tells: with one registered, the menus are filled when first needed instead.
     void BuildToolsMenus();
+    // The TOOLS menus are needed (a key or a mouse button reaches a service, whose menu
+    // it may open; a service is shown or restored, its menus then in reach; the TOOLS item
+    // is asked for): the menus BuildToolsMenus left are filled, which builds the services
+    // not built yet. Nothing when none are left.
+    void ToolsMenusNeeded();
     // Puts a TWB_ITEM_LIST in the place of window's object of number id numberId, with
     // its number id and string id, deletes the object and makes the list current. Null
     // when window holds no such object.
@@ -189,6 +196,10 @@ public:
 
 private:
     EVENT_TYPE previousBreakEventType = ACT_QUIT;
+    // BuildToolsMenus left the menus to their first need.
+    bool toolsMenusPending = false;
+
+    void FillToolsMenus();
 
     const TRV_ICHAR *Message(std::int16_t number) const;
     TWB_SERVICE_NODE *NodeOf(const UI_WINDOW_OBJECT *service) const;

@@ -134,6 +134,12 @@ std::u16string TWB_WithCause(std::u16string message, const TRV_ICHAR *cause)
     return message.empty() ? sentence : message + u" " + sentence;
 }
 
+bool TWB_IsKeyOrButton(const UI_EVENT &event)
+{
+    return event.eventType == DEV_KEYBOARD ||
+           (event.eventType == DEV_MOUSE && (event.hardwareCode & 0xFF00) != 0);
+}
+
 bool TWB_HasCancelButton(const UIW_WINDOW *window)
 {
     if (!window) return false;
@@ -377,6 +383,7 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
                                   void (*retitle)(UIW_WINDOW *service), bool &handled)
 {
     handled = true;
+    if (_serviceManager && TWB_IsKeyOrButton(event)) _serviceManager->ToolsMenusNeeded();
     if (EVENT_TYPE answer = 0; FollowMenuKey(service, event, answer)) return answer;
     switch (event.eventType)
     {
@@ -388,6 +395,8 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
     }
     case SYS_RESTORE:
     {
+        // Its menus come within reach.
+        if (_serviceManager) _serviceManager->ToolsMenusNeeded();
         const EVENT_TYPE answer = service->UIW_WINDOW::HandleEvent(event);
         if (retitle) retitle(service);
         return answer;
@@ -470,7 +479,13 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
     handled = true;
     switch (request)
     {
+    case QUERY_FIND_STRING_ID:
+        if (_serviceManager && data && CompareNoCase(static_cast<const TRV_ICHAR *>(data), u"TOOLS") == 0)
+            _serviceManager->ToolsMenusNeeded();
+        handled = false;
+        return nullptr;
     case TWB_QUERY_SHOW:
+        if (_serviceManager) _serviceManager->ToolsMenusNeeded();
         if (UI_WINDOW_OBJECT::windowManager) UI_WINDOW_OBJECT::windowManager->AddObject(service);
         if (restore && (service->status & OBJS_MINIMIZED)) TWB_RestoreService(service);
         return service;

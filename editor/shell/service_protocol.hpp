@@ -264,7 +264,9 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 // Service helpers
 // ---------------------------------------------------------------------------------------
 
-// The events every editor service answers besides its command table: SYS_SHOW_CURRENT
+// The events every editor service answers besides its command table (a key or a mouse
+// button first tells the service manager that the TOOLS menus are needed,
+// TWB_SERVICE_MANAGER::ToolsMenusNeeded, and so does SYS_RESTORE): SYS_SHOW_CURRENT
 // (the window's handling, then help topics come from serviceFile), SYS_RESTORE (the
 // window's handling, then retitle is called when given), TWB_CMD_HELP (the help context
 // of the payload object is shown) and TWB_CMD_ACTIVATE_SERVICE (handed to the service
@@ -275,6 +277,10 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 // own handling (TWB_SERVICE_MANAGER::TakeStartPlace), with handled false.
 EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *serviceFile, const UI_EVENT &event,
                                   void (*retitle)(UIW_WINDOW *service), bool &handled);
+
+// Whether event is a key, or a mouse event with a button pressed, held or let go: input
+// that may open a menu, where a bare pointer move opens none.
+bool TWB_IsKeyOrButton(const UI_EVENT &event);
 
 // Whether window (or a window in it) has a button that posts TWB_CMD_CANCEL: the mark of
 // a dialog, which a document window lacks.
@@ -337,7 +343,8 @@ EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text);
 // The requests every service answers alike: TWB_QUERY_SHOW (the service goes on the
 // desktop, in front; restore: a minimized one is also sent SYS_RESTORE) and
 // TWB_QUERY_GET_TITLE (ownTitle, also stored into data when given). The answer with
-// handled true; handled false for any other request.
+// handled true; handled false for any other request. TWB_QUERY_SHOW and a search for the
+// TOOLS item first tell the service manager that the TOOLS menus are needed.
 void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool restore, std::int16_t request,
                        void *data, bool &handled);
 

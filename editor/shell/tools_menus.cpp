@@ -9,10 +9,13 @@
 #include "controls/scroll_bar.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editor/shell/service_window.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 
 #include <iterator>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------
 // The TOOLS menus
@@ -38,13 +41,33 @@ UI_WINDOW_OBJECT *ServiceOf(UI_LIST_NODE *node)
 void TWB_SERVICE_MANAGER::BuildToolsMenus()
 {
     for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
-    {
-        UI_WINDOW_OBJECT *tools = ToolsItem(ServiceOf(node));
-        if (!tools) continue;
-        for (UI_LIST_NODE *other = serviceList.first; other; other = other->next)
+        if (const auto *service = dynamic_cast<const TWB_SERVICE_WINDOW *>(ServiceOf(node));
+            service && !service->Built())
         {
-            UI_WINDOW_OBJECT *service = ServiceOf(other);
-            if (other == node || !ToolsItem(service)) continue;
+            toolsMenusPending = true;
+            return;
+        }
+    FillToolsMenus();
+}
+
+void TWB_SERVICE_MANAGER::ToolsMenusNeeded()
+{
+    if (!toolsMenusPending) return;
+    toolsMenusPending = false;
+    FillToolsMenus();
+}
+
+void TWB_SERVICE_MANAGER::FillToolsMenus()
+{
+    // The services with a TOOLS item, each with it, in registration order.
+    std::vector<std::pair<UI_WINDOW_OBJECT *, UI_WINDOW_OBJECT *>> withTools;
+    for (UI_LIST_NODE *node = serviceList.first; node; node = node->next)
+        if (UI_WINDOW_OBJECT *tools = ToolsItem(ServiceOf(node)))
+            withTools.emplace_back(ServiceOf(node), tools);
+    for (const auto &[owner, tools] : withTools)
+        for (const auto &[service, itsTools] : withTools)
+        {
+            if (service == owner) continue;
             const TRV_ICHAR *title = nullptr;
             service->Query(TWB_QUERY_GET_TITLE, &title);
             auto *entry =
@@ -54,7 +77,6 @@ void TWB_SERVICE_MANAGER::BuildToolsMenus()
             add.detail.payload = entry;
             tools->HandleEvent(add);
         }
-    }
 }
 
 void TWB_BuildToolsMenus(TWB_SERVICE_MANAGER *manager)

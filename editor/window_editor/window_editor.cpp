@@ -145,7 +145,6 @@ TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statu
 
     if (display && !display->textMode) BuildPalette();
     ReadPreferences();
-    TWB_OBJECT_EDITOR::LoadPages();
     UpdateStatus(nullptr, 0);
     UI_WINDOW_OBJECT::trackWatcher = FollowTrackedObject;
 

@@ -68,8 +68,8 @@ public:
     // Loads "TWB_WINDOW_EDITOR", "MSG_TABLE" and "OBJ_TABLE" from "p_window" (a missing
     // file ends the program), keeps its partners and its title, loads the open file's
     // derived classes, builds the palette on the graphics display, reads the
-    // preferences, loads the object editor's pages, shows the status, and stands
-    // centred on the top row.
+    // preferences, shows the status, and stands centred on the top row. The object
+    // editor's pages are loaded by the first object editor (TWB_OBJECT_EDITOR::LoadPages).
     TWB_WINDOW_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
     // The object editor's pages, the service file, the delta file and the clipboard go.
     ~TWB_WINDOW_EDITOR() override;

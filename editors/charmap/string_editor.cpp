@@ -315,9 +315,10 @@ void TWB_HOTKEY_DEVICE::CheckInput()
 // TWB_STRING_EDITOR
 // ---------------------------------------------------------------------------------------
 
-TWB_STRING_EDITOR::TWB_STRING_EDITOR(std::uint16_t advancedFlagsValue, std::uint16_t statusValue)
-    : UIW_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_string"), nullptr,
-                 stringClassTable, stringUserTable)
+TWB_STRING_EDITOR::TWB_STRING_EDITOR(std::uint16_t advancedFlagsValue, std::uint16_t statusValue,
+                                     TWB_BUILD build)
+    : TWB_SERVICE_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_string"),
+                         stringClassTable, stringUserTable, build)
 {
     status |= statusValue;
     advancedFlags |= advancedFlagsValue;
@@ -325,7 +326,12 @@ TWB_STRING_EDITOR::TWB_STRING_EDITOR(std::uint16_t advancedFlagsValue, std::uint
     if (inputManager)
         inputManager->AddDevice(device);
     objectId = ID_STRING_EDITOR;
+    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
+    BuildNowOrLater(build);
+}
 
+void TWB_STRING_EDITOR::Complete()
+{
     grid = new TWB_CHARACTER_GRID(1, 3, 65, 11);
     auto *pageField = new TWB_PAGE_FIELD(11, 2, 10);
     spinControl = new UIW_SPIN_CONTROL(11, 2, 10, pageField, 1, 0, 0);
@@ -333,7 +339,6 @@ TWB_STRING_EDITOR::TWB_STRING_EDITOR(std::uint16_t advancedFlagsValue, std::uint
     AddObject(characterField);
     AddObject(spinControl);
     AddObject(grid);
-    if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
     std::uint16_t number = TARGET_TEXT_NUMBER;
     targetText = static_cast<UI_WINDOW_OBJECT *>(Query(QUERY_FIND_NUMBER_ID, &number));
     AddObject(characterField);
@@ -351,7 +356,7 @@ TWB_STRING_EDITOR::~TWB_STRING_EDITOR()
 
 UIW_WINDOW *TWB_STRING_EDITOR::Make(std::uint16_t advancedFlagsValue, std::uint16_t statusValue)
 {
-    return new TWB_STRING_EDITOR(advancedFlagsValue, statusValue);
+    return new TWB_STRING_EDITOR(advancedFlagsValue, statusValue, TWB_BUILD::ON_FIRST_NEED);
 }
 
 const TRV_ICHAR *TWB_STRING_EDITOR::TypeName() const
@@ -368,6 +373,7 @@ void TWB_STRING_EDITOR::SetPage(std::int16_t value)
 
 void *TWB_STRING_EDITOR::Query(std::int16_t request, void *data, std::int16_t objectId)
 {
+    BuildFor(request);
     switch (request)
     {
     case TWB_QUERY_GET_PAGE:
@@ -457,6 +463,7 @@ EVENT_TYPE TWB_STRING_EDITOR::Finish(EVENT_TYPE code)
 
 EVENT_TYPE TWB_STRING_EDITOR::HandleEvent(const UI_EVENT &event)
 {
+    BuildFor(event);
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
     if (event.eventType == DEV_KEYBOARD && characterField && current == characterField &&
         characterField->TranslateEvent(event, ID_STRING, true) == ACT_ACTIVATE)

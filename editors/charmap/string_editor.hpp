@@ -17,9 +17,9 @@
 #pragma once
 
 #include "controls/string.hpp"
+#include "editor/shell/service_window.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_device.hpp"
-#include "kernel/window/window.hpp"
 
 #include <cstdint>
 #include <string>
@@ -145,16 +145,18 @@ public:
 // TWB_STRING_EDITOR
 // ---------------------------------------------------------------------------------------
 
-class TWB_STRING_EDITOR : public UIW_WINDOW
+class TWB_STRING_EDITOR : public TWB_SERVICE_WINDOW
 {
 public:
     // [SECTION] Construction
-    // Loads the window "TWB_STRING_EDITOR" from "p_string", installs its F12 device, adds
-    // the character field, the page's spin control and the grid, and centres itself.
-    TWB_STRING_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // Loads the window "TWB_STRING_EDITOR" from "p_string" (whole, or its frame first, as
+    // build says), installs its F12 device and centres itself; Complete adds the
+    // character field, the page's spin control and the grid.
+    TWB_STRING_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build = TWB_BUILD::NOW);
     // The service's file goes with it, and its device leaves the input manager: a device
     // left behind would poll a tool that no longer exists.
     ~TWB_STRING_EDITOR() override;
+    // The start-up's maker: built on first need.
     static UIW_WINDOW *Make(std::uint16_t advancedFlags, std::uint16_t status);
 
     static const TRV_ICHAR _className[];
@@ -188,6 +190,7 @@ public:
     void SetPage(std::int16_t value);
     // SYS_RESTORE or SYS_MINIMIZE meant for the tool, not for its current child.
     UI_EVENT OwnEvent(EVENT_TYPE type);
+    void Complete() override;
 
     // [SECTION] Fields
     std::int16_t page = 0;

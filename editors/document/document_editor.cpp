@@ -66,8 +66,8 @@ const TRV_ICHAR *StringIdOf(UIW_WINDOW *window)
 TWB_DOCUMENT_EDITOR::TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable,
                                          UI_ITEM *userTable, std::int16_t searchId, std::int16_t documents,
                                          const TRV_ICHAR *directoryName, std::uint16_t advanced,
-                                         std::uint16_t statusBits)
-    : UIW_WINDOW(name, file, nullptr, objectTable, userTable), serviceFile(file),
+                                         std::uint16_t statusBits, TWB_BUILD build)
+    : TWB_SERVICE_WINDOW(name, file, objectTable, userTable, build), serviceFile(file),
       documentObjectTable(objectTable), documentUserTable(userTable), documentId(documents),
       resourceDirectory(directoryName ? directoryName : u"")
 {
@@ -78,7 +78,6 @@ TWB_DOCUMENT_EDITOR::TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW
     storage = TWB_FindService(ID_STORAGE_SERVICE);
     if (const auto *text = static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)))
         title = text;
-    if (file) messages.ReadMessageTable(u"MSG_TABLE", file);
     if (UI_DESKTOP *desktop = TWB_Desktop())
     {
         desktop->Center(this);
@@ -86,6 +85,11 @@ TWB_DOCUMENT_EDITOR::TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW
         relativeRegion.top = 0;
         relativeRegion.bottom = height;
     }
+}
+
+void TWB_DOCUMENT_EDITOR::Complete()
+{
+    if (serviceFile) messages.ReadMessageTable(u"MSG_TABLE", serviceFile);
     if (advancedFlags & SECONDARY_FLAG)
     {
         const TRV_ICHAR *menuName = _serviceManager ? _serviceManager->FileMenuName() : u"FILE";
@@ -93,6 +97,7 @@ TWB_DOCUMENT_EDITOR::TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW
                 UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(menuName))))
             fileMenu->flags |= OBJF_NON_SELECTABLE;
     }
+    UpdateMenus(nullptr, false);
 }
 
 TWB_DOCUMENT_EDITOR::~TWB_DOCUMENT_EDITOR()
@@ -107,6 +112,7 @@ TWB_DOCUMENT_EDITOR::~TWB_DOCUMENT_EDITOR()
 
 void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    BuildFor(request);
     switch (request)
     {
     case TWB_QUERY_SELECT_OBJECT:
@@ -123,6 +129,7 @@ void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t 
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::HandleEvent(const UI_EVENT &event)
 {
+    BuildFor(event);
     bool handled = false;
     EVENT_TYPE answer = TWB_DispatchCommand(this, CommandTable(), event, handled);
     if (handled) return answer;

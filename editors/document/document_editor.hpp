@@ -52,9 +52,9 @@
 #pragma once
 
 #include "editor/shell/service_protocol.hpp"
+#include "editor/shell/service_window.hpp"
 #include "editors/exchange/exchange_flow.hpp"
 #include "foundation/i18n/language.hpp"
-#include "kernel/window/window.hpp"
 
 #include <cstdint>
 #include <span>
@@ -64,20 +64,22 @@
 class TRV_STORAGE;
 class TRV_STORAGE_VIEW;
 
-class TWB_DOCUMENT_EDITOR : public UIW_WINDOW
+class TWB_DOCUMENT_EDITOR : public TWB_SERVICE_WINDOW
 {
 public:
     // [SECTION] Construction
-    // Loads the window name from serviceFile with the class tables; takes searchId;
-    // status is ORed into the status word and advancedFlags into the advanced flags;
-    // finds the directory and storage services; copies the window's text as its own
-    // title; reads "MSG_TABLE" of the service file; centres itself on the screen in the
-    // top line; with OBJA_SECONDARY_SERVICE's 0x0200 the "FILE" menu item is not
-    // selectable. The derived constructor runs UpdateMenus and UpdateTitle (they are
-    // virtual).
+    // Loads the window name from serviceFile with the class tables (whole, or its frame
+    // first, as build says); takes searchId; status is ORed into the status word and
+    // advancedFlags into the advanced flags; finds the directory and storage services;
+    // copies the window's text as its own title; centres itself on the screen in the top
+    // line. The derived constructor runs UpdateTitle (it is virtual) and ends with
+    // BuildNowOrLater; Complete then reads "MSG_TABLE" of the service file, makes the
+    // "FILE" menu item not selectable with OBJA_SECONDARY_SERVICE's 0x0200, and runs
+    // UpdateMenus.
     TWB_DOCUMENT_EDITOR(const TRV_ICHAR *name, TRV_STORAGE_VIEW *serviceFile, UI_ITEM *objectTable,
                         UI_ITEM *userTable, std::int16_t searchId, std::int16_t documentId,
-                        const TRV_ICHAR *resourceDirectory, std::uint16_t advancedFlags, std::uint16_t status);
+                        const TRV_ICHAR *resourceDirectory, std::uint16_t advancedFlags, std::uint16_t status,
+                        TWB_BUILD build);
     // Deletes a document read but not yet shown. The derived destructor deletes the
     // service file.
     ~TWB_DOCUMENT_EDITOR() override;
@@ -91,6 +93,8 @@ public:
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
     // [SECTION] The hooks
+    // The part of the construction that needs the whole window (above).
+    void Complete() override;
     // The editor's command table (rows of TWB_COMMAND_ENTRY, ended by code 0).
     virtual const TWB_COMMAND_ENTRY *CommandTable() const = 0;
     // A new document window: empty without a name, else read from file by name (the

@@ -123,12 +123,12 @@ TRV_STORAGE_VIEW *TWB_HELP_EDITOR::ServiceFile()
     return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_help");
 }
 
-TWB_HELP_EDITOR::TWB_HELP_EDITOR(std::uint16_t advancedFlags, std::uint16_t status)
+TWB_HELP_EDITOR::TWB_HELP_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build)
     : TWB_DOCUMENT_EDITOR(_className, ServiceFile(), helpClassTable, helpUserTable, ID_HELP_EDITOR,
-                          ID_HELP_WINDOW, HELP_DIRECTORY, advancedFlags, status)
+                          ID_HELP_WINDOW, HELP_DIRECTORY, advancedFlags, status, build)
 {
-    UpdateMenus(nullptr, false);
     UpdateTitle();
+    BuildNowOrLater(build);
 }
 
 TWB_HELP_EDITOR::~TWB_HELP_EDITOR()
@@ -149,6 +149,7 @@ const TRV_ICHAR *TWB_HELP_EDITOR::TypeName() const
 
 void *TWB_HELP_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    BuildFor(request);
     switch (request)
     {
     case TWB_QUERY_HELP_CONTEXT:
@@ -166,6 +167,7 @@ void *TWB_HELP_EDITOR::Query(std::int16_t request, void *data, std::int16_t clas
 
 EVENT_TYPE TWB_HELP_EDITOR::HandleEvent(const UI_EVENT &event)
 {
+    BuildFor(event);
     if (event.eventType == SYS_SHOW_CURRENT) UpdateMenus(nullptr, false);
     return TWB_DOCUMENT_EDITOR::HandleEvent(event);
 }
@@ -348,5 +350,5 @@ std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16stri
 
 UIW_WINDOW *TWB_CreateHelpEditor(std::uint16_t advancedFlags, std::uint16_t status)
 {
-    return new TWB_HELP_EDITOR(advancedFlags, status);
+    return new TWB_HELP_EDITOR(advancedFlags, status, TWB_BUILD::ON_FIRST_NEED);
 }

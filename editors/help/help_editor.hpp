@@ -27,8 +27,8 @@ class TWB_HELP_EDITOR : public TWB_DOCUMENT_EDITOR
 public:
     // [SECTION] Construction
     // The window "TWB_HELP_EDITOR" of "p_help" (a missing file ends the program); search
-    // id 3225; menus for no window; the title.
-    TWB_HELP_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // id 3225; the title; the menus for no window, at once or when first needed (build).
+    TWB_HELP_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build = TWB_BUILD::NOW);
     // Deletes a context read but not shown, then the service file.
     ~TWB_HELP_EDITOR() override;
     const TRV_ICHAR *TypeName() const override;
@@ -111,5 +111,5 @@ std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16stri
 // title without CR, LF and "*/".
 std::u16string TWB_CommentSafe(std::u16string title);
 
-// The start-up's maker (editor/shell/shell_seams.hpp).
+// The start-up's maker (editor/shell/shell_seams.hpp): built on first need.
 UIW_WINDOW *TWB_CreateHelpEditor(std::uint16_t advancedFlags, std::uint16_t status);

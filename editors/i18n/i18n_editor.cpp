@@ -119,9 +119,9 @@ TRV_STORAGE_VIEW *TWB_DEFAULTS_EDITOR::ServiceFile()
     return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_i18n");
 }
 
-TWB_DEFAULTS_EDITOR::TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint16_t status)
+TWB_DEFAULTS_EDITOR::TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build)
     : TWB_DOCUMENT_EDITOR(_className, ServiceFile(), i18nClassTable, i18nUserTable, ID_DEFAULTS_EDITOR,
-                          ID_DEFAULTS_WINDOW, u"~TRV_INTERNATIONAL", advancedFlags, status)
+                          ID_DEFAULTS_WINDOW, u"~TRV_INTERNATIONAL", advancedFlags, status, build)
 {
     if (!defaultNamesCopied)
     {
@@ -129,8 +129,8 @@ TWB_DEFAULTS_EDITOR::TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint1
         TRV_INTERNATIONAL::CopyName(_defaultLanguageName, TRV_LANGUAGE_MANAGER::Instance().defaultName);
         TRV_INTERNATIONAL::CopyName(_defaultLocaleName, TRV_LOCALE_MANAGER::Instance().defaultName);
     }
-    UpdateMenus(nullptr, false);
     UpdateTitle();
+    BuildNowOrLater(build);
 }
 
 TWB_DEFAULTS_EDITOR::~TWB_DEFAULTS_EDITOR()
@@ -298,5 +298,5 @@ TWB_EXCHANGE_EDITOR TWB_DEFAULTS_EDITOR::Exchange()
 
 UIW_WINDOW *TWB_CreateDefaultsEditor(std::uint16_t advancedFlags, std::uint16_t status)
 {
-    return new TWB_DEFAULTS_EDITOR(advancedFlags, status);
+    return new TWB_DEFAULTS_EDITOR(advancedFlags, status, TWB_BUILD::ON_FIRST_NEED);
 }

@@ -25,9 +25,9 @@ class TWB_DEFAULTS_EDITOR : public TWB_DOCUMENT_EDITOR
 public:
     // [SECTION] Construction
     // The window "TWB_DEFAULTS_EDITOR" of "p_i18n" (a missing file ends the program);
-    // search id 3210; the two default names copied when they are not yet; menus for no
-    // window; the title.
-    TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // search id 3210; the two default names copied when they are not yet; the title; the
+    // menus for no window, at once or when first needed (build).
+    TWB_DEFAULTS_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build = TWB_BUILD::NOW);
     // Deletes a document read but not shown, the service file and the name copies.
     ~TWB_DEFAULTS_EDITOR() override;
     const TRV_ICHAR *TypeName() const override;
@@ -81,5 +81,5 @@ public:
     static TRV_STORAGE_VIEW *ServiceFile();
 };
 
-// The start-up's maker (editor/shell/shell_seams.hpp).
+// The start-up's maker (editor/shell/shell_seams.hpp): built on first need.
 UIW_WINDOW *TWB_CreateDefaultsEditor(std::uint16_t advancedFlags, std::uint16_t status);

@@ -110,11 +110,10 @@ void RepaintIfTurned(TWB_COLOR_BAR *bar, std::int16_t before, std::int16_t now)
 
 // [SECTION] Construction
 
-TWB_IMAGE_EDITOR::TWB_IMAGE_EDITOR(std::uint16_t newAdvancedFlags, std::uint16_t newStatus)
-    : UIW_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_image"), nullptr,
-                 imageClassTable, imageUserTable)
+TWB_IMAGE_EDITOR::TWB_IMAGE_EDITOR(std::uint16_t newAdvancedFlags, std::uint16_t newStatus, TWB_BUILD build)
+    : TWB_SERVICE_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_image"),
+                         imageClassTable, imageUserTable, build)
 {
-    messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     objectId = ID_IMAGE_EDITOR;
     status |= newStatus;
     advancedFlags |= newAdvancedFlags;
@@ -122,7 +121,19 @@ TWB_IMAGE_EDITOR::TWB_IMAGE_EDITOR(std::uint16_t newAdvancedFlags, std::uint16_t
     storageService = TWB_FindService(ID_STORAGE_SERVICE);
     if (const auto *text = static_cast<const TRV_ICHAR *>(UIW_WINDOW::Query(QUERY_GET_TEXT, nullptr)))
         title = text;
+    if (UI_DESKTOP *desktop = TWB_Desktop())
+    {
+        desktop->Center(this);
+        relativeRegion.bottom = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
+        relativeRegion.top = 0;
+    }
+    SetTitle();
+    BuildNowOrLater(build);
+}
 
+void TWB_IMAGE_EDITOR::Complete()
+{
+    messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     for (std::uint16_t marked : {IMAGE_GRID_ITEM, IMAGE_BRUSH_ITEM, IMAGE_PENCIL_BUTTON})
         if (UI_WINDOW_OBJECT *object = Field(marked)) object->status |= OBJS_SELECTED;
 
@@ -145,17 +156,10 @@ TWB_IMAGE_EDITOR::TWB_IMAGE_EDITOR(std::uint16_t newAdvancedFlags, std::uint16_t
     }
 
     UpdateAvailability(nullptr);
-    if (UI_DESKTOP *desktop = TWB_Desktop())
-    {
-        desktop->Center(this);
-        relativeRegion.bottom = static_cast<std::int16_t>(relativeRegion.bottom - relativeRegion.top);
-        relativeRegion.top = 0;
-    }
     if (advancedFlags & OBJA_SECONDARY_SERVICE)
         if (auto *file = static_cast<UI_WINDOW_OBJECT *>(
                 UIW_WINDOW::Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"FILE"))))
             file->flags |= OBJF_NON_SELECTABLE;
-    SetTitle();
 }
 
 TWB_IMAGE_EDITOR::~TWB_IMAGE_EDITOR()
@@ -166,7 +170,7 @@ TWB_IMAGE_EDITOR::~TWB_IMAGE_EDITOR()
 
 UIW_WINDOW *TWB_IMAGE_EDITOR::Make(std::uint16_t newAdvancedFlags, std::uint16_t newStatus)
 {
-    return new TWB_IMAGE_EDITOR(newAdvancedFlags, newStatus);
+    return new TWB_IMAGE_EDITOR(newAdvancedFlags, newStatus, TWB_BUILD::ON_FIRST_NEED);
 }
 
 const TRV_ICHAR *TWB_IMAGE_EDITOR::TypeName() const
@@ -207,6 +211,7 @@ void TWB_IMAGE_EDITOR::SetTitle()
 
 void *TWB_IMAGE_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    BuildFor(request);
     switch (request)
     {
     case TWB_QUERY_SELECT_OBJECT:
@@ -282,6 +287,7 @@ void Retitle(UIW_WINDOW *service)
 
 EVENT_TYPE TWB_IMAGE_EDITOR::HandleEvent(const UI_EVENT &event)
 {
+    BuildFor(event);
     const EVENT_TYPE ccode = TranslateEvent(event, ID_WINDOW_OBJECT, true);
     bool handled = false;
     EVENT_TYPE answer = TWB_DispatchCommand(this, _commandTable, event, handled);

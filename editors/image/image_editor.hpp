@@ -16,8 +16,8 @@
 #pragma once
 
 #include "editor/shell/service_protocol.hpp"
+#include "editor/shell/service_window.hpp"
 #include "foundation/i18n/language.hpp"
-#include "kernel/window/window.hpp"
 
 #include <cstdint>
 #include <string>
@@ -61,16 +61,17 @@ inline constexpr std::int16_t IMAGE_MSG_FILE_KIND = 210;
 // TWB_IMAGE_EDITOR
 // ---------------------------------------------------------------------------------------
 
-class TWB_IMAGE_EDITOR : public UIW_WINDOW
+class TWB_IMAGE_EDITOR : public TWB_SERVICE_WINDOW
 {
 public:
     // [SECTION] Construction
-    // Loads "TWB_IMAGE_EDITOR" and "MSG_TABLE" from "p_image", finds its partners, marks
-    // the grid, brush and pencil, makes the colour bars on the graphics display, updates
-    // the menus, goes to the top line and sets its title.
-    TWB_IMAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // Loads "TWB_IMAGE_EDITOR" from "p_image", finds its partners, goes to the top line
+    // and sets its title; then, at once or when first needed (Complete), reads
+    // "MSG_TABLE", marks the grid, brush and pencil, makes the colour bars on the
+    // graphics display and updates the menus.
+    TWB_IMAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build = TWB_BUILD::NOW);
     ~TWB_IMAGE_EDITOR() override;
-    // The shell's maker.
+    // The shell's maker: built on first need.
     static UIW_WINDOW *Make(std::uint16_t advancedFlags, std::uint16_t status);
 
     // [SECTION] Overridden operations
@@ -144,6 +145,9 @@ public:
     // "~UI_BITMAP", "~UI_ICON" or "~UI_MOUSE": set by every resource request and store;
     // empty at the start.
     static std::u16string _currentImageDirectory;
+
+protected:
+    void Complete() override;
 
 private:
     const TRV_ICHAR *Message(std::int16_t number) const;

@@ -95,12 +95,13 @@ TRV_STORAGE_VIEW *TWB_MESSAGE_EDITOR::ServiceFile()
     return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_messag");
 }
 
-TWB_MESSAGE_EDITOR::TWB_MESSAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status)
+TWB_MESSAGE_EDITOR::TWB_MESSAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build)
     : TWB_DOCUMENT_EDITOR(_className, ServiceFile(), messageClassTable, messageUserTable, ID_MESSAGE_EDITOR,
-                          TWB_ID_MESSAGE_WINDOW, TRV_LANGUAGE::MESSAGE_DIRECTORY, advancedFlags, status)
+                          TWB_ID_MESSAGE_WINDOW, TRV_LANGUAGE::MESSAGE_DIRECTORY, advancedFlags, status,
+                          build)
 {
-    UpdateMenus(nullptr, false);
     UpdateTitle();
+    BuildNowOrLater(build);
 }
 
 TWB_MESSAGE_EDITOR::~TWB_MESSAGE_EDITOR()
@@ -193,5 +194,5 @@ EVENT_TYPE TWB_MESSAGE_EDITOR::ShowPreferences(const UI_EVENT &event)
 
 UIW_WINDOW *TWB_CreateMessageEditor(std::uint16_t advancedFlags, std::uint16_t status)
 {
-    return new TWB_MESSAGE_EDITOR(advancedFlags, status);
+    return new TWB_MESSAGE_EDITOR(advancedFlags, status, TWB_BUILD::ON_FIRST_NEED);
 }

@@ -22,8 +22,9 @@ class TWB_MESSAGE_EDITOR : public TWB_DOCUMENT_EDITOR
 public:
     // [SECTION] Construction
     // The window "TWB_MESSAGE_EDITOR" of "p_messag" (a missing file ends the program);
-    // search id 3230; menus for no window; the title.
-    TWB_MESSAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status);
+    // search id 3230; the title; the menus for no window, at once or when first needed
+    // (build).
+    TWB_MESSAGE_EDITOR(std::uint16_t advancedFlags, std::uint16_t status, TWB_BUILD build = TWB_BUILD::NOW);
     // Deletes a table read but not shown, then the service file.
     ~TWB_MESSAGE_EDITOR() override;
     const TRV_ICHAR *TypeName() const override;
@@ -59,5 +60,5 @@ public:
     static TRV_STORAGE_VIEW *ServiceFile();
 };
 
-// The start-up's maker (editor/shell/shell_seams.hpp).
+// The start-up's maker (editor/shell/shell_seams.hpp): built on first need.
 UIW_WINDOW *TWB_CreateMessageEditor(std::uint16_t advancedFlags, std::uint16_t status);

@@ -3,14 +3,75 @@
 //   Default event map  window objects, string fields, windows, buttons, lists, groups,
 //                      combo boxes, text fields, the desktop
 //   Hot-key map
+//   Indexes            the built-in maps' rows by the event they apply to
 #include "kernel/event/event_map.hpp"
 
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/window_object.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
 // ---------------------------------------------------------------------------------------
 // Lookups
 // ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+// The choice among the rows that apply to an event, offered in table order.
+class CHOICE
+{
+public:
+    CHOICE(EVENT_TYPE eventType, std::int16_t id0, std::int16_t id1, std::int16_t id2, std::int16_t id3,
+           std::int16_t id4)
+        : result(eventType), asking(id0), bases{id1, id2, id3, id4}
+    {
+    }
+
+    // Takes row into account; true when it decides (a row for the asking class).
+    bool Offer(const UI_EVENT_BINDING &row)
+    {
+        if (row.objectId == asking)
+        {
+            result = row.logical;
+            return true;
+        }
+        for (int level = 0; level < bestLevel; ++level)
+        {
+            if (row.objectId == bases[level])
+            {
+                result = row.logical;
+                bestLevel = level;
+                break;
+            }
+        }
+        return false;
+    }
+
+    EVENT_TYPE result;
+
+private:
+    std::int16_t asking;
+    std::int16_t bases[4];
+    int bestLevel = 4;
+};
+
+bool Applies(const UI_EVENT_BINDING &row, const UI_EVENT &event)
+{
+    return row.eventType == event.eventType && row.hardwareCode == event.hardwareCode &&
+           row.modifierFlags == event.modifierFlags;
+}
+
+// The rows of an indexed map that apply to event, in table order.
+std::span<const std::uint8_t> IndexedRows(const UI_EVENT_BINDING *map, std::span<const std::uint8_t> index,
+                                          const UI_EVENT &event);
+// The index of map when it is one of the built-in maps, else an empty one.
+std::span<const std::uint8_t> IndexOf(const UI_EVENT_BINDING *map);
+
+} // namespace
 
 EVENT_TYPE EventMapLookup(const UI_EVENT_BINDING *map, const UI_EVENT &event, std::int16_t id0,
                           std::int16_t id1, std::int16_t id2, std::int16_t id3, std::int16_t id4)
@@ -19,26 +80,18 @@ EVENT_TYPE EventMapLookup(const UI_EVENT_BINDING *map, const UI_EVENT &event, st
     if (!map) map = UI_WINDOW_OBJECT::defaultEventMap;
     if (!map) return event.eventType;
 
-    const std::int16_t bases[4] = {id1, id2, id3, id4};
-    EVENT_TYPE result = event.eventType;
-    int bestLevel = 4;
-    for (const UI_EVENT_BINDING *row = map; row->objectId != ID_END; ++row)
+    CHOICE choice(event.eventType, id0, id1, id2, id3, id4);
+    // Every window object looks its events up in the built-in maps, most of them events
+    // that no row applies to: those maps are searched through their indexes.
+    if (const std::span<const std::uint8_t> index = IndexOf(map); !index.empty())
     {
-        if (row->eventType != event.eventType || row->hardwareCode != event.hardwareCode ||
-            row->modifierFlags != event.modifierFlags)
-            continue;
-        if (row->objectId == id0) return row->logical;
-        for (int level = 0; level < 4; ++level)
-        {
-            if (row->objectId == bases[level] && level < bestLevel)
-            {
-                result = row->logical;
-                bestLevel = level;
-                break;
-            }
-        }
+        for (std::uint8_t row : IndexedRows(map, index, event))
+            if (choice.Offer(map[row])) break;
+        return choice.result;
     }
-    return result;
+    for (const UI_EVENT_BINDING *row = map; row->objectId != ID_END; ++row)
+        if (Applies(*row, event) && choice.Offer(*row)) break;
+    return choice.result;
 }
 
 EVENT_TYPE RawEventType(const UI_EVENT &event)
@@ -302,3 +355,63 @@ constexpr UI_EVENT_BINDING DEFAULT_HOT_KEY_MAP[DEFAULT_HOT_KEY_MAP_ROWS + 1] = {
 static_assert(DEFAULT_HOT_KEY_MAP[DEFAULT_HOT_KEY_MAP_ROWS].objectId == ID_END &&
                   DEFAULT_HOT_KEY_MAP[DEFAULT_HOT_KEY_MAP_ROWS - 1].objectId != ID_END,
               "the hot-key map has its rows and one closing row");
+
+// ---------------------------------------------------------------------------------------
+// Indexes
+// ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+// The order of the index: by event type, hardware code and modifiers, then table order.
+constexpr bool RowBefore(const UI_EVENT_BINDING &a, std::size_t aRow, const UI_EVENT_BINDING &b,
+                         std::size_t bRow)
+{
+    if (a.eventType != b.eventType) return a.eventType < b.eventType;
+    if (a.hardwareCode != b.hardwareCode) return a.hardwareCode < b.hardwareCode;
+    if (a.modifierFlags != b.modifierFlags) return a.modifierFlags < b.modifierFlags;
+    return aRow < bRow;
+}
+
+// The row numbers of a built-in map of ROWS rows (the closing row left out) in the index's
+// order, made when the program is compiled.
+template <std::size_t ROWS>
+constexpr std::array<std::uint8_t, ROWS> MakeIndex(const UI_EVENT_BINDING (&map)[ROWS + 1])
+{
+    static_assert(ROWS <= 256, "a row number of the index is one byte");
+    std::array<std::uint8_t, ROWS> index{};
+    for (std::size_t row = 0; row < ROWS; ++row)
+        index[row] = static_cast<std::uint8_t>(row);
+    std::sort(index.begin(), index.end(),
+              [&map](std::uint8_t a, std::uint8_t b) { return RowBefore(map[a], a, map[b], b); });
+    return index;
+}
+
+constexpr auto DEFAULT_EVENT_INDEX = MakeIndex<DEFAULT_EVENT_MAP_ROWS>(DEFAULT_EVENT_MAP);
+constexpr auto DEFAULT_HOT_KEY_INDEX = MakeIndex<DEFAULT_HOT_KEY_MAP_ROWS>(DEFAULT_HOT_KEY_MAP);
+
+std::span<const std::uint8_t> IndexOf(const UI_EVENT_BINDING *map)
+{
+    if (map == DEFAULT_EVENT_MAP) return DEFAULT_EVENT_INDEX;
+    if (map == DEFAULT_HOT_KEY_MAP) return DEFAULT_HOT_KEY_INDEX;
+    return {};
+}
+
+std::span<const std::uint8_t> IndexedRows(const UI_EVENT_BINDING *map, std::span<const std::uint8_t> index,
+                                          const UI_EVENT &event)
+{
+    const auto before = [map](std::uint8_t row, const UI_EVENT &wanted)
+    {
+        const UI_EVENT_BINDING &binding = map[row];
+        if (binding.eventType != wanted.eventType) return binding.eventType < wanted.eventType;
+        if (binding.hardwareCode != wanted.hardwareCode) return binding.hardwareCode < wanted.hardwareCode;
+        return binding.modifierFlags < wanted.modifierFlags;
+    };
+    const auto first = std::lower_bound(index.begin(), index.end(), event, before);
+    auto last = first;
+    while (last != index.end() && Applies(map[*last], event))
+        ++last;
+    return {first, last};
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/window/window_places.hpp"
 
 #include <algorithm>
 #include <new>
@@ -111,6 +112,8 @@ UIW_WINDOW::~UIW_WINDOW()
     language = nullptr;
     delete[] compareFunctionName;
     compareFunctionName = nullptr;
+    delete restOfRecord;
+    restOfRecord = nullptr;
     clientRects.DeleteAll();
     // The members go while their parent is still a whole window.
     supportList.DeleteAll();

@@ -33,6 +33,7 @@
 #include <functional>
 
 class TRV_LANGUAGE;
+struct UI_RECORD_REST;
 
 // ---------------------------------------------------------------------------------------
 // Window flags
@@ -214,14 +215,36 @@ public:
     static const TRV_ICHAR _className[];
 
 protected:
+    // [SECTION] A window read in two steps (window_store.cpp)
+    // The persistent constructor by name for a window that, until more of it is needed,
+    // shows no more than its first members (its frame: border, frame buttons, title,
+    // minimize icon): the record is read up to the first member whose class id firstPart
+    // refuses, and ReadRest reads the rest of it later; without firstPart, the whole
+    // record at once. Classes that append fields of their own to the record are not read
+    // so.
+    using UI_CLASS_TEST = bool (*)(std::int16_t classId);
+    UIW_WINDOW(UI_CLASS_TEST firstPart, const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, UI_ITEM *objectTable,
+               UI_ITEM *userTable);
+    // Whether members of the record are still to be read.
+    bool RestToRead() const { return restOfRecord != nullptr; }
+    // Reads them from the file given at construction (still open), with the same tables and
+    // mini-cell ratios, then the end of the record, so that the window is as the whole read
+    // would have made it; a failure sets OBJS_READ_ERROR. Nothing when nothing is left.
+    // Members join a window on the screen without being set up: the caller sets the
+    // window up again.
+    void ReadRest();
+
     // The fields a class derived from the window appends to its record, read or written
     // in the stored object the record is in: the one given, or the one that a load or
     // store by name opens (and closes, or commits, after them). A reader runs only when
     // the window's own record was read whole.
     using UI_FIELDS_READER = std::function<void(TRV_STORED_OBJECT_VIEW &)>;
     using UI_FIELDS_WRITER = std::function<void(TRV_STORED_OBJECT &)>;
+    // With firstPart, a window read by name is read in two steps (ReadRest), and readFields
+    // is not run.
     void ReadWindowRecord(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                          UI_ITEM *objectTable, UI_ITEM *userTable, const UI_FIELDS_READER &readFields);
+                          UI_ITEM *objectTable, UI_ITEM *userTable, const UI_FIELDS_READER &readFields,
+                          UI_CLASS_TEST firstPart = nullptr);
     void WriteWindowRecord(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
                            UI_ITEM *objectTable, UI_ITEM *userTable, const UI_FIELDS_WRITER &writeFields);
 
@@ -241,7 +264,17 @@ private:
     // window_store.cpp: the record without the ratios, and the objects of the source
     // generator.
     void ReadRecord(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
-                    UI_ITEM *userTable);
+                    UI_ITEM *userTable, UI_CLASS_TEST firstPart = nullptr);
+    // The members of the record from the one at index on (count in all), then its end.
+    // With firstPart, the read stops before the first member it refuses: false then, with
+    // the index of that member.
+    bool ReadMembers(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
+                     UI_ITEM *userTable, std::int16_t &index, std::int16_t count, UI_CLASS_TEST firstPart);
+    // The persistent constructor's read, of the whole record or of its first part.
+    void ReadPersistent(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                        UI_ITEM *objectTable, UI_ITEM *userTable, UI_CLASS_TEST firstPart);
+    // Where the read of a window read in two steps stopped; owned.
+    UI_RECORD_REST *restOfRecord = nullptr;
     void WriteRecord(TRV_STORAGE *file, TRV_STORED_OBJECT *object, UI_ITEM *objectTable, UI_ITEM *userTable);
     void WriteSourceObjects(TRV_STORAGE *file, const UI_ITEM *objectTable);
 

@@ -8,6 +8,7 @@
 
 #include "foundation/storage/path_names.hpp"
 #include "foundation/text/ichar.hpp"
+#include "kernel/window/minicell_ratios.hpp"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 class TRV_STORAGE_VIEW;
 class TRV_STORED_OBJECT_VIEW;
+struct UI_ITEM;
 
 // The directory of windows stored by name.
 inline constexpr TRV_ICHAR UI_WINDOW_DIRECTORY[] = u"~UIW_WINDOW";
@@ -42,6 +44,21 @@ public:
 private:
     std::unique_ptr<TRV_STORAGE_VIEW> openedFile;
     std::unique_ptr<TRV_STORED_OBJECT_VIEW> openedObject;
+};
+
+// Where the read of a window read in two steps stopped (UIW_WINDOW::ReadRest goes on
+// from there): the window's name and file, the tables and ratios it is read with, and the
+// first member left.
+struct UI_RECORD_REST
+{
+    std::u16string name;
+    TRV_STORAGE_VIEW *file = nullptr; // null: the file the name gives
+    UI_ITEM *objectTable = nullptr;
+    UI_ITEM *userTable = nullptr;
+    UI_MINICELL_RATIOS ratios;
+    std::uint32_t position = 0; // of that member's class id in the record
+    std::int16_t index = 0;     // its index among the members
+    std::int16_t count = 0;     // the members in all
 };
 
 // The object name of a window stored by name: the text after the last '~' of the name,

@@ -39,12 +39,28 @@ UIW_WINDOW::UIW_WINDOW(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED
                        UI_ITEM *objectTable, UI_ITEM *userTable)
     : UI_WINDOW_OBJECT(0, 0, 40, 10, 0, 0)
 {
+    ReadPersistent(name, file, object, objectTable, userTable, nullptr);
+}
+
+UIW_WINDOW::UIW_WINDOW(UI_CLASS_TEST firstPart, const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                       UI_ITEM *objectTable, UI_ITEM *userTable)
+    : UI_WINDOW_OBJECT(0, 0, 40, 10, 0, 0)
+{
+    ReadPersistent(name, file, nullptr, objectTable, userTable, firstPart);
+}
+
+void UIW_WINDOW::ReadPersistent(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
+                                UI_ITEM *objectTable, UI_ITEM *userTable, UI_CLASS_TEST firstPart)
+{
     LoadLanguage();
     const bool byName = name && !object;
     // The objects of a window read by name see the ratios it was designed with; the
     // display keeps its own afterwards, whether the load worked or not.
     const UI_MINICELL_RATIOS saved = UI_MINICELL_RATIOS::OfDisplay();
-    UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
+    if (firstPart)
+        ReadWindowRecord(name, file, object, objectTable, userTable, nullptr, firstPart);
+    else
+        UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
     const std::uint16_t failed = status & OBJS_READ_ERROR;
     if (byName || !failed)
     {
@@ -66,27 +82,38 @@ void UIW_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_S
     ReadWindowRecord(name, file, object, classTable, table, nullptr);
 }
 
-void UIW_WINDOW::ReadWindowRecord(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
-                                  UI_ITEM *classTable, UI_ITEM *table, const UI_FIELDS_READER &readFields)
+void UIW_WINDOW::ReadWindowRecord(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
+                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *classTable, UI_ITEM *table,
+                                  const UI_FIELDS_READER &readFields, UI_CLASS_TEST firstPart)
 {
     if (!classTable) classTable = objectTable;
     if (!table) table = userTable;
     std::unique_ptr<UI_STORED_WINDOW> stored;
+    UI_MINICELL_RATIOS ratios;
     if (name && !object)
     {
         stored = std::make_unique<UI_STORED_WINDOW>(name, file);
-        UI_MINICELL_RATIOS ratios;
         if (!stored->object || !ratios.Read(stored->object))
         {
             PropagateStatus(this, OBJS_READ_ERROR);
             return;
         }
         ratios.ApplyToDisplay();
-        file = stored->file;
         object = stored->object;
     }
     if (!object) return;
-    ReadRecord(file, object, classTable, table);
+    // Only a record read by name can be opened again for its rest.
+    if (!stored) firstPart = nullptr;
+    ReadRecord(stored ? stored->file : file, object, classTable, table, firstPart);
+    if (restOfRecord)
+    {
+        restOfRecord->name = name;
+        restOfRecord->file = file;
+        restOfRecord->objectTable = classTable;
+        restOfRecord->userTable = table;
+        restOfRecord->ratios = ratios;
+        return;
+    }
     // Past a damaged window record there is no telling where the fields are.
     if (readFields && !(status & OBJS_READ_ERROR)) readFields(*object);
 }
@@ -95,7 +122,7 @@ void UIW_WINDOW::ReadWindowRecord(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
 // record failed is damage: the load stops there, keeps what it has made, and says so.
 // Past such a member there is no telling where the next one starts.
 void UIW_WINDOW::ReadRecord(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *classTable,
-                            UI_ITEM *table)
+                            UI_ITEM *table, UI_CLASS_TEST firstPart)
 {
     UI_WINDOW_OBJECT::ReadObject(nullptr, file, object, classTable, table);
     std::int16_t count = 0;
@@ -104,27 +131,52 @@ void UIW_WINDOW::ReadRecord(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *obje
         PropagateStatus(this, OBJS_READ_ERROR);
         return;
     }
-    for (std::int16_t i = 0; i < count; ++i)
+    std::int16_t index = 0;
+    if (ReadMembers(file, object, classTable, table, index, count, firstPart)) return;
+    delete restOfRecord;
+    restOfRecord = new UI_RECORD_REST;
+    restOfRecord->position = object->position;
+    restOfRecord->index = index;
+    restOfRecord->count = count;
+}
+
+bool UIW_WINDOW::ReadMembers(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object, UI_ITEM *classTable,
+                             UI_ITEM *table, std::int16_t &index, std::int16_t count, UI_CLASS_TEST firstPart)
+{
+    for (; index < count; ++index)
     {
+        if (firstPart)
+        {
+            // The member's class id, read again by its creator.
+            const std::uint32_t start = object->position;
+            std::int16_t classId = 0;
+            if (object->ReadInt16(classId) != 2)
+            {
+                PropagateStatus(this, OBJS_READ_ERROR);
+                return true;
+            }
+            object->position = start;
+            if (!firstPart(classId)) return false;
+        }
         UI_WINDOW_OBJECT *member = UI_WINDOW_OBJECT::New(nullptr, file, object, classTable, table);
         if (!member)
         {
             PropagateStatus(this, OBJS_READ_ERROR);
-            return;
+            return true;
         }
         // The compare function is not known yet: children come in their stored order.
         AddObject(member);
         if (member->status & OBJS_READ_ERROR)
         {
             PropagateStatus(this, OBJS_READ_ERROR);
-            return;
+            return true;
         }
     }
     std::uint16_t readFlags = 0;
     if (object->ReadUInt16(readFlags) != 2)
     {
         PropagateStatus(this, OBJS_READ_ERROR);
-        return;
+        return true;
     }
     windowFlags = readFlags;
     TRV_ICHAR *readName = nullptr;
@@ -132,20 +184,45 @@ void UIW_WINDOW::ReadRecord(TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *obje
     {
         delete[] readName;
         PropagateStatus(this, OBJS_READ_ERROR);
-        return;
+        return true;
     }
     delete[] compareFunctionName;
     compareFunctionName = readName;
     // The user table's rows of functions end at the first row without one.
-    if (!compareFunctionName || !table) return;
+    if (!compareFunctionName || !table) return true;
     for (const UI_ITEM *row = table; row->value != ID_END && row->data; ++row)
     {
         if (row->text && CompareNoCase(row->text, compareFunctionName) == 0)
         {
             compareFunction = reinterpret_cast<UI_COMPARE_FUNCTION>(row->data);
-            return;
+            return true;
         }
     }
+    return true;
+}
+
+void UIW_WINDOW::ReadRest()
+{
+    if (!restOfRecord) return;
+    const std::unique_ptr<UI_RECORD_REST> rest(restOfRecord);
+    restOfRecord = nullptr;
+    const UI_MINICELL_RATIOS saved = UI_MINICELL_RATIOS::OfDisplay();
+    {
+        UI_STORED_WINDOW stored(rest->name.c_str(), rest->file);
+        if (!stored.object)
+        {
+            PropagateStatus(this, OBJS_READ_ERROR);
+            return;
+        }
+        rest->ratios.ApplyToDisplay();
+        stored.object->position = rest->position;
+        std::int16_t index = rest->index;
+        ReadMembers(stored.file, stored.object, rest->objectTable, rest->userTable, index, rest->count,
+                    nullptr);
+    }
+    // What the initialisation gives a sorted window; the end of the record tells it.
+    if (windowFlags & WINF_SORTED) compareFunction = &UIW_WINDOW::CompareText;
+    saved.ApplyToDisplay();
 }
 
 // ---------------------------------------------------------------------------------------

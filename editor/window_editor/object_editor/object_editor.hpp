@@ -106,8 +106,8 @@ public:
     };
     static PAGE_SET _objectEditorPages[2];
     // Loads each page of set _objectEditorCount % 2 whose slot is empty or whose page is
-    // in use by an open editor (the copy in use then belongs to that editor). The window
-    // editor calls it at its start.
+    // in use by an open editor (the copy in use then belongs to that editor). Each object
+    // editor calls it as it is made, so that the first loads the pages when first needed.
     static void LoadPages();
     // Deletes both sets; a page an open editor still shows is left to that editor's
     // notebook. The window editor's destructor calls it.

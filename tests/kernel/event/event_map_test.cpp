@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -121,6 +122,57 @@ TEST(EventMapLookup, AskingClassFirstThenShallowestLevelThenTableOrder)
 TEST(EventMapLookup, NullMapIsTheDefaultOne)
 {
     EXPECT_EQ(Lookup(nullptr, Key(0x3920), BUTTON), ACT_ACTIVATE);
+}
+
+// The built-in maps are searched through indexes of their own: a copy of the same rows,
+// which is searched row by row, answers every key of theirs alike, for every chain.
+TEST(EventMapLookup, BuiltInMapsAnswerAsTheirRowsInOrder)
+{
+    const CHAIN chains[] = {
+        PLAIN,
+        BUTTON,
+        STRING,
+        TEXT,
+        DESKTOP,
+        COMBO,
+        {ID_INTEGER, ID_NUMBER, ID_STRING, 18, 18},
+        {ID_LIST, ID_WINDOW, 18, 18, 18},
+        {ID_GROUP, ID_WINDOW, 18, 18, 18},
+        {ID_WINDOW, 18, 18, 18, 18},
+        {ID_PULL_DOWN_ITEM, ID_BUTTON, 18, 18, 18},
+        {18, ID_STRING, ID_WINDOW, ID_BUTTON, ID_TEXT},
+        {ID_BORDER, ID_TITLE, ID_ICON, ID_PROMPT, ID_SCROLL_BAR},
+    };
+    struct MAP
+    {
+        const char *name;
+        const UI_EVENT_BINDING *rows;
+        int count;
+    } maps[] = {
+        {"default event map", DEFAULT_EVENT_MAP, DEFAULT_EVENT_MAP_ROWS},
+        {"hot-key map", DEFAULT_HOT_KEY_MAP, DEFAULT_HOT_KEY_MAP_ROWS},
+    };
+    for (const MAP &map : maps)
+    {
+        const std::vector<UI_EVENT_BINDING> copy(map.rows, map.rows + map.count + 1);
+        std::vector<UI_EVENT> events;
+        for (int row = 0; row < map.count; ++row)
+        {
+            const UI_EVENT_BINDING &binding = map.rows[row];
+            events.push_back(Raw(binding.eventType, binding.hardwareCode, binding.modifierFlags));
+            // Beside each key: the same key with other modifiers, and a neighbouring code.
+            events.push_back(Raw(binding.eventType, binding.hardwareCode, binding.modifierFlags ^ SHIFT));
+            events.push_back(Raw(binding.eventType, static_cast<std::uint16_t>(binding.hardwareCode + 1),
+                                 binding.modifierFlags));
+        }
+        events.push_back(Raw(SYS_SETUP, 0));
+        events.push_back(Raw(DEV_CURSOR, 0));
+        for (const UI_EVENT &event : events)
+            for (const CHAIN &chain : chains)
+                ASSERT_EQ(Lookup(map.rows, event, chain), Lookup(copy.data(), event, chain))
+                    << map.name << ": type " << event.eventType << ", code " << std::hex << event.hardwareCode
+                    << ", modifiers " << event.modifierFlags << ", asked by " << std::dec << chain[0];
+    }
 }
 
 TEST(DefaultHotKeyMap, AltKeysGiveTheirCharacters)

@@ -382,6 +382,123 @@ TEST_F(WindowByName, MembersAreReadWithTheStoredRatiosAndTheDisplayKeepsItsOwn)
 }
 
 // ---------------------------------------------------------------------------------------
+// In two steps
+// ---------------------------------------------------------------------------------------
+
+bool BorderOnly(std::int16_t classId)
+{
+    return classId == ID_BORDER;
+}
+
+bool Everything(std::int16_t)
+{
+    return true;
+}
+
+// A window read by name in two steps, its first part the members firstPart takes.
+class TWO_STEP_WINDOW : public UIW_WINDOW
+{
+public:
+    TWO_STEP_WINDOW(UI_CLASS_TEST firstPart, const std::u16string &name, TRV_STORAGE_VIEW *file,
+                    UI_ITEM *classes, UI_ITEM *users)
+        : UIW_WINDOW(firstPart, name.c_str(), file, classes, users)
+    {
+    }
+    using UIW_WINDOW::ReadRest;
+    using UIW_WINDOW::RestToRead;
+};
+
+class WindowInTwoSteps : public STORED_WINDOW_TEST
+{
+};
+
+// The first step reads the record up to the first member that is not of its part; the
+// second the rest, so that the window stores the same bytes as the one read whole, in the
+// file the name gives or in the file given.
+TEST_F(WindowInTwoSteps, TheSecondStepMakesTheWindowTheWholeReadMakes)
+{
+    SAMPLE sample = Sample();
+    StoreByName(*sample.window, "app.dat");
+    const BYTES stored = FileObject("app.dat", u"~UIW_WINDOW~MAIN");
+    TRV_STORAGE_VIEW file(Path16("app.dat").c_str());
+    ASSERT_EQ(file.error, 0);
+    struct CASE
+    {
+        const char *what;
+        std::u16string name;
+        TRV_STORAGE_VIEW *file;
+    } cases[] = {
+        {"the file the name gives", Path16("app.dat") + u"~MAIN", nullptr},
+        {"the file given", u"MAIN", &file},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TWO_STEP_WINDOW window(BorderOnly, c.name, c.file, classes, users);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        EXPECT_TRUE(window.IsKindOf(ID_WINDOW));
+        EXPECT_EQ(window.relativeRegion, (UI_RECT{2, 3, 41, 14}));
+        EXPECT_EQ(window.helpContext, 12);
+        ASSERT_EQ(Members(window.supportList).size(), 1u);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(window.supportList.first)->objectId, ID_BORDER);
+        EXPECT_TRUE(Members(window).empty());
+        EXPECT_EQ(window.compareFunction, nullptr);
+        ASSERT_TRUE(window.RestToRead());
+
+        window.ReadRest();
+        EXPECT_FALSE(window.RestToRead());
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        EXPECT_EQ(Members(window.supportList).size(), 2u);
+        EXPECT_EQ(Members(window).size(), 2u);
+        EXPECT_EQ(window.windowFlags, WINF_NO_WRAP | WINF_AUTO_SELECT);
+        EXPECT_EQ(window.compareFunction, &CompareNames);
+        window.ReadRest(); // nothing is left
+        EXPECT_EQ(Members(window).size(), 2u);
+        StoreByName(window, "copy.dat");
+        EXPECT_EQ(FileObject("copy.dat", u"~UIW_WINDOW~MAIN"), stored);
+    }
+
+    // A first part that takes every member reads the window whole.
+    TWO_STEP_WINDOW whole(Everything, Path16("app.dat") + u"~MAIN", nullptr, classes, users);
+    EXPECT_FALSE(whole.RestToRead());
+    EXPECT_EQ(Members(whole).size(), 2u);
+    EXPECT_EQ(whole.compareFunction, &CompareNames);
+}
+
+// What the window's initialisation makes of the record's end comes with the second step:
+// a sorted window sorts its children by their texts.
+TEST_F(WindowInTwoSteps, ASortedWindowComparesItsChildrenAfterTheSecondStep)
+{
+    SAMPLE sample = Sample();
+    sample.window->windowFlags |= WINF_SORTED;
+    StoreByName(*sample.window, "app.dat");
+    TWO_STEP_WINDOW window(BorderOnly, Path16("app.dat") + u"~MAIN", nullptr, classes, users);
+    window.ReadRest();
+    std::unique_ptr<UIW_WINDOW> whole = LoadByName("app.dat");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->compareFunction, &UIW_WINDOW::CompareText);
+    EXPECT_EQ(window.compareFunction, whole->compareFunction);
+}
+
+// The members of the second step see the ratios the window was stored with, as those of
+// the first do; the display keeps its own.
+TEST_F(WindowInTwoSteps, TheSecondStepReadsWithTheStoredRatios)
+{
+    textScreen.miniNumeratorX = 3;
+    SAMPLE sample = Sample();
+    StoreByName(*sample.window, "app.dat");
+    textScreen.miniNumeratorX = 1;
+    TWO_STEP_WINDOW window(BorderOnly, Path16("app.dat") + u"~MAIN", nullptr, classes, users);
+    EXPECT_EQ(static_cast<LABEL *>(window.supportList.first)->ratioSeen, 3);
+    EXPECT_EQ(textScreen.miniNumeratorX, 1);
+    textScreen.miniNumeratorX = 2;
+    window.ReadRest();
+    ASSERT_NE(window.first, nullptr);
+    EXPECT_EQ(static_cast<LABEL *>(window.first)->ratioSeen, 3);
+    EXPECT_EQ(textScreen.miniNumeratorX, 2);
+}
+
+// ---------------------------------------------------------------------------------------
 // Failures
 // ---------------------------------------------------------------------------------------
 
@@ -580,6 +697,32 @@ TEST_F(DamagedWindow, RecordsCutShortOrWithImpossibleValuesFail)
     // The good record itself loads.
     std::unique_ptr<UIW_WINDOW> window = Load(good);
     EXPECT_FALSE(window->status & OBJS_READ_ERROR);
+}
+
+// A record damaged after the first part of a window read in two steps fails at the
+// second, keeping what it read; one gone from the file meanwhile too.
+TEST_F(DamagedWindow, ARestThatCannotBeReadFailsTheSecondStep)
+{
+    const std::u16string name = Path16("bad.dat") + u"~MAIN";
+    for (const auto &[what, bytes] :
+         {std::pair{"inside the last member", BYTES(good.begin(), good.end() - 40)},
+          std::pair{"before the window flags", BYTES(good.begin(), good.end() - 28)}})
+    {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(Path("bad.dat"));
+        PlantWindow("bad.dat", bytes);
+        TWO_STEP_WINDOW window(BorderOnly, name, nullptr, classes, users);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        window.ReadRest();
+        EXPECT_TRUE(window.status & OBJS_READ_ERROR);
+        EXPECT_EQ(textScreen.miniNumeratorY, 4);
+    }
+    PlantWindow("bad.dat", good);
+    TWO_STEP_WINDOW window(BorderOnly, name, nullptr, classes, users);
+    std::filesystem::remove(Path("bad.dat"));
+    window.ReadRest();
+    EXPECT_TRUE(window.status & OBJS_READ_ERROR);
+    EXPECT_EQ(Members(window.supportList).size(), 1u);
 }
 
 TEST_F(DamagedWindow, FailedStoreLeavesTheWindowThatWasThere)
