@@ -533,11 +533,17 @@ EVENT_TYPE TWB_PARENT_BUTTON::Draw(const UI_EVENT &, EVENT_TYPE ccode)
 
 EVENT_TYPE TWB_PARENT_BUTTON::EditObject(UI_WINDOW_OBJECT *button, UI_EVENT &event, EVENT_TYPE ccode)
 {
-    if (ccode != ACT_DOUBLE_CLICK && ccode != ACT_ACTIVATE) return event.eventType;
-    auto *object = button ? static_cast<UI_WINDOW_OBJECT *>(button->appObject) : nullptr;
+    // A click chooses the entry; a double click opens it, and so does an activation that
+    // is no click (Enter on the entry, the Edit button).
+    if (!button || (ccode != ACT_DOUBLE_CLICK &&
+                    (ccode != ACT_ACTIVATE || button->TranslateEvent(event, 0, true) != ACT_ACTIVATE)))
+        return event.eventType;
+    auto *object = static_cast<UI_WINDOW_OBJECT *>(button->appObject);
     if (!object) return event.eventType;
     TWB_WaitPointer(true);
     TWB_OpenObjectEditor(EditorClassName(object), object);
     TWB_WaitPointer(false);
-    return event.eventType;
+    // The entry takes the activation as a push button does: Enter on it is not also the
+    // editor's default button, whose OK would land on the editor just opened.
+    return ccode == ACT_ACTIVATE ? EVENT_TYPE(-1) : event.eventType;
 }

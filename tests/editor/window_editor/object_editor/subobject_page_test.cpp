@@ -1,0 +1,253 @@
+// The object editor's Sub-objects page as a user meets it, through the desktop as the
+// main loop hands it the mouse and the keys: a click on an entry of the list chooses it
+// and a double click, Enter or the Edit button opens an editor on it; and the screen
+// beside the page stays as it was when an object added there redraws the edited window
+// behind.
+#include "editor/window_editor/object_editor/object_editor.hpp"
+
+#include "controls/button.hpp"
+#include "controls/notebook.hpp"
+#include "editor/shell/tools_menus.hpp"
+#include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "kernel/event/event_map.hpp"
+#include "kernel/event/input_manager.hpp"
+#include "kernel/screen/screen.hpp"
+#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
+{
+    return static_cast<UI_WINDOW_OBJECT *>(node);
+}
+
+constexpr std::uint16_t SHIFT_STATE_CTRL = 0x0004, SHIFT_STATE_ALT = 0x0008;
+constexpr std::uint16_t KEY_ENTER = 0x1C0D, KEY_TAB = 0x0F09, KEY_DOWN = 0x5000;
+
+class SubObjectPageTest : public WindowEditorTest
+{
+protected:
+    SubObjectPageTest()
+    {
+        Editor();
+        Rebuild();
+    }
+    // An edited window MAIN with the strings FIRST, SECOND and THIRD, in place of the one
+    // before.
+    void Rebuild()
+    {
+        if (window)
+        {
+            desktop->RemoveObject(window);
+            delete window;
+        }
+        window = EditWindow(100);
+        window->SetStringId(u"MAIN");
+        strings.clear();
+        for (const char16_t *name : {u"FIRST", u"SECOND", u"THIRD"})
+        {
+            auto *string = static_cast<UI_WINDOW_OBJECT *>(
+                Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<char16_t *>(u"UIW_STRING")));
+            string->SetStringId(name);
+            window->AddObject(string);
+            strings.push_back(string);
+        }
+        window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    }
+    ~SubObjectPageTest() override
+    {
+        while (TWB_OBJECT_EDITOR *editor = Front())
+        {
+            desktop->RemoveObject(editor);
+            delete editor;
+        }
+    }
+
+    TWB_OBJECT_EDITOR *Front()
+    {
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(Object(node))) return editor;
+        return nullptr;
+    }
+    int Editors()
+    {
+        int count = 0;
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            if (dynamic_cast<TWB_OBJECT_EDITOR *>(Object(node))) ++count;
+        return count;
+    }
+    // The editor on the window, showing its Sub-objects page.
+    TWB_OBJECT_EDITOR *OpenOnWindow()
+    {
+        TWB_OpenObjectEditor(TWB_OBJECT_EDITOR::ClassNameOf(window), window);
+        TWB_OBJECT_EDITOR *editor = Front();
+        if (!editor) return nullptr;
+        Click(Tab(editor, 1)->region);
+        return editor->notebook->currentPage == 1 ? editor : nullptr;
+    }
+    static UI_WINDOW_OBJECT *Tab(TWB_OBJECT_EDITOR *editor, int index)
+    {
+        for (UI_LIST_NODE *node = editor->notebook->supportList.first; node; node = node->next)
+            if (auto *tab = dynamic_cast<UIW_NOTEBOOK_TAB *>(Object(node)); tab && tab->value == NOTEBOOK_PAGE_CODE - index)
+                return tab;
+        return nullptr;
+    }
+    static UIW_BUTTON *Button(TWB_OBJECT_EDITOR *editor, EVENT_TYPE value)
+    {
+        for (UI_LIST_NODE *node = editor->subObjectPage->first; node; node = node->next)
+            if (auto *button = dynamic_cast<UIW_BUTTON *>(Object(node)); button && button->value == value)
+                return button;
+        return nullptr;
+    }
+    static UI_WINDOW_OBJECT *Entry(TWB_OBJECT_EDITOR *editor, UI_WINDOW_OBJECT *object)
+    {
+        for (UI_LIST_NODE *node = static_cast<UIW_WINDOW *>(editor->subObjectList)->first; node; node = node->next)
+            if (Object(node)->appObject == object) return Object(node);
+        return nullptr;
+    }
+    // The user chooses the entry of object: a click on the list's first entry, then Down
+    // until it is chosen (the list shows it then).
+    void Reach(TWB_OBJECT_EDITOR *editor, UI_WINDOW_OBJECT *object)
+    {
+        auto *list = static_cast<UIW_WINDOW *>(editor->subObjectList);
+        Click(Object(list->first->next)->region);
+        for (int key = 0; key < 20 && Chosen(editor) != object; ++key)
+            Key(KEY_DOWN);
+        ASSERT_EQ(Chosen(editor), object);
+    }
+    static UI_WINDOW_OBJECT *Chosen(TWB_OBJECT_EDITOR *editor)
+    {
+        UI_WINDOW_OBJECT *entry = Object(static_cast<UIW_WINDOW *>(editor->subObjectList)->current);
+        return entry ? static_cast<UI_WINDOW_OBJECT *>(entry->appObject) : nullptr;
+    }
+    std::vector<UI_WINDOW_OBJECT *> Children() const
+    {
+        std::vector<UI_WINDOW_OBJECT *> children;
+        for (UI_LIST_NODE *node = window->first; node; node = node->next)
+            children.push_back(Object(node));
+        return children;
+    }
+
+    // The events the input manager holds go to the desktop, as the main loop hands them.
+    void Run()
+    {
+        for (int turn = 0; turn < 200; ++turn)
+        {
+            UI_EVENT event;
+            if (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) != 0) return;
+            desktop->HandleEvent(event);
+        }
+        ADD_FAILURE() << "the events do not end";
+    }
+    void Press(const UI_RECT &area)
+    {
+        const UI_POINT point = {static_cast<std::int16_t>(area.left + (area.right - area.left) / 2),
+                                static_cast<std::int16_t>(area.top + (area.bottom - area.top) / 2)};
+        input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1100, point), POST_AT_BACK);
+        input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, point), POST_AT_BACK);
+        Run();
+    }
+    // A click of its own, not the second of a double click.
+    void Click(const UI_RECT &area)
+    {
+        machine.host.Clock().Advance(1000);
+        Press(area);
+    }
+    void DoubleClick(const UI_RECT &area)
+    {
+        Click(area);
+        machine.host.Clock().Advance(100);
+        Press(area);
+    }
+    void Key(std::uint16_t code, std::uint16_t shiftState = 0)
+    {
+        UI_EVENT event(DEV_KEYBOARD, code,
+                       UI_KEY_INFO{shiftState, static_cast<std::uint16_t>(shiftState & SHIFT_STATE_ALT ? 0 : code & 0xFF)});
+        if (shiftState & SHIFT_STATE_CTRL) event.modifierFlags = MODIFIER_CTRL;
+        input->PostEvent(event, POST_AT_BACK);
+        Run();
+    }
+
+    TWB_EDIT_MODE_WINDOW *window = nullptr;
+    std::vector<UI_WINDOW_OBJECT *> strings;
+};
+
+// ---------------------------------------------------------------------------------------
+// Choosing and opening an entry
+// ---------------------------------------------------------------------------------------
+
+TEST_F(SubObjectPageTest, AClickChoosesAnEntryAndADoubleClickEnterOrEditOpensIt)
+{
+    TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+    ASSERT_NE(editor, nullptr);
+    UI_WINDOW_OBJECT *second = strings[1];
+    Reach(editor, strings[2]);
+
+    Click(Entry(editor, second)->region);
+    EXPECT_EQ(Editors(), 1) << "a click opens nothing";
+    EXPECT_EQ(Chosen(editor), second);
+    EXPECT_EQ(Front(), editor);
+
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        {"double click", [&] { DoubleClick(Entry(editor, second)->region); }},
+        {"Enter", [&] { Key(KEY_ENTER); }},
+        {"the Edit button", [&] { Click(Button(editor, TWB_CMD_EDIT_SUBOBJECT)->region); }},
+    };
+    for (const auto &way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        Click(Entry(editor, second)->region);
+        way.open();
+        // The editor opened stays: Enter is not also the first editor's OK.
+        ASSERT_EQ(Editors(), 2);
+        TWB_OBJECT_EDITOR *opened = Front();
+        EXPECT_EQ(opened->editedObject, second);
+        EXPECT_TRUE(Drain().empty());
+        desktop->RemoveObject(opened);
+        delete opened;
+        desktop->AddObject(editor);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The screen
+// ---------------------------------------------------------------------------------------
+
+// An object added on the page redraws the edited window behind the editor; the editor
+// shows as a full redraw of the screen shows it (the edited window's shadow lay across
+// it beside the Edit button).
+TEST_F(SubObjectPageTest, AnObjectAddedRedrawsTheWindowBehindButNotOverTheEditor)
+{
+    TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+    ASSERT_NE(editor, nullptr);
+    const auto cells = [&]
+    {
+        std::vector<std::uint16_t> shown;
+        for (int line = editor->region.top; line <= editor->region.bottom; ++line)
+            for (int column = editor->region.left; column <= editor->region.right; ++column)
+                shown.push_back(screen->cells[line * screen->columns + column]);
+        return shown;
+    };
+    const std::size_t children = Children().size();
+    Click(Button(editor, TWB_CMD_LIST_ADD)->region);
+    ASSERT_EQ(Children().size(), children + 1);
+    const std::vector<std::uint16_t> added = cells();
+    editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen->columns - 1),
+                           static_cast<std::int16_t>(screen->lines - 1)},
+                          false);
+    EXPECT_EQ(added, cells());
+}
+
+} // namespace
