@@ -13,6 +13,7 @@
 #include "editor/window_editor/pages/geometry_page.hpp"
 
 #include "controls/notebook.hpp"
+#include "editor/shell/tools_menus.hpp"
 #include "controls/string.hpp"
 #include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
@@ -83,6 +84,17 @@ void Redraw(UI_WINDOW_OBJECT *object)
     if (object && object->screenId) object->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
+constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
+
+// The list command an Alt key of the item list stands for, or 0.
+EVENT_TYPE ItemListAltKey(const UI_EVENT &event)
+{
+    if (event.eventType != DEV_KEYBOARD || !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) return 0;
+    const EVENT_TYPE code =
+        EventMapLookup(TWB_ITEM_LIST::itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0);
+    return code >= TWB_CMD_LIST_ADD && code <= TWB_CMD_LIST_MOVE_DOWN ? code : 0;
+}
+
 } // namespace
 
 template <typename EACH> void TWB_OBJECT_EDITOR::EachEditorBehind(EACH each)
@@ -124,6 +136,12 @@ EVENT_TYPE TWB_OBJECT_EDITOR::ShowHelp(const UI_EVENT &event)
 EVENT_TYPE TWB_OBJECT_EDITOR::HandleEvent(const UI_EVENT &event)
 {
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    // The sub-object list's Alt keys are the whole page's, as hot keys are: the page's own
+    // hot keys would come first (Alt+A made an object), and from any field of the page
+    // they move or delete the list's chosen entry.
+    if (const EVENT_TYPE command = ItemListAltKey(event);
+        command != 0 && subObjectPage && notebook && notebook->Page(notebook->currentPage) == subObjectPage)
+        return HandleEvent(UI_EVENT(command, 0));
     bool handled = false;
     const EVENT_TYPE answer = TWB_DispatchCommand(this, commandTable, event, handled);
     if (handled) return answer;

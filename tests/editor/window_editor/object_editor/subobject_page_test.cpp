@@ -1,8 +1,9 @@
 // The object editor's Sub-objects page as a user meets it, through the desktop as the
 // main loop hands it the mouse and the keys: a click on an entry of the list chooses it
-// and a double click, Enter or the Edit button opens an editor on it; and the screen
-// beside the page stays as it was when an object added there redraws the edited window
-// behind.
+// and a double click, Enter or the Edit button opens an editor on it; the list's keys
+// move and delete the chosen entry from anywhere on the page and no button of the page
+// answers one of them; the page's help names those keys; and the screen beside the page
+// stays as it was when an object added there redraws the edited window behind.
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
 #include "controls/button.hpp"
@@ -219,6 +220,106 @@ TEST_F(SubObjectPageTest, AClickChoosesAnEntryAndADoubleClickEnterOrEditOpensIt)
         delete opened;
         desktop->AddObject(editor);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The list's keys
+// ---------------------------------------------------------------------------------------
+
+// The keys that move and delete the chosen entry act in the list; its Alt keys act from
+// any other field of the page too, where the Ctrl keys are that field's own. None of them
+// makes an object.
+TEST_F(SubObjectPageTest, TheListsKeysMoveAndDeleteTheChosenEntry)
+{
+    const struct
+    {
+        const char *key;
+        std::uint16_t code, shiftState;
+        std::vector<int> order; // of the strings after the key, with the second chosen
+    } keys[] = {
+        {"Alt+A", 0x1E00, SHIFT_STATE_ALT, {1, 0, 2}},   {"Alt+Z", 0x2C00, SHIFT_STATE_ALT, {0, 2, 1}},
+        {"Alt+D", 0x2000, SHIFT_STATE_ALT, {0, 2}},      {"Ctrl+Up", 0x8D00, SHIFT_STATE_CTRL, {1, 0, 2}},
+        {"Ctrl+Down", 0x9100, SHIFT_STATE_CTRL, {0, 2, 1}}, {"Ctrl+Delete", 0x9300, SHIFT_STATE_CTRL, {0, 2}},
+    };
+    for (bool fromTheButton : {false, true})
+        for (const auto &key : keys)
+        {
+            SCOPED_TRACE(std::string(key.key) + (fromTheButton ? " on the Edit button" : " in the list"));
+            Rebuild();
+            TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+            ASSERT_NE(editor, nullptr);
+            UI_WINDOW_OBJECT *second = strings[1];
+            Reach(editor, second);
+            UIW_BUTTON *edit = Button(editor, TWB_CMD_EDIT_SUBOBJECT);
+            for (int tab = 0; fromTheButton && tab < 8 && Object(editor->subObjectPage->current) != edit; ++tab)
+                Key(KEY_TAB);
+            ASSERT_EQ(Object(editor->subObjectPage->current) == edit, fromTheButton);
+
+            std::vector<UI_WINDOW_OBJECT *> expected = Children();
+            const bool acts = !fromTheButton || key.shiftState == SHIFT_STATE_ALT;
+            if (acts)
+            {
+                expected.clear();
+                for (int index : key.order)
+                    expected.push_back(strings[index]);
+            }
+            if (acts && key.order.size() == 2) strings[1] = nullptr; // deleted
+            Key(key.code, key.shiftState);
+            EXPECT_EQ(Children(), expected);
+            if (acts && key.order.size() == 3) EXPECT_EQ(Chosen(editor), second) << "the entry moves with it";
+            EXPECT_EQ(Editors(), 1);
+            desktop->RemoveObject(editor);
+            delete editor;
+        }
+}
+
+// What the page says it does with the keyboard is what it does: every Alt key of the
+// page goes to one thing, and the help names the list's keys.
+TEST_F(SubObjectPageTest, EachAltKeyOfThePageHasOneMeaningAndTheHelpNamesTheListsKeys)
+{
+    TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+    ASSERT_NE(editor, nullptr);
+    std::vector<TRV_ICHAR> listKeys;
+    for (const UI_EVENT_BINDING *row = TWB_ITEM_LIST::itemListKeyMap; row->objectId != ID_END; ++row)
+    {
+        UI_EVENT key(DEV_KEYBOARD, row->hardwareCode, UI_KEY_INFO{SHIFT_STATE_ALT, 0});
+        const EVENT_TYPE hot = EventMapLookup(UI_WINDOW_OBJECT::defaultHotKeyMap, key, ID_WINDOW_OBJECT, 0, 0, 0, 0);
+        if (row->modifierFlags == 0 && hot > 0 && hot != DEV_KEYBOARD) listKeys.push_back(static_cast<TRV_ICHAR>(hot));
+    }
+    ASSERT_EQ(listKeys.size(), 3u) << "Alt+D, Alt+A and Alt+Z";
+    // A prompt hands its key to the field after it.
+    std::vector<TRV_ICHAR> pageKeys;
+    for (UI_LIST_NODE *node = editor->subObjectPage->first; node; node = node->next)
+        if (TRV_ICHAR key = Object(node)->hotKey; key != 0 && !Object(node)->IsKindOf(ID_PROMPT))
+        {
+            for (TRV_ICHAR other : pageKeys)
+                EXPECT_NE(other, key) << "two objects of the page answer Alt+" << char(key);
+            pageKeys.push_back(key);
+        }
+    // A button may carry the key of the list's command that it does itself.
+    for (TRV_ICHAR key : listKeys)
+        for (UI_LIST_NODE *node = editor->subObjectPage->first; node; node = node->next)
+            if (Object(node)->hotKey == key && !Object(node)->IsKindOf(ID_PROMPT))
+            {
+                auto *button = dynamic_cast<UIW_BUTTON *>(Object(node));
+                ASSERT_NE(button, nullptr) << "Alt+" << char(key);
+                EXPECT_EQ(button->value, TWB_CMD_LIST_DELETE) << "Alt+" << char(key) << " is the list's";
+            }
+
+    // The page's help topic: its title, then its text.
+    TRV_STORAGE_VIEW file(u"p_window.t_t");
+    ASSERT_EQ(file.error, 0);
+    TRV_STORED_OBJECT_VIEW topic(&file, u"~UI_HELP~SUBOBJECTS");
+    ASSERT_EQ(topic.error, 0);
+    TRV_ICHAR *title = nullptr, *text = nullptr;
+    topic.ReadNewText(title);
+    topic.ReadNewText(text);
+    const std::u16string help = text ? text : u"";
+    delete[] title;
+    delete[] text;
+    for (const std::u16string named :
+         {u"Alt+A", u"Alt+Z", u"Alt+D", u"Ctrl+Up", u"Ctrl+Down", u"Ctrl+Delete", u"double click", u"Enter"})
+        EXPECT_NE(help.find(named), std::u16string::npos) << std::string(named.begin(), named.end());
 }
 
 // ---------------------------------------------------------------------------------------
