@@ -84,6 +84,18 @@ void Redraw(UI_WINDOW_OBJECT *object)
     if (object && object->screenId) object->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
+// The entry becomes the list's current one and the list the current field of its page,
+// so that the entry shows as chosen (a list that is not current shows none) where the
+// list scrolls to it. (Set as the list's current node alone it was not drawn, and the
+// next redraw of the list made its first row current in its place.)
+void Choose(UIW_WINDOW *list, UI_WINDOW_OBJECT *entry)
+{
+    list->AddObject(entry);
+    if (auto *page = dynamic_cast<UIW_WINDOW *>(list->parent)) page->AddObject(list);
+    UI_EVENT show(SYS_SHOW_CURRENT_ROW, 0);
+    list->HandleScroll(show);
+}
+
 constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 
 // The list command an Alt key of the item list stands for, or 0.
@@ -376,6 +388,14 @@ EVENT_TYPE TWB_OBJECT_EDITOR::AddSubObject(const UI_EVENT &event)
         return RefuseSubObject(row->classID);
     }
     ShowSubObjects();
+    // The new object's entry is the chosen one, as a moved entry is.
+    auto *list = dynamic_cast<UIW_WINDOW *>(subObjectList);
+    for (UI_LIST_NODE *node = list ? list->last : nullptr; node; node = node->previous)
+        if (Object(node)->appObject == object)
+        {
+            Choose(list, Object(node));
+            break;
+        }
     return event.eventType;
 }
 
@@ -449,12 +469,7 @@ EVENT_TYPE TWB_OBJECT_EDITOR::DeleteSubObject(const UI_EVENT &event)
     // Every editor forgets the object (this one drops its entry), and editors inside it close.
     TWB_ObjectGoing(object, this);
     delete object;
-    if (following && TWB_InList(*list, following))
-    {
-        list->current = following;
-        UI_EVENT show(SYS_SHOW_CURRENT_ROW, 0);
-        list->HandleScroll(show);
-    }
+    if (following && TWB_InList(*list, following)) Choose(list, Object(following));
     status |= OBJS_CHANGED;
     _fileModified = 1;
     return event.eventType;

@@ -2,8 +2,9 @@
 // main loop hands it the mouse and the keys: a click on an entry of the list chooses it
 // and a double click, Enter or the Edit button opens an editor on it; the list's keys
 // move and delete the chosen entry from anywhere on the page and no button of the page
-// answers one of them; the page's help names those keys; and the screen beside the page
-// stays as it was when an object added there redraws the edited window behind.
+// answers one of them; after a delete or a new object the list shows the entry the keys
+// act on next; the page's help names those keys; and the screen beside the page stays as
+// it was when an object added there redraws the edited window behind.
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
 #include "controls/button.hpp"
@@ -271,6 +272,45 @@ TEST_F(SubObjectPageTest, TheListsKeysMoveAndDeleteTheChosenEntry)
             desktop->RemoveObject(editor);
             delete editor;
         }
+}
+
+// After a delete the entry that followed (or else the one before) is the chosen one,
+// and after New the new object's: shown chosen in the list, and the one the keys move
+// next.
+TEST_F(SubObjectPageTest, TheEntryChosenAfterADeleteOrANewObjectIsShownAndMovesNext)
+{
+    TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+    ASSERT_NE(editor, nullptr);
+    auto *list = static_cast<UIW_WINDOW *>(editor->subObjectList);
+    const auto shownChosen = [&](UI_WINDOW_OBJECT *object)
+    {
+        UI_WINDOW_OBJECT *entry = Object(list->current);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->appObject, object);
+        // A list shows its chosen entry while it is the page's current field.
+        EXPECT_EQ(Object(editor->subObjectPage->current), list);
+        EXPECT_TRUE(entry->status & OBJS_CURRENT);
+        const UI_RECT client = list->ClientRegion();
+        EXPECT_TRUE(entry->region.top >= client.top && entry->region.bottom <= client.bottom) << "in view";
+    };
+    Key(0x3100, SHIFT_STATE_ALT); // Alt+N: a fourth string
+    UI_WINDOW_OBJECT *added = Object(window->last);
+    ASSERT_EQ(Children().size(), 4u);
+    shownChosen(added);
+    Key(0x1E00, SHIFT_STATE_ALT);
+    EXPECT_EQ(Children(), (std::vector<UI_WINDOW_OBJECT *>{strings[0], strings[1], added, strings[2]}));
+    shownChosen(added);
+
+    Key(0x2000, SHIFT_STATE_ALT); // the entry after it is chosen
+    shownChosen(strings[2]);
+    Key(0x1E00, SHIFT_STATE_ALT);
+    EXPECT_EQ(Children(), (std::vector<UI_WINDOW_OBJECT *>{strings[0], strings[2], strings[1]}));
+    shownChosen(strings[2]);
+    Key(0x2C00, SHIFT_STATE_ALT);
+    Key(0x2000, SHIFT_STATE_ALT); // the last: the entry before it is chosen
+    shownChosen(strings[1]);
+    Key(0x1E00, SHIFT_STATE_ALT);
+    EXPECT_EQ(Children(), (std::vector<UI_WINDOW_OBJECT *>{strings[1], strings[0]}));
 }
 
 // What the page says it does with the keyboard is what it does: every Alt key of the
