@@ -15,7 +15,7 @@
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/object_editor/object_editor_user_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,9 @@ UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
     return static_cast<UI_WINDOW_OBJECT *>(node);
 }
 
-constexpr std::uint16_t SHIFT_STATE_CTRL = 0x0004, SHIFT_STATE_ALT = 0x0008;
 constexpr std::uint16_t KEY_ENTER = 0x1C0D, KEY_TAB = 0x0F09, KEY_DOWN = 0x5000;
 
-class SubObjectPageTest : public WindowEditorTest
+class SubObjectPageTest : public ObjectEditorUserTest
 {
 protected:
     SubObjectPageTest()
@@ -73,12 +72,6 @@ protected:
         }
     }
 
-    TWB_OBJECT_EDITOR *Front()
-    {
-        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
-            if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(Object(node))) return editor;
-        return nullptr;
-    }
     int Editors()
     {
         int count = 0;
@@ -136,46 +129,6 @@ protected:
         for (UI_LIST_NODE *node = window->first; node; node = node->next)
             children.push_back(Object(node));
         return children;
-    }
-
-    // The events the input manager holds go to the desktop, as the main loop hands them.
-    void Run()
-    {
-        for (int turn = 0; turn < 200; ++turn)
-        {
-            UI_EVENT event;
-            if (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) != 0) return;
-            desktop->HandleEvent(event);
-        }
-        ADD_FAILURE() << "the events do not end";
-    }
-    void Press(const UI_RECT &area)
-    {
-        const UI_POINT point = {static_cast<std::int16_t>(area.left + (area.right - area.left) / 2),
-                                static_cast<std::int16_t>(area.top + (area.bottom - area.top) / 2)};
-        input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1100, point), POST_AT_BACK);
-        input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, point), POST_AT_BACK);
-        Run();
-    }
-    // A click of its own, not the second of a double click.
-    void Click(const UI_RECT &area)
-    {
-        machine.host.Clock().Advance(1000);
-        Press(area);
-    }
-    void DoubleClick(const UI_RECT &area)
-    {
-        Click(area);
-        machine.host.Clock().Advance(100);
-        Press(area);
-    }
-    void Key(std::uint16_t code, std::uint16_t shiftState = 0)
-    {
-        UI_EVENT event(DEV_KEYBOARD, code,
-                       UI_KEY_INFO{shiftState, static_cast<std::uint16_t>(shiftState & SHIFT_STATE_ALT ? 0 : code & 0xFF)});
-        if (shiftState & SHIFT_STATE_CTRL) event.modifierFlags = MODIFIER_CTRL;
-        input->PostEvent(event, POST_AT_BACK);
-        Run();
     }
 
     TWB_EDIT_MODE_WINDOW *window = nullptr;
