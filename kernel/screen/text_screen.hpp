@@ -123,8 +123,8 @@ private:
     void KeepShadow(std::uint32_t ownerId, const UI_RECT &window, const UI_RECT &clipped);
     // Casts again, over the piece screenId has drawn, the shadows of the windows in front.
     void CastShadowsAgain(std::int32_t screenId, const UI_RECT &piece);
-    // Shades the cells of the window's shadow that lie in c.
-    void Shade(const UI_RECT &window, UI_RECT c);
+    // Shades the cells of the window's shadow that lie in c, except those in kept.
+    void Shade(const UI_RECT &window, UI_RECT c, const std::vector<UI_RECT> *kept = nullptr);
 
     // Pieces of DrawRectangle.
     std::int16_t DrawShadow(std::int32_t screenId, std::int16_t left, std::int16_t top, std::int16_t right,

@@ -160,21 +160,32 @@ std::int16_t UI_TEXT_SCREEN::DrawRectangle(std::int32_t screenId, std::int16_t l
 
 // The shadow of a window: one cell wide down the right side and half a cell high along
 // the bottom, starting half a cell below the top and one cell right of the left edge.
-// It keeps each cell's background and ignores the areas.
+// It keeps each cell's background. It lies outside the window's own areas, on what is
+// behind the window: the areas of windows in front of it keep their cells.
 std::int16_t UI_TEXT_SCREEN::DrawShadow(std::int32_t screenId, std::int16_t left, std::int16_t top,
                                         std::int16_t right, std::int16_t bottom, const UI_RECT &clipped)
 {
+    std::vector<UI_RECT> inFront;
+    if (const std::uint32_t drawer = AreaOrderOf(static_cast<std::uint32_t>(screenId)); drawer != 0)
+        for (UI_LIST_NODE *element = first; element; element = element->next)
+        {
+            const auto *node = static_cast<const UI_RECT_NODE *>(element);
+            if (AreaOrderOf(node->ownerId) > drawer) inFront.push_back(node->region);
+        }
     BeginUpdate(screenId, clipped);
-    Shade({left, top, right, bottom}, clipped);
+    Shade({left, top, right, bottom}, clipped, &inFront);
     KeepShadow(static_cast<std::uint32_t>(screenId), {left, top, right, bottom}, clipped);
     return EndUpdate(screenId);
 }
 
-void UI_TEXT_SCREEN::Shade(const UI_RECT &window, UI_RECT c)
+void UI_TEXT_SCREEN::Shade(const UI_RECT &window, UI_RECT c, const std::vector<UI_RECT> *kept)
 {
     const BOX_BYTES &boxes = Boxes();
     auto shade = [&](int column, int line, std::uint8_t block)
     {
+        if (kept)
+            for (const UI_RECT &area : *kept)
+                if (Contains(area, column, line)) return;
         std::uint16_t &cell = Cell(column, line);
         cell = CellValue(block, static_cast<std::uint8_t>((cell >> 8) & 0xF0));
     };

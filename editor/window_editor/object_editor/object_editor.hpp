@@ -384,8 +384,9 @@ private:
 // ---------------------------------------------------------------------------------------
 
 // An entry of the sub-object list: the object it stands for is its appObject. A flat
-// button of width 50 with the class's bitmap, display only; a double click (or
-// activation) opens an editor on the object.
+// button of width 50 with the class's bitmap, display only; a click chooses it, a double
+// click or an activation other than a click (Enter, the Edit button) opens an editor on
+// the object.
 class TWB_PARENT_BUTTON : public UIW_BUTTON
 {
 public:
@@ -394,7 +395,8 @@ public:
     // The list-item colours, the bitmap centred in the first six cells, the object's
     // string id after them, the focus rectangle when current.
     EVENT_TYPE Draw(const UI_EVENT &event, EVENT_TYPE ccode) override;
-    // The user function: opens an editor on the button's object. The event code.
+    // The user function: opens an editor on the button's object. The event code, or -1
+    // after an activation it opened the editor for (the activation goes no further).
     static EVENT_TYPE EditObject(UI_WINDOW_OBJECT *object, UI_EVENT &event, EVENT_TYPE ccode);
 };
 

@@ -13,6 +13,7 @@
 #include "editor/window_editor/pages/geometry_page.hpp"
 
 #include "controls/notebook.hpp"
+#include "editor/shell/tools_menus.hpp"
 #include "controls/string.hpp"
 #include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
@@ -83,6 +84,29 @@ void Redraw(UI_WINDOW_OBJECT *object)
     if (object && object->screenId) object->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
+// The entry becomes the list's current one and the list the current field of its page,
+// so that the entry shows as chosen (a list that is not current shows none) where the
+// list scrolls to it. (Set as the list's current node alone it was not drawn, and the
+// next redraw of the list made its first row current in its place.)
+void Choose(UIW_WINDOW *list, UI_WINDOW_OBJECT *entry)
+{
+    list->AddObject(entry);
+    if (auto *page = dynamic_cast<UIW_WINDOW *>(list->parent)) page->AddObject(list);
+    UI_EVENT show(SYS_SHOW_CURRENT_ROW, 0);
+    list->HandleScroll(show);
+}
+
+constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
+
+// The list command an Alt key of the item list stands for, or 0.
+EVENT_TYPE ItemListAltKey(const UI_EVENT &event)
+{
+    if (event.eventType != DEV_KEYBOARD || !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) return 0;
+    const EVENT_TYPE code =
+        EventMapLookup(TWB_ITEM_LIST::itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0);
+    return code >= TWB_CMD_LIST_ADD && code <= TWB_CMD_LIST_MOVE_DOWN ? code : 0;
+}
+
 } // namespace
 
 template <typename EACH> void TWB_OBJECT_EDITOR::EachEditorBehind(EACH each)
@@ -124,6 +148,12 @@ EVENT_TYPE TWB_OBJECT_EDITOR::ShowHelp(const UI_EVENT &event)
 EVENT_TYPE TWB_OBJECT_EDITOR::HandleEvent(const UI_EVENT &event)
 {
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    // The sub-object list's Alt keys are the whole page's, as hot keys are: the page's own
+    // hot keys would come first (Alt+A made an object), and from any field of the page
+    // they move or delete the list's chosen entry.
+    if (const EVENT_TYPE command = ItemListAltKey(event);
+        command != 0 && subObjectPage && notebook && notebook->Page(notebook->currentPage) == subObjectPage)
+        return HandleEvent(UI_EVENT(command, 0));
     bool handled = false;
     const EVENT_TYPE answer = TWB_DispatchCommand(this, commandTable, event, handled);
     if (handled) return answer;
@@ -358,6 +388,14 @@ EVENT_TYPE TWB_OBJECT_EDITOR::AddSubObject(const UI_EVENT &event)
         return RefuseSubObject(row->classID);
     }
     ShowSubObjects();
+    // The new object's entry is the chosen one, as a moved entry is.
+    auto *list = dynamic_cast<UIW_WINDOW *>(subObjectList);
+    for (UI_LIST_NODE *node = list ? list->last : nullptr; node; node = node->previous)
+        if (Object(node)->appObject == object)
+        {
+            Choose(list, Object(node));
+            break;
+        }
     return event.eventType;
 }
 
@@ -431,12 +469,7 @@ EVENT_TYPE TWB_OBJECT_EDITOR::DeleteSubObject(const UI_EVENT &event)
     // Every editor forgets the object (this one drops its entry), and editors inside it close.
     TWB_ObjectGoing(object, this);
     delete object;
-    if (following && TWB_InList(*list, following))
-    {
-        list->current = following;
-        UI_EVENT show(SYS_SHOW_CURRENT_ROW, 0);
-        list->HandleScroll(show);
-    }
+    if (following && TWB_InList(*list, following)) Choose(list, Object(following));
     status |= OBJS_CHANGED;
     _fileModified = 1;
     return event.eventType;
@@ -533,11 +566,17 @@ EVENT_TYPE TWB_PARENT_BUTTON::Draw(const UI_EVENT &, EVENT_TYPE ccode)
 
 EVENT_TYPE TWB_PARENT_BUTTON::EditObject(UI_WINDOW_OBJECT *button, UI_EVENT &event, EVENT_TYPE ccode)
 {
-    if (ccode != ACT_DOUBLE_CLICK && ccode != ACT_ACTIVATE) return event.eventType;
-    auto *object = button ? static_cast<UI_WINDOW_OBJECT *>(button->appObject) : nullptr;
+    // A click chooses the entry; a double click opens it, and so does an activation that
+    // is no click (Enter on the entry, the Edit button).
+    if (!button || (ccode != ACT_DOUBLE_CLICK &&
+                    (ccode != ACT_ACTIVATE || button->TranslateEvent(event, 0, true) != ACT_ACTIVATE)))
+        return event.eventType;
+    auto *object = static_cast<UI_WINDOW_OBJECT *>(button->appObject);
     if (!object) return event.eventType;
     TWB_WaitPointer(true);
     TWB_OpenObjectEditor(EditorClassName(object), object);
     TWB_WaitPointer(false);
-    return event.eventType;
+    // The entry takes the activation as a push button does: Enter on it is not also the
+    // editor's default button, whose OK would land on the editor just opened.
+    return ccode == ACT_ACTIVATE ? EVENT_TYPE(-1) : event.eventType;
 }

@@ -523,20 +523,20 @@ TEST_F(WindowEditorEndToEnd, TheSubObjectPageAddsToAListAndSaysWhatItRefuses)
     ASSERT_TRUE(Shows("Sub-objects")) << Screen();
     ASSERT_TRUE(ClickOn("Sub-objects")) << Screen();
     ASSERT_TRUE(Shows("Children")) << Screen();
-    // The class box shows Button; Alt+A adds one.
-    Keys({"M-a"});
+    // The class box shows Button; Alt+N makes a new one.
+    Keys({"M-n"});
     ASSERT_TRUE(Shows("FIELD_2")) << Screen();
-    // Alt+L reaches the class box; a string, added by a click on Add.
+    // Alt+L reaches the class box; a string, made by a click on New.
     Keys({"M-l"});
     Type("String");
     ASSERT_TRUE(Shows("Class: String")) << Screen();
-    ASSERT_TRUE(ClickOn(" Add ")) << Screen();
+    ASSERT_TRUE(ClickOn(" New ")) << Screen();
     ASSERT_TRUE(Shows("FIELD_3")) << Screen();
     // A window does not go into a list: the message says so.
     Keys({"M-l"});
     Type("Window");
     ASSERT_TRUE(Shows("Class: Window")) << Screen();
-    Keys({"M-a"});
+    Keys({"M-n"});
     ASSERT_TRUE(Shows("FIELD_1 cannot hold an object")) << Screen();
     EXPECT_NE(Screen().find("class Window."), std::string::npos) << Screen();
     Keys({"Enter"});

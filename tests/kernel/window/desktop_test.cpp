@@ -445,6 +445,24 @@ TEST_F(DesktopTest, DrawingUnderTheShadowOfAWindowInFrontLeavesTheShadow)
     EXPECT_EQ(redrawnWhole(), moved);
 }
 
+// A window behind that is drawn again casts its shadow on what lies behind it, never on
+// a window in front of it (an edited window behind the object editor, repainted after a
+// sub-object was added, left a column of blocks across the editor).
+TEST_F(DesktopTest, AWindowBehindDrawnAgainCastsNoShadowOnAWindowInFront)
+{
+    LOG_WINDOW *back = Framed("back", {2, 2, 40, 12}); // its shadow: column 40 and line 12
+    desktop->AddObject(back);
+    desktop->AddObject(Framed("front", {30, 0, 60, 20}));
+    std::vector<std::vector<std::uint16_t>> before;
+    for (int line = 0; line < 25; ++line)
+        before.push_back(Line(line));
+    ASSERT_NE(Cell(40, 6) & 0xFF, 0xDB) << "the front window covers the shadow's column";
+
+    back->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    for (int line = 0; line < 25; ++line)
+        EXPECT_EQ(Line(line), before[line]) << "line " << line;
+}
+
 // ---------------------------------------------------------------------------------------
 // The window keys
 // ---------------------------------------------------------------------------------------

@@ -13,8 +13,8 @@
 #include "editor/window_editor/edit_mode/edit_mode_objects.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
+#include "tests/editor/window_editor/object_editor/object_editor_user_fixture.hpp"
 #include "tests/editor/window_editor/stored_records.hpp"
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ std::string Difference(const BYTES &one, const BYTES &other)
 // Where the object under edit comes from: made in an edited window as the user makes it.
 using PLACE = std::function<UI_WINDOW_OBJECT *(TWB_EDIT_MODE_WINDOW *)>;
 
-class ObjectEditorEnterTest : public WindowEditorTest
+class ObjectEditorEnterTest : public ObjectEditorUserTest
 {
 protected:
     ObjectEditorEnterTest() { Editor(); }
@@ -111,40 +111,6 @@ protected:
         UI_WINDOW_OBJECT *object = place(window);
         window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
         return object;
-    }
-
-    TWB_OBJECT_EDITOR *Front()
-    {
-        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
-            if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(Object(node))) return editor;
-        return nullptr;
-    }
-    // The events the input manager holds go to the desktop, as the main loop hands them.
-    void Run()
-    {
-        for (int turn = 0; turn < 200; ++turn)
-        {
-            UI_EVENT event;
-            if (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) != 0) return;
-            desktop->HandleEvent(event);
-        }
-        ADD_FAILURE() << "the events do not end";
-    }
-    // A click of its own, not the second of a double click.
-    void Click(const UI_RECT &area)
-    {
-        machine.host.Clock().Advance(1000);
-        const UI_POINT point = {static_cast<std::int16_t>(area.left + (area.right - area.left) / 2),
-                                static_cast<std::int16_t>(area.top + (area.bottom - area.top) / 2)};
-        input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1100, point), POST_AT_BACK);
-        input->PostEvent(UI_EVENT(DEV_MOUSE, 0x1000, point), POST_AT_BACK);
-        Run();
-    }
-    void Key(std::uint16_t code)
-    {
-        input->PostEvent(UI_EVENT(DEV_KEYBOARD, code, UI_KEY_INFO{0, static_cast<std::uint16_t>(code & 0xFF)}),
-                         POST_AT_BACK);
-        Run();
     }
 
     // The fields of the page a user types into, in order: a line of text or a number,

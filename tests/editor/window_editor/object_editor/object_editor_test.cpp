@@ -11,7 +11,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/system/help_provider.hpp"
-#include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editor/window_editor/object_editor/object_editor_user_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ public:
     int flagsChanged = 0;
 };
 
-class ObjectEditorTest : public WindowEditorTest
+class ObjectEditorTest : public ObjectEditorUserTest
 {
 protected:
     ObjectEditorTest()
@@ -67,13 +67,6 @@ protected:
     {
         TWB_OpenObjectEditor(TWB_OBJECT_EDITOR::ClassNameOf(object), object);
         return Front();
-    }
-    TWB_OBJECT_EDITOR *Front()
-    {
-        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
-            if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
-                return editor;
-        return nullptr;
     }
     int Editors()
     {
