@@ -12,6 +12,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
+#include "kernel/system/program.hpp"
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 
@@ -193,7 +194,15 @@ std::int16_t TWB_IMAGE_CANVAS::FloodFill(int x, int y)
 
 // [SECTION] Tracking
 
-template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &start, STEP step)
+UI_POINT TWB_IMAGE_CANVAS::CellCentre(int column, int row) const
+{
+    const UI_RECT cells = CellArea();
+    return {Word(cells.left + column * cellWidth + cellWidth / 2),
+            Word(cells.top + row * cellHeight + cellHeight / 2)};
+}
+
+template <typename STEP, typename RENEWED>
+EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &start, STEP step, RENEWED renewed)
 {
     UI_WINDOW_OBJECT *root = RootObject();
     if (windowManager && root && windowManager->FrontWindow() != root) windowManager->AddObject(root);
@@ -203,7 +212,10 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
         add.detail.payload = this;
         parent->HandleEvent(add);
     }
-    if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
+    const auto showCross = []() {
+        if (inputManager) inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_CROSS);
+    };
+    showCross();
     const std::uint16_t savedAdvanced = root ? root->advancedFlags : 0;
     if (root) root->advancedFlags |= TRACKING_FLAG;
     tracking = 1;
@@ -212,13 +224,32 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
     EVENT_TYPE ccode = 0;
     bool pressed = false;
     bool stayed = false; // the last position of the stroke lay on the cells
+    // A terminal resized meanwhile, here or in a loop that the desktop's handling runs: the
+    // windows are laid out again and drawn whole on the new screen, which shows the arrow.
+    // What the pointer lay over before says nothing of the canvas's new place, so the
+    // stroke goes on from where the pointer is next, not joined to the last position.
+    UI_DISPLAY_FOLLOWER follower;
+    const auto followScreen = [&]() {
+        if (!follower.Follow()) return;
+        showCross();
+        stayed = false;
+        renewed();
+    };
     for (bool first = true;; first = false)
     {
-        if (!first && (!inputManager || inputManager->FetchEvent(event, 0) != 0)) break;
+        if (!first)
+        {
+            if (!inputManager || inputManager->FetchEvent(event, 0) != 0) break;
+            followScreen();
+        }
         if (event.eventType != DEV_MOUSE)
         {
             // A command that started the gesture is not handed on again.
-            if (!first && windowManager) windowManager->HandleEvent(event);
+            if (!first && windowManager)
+            {
+                windowManager->HandleEvent(event);
+                followScreen();
+            }
             continue;
         }
         ccode = EventMapLookup(_eventMap, event, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
@@ -249,10 +280,9 @@ template <typename STEP> EVENT_TYPE TWB_IMAGE_CANVAS::Track(const UI_EVENT &star
         TRACK_POINT point;
         point.joined = stayed;
         stayed = true;
-        point.centre = {Word(x + cellWidth / 2 - ((x - cells.left) % cellWidth)),
-                        Word(y + cellHeight / 2 - ((y - cells.top) % cellHeight))};
-        point.column = (point.centre.column - cells.left) / cellWidth;
-        point.row = (point.centre.line - cells.top) / cellHeight;
+        point.column = (x - cells.left) / cellWidth;
+        point.row = (y - cells.top) / cellHeight;
+        point.centre = CellCentre(point.column, point.row);
         step(point);
     }
 
@@ -290,11 +320,14 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
         for (int c = c0; c <= c1; ++c)
             SetPixel(c, r);
     };
-    return Track(press, [&](const TRACK_POINT &p) {
+    const auto step = [&](const TRACK_POINT &p) {
         if (moved && p.centre.column == last.column && p.centre.line == last.line) return;
         const bool join = moved && p.joined;
+        const int fromColumn = lastColumn, fromRow = lastRow;
         moved = true;
         last = p.centre;
+        lastColumn = p.column;
+        lastRow = p.row;
         if (tool)
         {
             busy = 1;
@@ -302,13 +335,11 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
             // The mouse moves more than a pixel between two events at a hand's speed: the
             // stroke goes through every pixel from the last one, as a line would.
             if (join)
-                ForLinePixels(lastColumn, lastRow, p.column, p.row, paint);
+                ForLinePixels(fromColumn, fromRow, p.column, p.row, paint);
             else
                 paint(p.column, p.row);
             if (display) display->EndUpdate(screenId);
             busy = 0;
-            lastColumn = p.column;
-            lastRow = p.row;
             return;
         }
         const int c0 = std::max(p.column - brush / 2, 0), r = std::max(p.row, 0);
@@ -318,7 +349,12 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
         clip.bottom = Word(clip.bottom + r - clip.top);
         clip.left = Word(c0);
         clip.top = Word(r);
-    });
+    };
+    // What the stroke painted, and the block placed so far, the canvas draws itself.
+    const auto renewed = [&]() {
+        if (moved) last = CellCentre(lastColumn, lastRow);
+    };
+    return Track(press, step, renewed);
 }
 
 EVENT_TYPE TWB_IMAGE_CANVAS::Line(const UI_EVENT &press)
@@ -331,7 +367,7 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Line(const UI_EVENT &press)
             display->DrawLine(screenId, from.column, from.line, to.column, to.line, xorPalette, 1, true,
                               &clipRegion);
     };
-    const EVENT_TYPE ccode = Track(press, [&](const TRACK_POINT &p) {
+    const auto step = [&](const TRACK_POINT &p) {
         if (!started)
         {
             started = true;
@@ -347,7 +383,14 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Line(const UI_EVENT &press)
         toRow = p.row;
         xorLine();
         shown = true;
-    });
+    };
+    const auto renewed = [&]() {
+        if (!started) return;
+        from = CellCentre(fromColumn, fromRow);
+        to = CellCentre(toColumn, toRow);
+        if (shown) xorLine();
+    };
+    const EVENT_TYPE ccode = Track(press, step, renewed);
     if (shown) xorLine();
     if (!started) return ccode;
     busy = 1;
@@ -366,6 +409,7 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
     bool started = false;
     UI_POINT corner = {0, 0};
     UI_RECT band = {0, 0, 0, 0};
+    int cornerColumn = 0, cornerRow = 0, endColumn = 0, endRow = 0; // the pixels at the band's ends
     const auto ordered = [&](UI_POINT other) {
         return UI_RECT{std::min(corner.column, other.column), std::min(corner.line, other.line),
                        std::max(corner.column, other.column), std::max(corner.line, other.line)};
@@ -375,10 +419,14 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
             display->DrawRectangle(SCREEN_ID_DIRECT, band.left, band.top, band.right, band.bottom, xorPalette, 1,
                                    false, true, nullptr);
     };
-    const EVENT_TYPE ccode = Track(start, [&](const TRACK_POINT &p) {
+    const auto step = [&](const TRACK_POINT &p) {
+        endColumn = p.column;
+        endRow = p.row;
         if (!started)
         {
             started = true;
+            cornerColumn = p.column;
+            cornerRow = p.row;
             corner = p.centre;
             band = ordered(p.centre);
             xorBand();
@@ -390,12 +438,18 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
             return;
         if (display) display->XorOutlineChange(band, next, SCREEN_ID_DIRECT, nullptr);
         band = next;
-    });
+    };
+    const auto renewed = [&]() {
+        if (!started) return;
+        corner = CellCentre(cornerColumn, cornerRow);
+        band = ordered(CellCentre(endColumn, endRow));
+        xorBand();
+    };
+    const EVENT_TYPE ccode = Track(start, step, renewed);
     if (!started) return ccode;
     xorBand();
-    const UI_RECT cells = CellArea();
-    const int left = (band.left - cells.left) / cellWidth, top = (band.top - cells.top) / cellHeight;
-    const int right = (band.right - cells.left) / cellWidth, bottom = (band.bottom - cells.top) / cellHeight;
+    const int left = std::min(cornerColumn, endColumn), top = std::min(cornerRow, endRow);
+    const int right = std::max(cornerColumn, endColumn), bottom = std::max(cornerRow, endRow);
     busy = 1;
     if (display) display->BeginUpdate(screenId, region);
     if (!tool)

@@ -211,6 +211,8 @@ public:
     // [SECTION] The tools (drawing_tools.cpp)
     // Each follows the mouse from the press until the button is released (or a press
     // lands outside the canvas) and answers the logical code of the event that ended it.
+    // A terminal resized meanwhile is followed at once: the tool goes on over the
+    // canvas's new place and cells, with the pixels it has taken so far.
     EVENT_TYPE RunTool(const UI_EVENT &press, std::int16_t tool);
     EVENT_TYPE Freehand(const UI_EVENT &press, std::int16_t tool); // no tool: places the block
     EVENT_TYPE Line(const UI_EVENT &press);
@@ -259,8 +261,14 @@ private:
     // Hands every pixel of the line from (x0, y0) to (x1, y1) to visit, in the order and
     // with the rounding of the line tool.
     template <typename VISIT> static void ForLinePixels(int x0, int y0, int x1, int y1, VISIT visit);
-    // The tracking loop shared by the tools; step runs for every mouse event inside.
-    template <typename STEP> EVENT_TYPE Track(const UI_EVENT &start, STEP step);
+    // The tracking loop shared by the tools; step runs for every mouse event inside, and
+    // renewed after a new screen, on which the tool shows again what it shows by itself
+    // (a preview) from its pixels.
+    template <typename STEP, typename RENEWED>
+    EVENT_TYPE Track(const UI_EVENT &start, STEP step, RENEWED renewed);
+    // The screen position at the middle of a pixel's cell, where the tools centre the
+    // pointer.
+    UI_POINT CellCentre(int column, int row) const;
     // Replaces size and pixels after a reader succeeded with its headers: a new array of
     // width x height zero bytes. False when it cannot be had (the canvas is unchanged).
     bool TakeNewImage(std::int16_t newWidth, std::int16_t newHeight);

@@ -5,15 +5,14 @@
 // the screen is what a full redraw at that size shows, with the loop's own outline where
 // the object or the band now is.
 #include "tests/editor/shell/editor_run_fixture.hpp"
+#include "tests/editor/shell/resized_screen.hpp"
 #include "tests/editor/window_editor/window_editor_run.hpp"
 
 #include "editor/window_editor/edit_group.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "foundation/storage/system_calls.hpp"
-#include "kernel/event/input_manager.hpp"
 #include "kernel/event/mouse.hpp"
-#include "kernel/event/palette.hpp"
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -22,94 +21,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace
 {
 
+using namespace resized_screen;
 using platform::WITH_ALT;
-using CELL = std::pair<int, int>; // column, line
 
 const char BAND_AWAITED[] = "Drag to group; Esc cancels";
-
-// The text display: a cell's character and attribute, a value each, row by row.
-std::vector<std::uint16_t> Picture(const platform::HEADLESS_HOST &host)
-{
-    std::vector<std::uint16_t> picture;
-    for (int line = 0; line < host.Lines(); ++line)
-        for (int column = 0; column < host.Columns(); ++column)
-            picture.push_back(
-                static_cast<std::uint16_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
-    return picture;
-}
-
-// What a full redraw of the desktop shows now.
-std::vector<std::uint16_t> Redrawn(EDITOR_RUN &run)
-{
-    run.Desktop()->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-    return Picture(run.host);
-}
-
-// The cells where shown differs from plain, each with the same character and the
-// attribute inverted, as the outlines of a loop are drawn; a cell that differs otherwise
-// counts as (-1, -1).
-std::set<CELL> Inverted(const std::vector<std::uint16_t> &shown, const std::vector<std::uint16_t> &plain,
-                        int columns)
-{
-    std::set<CELL> cells;
-    for (std::size_t i = 0; i < shown.size() && i < plain.size(); ++i)
-    {
-        if (shown[i] == plain[i]) continue;
-        const bool inverted = (shown[i] ^ plain[i]) == 0x00FF;
-        cells.insert(inverted ? CELL{static_cast<int>(i) % columns, static_cast<int>(i) / columns}
-                              : CELL{-1, -1});
-    }
-    return cells;
-}
-
-// The cells on the outline of r.
-std::set<CELL> Outline(const UI_RECT &r)
-{
-    std::set<CELL> cells;
-    for (int column = r.left; column <= r.right; ++column)
-    {
-        cells.insert({column, r.top});
-        cells.insert({column, r.bottom});
-    }
-    for (int line = r.top; line <= r.bottom; ++line)
-    {
-        cells.insert({r.left, line});
-        cells.insert({r.right, line});
-    }
-    return cells;
-}
-
-std::string Describe(const UI_RECT &r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
-
-// While a loop shows its outline (an xor rectangle clipped to clip, or unclipped): the
-// screen is what a full redraw at its size shows, but for the outline's cells, inverted,
-// where the outline is expected. The redraw wipes the outline out; it is drawn back as
-// the loop keeps it, so that the loop's own erasing leaves the redraw.
-void ExpectOutlineOverRedraw(EDITOR_RUN &run, const UI_RECT &outline, const UI_RECT *clip)
-{
-    const std::vector<std::uint16_t> shown = Picture(run.host);
-    const std::vector<std::uint16_t> plain = Redrawn(run);
-    std::set<CELL> expected;
-    for (const CELL &cell : Outline(outline))
-        if (!clip || (cell.first >= clip->left && cell.first <= clip->right && cell.second >= clip->top &&
-                      cell.second <= clip->bottom))
-            expected.insert(cell);
-    EXPECT_EQ(Inverted(shown, plain, run.host.Columns()), expected) << "the outline at " << Describe(outline);
-    run.Desktop()->display->DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right,
-                                          outline.bottom, xorPalette, 1, false, true, clip);
-}
 
 UI_RECT Moved(const UI_RECT &r, int dx, int dy)
 {
@@ -123,35 +43,6 @@ std::string TextOf(UI_WINDOW_OBJECT *object)
         object ? static_cast<const TRV_ICHAR *>(object->Query(QUERY_GET_TEXT, nullptr)) : nullptr;
     return text ? NarrowPath(text) : std::string();
 }
-
-UI_MOUSE_DEVICE *Mouse(EDITOR_RUN &run)
-{
-    return static_cast<UI_MOUSE_DEVICE *>(run.Program()->inputManager->FirstDevice(DEV_MOUSE));
-}
-
-// The user's hand on the mouse: moves go from where the mouse device has the pointer when
-// the first is made (a new screen puts it in the middle), 8 mickeys a cell.
-class HAND
-{
-public:
-    explicit HAND(EDITOR_RUN &run) : run(run) {}
-    HAND &To(int column, int line, std::uint16_t buttons)
-    {
-        if (at.first < 0) at = {Mouse(run)->column, Mouse(run)->line};
-        run.host
-            .Mouse(buttons, static_cast<std::int16_t>((column - at.first) * 8),
-                   static_cast<std::int16_t>((line - at.second) * 8))
-            .Pause();
-        at = {column, line};
-        return *this;
-    }
-    // After a new screen, or in a later check.
-    void Forget() { at = {-1, -1}; }
-
-private:
-    EDITOR_RUN &run;
-    CELL at{-1, -1};
-};
 
 // The editor with a new edited window and a string placed in it, two cells in from its
 // client area's left and on its second line; then next.
