@@ -54,6 +54,9 @@ constexpr TRV_ICHAR PASTE_NAME[] = u"paste";
 
 void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point)
 {
+    // Placed at the click, the menu bar's own bottom came above its new top, and the
+    // status line showed a negative height.
+    if (object.flags & OBJF_FULL_REGION) return;
     const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
     const int cellWidth = screen && screen->cellWidth > 0 ? screen->cellWidth : 1;
     const int cellHeight = screen && screen->cellHeight > 0 ? screen->cellHeight : 1;
@@ -63,6 +66,46 @@ void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point)
     r.top = static_cast<std::int16_t>(point.line / cellHeight);
     r.right = static_cast<std::int16_t>(r.left + width - 1);
     r.bottom = static_cast<std::int16_t>(r.top + height - 1);
+}
+
+namespace
+{
+
+// How far [low, high] moves, in whole steps, to lie inside [first, last]; its low end
+// stays inside when it is the longer.
+int ShiftInside(int low, int high, int first, int last, int step)
+{
+    int shift = 0;
+    if (high > last) shift = -((high - last + step - 1) / step) * step;
+    if (low + shift < first) shift += (first - (low + shift) + step - 1) / step * step;
+    return shift;
+}
+
+} // namespace
+
+// The click puts the object's top left corner into its cell, and the object's own rules
+// then size it: a button two lines high on the text display rises above the click, so
+// that on the first line its text went above the window; near the last line or column
+// an object ran over the window's edge.
+void TWB_MoveInside(UI_WINDOW_OBJECT &object)
+{
+    auto *owner = dynamic_cast<UIW_WINDOW *>(object.parent);
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    if (!owner || !screen || (object.flags & (OBJF_SUPPORT | OBJF_FULL_REGION)) || !TWB_InList(*owner, &object))
+        return;
+    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return;
+    const bool pixels = (object.flags & OBJF_PIXEL) != 0;
+    const int across = pixels ? 1 : std::max<int>(1, screen->cellWidth);
+    const int down = pixels ? 1 : std::max<int>(1, screen->cellHeight);
+    const UI_RECT client = owner->ClientRegion();
+    const UI_RECT &r = object.region;
+    const int dx = ShiftInside(r.left, r.right, client.left, client.right, across);
+    const int dy = ShiftInside(r.top, r.bottom, client.top, client.bottom, down);
+    if (!dx && !dy) return;
+    UI_RECT place = object.relativeRegion;
+    place = {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
+             static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
+    object.HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -311,6 +354,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     // A notebook offered to a notebook has become a new page.
     if (placed == object) object->objectId = ownId;
     if (pasted && placed == object) ShowAside(placed);
+    if (!pasted) TWB_MoveInside(*placed);
     // Placed or pasted into a window, the object is that window's current child, as a
     // click on it makes it: the child that was current no longer shows as current (a
     // field its marked text) and takes no keys meant for the new one.
