@@ -83,29 +83,36 @@ int ShiftInside(int low, int high, int first, int last, int step)
 
 } // namespace
 
+UI_RECT TWB_FittedPlace(const UI_WINDOW_OBJECT &object, const UI_RECT &place)
+{
+    auto *owner = dynamic_cast<UIW_WINDOW *>(object.parent);
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    if (!owner || !screen || (object.flags & (OBJF_SUPPORT | OBJF_FULL_REGION)) || !TWB_InList(*owner, &object))
+        return place;
+    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return place;
+    const bool pixels = (object.flags & OBJF_PIXEL) != 0;
+    const int across = pixels ? 1 : std::max<int>(1, screen->cellWidth);
+    const int down = pixels ? 1 : std::max<int>(1, screen->cellHeight);
+    const UI_RECT client = owner->ClientRegion();
+    // Where the object would show at place.
+    const UI_RECT &now = object.region;
+    const int left = now.left + place.left - object.relativeRegion.left;
+    const int top = now.top + place.top - object.relativeRegion.top;
+    const int dx = ShiftInside(left, left + now.right - now.left, client.left, client.right, across);
+    const int dy = ShiftInside(top, top + now.bottom - now.top, client.top, client.bottom, down);
+    return {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
+            static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
+}
+
 // The click puts the object's top left corner into its cell, and the object's own rules
 // then size it: a button two lines high on the text display rises above the click, so
 // that on the first line its text went above the window; near the last line or column
 // an object ran over the window's edge.
 void TWB_MoveInside(UI_WINDOW_OBJECT &object)
 {
-    auto *owner = dynamic_cast<UIW_WINDOW *>(object.parent);
-    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
-    if (!owner || !screen || (object.flags & (OBJF_SUPPORT | OBJF_FULL_REGION)) || !TWB_InList(*owner, &object))
-        return;
-    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return;
-    const bool pixels = (object.flags & OBJF_PIXEL) != 0;
-    const int across = pixels ? 1 : std::max<int>(1, screen->cellWidth);
-    const int down = pixels ? 1 : std::max<int>(1, screen->cellHeight);
-    const UI_RECT client = owner->ClientRegion();
-    const UI_RECT &r = object.region;
-    const int dx = ShiftInside(r.left, r.right, client.left, client.right, across);
-    const int dy = ShiftInside(r.top, r.bottom, client.top, client.bottom, down);
-    if (!dx && !dy) return;
-    UI_RECT place = object.relativeRegion;
-    place = {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
-             static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
-    object.HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
+    const UI_RECT place = TWB_FittedPlace(object, object.relativeRegion);
+    if (place.left != object.relativeRegion.left || place.top != object.relativeRegion.top)
+        object.HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -376,8 +383,10 @@ bool TWB_EDIT_MODE_WINDOW::TakesChildren(UI_WINDOW_OBJECT *object)
 
 // A copy pasted where another object of its window begins would cover it, or be covered
 // by it (the copies of a second and a third Paste all come at the same place): it goes a
-// cell right and a line down from there, as often as it takes. Only in a window or a
-// group, whose objects stand where they are put.
+// cell right and a line down from there, as often as it takes, each place moved in as far
+// as the copy would stick out of the client area (the copies of further Pastes went below
+// the window's last line, out of sight). Only in a window or a group, whose objects stand
+// where they are put.
 void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
 {
     auto *owner = dynamic_cast<UIW_WINDOW *>(copy->parent);
@@ -394,17 +403,18 @@ void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
         }
         return false;
     };
-    UI_RECT place = copy->relativeRegion;
+    UI_RECT step = copy->relativeRegion;
+    UI_RECT place = TWB_FittedPlace(*copy, step);
     const auto dx = static_cast<std::int16_t>(std::max<int>(1, display->cellWidth));
     const auto dy = static_cast<std::int16_t>(std::max<int>(1, display->cellHeight));
-    bool moved = false;
     for (int steps = owner->Length(); steps > 0 && taken(place); --steps)
     {
-        place = {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
-                 static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
-        moved = true;
+        step = {static_cast<std::int16_t>(step.left + dx), static_cast<std::int16_t>(step.top + dy),
+                static_cast<std::int16_t>(step.right + dx), static_cast<std::int16_t>(step.bottom + dy)};
+        place = TWB_FittedPlace(*copy, step);
     }
-    if (moved) copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
+    if (place.left != copy->relativeRegion.left || place.top != copy->relativeRegion.top)
+        copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
 }
 
 // The pasted group's members become the selection: the present selection goes back into

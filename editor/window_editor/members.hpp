@@ -27,9 +27,13 @@ inline UI_EVENT TWB_PayloadEvent(EVENT_TYPE type, UI_WINDOW_OBJECT *object)
 // places it.
 void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point);
 
-// An object just placed in a window or a group by a click or a drop, moved in whole cells
-// (pixels for an OBJF_PIXEL one) as far as it sticks out of the client area, so that it
-// lies inside it whole; one larger than the area keeps its top left corner inside.
-// Objects that a container lays out itself, and those that fill or edge their window,
-// stay as they are.
+// The relative place, for object (a child of a window or a group, already placed there)
+// to show at instead of place, that lies inside the client area whole: place moved in
+// whole cells (pixels for an OBJF_PIXEL object) as far as the object would stick out;
+// an object larger than the area keeps its top left corner inside. Objects that a
+// container lays out itself, and those that fill or edge their window, keep place.
+UI_RECT TWB_FittedPlace(const UI_WINDOW_OBJECT &object, const UI_RECT &place);
+
+// An object just placed in a window or a group by a click or a drop, moved to its fitted
+// place (TWB_FittedPlace), so that it lies inside the client area whole.
 void TWB_MoveInside(UI_WINDOW_OBJECT &object);
