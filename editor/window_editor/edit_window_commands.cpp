@@ -115,6 +115,16 @@ void TWB_MoveInside(UI_WINDOW_OBJECT &object)
         object.HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
 }
 
+// Placed, dropped or pasted into a window, the object is that window's current child, as
+// a click on it makes it: the child that was current no longer shows as current (a field
+// its marked text) and takes no keys meant for the new one.
+void TWB_MakeCurrentChild(UI_WINDOW_OBJECT &object)
+{
+    if (auto *owner = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(object.parent);
+        owner && !(object.flags & OBJF_SUPPORT) && TWB_InList(*owner, &object))
+        owner->AddObject(&object);
+}
+
 // ---------------------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------------------
@@ -362,12 +372,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     if (placed == object) object->objectId = ownId;
     if (pasted && placed == object) ShowAside(placed);
     if (!pasted) TWB_MoveInside(*placed);
-    // Placed or pasted into a window, the object is that window's current child, as a
-    // click on it makes it: the child that was current no longer shows as current (a
-    // field its marked text) and takes no keys meant for the new one.
-    if (auto *owner = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(placed->parent);
-        owner && !(placed->flags & OBJF_SUPPORT) && TWB_InList(*owner, placed))
-        owner->AddObject(placed);
+    TWB_MakeCurrentChild(*placed);
     currentObject = placed;
     _fileModified = 1;
     Query(TWB_QUERY_SELECT_OBJECT, placed);

@@ -37,3 +37,7 @@ UI_RECT TWB_FittedPlace(const UI_WINDOW_OBJECT &object, const UI_RECT &place);
 // An object just placed in a window or a group by a click or a drop, moved to its fitted
 // place (TWB_FittedPlace), so that it lies inside the client area whole.
 void TWB_MoveInside(UI_WINDOW_OBJECT &object);
+
+// Placed, dropped or pasted into an edited window (not as a support object), object
+// becomes that window's current child.
+void TWB_MakeCurrentChild(UI_WINDOW_OBJECT &object);

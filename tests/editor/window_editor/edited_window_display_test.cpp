@@ -121,6 +121,20 @@ void ChooseClass(EDITOR_RUN &run, bool graphics, std::int16_t classId, const cha
     }
 }
 
+// The palette button of the class dragged to the pixel x, y of the graphics display and
+// dropped there.
+void DropFromPalette(EDITOR_RUN &run, std::int16_t classId, int x, int y)
+{
+    const UI_WINDOW_OBJECT *button = PaletteButton(classId);
+    ASSERT_NE(button, nullptr) << "no class " << classId << " on the palette";
+    const UI_RECT &b = button->region;
+    run.MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    run.host.Mouse(1, 0, 0).Pause();
+    run.MoveTo((x + b.left) / 2, y, 1).MoveTo(x, y, 1);
+    run.host.Mouse(0, 0, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
 // An object of the class placed in window, its left edge cellsFromRight cells in from the
 // right of the window's client area and on the given line of it (the middle one when -1):
 // the class chosen (ChooseClass), then a click where it goes.
@@ -684,16 +698,39 @@ TEST(EditedWindowFields, TakeNoTyping)
 
 // The object placed last is the edited window's current child, as the status line names
 // it and as a click on it would make it: the string placed before it shows its text no
-// longer marked, as a field that is not current; on both displays.
+// longer marked, as a field that is not current; on both displays, and dropped from the
+// palette as well as placed by a click (the object dropped did not become current: the
+// string went on showing its text marked).
 TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
 {
-    for (bool graphics : {false, true})
+    const struct
     {
-        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        const char *name;
+        bool graphics, dropped;
+    } ways[] = {
+        {"text display", false, false},
+        {"graphics display", true, false},
+        {"graphics display, dropped", true, true},
+    };
+    for (const auto &way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        const bool graphics = way.graphics;
         EDITOR_RUN run(graphics);
         UIW_WINDOW *window = nullptr;
         NewWindow(run, window, [&] { PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0); })
-            .Then([&] { PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2); })
+            .Then(
+                [&]
+                {
+                    if (!way.dropped)
+                    {
+                        PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2);
+                        return;
+                    }
+                    const UI_RECT client = window->ClientRegion();
+                    const int cellHeight = run.Desktop()->display->cellHeight;
+                    DropFromPalette(run, ID_INTEGER, client.left + 1, client.top + 2 * cellHeight + cellHeight / 2);
+                })
             .Then(
                 [&]
                 {
@@ -1286,14 +1323,7 @@ TEST(EditedWindowPlacing, AnObjectLandsWholeInsideTheClientArea)
                     ClickAt(run, way.graphics, x, y);
                     return;
                 }
-                UI_WINDOW_OBJECT *button = PaletteButton(c.classId);
-                ASSERT_NE(button, nullptr);
-                const UI_RECT &b = button->region;
-                run.MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-                run.host.Mouse(1, 0, 0).Pause();
-                run.MoveTo((x + b.left) / 2, y, 1).MoveTo(x, y, 1);
-                run.host.Mouse(0, 0, 0).Pause();
-                run.host.Advance(1000).Pause();
+                DropFromPalette(run, c.classId, x, y);
             };
             NewWindow(run, window,
                       [&]
