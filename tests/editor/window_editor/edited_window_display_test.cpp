@@ -87,6 +87,54 @@ void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
     run.host.Advance(1000).Pause();
 }
 
+// A class the palette offers, with the keys that choose it on the Object menu: its
+// group's, then its own ('\n' for Enter).
+struct PALETTE_CLASS
+{
+    const char *name;
+    std::int16_t classId;
+    const char *menuKeys;
+};
+
+const PALETTE_CLASS paletteClasses[] = {
+    {"string", ID_STRING, "fs"},
+    {"formatted string", ID_FORMATTED_STRING, "ff"},
+    {"text", ID_TEXT, "ft"},
+    {"date", ID_DATE, "fd"},
+    {"time", ID_TIME, "fi"},
+    {"big number", ID_BIGNUM, "fb"},
+    {"integer", ID_INTEGER, "fn"},
+    {"real", ID_REAL, "fr"},
+    {"button", ID_BUTTON, "b\n"},
+    {"radio button", ID_RADIO_BUTTON, "br"},
+    {"check box", ID_CHECK_BOX, "bc"},
+    {"prompt", ID_PROMPT, "bp"},
+    {"icon", ID_ICON, "bi"},
+    {"group", ID_GROUP, "bg"},
+    {"horizontal scroll bar", ID_HZ_SCROLL_BAR, "lh"},
+    {"vertical scroll bar", ID_VT_SCROLL_BAR, "lv"},
+    {"combo box", ID_COMBO_BOX, "lc"},
+    {"spin control", ID_SPIN_CONTROL, "ls"},
+    {"horizontal list", ID_HZ_LIST, "ll"},
+    {"vertical list", ID_VT_LIST, "li"},
+    {"menu bar", ID_PULL_DOWN_MENU, "am"},
+    {"menu item", ID_PULL_DOWN_ITEM, "ai"},
+    {"tool bar", ID_TOOL_BAR, "at"},
+    {"status bar", ID_STATUS_BAR, "as"},
+    {"notebook", ID_NOTEBOOK, "an"},
+    {"table", ID_TABLE, "aa"},
+    {"window", ID_WINDOW, "aw"},
+    {"derived object", ID_DERIVED_OBJECT, "ad"},
+};
+
+const PALETTE_CLASS &PaletteClass(std::int16_t classId)
+{
+    const auto *found = std::find_if(std::begin(paletteClasses), std::end(paletteClasses),
+                                     [classId](const PALETTE_CLASS &c) { return c.classId == classId; });
+    EXPECT_NE(found, std::end(paletteClasses)) << classId;
+    return found != std::end(paletteClasses) ? *found : paletteClasses[0];
+}
+
 // The palette button of the class, on the graphics display.
 UI_WINDOW_OBJECT *PaletteButton(std::int16_t classId)
 {
@@ -134,6 +182,25 @@ void DropFromPalette(EDITOR_RUN &run, std::int16_t classId, int x, int y)
     run.host.Mouse(0, 0, 0).Pause();
     run.host.Advance(1000).Pause();
 }
+
+enum class PLACING
+{
+    CLICK, // the class chosen, then a click in the window
+    DROP,  // the class's palette button dragged into the window (graphics display)
+};
+
+// How a user places an object: on the text display with a click, on the graphics display
+// with a click or a drop.
+const struct
+{
+    const char *name;
+    bool graphics;
+    PLACING placing;
+} placingWays[] = {
+    {"text display", false, PLACING::CLICK},
+    {"graphics display", true, PLACING::CLICK},
+    {"graphics display, dropped", true, PLACING::DROP},
+};
 
 // An object of the class placed in window, its left edge cellsFromRight cells in from the
 // right of the window's client area and on the given line of it (the middle one when -1):
@@ -647,23 +714,12 @@ TEST(EditedWindowFrame, SizesTheWindowWhereItIsPressed)
 // gave it, on both displays; the field stays the current object.
 TEST(EditedWindowFields, TakeNoTyping)
 {
-    const struct
-    {
-        const char *name;
-        std::int16_t classId;
-        const char *menuKeys; // on the Object menu
-    } classes[] = {
-        {"string", ID_STRING, "fs"},
-        {"text", ID_TEXT, "ft"},
-        {"date", ID_DATE, "fd"},
-        {"integer", ID_INTEGER, "fn"},
-        {"formatted string", ID_FORMATTED_STRING, "ff"},
-        {"combo box", ID_COMBO_BOX, "lc"},
-        {"spin control", ID_SPIN_CONTROL, "ls"},
-    };
+    const std::int16_t fields[] = {ID_STRING,           ID_TEXT,      ID_DATE,        ID_INTEGER,
+                                   ID_FORMATTED_STRING, ID_COMBO_BOX, ID_SPIN_CONTROL};
     for (bool graphics : {false, true})
-        for (const auto &c : classes)
+        for (const std::int16_t classId : fields)
         {
+            const PALETTE_CLASS &c = PaletteClass(classId);
             SCOPED_TRACE(std::string(graphics ? "graphics display, " : "text display, ") + c.name);
             EDITOR_RUN run(graphics);
             UIW_WINDOW *window = nullptr;
@@ -703,16 +759,7 @@ TEST(EditedWindowFields, TakeNoTyping)
 // string went on showing its text marked).
 TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
 {
-    const struct
-    {
-        const char *name;
-        bool graphics, dropped;
-    } ways[] = {
-        {"text display", false, false},
-        {"graphics display", true, false},
-        {"graphics display, dropped", true, true},
-    };
-    for (const auto &way : ways)
+    for (const auto &way : placingWays)
     {
         SCOPED_TRACE(way.name);
         const bool graphics = way.graphics;
@@ -722,7 +769,7 @@ TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
             .Then(
                 [&]
                 {
-                    if (!way.dropped)
+                    if (way.placing == PLACING::CLICK)
                     {
                         PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2);
                         return;
@@ -1219,12 +1266,6 @@ std::pair<int, int> CellsShown(std::uint16_t field)
     return {x, y};
 }
 
-enum class PLACING
-{
-    CLICK, // the class chosen, then a click in the window
-    DROP,  // the class's palette button dragged into the window (graphics display)
-};
-
 // An object placed from the palette or the Object menu lands whole inside the client area
 // of the edited window wherever in it the user clicks or drops it, as near the place as it
 // goes: in each corner of the area (so on its first and last line and column), for every
@@ -1233,51 +1274,6 @@ enum class PLACING
 // places itself, lies inside the window wherever it was clicked, the same place shown.
 TEST(EditedWindowPlacing, AnObjectLandsWholeInsideTheClientArea)
 {
-    const struct
-    {
-        const char *name;
-        std::int16_t classId;
-        const char *menuKeys; // on the Object menu
-    } classes[] = {
-        {"string", ID_STRING, "fs"},
-        {"formatted string", ID_FORMATTED_STRING, "ff"},
-        {"text", ID_TEXT, "ft"},
-        {"date", ID_DATE, "fd"},
-        {"time", ID_TIME, "fi"},
-        {"big number", ID_BIGNUM, "fb"},
-        {"integer", ID_INTEGER, "fn"},
-        {"real", ID_REAL, "fr"},
-        {"button", ID_BUTTON, "b\n"},
-        {"radio button", ID_RADIO_BUTTON, "br"},
-        {"check box", ID_CHECK_BOX, "bc"},
-        {"prompt", ID_PROMPT, "bp"},
-        {"icon", ID_ICON, "bi"},
-        {"group", ID_GROUP, "bg"},
-        {"horizontal scroll bar", ID_HZ_SCROLL_BAR, "lh"},
-        {"vertical scroll bar", ID_VT_SCROLL_BAR, "lv"},
-        {"combo box", ID_COMBO_BOX, "lc"},
-        {"spin control", ID_SPIN_CONTROL, "ls"},
-        {"horizontal list", ID_HZ_LIST, "ll"},
-        {"vertical list", ID_VT_LIST, "li"},
-        {"menu bar", ID_PULL_DOWN_MENU, "am"},
-        {"menu item", ID_PULL_DOWN_ITEM, "ai"},
-        {"tool bar", ID_TOOL_BAR, "at"},
-        {"status bar", ID_STATUS_BAR, "as"},
-        {"notebook", ID_NOTEBOOK, "an"},
-        {"table", ID_TABLE, "aa"},
-        {"window", ID_WINDOW, "aw"},
-        {"derived object", ID_DERIVED_OBJECT, "ad"},
-    };
-    const struct
-    {
-        const char *name;
-        bool graphics;
-        PLACING placing;
-    } ways[] = {
-        {"text display", false, PLACING::CLICK},
-        {"graphics display", true, PLACING::CLICK},
-        {"graphics display, dropped", true, PLACING::DROP},
-    };
     const struct
     {
         const char *name;
@@ -1292,14 +1288,14 @@ TEST(EditedWindowPlacing, AnObjectLandsWholeInsideTheClientArea)
     for (const TWB_CLASS_RECORD *row = _classTable; row->classID != ID_END; ++row)
     {
         if (!row->inPalette) continue;
-        EXPECT_TRUE(std::any_of(std::begin(classes), std::end(classes),
+        EXPECT_TRUE(std::any_of(std::begin(paletteClasses), std::end(paletteClasses),
                                 [row](const auto &c) { return c.classId == row->classID; }))
             << NarrowPath(row->className);
     }
 
     int runs = 0;
-    for (const auto &way : ways)
-        for (const auto &c : classes)
+    for (const auto &way : placingWays)
+        for (const auto &c : paletteClasses)
         {
             SCOPED_TRACE(std::string(way.name) + ", " + c.name);
             EDITOR_RUN run(way.graphics);
@@ -1330,7 +1326,7 @@ TEST(EditedWindowPlacing, AnObjectLandsWholeInsideTheClientArea)
                       {
                           // A menu item goes into the menu bar placed first.
                           if (!item) return;
-                          ChooseClass(run, way.graphics, ID_PULL_DOWN_MENU, "am");
+                          ChooseClass(run, way.graphics, ID_PULL_DOWN_MENU, PaletteClass(ID_PULL_DOWN_MENU).menuKeys);
                           const UI_RECT area = window->ClientRegion();
                           ClickAt(run, way.graphics, area.left, area.top);
                       })
