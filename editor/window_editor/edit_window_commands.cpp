@@ -54,6 +54,9 @@ constexpr TRV_ICHAR PASTE_NAME[] = u"paste";
 
 void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point)
 {
+    // Placed at the click, the menu bar's own bottom came above its new top, and the
+    // status line showed a negative height.
+    if (object.flags & OBJF_FULL_REGION) return;
     const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
     const int cellWidth = screen && screen->cellWidth > 0 ? screen->cellWidth : 1;
     const int cellHeight = screen && screen->cellHeight > 0 ? screen->cellHeight : 1;
@@ -63,6 +66,63 @@ void TWB_MoveToCell(UI_WINDOW_OBJECT &object, const UI_POINT &point)
     r.top = static_cast<std::int16_t>(point.line / cellHeight);
     r.right = static_cast<std::int16_t>(r.left + width - 1);
     r.bottom = static_cast<std::int16_t>(r.top + height - 1);
+}
+
+namespace
+{
+
+// How far [low, high] moves, in whole steps, to lie inside [first, last]; its low end
+// stays inside when it is the longer.
+int ShiftInside(int low, int high, int first, int last, int step)
+{
+    int shift = 0;
+    if (high > last) shift = -((high - last + step - 1) / step) * step;
+    if (low + shift < first) shift += (first - (low + shift) + step - 1) / step * step;
+    return shift;
+}
+
+} // namespace
+
+UI_RECT TWB_FittedPlace(const UI_WINDOW_OBJECT &object, const UI_RECT &place)
+{
+    auto *owner = dynamic_cast<UIW_WINDOW *>(object.parent);
+    const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
+    if (!owner || !screen || (object.flags & (OBJF_SUPPORT | OBJF_FULL_REGION)) || !TWB_InList(*owner, &object))
+        return place;
+    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return place;
+    const bool pixels = (object.flags & OBJF_PIXEL) != 0;
+    const int across = pixels ? 1 : std::max<int>(1, screen->cellWidth);
+    const int down = pixels ? 1 : std::max<int>(1, screen->cellHeight);
+    const UI_RECT client = owner->ClientRegion();
+    // Where the object would show at place.
+    const UI_RECT &now = object.region;
+    const int left = now.left + place.left - object.relativeRegion.left;
+    const int top = now.top + place.top - object.relativeRegion.top;
+    const int dx = ShiftInside(left, left + now.right - now.left, client.left, client.right, across);
+    const int dy = ShiftInside(top, top + now.bottom - now.top, client.top, client.bottom, down);
+    return {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
+            static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
+}
+
+// The click puts the object's top left corner into its cell, and the object's own rules
+// then size it: a button two lines high on the text display rises above the click, so
+// that on the first line its text went above the window; near the last line or column
+// an object ran over the window's edge.
+void TWB_MoveInside(UI_WINDOW_OBJECT &object)
+{
+    const UI_RECT place = TWB_FittedPlace(object, object.relativeRegion);
+    if (place.left != object.relativeRegion.left || place.top != object.relativeRegion.top)
+        object.HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
+}
+
+// Placed, dropped or pasted into a window, the object is that window's current child, as
+// a click on it makes it: the child that was current no longer shows as current (a field
+// its marked text) and takes no keys meant for the new one.
+void TWB_MakeCurrentChild(UI_WINDOW_OBJECT &object)
+{
+    if (auto *owner = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(object.parent);
+        owner && !(object.flags & OBJF_SUPPORT) && TWB_InList(*owner, &object))
+        owner->AddObject(&object);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -311,12 +371,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     // A notebook offered to a notebook has become a new page.
     if (placed == object) object->objectId = ownId;
     if (pasted && placed == object) ShowAside(placed);
-    // Placed or pasted into a window, the object is that window's current child, as a
-    // click on it makes it: the child that was current no longer shows as current (a
-    // field its marked text) and takes no keys meant for the new one.
-    if (auto *owner = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(placed->parent);
-        owner && !(placed->flags & OBJF_SUPPORT) && TWB_InList(*owner, placed))
-        owner->AddObject(placed);
+    if (!pasted) TWB_MoveInside(*placed);
+    TWB_MakeCurrentChild(*placed);
     currentObject = placed;
     _fileModified = 1;
     Query(TWB_QUERY_SELECT_OBJECT, placed);
@@ -332,8 +388,10 @@ bool TWB_EDIT_MODE_WINDOW::TakesChildren(UI_WINDOW_OBJECT *object)
 
 // A copy pasted where another object of its window begins would cover it, or be covered
 // by it (the copies of a second and a third Paste all come at the same place): it goes a
-// cell right and a line down from there, as often as it takes. Only in a window or a
-// group, whose objects stand where they are put.
+// cell right and a line down from there, as often as it takes, each place moved in as far
+// as the copy would stick out of the client area (the copies of further Pastes went below
+// the window's last line, out of sight). Only in a window or a group, whose objects stand
+// where they are put.
 void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
 {
     auto *owner = dynamic_cast<UIW_WINDOW *>(copy->parent);
@@ -350,17 +408,18 @@ void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
         }
         return false;
     };
-    UI_RECT place = copy->relativeRegion;
+    UI_RECT step = copy->relativeRegion;
+    UI_RECT place = TWB_FittedPlace(*copy, step);
     const auto dx = static_cast<std::int16_t>(std::max<int>(1, display->cellWidth));
     const auto dy = static_cast<std::int16_t>(std::max<int>(1, display->cellHeight));
-    bool moved = false;
     for (int steps = owner->Length(); steps > 0 && taken(place); --steps)
     {
-        place = {static_cast<std::int16_t>(place.left + dx), static_cast<std::int16_t>(place.top + dy),
-                 static_cast<std::int16_t>(place.right + dx), static_cast<std::int16_t>(place.bottom + dy)};
-        moved = true;
+        step = {static_cast<std::int16_t>(step.left + dx), static_cast<std::int16_t>(step.top + dy),
+                static_cast<std::int16_t>(step.right + dx), static_cast<std::int16_t>(step.bottom + dy)};
+        place = TWB_FittedPlace(*copy, step);
     }
-    if (moved) copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
+    if (place.left != copy->relativeRegion.left || place.top != copy->relativeRegion.top)
+        copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
 }
 
 // The pasted group's members become the selection: the present selection goes back into

@@ -527,6 +527,8 @@ EVENT_TYPE TWB_OBJECT_EDITOR::Drop(UI_WINDOW_OBJECT *target, const std::int16_t 
     _fileModified = 1;
     // What was taken may stand in for the object (a notebook becomes a page).
     auto *placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
+    TWB_MoveInside(*placed);
+    TWB_MakeCurrentChild(*placed);
     UI_EVENT select(TWB_EVENT_SELECT_OBJECT, static_cast<std::uint16_t>(placed->objectId));
     select.detail.payload = placed;
     placed->RootObject()->HandleEvent(select);

@@ -267,14 +267,16 @@ TEST_F(EditWindow, CopyThenPastePutsTheCopyBesideTheCopiedObject)
 
 // The copy pasted is current and takes no children: Paste again adds another copy to the
 // window it is in, and each copy comes where the user sees it, off the place of the one
-// pasted before.
+// pasted before and whole inside the window, also when the copies are more than the
+// window has lines (they went on below its last line, out of sight).
 TEST_F(EditWindow, PasteAgainAddsAnotherCopyEachInSight)
 {
     TWB_EDIT_MODE_WINDOW *window = WindowWithStrings({{5, 6}});
     window->currentObject = Child(window, 0);
     window->HandleEvent(Command(TWB_CMD_EDIT_COPY));
+    const UI_RECT client = window->ClientRegion();
     std::vector<UI_WINDOW_OBJECT *> copies;
-    for (int paste = 0; paste < 3; ++paste)
+    for (int paste = 0; paste < client.bottom - client.top + 5; ++paste)
     {
         SCOPED_TRACE(paste);
         EXPECT_EQ(window->HandleEvent(Command(TWB_CMD_EDIT_PASTE)), TWB_CMD_EDIT_PASTE);
@@ -287,6 +289,10 @@ TEST_F(EditWindow, PasteAgainAddsAnotherCopyEachInSight)
             EXPECT_FALSE(earlier->relativeRegion.left == copy->relativeRegion.left &&
                          earlier->relativeRegion.top == copy->relativeRegion.top)
                 << "a copy lies on an earlier one";
+        const UI_RECT &r = copy->region;
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                    r.bottom <= client.bottom)
+            << r.left << "," << r.top << " .. " << r.right << "," << r.bottom;
         copies.push_back(copy);
     }
     // Each a cell right and a line down from the one before.

@@ -11,6 +11,7 @@
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/i18n/decoration.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/object_editor/class_table.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -24,8 +25,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -83,23 +87,73 @@ void ClickAt(EDITOR_RUN &run, bool graphics, int x, int y)
     run.host.Advance(1000).Pause();
 }
 
-// An object of the class placed in window, its left edge cellsFromRight cells in from the
-// right of the window's client area and on the given line of it (the middle one when -1):
-// chosen from the palette (graphics display) or from the Object menu by the keys of its
-// group and class, '\n' for Enter (text display), then a click where it goes.
-void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_t classId,
-                 const char *menuKeys, int cellsFromRight, int line = -1)
+// A class the palette offers, with the keys that choose it on the Object menu: its
+// group's, then its own ('\n' for Enter).
+struct PALETTE_CLASS
+{
+    const char *name;
+    std::int16_t classId;
+    const char *menuKeys;
+};
+
+const PALETTE_CLASS paletteClasses[] = {
+    {"string", ID_STRING, "fs"},
+    {"formatted string", ID_FORMATTED_STRING, "ff"},
+    {"text", ID_TEXT, "ft"},
+    {"date", ID_DATE, "fd"},
+    {"time", ID_TIME, "fi"},
+    {"big number", ID_BIGNUM, "fb"},
+    {"integer", ID_INTEGER, "fn"},
+    {"real", ID_REAL, "fr"},
+    {"button", ID_BUTTON, "b\n"},
+    {"radio button", ID_RADIO_BUTTON, "br"},
+    {"check box", ID_CHECK_BOX, "bc"},
+    {"prompt", ID_PROMPT, "bp"},
+    {"icon", ID_ICON, "bi"},
+    {"group", ID_GROUP, "bg"},
+    {"horizontal scroll bar", ID_HZ_SCROLL_BAR, "lh"},
+    {"vertical scroll bar", ID_VT_SCROLL_BAR, "lv"},
+    {"combo box", ID_COMBO_BOX, "lc"},
+    {"spin control", ID_SPIN_CONTROL, "ls"},
+    {"horizontal list", ID_HZ_LIST, "ll"},
+    {"vertical list", ID_VT_LIST, "li"},
+    {"menu bar", ID_PULL_DOWN_MENU, "am"},
+    {"menu item", ID_PULL_DOWN_ITEM, "ai"},
+    {"tool bar", ID_TOOL_BAR, "at"},
+    {"status bar", ID_STATUS_BAR, "as"},
+    {"notebook", ID_NOTEBOOK, "an"},
+    {"table", ID_TABLE, "aa"},
+    {"window", ID_WINDOW, "aw"},
+    {"derived object", ID_DERIVED_OBJECT, "ad"},
+};
+
+const PALETTE_CLASS &PaletteClass(std::int16_t classId)
+{
+    const auto *found = std::find_if(std::begin(paletteClasses), std::end(paletteClasses),
+                                     [classId](const PALETTE_CLASS &c) { return c.classId == classId; });
+    EXPECT_NE(found, std::end(paletteClasses)) << classId;
+    return found != std::end(paletteClasses) ? *found : paletteClasses[0];
+}
+
+// The palette button of the class, on the graphics display.
+UI_WINDOW_OBJECT *PaletteButton(std::int16_t classId)
+{
+    for (UI_LIST_NODE *node = WindowEditor().supportList.first; node; node = node->next)
+        if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
+            for (UI_LIST_NODE *item = bar->first; item; item = item->next)
+                if (auto *button = dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
+                    button && button->value == classId)
+                    return button;
+    return nullptr;
+}
+
+// The class chosen for the next object: from the palette (graphics display) or from the
+// Object menu by the keys of its group and class, '\n' for Enter (text display).
+void ChooseClass(EDITOR_RUN &run, bool graphics, std::int16_t classId, const char *menuKeys)
 {
     if (graphics)
     {
-        const TWB_PALETTE_BUTTON *chosen = nullptr;
-        for (UI_LIST_NODE *node = WindowEditor().supportList.first; node && !chosen; node = node->next)
-            if (auto *bar = dynamic_cast<UIW_TOOL_BAR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
-                for (UI_LIST_NODE *item = bar->first; item && !chosen; item = item->next)
-                    if (auto *button =
-                            dynamic_cast<TWB_PALETTE_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(item));
-                        button && button->value == classId)
-                        chosen = button;
+        const UI_WINDOW_OBJECT *chosen = PaletteButton(classId);
         ASSERT_NE(chosen, nullptr) << "no class " << classId << " on the palette";
         const UI_RECT &b = chosen->region;
         run.Click((b.left + b.right) / 2, (b.top + b.bottom) / 2);
@@ -113,6 +167,48 @@ void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_
             else
                 run.Type(*key);
     }
+}
+
+// The palette button of the class dragged to the pixel x, y of the graphics display and
+// dropped there.
+void DropFromPalette(EDITOR_RUN &run, std::int16_t classId, int x, int y)
+{
+    const UI_WINDOW_OBJECT *button = PaletteButton(classId);
+    ASSERT_NE(button, nullptr) << "no class " << classId << " on the palette";
+    const UI_RECT &b = button->region;
+    run.MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    run.host.Mouse(1, 0, 0).Pause();
+    run.MoveTo((x + b.left) / 2, y, 1).MoveTo(x, y, 1);
+    run.host.Mouse(0, 0, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
+enum class PLACING
+{
+    CLICK, // the class chosen, then a click in the window
+    DROP,  // the class's palette button dragged into the window (graphics display)
+};
+
+// How a user places an object: on the text display with a click, on the graphics display
+// with a click or a drop.
+const struct
+{
+    const char *name;
+    bool graphics;
+    PLACING placing;
+} placingWays[] = {
+    {"text display", false, PLACING::CLICK},
+    {"graphics display", true, PLACING::CLICK},
+    {"graphics display, dropped", true, PLACING::DROP},
+};
+
+// An object of the class placed in window, its left edge cellsFromRight cells in from the
+// right of the window's client area and on the given line of it (the middle one when -1):
+// the class chosen (ChooseClass), then a click where it goes.
+void PlaceObject(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, std::int16_t classId,
+                 const char *menuKeys, int cellsFromRight, int line = -1)
+{
+    ChooseClass(run, graphics, classId, menuKeys);
     const UI_RECT client = window.ClientRegion();
     const int cellHeight = run.Desktop()->display->cellHeight;
     const int y =
@@ -138,6 +234,20 @@ EDITOR_RUN &NewWindow(EDITOR_RUN &run, UIW_WINDOW *&window, std::function<void()
             ASSERT_NE(window, nullptr);
             next();
         });
+}
+
+// The window sized through its system menu's Size: the arrow key pressed count times,
+// then Enter.
+void SizeBySystemMenu(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, platform::KEY key, int count)
+{
+    UI_WINDOW_OBJECT *system = Support(window, ID_SYSTEM_BUTTON);
+    ASSERT_NE(system, nullptr);
+    const UI_RECT &s = system->region;
+    ClickAt(run, graphics, (s.left + s.right) / 2, (s.top + s.bottom) / 2);
+    run.Type('s');
+    for (int i = 0; i < count; ++i)
+        run.Press(key);
+    run.Press(platform::KEY_ENTER);
 }
 
 // What the screen shows: a cell's character and attribute, or a pixel, a value each.
@@ -194,14 +304,7 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
                     ASSERT_NE(window->first, nullptr);
                     ASSERT_TRUE(static_cast<UI_WINDOW_OBJECT *>(window->first)->IsKindOf(ID_BUTTON));
                 }
-                UI_WINDOW_OBJECT *system = Support(*window, ID_SYSTEM_BUTTON);
-                ASSERT_NE(system, nullptr);
-                const UI_RECT &s = system->region;
-                ClickAt(run, graphics, (s.left + s.right) / 2, (s.top + s.bottom) / 2);
-                run.Type('s');
-                for (int i = 0; i < 8; ++i)
-                    run.Press(platform::KEY_LEFT);
-                run.Press(platform::KEY_ENTER);
+                SizeBySystemMenu(run, graphics, *window, platform::KEY_LEFT, 8);
             })
         .Then(
             [&]
@@ -492,7 +595,8 @@ std::vector<std::pair<int, int>> Ink(const platform::HEADLESS_HOST &host, const 
 // rose into the field's line), and two in a horizontal list, as the object editor's Add
 // gives them to it (its rows were a line of text high, and the buttons' frames covered
 // their texts): each button's frame shows along its four edges and, in the list, its text
-// shows as that of a button in the clear; the date field's frame stays whole too.
+// shows as that of a button in the clear; the date field's frame stays whole too. The
+// window is made three lines taller first, so that the list fits under the buttons.
 TEST(EditedWindowButtons, AreDrawnWholeInsideTheirCells)
 {
     EDITOR_RUN run(true);
@@ -507,7 +611,8 @@ TEST(EditedWindowButtons, AreDrawnWholeInsideTheirCells)
         const int cellWidth = run.Desktop()->display->cellWidth;
         PlaceObject(run, true, *window, classId, "", (client.right - client.left) / cellWidth - column, line);
     };
-    NewWindow(run, window, [&] { place(ID_BUTTON, 0, 0); })
+    NewWindow(run, window, [&] { SizeBySystemMenu(run, true, *window, platform::KEY_DOWN, 3); })
+        .Then([&] { place(ID_BUTTON, 0, 0); })
         .Then([&] { place(ID_DATE, 14, 0); })
         .Then([&] { place(ID_BUTTON, 14, 1); })
         .Then([&] { place(ID_HZ_LIST, 0, 2); })
@@ -609,23 +714,12 @@ TEST(EditedWindowFrame, SizesTheWindowWhereItIsPressed)
 // gave it, on both displays; the field stays the current object.
 TEST(EditedWindowFields, TakeNoTyping)
 {
-    const struct
-    {
-        const char *name;
-        std::int16_t classId;
-        const char *menuKeys; // on the Object menu
-    } classes[] = {
-        {"string", ID_STRING, "fs"},
-        {"text", ID_TEXT, "ft"},
-        {"date", ID_DATE, "fd"},
-        {"integer", ID_INTEGER, "fn"},
-        {"formatted string", ID_FORMATTED_STRING, "ff"},
-        {"combo box", ID_COMBO_BOX, "lc"},
-        {"spin control", ID_SPIN_CONTROL, "ls"},
-    };
+    const std::int16_t fields[] = {ID_STRING,           ID_TEXT,      ID_DATE,        ID_INTEGER,
+                                   ID_FORMATTED_STRING, ID_COMBO_BOX, ID_SPIN_CONTROL};
     for (bool graphics : {false, true})
-        for (const auto &c : classes)
+        for (const std::int16_t classId : fields)
         {
+            const PALETTE_CLASS &c = PaletteClass(classId);
             SCOPED_TRACE(std::string(graphics ? "graphics display, " : "text display, ") + c.name);
             EDITOR_RUN run(graphics);
             UIW_WINDOW *window = nullptr;
@@ -660,16 +754,30 @@ TEST(EditedWindowFields, TakeNoTyping)
 
 // The object placed last is the edited window's current child, as the status line names
 // it and as a click on it would make it: the string placed before it shows its text no
-// longer marked, as a field that is not current; on both displays.
+// longer marked, as a field that is not current; on both displays, and dropped from the
+// palette as well as placed by a click (the object dropped did not become current: the
+// string went on showing its text marked).
 TEST(EditedWindowObjects, ThePlacedObjectIsTheCurrentOne)
 {
-    for (bool graphics : {false, true})
+    for (const auto &way : placingWays)
     {
-        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        SCOPED_TRACE(way.name);
+        const bool graphics = way.graphics;
         EDITOR_RUN run(graphics);
         UIW_WINDOW *window = nullptr;
         NewWindow(run, window, [&] { PlaceObject(run, graphics, *window, ID_STRING, "fs", 30, 0); })
-            .Then([&] { PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2); })
+            .Then(
+                [&]
+                {
+                    if (way.placing == PLACING::CLICK)
+                    {
+                        PlaceObject(run, graphics, *window, ID_INTEGER, "fn", 30, 2);
+                        return;
+                    }
+                    const UI_RECT client = window->ClientRegion();
+                    const int cellHeight = run.Desktop()->display->cellHeight;
+                    DropFromPalette(run, ID_INTEGER, client.left + 1, client.top + 2 * cellHeight + cellHeight / 2);
+                })
             .Then(
                 [&]
                 {
@@ -1145,3 +1253,130 @@ TEST(ObjectEditorPages, ShowEveryFieldWholeAndClearOfTheOthers)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Placing objects
+// ---------------------------------------------------------------------------------------
+
+// The cells of the status line's "cells X, Y" of a field, or -1, -1 when it shows none.
+std::pair<int, int> CellsShown(std::uint16_t field)
+{
+    int x = -1, y = -1;
+    if (std::sscanf(NarrowPath(TextOf(StatusField(field))).c_str(), "cells %d, %d", &x, &y) != 2) return {-1, -1};
+    return {x, y};
+}
+
+// An object placed from the palette or the Object menu lands whole inside the client area
+// of the edited window wherever in it the user clicks or drops it, as near the place as it
+// goes: in each corner of the area (so on its first and last line and column), for every
+// class the palette offers, on both displays; the status line's place is where it shows.
+// A menu item goes into the window's menu bar, and a bar or a notebook, which the window
+// places itself, lies inside the window wherever it was clicked, the same place shown.
+TEST(EditedWindowPlacing, AnObjectLandsWholeInsideTheClientArea)
+{
+    const struct
+    {
+        const char *name;
+        bool right, bottom;
+    } corners[] = {
+        {"first line, first column", false, false},
+        {"first line, last column", true, false},
+        {"last line, first column", false, true},
+        {"last line, last column", true, true},
+    };
+    // Every class the palette offers is in the table.
+    for (const TWB_CLASS_RECORD *row = _classTable; row->classID != ID_END; ++row)
+    {
+        if (!row->inPalette) continue;
+        EXPECT_TRUE(std::any_of(std::begin(paletteClasses), std::end(paletteClasses),
+                                [row](const auto &c) { return c.classId == row->classID; }))
+            << NarrowPath(row->className);
+    }
+
+    int runs = 0;
+    for (const auto &way : placingWays)
+        for (const auto &c : paletteClasses)
+        {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+            EDITOR_RUN run(way.graphics);
+            // A minute of its own for each run: the library keeps the time of the last press
+            // on an edited window for the double click, and a press of an earlier run came
+            // a moment before a click of this one.
+            run.host.Clock().Set(3600 + 60 * runs++);
+            UIW_WINDOW *window = nullptr;
+            UI_WINDOW_OBJECT *menuBar = nullptr; // a menu item's
+            UI_RECT client{};                    // before the object came
+            std::pair<int, int> firstShown{-1, -1};
+            const bool item = c.classId == ID_PULL_DOWN_ITEM;
+            const auto place = [&](const auto &corner)
+            {
+                client = window->ClientRegion();
+                const int x = corner.right ? client.right : client.left;
+                const int y = corner.bottom ? client.bottom : client.top;
+                if (way.placing == PLACING::CLICK)
+                {
+                    ChooseClass(run, way.graphics, c.classId, c.menuKeys);
+                    ClickAt(run, way.graphics, x, y);
+                    return;
+                }
+                DropFromPalette(run, c.classId, x, y);
+            };
+            NewWindow(run, window,
+                      [&]
+                      {
+                          // A menu item goes into the menu bar placed first.
+                          if (!item) return;
+                          ChooseClass(run, way.graphics, ID_PULL_DOWN_MENU, PaletteClass(ID_PULL_DOWN_MENU).menuKeys);
+                          const UI_RECT area = window->ClientRegion();
+                          ClickAt(run, way.graphics, area.left, area.top);
+                      })
+                .Then([&] { menuBar = item ? Support(*window, ID_PULL_DOWN_MENU) : nullptr; });
+            for (const auto &corner : corners)
+                run.Then([&] { place(corner); })
+                    .Then(
+                        [&]
+                        {
+                            SCOPED_TRACE(corner.name);
+                            const std::u16string name = TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_NAME));
+                            auto *placed = static_cast<UI_WINDOW_OBJECT *>(
+                                window->Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name.c_str())));
+                            ASSERT_NE(placed, nullptr) << "the status line names the object placed";
+                            // The scroll bars of either direction are of one class.
+                            const bool scrollBar = c.classId == ID_HZ_SCROLL_BAR || c.classId == ID_VT_SCROLL_BAR;
+                            ASSERT_TRUE(placed->IsKindOf(scrollBar ? ID_SCROLL_BAR : c.classId))
+                                << NarrowPath(placed->TypeName());
+                            const UI_RECT &r = placed->region;
+                            const std::pair<int, int> shown = CellsShown(TWB_WINDOW_EDITOR::FIELD_POSITION);
+                            if (item || (placed->flags & OBJF_FULL_REGION))
+                            {
+                                ASSERT_TRUE(!item || menuBar);
+                                const UI_RECT &area = item ? menuBar->region : window->region;
+                                EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+                                            r.bottom <= area.bottom)
+                                    << Describe(r) << " in " << Describe(area);
+                                if (firstShown.first < 0) firstShown = shown;
+                                EXPECT_EQ(shown, firstShown) << "the place does not follow the click";
+                            }
+                            else
+                            {
+                                EXPECT_TRUE(r.left >= client.left && r.top >= client.top &&
+                                            r.right <= client.right && r.bottom <= client.bottom)
+                                    << Describe(r) << " in " << Describe(client);
+                                // At the click, or moved in no further than it takes.
+                                const UI_SCREEN &screen = *run.Desktop()->display;
+                                EXPECT_LT(corner.right ? client.right - r.right : r.left - client.left,
+                                          screen.cellWidth)
+                                    << Describe(r) << " in " << Describe(client);
+                                EXPECT_LT(corner.bottom ? client.bottom - r.bottom : r.top - client.top,
+                                          screen.cellHeight)
+                                    << Describe(r) << " in " << Describe(client);
+                                EXPECT_EQ(shown, std::make_pair((r.left - client.left) / screen.cellWidth,
+                                                                (r.top - client.top) / screen.cellHeight))
+                                    << Describe(r) << " in " << Describe(client);
+                            }
+                            run.Type('e', WITH_ALT).Type('d');
+                        })
+                    .Then([&] { EXPECT_EQ(window->first, nullptr) << "deleted"; });
+            run.RunOnItsDisplay();
+        }
+}

@@ -221,7 +221,7 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     EXPECT_EQ(name.size(), 15u) << "the whole default name is shown: " << status;
 
     // The Object menu is the window editor's, though the edited window is in front; the
-    // click places the object where it goes.
+    // click places the object where it goes, whole inside the window.
     Keys({"M-o", "b", "b"});
     Click(21, 12);
     ASSERT_TRUE(Shows("button")) << Screen();
@@ -235,11 +235,12 @@ TEST_F(WindowEditorEndToEnd, AWindowIsMadeStoredTriedSavedAndLoadedAgain)
     Click(45, 12);
     ASSERT_TRUE(WaitFor([&] { return Status().find("Vertical list") != std::string::npos; }, STEP_SECONDS))
         << Screen();
-    EXPECT_NE(Status().find("cells 29, 1"), std::string::npos) << Screen();
+    // Five lines high, clicked on the second of the window's five, the list goes up one.
+    EXPECT_NE(Status().find("cells 29, 0"), std::string::npos) << Screen();
 
     // Edit Move and the arrow keys take the list five cells to the left.
     Keys({"M-e", "m", "Left", "Left", "Left", "Left", "Left", "Enter"});
-    ASSERT_TRUE(WaitFor([&] { return Status().find("cells 24, 1") != std::string::npos; }, STEP_SECONDS))
+    ASSERT_TRUE(WaitFor([&] { return Status().find("cells 24, 0") != std::string::npos; }, STEP_SECONDS))
         << Screen();
 
     // Copy and paste: a second list, with a name of its own.

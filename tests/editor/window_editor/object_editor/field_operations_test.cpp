@@ -412,7 +412,10 @@ protected:
         mouse = new RECORDING_DEVICE(DEV_MOUSE, 1);
         input->AddDevice(mouse);
         window = ShownWindow();
-        group = static_cast<UIW_WINDOW *>(Place(window, NewOf(ID_GROUP), 2, 2));
+        // Wide enough for a string from its fifth column on.
+        UI_WINDOW_OBJECT *wide = NewOf(ID_GROUP);
+        wide->relativeRegion.right = static_cast<std::int16_t>(wide->relativeRegion.left + 29);
+        group = static_cast<UIW_WINDOW *>(Place(window, wide, 2, 2));
         paletteButton.SetStringId(u"UIW_STRING");
         desktop->dragObject = &paletteButton;
     }
@@ -458,12 +461,22 @@ TEST_F(PaletteDrop, ADropMakesTheObjectAtTheDropCellAndSelectsIt)
     EXPECT_EQ(window->currentObject, children[0]) << "the root selected it";
     EXPECT_EQ(_fileModified, 1) << "the new object is a change to be saved";
 
+    // Dropped on the group's last column and line, the string lands inside the group
+    // whole, as near there as it goes.
+    const UI_POINT corner = {client.right, client.bottom};
+    EXPECT_EQ(group->HandleEvent(UI_EVENT(SYS_DROP_COPY, 0, corner)), SYS_DROP_COPY);
+    ASSERT_EQ(Children(*group).size(), 2u);
+    const UI_RECT &r = Children(*group)[1]->region;
+    EXPECT_EQ(r.right, client.right);
+    EXPECT_EQ(r.bottom, client.bottom);
+    EXPECT_GE(r.left, client.left);
+
     // A class the container refuses: nothing is made, nothing changed.
     _fileModified = 0;
     paletteButton.SetStringId(u"UIW_TABLE");
     editor->paletteClass = u"UIW_TABLE";
     EXPECT_EQ(group->HandleEvent(UI_EVENT(SYS_DROP_MOVE, 0, at)), -1);
-    EXPECT_EQ(Children(*group).size(), 1u);
+    EXPECT_EQ(Children(*group).size(), 2u);
     EXPECT_EQ(_fileModified, 0);
 }
 
