@@ -321,6 +321,30 @@ TEST_F(BrowserTest, TheItemsPostTheirCommands)
     EXPECT_EQ(unknown.bitmapArray, storageIconTable[STORAGE_ICON_COUNT - 1].pixels);
 }
 
+// Each list keeps its vertical scroll bar as its support object through every filling:
+// a bar among the items went with them at the first.
+TEST_F(BrowserTest, TheListsKeepTheirScrollBars)
+{
+    StartOnWorkFile();
+    for (int step = 0; step < 2; step++)
+    {
+        if (step == 1) Choose(u"A");
+        for (UIW_WINDOW *list : {service->objectList, service->directoryList})
+        {
+            const auto *bar = static_cast<UI_WINDOW_OBJECT *>(list->supportList.first);
+            ASSERT_NE(bar, nullptr) << step;
+            EXPECT_TRUE(bar->IsKindOf(ID_SCROLL_BAR)) << step;
+            EXPECT_EQ(bar->next, nullptr) << step;
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                EXPECT_EQ(std::u16string(static_cast<UI_WINDOW_OBJECT *>(node)->TypeName()), u"UIW_BUTTON") << step;
+        }
+    }
+    // Shown, the lists take their bars.
+    service->Query(TWB_QUERY_SHOW, nullptr);
+    for (UIW_WINDOW *list : {service->objectList, service->directoryList})
+        EXPECT_EQ(list->verticalScrollBar, list->supportList.first);
+}
+
 // A directory whose entries are in no order (each window stored again goes to its end):
 // both lists come out in their order, and stay sorted lists for what is added later.
 TEST_F(BrowserTest, EntriesInNoOrderAreListedInOrder)
