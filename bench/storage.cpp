@@ -6,7 +6,10 @@
 //
 // Workloads, each on the library and on SQLite:
 //   - 10,000 objects in 100 directories: created and committed; reopened and read whole
-//     by name; a tenth rewritten and committed with 3 backups.
+//     by name; a tenth rewritten and committed with 3 backups. Once one directory after
+//     another, and once round robin (object i in directory i % 100), over 100 directories
+//     of 100 objects and over 500 of 20: more directories than any cache of a storage
+//     holds by count.
 //   - 1,000, 10,000 and 17,000 objects in one directory: created and committed; reopened
 //     and read whole by name. 17,000 is near the most a file holds (17,696 inodes).
 //   - The commit alone of a tenth rewritten (200 kB of a 3.4 MB file), against copying the
@@ -14,7 +17,8 @@
 //   - Files of 100, 1,000 and 2,000 windows of 20 objects (the library alone): opened for
 //     change, every window loaded by name and stored again.
 // At the end each library time is printed over its SQLite time, with the time per object
-// in one directory, the commit over the copy, and the time per window.
+// in one directory, the commit over the copy, and the time per window; the round robin's
+// three steps together too.
 //
 // Sections:
 //   [1] Scratch files and contents
@@ -55,6 +59,7 @@ constexpr int DIRECTORIES = 100;
 constexpr int OBJECTS_PER_DIRECTORY = 100;
 constexpr int OBJECT_SIZE = 200;
 constexpr int SPREAD_OBJECTS = DIRECTORIES * OBJECTS_PER_DIRECTORY;
+constexpr int ROUND_ROBIN_DIRECTORIES[] = {100, 500};
 constexpr int ONE_DIRECTORY_SIZES[] = {1000, 10000, 17000};
 
 // A directory of its own for the files of one run, removed at the end.
@@ -94,6 +99,9 @@ struct LAYOUT
 {
     int directories; // 0: every object in the root
     int objects;
+    // Object i in directory i % directories, not in directory i / (objects / directories):
+    // each lookup in another directory than the one before.
+    bool roundRobin = false;
 
     std::string Directory(int d) const
     {
@@ -106,6 +114,8 @@ struct LAYOUT
         char name[32];
         if (directories == 0)
             std::snprintf(name, sizeof name, "~O%05d", i);
+        else if (roundRobin)
+            std::snprintf(name, sizeof name, "~D%02d~O%03d", i % directories, i / directories);
         else
             std::snprintf(name, sizeof name, "~D%02d~O%03d", i / (objects / directories),
                           i % (objects / directories));
@@ -150,6 +160,11 @@ const LAYOUT SPREAD{DIRECTORIES, SPREAD_OBJECTS};
 LAYOUT OneDirectory(int objects)
 {
     return LAYOUT{0, objects};
+}
+
+LAYOUT RoundRobin(int directories)
+{
+    return LAYOUT{directories, SPREAD_OBJECTS, true};
 }
 
 // [2] The library's work ----------------------------------------------------------------
@@ -577,6 +592,14 @@ std::string OneDirectoryName(const char *what, int objects)
     return std::string(what) + "/" + std::to_string(objects) + "inOne";
 }
 
+std::string RoundRobinName(const char *what, int directories)
+{
+    return std::string(what) + "/10000in" + std::to_string(directories) + "RoundRobin";
+}
+
+// The three steps of a workload over directories, in the order they run.
+const char *const SPREAD_STEPS[] = {"CreateAndCommit", "ReopenAndRead", "RewriteATenthAndCommitWith3Backups"};
+
 // Wall-clock time, as the user waits for it, of five runs, whose median counts.
 template <typename WORKLOAD>
 void Register(const std::string &name, void (*workload)(benchmark::State &, WORKLOAD), WORKLOAD layout)
@@ -595,12 +618,26 @@ void RegisterBoth(const std::string &workload, void (*library)(benchmark::State 
     Register(SQLITE_SIDE + workload, sqlite, layout);
 }
 
+// The three steps of the workload round robin over directories, each on both sides.
+void RegisterRoundRobin(int directories)
+{
+    const LAYOUT layout = RoundRobin(directories);
+    RegisterBoth(RoundRobinName(SPREAD_STEPS[0], directories), CreateAndCommit<ON_LIBRARY>,
+                 CreateAndCommit<ON_SQLITE>, layout);
+    RegisterBoth(RoundRobinName(SPREAD_STEPS[1], directories), ReopenAndRead<ON_LIBRARY>,
+                 ReopenAndRead<ON_SQLITE>, layout);
+    RegisterBoth(RoundRobinName(SPREAD_STEPS[2], directories), RewriteAndCommit<ON_LIBRARY>,
+                 RewriteAndCommit<ON_SQLITE>, layout);
+}
+
 void RegisterAll()
 {
     RegisterBoth(Spread("CreateAndCommit"), CreateAndCommit<ON_LIBRARY>, CreateAndCommit<ON_SQLITE>, SPREAD);
     RegisterBoth(Spread("ReopenAndRead"), ReopenAndRead<ON_LIBRARY>, ReopenAndRead<ON_SQLITE>, SPREAD);
     RegisterBoth(Spread("RewriteATenthAndCommitWith3Backups"), RewriteAndCommit<ON_LIBRARY>,
                  RewriteAndCommit<ON_SQLITE>, SPREAD);
+    for (int directories : ROUND_ROBIN_DIRECTORIES)
+        RegisterRoundRobin(directories);
     for (int objects : ONE_DIRECTORY_SIZES)
     {
         RegisterBoth(OneDirectoryName("CreateAndCommit", objects), CreateAndCommit<ON_LIBRARY>,
@@ -663,12 +700,23 @@ public:
         ratio(Spread("ReopenAndRead"), "10,000 objects in 100 directories: reopen and read by name");
         ratio(Spread("RewriteATenthAndCommitWith3Backups"),
               "10,000 objects in 100 directories: rewrite a tenth, commit (3 backups)");
+        for (int directories : ROUND_ROBIN_DIRECTORIES)
+        {
+            const std::string in = std::to_string(directories) + " directories round robin: ";
+            ratio(RoundRobinName(SPREAD_STEPS[0], directories), (in + "create and commit").c_str());
+            ratio(RoundRobinName(SPREAD_STEPS[1], directories), (in + "reopen and read by name").c_str());
+            ratio(RoundRobinName(SPREAD_STEPS[2], directories), (in + "rewrite a tenth, commit").c_str());
+        }
         for (int objects : ONE_DIRECTORY_SIZES)
         {
             const std::string count = Thousands(objects);
             ratio(OneDirectoryName("CreateAndCommit", objects), (count + " objects in one directory: create and commit").c_str());
             ratio(OneDirectoryName("ReopenAndRead", objects), (count + " objects in one directory: reopen and read").c_str());
         }
+
+        std::printf("\nThe three steps together round robin, library over SQLite (goal: at most 0.5)\n");
+        for (int directories : ROUND_ROBIN_DIRECTORIES)
+            PrintStepsTogether(directories);
 
         std::printf("\nTime per object in one directory, library (goal: the largest within 1.5 times 1,000's)\n");
         for (const char *what : {"CreateAndCommit", "ReopenAndRead"})
@@ -692,6 +740,23 @@ public:
     }
 
 private:
+    // The round robin over directories: its three steps' times added up on either side.
+    void PrintStepsTogether(int directories) const
+    {
+        double library = 0, sqlite = 0;
+        for (const char *step : SPREAD_STEPS)
+        {
+            const double *mine = Find(LIBRARY + RoundRobinName(step, directories));
+            const double *theirs = Find(SQLITE_SIDE + RoundRobinName(step, directories));
+            if (!mine || !theirs) return;
+            library += *mine;
+            sqlite += *theirs;
+        }
+        const std::string label = "10,000 objects round robin in " + std::to_string(directories) + " directories";
+        std::printf("  %-62s %6.2f  (%.2f ms / %.2f ms)\n", label.c_str(), library / sqlite, library * 1e3,
+                    sqlite * 1e3);
+    }
+
     // A line of the time per item of the runs of the given numbers of items, named by
     // name(count), and the last one's over the first one's.
     template <std::size_t N, typename NAME>

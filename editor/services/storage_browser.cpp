@@ -18,6 +18,7 @@
 #include "kernel/screen/screen.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -183,6 +184,72 @@ UI_WINDOW_OBJECT *MakeItem(std::size_t indent, const std::u16string &text, const
     return item;
 }
 
+// While it lives, a list takes its items in the order they come; at its end they are
+// sorted once. A sorted insert walks the list for each item, which made filling it from a
+// directory of thousands of entries in no order cost the square of their number.
+class FILLED_UNSORTED
+{
+public:
+    explicit FILLED_UNSORTED(UIW_WINDOW &list) : list(list), order(list.compareFunction)
+    {
+        list.compareFunction = nullptr;
+    }
+    ~FILLED_UNSORTED()
+    {
+        list.compareFunction = order;
+        list.SortAtOnce();
+    }
+    FILLED_UNSORTED(const FILLED_UNSORTED &) = delete;
+    FILLED_UNSORTED &operator=(const FILLED_UNSORTED &) = delete;
+
+private:
+    UIW_WINDOW &list;
+    UI_COMPARE_FUNCTION order;
+};
+
+// An entry of the directory browsed: its name, the key its name collates by, and whether
+// it is shown as a directory.
+struct BROWSED_ENTRY
+{
+    std::u16string name;
+    std::u16string key;
+    bool directory;
+};
+
+// The entries of the file's current directory but "." and "..", in the directory's order.
+// With the browse lock every entry is an object.
+std::vector<BROWSED_ENTRY> BrowsedEntries(TRV_STORAGE *file, bool browseLock)
+{
+    // Each entry is answered from the records read once: its inode tells a directory.
+    std::vector<BROWSED_ENTRY> entries;
+    std::unique_ptr<TRV_DIRECTORY_LISTING> listing(file ? file->OpenDirectory(u".") : nullptr);
+    for (const TRV_DIRECTORY_RECORD *entry = listing ? listing->NextEntry() : nullptr; entry;
+         entry = listing->NextEntry())
+    {
+        if (IsDotName(entry->name)) continue;
+        // A longer key (a code page of two bytes a character) is cut: the keys only spare
+        // the lists' sort its work, and it puts every item where it belongs.
+        TRV_ICHAR key[TRV_MAX_NAME_LENGTH + 1];
+        TransformForCollation(key, entry->name, TRV_MAX_NAME_LENGTH + 1);
+        entries.push_back({entry->name, key, !browseLock && file->IsDirectoryEntry(*entry)});
+    }
+    return entries;
+}
+
+// The entries in the order of their names as the lists compare them, each name collated
+// once: the lists' sort then finds them in order, at one compare each, where a compare
+// collates both names again.
+std::vector<const BROWSED_ENTRY *> ByName(const std::vector<BROWSED_ENTRY> &entries)
+{
+    std::vector<const BROWSED_ENTRY *> order;
+    order.reserve(entries.size());
+    for (const BROWSED_ENTRY &entry : entries)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const BROWSED_ENTRY *a, const BROWSED_ENTRY *b) { return a->key < b->key; });
+    return order;
+}
+
 } // namespace
 
 void TWB_STORAGE_SERVICE::FillBrowser()
@@ -192,6 +259,7 @@ void TWB_STORAGE_SERVICE::FillBrowser()
     defaultStorage = serviceFileCache;
     directoryList->DeleteAll();
     objectList->DeleteAll();
+    const FILLED_UNSORTED directories(*directoryList), objects(*objectList);
     const std::uint16_t itemFlags = browseLock ? OBJF_NON_SELECTABLE : 0;
 
     // Each '~' ends a component of the path: the root's is the empty text before the
@@ -217,13 +285,10 @@ void TWB_STORAGE_SERVICE::FillBrowser()
     ++position;
 
     const std::u16string objectType = current.empty() ? u"object" : current;
-    // Each entry is answered from the records read once: its inode tells a directory.
-    std::unique_ptr<TRV_DIRECTORY_LISTING> listing(openFile ? openFile->OpenDirectory(u".") : nullptr);
-    for (const TRV_DIRECTORY_RECORD *entry = listing ? listing->NextEntry() : nullptr; entry;
-         entry = listing->NextEntry())
+    const std::vector<BROWSED_ENTRY> entries = BrowsedEntries(openFile, browseLock != 0);
+    for (const BROWSED_ENTRY *entry : ByName(entries))
     {
-        if (IsDotName(entry->name)) continue;
-        if (browseLock || !openFile->IsDirectoryEntry(*entry))
+        if (!entry->directory)
             objectList->AddObject(MakeItem(0, entry->name, objectType.c_str(), 0,
                                            static_cast<std::uint16_t>(OBJECT_ORDER + position)));
         else

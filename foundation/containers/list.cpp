@@ -1,5 +1,5 @@
-// Sections: UI_LIST_NODE, UI_LINKED_LIST (linking, sorted insertion, queries,
-// destruction), UI_POOLED_LIST.
+// Sections: UI_LIST_NODE, UI_LINKED_LIST (linking, sorted insertion and sorting,
+// queries, destruction), UI_POOLED_LIST.
 #include "foundation/containers/list.hpp"
 
 // ---------------------------------------------------------------------------------------
@@ -168,6 +168,73 @@ void UI_LINKED_LIST::Resort()
         InsertSorted(node);
         node = following;
     }
+}
+
+namespace
+{
+
+// Merges two runs linked by next into one: an element of b goes before one of a only when
+// a's sorts after it.
+UI_LIST_NODE *MergeRuns(UI_LIST_NODE *a, UI_LIST_NODE *b, UI_COMPARE_FUNCTION compare)
+{
+    UI_LIST_NODE *merged = nullptr;
+    UI_LIST_NODE **link = &merged;
+    while (a && b)
+    {
+        UI_LIST_NODE *&taken = compare(a, b) > 0 ? b : a;
+        *link = taken;
+        link = &taken->next;
+        taken = taken->next;
+    }
+    *link = a ? a : b;
+    return merged;
+}
+
+} // namespace
+
+void UI_LINKED_LIST::SortAtOnce()
+{
+    if (!first || !compareFunction)
+        return;
+    // The runs already in order are cut apart, each chained to the next through its first
+    // element's previous link (every previous link is set again at the end): a list in
+    // order takes one compare per element.
+    for (UI_LIST_NODE *run = first; run;)
+    {
+        UI_LIST_NODE *end = run;
+        while (end->next && compareFunction(end, end->next) <= 0)
+            end = end->next;
+        UI_LIST_NODE *following = end->next;
+        end->next = nullptr;
+        run->previous = following;
+        run = following;
+    }
+    // Neighbouring runs are merged in pairs, pass after pass, until one is left.
+    UI_LIST_NODE *runs = first;
+    while (runs->previous)
+    {
+        UI_LIST_NODE *merged = nullptr;
+        UI_LIST_NODE *lastMerged = nullptr;
+        for (UI_LIST_NODE *a = runs; a;)
+        {
+            UI_LIST_NODE *b = a->previous;
+            UI_LIST_NODE *following = b ? b->previous : nullptr;
+            UI_LIST_NODE *run = b ? MergeRuns(a, b, compareFunction) : a;
+            run->previous = nullptr;
+            (lastMerged ? lastMerged->previous : merged) = run;
+            lastMerged = run;
+            a = following;
+        }
+        runs = merged;
+    }
+    UI_LIST_NODE *previous = nullptr;
+    for (UI_LIST_NODE *node = runs; node; node = node->next)
+    {
+        node->previous = previous;
+        previous = node;
+    }
+    first = runs;
+    last = previous;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -67,6 +67,12 @@ public:
     virtual void DeleteAll();
     // Re-inserts every element, in its old order, by the compare function; current stays.
     virtual void Resort();
+    // Puts the elements of a list filled without its compare function in that function's
+    // order in one go: the runs already in order are merged, O(n log n) compares and link
+    // steps at most and n - 1 for a list in order, where InsertSorted walks the list for
+    // each element. Equal keys keep their order; current stays. Nothing without a compare
+    // function.
+    void SortAtOnce();
 
     // Adds the node at its place by the compare function (appends without one). The
     // search calls the compare function O(log n) times; among equal keys the order of

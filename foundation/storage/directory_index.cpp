@@ -1,9 +1,14 @@
+// Sections:
+//   [1] TRV_DIRECTORY_INDEX: building, the store and the slots, lookups, changes, the
+//       places' sizes
+//   [2] TRV_DIRECTORY_INDEXES
 #include "foundation/storage/directory_index.hpp"
 
 #include "foundation/storage/storage.hpp"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace
@@ -170,6 +175,12 @@ std::uint32_t TRV_DIRECTORY_INDEX::Key(std::uint32_t n) const
     return NOT_FOUND;
 }
 
+std::size_t TRV_DIRECTORY_INDEX::Bytes() const
+{
+    return sizeof *this + store.capacity() + sizeof(std::uint32_t) * (order.capacity() + sizes.capacity()) +
+           sizeof(SLOT) * slots.capacity();
+}
+
 std::uint32_t TRV_DIRECTORY_INDEX::Fill(std::uint32_t key, TRV_DIRECTORY_RECORD &record) const
 {
     const ENTRY entry = Entry(key);
@@ -293,4 +304,99 @@ std::size_t TRV_DIRECTORY_INDEX::PlaceAt(std::uint32_t position) const
             remaining -= sizes[place];
         }
     return place;
+}
+
+// [2] TRV_DIRECTORY_INDEXES ---------------------------------------------------------------
+
+TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Use(std::uint32_t inode)
+{
+    if (!Holds(inode)) return nullptr;
+    const auto found = kept.find(inode);
+    if (found == kept.end()) return nullptr;
+    KEPT &entry = found->second;
+    if (&entry != newest)
+    {
+        Unlink(entry);
+        MakeNewest(entry);
+    }
+    return entry.index.get();
+}
+
+bool TRV_DIRECTORY_INDEXES::HoldsUnmarked(std::uint32_t inode) const
+{
+    return !kept.empty() && kept.count(inode) != 0;
+}
+
+TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Keep(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index)
+{
+    Take(inode);
+    if (!index) return nullptr;
+    KEPT *entry = nullptr;
+    try
+    {
+        entry = &kept[inode];
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Without it lookups read the records again: slower, never wrong.
+        return nullptr;
+    }
+    entry->bytes = index->Bytes() + ENTRY_BYTES;
+    entry->index = std::move(index);
+    entry->inode = inode;
+    MakeNewest(*entry);
+    bytes += entry->bytes;
+    Mark(inode, true);
+    while (bytes > budget && oldest != entry)
+        Take(oldest->inode);
+    return entry->index.get();
+}
+
+std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEXES::Take(std::uint32_t inode)
+{
+    if (!Holds(inode)) return nullptr;
+    const auto found = kept.find(inode);
+    if (found == kept.end()) return nullptr;
+    std::unique_ptr<TRV_DIRECTORY_INDEX> index = std::move(found->second.index);
+    Unlink(found->second);
+    bytes -= found->second.bytes;
+    kept.erase(found);
+    Mark(inode, false);
+    return index;
+}
+
+void TRV_DIRECTORY_INDEXES::MakeNewest(KEPT &entry)
+{
+    entry.newer = nullptr;
+    entry.older = newest;
+    if (newest) newest->newer = &entry;
+    newest = &entry;
+    if (!oldest) oldest = &entry;
+}
+
+void TRV_DIRECTORY_INDEXES::Unlink(KEPT &entry)
+{
+    (entry.newer ? entry.newer->older : newest) = entry.older;
+    (entry.older ? entry.older->newer : oldest) = entry.newer;
+    entry.newer = entry.older = nullptr;
+}
+
+void TRV_DIRECTORY_INDEXES::Mark(std::uint32_t inode, bool held)
+{
+    // Only inodes the format has are marked; any other is looked up in the table.
+    if (inode >= TRV_INODE_LIMIT) return;
+    try
+    {
+        if (marks.empty())
+        {
+            marks.assign(TRV_INODE_LIMIT, false);
+            for (const auto &[indexed, entry] : kept)
+                if (indexed < TRV_INODE_LIMIT) marks[indexed] = true;
+        }
+        marks[inode] = held;
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Then the table alone tells.
+    }
 }

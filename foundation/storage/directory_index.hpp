@@ -1,18 +1,27 @@
 // Where each name's record starts in one directory, and what it holds: the lookup of a
 // name costs about the same in a directory of ten entries and of ten thousand. A storage
-// keeps one for each of the directories it has looked names up in last, built from the
-// directory's bytes at the first lookup, and drops it whenever those bytes change in a
-// way the index does not follow.
+// keeps one for each of the directories it has looked names up in last, as many as fit
+// its budget of memory (TRV_DIRECTORY_INDEXES), built from the directory's bytes at the
+// first lookup, and drops it whenever those bytes change in a way the index does not
+// follow.
+//
+// Sections:
+//   [1] TRV_DIRECTORY_INDEX:   one directory's records
+//   [2] TRV_DIRECTORY_INDEXES: the indexes a storage keeps
 #pragma once
 
 #include "foundation/text/ichar.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct TRV_DIRECTORY_RECORD;
+
+// [1] TRV_DIRECTORY_INDEX: one directory's records ----------------------------------------
 
 class TRV_DIRECTORY_INDEX
 {
@@ -33,9 +42,6 @@ public:
     // Not usable: no record is known.
     static std::unique_ptr<TRV_DIRECTORY_INDEX> Unusable();
 
-    // When its storage last looked a name up in it.
-    std::uint64_t used = 0;
-
     bool Usable() const { return usable; }
     void MakeUnusable() { usable = false; }
     // Records are named by a key, good until the index changes: the key of the first
@@ -50,6 +56,8 @@ public:
     // Where the records end: the directory's size.
     std::uint32_t End() const { return end; }
     std::size_t Count() const { return order.size() - cutCount; }
+    // The memory the index holds: itself and the room of its tables.
+    std::size_t Bytes() const;
 
     // A record of size bytes was appended at End(); its name as stored is whole when it
     // holds no zero character, else name is the part before the first one.
@@ -116,4 +124,75 @@ private:
     bool usable = true;
     // A name is there twice: the first is found, but a cut could make the second first.
     bool repeated = false;
+};
+
+// [2] TRV_DIRECTORY_INDEXES: the indexes a storage keeps ----------------------------------
+
+// The indexes of a storage by the inode of their directory, within a budget of the memory
+// they hold: beyond it the ones used longest ago go, to be built again when their
+// directories are looked into again. A count of indexes would be no bound: an index of
+// ten thousand names holds a thousand times what one of ten holds, and a storage looked
+// into round robin over more directories than the count rebuilds one at nearly every
+// lookup. Finding an index, counting it as used and choosing the one to drop each take
+// constant time.
+class TRV_DIRECTORY_INDEXES
+{
+public:
+    // Every directory of the largest files the editor works with: one of 2,000 windows
+    // (8 MiB, 2,004 directories of 16,000 records; the format's inodes allow some 2,900
+    // windows) takes 1.9 MiB, one of 10,000 objects in 500 directories 0.9 MiB, each of
+    // the editor's own files less than 70 KiB. However large a file, its indexes hold no
+    // more than this, the one in use aside.
+    static constexpr std::size_t BUDGET = 4 << 20;
+
+    explicit TRV_DIRECTORY_INDEXES(std::size_t budget = BUDGET) : budget(budget) {}
+    TRV_DIRECTORY_INDEXES(const TRV_DIRECTORY_INDEXES &) = delete;
+    TRV_DIRECTORY_INDEXES &operator=(const TRV_DIRECTORY_INDEXES &) = delete;
+
+    // The index of inode, counted as used now; null when none is kept.
+    TRV_DIRECTORY_INDEX *Use(std::uint32_t inode);
+    // Whether inode has an index kept: at once for every inode the format has, without a
+    // lookup (every write of a storage asks).
+    bool Holds(std::uint32_t inode) const { return inode < marks.size() ? marks[inode] : HoldsUnmarked(inode); }
+    // Keeps index as inode's, used now, in place of any it had; then the indexes used
+    // longest ago go until the memory held fits the budget (index itself stays, however
+    // large). The index kept, or null when memory ran out (nothing of inode is kept then).
+    TRV_DIRECTORY_INDEX *Keep(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
+    // Takes inode's index out; null when none is kept.
+    std::unique_ptr<TRV_DIRECTORY_INDEX> Take(std::uint32_t inode);
+
+    std::size_t Count() const { return kept.size(); }
+    // The memory the indexes kept hold, as the budget counts it: the indexes and their
+    // entries here.
+    std::size_t Bytes() const { return bytes; }
+    std::size_t Budget() const { return budget; }
+
+private:
+    // An index kept, in the order of use through newer and older.
+    struct KEPT
+    {
+        std::unique_ptr<TRV_DIRECTORY_INDEX> index;
+        std::size_t bytes = 0; // counted when it was kept: a kept index does not change
+        std::uint32_t inode = 0;
+        KEPT *newer = nullptr;
+        KEPT *older = nullptr;
+    };
+    // What keeping an index costs besides the index and its tables: its entry and its
+    // place in the table, and the system's own two words at each of the six blocks they
+    // take.
+    static constexpr std::size_t ENTRY_BYTES = sizeof(KEPT) + 2 * sizeof(void *) + 6 * 2 * sizeof(void *);
+
+    void MakeNewest(KEPT &entry);
+    void Unlink(KEPT &entry);
+    void Mark(std::uint32_t inode, bool held);
+    bool HoldsUnmarked(std::uint32_t inode) const;
+
+    std::unordered_map<std::uint32_t, KEPT> kept; // its elements stay where they are
+    KEPT *newest = nullptr;
+    KEPT *oldest = nullptr;
+    // By inode, for the inodes the format has: whether kept holds it. Empty until the
+    // first index is kept.
+    std::vector<bool> marks;
+    std::size_t bytes = 0;
+    std::size_t budget;
 };

@@ -212,12 +212,6 @@ protected:
     void ForgetDirectoryIndex(std::uint32_t inode);
     std::unique_ptr<TRV_DIRECTORY_INDEX> TakeDirectoryIndex(std::uint32_t inode);
     void KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
-    // The indexes kept: beyond them, the one used longest ago goes (but keep).
-    static constexpr std::size_t MOST_INDEXES = 64;
-    void ForgetLeastUsedIndex(std::uint32_t keep);
-    // Whether inode has an index, at once for every inode the format has.
-    bool HasDirectoryIndex(std::uint32_t inode) const;
-    void NoteDirectoryIndex(std::uint32_t inode, bool held);
 
     // The images of directories, of a storage that writes. The image of the directory
     // object, made when it is large enough and has every block up to its size; null when
@@ -275,12 +269,10 @@ protected:
     // inode block less the ones the header names, 0 while not yet looked up.
     std::vector<std::uint16_t> inodeBlocksFound;
 
-    // The indexes of the directories looked up last, by inode, and a count of the changes
-    // of directory bytes: every index taken, dropped or made stale counts.
-    std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_INDEX>> directoryIndexes;
-    std::vector<bool> indexedInodes; // by inode: in directoryIndexes; empty until the first
+    // The indexes of the directories looked up last, and a count of the changes of
+    // directory bytes: every index taken, dropped or made stale counts.
+    TRV_DIRECTORY_INDEXES directoryIndexes;
     std::uint64_t directoryChanges = 0;
-    std::uint64_t indexUses = 0; // lookups through an index, for the order of their use
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_IMAGE>> directoryImages;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;

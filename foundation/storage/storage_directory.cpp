@@ -330,26 +330,20 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
     // Every change of the bytes drops the index; a size it does not end at would be a
     // change that slipped past, and is not believed.
     auto believed = [size](const TRV_DIRECTORY_INDEX *index) { return !index->Usable() || index->End() == size; };
+    // The index used last is the newest of those kept while no directory changed.
     if (lastIndex && lastIndexInode == inode && lastIndexChanges == directoryChanges && believed(lastIndex))
-    {
-        lastIndex->used = ++indexUses;
         return lastIndex;
-    }
     auto remember = [&](TRV_DIRECTORY_INDEX *index)
     {
         lastIndex = index;
         lastIndexInode = inode;
         lastIndexChanges = directoryChanges;
-        index->used = ++indexUses;
         return index;
     };
-    const auto found = directoryIndexes.find(inode);
-    if (found != directoryIndexes.end())
+    if (TRV_DIRECTORY_INDEX *found = directoryIndexes.Use(inode))
     {
-        if (believed(found->second.get())) return remember(found->second.get());
-        directoryIndexes.erase(found);
-        NoteDirectoryIndex(inode, false);
-        directoryChanges++;
+        if (believed(found)) return remember(found);
+        ForgetDirectoryIndex(inode);
     }
     try
     {
@@ -390,11 +384,10 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         }
         directoryObject.position = position;
         if (!index->Usable()) index = TRV_DIRECTORY_INDEX::Unusable();
-        TRV_DIRECTORY_INDEX *kept = index.get();
-        directoryIndexes[inode] = std::move(index);
-        NoteDirectoryIndex(inode, true);
-        if (directoryIndexes.size() > MOST_INDEXES) ForgetLeastUsedIndex(inode);
-        return remember(kept);
+        // Keeping it may drop the indexes used longest ago: a change for whoever holds one.
+        directoryChanges++;
+        TRV_DIRECTORY_INDEX *kept = directoryIndexes.Keep(inode, std::move(index));
+        return kept ? remember(kept) : nullptr;
     }
     catch (const std::bad_alloc &)
     {
@@ -402,79 +395,23 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
     }
 }
 
-void TRV_STORAGE_VIEW::ForgetLeastUsedIndex(std::uint32_t keep)
-{
-    // A scan of the few kept, against the reading of a directory that came before.
-    const TRV_DIRECTORY_INDEX *least = nullptr;
-    std::uint32_t victim = 0;
-    for (const auto &[inode, index] : directoryIndexes)
-        if (inode != keep && (!least || index->used < least->used))
-        {
-            least = index.get();
-            victim = inode;
-        }
-    if (least) ForgetDirectoryIndex(victim);
-}
-
-bool TRV_STORAGE_VIEW::HasDirectoryIndex(std::uint32_t inode) const
-{
-    if (inode < indexedInodes.size()) return indexedInodes[inode];
-    return !directoryIndexes.empty() && directoryIndexes.count(inode) != 0;
-}
-
-void TRV_STORAGE_VIEW::NoteDirectoryIndex(std::uint32_t inode, bool held)
-{
-    // Only inodes the format has are noted; any other is looked up in the map.
-    if (inode >= TRV_INODE_LIMIT) return;
-    try
-    {
-        if (indexedInodes.empty())
-        {
-            indexedInodes.assign(TRV_INODE_LIMIT, false);
-            for (const auto &[indexed, index] : directoryIndexes)
-                if (indexed < TRV_INODE_LIMIT) indexedInodes[indexed] = true;
-        }
-        indexedInodes[inode] = held;
-    }
-    catch (const std::bad_alloc &)
-    {
-        // Then the map alone tells.
-    }
-}
-
 void TRV_STORAGE_VIEW::ForgetDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
-    if (!HasDirectoryIndex(inode)) return;
-    directoryIndexes.erase(inode);
-    NoteDirectoryIndex(inode, false);
+    if (directoryIndexes.Holds(inode)) directoryIndexes.Take(inode);
 }
 
 std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_STORAGE_VIEW::TakeDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
-    if (!HasDirectoryIndex(inode)) return nullptr;
-    const auto found = directoryIndexes.find(inode);
-    if (found == directoryIndexes.end()) return nullptr;
-    std::unique_ptr<TRV_DIRECTORY_INDEX> index = std::move(found->second);
-    directoryIndexes.erase(found);
-    NoteDirectoryIndex(inode, false);
-    return index;
+    return directoryIndexes.Holds(inode) ? directoryIndexes.Take(inode) : nullptr;
 }
 
 void TRV_STORAGE_VIEW::KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index)
 {
     directoryChanges++;
-    if (!index) return;
-    try
-    {
-        directoryIndexes[inode] = std::move(index);
-        NoteDirectoryIndex(inode, true);
-    }
-    catch (const std::bad_alloc &)
-    {
-        // Without it lookups read the records again: slower, never wrong.
-    }
+    // Without it lookups read the records again: slower, never wrong.
+    directoryIndexes.Keep(inode, std::move(index));
 }
 
 // [6] Damaged directories -----------------------------------------------------------------

@@ -166,7 +166,7 @@ constexpr std::uint64_t LARGEST_RESERVE = 1 << 20;
 class CHUNK_BUFFERS
 {
 public:
-    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
+    static constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::HELD_BYTES / TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
 
     std::unique_ptr<std::uint8_t[]> Take()
     {
@@ -221,13 +221,13 @@ std::size_t TRV_CACHED_STORAGE_FILE::HeldChunks() const
 
 std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
 {
-    return static_cast<std::size_t>(std::count_if(chunks.begin(), chunks.end(),
-                                                  [](const std::unique_ptr<CHUNK> &c) { return c && c->changed; }));
+    return changedCount;
 }
 
 TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t index, std::uint32_t zeroFrom)
 {
-    if (heldCount >= MOST_HELD) DropLeastUsed();
+    // The new chunk holds no change yet: it needs its room among the unchanged ones.
+    if (UnchangedBytes() + CHUNK_SIZE > HELD_BYTES) DropLeastUsed();
     try
     {
         if (chunks.size() <= index) chunks.resize(index + 1);
@@ -247,6 +247,7 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t
 
 void TRV_CACHED_STORAGE_FILE::DropChunk(std::uint64_t index)
 {
+    if (chunks[index]->changed) changedCount--;
     ChunkBuffers().Give(std::move(chunks[index]->bytes));
     chunks[index].reset();
     heldCount--;
@@ -334,6 +335,7 @@ void TRV_CACHED_STORAGE_FILE::MarkDirty(CHUNK &chunk, std::uint32_t from, std::u
 {
     for (std::uint32_t block = from / 256; block <= (to - 1) / 256; block++)
         chunk.dirty[block / 64] |= std::uint64_t(1) << (block % 64);
+    if (!chunk.changed) changedCount++;
     chunk.changed = true;
 }
 
@@ -491,6 +493,7 @@ int TRV_CACHED_STORAGE_FILE::WriteOut()
                 return result;
         std::fill(std::begin(chunk->dirty), std::end(chunk->dirty), 0);
         chunk->changed = false;
+        changedCount--;
     }
     if (overlong || reserved > length)
     {
@@ -500,7 +503,7 @@ int TRV_CACHED_STORAGE_FILE::WriteOut()
     }
     // The chunks that held changes are like any other now.
     operations++;
-    while (heldCount > MOST_HELD)
+    while (UnchangedBytes() > HELD_BYTES)
     {
         const std::size_t before = heldCount;
         DropLeastUsed();

@@ -130,9 +130,10 @@ private:
 // needs the space, and a file of n blocks grows in O(log n) steps. WriteOut cuts the
 // reserve off again.
 //
-// Memory follows what is in use, not the size of the file: beyond MOST_HELD chunks, the
-// chunk used longest ago that holds no change makes room for the next one (it is read
-// again should it be asked for). Chunks with changes stay until WriteOut. The buffers of
+// Memory follows what is in use, not the size of the file: the chunks that hold no change
+// keep at most HELD_BYTES, and beyond it the one used longest ago makes room for the next
+// (it is read again should it be asked for). Chunks with changes stay until WriteOut,
+// besides those: however many there are, what is read beside them stays. The buffers of
 // a closed file serve the files opened after it.
 class TRV_CACHED_STORAGE_FILE : public TRV_STORAGE_FILE
 {
@@ -149,7 +150,7 @@ public:
     std::uint64_t Length() override { return length; }
     // The chunks holding changed bytes, in file order, each in one write; a chunk is clean
     // only once its write succeeded. Then the reserve is cut off, and the chunks beyond
-    // MOST_HELD go.
+    // HELD_BYTES go.
     int WriteOut() override;
     int Flush() override;
     int Truncate(std::uint64_t length) override;
@@ -163,8 +164,12 @@ public:
     static constexpr std::uint32_t CHUNK_SIZE = 65536;
     static constexpr std::uint32_t CHUNK_BLOCKS = CHUNK_SIZE / 256;
     static constexpr std::uint64_t HELD_LIMIT = 65536ull * 256;
-    // The chunks held at once, changed ones aside: 1 MiB.
-    static constexpr std::size_t MOST_HELD = 16;
+    // The memory of the chunks held that hold no change: 16 chunks. Every file of the
+    // editor's own stays whole in it (the largest, "i18n.dat", has 424 KiB, a service file
+    // at most 182 KiB), so that reading it again reads nothing from the host; a large
+    // user file (8 MiB for 2,000 windows, 16 MiB at the most) keeps no more than this of
+    // what was read in it.
+    static constexpr std::size_t HELD_BYTES = 1 << 20;
 
     // How many chunks are in memory, and how many hold changes (for tests).
     std::size_t HeldChunks() const;
@@ -196,7 +201,9 @@ private:
     int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);
     // Drops the unchanged chunk used longest ago, unless the current operation uses it.
     void DropLeastUsed();
-    static void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);
+    void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);
+    // What the chunks that hold no change take.
+    std::size_t UnchangedBytes() const { return (heldCount - changedCount) * std::size_t(CHUNK_SIZE); }
     // Takes the space for end bytes in the file beneath, with the reserve: 0 or the error.
     int Grow(std::uint64_t end);
     int WriteThrough(std::uint64_t position, const std::uint8_t *bytes, std::uint32_t count);
@@ -204,6 +211,7 @@ private:
     std::unique_ptr<TRV_STORAGE_FILE> beneath;
     std::vector<std::unique_ptr<CHUNK>> chunks; // by position / CHUNK_SIZE; null = not held
     std::size_t heldCount = 0;                  // chunks not null
+    std::size_t changedCount = 0;               // of them, the ones that hold changes
     std::uint64_t operations = 0;               // reads and writes so far
     std::uint64_t length = 0;   // the file as the storage sees it
     std::uint64_t reserved = 0; // bytes the file beneath is known to hold, length or more

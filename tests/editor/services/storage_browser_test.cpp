@@ -7,6 +7,9 @@
 #include "controls/stored_image.hpp"
 #include "foundation/text/string.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -316,6 +319,87 @@ TEST_F(BrowserTest, TheItemsPostTheirCommands)
     // A type the table does not know is an object.
     TWB_STORAGE_ITEM unknown(0, u"X", u"NO_SUCH_KIND", 0);
     EXPECT_EQ(unknown.bitmapArray, storageIconTable[STORAGE_ICON_COUNT - 1].pixels);
+}
+
+// Each list keeps its vertical scroll bar as its support object through every filling:
+// a bar among the items went with them at the first.
+TEST_F(BrowserTest, TheListsKeepTheirScrollBars)
+{
+    StartOnWorkFile();
+    for (int step = 0; step < 2; step++)
+    {
+        if (step == 1) Choose(u"A");
+        for (UIW_WINDOW *list : {service->objectList, service->directoryList})
+        {
+            const auto *bar = static_cast<UI_WINDOW_OBJECT *>(list->supportList.first);
+            ASSERT_NE(bar, nullptr) << step;
+            EXPECT_TRUE(bar->IsKindOf(ID_SCROLL_BAR)) << step;
+            EXPECT_EQ(bar->next, nullptr) << step;
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                EXPECT_EQ(std::u16string(static_cast<UI_WINDOW_OBJECT *>(node)->TypeName()), u"UIW_BUTTON") << step;
+        }
+    }
+    // Shown, the lists take their bars.
+    service->Query(TWB_QUERY_SHOW, nullptr);
+    for (UIW_WINDOW *list : {service->objectList, service->directoryList})
+        EXPECT_EQ(list->verticalScrollBar, list->supportList.first);
+}
+
+// A directory whose entries are in no order (each window stored again goes to its end):
+// both lists come out in their order, and stay sorted lists for what is added later.
+TEST_F(BrowserTest, EntriesInNoOrderAreListedInOrder)
+{
+    constexpr int COUNT = 300;
+    auto name = [](int i)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%c%03d", i % 3 == 0 ? 'w' : 'W', i);
+        return std::u16string(text, text + std::strlen(text));
+    };
+    std::vector<std::u16string> objects, directories;
+    {
+        TRV_STORAGE made(u"scattered.dat", CREATE);
+        ASSERT_EQ(made.MakeDirectory(u"~D"), 0);
+        for (int n = 0; n < COUNT; n++)
+        {
+            const int i = n * 7 % COUNT;
+            const std::u16string path = u"~D~" + name(i);
+            if (i % 10 == 0)
+            {
+                ASSERT_EQ(made.MakeDirectory(path.c_str()), 0);
+                directories.push_back(name(i));
+                continue;
+            }
+            TRV_STORED_OBJECT object(&made, path.c_str(), 0, CREATE);
+            object.WriteInt16(1);
+            objects.push_back(name(i));
+        }
+        ASSERT_EQ(made.Commit(0), 0);
+    }
+    auto collated = [](std::vector<std::u16string> names)
+    {
+        std::sort(names.begin(), names.end(), [](const std::u16string &a, const std::u16string &b)
+                  { return CompareCollated(a.c_str(), b.c_str()) < 0; });
+        return names;
+    };
+    Start();
+    file = Open(u"scattered.dat");
+    Choose(u"D");
+    std::vector<std::u16string> listed = {u"", u"D"};
+    for (const std::u16string &directory : collated(directories))
+        listed.push_back(directory);
+    EXPECT_EQ(Items(service->directoryList), listed);
+    EXPECT_EQ(Items(service->objectList), collated(objects));
+    EXPECT_EQ(service->objectList->compareFunction, &TWB_STORAGE_SERVICE::DirectoryCompare);
+    EXPECT_EQ(service->directoryList->compareFunction, &TWB_STORAGE_SERVICE::DirectoryCompare);
+
+    // With the browse lock the directories are objects among the others.
+    std::int16_t lock = 1;
+    service->Query(TWB_QUERY_SET_BROWSE_LOCK, &lock);
+    REQUESTOR editor(ID_WINDOW_EDITOR);
+    service->Query(TWB_QUERY_SET_REQUESTOR, &editor);
+    objects.insert(objects.end(), directories.begin(), directories.end());
+    EXPECT_EQ(Items(service->objectList), collated(objects));
 }
 
 TEST_F(BrowserTest, TheListsKeepPathOrderThenNames)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,85 @@ TEST(Resort, ReinsertsInOldOrderAndKeepsCurrent)
     UI_LINKED_LIST empty(CompareKeys);
     empty.Resort();
     EXPECT_EQ(empty.first, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// SortAtOnce
+// ---------------------------------------------------------------------------------------
+
+TEST(SortAtOnce, PutsTheElementsInOrderAndEqualKeysInTheirOrder)
+{
+    const struct
+    {
+        std::vector<int> keys;
+        const char *expected;
+    } cases[] = {
+        {{}, ""},
+        {{5}, "5a"},
+        {{3, 1, 2}, "1b,2c,3a"},
+        // Unlike Resort, the second 1 stays behind the first.
+        {{3, 1, 2, 1}, "1b,1d,2c,3a"},
+        {{1, 2, 3, 4, 5}, "1a,2b,3c,4d,5e"},
+        {{5, 4, 3, 2, 1}, "1e,2d,3c,4b,5a"},
+        {{2, 9, 2, 7, 2, 1, 9}, "1f,2a,2c,2e,7d,9b,9g"},
+    };
+    for (const auto &c : cases)
+    {
+        UI_LINKED_LIST list;
+        auto nodes = Fill(list, c.keys);
+        if (!nodes.empty()) list.current = nodes.back();
+        list.compareFunction = CompareKeys;
+        list.SortAtOnce();
+        EXPECT_EQ(Describe(list), c.expected);
+        EXPECT_EQ(list.current, nodes.empty() ? nullptr : nodes.back());
+    }
+}
+
+TEST(SortAtOnce, ManyScatteredKeysTakeFewComparisons)
+{
+    constexpr int COUNT = 1021;
+    UI_LINKED_LIST list;
+    std::vector<int> keys;
+    for (int i = 0; i < COUNT; ++i)
+        keys.push_back((i * 379) % COUNT / 3);
+    const std::vector<KEY_NODE *> nodes = Fill(list, keys);
+    list.compareFunction = CompareKeys;
+    compareCalls = 0;
+    list.SortAtOnce();
+    // About n log2 n: ten halvings of 1021 elements.
+    EXPECT_LE(compareCalls, COUNT * 10);
+    std::map<const UI_LIST_NODE *, std::size_t> arrival;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        arrival[nodes[i]] = i;
+    const UI_LIST_NODE *previous = nullptr;
+    for (const UI_LIST_NODE *node = list.first; node; previous = node, node = node->next)
+    {
+        ASSERT_EQ(node->previous, previous);
+        if (!previous) continue;
+        const int before = static_cast<const KEY_NODE *>(previous)->key, key = static_cast<const KEY_NODE *>(node)->key;
+        ASSERT_LE(before, key);
+        if (before == key)
+        {
+            EXPECT_LT(arrival[previous], arrival[node]);
+        }
+    }
+    EXPECT_EQ(list.last, previous);
+    EXPECT_EQ(list.Length(), COUNT);
+
+    // Once in order, one compare per element tells so.
+    const std::string sorted = Describe(list);
+    compareCalls = 0;
+    list.SortAtOnce();
+    EXPECT_EQ(compareCalls, COUNT - 1);
+    EXPECT_EQ(Describe(list), sorted);
+}
+
+TEST(SortAtOnce, WithoutCompareFunctionChangesNothing)
+{
+    UI_LINKED_LIST list;
+    Fill(list, {3, 1, 2});
+    list.SortAtOnce();
+    EXPECT_EQ(Describe(list), "3a,1b,2c");
 }
 
 TEST(Destruction, DeleteAllAndTheDestructorDestroyEveryElement)

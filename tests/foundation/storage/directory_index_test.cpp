@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -238,6 +240,69 @@ TEST(DirectoryIndex, CutsAndAppendsInAnyOrderGiveWhatTheBytesGive)
     }
 }
 
+// The indexes a storage keeps ------------------------------------------------------------
+
+// The index of a directory of records names: the more records, the more memory it holds.
+std::unique_ptr<TRV_DIRECTORY_INDEX> IndexOfRecords(int records)
+{
+    std::vector<std::vector<std::uint8_t>> all;
+    for (int i = 0; i < records; i++)
+        all.push_back(Record(static_cast<std::uint32_t>(i + 1), u"r" + WidenPath(std::to_string(i))));
+    const std::vector<std::uint8_t> bytes = Join(all);
+    return TRV_DIRECTORY_INDEX::Build(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+TEST(DirectoryIndexes, BeyondTheBudgetOfMemoryTheIndexesUsedLongestAgoGo)
+{
+    const std::size_t small = []
+    {
+        TRV_DIRECTORY_INDEXES alone;
+        alone.Keep(1, IndexOfRecords(10));
+        return alone.Bytes();
+    }();
+    ASSERT_GT(small, IndexOfRecords(10)->Bytes()) << "an index kept costs its entry too";
+    TRV_DIRECTORY_INDEXES indexes(3 * small);
+    const std::uint32_t beyondTheFormat = TRV_INODE_LIMIT + 5;
+    // Each step, then the inodes whose indexes are kept.
+    const struct
+    {
+        const char *step;
+        std::function<void()> run;
+        std::vector<std::uint32_t> held;
+    } steps[] = {
+        {"three fit", [&] { for (std::uint32_t inode : {1u, 2u, 3u}) indexes.Keep(inode, IndexOfRecords(10)); },
+         {1, 2, 3}},
+        {"a fourth pushes out the one used longest ago", [&] { indexes.Keep(4, IndexOfRecords(10)); }, {2, 3, 4}},
+        {"a use counts as well",
+         [&]
+         {
+             indexes.Use(2);
+             indexes.Keep(5, IndexOfRecords(10));
+         },
+         {2, 4, 5}},
+        {"one kept again takes its new place", [&] { indexes.Keep(4, IndexOfRecords(10)); }, {2, 4, 5}},
+        {"a large one takes the room of all, and stays", [&] { indexes.Keep(6, IndexOfRecords(1000)); }, {6}},
+        {"and goes for the next", [&] { indexes.Keep(beyondTheFormat, IndexOfRecords(10)); }, {beyondTheFormat}},
+        {"one taken out is held no more", [&] { indexes.Take(beyondTheFormat); }, {}},
+    };
+    for (const auto &step : steps)
+    {
+        step.run();
+        for (std::uint32_t inode : {1u, 2u, 3u, 4u, 5u, 6u, beyondTheFormat})
+        {
+            const bool held = std::find(step.held.begin(), step.held.end(), inode) != step.held.end();
+            EXPECT_EQ(indexes.Holds(inode), held) << step.step << ": inode " << inode;
+        }
+        EXPECT_EQ(indexes.Count(), step.held.size()) << step.step;
+        if (step.held.size() > 1)
+        {
+            EXPECT_LE(indexes.Bytes(), indexes.Budget()) << step.step;
+        }
+    }
+    EXPECT_EQ(indexes.Bytes(), 0u);
+    EXPECT_EQ(indexes.Use(2), nullptr);
+}
+
 // [2] The index in a storage --------------------------------------------------------------
 
 // What reading a directory's records one by one, from the start, finds: every record with
@@ -369,38 +434,50 @@ TEST_F(DirectoryIndexInStorage, ManyThousandEntriesAreFoundAsTheScanFindsThem)
     EXPECT_EQ(ReadObject(reopened, u"~D~L" + Name(2)), "v");
 }
 
-// A storage that tells how many indexes it keeps.
-class COUNTING_STORAGE : public TRV_STORAGE
+// A view that tells what indexes it keeps, and how often it counted directory bytes as
+// changed: every index built counts.
+class INDEX_VIEW : public TRV_STORAGE_VIEW
 {
 public:
-    using TRV_STORAGE::TRV_STORAGE;
-    std::size_t Indexes() const { return directoryIndexes.size(); }
-    static constexpr std::size_t MOST = MOST_INDEXES;
+    using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
+    const TRV_DIRECTORY_INDEXES &Indexes() const { return directoryIndexes; }
+    std::uint64_t Changes() const { return directoryChanges; }
 };
 
-TEST_F(DirectoryIndexInStorage, OnlyTheIndexesOfTheDirectoriesUsedLastAreKept)
+TEST_F(DirectoryIndexInStorage, LookupsRoundRobinOverManyDirectoriesBuildEachIndexOnce)
 {
-    constexpr int DIRECTORIES = 3 * static_cast<int>(COUNTING_STORAGE::MOST);
-    COUNTING_STORAGE storage(u"many", TRV_OPEN_MEMORY);
+    // More directories than a storage kept indexes of before they were counted in bytes.
+    constexpr int DIRECTORIES = 300;
     auto directory = [](int d) { return u"~D" + WidenPath(std::to_string(d)); };
-    for (int d = 0; d < DIRECTORIES; d++)
     {
-        ASSERT_EQ(storage.MakeDirectory(directory(d).c_str()), 0);
+        TRV_STORAGE storage(Path16("round.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        for (int d = 0; d < DIRECTORIES; d++)
+            ASSERT_EQ(storage.MakeDirectory(directory(d).c_str()), 0);
         for (int i = 0; i < 5; i++)
-            ASSERT_TRUE(WriteObject(storage, directory(d) + u"~" + Name(i), std::to_string(d)));
+            for (int d = 0; d < DIRECTORIES; d++)
+                ASSERT_TRUE(WriteObject(storage, directory(d) + u"~" + Name(i), std::to_string(d)));
+        ASSERT_EQ(storage.Commit(0), 0);
     }
+    INDEX_VIEW view(Path16("round.dat").c_str());
+    ASSERT_EQ(view.error, 0);
     // Round after round through every directory, and one directory used all along.
+    std::uint64_t changes = 0;
     for (int round = 0; round < 2; round++)
+    {
+        if (round == 1) changes = view.Changes();
         for (int d = 0; d < DIRECTORIES; d++)
         {
-            ASSERT_EQ(ReadObject(storage, directory(d) + u"~" + Name(d % 5)), std::to_string(d));
-            ASSERT_EQ(ReadObject(storage, directory(0) + u"~" + Name(4)), "0");
-            EXPECT_EQ(ReadObject(storage, directory(d) + u"~" + Name(5)), "<error 2>");
-            EXPECT_LE(storage.Indexes(), COUNTING_STORAGE::MOST);
+            ASSERT_EQ(ReadObject(view, directory(d) + u"~" + Name(d % 5)), std::to_string(d));
+            ASSERT_EQ(ReadObject(view, directory(0) + u"~" + Name(4)), "0");
+            EXPECT_EQ(ReadObject(view, directory(d) + u"~" + Name(5)), "<error 2>");
         }
-    ExpectLookupsAsTheScan(storage, directory(0), {Name(5)});
-    ExpectLookupsAsTheScan(storage, directory(DIRECTORIES - 1), {Name(5)});
-    ExpectLookupsAsTheScan(storage, u"~", {u"D"});
+    }
+    EXPECT_EQ(view.Changes(), changes) << "no index was built again";
+    EXPECT_EQ(view.Indexes().Count(), DIRECTORIES + 1u);
+    EXPECT_LE(view.Indexes().Bytes(), view.Indexes().Budget());
+    ExpectLookupsAsTheScan(view, directory(0), {Name(5)});
+    ExpectLookupsAsTheScan(view, directory(DIRECTORIES - 1), {Name(5)});
+    ExpectLookupsAsTheScan(view, u"~", {u"D"});
 }
 
 TEST_F(DirectoryIndexInStorage, RawWritesIntoADirectoryAreSeenAtOnce)

@@ -21,6 +21,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t CHUNK = TRV_CACHED_STORAGE_FILE::CHUNK_SIZE;
+// The chunks without changes a file holds at most.
+constexpr std::size_t MOST_UNCHANGED = TRV_CACHED_STORAGE_FILE::HELD_BYTES / CHUNK;
 
 // An image in memory that records what is asked of it, and can refuse the n-th write or
 // any room beyond a limit.
@@ -136,7 +138,7 @@ TEST(CachedStorageFile, EachChunkIsReadOnceAndChangesWaitForWriteOut)
 
 TEST(CachedStorageFile, BeyondTheMostHeldTheUnchangedChunkUsedLongestAgoGoes)
 {
-    constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
+    constexpr std::size_t MOST = MOST_UNCHANGED;
     std::vector<std::uint8_t> expected = Pattern((2 * MOST + 2) * CHUNK);
     CACHED cached(expected);
     // A change in the first chunk, then a read of every chunk, the second one again between.
@@ -161,6 +163,32 @@ TEST(CachedStorageFile, BeyondTheMostHeldTheUnchangedChunkUsedLongestAgoGoes)
     EXPECT_EQ(cached.beneath->Bytes(), expected);
 }
 
+TEST(CachedStorageFile, WhatIsReadBesideManyChangedChunksStays)
+{
+    // More chunks with changes than the unchanged ones may take, then two more read in
+    // turn: each is read from the file once.
+    constexpr std::size_t CHANGED = MOST_UNCHANGED + 2;
+    std::vector<std::uint8_t> expected = Pattern((CHANGED + 2) * CHUNK);
+    CACHED cached(expected);
+    const std::string a(100, 'a');
+    for (std::size_t chunk = 0; chunk < CHANGED; chunk++)
+    {
+        ASSERT_EQ(cached.file->Write(chunk * CHUNK + 300, a.data(), 100), 0);
+        std::memcpy(expected.data() + chunk * CHUNK + 300, a.data(), 100);
+    }
+    const std::size_t reads = cached.beneath->reads.size();
+    for (int turn = 0; turn < 5; turn++)
+        for (std::size_t chunk : {CHANGED, CHANGED + 1})
+            EXPECT_EQ(cached.Read(chunk * CHUNK + 10 * turn, 64), Slice(expected, chunk * CHUNK + 10 * turn, 64));
+    EXPECT_EQ(cached.beneath->reads.size(), reads + 2);
+    EXPECT_EQ(cached.file->HeldChunks(), CHANGED + 2);
+    EXPECT_EQ(cached.file->ChangedChunks(), CHANGED);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    EXPECT_EQ(cached.file->ChangedChunks(), 0u);
+    EXPECT_EQ(cached.file->HeldChunks(), MOST_UNCHANGED) << "the rest goes once the changes are written";
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
 TEST(CachedStorageFile, ReadsOnTheWayThroughKeepNothingAndSeeTheChanges)
 {
     std::vector<std::uint8_t> expected = Pattern(4 * CHUNK);
@@ -179,7 +207,7 @@ TEST(CachedStorageFile, ReadsOnTheWayThroughKeepNothingAndSeeTheChanges)
 
 TEST(CachedStorageFile, WritesOnTheWayThroughChangeWhatIsHeldAndTheFile)
 {
-    constexpr std::size_t MOST = TRV_CACHED_STORAGE_FILE::MOST_HELD;
+    constexpr std::size_t MOST = MOST_UNCHANGED;
     std::vector<std::uint8_t> expected = Pattern((MOST + 4) * CHUNK);
     CACHED cached(expected);
     EXPECT_EQ(cached.Read(10, 16), Slice(expected, 10, 16));
@@ -460,14 +488,14 @@ TEST_F(StorageFile, AStorageOpenedForChangeHoldsWhatItUsesNotItsWorkingCopy)
             ASSERT_TRUE(WriteObject(storage, u"~O" + WidenPath(std::to_string(i)), content));
         ASSERT_EQ(storage.Commit(0), 0);
     }
-    ASSERT_GT(fs::file_size(Path("large.dat")), 2 * TRV_CACHED_STORAGE_FILE::MOST_HELD * CHUNK);
+    ASSERT_GT(fs::file_size(Path("large.dat")), 2 * MOST_UNCHANGED * CHUNK);
     OPEN_STORAGE storage(Path16("large.dat").c_str(), TRV_OPEN_READ_WRITE);
     ASSERT_EQ(storage.error, 0);
     ASSERT_TRUE(storage.Cached());
     EXPECT_LE(storage.Cached()->HeldChunks(), 2u) << "the header and the root";
     for (int i = 0; i < OBJECTS; i++)
         ASSERT_EQ(ReadObject(storage, u"~O" + WidenPath(std::to_string(i))), content);
-    EXPECT_LE(storage.Cached()->HeldChunks(), TRV_CACHED_STORAGE_FILE::MOST_HELD) << "what it read is not all kept";
+    EXPECT_LE(storage.Cached()->HeldChunks(), MOST_UNCHANGED) << "what it read is not all kept";
 }
 
 // The working copy is made at the first change, not at the opening; and what the storage
