@@ -208,6 +208,62 @@ TEST_F(MESSAGE_EDITOR_TEST, EveryButtonOfATableWindowAnswersTheAltKeyItShows)
     EXPECT_EQ(buttons, 9);
 }
 
+// The keys of the list of entries move and delete the chosen entry in the list; its Alt
+// keys do from any button of the window too, where the Ctrl keys are the button's own.
+TEST_F(MESSAGE_EDITOR_TEST, TheListsKeysMoveAndDeleteTheChosenEntryFromAnyFieldOfTheWindow)
+{
+    constexpr std::uint16_t ALT = 0x0008, CTRL = 0x0004;
+    const struct
+    {
+        const char *key;
+        std::uint16_t code, shiftState;
+        std::vector<std::u16string> names; // after the key, with TMSG_1 chosen
+    } keys[] = {
+        {"Alt+A", 0x1E00, ALT, {u"TMSG_1", u"TMSG_0", u"TMSG_2"}},
+        {"Alt+Z", 0x2C00, ALT, {u"TMSG_0", u"TMSG_2", u"TMSG_1"}},
+        {"Alt+D", 0x2000, ALT, {u"TMSG_0", u"TMSG_2"}},
+        {"Ctrl+Up", 0x8D00, CTRL, {u"TMSG_1", u"TMSG_0", u"TMSG_2"}},
+        {"Ctrl+Down", 0x9100, CTRL, {u"TMSG_0", u"TMSG_2", u"TMSG_1"}},
+        {"Ctrl+Delete", 0x9300, CTRL, {u"TMSG_0", u"TMSG_2"}},
+    };
+    const auto names = [](UIW_MESSAGE_WINDOW *window)
+    {
+        std::vector<std::u16string> found;
+        for (UI_LIST_NODE *node = window->list->first; node; node = node->next)
+            found.emplace_back(static_cast<TWB_MESSAGE_ITEM *>(node)->entry->stringId);
+        return found;
+    };
+    for (bool fromAButton : {false, true})
+        for (const auto &key : keys)
+        {
+            SCOPED_TRACE(std::string(key.key) + (fromAButton ? " on the Edit button" : " in the list"));
+            UIW_MESSAGE_WINDOW *window = TableOf(3);
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+            window->list->AddObject(Row(window, 1));
+            UI_WINDOW_OBJECT *focus = window->list;
+            if (fromAButton)
+                for (UI_LIST_NODE *node = window->first; node; node = node->next)
+                    if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+                        button && button->value == TWB_CMD_EDIT_SUBOBJECT)
+                        focus = button;
+            ASSERT_NE(focus == window->list, fromAButton);
+            window->AddObject(focus);
+            ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), focus);
+
+            const std::vector<std::u16string> before = names(window);
+            UI_EVENT event(DEV_KEYBOARD, key.code, UI_KEY_INFO{key.shiftState, 0});
+            if (key.shiftState == CTRL) event.modifierFlags = MODIFIER_CTRL;
+            desktop->HandleEvent(event);
+            EXPECT_EQ(names(window), !fromAButton || key.shiftState == ALT ? key.names : before);
+            EXPECT_EQ(window->table.count, static_cast<std::int16_t>(names(window).size()));
+            ExpectRowsFollowEntries(window);
+            Queued();
+            desktop->RemoveObject(window);
+            delete window;
+        }
+}
+
 // ---------------------------------------------------------------------------------------
 // File commands
 // ---------------------------------------------------------------------------------------

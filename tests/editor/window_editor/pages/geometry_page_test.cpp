@@ -266,4 +266,60 @@ TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
     EXPECT_EQ(first->manager, manager);
 }
 
+// The keys of the manager's list move its chosen constraint in the list; its Alt keys do
+// from the page's other field too, where the Ctrl keys are the field's own.
+TEST_F(GeometryPage, TheManagersListMovesAConstraintByItsKeysFromAnyFieldOfThePage)
+{
+    constexpr std::uint16_t ALT = 0x0008, CTRL = 0x0004;
+    const struct
+    {
+        const char *key;
+        std::uint16_t code, shiftState;
+        std::vector<int> order; // of the constraints after the key, with the second chosen
+    } keys[] = {
+        {"Alt+A", 0x1E00, ALT, {1, 0, 2}},     {"Alt+Z", 0x2C00, ALT, {0, 2, 1}},
+        {"Ctrl+Up", 0x8D00, CTRL, {1, 0, 2}},  {"Ctrl+Down", 0x9100, CTRL, {0, 2, 1}},
+        {"Alt+D", 0x2000, ALT, {0, 1, 2}}, // no key of this list
+    };
+    for (bool fromTheName : {false, true})
+        for (const auto &key : keys)
+        {
+            SCOPED_TRACE(std::string(key.key) + (fromTheName ? " in the name's field" : " in the list"));
+            auto *manager = new UI_GEOMETRY_MANAGER;
+            window->AddObject(manager);
+            std::vector<UI_CONSTRAINT *> made = {new UI_ATTACHMENT(object, ATCH_LEFT, 1),
+                                                 new UI_ATTACHMENT(object, ATCH_TOP, 2),
+                                                 new UI_DIMENSION_CONSTRAINT(object, DIMC_WIDTH, 2, 8)};
+            for (UI_CONSTRAINT *constraint : made)
+                manager->AddConstraint(constraint);
+            Edit(u"UI_GEOMETRY_MANAGER", manager);
+            auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(Field(7));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(objectEditor->notebook->currentPage, 0);
+            auto *classPage = static_cast<UIW_WINDOW *>(objectEditor->notebook->Page(0));
+            list->AddObject(static_cast<UI_WINDOW_OBJECT *>(list->first->next));
+            UI_WINDOW_OBJECT *focus = fromTheName ? Field(6) : list;
+            classPage->AddObject(focus);
+            ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(classPage->current), focus);
+
+            UI_EVENT event(DEV_KEYBOARD, key.code, UI_KEY_INFO{key.shiftState, 0});
+            if (key.shiftState == CTRL) event.modifierFlags = MODIFIER_CTRL;
+            desktop->HandleEvent(event);
+            std::vector<UI_CONSTRAINT *> expected = made;
+            if (!fromTheName || key.shiftState == ALT)
+            {
+                expected.clear();
+                for (int index : key.order)
+                    expected.push_back(made[index]);
+            }
+            std::vector<UI_CONSTRAINT *> shown;
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                shown.push_back(static_cast<UI_CONSTRAINT *>(static_cast<UI_WINDOW_OBJECT *>(node)->appObject));
+            EXPECT_EQ(shown, expected);
+            Close();
+            window->RemoveObject(manager);
+            delete manager;
+        }
+}
+
 } // namespace
