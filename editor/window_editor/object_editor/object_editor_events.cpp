@@ -292,6 +292,20 @@ UIW_STRING *Header(const TRV_ICHAR *text)
     return header;
 }
 
+// The entry the list starts with chosen, so that its keys act at once: the first whose
+// object moves (a window's frame does not), else the first entry; never a heading.
+UI_WINDOW_OBJECT *FirstEntry(UIW_WINDOW *list)
+{
+    UI_WINDOW_OBJECT *first = nullptr;
+    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        if (auto *object = static_cast<UI_WINDOW_OBJECT *>(Object(node)->appObject))
+        {
+            if (object->numberId < 0xFFF0) return Object(node);
+            if (!first) first = Object(node);
+        }
+    return first;
+}
+
 } // namespace
 
 void TWB_OBJECT_EDITOR::ShowSubObjects()
@@ -334,11 +348,15 @@ void TWB_OBJECT_EDITOR::ShowSubObjects()
     addEntries(FirstOf(browsedObject, QUERY_GET_FIRST));
 
     chain->current = browsed;
+    UI_WINDOW_OBJECT *entry = FirstEntry(list);
+    if (entry) list->AddObject(entry);
     UI_WINDOW_OBJECT::defaultStorage = previous;
     if (screenId)
     {
         chain->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
         list->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        UI_EVENT show(SYS_SHOW_CURRENT_ROW, 0);
+        if (entry) list->HandleScroll(show);
     }
 }
 

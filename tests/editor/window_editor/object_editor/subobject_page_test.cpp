@@ -220,11 +220,32 @@ TEST_F(SubObjectPageTest, TheListsKeysMoveAndDeleteTheChosenEntry)
             if (acts && key.order.size() == 2) strings[1] = nullptr; // deleted
             Key(key.code, key.shiftState);
             EXPECT_EQ(Children(), expected);
-            if (acts && key.order.size() == 3) EXPECT_EQ(Chosen(editor), second) << "the entry moves with it";
+            if (acts && key.order.size() == 3)
+            {
+                EXPECT_EQ(Chosen(editor), second) << "the entry moves with it";
+            }
             EXPECT_EQ(Editors(), 1);
             desktop->RemoveObject(editor);
             delete editor;
         }
+}
+
+// When the page opens, its list shows chosen the first entry the keys move (of a window,
+// its first child: the frame does not move), not a heading, so that they act at once.
+TEST_F(SubObjectPageTest, WhenThePageOpensTheFirstEntryTheKeysMoveIsChosen)
+{
+    TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+    ASSERT_NE(editor, nullptr);
+    auto *list = static_cast<UIW_WINDOW *>(editor->subObjectList);
+    ASSERT_NE(Object(list->first)->appObject, strings[0]) << "the frame's entries come first";
+    UI_WINDOW_OBJECT *entry = Object(list->current);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->appObject, strings[0]);
+    EXPECT_EQ(Object(editor->subObjectPage->current), list);
+    EXPECT_TRUE(entry->status & OBJS_CURRENT);
+    Key(0x2C00, SHIFT_STATE_ALT); // Alt+Z
+    EXPECT_EQ(Children(), (std::vector<UI_WINDOW_OBJECT *>{strings[1], strings[0], strings[2]}));
+    EXPECT_EQ(Chosen(editor), strings[0]);
 }
 
 // After a delete the entry that followed (or else the one before) is the chosen one,
