@@ -10,6 +10,7 @@
 #include "platform/host/typed_keys.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/controls/frame_fixture.hpp"
+#include "tests/editor/shell/item_list_keys.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
@@ -212,20 +213,6 @@ TEST_F(MESSAGE_EDITOR_TEST, EveryButtonOfATableWindowAnswersTheAltKeyItShows)
 // keys do from any button of the window too, where the Ctrl keys are the button's own.
 TEST_F(MESSAGE_EDITOR_TEST, TheListsKeysMoveAndDeleteTheChosenEntryFromAnyFieldOfTheWindow)
 {
-    constexpr std::uint16_t ALT = 0x0008, CTRL = 0x0004;
-    const struct
-    {
-        const char *key;
-        std::uint16_t code, shiftState;
-        std::vector<std::u16string> names; // after the key, with TMSG_1 chosen
-    } keys[] = {
-        {"Alt+A", 0x1E00, ALT, {u"TMSG_1", u"TMSG_0", u"TMSG_2"}},
-        {"Alt+Z", 0x2C00, ALT, {u"TMSG_0", u"TMSG_2", u"TMSG_1"}},
-        {"Alt+D", 0x2000, ALT, {u"TMSG_0", u"TMSG_2"}},
-        {"Ctrl+Up", 0x8D00, CTRL, {u"TMSG_1", u"TMSG_0", u"TMSG_2"}},
-        {"Ctrl+Down", 0x9100, CTRL, {u"TMSG_0", u"TMSG_2", u"TMSG_1"}},
-        {"Ctrl+Delete", 0x9300, CTRL, {u"TMSG_0", u"TMSG_2"}},
-    };
     const auto names = [](UIW_MESSAGE_WINDOW *window)
     {
         std::vector<std::u16string> found;
@@ -234,9 +221,9 @@ TEST_F(MESSAGE_EDITOR_TEST, TheListsKeysMoveAndDeleteTheChosenEntryFromAnyFieldO
         return found;
     };
     for (bool fromAButton : {false, true})
-        for (const auto &key : keys)
+        for (const ITEM_LIST_KEY &key : ItemListKeys())
         {
-            SCOPED_TRACE(std::string(key.key) + (fromAButton ? " on the Edit button" : " in the list"));
+            SCOPED_TRACE(std::string(key.name) + (fromAButton ? " on the Edit button" : " in the list"));
             UIW_MESSAGE_WINDOW *window = TableOf(3);
             ASSERT_NE(window, nullptr);
             ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
@@ -251,12 +238,17 @@ TEST_F(MESSAGE_EDITOR_TEST, TheListsKeysMoveAndDeleteTheChosenEntryFromAnyFieldO
             window->AddObject(focus);
             ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), focus);
 
-            const std::vector<std::u16string> before = names(window);
-            UI_EVENT event(DEV_KEYBOARD, key.code, UI_KEY_INFO{key.shiftState, 0});
-            if (key.shiftState == CTRL) event.modifierFlags = MODIFIER_CTRL;
-            desktop->HandleEvent(event);
-            EXPECT_EQ(names(window), !fromAButton || key.shiftState == ALT ? key.names : before);
-            EXPECT_EQ(window->table.count, static_cast<std::int16_t>(names(window).size()));
+            std::vector<std::u16string> expected = names(window);
+            if (!fromAButton || key.Alt())
+            {
+                const std::vector<std::u16string> before = expected;
+                expected.clear();
+                for (int index : key.order)
+                    expected.push_back(before[index]);
+            }
+            desktop->HandleEvent(key.Event());
+            EXPECT_EQ(names(window), expected);
+            EXPECT_EQ(window->table.count, static_cast<std::int16_t>(expected.size()));
             ExpectRowsFollowEntries(window);
             Queued();
             desktop->RemoveObject(window);

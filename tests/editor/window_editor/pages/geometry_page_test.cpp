@@ -7,7 +7,9 @@
 #include "editor/window_editor/pages/geometry_page.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "tests/editor/shell/item_list_keys.hpp"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -267,24 +269,14 @@ TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
 }
 
 // The keys of the manager's list move its chosen constraint in the list; its Alt keys do
-// from the page's other field too, where the Ctrl keys are the field's own.
+// from the page's other field too, where the Ctrl keys are the field's own. It deletes
+// nothing.
 TEST_F(GeometryPage, TheManagersListMovesAConstraintByItsKeysFromAnyFieldOfThePage)
 {
-    constexpr std::uint16_t ALT = 0x0008, CTRL = 0x0004;
-    const struct
-    {
-        const char *key;
-        std::uint16_t code, shiftState;
-        std::vector<int> order; // of the constraints after the key, with the second chosen
-    } keys[] = {
-        {"Alt+A", 0x1E00, ALT, {1, 0, 2}},     {"Alt+Z", 0x2C00, ALT, {0, 2, 1}},
-        {"Ctrl+Up", 0x8D00, CTRL, {1, 0, 2}},  {"Ctrl+Down", 0x9100, CTRL, {0, 2, 1}},
-        {"Alt+D", 0x2000, ALT, {0, 1, 2}}, // no key of this list
-    };
     for (bool fromTheName : {false, true})
-        for (const auto &key : keys)
+        for (const ITEM_LIST_KEY &key : ItemListKeys())
         {
-            SCOPED_TRACE(std::string(key.key) + (fromTheName ? " in the name's field" : " in the list"));
+            SCOPED_TRACE(std::string(key.name) + (fromTheName ? " in the name's field" : " in the list"));
             auto *manager = new UI_GEOMETRY_MANAGER;
             window->AddObject(manager);
             std::vector<UI_CONSTRAINT *> made = {new UI_ATTACHMENT(object, ATCH_LEFT, 1),
@@ -302,11 +294,9 @@ TEST_F(GeometryPage, TheManagersListMovesAConstraintByItsKeysFromAnyFieldOfThePa
             classPage->AddObject(focus);
             ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(classPage->current), focus);
 
-            UI_EVENT event(DEV_KEYBOARD, key.code, UI_KEY_INFO{key.shiftState, 0});
-            if (key.shiftState == CTRL) event.modifierFlags = MODIFIER_CTRL;
-            desktop->HandleEvent(event);
+            desktop->HandleEvent(key.Event());
             std::vector<UI_CONSTRAINT *> expected = made;
-            if (!fromTheName || key.shiftState == ALT)
+            if ((!fromTheName || key.Alt()) && !key.deletes)
             {
                 expected.clear();
                 for (int index : key.order)
