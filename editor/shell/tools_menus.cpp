@@ -130,6 +130,8 @@ constexpr EVENT_TYPE K = DEV_KEYBOARD;
 constexpr std::uint16_t CTRL = MODIFIER_CTRL;
 // Alt is no modifier of the keyboard's events: the Alt keys are told by their codes.
 constexpr std::uint16_t ALT = 0;
+// Where a key event says that Alt was held.
+constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 
 constexpr std::uint16_t LIST_WINDOW_FLAGS = WINF_NO_WRAP | WINF_ITEM_OBJECTS | WINF_DRAG_SELECT;
 constexpr std::uint16_t BAR_FLAGS = OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION;
@@ -155,6 +157,25 @@ const UI_EVENT_BINDING TWB_ITEM_LIST::itemListKeyMap[] = {
 };
 static_assert(std::size(TWB_ITEM_LIST::itemListKeyMap) == TWB_ITEM_LIST::KEY_MAP_ROWS + 1,
               "the key map has its rows and one closing row");
+
+EVENT_TYPE TWB_ITEM_LIST::AltKeyCommand(const UI_EVENT &event)
+{
+    if (event.eventType != DEV_KEYBOARD || !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) return 0;
+    const EVENT_TYPE code = EventMapLookup(itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0);
+    return IsListCommand(code) ? code : 0;
+}
+
+EVENT_TYPE TWB_ITEM_LIST::OfferAltKey(UI_WINDOW_OBJECT *list, const UI_EVENT &event, bool &handled)
+{
+    handled = false;
+    if (!list || !list->screenId || AltKeyCommand(event) == 0) return SYS_NONE;
+    // A minimized window answers no hot key.
+    for (const UI_WINDOW_OBJECT *object = list; object; object = object->parent)
+        if (object->status & OBJS_MINIMIZED) return SYS_NONE;
+    const EVENT_TYPE answer = list->HandleEvent(event);
+    handled = answer != SYS_NONE;
+    return answer;
+}
 
 TWB_ITEM_LIST::TWB_ITEM_LIST(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height)
     : UIW_VT_LIST(left, top, width, height, nullptr, LIST_WINDOW_FLAGS, OBJF_BORDER, 0)

@@ -37,6 +37,19 @@ public:
     // Alt+Z move down (the grey keys too).
     static const UI_EVENT_BINDING itemListKeyMap[];
     static constexpr int KEY_MAP_ROWS = 9;
+
+    // The list command an Alt key of the key map stands for, or 0 for any other event.
+    static EVENT_TYPE AltKeyCommand(const UI_EVENT &event);
+
+    // For the HandleEvent of a window that shows list (an item list, or another list that
+    // answers these keys), before anything else: an Alt key of the key map goes to the
+    // list, from whichever field of the window has the focus. A window takes every key
+    // with Alt held as a hot key and never hands it to its current field, so the list
+    // would not see its Alt keys otherwise, and an object's hot key of the same letter
+    // would take them. The list is offered the key as a group is offered a hot key:
+    // handled tells whether it took it (not when it answered SYS_NONE, nor when list is
+    // null, not on the screen or in a minimized window), and its answer is returned.
+    static EVENT_TYPE OfferAltKey(UI_WINDOW_OBJECT *list, const UI_EVENT &event, bool &handled);
 };
 
 // The start-up's TOOLS step, for editor/shell/shell_seams.hpp.

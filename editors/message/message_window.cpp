@@ -181,6 +181,9 @@ UIW_MESSAGE_WINDOW::~UIW_MESSAGE_WINDOW()
 
 EVENT_TYPE UIW_MESSAGE_WINDOW::HandleEvent(const UI_EVENT &event)
 {
+    // The list's Alt keys act from any field of the window, the buttons' included.
+    bool handled = false;
+    if (const EVENT_TYPE answer = TWB_ITEM_LIST::OfferAltKey(list, event, handled); handled) return answer;
     switch (event.eventType)
     {
     case TWB_CMD_HELP:
@@ -201,7 +204,6 @@ EVENT_TYPE UIW_MESSAGE_WINDOW::HandleEvent(const UI_EVENT &event)
     default:
         break;
     }
-    bool handled = false;
     const EVENT_TYPE answer =
         TWB_HandleDocumentEvent(this, Editor(), TWB_MESSAGE_EDITOR::ServiceFile(), event, handled);
     return handled ? answer : UIW_WINDOW::HandleEvent(event);

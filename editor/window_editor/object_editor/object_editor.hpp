@@ -377,6 +377,9 @@ private:
     void ShowClassName(std::int16_t classId);
     // The editors on the desktop behind this one.
     template <typename EACH> void EachEditorBehind(EACH each);
+    // The list with the item list's keys on the page shown (the sub-object list, a
+    // geometry manager's constraint list), or null.
+    UI_WINDOW_OBJECT *KeyedListShown() const;
 };
 
 // ---------------------------------------------------------------------------------------

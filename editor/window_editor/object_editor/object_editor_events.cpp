@@ -96,18 +96,16 @@ void Choose(UIW_WINDOW *list, UI_WINDOW_OBJECT *entry)
     list->HandleScroll(show);
 }
 
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
-
-// The list command an Alt key of the item list stands for, or 0.
-EVENT_TYPE ItemListAltKey(const UI_EVENT &event)
-{
-    if (event.eventType != DEV_KEYBOARD || !(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) return 0;
-    const EVENT_TYPE code =
-        EventMapLookup(TWB_ITEM_LIST::itemListKeyMap, event, ID_WINDOW, ID_WINDOW_OBJECT, 0, 0, 0);
-    return code >= TWB_CMD_LIST_ADD && code <= TWB_CMD_LIST_MOVE_DOWN ? code : 0;
-}
-
 } // namespace
+
+UI_WINDOW_OBJECT *TWB_OBJECT_EDITOR::KeyedListShown() const
+{
+    auto *page = notebook ? dynamic_cast<UIW_WINDOW *>(notebook->Page(notebook->currentPage)) : nullptr;
+    for (UI_LIST_NODE *node = page ? page->first : nullptr; node; node = node->next)
+        if (dynamic_cast<TWB_ITEM_LIST *>(Object(node)) || dynamic_cast<TWB_CONSTRAINT_LIST *>(Object(node)))
+            return Object(node);
+    return nullptr;
+}
 
 template <typename EACH> void TWB_OBJECT_EDITOR::EachEditorBehind(EACH each)
 {
@@ -148,13 +146,11 @@ EVENT_TYPE TWB_OBJECT_EDITOR::ShowHelp(const UI_EVENT &event)
 EVENT_TYPE TWB_OBJECT_EDITOR::HandleEvent(const UI_EVENT &event)
 {
     if (TWB_IsCancelKey(this, event)) return HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
-    // The sub-object list's Alt keys are the whole page's, as hot keys are: the page's own
-    // hot keys would come first (Alt+A made an object), and from any field of the page
-    // they move or delete the list's chosen entry.
-    if (const EVENT_TYPE command = ItemListAltKey(event);
-        command != 0 && subObjectPage && notebook && notebook->Page(notebook->currentPage) == subObjectPage)
-        return HandleEvent(UI_EVENT(command, 0));
+    // The Alt keys of the page's list are the whole page's (the page's own hot keys took
+    // them: Alt+A made an object): from any field they move or delete its chosen entry.
     bool handled = false;
+    if (const EVENT_TYPE answer = TWB_ITEM_LIST::OfferAltKey(KeyedListShown(), event, handled); handled)
+        return answer;
     const EVENT_TYPE answer = TWB_DispatchCommand(this, commandTable, event, handled);
     if (handled) return answer;
 
@@ -296,6 +292,20 @@ UIW_STRING *Header(const TRV_ICHAR *text)
     return header;
 }
 
+// The entry the list starts with chosen, so that its keys act at once: the first whose
+// object moves (a window's frame does not), else the first entry; never a heading.
+UI_WINDOW_OBJECT *FirstEntry(UIW_WINDOW *list)
+{
+    UI_WINDOW_OBJECT *first = nullptr;
+    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        if (auto *object = static_cast<UI_WINDOW_OBJECT *>(Object(node)->appObject))
+        {
+            if (object->numberId < 0xFFF0) return Object(node);
+            if (!first) first = Object(node);
+        }
+    return first;
+}
+
 } // namespace
 
 void TWB_OBJECT_EDITOR::ShowSubObjects()
@@ -338,11 +348,15 @@ void TWB_OBJECT_EDITOR::ShowSubObjects()
     addEntries(FirstOf(browsedObject, QUERY_GET_FIRST));
 
     chain->current = browsed;
+    UI_WINDOW_OBJECT *entry = FirstEntry(list);
+    if (entry) list->AddObject(entry);
     UI_WINDOW_OBJECT::defaultStorage = previous;
     if (screenId)
     {
         chain->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
         list->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        UI_EVENT show(SYS_SHOW_CURRENT_ROW, 0);
+        if (entry) list->HandleScroll(show);
     }
 }
 

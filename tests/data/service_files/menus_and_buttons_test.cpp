@@ -1,21 +1,30 @@
 // The menus and push buttons of the editor's own windows, as built into every service
 // file for both displays: no two items of one menu answer the same letter (the second
-// could never be chosen by it: the first takes it), and a push button that posts its
-// value does not latch, or it would stay drawn pressed once chosen while its window
-// stays open. The tool bar's buttons show the current tool by their selection. An item
-// named Import or Export starts the exchange: it asks for the other file first, and the
-// choice of the objects (Resource Import or Export) follows from that answer alone. The
-// Alt key of a document editor's Tools menu, which brings up the other services, stays
-// free in its documents (their pages' tabs included), so that it opens that menu from a
-// document in front.
+// could never be chosen by it: the first takes it), and no two objects in reach in one
+// window at once answer the same Alt key: its buttons, fields after prompts, check boxes,
+// radio buttons, menu bar and notebook tabs, the page its notebook shows, and the keys of
+// a list of entries it shows (Alt+A, Alt+Z, Alt+D), on every page of every window as
+// the editor shows it. A push button that posts its value does not latch, or it would
+// stay drawn pressed once chosen while its window stays open. The tool bar's buttons
+// show the current tool by their selection. An item named Import or Export starts the
+// exchange: it asks for the other file first, and the choice of the objects (Resource
+// Import or Export) follows from that answer alone. The Alt key of a document editor's
+// Tools menu, which brings up the other services, stays free in its documents (their
+// pages' tabs included), so that it opens that menu from a document in front.
 #include "controls/button.hpp"
+#include "controls/prompt.hpp"
+#include "controls/notebook.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editor/shell/tools_menus.hpp"
+#include "editor/window_editor/pages/geometry_page.hpp"
 #include "foundation/text/char_class.hpp"
+#include "kernel/event/event_map.hpp"
 #include "tests/data/service_files/service_windows.hpp"
+#include "tests/data/service_files/shown_windows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +153,102 @@ void TakenKeys(UI_WINDOW_OBJECT &object, const std::map<TRV_ICHAR, std::string> 
     if (auto *composite = dynamic_cast<UIW_WINDOW *>(&object))
         for (UI_WINDOW_OBJECT *child : Children(*composite))
             TakenKeys(*child, keys, window, found);
+}
+
+// What answers one Alt key: its letter, what it is, and the command a button or a list
+// of entries sends for it (0: none).
+struct ALT_KEY
+{
+    TRV_ICHAR key;
+    std::string what;
+    EVENT_TYPE command;
+};
+
+// The Alt keys of a list of entries (an item list, a geometry manager's constraint list)
+// with the commands they send: an item list's all, a constraint list's those that move.
+std::vector<ALT_KEY> ListKeys(UI_WINDOW_OBJECT &object)
+{
+    const bool constraints = dynamic_cast<TWB_CONSTRAINT_LIST *>(&object) != nullptr;
+    std::vector<ALT_KEY> keys;
+    if (!constraints && !dynamic_cast<TWB_ITEM_LIST *>(&object)) return keys;
+    for (const UI_EVENT_BINDING *row = TWB_ITEM_LIST::itemListKeyMap; row->objectId != ID_END; ++row)
+    {
+        const UI_EVENT key(DEV_KEYBOARD, row->hardwareCode, UI_KEY_INFO{0x0008, 0});
+        const EVENT_TYPE command = TWB_ITEM_LIST::AltKeyCommand(key);
+        const EVENT_TYPE letter =
+            EventMapLookup(UI_WINDOW_OBJECT::defaultHotKeyMap, key, ID_WINDOW_OBJECT, 0, 0, 0, 0);
+        if (command == 0 || letter <= 0 || letter == DEV_KEYBOARD) continue;
+        if (constraints && command != TWB_CMD_LIST_MOVE_UP && command != TWB_CMD_LIST_MOVE_DOWN) continue;
+        keys.push_back({static_cast<TRV_ICHAR>(letter), "the list's Alt+" + std::string(1, char(letter)), command});
+    }
+    return keys;
+}
+
+// Every Alt key of object as a window's hot-key search finds them: the frame's objects,
+// then the children; groups, bars and menu bars search their own; a notebook its tabs,
+// then the page it shows. A prompt hands its key to the object after it (shown, the
+// window has done so); a list of entries answers its own.
+void AltKeys(UI_WINDOW_OBJECT &object, std::vector<ALT_KEY> &found)
+{
+    auto *window = dynamic_cast<UIW_WINDOW *>(&object);
+    if (!window) return;
+    const auto take = [&](UI_WINDOW_OBJECT &taker)
+    {
+        if (taker.IsKindOf(ID_PROMPT)) return;
+        if (taker.hotKey == HOT_KEY_ALL) return AltKeys(taker, found);
+        for (const ALT_KEY &key : ListKeys(taker))
+            found.push_back(key);
+        if (!taker.hotKey) return;
+        std::string what = "\"" + Label(taker) + "\"";
+        if (auto *prompt = dynamic_cast<UIW_PROMPT *>(static_cast<UI_WINDOW_OBJECT *>(taker.previous));
+            prompt && prompt->hotKey == taker.hotKey)
+            what = "the field of \"" + Label(*prompt) + "\"";
+        auto *button = dynamic_cast<UIW_BUTTON *>(&taker);
+        found.push_back({static_cast<TRV_ICHAR>(taker.hotKey), what, button ? button->value : EVENT_TYPE(0)});
+    };
+    for (UI_LIST_NODE *node = window->supportList.first; node; node = node->next)
+        take(*static_cast<UI_WINDOW_OBJECT *>(node));
+    if (auto *notebook = dynamic_cast<UIW_NOTEBOOK *>(window))
+    {
+        if (UI_WINDOW_OBJECT *page = notebook->Page(notebook->currentPage)) AltKeys(*page, found);
+        return;
+    }
+    for (UI_LIST_NODE *node = window->first; node; node = node->next)
+        take(*static_cast<UI_WINDOW_OBJECT *>(node));
+}
+
+// Every pair of objects in reach in window at once that answer one Alt key, as
+// "window: Alt+key: first / second". A button may carry the key of a list's command that
+// it sends itself (Delete beside a list's Alt+D).
+void SharedAltKeys(UIW_WINDOW &window, const std::string &name, std::set<std::string> &found)
+{
+    std::vector<ALT_KEY> keys;
+    AltKeys(window, keys);
+    for (std::size_t one = 0; one < keys.size(); ++one)
+        for (std::size_t other = one + 1; other < keys.size(); ++other)
+        {
+            const ALT_KEY &a = keys[one], &b = keys[other];
+            if (a.key != b.key || (a.command != 0 && a.command == b.command)) continue;
+            found.insert(name + ": Alt+" + std::string(1, char(a.key)) + ": " + a.what + " / " + b.what);
+        }
+}
+
+TEST(ServiceHotKeys, NoTwoObjectsInReachInAWindowAnswerOneAltKey)
+{
+    for (bool graphics : {false, true})
+    {
+        std::set<std::string> shared; // an object editor's page is the same for many classes
+        int windows = 0;
+        shown_windows::ForEachShownWindow(graphics,
+                                          [&](UIW_WINDOW &window, const std::string &name)
+                                          {
+                                              ++windows;
+                                              SharedAltKeys(window, name, shared);
+                                          });
+        EXPECT_GT(windows, 0);
+        EXPECT_TRUE(shared.empty()) << (graphics ? "graphics display" : "text display")
+                                    << Lines(std::vector<std::string>(shared.begin(), shared.end()));
+    }
 }
 
 TEST(ServiceMenus, TheToolsMenuIsInReachOfTheDocuments)

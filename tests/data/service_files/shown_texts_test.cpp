@@ -1,21 +1,17 @@
 // The texts of the editor's own windows as the editor shows them, every window of every
-// built service file on its own display: the text of each prompt, button, check box,
-// radio button and group caption shows whole, neither cut by its own object nor by the
-// window around it ("View only, never curren" lost its last letter to its check box).
-// The pages of the language and locale windows take their size from the window's
-// notebook: they are looked at there, each page in turn.
+// built service file on its own display (shown_windows.hpp: the pages of notebooks each
+// in turn in their windows): the text of each prompt, button, check box, radio button and
+// group caption shows whole, neither cut by its own object nor by the window around it
+// ("View only, never curren" lost its last letter to its check box).
 #include "controls/button.hpp"
 #include "controls/notebook.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/prompt.hpp"
 #include "controls/pulldown_item.hpp"
-#include "editors/i18n/language_window.hpp"
-#include "editors/i18n/locale_window.hpp"
 #include "foundation/i18n/decoration.hpp"
 #include "kernel/screen/screen.hpp"
-#include "kernel/window/desktop.hpp"
 #include "tests/data/service_files/service_windows.hpp"
-#include "tests/editor/shell/editor_run_fixture.hpp"
+#include "tests/data/service_files/shown_windows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,51 +102,14 @@ void CutTexts(UI_WINDOW_OBJECT &object, const std::string &window, std::vector<s
             CutTexts(*child, window, found);
 }
 
-// Each page of a document's notebook shown in turn, as a user chooses its tab; the names
-// of its pages go into pages.
-void CutTextsOfPages(UI_DESKTOP &desktop, TWB_DEFAULTS_WINDOW &document, const std::string &window,
-                     std::vector<std::string> &found, std::set<std::string> &pages)
-{
-    desktop.AddObject(&document);
-    for (std::size_t index = 0; index < document.pages.size(); ++index)
-    {
-        document.notebook->HandleEvent(UI_EVENT(static_cast<EVENT_TYPE>(NOTEBOOK_PAGE_CODE - index), 0));
-        pages.insert(Narrow(document.pages[index]->stringId));
-        CutTexts(document, window + " " + Narrow(document.pages[index]->stringId), found);
-    }
-    desktop.RemoveObject(&document);
-}
-
 TEST(ServiceTexts, EveryWindowShowsItsTextsWhole)
 {
     for (bool graphics : {false, true})
     {
-        SCOPED_TRACE(graphics ? "on the graphics display" : "on the text display");
-        EDITOR_RUN run(graphics);
-        run.Then(
-            [&]
-            {
-                UI_DESKTOP &desktop = *run.Desktop();
-                std::vector<std::string> cut;
-                std::set<std::string> pages;
-                const std::string i18n = graphics ? "p_i18n.trv" : "p_i18n.t_t";
-                TWB_LANGUAGE_WINDOW language(nullptr);
-                CutTextsOfPages(desktop, language, i18n + " TWB_LANGUAGE_WINDOW", cut, pages);
-                TWB_LOCALE_WINDOW locale(nullptr);
-                CutTextsOfPages(desktop, locale, i18n + " TWB_LOCALE_WINDOW", cut, pages);
-                service_windows::ForEachWindow(
-                    [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
-                    {
-                        if (file == i18n && pages.count(name)) return;
-                        desktop.Center(&window);
-                        desktop.AddObject(&window);
-                        CutTexts(window, file + " " + name, cut);
-                        desktop.RemoveObject(&window);
-                    },
-                    graphics ? ".trv" : ".t_t");
-                EXPECT_TRUE(cut.empty()) << Lines(cut);
-            });
-        run.RunOnItsDisplay();
+        std::vector<std::string> cut;
+        shown_windows::ForEachShownWindow(graphics, [&](UIW_WINDOW &window, const std::string &name)
+                                          { CutTexts(window, name, cut); });
+        EXPECT_TRUE(cut.empty()) << (graphics ? "graphics display" : "text display") << Lines(cut);
     }
 }
 

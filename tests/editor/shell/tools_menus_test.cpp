@@ -1,7 +1,8 @@
 // The TOOLS menus over stand-in services registered with the service manager (which
 // services get entries, in which order, with which titles and ids, and what choosing
-// one does), and the item list: its keys reaching the dialog, the rest its own, and the
-// replacement of a placeholder field.
+// one does), and the item list: its keys reaching the dialog, the rest its own, its Alt
+// keys offered to it by the window that shows it, and the replacement of a placeholder
+// field.
 #include "editor/shell/tools_menus.hpp"
 
 #include "controls/maxbutton.hpp"
@@ -253,6 +254,55 @@ TEST_F(ToolsMenusTest, TheListsKeysReachTheDialogAndTheOthersAreTheLists)
         else
             EXPECT_TRUE(dialog.commands.empty());
     }
+}
+
+// A window that shows an item list hands it the list's Alt keys before anything else:
+// the list takes them while it is on the screen and its window is not minimized, and
+// takes no other key.
+TEST_F(ToolsMenusTest, AListsAltKeysAreOfferedToItWhileItIsShown)
+{
+    DIALOG dialog;
+    auto *list = new TWB_ITEM_LIST(1, 1, 30, 6);
+    list->AddObject(new UIW_STRING(0, 0, 20, u"first", 20, 0, 0, nullptr));
+    dialog.AddObject(list);
+    const UI_EVENT altA = Key(0x1E00, 0, ALT_SHIFT_STATE);
+    const struct
+    {
+        const char *what;
+        UI_EVENT key;
+        bool shown, minimized;
+        EVENT_TYPE command; // 0: not taken
+    } cases[] = {
+        {"Alt+A, shown", altA, true, false, TWB_CMD_LIST_MOVE_UP},
+        {"Alt+Z, shown", Key(0x2C00, 0, ALT_SHIFT_STATE), true, false, TWB_CMD_LIST_MOVE_DOWN},
+        {"Alt+D, shown", Key(0x2000, 0, ALT_SHIFT_STATE), true, false, TWB_CMD_LIST_DELETE},
+        {"Alt+A, not shown", altA, false, false, 0},
+        {"Alt+A, minimized", altA, true, true, 0},
+        {"Alt+B, no key of the list", Key(0x3000, 0, ALT_SHIFT_STATE), true, false, 0},
+        {"Ctrl+Up, the list's when current", Key(0x8D00, MODIFIER_CTRL), true, false, 0},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.shown) desktop->AddObject(&dialog);
+        if (c.minimized) dialog.status |= OBJS_MINIMIZED;
+        dialog.commands.clear();
+        bool handled = false;
+        const EVENT_TYPE answer = TWB_ITEM_LIST::OfferAltKey(list, c.key, handled);
+        EXPECT_EQ(handled, c.command != 0);
+        if (c.command)
+        {
+            EXPECT_EQ(answer, 77) << "the dialog's answer";
+            EXPECT_EQ(dialog.commands, std::vector<EVENT_TYPE>{c.command});
+        }
+        else
+            EXPECT_TRUE(dialog.commands.empty());
+        dialog.status &= ~OBJS_MINIMIZED;
+        if (c.shown) desktop->RemoveObject(&dialog);
+    }
+    bool handled = true;
+    TWB_ITEM_LIST::OfferAltKey(nullptr, altA, handled);
+    EXPECT_FALSE(handled) << "no list";
 }
 
 TEST_F(ToolsMenusTest, AnItemListTakesThePlaceholdersPlaceAndIds)

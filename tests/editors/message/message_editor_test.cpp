@@ -10,6 +10,7 @@
 #include "platform/host/typed_keys.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/controls/frame_fixture.hpp"
+#include "tests/editor/shell/item_list_keys.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
@@ -206,6 +207,53 @@ TEST_F(MESSAGE_EDITOR_TEST, EveryButtonOfATableWindowAnswersTheAltKeyItShows)
             << "Alt+" << static_cast<char>(button->hotKey) << ": " << Narrow(Text(button->Query(QUERY_GET_TEXT, nullptr)));
     }
     EXPECT_EQ(buttons, 9);
+}
+
+// The keys of the list of entries move and delete the chosen entry in the list; its Alt
+// keys do from any button of the window too, where the Ctrl keys are the button's own.
+TEST_F(MESSAGE_EDITOR_TEST, TheListsKeysMoveAndDeleteTheChosenEntryFromAnyFieldOfTheWindow)
+{
+    const auto names = [](UIW_MESSAGE_WINDOW *window)
+    {
+        std::vector<std::u16string> found;
+        for (UI_LIST_NODE *node = window->list->first; node; node = node->next)
+            found.emplace_back(static_cast<TWB_MESSAGE_ITEM *>(node)->entry->stringId);
+        return found;
+    };
+    for (bool fromAButton : {false, true})
+        for (const ITEM_LIST_KEY &key : ItemListKeys())
+        {
+            SCOPED_TRACE(std::string(key.name) + (fromAButton ? " on the Edit button" : " in the list"));
+            UIW_MESSAGE_WINDOW *window = TableOf(3);
+            ASSERT_NE(window, nullptr);
+            ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(desktop->first), window);
+            window->list->AddObject(Row(window, 1));
+            UI_WINDOW_OBJECT *focus = window->list;
+            if (fromAButton)
+                for (UI_LIST_NODE *node = window->first; node; node = node->next)
+                    if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+                        button && button->value == TWB_CMD_EDIT_SUBOBJECT)
+                        focus = button;
+            ASSERT_NE(focus == window->list, fromAButton);
+            window->AddObject(focus);
+            ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(window->current), focus);
+
+            std::vector<std::u16string> expected = names(window);
+            if (!fromAButton || key.Alt())
+            {
+                const std::vector<std::u16string> before = expected;
+                expected.clear();
+                for (int index : key.order)
+                    expected.push_back(before[index]);
+            }
+            desktop->HandleEvent(key.Event());
+            EXPECT_EQ(names(window), expected);
+            EXPECT_EQ(window->table.count, static_cast<std::int16_t>(expected.size()));
+            ExpectRowsFollowEntries(window);
+            Queued();
+            desktop->RemoveObject(window);
+            delete window;
+        }
 }
 
 // ---------------------------------------------------------------------------------------

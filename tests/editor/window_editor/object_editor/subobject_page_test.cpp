@@ -15,6 +15,7 @@
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "tests/editor/shell/item_list_keys.hpp"
 #include "tests/editor/window_editor/object_editor/object_editor_user_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -185,20 +186,10 @@ TEST_F(SubObjectPageTest, AClickChoosesAnEntryAndADoubleClickEnterOrEditOpensIt)
 // makes an object.
 TEST_F(SubObjectPageTest, TheListsKeysMoveAndDeleteTheChosenEntry)
 {
-    const struct
-    {
-        const char *key;
-        std::uint16_t code, shiftState;
-        std::vector<int> order; // of the strings after the key, with the second chosen
-    } keys[] = {
-        {"Alt+A", 0x1E00, SHIFT_STATE_ALT, {1, 0, 2}},   {"Alt+Z", 0x2C00, SHIFT_STATE_ALT, {0, 2, 1}},
-        {"Alt+D", 0x2000, SHIFT_STATE_ALT, {0, 2}},      {"Ctrl+Up", 0x8D00, SHIFT_STATE_CTRL, {1, 0, 2}},
-        {"Ctrl+Down", 0x9100, SHIFT_STATE_CTRL, {0, 2, 1}}, {"Ctrl+Delete", 0x9300, SHIFT_STATE_CTRL, {0, 2}},
-    };
     for (bool fromTheButton : {false, true})
-        for (const auto &key : keys)
+        for (const ITEM_LIST_KEY &key : ItemListKeys())
         {
-            SCOPED_TRACE(std::string(key.key) + (fromTheButton ? " on the Edit button" : " in the list"));
+            SCOPED_TRACE(std::string(key.name) + (fromTheButton ? " on the Edit button" : " in the list"));
             Rebuild();
             TWB_OBJECT_EDITOR *editor = OpenOnWindow();
             ASSERT_NE(editor, nullptr);
@@ -210,21 +201,42 @@ TEST_F(SubObjectPageTest, TheListsKeysMoveAndDeleteTheChosenEntry)
             ASSERT_EQ(Object(editor->subObjectPage->current) == edit, fromTheButton);
 
             std::vector<UI_WINDOW_OBJECT *> expected = Children();
-            const bool acts = !fromTheButton || key.shiftState == SHIFT_STATE_ALT;
+            const bool acts = !fromTheButton || key.Alt();
             if (acts)
             {
                 expected.clear();
                 for (int index : key.order)
                     expected.push_back(strings[index]);
             }
-            if (acts && key.order.size() == 2) strings[1] = nullptr; // deleted
+            if (acts && key.deletes) strings[1] = nullptr;
             Key(key.code, key.shiftState);
             EXPECT_EQ(Children(), expected);
-            if (acts && key.order.size() == 3) EXPECT_EQ(Chosen(editor), second) << "the entry moves with it";
+            if (acts && !key.deletes)
+            {
+                EXPECT_EQ(Chosen(editor), second) << "the entry moves with it";
+            }
             EXPECT_EQ(Editors(), 1);
             desktop->RemoveObject(editor);
             delete editor;
         }
+}
+
+// When the page opens, its list shows chosen the first entry the keys move (of a window,
+// its first child: the frame does not move), not a heading, so that they act at once.
+TEST_F(SubObjectPageTest, WhenThePageOpensTheFirstEntryTheKeysMoveIsChosen)
+{
+    TWB_OBJECT_EDITOR *editor = OpenOnWindow();
+    ASSERT_NE(editor, nullptr);
+    auto *list = static_cast<UIW_WINDOW *>(editor->subObjectList);
+    ASSERT_NE(Object(list->first)->appObject, strings[0]) << "the frame's entries come first";
+    UI_WINDOW_OBJECT *entry = Object(list->current);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->appObject, strings[0]);
+    EXPECT_EQ(Object(editor->subObjectPage->current), list);
+    EXPECT_TRUE(entry->status & OBJS_CURRENT);
+    Key(0x2C00, SHIFT_STATE_ALT); // Alt+Z
+    EXPECT_EQ(Children(), (std::vector<UI_WINDOW_OBJECT *>{strings[1], strings[0], strings[2]}));
+    EXPECT_EQ(Chosen(editor), strings[0]);
 }
 
 // After a delete the entry that followed (or else the one before) is the chosen one,

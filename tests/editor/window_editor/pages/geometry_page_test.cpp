@@ -7,7 +7,9 @@
 #include "editor/window_editor/pages/geometry_page.hpp"
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "tests/editor/shell/item_list_keys.hpp"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -264,6 +266,50 @@ TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
     EXPECT_EQ(manager->first, second);
     EXPECT_EQ(manager->last, first);
     EXPECT_EQ(first->manager, manager);
+}
+
+// The keys of the manager's list move its chosen constraint in the list; its Alt keys do
+// from the page's other field too, where the Ctrl keys are the field's own. It deletes
+// nothing.
+TEST_F(GeometryPage, TheManagersListMovesAConstraintByItsKeysFromAnyFieldOfThePage)
+{
+    for (bool fromTheName : {false, true})
+        for (const ITEM_LIST_KEY &key : ItemListKeys())
+        {
+            SCOPED_TRACE(std::string(key.name) + (fromTheName ? " in the name's field" : " in the list"));
+            auto *manager = new UI_GEOMETRY_MANAGER;
+            window->AddObject(manager);
+            std::vector<UI_CONSTRAINT *> made = {new UI_ATTACHMENT(object, ATCH_LEFT, 1),
+                                                 new UI_ATTACHMENT(object, ATCH_TOP, 2),
+                                                 new UI_DIMENSION_CONSTRAINT(object, DIMC_WIDTH, 2, 8)};
+            for (UI_CONSTRAINT *constraint : made)
+                manager->AddConstraint(constraint);
+            Edit(u"UI_GEOMETRY_MANAGER", manager);
+            auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(Field(7));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(objectEditor->notebook->currentPage, 0);
+            auto *classPage = static_cast<UIW_WINDOW *>(objectEditor->notebook->Page(0));
+            list->AddObject(static_cast<UI_WINDOW_OBJECT *>(list->first->next));
+            UI_WINDOW_OBJECT *focus = fromTheName ? Field(6) : list;
+            classPage->AddObject(focus);
+            ASSERT_EQ(static_cast<UI_WINDOW_OBJECT *>(classPage->current), focus);
+
+            desktop->HandleEvent(key.Event());
+            std::vector<UI_CONSTRAINT *> expected = made;
+            if ((!fromTheName || key.Alt()) && !key.deletes)
+            {
+                expected.clear();
+                for (int index : key.order)
+                    expected.push_back(made[index]);
+            }
+            std::vector<UI_CONSTRAINT *> shown;
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                shown.push_back(static_cast<UI_CONSTRAINT *>(static_cast<UI_WINDOW_OBJECT *>(node)->appObject));
+            EXPECT_EQ(shown, expected);
+            Close();
+            window->RemoveObject(manager);
+            delete manager;
+        }
 }
 
 } // namespace
