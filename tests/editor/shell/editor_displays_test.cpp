@@ -274,6 +274,85 @@ TEST(EditorIcons, EachMinimizedServiceShowsItsOwnPicture)
     run.Run({});
 }
 
+// A click on a minimized service's icon opens the service's system menu next to the
+// icon, on the screen, and leaves the icon where it was; Esc closes the menu. A drag of
+// the icon moves it, and opens no menu. On both displays.
+TEST(EditorIcons, AClickOpensTheSystemMenuAndADragMovesTheIcon)
+{
+    for (const bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        UI_WINDOW_OBJECT *service = nullptr;
+        UI_RECT placed{};
+        int x = 0, y = 0; // the middle of the icon's picture, or of its title on the text display
+        const int unit = graphics ? 1 : 8;
+        run.Then(
+               [&]
+               {
+                   for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+                       if (window->status & OBJS_MINIMIZED) service = window;
+                   ASSERT_NE(service, nullptr);
+                   const auto *icon =
+                       dynamic_cast<const UIW_ICON *>(static_cast<UIW_WINDOW *>(service)->minimizeIcon);
+                   ASSERT_NE(icon, nullptr);
+                   placed = service->region;
+                   const UI_RECT &area = graphics ? icon->iconRegion : icon->region;
+                   x = (area.left + area.right) / 2 * unit + unit / 2;
+                   y = (area.top + area.bottom) / 2 * unit + unit / 2;
+                   run.Click(x, y);
+               })
+            .Then(
+                [&]
+                {
+                    UI_WINDOW_OBJECT *menu = Front(run);
+                    ASSERT_NE(menu, nullptr);
+                    EXPECT_TRUE(menu->IsKindOf(ID_POP_UP_MENU)) << NarrowPath(menu->TypeName());
+                    EXPECT_TRUE(menu->advancedFlags & OBJA_TEMPORARY);
+                    const UI_RECT &r = menu->region;
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns &&
+                                r.bottom < screen.lines)
+                        << Describe(r);
+                    EXPECT_EQ(Describe(service->region), Describe(placed)) << "a click moves nothing";
+                    EXPECT_TRUE(service->status & OBJS_MINIMIZED);
+                    run.Press(platform::KEY_ESCAPE);
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(Front(run)->advancedFlags & OBJA_TEMPORARY) << "Esc closed the menu";
+                    // A drag: pressed, moved up by two lines, released there.
+                    run.MoveTo(x, y);
+                    run.host.Mouse(1, 0, 0).Pause();
+                    run.MoveTo(x, y - 2 * run.Desktop()->display->cellHeight * unit, 1);
+                    run.host.Mouse(0, 0, 0).Pause();
+                    run.host.Advance(1000).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(Front(run)->advancedFlags & OBJA_TEMPORARY) << "a drag opens no menu";
+                    EXPECT_EQ(service->region.left, placed.left);
+                    EXPECT_LT(service->region.top, placed.top) << Describe(service->region);
+                    EXPECT_TRUE(service->status & OBJS_MINIMIZED);
+                    // A double click where it is now restores it.
+                    const UI_RECT &moved = service->region;
+                    const int line = graphics ? y - (placed.top - moved.top) : (moved.top * unit + unit / 2);
+                    run.MoveTo(x, line);
+                    for (int i = 0; i < 2; ++i)
+                        run.host.Mouse(1, 0, 0).Pause().Mouse(0, 0, 0).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(service->status & OBJS_MINIMIZED);
+                    EXPECT_EQ(Front(run), service);
+                });
+        run.RunOnItsDisplay();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Documents
 // ---------------------------------------------------------------------------------------
