@@ -233,78 +233,100 @@ TEST(EditorOnATerminal, ADialogOpenedAfterAResizeIsPlacedOnTheNewScreen)
     run.Run({"/t"});
 }
 
-// A question asked on the terminal follows its width as it is resized: whole on the
-// narrower screen, its message wrapped and its buttons narrower where it must, and back
-// on one line as at first when the terminal is as wide again. Each time the screen is
-// what a full redraw shows.
-TEST(EditorOnATerminal, AQuestionFollowsTheTerminalsWidth)
+// A question or an error asked on the terminal follows its width as it is resized: whole
+// on the narrower screen, its message wrapped and its buttons narrower where it must, and
+// as it was at first when the terminal is as wide again. Each time the screen is what a
+// full redraw shows.
+TEST(EditorOnATerminal, AQuestionOrAnErrorFollowsTheTerminalsWidth)
 {
-    EDITOR_RUN run(false);
-    std::string name;
-    UI_RECT askedAt{};
-    std::vector<std::string> asked; // the question's rows but for its shadow's
-    const auto rows = [&](const UI_RECT &r)
+    const struct
     {
-        std::vector<std::string> shown;
-        for (int line = r.top; line < r.bottom; ++line)
-            shown.push_back(Cells(run.host)[line].substr(2 * r.left, 2 * (r.right - r.left)));
-        return shown;
+        const char *what;
+        bool withWindow;                // an edited window, whose name the message holds
+        char menu, item;                // what asks
+        std::vector<std::string> words; // besides the window's name
+        platform::KEY answer;
+    } cases[] = {
+        {"Resource > Close's question",
+         true,
+         'r',
+         'c',
+         {"into", "closed?", "Yes", "No", "Cancel"},
+         platform::KEY_ESCAPE},
+        {"Resource > Store's error without a window",
+         false,
+         'r',
+         's',
+         {"There", "resource", "here.", "OK"},
+         platform::KEY_ENTER},
     };
-    const auto expectWhole = [&](int columns)
+    for (const auto &c : cases)
     {
-        SCOPED_TRACE(columns);
-        ASSERT_EQ(run.host.Columns(), columns);
-        UI_WINDOW_OBJECT *question = Front(run);
-        ASSERT_NE(question, nullptr);
-        ASSERT_TRUE(question->advancedFlags & OBJA_MODAL);
-        const UI_RECT &r = question->region;
-        EXPECT_TRUE(r.left >= 0 && r.right < columns) << Describe(r);
-        std::string shown;
-        for (int line = r.top; line <= r.bottom; ++line)
-            shown += run.Row(line) + "\n";
-        for (const std::string &word : {name, std::string("into"), std::string("closed?"), std::string("Yes"),
-                                        std::string("No"), std::string("Cancel")})
-            EXPECT_NE(shown.find(word), std::string::npos) << word << "\n" << shown;
-        const std::vector<std::string> cells = Cells(run.host);
-        run.Desktop()->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-        EXPECT_EQ(cells, Cells(run.host)) << "what a full redraw shows";
-    };
-    run.Then([&] { run.Type('r', WITH_ALT).Type('n'); })
-        .Then(
-            [&]
-            {
-                name = NarrowPath(Front(run)->stringId);
-                run.Type('r', WITH_ALT).Type('c');
-            })
-        .Then(
-            [&]
-            {
-                expectWhole(80);
-                askedAt = Front(run)->region;
-                asked = rows(askedAt);
-                run.host.Resize(60, 25).Pause();
-            })
-        .Then(
-            [&]
-            {
-                expectWhole(60);
-                run.host.Resize(40, 25).Pause();
-            })
-        .Then(
-            [&]
-            {
-                expectWhole(40);
-                run.host.Resize(80, 25).Pause();
-            })
-        .Then(
-            [&]
-            {
-                expectWhole(80);
-                EXPECT_EQ(Describe(Front(run)->region), Describe(askedAt));
-                EXPECT_EQ(rows(askedAt), asked) << "as it was asked";
-                run.Type('c');
-            });
-    run.Run({"/t"});
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(false);
+        std::vector<std::string> words = c.words;
+        UI_RECT askedAt{};
+        std::vector<std::string> asked; // the window's rows but for its shadow's
+        const auto rows = [&](const UI_RECT &r)
+        {
+            std::vector<std::string> shown;
+            for (int line = r.top; line < r.bottom; ++line)
+                shown.push_back(Cells(run.host)[line].substr(2 * r.left, 2 * (r.right - r.left)));
+            return shown;
+        };
+        const auto expectWhole = [&](int columns)
+        {
+            SCOPED_TRACE(columns);
+            ASSERT_EQ(run.host.Columns(), columns);
+            UI_WINDOW_OBJECT *asking = Front(run);
+            ASSERT_NE(asking, nullptr);
+            ASSERT_TRUE(asking->advancedFlags & OBJA_MODAL);
+            const UI_RECT &r = asking->region;
+            EXPECT_TRUE(r.left >= 0 && r.right < columns) << Describe(r);
+            std::string shown;
+            for (int line = r.top; line <= r.bottom; ++line)
+                shown += run.Row(line) + "\n";
+            for (const std::string &word : words)
+                EXPECT_NE(shown.find(word), std::string::npos) << word << "\n" << shown;
+            const std::vector<std::string> cells = Cells(run.host);
+            run.Desktop()->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+            EXPECT_EQ(cells, Cells(run.host)) << "what a full redraw shows";
+        };
+        if (c.withWindow)
+            run.Then([&] { run.Type('r', WITH_ALT).Type('n'); })
+                .Then([&] { words.push_back(NarrowPath(Front(run)->stringId)); });
+        run.Then([&] { run.Type(c.menu, WITH_ALT).Type(c.item); })
+            .Then(
+                [&]
+                {
+                    expectWhole(80);
+                    askedAt = Front(run)->region;
+                    asked = rows(askedAt);
+                    run.host.Resize(60, 25).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    expectWhole(60);
+                    run.host.Resize(36, 25).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    expectWhole(36);
+                    run.host.Resize(80, 25).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    expectWhole(80);
+                    EXPECT_EQ(Describe(Front(run)->region), Describe(askedAt));
+                    EXPECT_EQ(rows(askedAt), asked) << "as it was asked";
+                    run.Press(c.answer);
+                })
+            .Then([&] { EXPECT_FALSE(Front(run)->advancedFlags & OBJA_MODAL) << "answered"; });
+        run.Run({"/t"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------
