@@ -217,10 +217,12 @@ void TWB_MESSAGE_WINDOW::LayOut()
         ButtonRow(static_cast<int>(buttons.size()), CeilDivide(widestText, cellWidth), columns);
 
     // On a screen narrower than the window its lines ask for, the window takes the
-    // screen's width (or its buttons') and the text wraps its words at what is left: a
-    // wider window would lose the ends of the message.
+    // screen's width (or its buttons') and the text wraps its words at the screen's: a
+    // wider window would lose the ends of the message. Where even the narrowest buttons
+    // are wider than the screen, the window, cut, starts at the screen's left edge, and
+    // the message is still whole on the screen.
     const int iconColumns = withIcon ? ICON_COLUMNS : 0;
-    const int fitting = std::max(columns, row.width) - iconColumns - 4;
+    const int fitting = columns - iconColumns - 4;
     const bool wraps = textWidth > fitting && fitting > 2;
     if (wraps)
     {

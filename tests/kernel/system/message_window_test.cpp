@@ -254,6 +254,31 @@ TEST_F(NarrowMessageWindowTest, SeveralButtonsNarrowToFitTheScreen)
     }
 }
 
+// A screen narrower than even the narrowest row of the buttons: the window keeps to the
+// screen, from its left edge, the buttons that fit on it whole and the rest cut at its
+// right edge; the message still wraps inside the screen, all of it shown.
+TEST_F(NarrowMessageWindowTest, BelowTheNarrowestButtonsTheMessageStillShowsWhole)
+{
+    const std::vector<std::string> words = {"Store", "RES_1224_220620", "into", "the", "file", "before",
+                                            "it", "is", "closed?"};
+    for (int columns : {30, 24, 20})
+    {
+        SCOPED_TRACE(columns);
+        UseScreen(columns);
+        TWB_MESSAGE_WINDOW window(u"Store", nullptr, MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES, u"%s",
+                                  u"Store RES_1224_220620 into the file before it is closed?");
+        desktop->AddObject(&window);
+        EXPECT_EQ(window.region.left, 0);
+        EXPECT_EQ(window.region.right, columns - 1);
+        const std::string shown = ScreenText();
+        for (const std::string &word : words)
+            EXPECT_NE(shown.find(word), std::string::npos) << word << "\n" << shown;
+        for (const char *button : {"Yes", "No"})
+            EXPECT_NE(shown.find(button), std::string::npos) << button << "\n" << shown;
+        desktop->RemoveObject(&window);
+    }
+}
+
 // Help that closes the front window once it has been asked.
 class CLOSING_HELP : public UI_HELP_PROVIDER
 {
