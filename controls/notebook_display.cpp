@@ -176,13 +176,20 @@ EVENT_TYPE UIW_NOTEBOOK::ChangePage(EVENT_TYPE ccode)
 
     UIW_NOTEBOOK_TAB *newTab = Tab(index);
     if (!newTab) return ccode;
+    UIW_NOTEBOOK_TAB *oldTab = Tab(currentPage);
     newTab->status |= OBJS_SELECTED;
-    newTab->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-    if (UIW_NOTEBOOK_TAB *oldTab = Tab(currentPage))
+    if (oldTab) oldTab->status &= ~OBJS_SELECTED;
+    // On the graphics display the tab shown leaves its lower corners to the notebook
+    // under it, where the tab left drew the frame's lines: the notebook is drawn there
+    // first, as a full redraw draws it.
+    if (GraphicsDisplay() && screenId != 0)
     {
-        oldTab->status &= ~OBJS_SELECTED;
-        oldTab->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+        const EVENT_TYPE state = ActiveStateCode();
+        for (const UIW_NOTEBOOK_TAB *tab : {newTab, oldTab})
+            if (tab) Draw(UI_EVENT(state, 0, tab->region), state);
     }
+    newTab->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    if (oldTab) oldTab->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 
     UI_WINDOW_OBJECT *oldPage = Page(currentPage);
     UI_RECT shownAt = oldPage ? oldPage->relativeRegion : PARKED;

@@ -171,6 +171,58 @@ std::int16_t Cells(int value)
     return static_cast<std::int16_t>(value);
 }
 
+UI_RECT Place(int left, int top, int width, int height)
+{
+    return {Cells(left), Cells(top), Cells(left + width - 1), Cells(top + height - 1)};
+}
+
+int ScreenColumns(const UI_SCREEN &screen)
+{
+    return screen.columns / std::max<int>(screen.cellWidth, 1);
+}
+
+// The error window, laid out again when it is set up on a screen of another width (the
+// terminal was resized while it was shown): laid out for the wider screen it would be
+// cut off.
+class ERROR_WINDOW : public UIW_WINDOW
+{
+public:
+    ERROR_WINDOW(const ERROR_LAYOUT &layout, const UIW_WINDOW &windows, const TRV_ICHAR *text, int buttons)
+        : UIW_WINDOW(Cells(layout.left), Cells(layout.top), Cells(layout.width), Cells(layout.height), 0,
+                     WINDOW_ADVANCED_FLAGS, 0),
+          windows(windows), text(text), buttons(buttons),
+          laidOutColumns(display ? ScreenColumns(*display) : 0)
+    {
+    }
+
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override
+    {
+        if (event.eventType == SYS_SETUP && display && message && ScreenColumns(*display) != laidOutColumns)
+            LayOut(Layout(*display, windows, text, buttons));
+        return UIW_WINDOW::HandleEvent(event);
+    }
+
+    UIW_TEXT *message = nullptr;             // among the children, which own them
+    UI_WINDOW_OBJECT *buttonObjects[2] = {}; // OK, and Cancel for a question
+
+private:
+    void LayOut(const ERROR_LAYOUT &layout)
+    {
+        laidOutColumns = ScreenColumns(*display);
+        relativeRegion = region = Place(layout.left, layout.top, layout.width, layout.height);
+        message->relativeRegion = Place(layout.textColumn, 1, layout.textWidth, layout.textHeight);
+        for (int i = 0; i < buttons; ++i)
+            if (buttonObjects[i])
+                buttonObjects[i]->relativeRegion =
+                    Place(layout.buttonColumns[i], layout.buttonLine, layout.buttonWidth, 1);
+    }
+
+    const UIW_WINDOW &windows;
+    const TRV_ICHAR *text; // the caller's, for as long as the window is shown
+    int buttons;
+    int laidOutColumns;
+};
+
 } // namespace
 
 UI_ERROR_SYSTEM::UI_ERROR_SYSTEM()
@@ -209,8 +261,7 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     const bool okCancel = (flags & ERROR_OK_CANCEL) != 0;
     const ERROR_LAYOUT layout = Layout(*screen, *windows, text, okCancel ? 2 : 1);
 
-    UIW_WINDOW *window = new UIW_WINDOW(Cells(layout.left), Cells(layout.top), Cells(layout.width),
-                                        Cells(layout.height), 0, WINDOW_ADVANCED_FLAGS, 0);
+    ERROR_WINDOW *window = new ERROR_WINDOW(layout, *windows, text, okCancel ? 2 : 1);
     UIW_BORDER *border = new UIW_BORDER(0);
     UIW_SYSTEM_BUTTON *systemButton = new UIW_SYSTEM_BUTTON(std::uint16_t{0});
     systemButton->AddObject(new UIW_POP_UP_ITEM(Text(TEXT_MOVE), MITF_MOVE, BTF_FLAT, 0));
@@ -232,15 +283,21 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     if (textDisplay) message->paletteMap = UI_WINDOW_OBJECT::errorPaletteMap;
     window->AddObject(message);
     message->advancedFlags |= OBJA_NEVER_CURRENT;
+    window->message = message;
 
     const std::int16_t buttonLine = Cells(layout.buttonLine);
     const std::int16_t buttonWidth = Cells(layout.buttonWidth);
-    window->AddObject(new UIW_BUTTON(Cells(layout.buttonColumns[0]), buttonLine, buttonWidth, Text(TEXT_OK),
-                                     BUTTON_FLAGS, OBJF_CENTER, nullptr, ERROR_WINDOW_OK));
+    window->buttonObjects[0] =
+        new UIW_BUTTON(Cells(layout.buttonColumns[0]), buttonLine, buttonWidth, Text(TEXT_OK), BUTTON_FLAGS,
+                       OBJF_CENTER, nullptr, ERROR_WINDOW_OK);
+    window->AddObject(window->buttonObjects[0]);
     if (okCancel)
-        window->AddObject(new UIW_BUTTON(Cells(layout.buttonColumns[1]), buttonLine, buttonWidth,
-                                         Text(TEXT_CANCEL), BUTTON_FLAGS, OBJF_CENTER, nullptr,
-                                         ERROR_WINDOW_CANCEL));
+    {
+        window->buttonObjects[1] =
+            new UIW_BUTTON(Cells(layout.buttonColumns[1]), buttonLine, buttonWidth, Text(TEXT_CANCEL),
+                           BUTTON_FLAGS, OBJF_CENTER, nullptr, ERROR_WINDOW_CANCEL);
+        window->AddObject(window->buttonObjects[1]);
+    }
 
     desktop->AddObject(window);
     // Closes an update level a caller left open, so that the window is seen.

@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <new>
 #include <string>
+#include <vector>
 
 const TRV_ICHAR TWB_MESSAGE_WINDOW::_className[] = u"TWB_MESSAGE_WINDOW";
 
@@ -72,6 +73,41 @@ void MeasureMessage(UI_SCREEN &screen, const TRV_ICHAR *text, int &widest, int &
     }
 }
 
+int ScreenColumns(const UI_SCREEN &screen)
+{
+    return screen.columns / std::max<int>(screen.cellWidth, 1);
+}
+
+// The row of buttons, in cells: each button's width, the gap between two, the width of
+// the buttons with their gaps, and the width of the window they ask for.
+struct BUTTON_ROW
+{
+    int buttonWidth, gap, buttons, width;
+};
+
+BUTTON_ROW Row(int count, int buttonWidth, int gap, int margin)
+{
+    const int buttons = count * (buttonWidth + gap) - gap;
+    return {buttonWidth, gap, std::max(0, buttons), buttons + margin};
+}
+
+// The buttons are at least ten cells wide, and two apart. On a screen too narrow for
+// that row they get narrower, down to their widest text, then closer, a cell apart, with
+// a narrower margin; a screen narrower than that cuts the row.
+BUTTON_ROW ButtonRow(int count, int widestText, int columns)
+{
+    const int narrowest = widestText + 2;
+    const BUTTON_ROW full = Row(count, std::max(10, widestText) + 2, 2, 7);
+    if (full.width <= columns || count == 0) return full;
+    for (const int gap : {2, 1})
+    {
+        const int margin = gap == 2 ? 7 : 5;
+        const int fits = (columns - margin - (count - 1) * gap) / count;
+        if (fits >= narrowest) return Row(count, std::min(fits, full.buttonWidth), gap, margin);
+    }
+    return Row(count, narrowest, 1, 5);
+}
+
 } // namespace
 
 EVENT_TYPE TWB_MESSAGE_WINDOW::ReplyOf(int bit)
@@ -105,88 +141,119 @@ TWB_MESSAGE_WINDOW::TWB_MESSAGE_WINDOW(const TRV_ICHAR *title, const TRV_ICHAR *
     const bool graphics = screen && !screen->textMode;
 
     AddObject(new UIW_BORDER(0));
+    titled = title != nullptr;
     if (title)
     {
         AddObject(UIW_SYSTEM_BUTTON::CreateStandard());
         AddObject(new UIW_TITLE(title, TITLE_FLAGS));
     }
-    const bool icon = graphics && iconName;
-    if (icon) AddObject(new UIW_ICON(2, 1, iconName, nullptr, 0, ICON_FLAGS));
+    withIcon = graphics && iconName;
+    if (withIcon) AddObject(new UIW_ICON(2, 1, iconName, nullptr, 0, ICON_FLAGS));
 
-    TRV_ICHAR *message = new (std::nothrow) TRV_ICHAR[MESSAGE_SIZE];
-    if (message)
+    if (TRV_ICHAR *formatted = new (std::nothrow) TRV_ICHAR[MESSAGE_SIZE])
     {
         std::va_list arguments;
         va_start(arguments, format);
-        FormatTextV(message, MESSAGE_SIZE, format ? format : u"", arguments);
+        FormatTextV(formatted, MESSAGE_SIZE, format ? format : u"", arguments);
         va_end(arguments);
+        message = formatted;
+        delete[] formatted;
     }
-    if (!screen)
-    {
-        delete[] message;
-        return;
-    }
+    if (!screen) return;
 
-    const int cellWidth = std::max<int>(screen->cellWidth, 1);
-    const int cellHeight = std::max<int>(screen->cellHeight, 1);
-    int widest = 0, totalHeight = 0;
-    MeasureMessage(*screen, message ? message : u"", widest, totalHeight);
-    int textWidth = CeilDivide(widest, cellWidth) + 2;
-    int textHeight = CeilDivide(totalHeight, cellHeight);
-
-    int widestButton = 10 * cellWidth, buttons = 0;
-    for (int bit = 0; bit < MASK_BITS; ++bit)
-        if (buttonMask & (1u << bit))
-        {
-            ++buttons;
-            widestButton = std::max<int>(widestButton, screen->MeasureTextWidth(ButtonText(bit), 1, 1));
-        }
-    const int buttonWidth = CeilDivide(widestButton, cellWidth) + 2;
-
-    // On a screen narrower than the window its lines ask for, the window takes the
-    // screen's width (or its buttons') and the text wraps its words at what is left: a
-    // wider window would lose the ends of the message.
-    const int iconColumns = icon ? ICON_COLUMNS : 0;
-    const int buttonsWidth = (buttonWidth + 2) * buttons + 5;
-    const int fitting = std::max(screen->columns / cellWidth, buttonsWidth) - iconColumns - 4;
-    const bool wraps = message && textWidth > fitting && fitting > 2;
-    if (wraps)
-    {
-        textWidth = fitting;
-        const int lines = UIW_TEXT::WrappedLines(*screen, message, textWidth * cellWidth);
-        textHeight = CeilDivide(lines * LineHeight(*screen), cellHeight);
-    }
-    const int width = std::max(iconColumns + textWidth + 4, buttonsWidth);
-    const int height = textHeight + 6 - (graphics ? 1 : 0) - (title ? 0 : 1);
-    relativeRegion = {0, 0, static_cast<std::int16_t>(width - 1), static_cast<std::int16_t>(height - 1)};
-    region = relativeRegion;
-    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
-
-    const int textLeft = (iconColumns + 2) * cellWidth;
-    auto *text = new UIW_TEXT(static_cast<std::int16_t>(textLeft), static_cast<std::int16_t>(cellHeight),
-                              static_cast<std::int16_t>(textWidth * cellWidth),
-                              static_cast<std::int16_t>(textHeight * cellHeight + cellHeight / 2),
-                              message ? message : u"", -1, wraps ? 0 : WINF_NO_WRAP, OBJF_READ_ONLY);
-    delete[] message;
-    if (graphics) text->status |= OBJS_CONVERTED;
-    text->advancedFlags |= OBJA_NEVER_CURRENT;
-    AddObject(text);
-
-    const int line = textHeight + (graphics ? 2 : 3);
-    int column = (width - (buttonWidth + 2) * buttons) / 2 + 1;
+    messageField = new UIW_TEXT(0, 0, 1, 1, message.c_str(), -1, WINF_NO_WRAP, OBJF_READ_ONLY);
+    messageField->advancedFlags |= OBJA_NEVER_CURRENT;
+    AddObject(messageField);
     for (int bit = 0; bit < MASK_BITS; ++bit)
     {
         const std::uint16_t value = static_cast<std::uint16_t>(1u << bit);
         if (!(buttonMask & value)) continue;
         const bool isDefault = value == defaultButton;
-        auto *button = new UIW_BUTTON(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line),
-                                      static_cast<std::int16_t>(buttonWidth), ButtonText(bit),
-                                      isDefault ? static_cast<std::uint16_t>(BUTTON_FLAGS | BTF_DEFAULT_BUTTON)
-                                                : BUTTON_FLAGS,
-                                      OBJF_CENTER, nullptr, static_cast<std::int16_t>(ReplyOf(bit)));
+        auto *button = new UIW_BUTTON(
+            0, 0, 1, ButtonText(bit),
+            isDefault ? static_cast<std::uint16_t>(BUTTON_FLAGS | BTF_DEFAULT_BUTTON) : BUTTON_FLAGS,
+            OBJF_CENTER, nullptr, static_cast<std::int16_t>(ReplyOf(bit)));
         if (isDefault) button->status |= OBJS_CURRENT;
         AddObject(button);
-        column += buttonWidth + 2;
+    }
+    LayOut();
+}
+
+EVENT_TYPE TWB_MESSAGE_WINDOW::HandleEvent(const UI_EVENT &event)
+{
+    // Set up for a screen of another width (the terminal was resized while the window was
+    // shown), the window is laid out for it afresh: a window laid out for the wider screen
+    // would be cut off.
+    if (event.eventType == SYS_SETUP && display && laidOutColumns != 0 &&
+        laidOutColumns != ScreenColumns(*display))
+        LayOut();
+    return UIW_WINDOW::HandleEvent(event);
+}
+
+void TWB_MESSAGE_WINDOW::LayOut()
+{
+    UI_SCREEN &screen = *display;
+    const bool graphics = !screen.textMode;
+    const int cellWidth = std::max<int>(screen.cellWidth, 1);
+    const int cellHeight = std::max<int>(screen.cellHeight, 1);
+    const int columns = ScreenColumns(screen);
+    laidOutColumns = columns;
+
+    int widest = 0, totalHeight = 0;
+    MeasureMessage(screen, message.c_str(), widest, totalHeight);
+    int textWidth = CeilDivide(widest, cellWidth) + 2;
+    int textHeight = CeilDivide(totalHeight, cellHeight);
+
+    std::vector<UI_WINDOW_OBJECT *> buttons;
+    int widestText = 0;
+    for (UI_LIST_NODE *node = first; node; node = node->next)
+        if (auto *button = static_cast<UI_WINDOW_OBJECT *>(node); button->IsKindOf(ID_BUTTON))
+        {
+            buttons.push_back(button);
+            const auto *text = static_cast<const TRV_ICHAR *>(button->Query(QUERY_GET_TEXT, nullptr, 0));
+            widestText = std::max<int>(widestText, text ? screen.MeasureTextWidth(text, 1, 1) : 0);
+        }
+    const BUTTON_ROW row =
+        ButtonRow(static_cast<int>(buttons.size()), CeilDivide(widestText, cellWidth), columns);
+
+    // On a screen narrower than the window its lines ask for, the window takes the
+    // screen's width (or its buttons') and the text wraps its words at the screen's: a
+    // wider window would lose the ends of the message. Where even the narrowest buttons
+    // are wider than the screen, the window, cut, starts at the screen's left edge, and
+    // the message is still whole on the screen.
+    const int iconColumns = withIcon ? ICON_COLUMNS : 0;
+    const int fitting = columns - iconColumns - 4;
+    const bool wraps = textWidth > fitting && fitting > 2;
+    if (wraps)
+    {
+        textWidth = fitting;
+        const int lines = UIW_TEXT::WrappedLines(screen, message.c_str(), textWidth * cellWidth);
+        textHeight = CeilDivide(lines * LineHeight(screen), cellHeight);
+    }
+    const int width = std::max(iconColumns + textWidth + 4, row.width);
+    const int height = textHeight + 6 - (graphics ? 1 : 0) - (titled ? 0 : 1);
+    relativeRegion = {0, 0, static_cast<std::int16_t>(width - 1), static_cast<std::int16_t>(height - 1)};
+    region = relativeRegion;
+    if (auto *desktop = dynamic_cast<UI_DESKTOP *>(windowManager)) desktop->Center(this);
+
+    const int textLeft = (iconColumns + 2) * cellWidth;
+    messageField->relativeRegion = {
+        static_cast<std::int16_t>(textLeft), static_cast<std::int16_t>(cellHeight),
+        static_cast<std::int16_t>(textLeft + textWidth * cellWidth - 1),
+        static_cast<std::int16_t>(cellHeight + textHeight * cellHeight + cellHeight / 2 - 1)};
+    if (wraps)
+        messageField->windowFlags &= ~WINF_NO_WRAP;
+    else
+        messageField->windowFlags |= WINF_NO_WRAP;
+    if (graphics) messageField->status |= OBJS_CONVERTED;
+
+    const std::int16_t line = static_cast<std::int16_t>(textHeight + (graphics ? 2 : 3));
+    int column = (width - row.buttons) / 2;
+    for (UI_WINDOW_OBJECT *button : buttons)
+    {
+        button->relativeRegion = {static_cast<std::int16_t>(column), line,
+                                  static_cast<std::int16_t>(column + row.buttonWidth - 1), line};
+        column += row.buttonWidth + row.gap;
     }
 }
 

@@ -8,8 +8,10 @@
 #include "kernel/system/modal_dialog.hpp"
 
 #include <cstdint>
+#include <string>
 
 class TRV_LANGUAGE;
+class UIW_TEXT;
 
 // The buttons of the mask.
 inline constexpr std::uint16_t MSGWIN_OK = 0x0001;
@@ -49,6 +51,19 @@ public:
 
     TRV_LANGUAGE *language = nullptr; // "TWB_MESSAGE_WINDOW" texts, obtained from the manager
 
+    // The window's own codes, then the window's; SYS_SETUP on a screen of another width
+    // lays the window out for it first.
+    EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+
 private:
     const TRV_ICHAR *ButtonText(int bit) const;
+    // The window's size and place, the message field's and the buttons', for the screen:
+    // the message wraps and the buttons narrow where the screen is too narrow for them.
+    void LayOut();
+
+    std::u16string message;           // the formatted message
+    UIW_TEXT *messageField = nullptr; // among the children, which own it
+    bool titled = false;              // a title bar and a system button
+    bool withIcon = false;            // an icon left of the message (graphics display)
+    int laidOutColumns = 0;           // the screen's width in cells at the last layout; 0 before
 };

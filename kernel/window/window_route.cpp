@@ -433,11 +433,14 @@ EVENT_TYPE UIW_WINDOW::HotKey(const UI_EVENT &event, EVENT_TYPE ccode)
 
     // The frame: the pull-down menu, which asks for every key first, and the buttons
     // with the frame's own keys.
-    if (!plain && !minimized && key != u' ')
+    // A minimized window keeps its system button's key: the Alt+Space its icon sends on a
+    // click opens the system menu, from which the window is restored.
+    if (!plain && key != u' ')
     {
         for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
         {
             UI_WINDOW_OBJECT *support = Object(node);
+            if (minimized && !support->IsKindOf(ID_SYSTEM_BUTTON)) continue;
             if (support->hotKey == HOT_KEY_ALL)
             {
                 if (support->HandleEvent(event) == SYS_NONE) continue;

@@ -233,6 +233,102 @@ TEST(EditorOnATerminal, ADialogOpenedAfterAResizeIsPlacedOnTheNewScreen)
     run.Run({"/t"});
 }
 
+// A question or an error asked on the terminal follows its width as it is resized: whole
+// on the narrower screen, its message wrapped and its buttons narrower where it must, and
+// as it was at first when the terminal is as wide again. Each time the screen is what a
+// full redraw shows.
+TEST(EditorOnATerminal, AQuestionOrAnErrorFollowsTheTerminalsWidth)
+{
+    const struct
+    {
+        const char *what;
+        bool withWindow;                // an edited window, whose name the message holds
+        char menu, item;                // what asks
+        std::vector<std::string> words; // besides the window's name
+        platform::KEY answer;
+    } cases[] = {
+        {"Resource > Close's question",
+         true,
+         'r',
+         'c',
+         {"into", "closed?", "Yes", "No", "Cancel"},
+         platform::KEY_ESCAPE},
+        {"Resource > Store's error without a window",
+         false,
+         'r',
+         's',
+         {"There", "resource", "here.", "OK"},
+         platform::KEY_ENTER},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EDITOR_RUN run(false);
+        std::vector<std::string> words = c.words;
+        UI_RECT askedAt{};
+        std::vector<std::string> asked; // the window's rows but for its shadow's
+        const auto rows = [&](const UI_RECT &r)
+        {
+            std::vector<std::string> shown;
+            for (int line = r.top; line < r.bottom; ++line)
+                shown.push_back(Cells(run.host)[line].substr(2 * r.left, 2 * (r.right - r.left)));
+            return shown;
+        };
+        const auto expectWhole = [&](int columns)
+        {
+            SCOPED_TRACE(columns);
+            ASSERT_EQ(run.host.Columns(), columns);
+            UI_WINDOW_OBJECT *asking = Front(run);
+            ASSERT_NE(asking, nullptr);
+            ASSERT_TRUE(asking->advancedFlags & OBJA_MODAL);
+            const UI_RECT &r = asking->region;
+            EXPECT_TRUE(r.left >= 0 && r.right < columns) << Describe(r);
+            std::string shown;
+            for (int line = r.top; line <= r.bottom; ++line)
+                shown += run.Row(line) + "\n";
+            for (const std::string &word : words)
+                EXPECT_NE(shown.find(word), std::string::npos) << word << "\n" << shown;
+            const std::vector<std::string> cells = Cells(run.host);
+            run.Desktop()->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+            EXPECT_EQ(cells, Cells(run.host)) << "what a full redraw shows";
+        };
+        if (c.withWindow)
+            run.Then([&] { run.Type('r', WITH_ALT).Type('n'); })
+                .Then([&] { words.push_back(NarrowPath(Front(run)->stringId)); });
+        run.Then([&] { run.Type(c.menu, WITH_ALT).Type(c.item); })
+            .Then(
+                [&]
+                {
+                    expectWhole(80);
+                    askedAt = Front(run)->region;
+                    asked = rows(askedAt);
+                    run.host.Resize(60, 25).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    expectWhole(60);
+                    run.host.Resize(36, 25).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    expectWhole(36);
+                    run.host.Resize(80, 25).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    expectWhole(80);
+                    EXPECT_EQ(Describe(Front(run)->region), Describe(askedAt));
+                    EXPECT_EQ(rows(askedAt), asked) << "as it was asked";
+                    run.Press(c.answer);
+                })
+            .Then([&] { EXPECT_FALSE(Front(run)->advancedFlags & OBJA_MODAL) << "answered"; });
+        run.Run({"/t"});
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The minimized services
 // ---------------------------------------------------------------------------------------
@@ -272,6 +368,85 @@ TEST(EditorIcons, EachMinimizedServiceShowsItsOwnPicture)
             EXPECT_EQ(pictures.size(), 5u) << "each its own";
         });
     run.Run({});
+}
+
+// A click on a minimized service's icon opens the service's system menu next to the
+// icon, on the screen, and leaves the icon where it was; Esc closes the menu. A drag of
+// the icon moves it, and opens no menu. On both displays.
+TEST(EditorIcons, AClickOpensTheSystemMenuAndADragMovesTheIcon)
+{
+    for (const bool graphics : {false, true})
+    {
+        SCOPED_TRACE(graphics ? "graphics display" : "text display");
+        EDITOR_RUN run(graphics);
+        UI_WINDOW_OBJECT *service = nullptr;
+        UI_RECT placed{};
+        int x = 0, y = 0; // the middle of the icon's picture, or of its title on the text display
+        const int unit = graphics ? 1 : 8;
+        run.Then(
+               [&]
+               {
+                   for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+                       if (window->status & OBJS_MINIMIZED) service = window;
+                   ASSERT_NE(service, nullptr);
+                   const auto *icon =
+                       dynamic_cast<const UIW_ICON *>(static_cast<UIW_WINDOW *>(service)->minimizeIcon);
+                   ASSERT_NE(icon, nullptr);
+                   placed = service->region;
+                   const UI_RECT &area = graphics ? icon->iconRegion : icon->region;
+                   x = (area.left + area.right) / 2 * unit + unit / 2;
+                   y = (area.top + area.bottom) / 2 * unit + unit / 2;
+                   run.Click(x, y);
+               })
+            .Then(
+                [&]
+                {
+                    UI_WINDOW_OBJECT *menu = Front(run);
+                    ASSERT_NE(menu, nullptr);
+                    EXPECT_TRUE(menu->IsKindOf(ID_POP_UP_MENU)) << NarrowPath(menu->TypeName());
+                    EXPECT_TRUE(menu->advancedFlags & OBJA_TEMPORARY);
+                    const UI_RECT &r = menu->region;
+                    const UI_SCREEN &screen = *run.Desktop()->display;
+                    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right < screen.columns &&
+                                r.bottom < screen.lines)
+                        << Describe(r);
+                    EXPECT_EQ(Describe(service->region), Describe(placed)) << "a click moves nothing";
+                    EXPECT_TRUE(service->status & OBJS_MINIMIZED);
+                    run.Press(platform::KEY_ESCAPE);
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(Front(run)->advancedFlags & OBJA_TEMPORARY) << "Esc closed the menu";
+                    // A drag: pressed, moved up by two lines, released there.
+                    run.MoveTo(x, y);
+                    run.host.Mouse(1, 0, 0).Pause();
+                    run.MoveTo(x, y - 2 * run.Desktop()->display->cellHeight * unit, 1);
+                    run.host.Mouse(0, 0, 0).Pause();
+                    run.host.Advance(1000).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(Front(run)->advancedFlags & OBJA_TEMPORARY) << "a drag opens no menu";
+                    EXPECT_EQ(service->region.left, placed.left);
+                    EXPECT_LT(service->region.top, placed.top) << Describe(service->region);
+                    EXPECT_TRUE(service->status & OBJS_MINIMIZED);
+                    // A double click where it is now restores it.
+                    const UI_RECT &moved = service->region;
+                    const int line = graphics ? y - (placed.top - moved.top) : (moved.top * unit + unit / 2);
+                    run.MoveTo(x, line);
+                    for (int i = 0; i < 2; ++i)
+                        run.host.Mouse(1, 0, 0).Pause().Mouse(0, 0, 0).Pause();
+                })
+            .Then(
+                [&]
+                {
+                    EXPECT_FALSE(service->status & OBJS_MINIMIZED);
+                    EXPECT_EQ(Front(run), service);
+                });
+        run.RunOnItsDisplay();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

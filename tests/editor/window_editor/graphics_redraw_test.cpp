@@ -1,7 +1,8 @@
 // The window editor on the graphics display, run whole on the headless host with a VGA:
 // after what a user does to an edited window (an object moved, the window made smaller,
-// stored), the screen is what drawing every window afresh gives. Nothing an object or a
-// window leaves where it was stays on the screen.
+// stored) or to a notebook (a page chosen by its tab), the screen is what drawing every
+// window afresh gives. Nothing an object or a window leaves where it was stays on the
+// screen.
 #include "editor/shell/service_protocol.hpp"
 #include "kernel/event/keyboard.hpp"
 #include "kernel/screen/screen.hpp"
@@ -162,6 +163,36 @@ TEST_F(GraphicsRedraw, MovedObjectsAndSmallerWindowsLeaveNothingBehind)
     {
         SCOPED_TRACE(c.name);
         Play(std::string(NEW_WINDOW_WITH_A_BUTTON) + c.steps + "move 600 450\n");
+        EXPECT_EQ(Differences(), "");
+    }
+}
+
+// Tools > Internationalisation Editor, the last item of the menu.
+const char I18N_EDITOR[] = "key alt+t\nkey up\nkey enter\n";
+
+// A notebook's page chosen by its tab, after the focus moved on the page shown: the tab
+// left and the tab chosen, their neighbours and the frame under them are what drawing
+// every window afresh gives.
+TEST_F(GraphicsRedraw, NotebookTabsChosenLeaveNothingBehind)
+{
+    const struct
+    {
+        const char *name;
+        std::string steps;
+    } cases[] = {
+        {"a language, Tab, then its Month tab",
+         std::string(I18N_EDITOR) + "key alt+l\nkey n\nkey tab\nkey alt+m\n"},
+        {"a language, its Month tab, then its Day tab",
+         std::string(I18N_EDITOR) + "key alt+l\nkey n\nkey alt+m\nkey alt+d\n"},
+        {"a locale, Tab, then its Time tab, two along",
+         std::string(I18N_EDITOR) + "key alt+o\nkey n\nkey tab\nkey alt+t\n"},
+        {"a button's object editor, Tab, then its Position tab clicked",
+         std::string(NEW_WINDOW_WITH_A_BUTTON) + "double 250 250\nkey tab\nclick 255 91\n"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Play(c.steps + "move 600 450\n");
         EXPECT_EQ(Differences(), "");
     }
 }

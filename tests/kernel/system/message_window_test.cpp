@@ -203,6 +203,82 @@ TEST_F(NarrowMessageWindowTest, AWrappedMessageKeepsItsLastLine)
     }
 }
 
+// A question whose row of buttons is wider than the screen: the buttons narrow, down to
+// their widest text, and then close up, so that the window keeps to the screen, with
+// every button whole on it, side by side, and its message whole above them.
+TEST_F(NarrowMessageWindowTest, SeveralButtonsNarrowToFitTheScreen)
+{
+    const struct
+    {
+        std::uint16_t buttons;
+        std::vector<std::string> texts;
+        int columns;
+    } cases[] = {
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, {"Yes", "No", "Cancel"}, 46},
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, {"Yes", "No", "Cancel"}, 36},
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, {"Yes", "No", "Cancel"}, 31},
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL | MSGWIN_HELP, {"Yes", "No", "Cancel", "Help"}, 60},
+        {MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL | MSGWIN_HELP, {"Yes", "No", "Cancel", "Help"}, 40},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.columns);
+        UseScreen(c.columns);
+        TWB_MESSAGE_WINDOW window(u"Store", nullptr, c.buttons, MSGWIN_YES, u"%s", u"Store the window?");
+        desktop->AddObject(&window);
+        EXPECT_TRUE(window.region.left >= 0 && window.region.right < c.columns)
+            << window.region.left << ".." << window.region.right;
+        const std::string shown = ScreenText();
+        EXPECT_NE(shown.find("Store the window?"), std::string::npos) << shown;
+        std::vector<const UI_WINDOW_OBJECT *> buttons;
+        for (const UI_LIST_NODE *node = window.first; node; node = node->next)
+            if (const auto *object = static_cast<const UI_WINDOW_OBJECT *>(node); object->IsKindOf(ID_BUTTON))
+                buttons.push_back(object);
+        ASSERT_EQ(buttons.size(), c.texts.size());
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+        {
+            SCOPED_TRACE(c.texts[i]);
+            const UI_RECT &r = buttons[i]->region;
+            EXPECT_TRUE(r.left > window.region.left && r.right < window.region.right)
+                << r.left << ".." << r.right;
+            EXPECT_GE(r.Width(), static_cast<int>(c.texts[i].size()) + 2);
+            if (i > 0) EXPECT_GT(r.left, buttons[i - 1]->region.right) << "side by side";
+            const std::string line = shown.substr(static_cast<std::size_t>(r.top * (c.columns + 1)),
+                                                  static_cast<std::size_t>(c.columns));
+            EXPECT_NE(line.substr(static_cast<std::size_t>(r.left), static_cast<std::size_t>(r.Width()))
+                          .find(c.texts[i]),
+                      std::string::npos)
+                << line;
+        }
+        desktop->RemoveObject(&window);
+    }
+}
+
+// A screen narrower than even the narrowest row of the buttons: the window keeps to the
+// screen, from its left edge, the buttons that fit on it whole and the rest cut at its
+// right edge; the message still wraps inside the screen, all of it shown.
+TEST_F(NarrowMessageWindowTest, BelowTheNarrowestButtonsTheMessageStillShowsWhole)
+{
+    const std::vector<std::string> words = {"Store", "RES_1224_220620", "into", "the", "file", "before",
+                                            "it", "is", "closed?"};
+    for (int columns : {30, 24, 20})
+    {
+        SCOPED_TRACE(columns);
+        UseScreen(columns);
+        TWB_MESSAGE_WINDOW window(u"Store", nullptr, MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES, u"%s",
+                                  u"Store RES_1224_220620 into the file before it is closed?");
+        desktop->AddObject(&window);
+        EXPECT_EQ(window.region.left, 0);
+        EXPECT_EQ(window.region.right, columns - 1);
+        const std::string shown = ScreenText();
+        for (const std::string &word : words)
+            EXPECT_NE(shown.find(word), std::string::npos) << word << "\n" << shown;
+        for (const char *button : {"Yes", "No"})
+            EXPECT_NE(shown.find(button), std::string::npos) << button << "\n" << shown;
+        desktop->RemoveObject(&window);
+    }
+}
+
 // Help that closes the front window once it has been asked.
 class CLOSING_HELP : public UI_HELP_PROVIDER
 {

@@ -599,6 +599,7 @@ TEST_F(WindowRouting, HotKeysGoToTheFrameFirstAndThenToTheChildrenByCharacter)
         EVENT_TYPE answer;
         PROBE *HOT_KEY_WINDOW::*activated; // gets ACT_ACTIVATE; null none
         PROBE *HOT_KEY_WINDOW::*current;   // afterwards
+        bool minimized = false;
     } cases[] = {
         {"Alt and a button's letter", AltKey(KEY_ALT_S), nullptr, 55, &HOT_KEY_WINDOW::save,
          &HOT_KEY_WINDOW::save},
@@ -612,6 +613,11 @@ TEST_F(WindowRouting, HotKeysGoToTheFrameFirstAndThenToTheChildrenByCharacter)
          &HOT_KEY_WINDOW::menu},
         {"a group uses it", AltKey(KEY_ALT_Q), &HOT_KEY_WINDOW::group, DEV_KEYBOARD, nullptr,
          &HOT_KEY_WINDOW::group},
+        // What a click on its icon sends: the system menu, to restore the window from.
+        {"minimized, Alt and Space: the system button", AltKey(KEY_SPACE), nullptr, 55,
+         &HOT_KEY_WINDOW::system, &HOT_KEY_WINDOW::field, true},
+        {"minimized, the menu bar and the buttons get nothing", AltKey(KEY_ALT_S), &HOT_KEY_WINDOW::menu,
+         SYS_NONE, nullptr, &HOT_KEY_WINDOW::field, true},
     };
     for (const CASE &c : cases)
     {
@@ -625,6 +631,7 @@ TEST_F(WindowRouting, HotKeysGoToTheFrameFirstAndThenToTheChildrenByCharacter)
         }
         if (c.user) (h.*(c.user))->answerAll = DEV_KEYBOARD;
         h.save->answerAll = h.system->answerAll = 55;
+        if (c.minimized) h.window.status |= OBJS_MINIMIZED;
 
         EXPECT_EQ(h.window.HandleEvent(c.key), c.answer) << c.what;
         for (PROBE *member : {h.menu, h.system, h.save, h.name, h.group})
@@ -635,7 +642,7 @@ TEST_F(WindowRouting, HotKeysGoToTheFrameFirstAndThenToTheChildrenByCharacter)
         EXPECT_EQ(h.field->Count(DEV_KEYBOARD), 0) << c.what;
         if (c.user == &HOT_KEY_WINDOW::menu)
         {
-            EXPECT_EQ(h.menu->appObject, h.field) << c.what;
+            EXPECT_EQ(h.menu->appObject, c.minimized ? nullptr : h.field) << c.what;
         }
     }
 }
