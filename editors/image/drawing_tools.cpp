@@ -363,9 +363,24 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Line(const UI_EVENT &press)
     UI_POINT from = {0, 0}, to = {0, 0};
     int fromColumn = 0, fromRow = 0, toColumn = 0, toRow = 0;
     const auto xorLine = [&]() {
-        if (display)
+        if (!display) return;
+        if (!display->textMode)
+        {
             display->DrawLine(screenId, from.column, from.line, to.column, to.line, xorPalette, 1, true,
                               &clipRegion);
+            return;
+        }
+        // The text display draws only level and upright lines: any other would be the
+        // box between its ends. The cells of the pixels the line will set are inverted
+        // instead.
+        const UI_RECT clip = window_members::Intersection(clipRegion, CellArea());
+        display->BeginUpdate(screenId, clip);
+        ForLinePixels(fromColumn, fromRow, toColumn, toRow, [&](int column, int row) {
+            const UI_RECT cell = CellRect(column, row);
+            display->DrawRectangle(screenId, cell.left, cell.top, cell.right, cell.bottom, xorPalette, 0, true,
+                                   true, &clip);
+        });
+        display->EndUpdate(screenId);
     };
     const auto step = [&](const TRACK_POINT &p) {
         if (!started)

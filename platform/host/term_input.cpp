@@ -489,6 +489,23 @@ void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release,
     out.push_back(input);
 }
 
+bool TERMINAL_INPUT_DECODER::ReturnPointer(std::vector<HOST_INPUT> &out) const
+{
+    if (pointerColumn < 0) return true;
+    int x = 0, y = 0;
+    if (!pointerSource || !pointerSource(x, y)) return false;
+    const int dx = (pointerColumn - std::clamp(x / MickeysPerColumn(), 0, columns - 1)) * MickeysPerColumn();
+    const int dy = (pointerLine - std::clamp(y / 8, 0, lines - 1)) * 8;
+    if (dx == 0 && dy == 0) return true;
+    HOST_INPUT input;
+    input.kind = HOST_INPUT::MOUSE;
+    input.buttons = buttons;
+    input.dx = static_cast<std::int16_t>(dx);
+    input.dy = static_cast<std::int16_t>(dy);
+    out.push_back(input);
+    return true;
+}
+
 TERMINAL_INPUT_DECODER::RESULT TERMINAL_INPUT_DECODER::DecodeUtf8(READER &reader, std::uint16_t extraShift,
                                                                   bool final, std::vector<HOST_INPUT> &out)
 {

@@ -69,6 +69,15 @@ public:
         return !pasting && !rest.empty() && rest[0] == '\x1B' && rest.size() <= 2;
     }
 
+    // A report that takes the driver's pointer from where it is now back to the cell
+    // the terminal last reported, with the buttons still down, as the terminal's next
+    // report would: after a resize the program set its mode again and put its pointer
+    // somewhere of its own (the centre), though the user's has not moved. True when
+    // nothing is left to do: the report is made, the pointer is already there, or no
+    // report came yet (nothing to go back to); false while the driver cannot say where
+    // its pointer is, to be asked again later.
+    bool ReturnPointer(std::vector<HOST_INPUT> &out) const;
+
     // Where the decoder believes the pointer is (cells); -1 before the first report.
     int PointerColumn() const { return pointerColumn; }
     int PointerLine() const { return pointerLine; }

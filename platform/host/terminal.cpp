@@ -75,7 +75,14 @@ bool TERMINAL_HOST::TerminalSize(int &columns, int &lines) const
 void TERMINAL_HOST::ModeChanged(const DISPLAY_VIEW &view)
 {
     screen.SetMode(view);
-    if (view.textMode) decoder.SetScreen(view.columns, view.lines);
+    if (!view.textMode) return;
+    decoder.SetScreen(view.columns, view.lines);
+    // The program follows a resize by setting its mode again, and puts its pointer at
+    // the centre as it sets up its mouse for the new screen: the next poll brings it back
+    // to where the terminal last said the user's is.
+    if (resizeFollowed) return;
+    resizeFollowed = true;
+    pointerToReturn = true;
 }
 
 void TERMINAL_HOST::CellsChanged(const DISPLAY_VIEW &view, int firstCell, int count)
@@ -166,6 +173,7 @@ void TERMINAL_HOST::TakeSignals(INPUT_SINK &sink)
     if (columns == size.columns && lines == size.lines) return;
     // The text modes take the new size from now on; the program sets its mode again.
     size = TEXT_SIZE{columns, lines};
+    resizeFollowed = false;
     HOST_INPUT input;
     input.kind = HOST_INPUT::RESIZE;
     sink.Post(input);
@@ -231,13 +239,17 @@ void TERMINAL_HOST::Poll(INPUT_SINK &sink)
     if (!entered) return;
     TakeSignals(sink);
     ReadAvailable();
+    std::vector<HOST_INPUT> inputs;
+    if (pointerToReturn) pointerToReturn = !decoder.ReturnPointer(inputs);
+    for (const HOST_INPUT &input : inputs)
+        sink.Post(input);
     if (pending.empty()) return;
+    inputs.clear();
     decoder.SetCodePage(DosActiveCodePage());
     // A sequence cut short is taken for what it is once no more bytes have come for a
     // while.
     const bool final =
         Clock().MonotonicMilliseconds() - lastBytesAt >= static_cast<std::uint64_t>(PendingTimeout());
-    std::vector<HOST_INPUT> inputs;
     pending.erase(0, decoder.Decode(pending, final, inputs));
     for (const HOST_INPUT &input : inputs)
         sink.Post(input);

@@ -6,7 +6,9 @@
 // changes are collected and shown at Present, changed cells only, in one write
 // (term_output.hpp); input is read without waiting at Poll and decoded into BIOS
 // keystrokes and mouse-driver reports (term_input.hpp), the mouse's motion counted from
-// where the mouse driver has its pointer. Bytes left at the end of what was read wait for
+// where the mouse driver has its pointer; after a resize, once the program has set its
+// text mode again, the pointer is taken back to the cell the terminal last reported, as
+// the program puts its own at the centre. Bytes left at the end of what was read wait for
 // their rest before they are taken alone: a lone ESC, or ESC and one byte,
 // ESCAPE_TIMEOUT (then the Escape key, or Alt with the byte); a longer sequence or a
 // character begun, which only the terminal sends, the longer SEQUENCE_TIMEOUT (its rest
@@ -79,6 +81,8 @@ private:
     std::string pending;           // input bytes not decoded yet
     std::uint64_t lastBytesAt = 0; // monotonic milliseconds of the last read that got bytes
     std::string output;
+    bool resizeFollowed = true;   // a text mode was set since the last resize
+    bool pointerToReturn = false; // the next poll takes the pointer back (ReturnPointer)
 };
 
 } // namespace platform

@@ -421,10 +421,20 @@ void TWB_OBJECT_EDITOR::RegionInUnits(UI_WINDOW_OBJECT *object, UI_RECT &region,
     }
     else if (screen && !screen->textMode && converted && units == UNITS_CELLS)
     {
-        const std::int32_t width = (right - left + 1) / cellWidth;
-        const std::int32_t height = (bottom - top + 1) / cellHeight;
+        const std::int32_t pixelsWide = right - left + 1, pixelsHigh = bottom - top + 1;
+        std::int32_t width = pixelsWide / cellWidth;
+        std::int32_t height = pixelsHigh / cellHeight;
+        const std::int32_t topLine = top / cellHeight;
         left = left / cellWidth;
         bottom = (bottom + 1) / cellHeight - 1;
+        // What the user sees is never no cells: an object less than a cell wide or high (a
+        // menu bar, whose line is lower than a cell) takes one, on the line of its top.
+        if (pixelsWide > 0) width = std::max<std::int32_t>(width, 1);
+        if (pixelsHigh > 0 && height == 0)
+        {
+            height = 1;
+            bottom = std::max(bottom, topLine);
+        }
         right = left + width - 1;
         top = bottom - height + 1;
     }

@@ -342,6 +342,52 @@ TEST(TerminalInput, MouseMotionCountsFromTheDriversPointer)
     }
 }
 
+// Taking the pointer back to the terminal's last cell (after a resize): from where the
+// driver has it, with the buttons held; nothing to do before any report or when it is
+// there; asked again later when the driver cannot say.
+TEST(TerminalInput, ThePointerGoesBackToTheLastReportedCell)
+{
+    struct CASE
+    {
+        const char *what;
+        std::string raw; // what came before
+        bool answers;
+        int x, y; // the driver's pointer, in its pixels
+        bool done;
+        std::vector<EXPECTED> expected;
+    };
+    const CASE cases[] = {
+        {"from the centre", "\x1B[<35;11;4M", true, 40 * 8, 12 * 8, true, {Mouse(0, -30 * 8, -9 * 8)}},
+        {"a button held", "\x1B[<0;51;21M", true, 40 * 8, 12 * 8, true, {Mouse(1, 10 * 8, 8 * 8)}},
+        {"already there", "\x1B[<35;41;13M", true, 40 * 8, 12 * 8, true, {}},
+        {"no report yet", "", true, 40 * 8, 12 * 8, true, {}},
+        {"the driver cannot say", "\x1B[<35;11;4M", false, 0, 0, false, {}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TERMINAL_INPUT_DECODER decoder;
+        decoder.SetScreen(80, 25);
+        std::vector<HOST_INPUT> out;
+        decoder.Decode(c.raw, true, out);
+        bool answers = true;
+        int x = 40 * 8, y = 12 * 8;
+        decoder.SetPointerSource(
+            [&](int &xOut, int &yOut)
+            {
+                xOut = x;
+                yOut = y;
+                return answers;
+            });
+        answers = c.answers;
+        x = c.x;
+        y = c.y;
+        out.clear();
+        EXPECT_EQ(decoder.ReturnPointer(out), c.done);
+        EXPECT_EQ(Describe(Seen(out)), Describe(c.expected));
+    }
+}
+
 // Split input: what a later read completes is decoded then; final takes the rest for
 // what it is.
 TEST(TerminalInput, SequencesSplitAcrossReads)

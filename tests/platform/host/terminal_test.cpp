@@ -280,6 +280,65 @@ TEST_F(PseudoTerminal, AResizeGivesTheTextModesTheNewSize)
     EXPECT_TRUE(recorder.inputs.empty());
 }
 
+// After a resize the program sets its text mode again and puts its pointer at the centre:
+// the next poll takes the pointer back to the cell the terminal last reported, limited to
+// the new size, as the terminal's next report would. A mode set with no resize before it
+// leaves the pointer where the program put it.
+TEST_F(PseudoTerminal, AfterAResizeThePointerGoesBackToTheTerminalsCell)
+{
+    TERMINAL_HOST host(terminal, false);
+    ASSERT_TRUE(host.ready());
+    platform::StartMachine(host);
+    platform::Pc().PollInput();
+    const auto setMode = []
+    {
+        platform::REGISTERS registers;
+        registers.ax = 0x0003;
+        platform::Interrupt(0x10, registers);
+    };
+    const auto placePointer = [](int column, int line)
+    {
+        platform::REGISTERS registers;
+        registers.ax = 0x0004;
+        registers.cx = static_cast<std::uint16_t>(column * 8);
+        registers.dx = static_cast<std::uint16_t>(line * 8);
+        platform::Interrupt(0x33, registers);
+    };
+    Type("\x1B[<35;81;26M");
+    std::vector<HOST_INPUT> inputs = Received(host);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].kind, HOST_INPUT::MOUSE);
+
+    winsize size = {};
+    size.ws_col = 90;
+    size.ws_row = 20;
+    ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+    std::raise(SIGWINCH);
+    RECORDER recorder;
+    host.Poll(recorder);
+    ASSERT_EQ(recorder.inputs.size(), 1u);
+    EXPECT_EQ(recorder.inputs[0].kind, HOST_INPUT::RESIZE);
+
+    setMode();
+    placePointer(45, 10);
+    recorder.inputs.clear();
+    host.Poll(recorder);
+    ASSERT_EQ(recorder.inputs.size(), 1u);
+    EXPECT_EQ(recorder.inputs[0].kind, HOST_INPUT::MOUSE);
+    EXPECT_EQ(recorder.inputs[0].buttons, 0);
+    EXPECT_EQ(recorder.inputs[0].dx, (80 - 45) * 8);
+    EXPECT_EQ(recorder.inputs[0].dy, (19 - 10) * 8) << "the last line of the smaller screen";
+
+    recorder.inputs.clear();
+    host.Poll(recorder);
+    EXPECT_TRUE(recorder.inputs.empty()) << "once";
+    setMode();
+    placePointer(45, 10);
+    host.Poll(recorder);
+    EXPECT_TRUE(recorder.inputs.empty()) << "no resize";
+    platform::StopMachine();
+}
+
 // A fatal signal restores the terminal before the process ends.
 TEST_F(PseudoTerminal, AFatalSignalRestoresTheTerminal)
 {

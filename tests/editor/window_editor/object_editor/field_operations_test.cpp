@@ -366,17 +366,29 @@ TEST_F(FieldOperations, AUnitBoxUnlocksItsFourFieldsAndLocksTheOthers)
 // Regions in units
 // ---------------------------------------------------------------------------------------
 
-TEST_F(FieldOperations, ARegionIsShownInPixelsMiniCellsOrCells)
+// A string converted on a graphics display of 8 x 16 pixel cells, its mini-cells a tenth
+// of a cell.
+class RegionsInUnits : public FieldOperations
 {
-    METRICS_SCREEN graphics(false);
-    graphics.miniNumeratorX = graphics.miniNumeratorY = 1;
-    graphics.miniDenominatorX = graphics.miniDenominatorY = 10;
+protected:
+    RegionsInUnits()
+    {
+        graphics.miniNumeratorX = graphics.miniNumeratorY = 1;
+        graphics.miniDenominatorX = graphics.miniDenominatorY = 10;
+        UI_WINDOW_OBJECT::display = &graphics;
+        holder.AddObject(object);
+        object->status |= OBJS_CONVERTED;
+    }
+    ~RegionsInUnits() override { UI_WINDOW_OBJECT::display = saved; }
+
+    METRICS_SCREEN graphics{false};
     UI_SCREEN *const saved = UI_WINDOW_OBJECT::display;
-    UI_WINDOW_OBJECT::display = &graphics;
-    UIW_WINDOW holder(0, 0, 80, 25, 0, 0);
-    auto *object = new UIW_STRING(0, 0, 10, u"");
-    holder.AddObject(object);
-    object->status |= OBJS_CONVERTED;
+    UIW_WINDOW holder{0, 0, 80, 25, 0, 0};
+    UIW_STRING *object = new UIW_STRING(0, 0, 10, u"");
+};
+
+TEST_F(RegionsInUnits, ARegionIsShownInPixelsMiniCellsOrCells)
+{
     object->relativeRegion = {16, 18, 95, 29};
     struct CASE
     {
@@ -398,6 +410,33 @@ TEST_F(FieldOperations, ARegionIsShownInPixelsMiniCellsOrCells)
     UI_RECT region = {};
     TWB_OBJECT_EDITOR::RegionInUnits(object, region, TWB_OBJECT_EDITOR::UNITS_CELLS);
     EXPECT_EQ(region, (UI_RECT{16, 18, 95, 29}));
+}
+
+// On the graphics display an object less than a cell high or wide (a menu bar's line is
+// lower than a cell) shows as one cell, on the line of its top, not as none.
+TEST_F(RegionsInUnits, AnObjectUnderACellShowsAsOneCell)
+{
+    struct CASE
+    {
+        const char *what;
+        std::uint16_t flags;
+        UI_RECT pixels, expected;
+    } cases[] = {
+        {"a menu bar at the top", OBJF_FULL_REGION, {0, 0, 383, 13}, {0, 0, 47, 0}},
+        {"a bar on the second line", OBJF_FULL_REGION, {0, 20, 383, 33}, {0, 1, 47, 1}},
+        {"a bar across two lines", OBJF_FULL_REGION, {0, 12, 383, 25}, {0, 0, 47, 0}},
+        {"a field of a line and a cell", 0, {16, 18, 23, 29}, {2, 1, 2, 1}},
+        {"narrower than a cell", 0, {100, 16, 104, 47}, {12, 1, 12, 2}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        object->flags = static_cast<std::uint16_t>((object->flags & ~OBJF_FULL_REGION) | c.flags);
+        object->relativeRegion = c.pixels;
+        UI_RECT region = {};
+        TWB_OBJECT_EDITOR::RegionInUnits(object, region, TWB_OBJECT_EDITOR::UNITS_CELLS);
+        EXPECT_EQ(region, c.expected);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
