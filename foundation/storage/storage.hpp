@@ -265,8 +265,8 @@ protected:
     std::int16_t cacheFront = -1;
     std::vector<std::uint16_t> cacheBuckets;
 
-    // The inode blocks of a storage that never writes, found through the inode tables: by
-    // inode block less the ones the header names, 0 while not yet looked up.
+    // The inode blocks found through the inode tables: by inode block less the ones the
+    // header names, 0 while not yet looked up.
     std::vector<std::uint16_t> inodeBlocksFound;
 
     // The indexes of the directories looked up last, and a count of the changes of
