@@ -104,13 +104,6 @@ bool TRV_DIRECTORY_INDEX::Named(std::uint32_t key, std::u16string_view name) con
     return length == name.size() && std::memcmp(at + sizeof(ENTRY), name.data(), 2 * name.size()) == 0;
 }
 
-std::u16string_view TRV_DIRECTORY_INDEX::NameOf(std::uint32_t key, std::u16string &room) const
-{
-    room.resize(Entry(key).nameLength);
-    std::memcpy(room.data(), store.data() + key + sizeof(ENTRY), 2 * room.size());
-    return room;
-}
-
 std::size_t TRV_DIRECTORY_INDEX::Probe(std::u16string_view name, std::uint32_t hash) const
 {
     const std::size_t mask = slots.size() - 1;
@@ -123,16 +116,19 @@ std::size_t TRV_DIRECTORY_INDEX::Probe(std::u16string_view name, std::uint32_t h
 
 void TRV_DIRECTORY_INDEX::Rehash(std::size_t slotCount)
 {
+    // Only the records that had a slot take one again, in file order, each in the first
+    // free slot of its probe: as they would have were the table this large from the
+    // start. (Later records of a name never had one; the first is the one found.)
     slots.assign(slotCount, SLOT{0, 0});
-    // The first record of each name, in file order, takes the slot: later ones of the
-    // same name were never in the table.
-    std::u16string room;
+    const std::size_t mask = slots.size() - 1;
     for (std::uint32_t key : order)
     {
-        if (key == CUT) continue;
+        if (key == CUT || !Entry(key).slotted) continue;
         const std::uint32_t hash = Entry(key).hash;
-        SLOT &slot = slots[Probe(NameOf(key, room), hash)];
-        if (slot.key == 0) slot = SLOT{hash, key + 1};
+        std::size_t at = hash & mask;
+        while (slots[at].key != 0)
+            at = (at + 1) & mask;
+        slots[at] = SLOT{hash, key + 1};
     }
 }
 
@@ -201,16 +197,25 @@ void TRV_DIRECTORY_INDEX::Append(const TRV_DIRECTORY_RECORD &record, std::u16str
 {
     if (4 * slots.size() < 5 * (order.size() - cutCount + 1)) Rehash(std::max<std::size_t>(16, 2 * slots.size()));
     const std::uint32_t hash = Hash(name);
-    const ENTRY entry{static_cast<std::uint32_t>(order.size()), size, hash, record.inode, record.objectId, record.wordA,
-                      record.wordB, static_cast<std::uint16_t>(name.size()), static_cast<std::uint16_t>(whole)};
+    SLOT &slot = slots[Probe(name, hash)];
+    const bool first = slot.key == 0;
+    const ENTRY entry{static_cast<std::uint32_t>(order.size()),
+                      size,
+                      hash,
+                      record.inode,
+                      record.objectId,
+                      record.wordA,
+                      record.wordB,
+                      static_cast<std::uint16_t>(name.size()),
+                      static_cast<std::uint8_t>(whole),
+                      static_cast<std::uint8_t>(first)};
     const std::size_t at = store.size();
     store.resize(at + sizeof entry + 2 * name.size());
     std::memcpy(store.data() + at, &entry, sizeof entry);
     std::memcpy(store.data() + at + sizeof entry, name.data(), 2 * name.size());
     order.push_back(static_cast<std::uint32_t>(at));
     PushSize(size);
-    SLOT &slot = slots[Probe(name, hash)];
-    if (slot.key == 0)
+    if (first)
         slot = SLOT{hash, static_cast<std::uint32_t>(at + 1)};
     else
         repeated = true;
@@ -363,6 +368,19 @@ std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEXES::Take(std::uint32_t i
     kept.erase(found);
     Mark(inode, false);
     return index;
+}
+
+void TRV_DIRECTORY_INDEXES::Grown(std::uint32_t inode)
+{
+    if (!Holds(inode)) return;
+    const auto found = kept.find(inode);
+    if (found == kept.end()) return;
+    KEPT &entry = found->second;
+    const std::size_t now = entry.index->Bytes() + ENTRY_BYTES;
+    bytes = bytes - entry.bytes + now;
+    entry.bytes = now;
+    while (bytes > budget && oldest != &entry)
+        Take(oldest->inode);
 }
 
 void TRV_DIRECTORY_INDEXES::MakeNewest(KEPT &entry)

@@ -80,7 +80,8 @@ private:
         std::uint16_t wordA;
         std::uint16_t wordB;
         std::uint16_t nameLength;
-        std::uint16_t whole;
+        std::uint8_t whole;
+        std::uint8_t slotted; // the first record of its name: the one the slots find
     };
     struct SLOT
     {
@@ -92,7 +93,6 @@ private:
     ENTRY Entry(std::uint32_t key) const;
     // Whether the record is named name (as the index holds it).
     bool Named(std::uint32_t key, std::u16string_view name) const;
-    std::u16string_view NameOf(std::uint32_t key, std::u16string &room) const;
     // The slot of name's first record, or of the empty slot where it would go.
     std::size_t Probe(std::u16string_view name, std::uint32_t hash) const;
     void Rehash(std::size_t slotCount);
@@ -160,6 +160,10 @@ public:
     TRV_DIRECTORY_INDEX *Keep(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
     // Takes inode's index out; null when none is kept.
     std::unique_ptr<TRV_DIRECTORY_INDEX> Take(std::uint32_t inode);
+    // inode's index, kept, took in more records where it is: the memory it holds is counted
+    // anew, and the indexes used longest ago go until the memory fits the budget (this one
+    // stays, however large).
+    void Grown(std::uint32_t inode);
 
     std::size_t Count() const { return kept.size(); }
     // The memory the indexes kept hold, as the budget counts it: the indexes and their
@@ -172,7 +176,7 @@ private:
     struct KEPT
     {
         std::unique_ptr<TRV_DIRECTORY_INDEX> index;
-        std::size_t bytes = 0; // counted when it was kept: a kept index does not change
+        std::size_t bytes = 0; // counted when it was kept or last grew
         std::uint32_t inode = 0;
         KEPT *newer = nullptr;
         KEPT *older = nullptr;

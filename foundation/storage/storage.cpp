@@ -250,10 +250,11 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         if (!block && !error) error = TRV_EINVAL;
         return block;
     };
-    // A storage that never writes keeps the inode blocks found through the tables: they
-    // cannot change while it is open.
+    // The inode blocks found through the tables are kept: an entry of a table, once it
+    // names a block, never changes (inode blocks are never freed), and every object
+    // opened or closed would read one otherwise.
     std::uint16_t *remembered = nullptr;
-    if (!IsWritable() && route.kind != TRV_INODE_ROUTE_KIND::HEADER && route.kind != TRV_INODE_ROUTE_KIND::NONE)
+    if (route.kind != TRV_INODE_ROUTE_KIND::HEADER && route.kind != TRV_INODE_ROUTE_KIND::NONE)
     {
         if (inodeBlocksFound.empty()) inodeBlocksFound.assign(TRV_INODE_BLOCK_LIMIT - TRV_HEADER_INODE_BLOCK_COUNT, 0);
         std::uint16_t &known = inodeBlocksFound[k - TRV_HEADER_INODE_BLOCK_COUNT];
@@ -301,12 +302,12 @@ std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate
         error = TRV_EINVAL;
         return FAILED;
     }
-    if (remembered) *remembered = static_cast<std::uint16_t>(block);
     if (!block || block + TRV_AREA_BLOCKS - 1 > TRV_LAST_BLOCK)
     {
         if (!error) error = TRV_EINVAL;
         return FAILED;
     }
+    if (remembered) *remembered = static_cast<std::uint16_t>(block);
     return BlockPosition(block) + InodeOffsetInBlock(inode);
 }
 

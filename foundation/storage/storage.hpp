@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -212,6 +213,13 @@ protected:
     void ForgetDirectoryIndex(std::uint32_t inode);
     std::unique_ptr<TRV_DIRECTORY_INDEX> TakeDirectoryIndex(std::uint32_t inode);
     void KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index);
+    // A record is to be appended to the directory of inode, which ends at end: whether it
+    // has an index that ends there, which the write that follows then leaves where it is.
+    // EndAppend gives that index the record, of size bytes, or drops it when the record was
+    // not written whole (size 0).
+    bool FollowAppend(std::uint32_t inode, std::uint32_t end);
+    void EndAppend(std::uint32_t inode, const TRV_DIRECTORY_RECORD &record, std::u16string_view name,
+                   std::uint32_t size);
 
     // The images of directories, of a storage that writes. The image of the directory
     // object, made when it is large enough and has every block up to its size; null when
@@ -265,14 +273,17 @@ protected:
     std::int16_t cacheFront = -1;
     std::vector<std::uint16_t> cacheBuckets;
 
-    // The inode blocks of a storage that never writes, found through the inode tables: by
-    // inode block less the ones the header names, 0 while not yet looked up.
+    // The inode blocks found through the inode tables: by inode block less the ones the
+    // header names, 0 while not yet looked up.
     std::vector<std::uint16_t> inodeBlocksFound;
 
     // The indexes of the directories looked up last, and a count of the changes of
     // directory bytes: every index taken, dropped or made stale counts.
     TRV_DIRECTORY_INDEXES directoryIndexes;
     std::uint64_t directoryChanges = 0;
+    // The inode whose index a write of its bytes leaves where it is (FollowAppend), or
+    // TRV_INODE_NONE.
+    std::uint32_t followedInode = TRV_INODE_NONE;
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_IMAGE>> directoryImages;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;

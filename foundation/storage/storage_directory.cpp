@@ -30,20 +30,20 @@ void TRV_STORAGE_VIEW::DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject)
 TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool stopBeforeLast)
 {
     if (!path || !*path || !currentDirectory) return nullptr;
-    std::u16string walk(path);
+    std::u16string_view walk(path);
     if (stopBeforeLast)
     {
         const std::size_t cut = walk.rfind(u'~');
-        if (cut == std::u16string::npos) return nullptr; // the current directory
-        walk.resize(cut == 0 ? 1 : cut);
+        if (cut == std::u16string_view::npos) return nullptr; // the current directory
+        walk = walk.substr(0, cut == 0 ? 1 : cut);
     }
     TRV_STORED_OBJECT_VIEW *at = currentDirectory;
     std::size_t start = 0;
     for (;;)
     {
         std::size_t end = walk.find(u'~', start);
-        if (end == std::u16string::npos) end = walk.size();
-        const std::u16string component = walk.substr(start, end - start);
+        if (end == std::u16string_view::npos) end = walk.size();
+        const std::u16string_view component = walk.substr(start, end - start);
         if (component.empty())
         {
             // A trailing '~' is ignored; an empty component elsewhere restarts at the root.
@@ -60,7 +60,7 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool s
         else
         {
             TRV_DIRECTORY_RECORD record;
-            if (!at->FindEntry(component.c_str()) || at->ReadDirEntry(record) <= 0)
+            if (!at->FindName(component) || at->ReadDirEntry(record) <= 0)
             {
                 DropDirectory(at);
                 return nullptr;
@@ -398,7 +398,41 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
 void TRV_STORAGE_VIEW::ForgetDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
-    if (directoryIndexes.Holds(inode)) directoryIndexes.Take(inode);
+    if (inode != followedInode && directoryIndexes.Holds(inode)) directoryIndexes.Take(inode);
+}
+
+bool TRV_STORAGE_VIEW::FollowAppend(std::uint32_t inode, std::uint32_t end)
+{
+    const TRV_DIRECTORY_INDEX *index = directoryIndexes.Use(inode);
+    if (!index || !index->Usable() || index->End() != end) return false;
+    followedInode = inode;
+    return true;
+}
+
+void TRV_STORAGE_VIEW::EndAppend(std::uint32_t inode, const TRV_DIRECTORY_RECORD &record, std::u16string_view name,
+                                 std::uint32_t size)
+{
+    followedInode = TRV_INODE_NONE;
+    directoryChanges++;
+    // Looked up again: nothing the write did may have left a pointer to it good.
+    TRV_DIRECTORY_INDEX *index = directoryIndexes.Use(inode);
+    if (!index) return;
+    if (size == 0 || !index->Usable())
+    {
+        directoryIndexes.Take(inode);
+        return;
+    }
+    try
+    {
+        index->Append(record, name, true, size);
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Without it lookups read the records again: slower, never wrong.
+        directoryIndexes.Take(inode);
+        return;
+    }
+    directoryIndexes.Grown(inode);
 }
 
 std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_STORAGE_VIEW::TakeDirectoryIndex(std::uint32_t inode)

@@ -2,6 +2,8 @@
 
 #include "foundation/errors.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 void TRV_STORAGE_HEADER::MakeNew(std::uint32_t now)
@@ -38,9 +40,21 @@ int TRV_STORAGE_HEADER::CheckAndConvert()
     return 0;
 }
 
+// The record in memory is laid out as on disk (storage_format.hpp), so that on a
+// little-endian host a record moves in one copy: every object opened and closed reads and
+// writes one.
+static_assert(sizeof(TRV_INODE_RECORD) == TRV_INODE_SIZE && offsetof(TRV_INODE_RECORD, direct) == 12 &&
+                  offsetof(TRV_INODE_RECORD, single) == 54 && offsetof(TRV_INODE_RECORD, nextFreeLow) == 62,
+              "an inode record has the layout of its bytes");
+
 TRV_INODE_RECORD TRV_INODE_RECORD::Decode(const std::uint8_t *p)
 {
     TRV_INODE_RECORD r;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::memcpy(&r, p, sizeof r);
+        return r;
+    }
     r.size = GetU32(p + 0);
     r.createTime = GetU32(p + 4);
     r.modifyTime = GetU32(p + 8);
@@ -56,6 +70,11 @@ TRV_INODE_RECORD TRV_INODE_RECORD::Decode(const std::uint8_t *p)
 
 void TRV_INODE_RECORD::Encode(std::uint8_t *p) const
 {
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::memcpy(p, this, sizeof *this);
+        return;
+    }
     PutU32(p + 0, size);
     PutU32(p + 4, createTime);
     PutU32(p + 8, modifyTime);

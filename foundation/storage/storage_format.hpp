@@ -144,6 +144,8 @@ constexpr std::uint32_t TRV_INODE_LIMIT = TRV_INODE_BLOCK_LIMIT * TRV_INODES_PER
 constexpr std::uint32_t TRV_ROOT_INODE = 0;
 // Asks AllocateInodeBlock for an inode-block index area instead of an inode block.
 constexpr std::uint32_t TRV_INDEX_AREA = 0xFFFFFFFF;
+// No inode (beyond every inode the format has).
+constexpr std::uint32_t TRV_INODE_NONE = 0xFFFFFFFF;
 
 constexpr std::size_t TRV_INODE_DIRECT_COUNT = 21;
 constexpr std::uint16_t TRV_LINK_DIRECTORY = 0x8000; // bit 15 of linkCount

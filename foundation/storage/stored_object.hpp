@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // [1] TRV_STORED_OBJECT_VIEW --------------------------------------------------------------
 
@@ -93,6 +94,8 @@ protected:
     // (failed tells a block that could not be read from one never written).
     std::uint16_t LookupBlock(std::uint32_t logicalBlock, bool allocate, bool &failed);
     std::uint16_t IndexEntry(std::uint16_t &indexBlock, std::uint32_t word, bool allocate, bool &failed);
+    // FindEntry of a name that need not end in a zero character.
+    int FindName(std::u16string_view name);
     void OpenForReading(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path);
     bool AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJECT_VIEW *directoryObject);
     void Detach();

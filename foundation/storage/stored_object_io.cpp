@@ -44,14 +44,22 @@ template <typename T> int WriteNumber(TRV_STORED_OBJECT_VIEW &object, T value)
     return object.TransferBytes(bytes, sizeof(T), 1);
 }
 
-// The stored-string bytes of text (at most length characters, 16-bit form) after prefix.
+// The stored-string bytes of length characters of text (16-bit form), put at out: the
+// bytes they take.
+std::uint32_t PutStoredText(std::uint8_t *out, const TRV_ICHAR *text, std::size_t length)
+{
+    PutU16(out, static_cast<std::uint16_t>(length | TRV_TEXT_WIDE));
+    for (std::size_t i = 0; i < length; i++)
+        PutU16(out + 2 + 2 * i, text[i]);
+    return static_cast<std::uint32_t>(2 + 2 * length);
+}
+
+// The same bytes after what out holds.
 void AppendStoredText(std::vector<std::uint8_t> &out, const TRV_ICHAR *text, std::size_t length)
 {
     const std::size_t at = out.size();
     out.resize(at + 2 + 2 * length);
-    PutU16(out.data() + at, static_cast<std::uint16_t>(length | TRV_TEXT_WIDE));
-    for (std::size_t i = 0; i < length; i++)
-        PutU16(out.data() + at + 2 + 2 * i, text[i]);
+    PutStoredText(out.data() + at, text, length);
 }
 
 std::size_t BoundedLength(const TRV_ICHAR *text, std::size_t limit)
@@ -310,43 +318,42 @@ int TRV_STORED_OBJECT::WriteDirEntry(const TRV_DIRECTORY_RECORD &record)
     if (error || !(flags & TRV_OPEN_READ_WRITE)) return -1;
     TRV_OPEN_INODE *entry = OpenInodeEntry();
     if (!entry) return -1;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(16 + 2 * TRV_MAX_NAME_LENGTH);
-    std::uint8_t fixed[6];
+    std::uint8_t bytes[TRV_DIRECTORY_INDEX::LONGEST_RECORD];
+    std::uint32_t size = 0;
     if (record.inode < TRV_LONG_INODE_MARKER)
     {
-        PutU16(fixed, static_cast<std::uint16_t>(record.inode));
-        bytes.insert(bytes.end(), fixed, fixed + 2);
+        PutU16(bytes, static_cast<std::uint16_t>(record.inode));
+        size = 2;
     }
     else
     {
-        PutU16(fixed, TRV_LONG_INODE_MARKER);
-        PutU32(fixed + 2, record.inode);
-        bytes.insert(bytes.end(), fixed, fixed + 6);
+        PutU16(bytes, TRV_LONG_INODE_MARKER);
+        PutU32(bytes + 2, record.inode);
+        size = 6;
     }
-    PutU16(fixed, record.objectId);
-    PutU16(fixed + 2, record.wordA);
-    PutU16(fixed + 4, record.wordB);
-    bytes.insert(bytes.end(), fixed, fixed + 6);
+    PutU16(bytes + size, record.objectId);
+    PutU16(bytes + size + 2, record.wordA);
+    PutU16(bytes + size + 4, record.wordB);
+    size += 6;
     const std::size_t nameLength = BoundedLength(record.name, TRV_MAX_NAME_LENGTH);
-    AppendStoredText(bytes, record.name, nameLength);
-    // A record appended at the end is one the directory's index can take in.
+    size += PutStoredText(bytes + size, record.name, nameLength);
+    // A record appended at the end is one the directory's index takes in.
     const std::uint32_t inode = entry->inode;
-    std::unique_ptr<TRV_DIRECTORY_INDEX> index = storage->TakeDirectoryIndex(inode);
-    const bool appended = index && index->Usable() && position == entry->record.size && index->End() == position;
-    const int written = TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 1);
-    if (appended && written == static_cast<int>(bytes.size()))
-    {
-        index->Append(record, std::u16string_view(record.name, nameLength), true, static_cast<std::uint32_t>(written));
-        storage->KeepDirectoryIndex(inode, std::move(index));
-    }
+    const bool followed = position == entry->record.size && storage->FollowAppend(inode, position);
+    const int written = TransferBytes(bytes, size, 1);
+    if (followed)
+        storage->EndAppend(inode, record, std::u16string_view(record.name, nameLength),
+                           written == static_cast<int>(size) ? size : 0);
     return written;
 }
 
 int TRV_STORED_OBJECT_VIEW::FindEntry(const TRV_ICHAR *entryName)
 {
-    if (!entryName) return 0;
-    const std::u16string_view wanted(entryName);
+    return entryName ? FindName(entryName) : 0;
+}
+
+int TRV_STORED_OBJECT_VIEW::FindName(std::u16string_view wanted)
+{
     found = nullptr;
     if (!error && storage)
         if (const TRV_DIRECTORY_INDEX *index = storage->DirectoryIndex(*this); index && index->Usable())

@@ -281,6 +281,23 @@ TEST(DirectoryIndexes, BeyondTheBudgetOfMemoryTheIndexesUsedLongestAgoGo)
          },
          {2, 4, 5}},
         {"one kept again takes its new place", [&] { indexes.Keep(4, IndexOfRecords(10)); }, {2, 4, 5}},
+        {"one that grows where it is counts anew, and stays",
+         [&]
+         {
+             TRV_DIRECTORY_INDEX *grown = indexes.Use(4);
+             for (std::uint32_t i = 0; i < 1000; i++)
+             {
+                 const std::u16string name = u"g" + WidenPath(std::to_string(i));
+                 const std::vector<std::uint8_t> bytes = Record(i + 100, name);
+                 TRV_DIRECTORY_RECORD record;
+                 ASSERT_EQ(ParseDirectoryRecord(bytes.data(), static_cast<std::uint32_t>(bytes.size()), record),
+                           bytes.size());
+                 grown->Append(record, name, true, static_cast<std::uint32_t>(bytes.size()));
+             }
+             indexes.Grown(4);
+             EXPECT_EQ(indexes.Bytes(), grown->Bytes() + small - IndexOfRecords(10)->Bytes());
+         },
+         {4}},
         {"a large one takes the room of all, and stays", [&] { indexes.Keep(6, IndexOfRecords(1000)); }, {6}},
         {"and goes for the next", [&] { indexes.Keep(beyondTheFormat, IndexOfRecords(10)); }, {beyondTheFormat}},
         {"one taken out is held no more", [&] { indexes.Take(beyondTheFormat); }, {}},
