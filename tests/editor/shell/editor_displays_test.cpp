@@ -88,6 +88,21 @@ std::u16string StringId(const UI_WINDOW_OBJECT *window)
     return window ? std::u16string(window->stringId) : u"";
 }
 
+// The displays a service and its documents must fit: terminals of the common sizes (the
+// text layout's 80 x 25, one line less, a larger one) and the graphics display.
+struct DISPLAY
+{
+    const char *what;
+    bool graphics;
+    int columns, lines; // the terminal's
+};
+constexpr DISPLAY DISPLAYS_OF_THE_EDITOR[] = {
+    {"a terminal of 80 x 25", false, 80, 25},
+    {"a terminal of 80 x 24", false, 80, 24},
+    {"a terminal of 100 x 32", false, 100, 32},
+    {"the graphics display", true, 80, 25},
+};
+
 // Every window lies inside the screen, the window editor centred at its top; the icons
 // of the minimized services line up along the bottom without covering each other. A
 // window's place is its relative region: an edited window's region takes in the frame
@@ -293,7 +308,8 @@ void Members(UI_WINDOW_OBJECT *window, std::vector<UI_WINDOW_OBJECT *> &found)
 }
 
 // A new document of every service opens below its service's menu bar and tool bars, on
-// the screen whole, with every object of it inside it: on both displays.
+// the screen whole, with every object of it inside it: on both displays, the text
+// display with 25 lines and with 24.
 TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
 {
     struct CASE
@@ -308,11 +324,11 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
         {"a message table", 2, 'r', 'n'},  {"a language", 3, 'l', 'n'},
         {"a locale", 3, 'o', 'n'},
     };
-    for (bool graphics : {false, true})
+    for (const DISPLAY &display : DISPLAYS_OF_THE_EDITOR)
         for (const CASE &c : cases)
         {
-            SCOPED_TRACE(std::string(c.what) + (graphics ? " on the graphics display" : " on the text display"));
-            EDITOR_RUN run(graphics);
+            SCOPED_TRACE(std::string(c.what) + " on " + display.what);
+            EDITOR_RUN run(display.graphics, display.columns, display.lines);
             UI_WINDOW_OBJECT *service = nullptr;
             ShowThroughTools(run, c.service);
             run.Then(
