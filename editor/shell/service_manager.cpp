@@ -2,7 +2,7 @@
 //   The class tables
 //   TWB_SERVICE_NODE
 //   Construction and the end
-//   Finding, registering and activating services
+//   Finding, registering and activating services, and their places
 //   Names and texts
 #include "editor/shell/service_manager.hpp"
 
@@ -162,7 +162,7 @@ EVENT_TYPE TWB_SERVICE_MANAGER::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 }
 
 // ---------------------------------------------------------------------------------------
-// Finding, registering and activating services
+// Finding, registering and activating services, and their places
 // ---------------------------------------------------------------------------------------
 
 void *TWB_SERVICE_MANAGER::Query(std::int16_t request, void *data, std::int16_t classId)
@@ -252,14 +252,44 @@ void TWB_SERVICE_MANAGER::TakeStartPlace(UI_WINDOW_OBJECT *service)
     const int height = std::min<int>(node->lines, lines);
     const int left = (columns - width) / 2;
     const int top = node->atTop ? 0 : (lines - height) / 2;
-    const UI_RECT place = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                           static_cast<std::int16_t>(left + width - 1), static_cast<std::int16_t>(top + height - 1)};
+    UI_RECT place = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                     static_cast<std::int16_t>(left + width - 1),
+                     static_cast<std::int16_t>(top + height - 1)};
+    // The text screen's cells are its display units, and the window editor's bar keeps its
+    // line on a terminal of any size: its place serves before the editor is set up again.
+    // The graphics display's service comes below the bar when it is restored.
+    if (display->textMode) KeepBelowProgramMenuBar(service, place);
     if (service->status & (OBJS_MINIMIZED | OBJS_MAXIMIZED))
     {
         if (auto *window = dynamic_cast<UIW_WINDOW *>(service)) window->restoreRegion = place;
     }
     else
         service->relativeRegion = place;
+}
+
+void TWB_SERVICE_MANAGER::KeepBelowProgramMenuBar(const UI_WINDOW_OBJECT *service, UI_RECT &place) const
+{
+    const TWB_SERVICE_NODE *node = NodeOf(service);
+    UIW_WINDOW *editor = TWB_FindService(ID_WINDOW_EDITOR);
+    UI_DESKTOP *desktop = TWB_Desktop();
+    if (!node || !node->atTop || !editor || editor == service || !desktop || !display) return;
+    if (editor->status & OBJS_MINIMIZED) return;
+    bool shown = false;
+    for (UI_LIST_NODE *window = desktop->first; window && !shown; window = window->next)
+        shown = window == editor;
+    const UI_WINDOW_OBJECT *bar = nullptr;
+    for (UI_LIST_NODE *member = editor->supportList.first; member && !bar; member = member->next)
+        if (static_cast<const UI_WINDOW_OBJECT *>(member)->IsKindOf(ID_PULL_DOWN_MENU))
+            bar = static_cast<const UI_WINDOW_OBJECT *>(member);
+    if (!shown || !bar) return;
+    const UI_RECT &line = bar->region;
+    if (place.top > line.bottom || place.bottom < line.top || place.left > line.right ||
+        place.right < line.left)
+        return;
+    const int height = place.bottom - place.top;
+    const int top = std::max(0, std::min<int>(line.bottom + 1, display->lines - 1 - height));
+    place.top = static_cast<std::int16_t>(top);
+    place.bottom = static_cast<std::int16_t>(top + height);
 }
 
 EVENT_TYPE TWB_SERVICE_MANAGER::HandleEvent(const UI_EVENT &event)

@@ -96,16 +96,24 @@ public:
     // it; null when it was the last or is not registered.
     UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *service) override;
 
-    // [SECTION] Places on a new screen
+    // [SECTION] Places
     // The display is about to change (SYS_NEW_SCREEN without a screen): the service
     // takes its start-up place again when it is set up for the new one.
     void ScreenGoing(const UI_WINDOW_OBJECT *service);
     // At the service's set-up, after ScreenGoing, or on a text screen of another size than
     // the one it last took its place on (a dialog closed while the terminal changed its
     // size): it is centred on the screen with its start-up size (at most the screen's), in
-    // the top row when it started there; a minimized or maximized service gets that place
+    // the top row when it started there, on the text display below the window editor's
+    // menu bar (KeepBelowProgramMenuBar); a minimized or maximized service gets that place
     // to be restored to. Nothing else.
     void TakeStartPlace(UI_WINDOW_OBJECT *service);
+    // A service that started in the top row comes in front below the window editor's menu
+    // bar, which holds the program's File menu and stays in sight and in reach: place (in
+    // display units; the region service is shown in or restored to) moves down, keeping
+    // its size, to the line after the bar when it would reach over it, but no further than
+    // the screen's last line. Nothing for another service, or while the window editor is
+    // not shown.
+    void KeepBelowProgramMenuBar(const UI_WINDOW_OBJECT *service, UI_RECT &place) const;
 
     // [SECTION] The exit confirmation (the desktop's exit function)
     // ACT_QUIT when the program may end; -7 when it goes on (cancelled, a save that

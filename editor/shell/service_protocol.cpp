@@ -397,6 +397,10 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
     {
         // Its menus come within reach.
         if (_serviceManager) _serviceManager->ToolsMenusNeeded();
+        // It comes back below the program's menu bar, not over it. The event may restore a
+        // child instead: the place then waits for the service's own restore.
+        if (_serviceManager && (service->status & (OBJS_MINIMIZED | OBJS_MAXIMIZED)))
+            _serviceManager->KeepBelowProgramMenuBar(service, service->restoreRegion);
         const EVENT_TYPE answer = service->UIW_WINDOW::HandleEvent(event);
         if (retitle) retitle(service);
         return answer;

@@ -268,7 +268,9 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 // button first tells the service manager that the TOOLS menus are needed,
 // TWB_SERVICE_MANAGER::ToolsMenusNeeded, and so does SYS_RESTORE): SYS_SHOW_CURRENT
 // (the window's handling, then help topics come from serviceFile), SYS_RESTORE (the
-// window's handling, then retitle is called when given), TWB_CMD_HELP (the help context
+// place restored to kept below the program's menu bar,
+// TWB_SERVICE_MANAGER::KeepBelowProgramMenuBar, the window's handling, then retitle is
+// called when given), TWB_CMD_HELP (the help context
 // of the payload object is shown) and TWB_CMD_ACTIVATE_SERVICE (handed to the service
 // manager), and the end of a menu opened by TWB_ServiceMenuKey. The answer with handled
 // true; handled false for any other event. A secondary service told of a close

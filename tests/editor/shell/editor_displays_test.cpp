@@ -88,6 +88,21 @@ std::u16string StringId(const UI_WINDOW_OBJECT *window)
     return window ? std::u16string(window->stringId) : u"";
 }
 
+// The displays a service and its documents must fit: terminals of the common sizes (the
+// text layout's 80 x 25, one line less, a larger one) and the graphics display.
+struct DISPLAY
+{
+    const char *what;
+    bool graphics;
+    int columns, lines; // the terminal's
+};
+constexpr DISPLAY DISPLAYS_OF_THE_EDITOR[] = {
+    {"a terminal of 80 x 25", false, 80, 25},
+    {"a terminal of 80 x 24", false, 80, 24},
+    {"a terminal of 100 x 32", false, 100, 32},
+    {"the graphics display", true, 80, 25},
+};
+
 // Every window lies inside the screen, the window editor centred at its top; the icons
 // of the minimized services line up along the bottom without covering each other. A
 // window's place is its relative region: an edited window's region takes in the frame
@@ -468,7 +483,8 @@ void Members(UI_WINDOW_OBJECT *window, std::vector<UI_WINDOW_OBJECT *> &found)
 }
 
 // A new document of every service opens below its service's menu bar and tool bars, on
-// the screen whole, with every object of it inside it: on both displays.
+// the screen whole, with every object of it inside it: on both displays, the text
+// display with 25 lines and with 24.
 TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
 {
     struct CASE
@@ -483,11 +499,11 @@ TEST(EditorDocuments, OpenBelowTheirServicesToolsAndOnTheScreen)
         {"a message table", 2, 'r', 'n'},  {"a language", 3, 'l', 'n'},
         {"a locale", 3, 'o', 'n'},
     };
-    for (bool graphics : {false, true})
+    for (const DISPLAY &display : DISPLAYS_OF_THE_EDITOR)
         for (const CASE &c : cases)
         {
-            SCOPED_TRACE(std::string(c.what) + (graphics ? " on the graphics display" : " on the text display"));
-            EDITOR_RUN run(graphics);
+            SCOPED_TRACE(std::string(c.what) + " on " + display.what);
+            EDITOR_RUN run(display.graphics, display.columns, display.lines);
             UI_WINDOW_OBJECT *service = nullptr;
             ShowThroughTools(run, c.service);
             run.Then(
@@ -581,16 +597,24 @@ bool Inside(const UI_RECT &r, const UI_SCREEN &screen)
     return r.left >= 0 && r.top >= 0 && r.right < screen.columns && r.bottom < screen.lines;
 }
 
+// A window's menu bar, or null.
+UIW_WINDOW *MenuBar(const UIW_WINDOW &window)
+{
+    for (UI_LIST_NODE *node = window.supportList.first; node; node = node->next)
+        if (auto *bar = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
+            bar && bar->IsKindOf(ID_PULL_DOWN_MENU))
+            return bar;
+    return nullptr;
+}
+
 // The pull-down items of a service's menu bar.
 std::vector<UIW_PULL_DOWN_ITEM *> BarItems(UIW_WINDOW &service)
 {
     std::vector<UIW_PULL_DOWN_ITEM *> items;
-    for (UI_LIST_NODE *node = service.supportList.first; node; node = node->next)
-        if (auto *bar = dynamic_cast<UIW_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
-            bar && bar->IsKindOf(ID_PULL_DOWN_MENU))
-            for (UI_LIST_NODE *item = bar->first; item; item = item->next)
-                if (auto *pullDown = dynamic_cast<UIW_PULL_DOWN_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(item)))
-                    items.push_back(pullDown);
+    if (UIW_WINDOW *bar = MenuBar(service))
+        for (UI_LIST_NODE *item = bar->first; item; item = item->next)
+            if (auto *pullDown = dynamic_cast<UIW_PULL_DOWN_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(item)))
+                items.push_back(pullDown);
     return items;
 }
 
@@ -706,6 +730,164 @@ TEST(EditorMenus, AltFOpensTheProgramsFileMenuFromEveryService)
             .Then([&] { EXPECT_EQ(Front(run), front); });
         run.Run({"/t"});
     }
+}
+
+// What the text display shows in r, its characters (their attributes change as the
+// bar's current item does); nothing on the graphics display.
+std::string ShownIn(const EDITOR_RUN &run, const UI_RECT &r)
+{
+    std::string shown;
+    if (!run.Desktop()->display->textMode) return shown;
+    for (int y = r.top; y <= r.bottom; ++y)
+        shown += run.Row(y).substr(r.left, r.right - r.left + 1) + "\n";
+    return shown;
+}
+
+// The service in front leaves the window editor's menu bar with nothing over it, as the
+// text display showed it at start (barAtStart, when given); its own menu bar lies whole on
+// the screen; and the menu bar of every other service that shares lines with it lies
+// under the front service, so that no line shows two menu bars side by side.
+void ExpectInFrontBelowTheProgramsMenuBar(const EDITOR_RUN &run, const UIW_WINDOW &service,
+                                          const std::string &barAtStart)
+{
+    SCOPED_TRACE(NarrowPath(service.TypeName()));
+    ASSERT_EQ(Front(run), &service);
+    const UI_SCREEN &screen = *run.Desktop()->display;
+    UIW_WINDOW *editor = TWB_FindService(ID_WINDOW_EDITOR);
+    ASSERT_NE(editor, nullptr);
+    const UIW_WINDOW *programBar = MenuBar(*editor), *own = MenuBar(service);
+    ASSERT_NE(programBar, nullptr);
+    ASSERT_NE(own, nullptr);
+    for (UI_WINDOW_OBJECT *window : Windows(*run.Desktop()))
+    {
+        if (window == editor) break;
+        EXPECT_FALSE(Overlap(window->region, programBar->region))
+            << NarrowPath(window->TypeName()) << " at " << Describe(window->region) << " over the bar at "
+            << Describe(programBar->region);
+    }
+    if (!barAtStart.empty())
+    {
+        EXPECT_EQ(ShownIn(run, programBar->region), barAtStart) << "the window editor's menu bar as it was";
+    }
+
+    const UI_RECT &r = own->region;
+    EXPECT_TRUE(Inside(r, screen)) << Describe(r);
+    EXPECT_TRUE(r.left >= service.region.left && r.right <= service.region.right) << Describe(r);
+    for (const std::int16_t id : {ID_IMAGE_EDITOR, ID_HELP_EDITOR, ID_MESSAGE_EDITOR, ID_DEFAULTS_EDITOR})
+    {
+        const UIW_WINDOW *other = TWB_FindService(id);
+        const UIW_WINDOW *bar =
+            other && other != &service && !(other->status & OBJS_MINIMIZED) ? MenuBar(*other) : nullptr;
+        if (!bar || bar->region.top > r.bottom || bar->region.bottom < r.top) continue;
+        const UI_RECT &b = bar->region, &front = service.region;
+        EXPECT_TRUE(b.left >= front.left && b.right <= front.right && b.top >= front.top &&
+                    b.bottom <= front.bottom)
+            << "the bar of " << NarrowPath(other->TypeName()) << " at " << Describe(b) << " beside "
+            << Describe(r);
+    }
+}
+
+// The minimized service's icon, clicked twice on its picture.
+void DoubleClickTheIcon(EDITOR_RUN &run, const UIW_WINDOW &service)
+{
+    const UI_RECT &r = service.region;
+    const int cell = run.Desktop()->display->textMode ? 8 : 1; // the host's pixels of a cell
+    const int x = (r.left + r.right) / 2 * cell, y = (r.top + r.bottom) / 2 * cell;
+    run.MoveTo(x, y);
+    for (int i = 0; i < 2; ++i)
+        run.host.Mouse(1, 0, 0).Pause().Mouse(0, 0, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
+// A click on the middle of r, in the display's units.
+void ClickIn(EDITOR_RUN &run, const UI_RECT &r)
+{
+    const int cell = run.Desktop()->display->textMode ? 8 : 1; // the host's pixels of a cell
+    run.Click((r.left + r.right) / 2 * cell, (r.top + r.bottom) / 2 * cell);
+}
+
+// The window editor's Tools item in its menu bar.
+UIW_PULL_DOWN_ITEM *ToolsItem()
+{
+    for (UIW_PULL_DOWN_ITEM *item : BarItems(*TWB_FindService(ID_WINDOW_EDITOR)))
+        if (std::u16string(item->stringId) == u"TOOLS") return item;
+    return nullptr;
+}
+
+// In the Tools menu that a click on its item opened, a click on the item that brings up
+// the service of search id.
+void ClickToolsItemOf(EDITOR_RUN &run, std::int16_t id)
+{
+    UIW_PULL_DOWN_ITEM *tools = ToolsItem();
+    ASSERT_NE(tools, nullptr);
+    const UI_WINDOW_OBJECT *choice = nullptr;
+    for (UI_LIST_NODE *node = tools->menu.first; node; node = node->next)
+        if (static_cast<const UI_WINDOW_OBJECT *>(node)->appFlags == static_cast<std::uint16_t>(id))
+            choice = static_cast<const UI_WINDOW_OBJECT *>(node);
+    ASSERT_NE(choice, nullptr);
+    ClickIn(run, choice->region);
+}
+
+// A service brought in front, through the Tools menu or from its icon, comes below the
+// window editor's menu bar, which holds the program's File menu: that bar stays in sight
+// and in reach (the next service is chosen with a click on its Tools item), and no line
+// shows it, or the bar of another service, beside the front service's own. Each service
+// in turn, the others staying where they are, on every display; on a terminal that then
+// changes its size too.
+TEST(EditorServices, ComeInFrontBelowTheProgramsMenuBar)
+{
+    const std::int16_t services[] = {ID_IMAGE_EDITOR, ID_HELP_EDITOR, ID_MESSAGE_EDITOR, ID_DEFAULTS_EDITOR};
+    for (const DISPLAY &display : DISPLAYS_OF_THE_EDITOR)
+        for (bool fromTheIcon : {false, true})
+        {
+            SCOPED_TRACE(std::string(fromTheIcon ? "from its icon" : "through the Tools menu") + " on " +
+                         display.what);
+            EDITOR_RUN run(display.graphics, display.columns, display.lines);
+            std::string barAtStart;
+            run.Then(
+                [&]
+                {
+                    const UIW_WINDOW *bar = MenuBar(*TWB_FindService(ID_WINDOW_EDITOR));
+                    ASSERT_NE(bar, nullptr);
+                    barAtStart = ShownIn(run, bar->region);
+                });
+            for (const std::int16_t id : services)
+            {
+                run.Then(
+                       [&run, id, fromTheIcon]
+                       {
+                           UIW_WINDOW *service = TWB_FindService(id);
+                           ASSERT_NE(service, nullptr);
+                           ASSERT_TRUE(service->status & OBJS_MINIMIZED);
+                           if (fromTheIcon)
+                               DoubleClickTheIcon(run, *service);
+                           else
+                               ClickIn(run, ToolsItem()->region);
+                       })
+                    .Then(
+                        [&run, id, fromTheIcon]
+                        {
+                            if (!fromTheIcon) ClickToolsItemOf(run, id);
+                        })
+                    .Then([&run, &barAtStart, id]
+                          { ExpectInFrontBelowTheProgramsMenuBar(run, *TWB_FindService(id), barAtStart); });
+            }
+            // The terminal's new sizes: the front service (the last one shown) keeps clear
+            // of the bar on each, which no picture from the start shows.
+            const struct
+            {
+                int columns, lines;
+            } resizes[] = {{100, 35}, {80, 24}, {60, 20}};
+            if (!display.graphics && !fromTheIcon)
+                for (const auto &size : resizes)
+                    run.Then([&run, size] { run.host.Resize(size.columns, size.lines).Pause(); })
+                        .Then(
+                            [&] {
+                                ExpectInFrontBelowTheProgramsMenuBar(
+                                    run, *TWB_FindService(ID_DEFAULTS_EDITOR), {});
+                            });
+            run.RunOnItsDisplay();
+        }
 }
 
 // ---------------------------------------------------------------------------------------
