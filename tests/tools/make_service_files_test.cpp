@@ -32,9 +32,11 @@
 #include "kernel/geometry/geometry_manager.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/kernel/window/library_classes.hpp"
+#include "tests/kernel/window/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,80 @@ TEST_F(BuilderTest, AWindowKeepsEveryAttributeForEachDisplay)
         EXPECT_EQ(field->stringFlags, STF_TO_UPPER);
         EXPECT_EQ(field->flags & (OBJF_BORDER | OBJF_AUTO_MARK), OBJF_BORDER | OBJF_AUTO_MARK);
         EXPECT_EQ(window->numberId, 12) << "the objects it numbers when shown come after the fields";
+    }
+}
+
+// A display of the fixture's metrics that measures a text as its characters less the
+// hot-key mark, a cell each.
+struct MEASURING_SCREEN : METRICS_SCREEN
+{
+    using METRICS_SCREEN::METRICS_SCREEN;
+    std::int16_t MeasureTextWidth(const TRV_ICHAR *text, std::int32_t, std::uint16_t) override
+    {
+        const std::u16string shown = Text(text);
+        const auto marks = std::count(shown.begin(), shown.end(), u'&');
+        return static_cast<std::int16_t>((static_cast<long>(shown.size()) - marks) * cellWidth);
+    }
+};
+
+// A far edge that a constructor leaves raw, a width of 0 or an edge counted from the far
+// side of the screen, is stored raw: taken as an edge, the example's prompts, whose width
+// follows their text, reached to the screen's right edge and covered the lines they stand on.
+TEST_F(BuilderTest, ARegionIsStoredAsItsConstructorMakesIt)
+{
+    Build(R"(
+window EDGES at=0,0 size=60,10
+    prompt "&Name:" numberid=1 at=2,1
+    prompt "&Name:" numberid=2 at=2,2 size=9,1
+    string numberid=3 at=-20,3
+)");
+    const struct
+    {
+        std::uint16_t numberId;
+        UI_RECT stored;
+    } cases[] = {
+        {1, {2, 1, 0, 1}},
+        {2, {2, 2, 10, 2}},
+        {3, {-20, 3, 20, 3}},
+    };
+    std::unique_ptr<UIW_WINDOW> window = Load(u"EDGES");
+    for (const auto &c : cases)
+    {
+        UI_WINDOW_OBJECT *object = Find(window.get(), c.numberId);
+        ASSERT_NE(object, nullptr) << c.numberId;
+        EXPECT_EQ(object->relativeRegion, c.stored) << c.numberId << ": " << Describe(object->relativeRegion);
+    }
+}
+
+// As an application shows the example's dialog: each prompt is as wide as its text, in
+// cells on the text display and in pixels on the graphics display, whichever display's
+// file it was built for.
+TEST_F(BuilderTest, APromptWithoutASizeIsAsWideAsItsTextOnEachDisplay)
+{
+    for (DISPLAY display : {DISPLAY::TEXT, DISPLAY::GRAPHICS})
+    {
+        const bool textDisplay = display == DISPLAY::TEXT;
+        SCOPED_TRACE(textDisplay ? "text" : "graphics");
+        Build(R"(
+window CUSTOMER at=14,6 size=52,12
+    prompt "&Name:" numberid=1 at=2,1
+    prompt "&Birth date:" numberid=3 at=2,3
+)", display);
+        std::unique_ptr<UIW_WINDOW> window = Load(u"CUSTOMER");
+        MEASURING_SCREEN screen(textDisplay);
+        UI_WINDOW_OBJECT::display = &screen;
+        const std::unique_ptr<UI_SCREEN, void (*)(UI_SCREEN *)> shown(
+            &screen, [](UI_SCREEN *) { UI_WINDOW_OBJECT::display = nullptr; });
+        for (const auto &[numberId, characters] : {std::pair<std::uint16_t, int>{1, 5}, {3, 11}})
+        {
+            UI_WINDOW_OBJECT *prompt = Find(window.get(), numberId);
+            ASSERT_NE(prompt, nullptr);
+            prompt->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+            prompt->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+            const UI_RECT &r = prompt->relativeRegion;
+            EXPECT_EQ(r.left, 2 * screen.cellWidth) << numberId;
+            EXPECT_EQ(r.right - r.left + 1, characters * screen.cellWidth) << numberId << ": " << Describe(r);
+        }
     }
 }
 

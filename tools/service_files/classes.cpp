@@ -624,8 +624,14 @@ void SetCommon(const MAKER &in, UI_WINDOW_OBJECT *object)
     object->advancedFlags |= in.AdvancedFlags();
     UI_RECT &area = object->relativeRegion;
     std::int16_t left = area.left, top = area.top;
-    std::int16_t width = static_cast<std::int16_t>(area.right - area.left + 1);
-    std::int16_t height = static_cast<std::int16_t>(area.bottom - area.top + 1);
+    // A raw far edge (before the near edge, or after one that counts from the far side)
+    // is the size the constructor was given: taken as an edge, a prompt whose width
+    // follows its text (width 0) would reach to the screen's right edge.
+    const auto size = [](std::int16_t nearEdge, std::int16_t farEdge) {
+        return nearEdge >= 0 && farEdge >= nearEdge ? static_cast<std::int16_t>(farEdge - nearEdge + 1) : farEdge;
+    };
+    std::int16_t width = size(area.left, area.right);
+    std::int16_t height = size(area.top, area.bottom);
     const bool placed = in.Pair("at", left, top);
     const bool sized = in.Pair("size", width, height);
     if (placed || sized)
