@@ -259,7 +259,9 @@ protected:
     // the slots (cacheNewer, cacheOlder), and cacheBuckets finds a block's slot at once
     // (open addressing: slot + 1, 0 for none).
     std::vector<TRV_CACHE_ENTRY> cacheTable;
-    std::vector<std::uint8_t> cacheBuffers;
+    // A block's buffer is read before it is used: nothing of it is made beforehand.
+    std::unique_ptr<std::uint8_t[]> cacheBuffers;
+    std::size_t cacheBufferBytes = 0;
     std::vector<std::int16_t> cacheNewer;
     std::vector<std::int16_t> cacheOlder;
     std::int16_t cacheFront = -1;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,10 +179,30 @@ public:
 private:
     struct CHUNK
     {
-        std::unique_ptr<std::uint8_t[]> bytes; // CHUNK_SIZE bytes; zero beyond the length
+        // CHUNK_SIZE bytes; zero beyond the length. Only the first filled of them are in
+        // memory: the rest are zero bytes not yet written, so that a chunk of a small file
+        // costs what the file holds.
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::uint32_t filled = 0;
         std::uint64_t dirty[CHUNK_BLOCKS / 64] = {};
         bool changed = false;
         std::uint64_t used = 0; // the operation that used it last
+
+        // The bytes, those before to in memory.
+        std::uint8_t *Upto(std::uint32_t to)
+        {
+            if (to > filled)
+            {
+                std::memset(bytes.get() + filled, 0, to - filled);
+                filled = to;
+            }
+            return bytes.get();
+        }
+        void Put(std::uint32_t offset, const std::uint8_t *from, std::uint32_t count)
+        {
+            std::memcpy(Upto(offset) + offset, from, count);
+            if (offset + count > filled) filled = offset + count;
+        }
     };
 
     // The chunk at index, if held, counted as used by the current operation.
@@ -194,8 +215,8 @@ private:
     // The chunk at index, read from the file when not yet held: null with the error in
     // result when it cannot be read or lies beyond HELD_LIMIT.
     CHUNK *Load(std::uint64_t index, int &result);
-    // A new chunk at index, zero from zeroFrom on (the bytes before are the caller's to fill).
-    CHUNK *MakeChunk(std::uint64_t index, std::uint32_t zeroFrom = 0);
+    // A new chunk at index, all zero.
+    CHUNK *MakeChunk(std::uint64_t index);
     void DropChunk(std::uint64_t index);
     // The reads: chunks not held are loaded when load is set, else read past.
     int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);
