@@ -276,6 +276,10 @@ protected:
     TRV_DIRECTORY_INDEXES directoryIndexes;
     std::uint64_t directoryChanges = 0;
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_IMAGE>> directoryImages;
+    // A count of the changes of the file's bytes as the storage sees them (objects, blocks
+    // of the cache, raw writes, sizes cut): what a stored object read before stays what a
+    // read gives while it is the same. A view never changes it.
+    std::uint64_t byteChanges = 0;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;

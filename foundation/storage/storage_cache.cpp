@@ -176,7 +176,11 @@ void TRV_STORAGE_VIEW::ReleaseBlock(const std::uint8_t *buffer, bool dirty)
     const auto slot = static_cast<std::size_t>((buffer - base) / TRV_BLOCK_SIZE);
     TRV_CACHE_ENTRY &entry = cacheTable[slot];
     entry.locked = 0;
-    if (dirty && IsWritable()) entry.dirty = 1;
+    if (dirty && IsWritable())
+    {
+        entry.dirty = 1;
+        byteChanges++;
+    }
 }
 
 bool TRV_STORAGE_VIEW::IsBlockInMemory(std::uint16_t block) const

@@ -541,6 +541,15 @@ int TRV_CACHED_STORAGE_FILE::Truncate(std::uint64_t newLength)
     return 0;
 }
 
+const std::uint8_t *TRV_CACHED_STORAGE_FILE::HeldBytes(std::uint64_t position, std::uint32_t count)
+{
+    if (position > length || length - position < count) return nullptr;
+    const std::uint64_t index = position / CHUNK_SIZE;
+    const auto offset = static_cast<std::uint32_t>(position % CHUNK_SIZE);
+    if (index >= chunks.size() || !chunks[index] || CHUNK_SIZE - offset < count) return nullptr;
+    return chunks[index]->Upto(offset + count) + offset;
+}
+
 int TRV_CACHED_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
 {
     if (length != 0 || HeldChunks() != 0) return CopyStorageFile(from, *this);

@@ -65,6 +65,9 @@ public:
     {
         return Write(position, buffer, count);
     }
+    // The count bytes at position where the file holds them in memory already, as a read
+    // would give them, or null: nothing is read for it. Good until the next call on the file.
+    virtual const std::uint8_t *HeldBytes(std::uint64_t, std::uint32_t) { return nullptr; }
 };
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
@@ -81,6 +84,10 @@ public:
     std::uint64_t Length() override { return image.size(); }
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
+    const std::uint8_t *HeldBytes(std::uint64_t position, std::uint32_t count) override
+    {
+        return position <= image.size() && image.size() - position >= count ? image.data() + position : nullptr;
+    }
 
     const std::vector<std::uint8_t> &Bytes() const { return image; }
 
@@ -159,6 +166,8 @@ public:
     // Straight into the file beneath: nothing of the copy is held, its bytes are read as
     // they are asked for.
     int CopyFrom(TRV_STORAGE_FILE &from) override;
+    // Bytes within one chunk held.
+    const std::uint8_t *HeldBytes(std::uint64_t position, std::uint32_t count) override;
 
     // 256 blocks of 256 bytes. Chunks are held only where a storage can address blocks
     // (block numbers are 16-bit); bytes beyond go straight to the file.
