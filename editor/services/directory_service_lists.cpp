@@ -10,6 +10,7 @@
 //   Choosing a drive or a directory
 #include "editor/services/directory_service.hpp"
 
+#include "editor/services/filled_unsorted.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/path_names.hpp"
@@ -303,10 +304,14 @@ void TWB_DIRECTORY_SERVICE::FillDirectories()
         }
     }
 
-    DIRECTORY_ENTRY entry;
-    for (bool found = FindFirst(entry, u"*.*"); found; found = FindNext(entry))
-        if (entry.kind == DIRECTORY_SUBDIRECTORY && entry.name != u"." && entry.name != u"..")
-            Add(list, new TWB_DIRECTORY_ITEM(pathItems, entry.name.c_str(), u"childDirectory"));
+    // The directories come in the order found and are sorted once, after the path.
+    {
+        const TWB_FILLED_UNSORTED filling(*list);
+        DIRECTORY_ENTRY entry;
+        for (bool found = FindFirst(entry, u"*.*"); found; found = FindNext(entry))
+            if (entry.kind == DIRECTORY_SUBDIRECTORY && entry.name != u"." && entry.name != u"..")
+                Add(list, new TWB_DIRECTORY_ITEM(pathItems, entry.name.c_str(), u"childDirectory"));
+    }
 
     defaultStorage = storage;
     RepaintWhenShown(list);

@@ -10,6 +10,7 @@
 //   DeleteStorageTree
 #include "editor/services/storage_service.hpp"
 
+#include "editor/services/filled_unsorted.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -184,29 +185,6 @@ UI_WINDOW_OBJECT *MakeItem(std::size_t indent, const std::u16string &text, const
     return item;
 }
 
-// While it lives, a list takes its items in the order they come; at its end they are
-// sorted once. A sorted insert walks the list for each item, which made filling it from a
-// directory of thousands of entries in no order cost the square of their number.
-class FILLED_UNSORTED
-{
-public:
-    explicit FILLED_UNSORTED(UIW_WINDOW &list) : list(list), order(list.compareFunction)
-    {
-        list.compareFunction = nullptr;
-    }
-    ~FILLED_UNSORTED()
-    {
-        list.compareFunction = order;
-        list.SortAtOnce();
-    }
-    FILLED_UNSORTED(const FILLED_UNSORTED &) = delete;
-    FILLED_UNSORTED &operator=(const FILLED_UNSORTED &) = delete;
-
-private:
-    UIW_WINDOW &list;
-    UI_COMPARE_FUNCTION order;
-};
-
 // An entry of the directory browsed: its name, the key its name collates by, and whether
 // it is shown as a directory.
 struct BROWSED_ENTRY
@@ -259,7 +237,7 @@ void TWB_STORAGE_SERVICE::FillBrowser()
     defaultStorage = serviceFileCache;
     directoryList->DeleteAll();
     objectList->DeleteAll();
-    const FILLED_UNSORTED directories(*directoryList), objects(*objectList);
+    const TWB_FILLED_UNSORTED directories(*directoryList), objects(*objectList);
     const std::uint16_t itemFlags = browseLock ? OBJF_NON_SELECTABLE : 0;
 
     // Each '~' ends a component of the path: the root's is the empty text before the

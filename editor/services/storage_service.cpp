@@ -98,9 +98,9 @@ UI_EVENT PayloadEvent(EVENT_TYPE type, void *payload)
 
 TWB_STORAGE_SERVICE::TWB_STORAGE_SERVICE(std::int16_t argc, TRV_ICHAR **argv, TWB_BUILD build)
     : TWB_SERVICE_WINDOW(_className, TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_store"),
-                         storageClassTable, storageUserTable, build)
+                         storageClassTable, storageUserTable, build),
+      messageTable(u"MSG_TABLE", [] { return TWB_SERVICE_MANAGER::OpenServiceFile(serviceFileCache, "p_store"); })
 {
-    messageTable.ReadMessageTable(u"MSG_TABLE", serviceFileCache);
     objectId = ID_STORAGE_SERVICE;
     if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->Center(this);
     currentPath = u"~";

@@ -23,6 +23,7 @@
 
 #include "controls/button.hpp"
 #include "editor/services/item_icons.hpp"
+#include "editor/shell/message_table.hpp"
 #include "editor/shell/service_window.hpp"
 #include "foundation/i18n/language.hpp"
 
@@ -176,7 +177,7 @@ public:
     std::int16_t requestCode = 0;              // the pending dialog request, 0 for none
     TRV_STORAGE *openFile = nullptr;           // owned; null when none is open
     UI_WINDOW_OBJECT *requestor = nullptr;     // receives the replies; null for none
-    TRV_LANGUAGE messageTable;                 // "MSG_TABLE" of "p_store"
+    TWB_MESSAGE_TABLE messageTable;            // "MSG_TABLE" of "p_store"
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

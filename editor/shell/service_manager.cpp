@@ -82,9 +82,9 @@ TWB_SERVICE_NODE::~TWB_SERVICE_NODE()
 
 TWB_SERVICE_MANAGER::TWB_SERVICE_MANAGER()
     : UIW_WINDOW(_className, OpenServiceFile(serviceFileCache, "p_servic"), nullptr, managerClassTable,
-                 nullptr)
+                 nullptr),
+      messageTable(MessageTableName(), [] { return OpenServiceFile(serviceFileCache, "p_servic"); })
 {
-    messageTable.ReadMessageTable(MessageTableName(), serviceFileCache);
     objectId = ID_SERVICE_MANAGER;
 
     if (UI_DESKTOP *desktop = TWB_Desktop())

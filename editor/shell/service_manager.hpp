@@ -20,6 +20,7 @@
 // item list).
 #pragma once
 
+#include "editor/shell/message_table.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/containers/list.hpp"
 #include "foundation/i18n/language.hpp"
@@ -189,8 +190,8 @@ public:
     static constexpr std::uint16_t STATUS_TEXT_FIELD = 3;
 
     // [SECTION] Fields, after the window's
-    TRV_LANGUAGE messageTable;  // "MSG_TABLE" of the manager's file
-    UI_LINKED_LIST serviceList; // of TWB_SERVICE_NODE, owned, in registration order
+    TWB_MESSAGE_TABLE messageTable; // "MSG_TABLE" of the manager's file
+    UI_LINKED_LIST serviceList;     // of TWB_SERVICE_NODE, owned, in registration order
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

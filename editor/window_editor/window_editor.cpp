@@ -124,10 +124,9 @@ EVENT_TYPE TWB_PALETTE_BUTTON::PaletteUserFunction(UI_WINDOW_OBJECT *object, UI_
 
 TWB_WINDOW_EDITOR::TWB_WINDOW_EDITOR(std::uint16_t advanced, std::uint16_t statusFlags)
     : UIW_WINDOW(_className, TWB_WindowEditorFile(), nullptr, _windowEditorObjectTable,
-                 _windowEditorUserTable)
+                 _windowEditorUserTable),
+      messageTable(u"MSG_TABLE", TWB_WindowEditorFile), classNames(u"OBJ_TABLE", TWB_WindowEditorFile)
 {
-    messageTable.ReadMessageTable(u"MSG_TABLE", TWB_WindowEditorFile());
-    classNames.ReadMessageTable(u"OBJ_TABLE", TWB_WindowEditorFile());
     objectId = ID_WINDOW_EDITOR;
     status |= statusFlags;
     advancedFlags |= advanced;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "controls/button.hpp"
+#include "editor/shell/message_table.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/i18n/language.hpp"
 #include "kernel/window/window.hpp"
@@ -210,8 +211,8 @@ public:
     static const TWB_COMMAND_ENTRY commandTable[];
 
     // [SECTION] Fields, after the window's
-    TRV_LANGUAGE messageTable; // "MSG_TABLE"
-    TRV_LANGUAGE classNames;   // "OBJ_TABLE": the display name of each class id
+    TWB_MESSAGE_TABLE messageTable; // "MSG_TABLE"
+    TWB_MESSAGE_TABLE classNames;   // "OBJ_TABLE": the display name of each class id
     UI_WINDOW_OBJECT *paletteChoice = nullptr;
     UI_WINDOW_OBJECT *previousPaletteChoice = nullptr;
     UI_WINDOW_OBJECT *clipboard = nullptr; // owned

@@ -34,6 +34,7 @@ int TRV_STORAGE_VIEW::WriteBlockBytes(std::uint16_t block, const std::uint8_t *b
 {
     if (!file) return TRV_EBADF;
     if (!IsWritable()) return TRV_EACCES;
+    byteChanges++;
     if (!IsBlockInMemory(block)) return file->WritePassing(BlockPosition(block), bytes, TRV_BLOCK_SIZE);
     std::uint8_t *held = LockBlock(block);
     if (!held) return error ? error : static_cast<int>(TRV_EINVAL);

@@ -267,7 +267,9 @@ protected:
     // the slots (cacheNewer, cacheOlder), and cacheBuckets finds a block's slot at once
     // (open addressing: slot + 1, 0 for none).
     std::vector<TRV_CACHE_ENTRY> cacheTable;
-    std::vector<std::uint8_t> cacheBuffers;
+    // A block's buffer is read before it is used: nothing of it is made beforehand.
+    std::unique_ptr<std::uint8_t[]> cacheBuffers;
+    std::size_t cacheBufferBytes = 0;
     std::vector<std::int16_t> cacheNewer;
     std::vector<std::int16_t> cacheOlder;
     std::int16_t cacheFront = -1;
@@ -285,6 +287,10 @@ protected:
     // TRV_INODE_NONE.
     std::uint32_t followedInode = TRV_INODE_NONE;
     std::unordered_map<std::uint32_t, std::unique_ptr<TRV_DIRECTORY_IMAGE>> directoryImages;
+    // A count of the changes of the file's bytes as the storage sees them (objects, blocks
+    // of the cache, raw writes, sizes cut): what a stored object read before stays what a
+    // read gives while it is the same. A view never changes it.
+    std::uint64_t byteChanges = 0;
     // The index used last, while no directory changed since: most lookups come in runs.
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;

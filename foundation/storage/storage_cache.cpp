@@ -41,7 +41,8 @@ void TRV_STORAGE_VIEW::BuildCache(int count)
         cacheOlder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1 < count ? i + 1 : -1);
     }
     cacheFront = 0;
-    cacheBuffers.assign(static_cast<std::size_t>(count) * TRV_BLOCK_SIZE, 0);
+    cacheBufferBytes = static_cast<std::size_t>(count) * TRV_BLOCK_SIZE;
+    cacheBuffers.reset(new std::uint8_t[cacheBufferBytes]);
     // At most half full, so that a probe ends soon.
     std::size_t buckets = 8;
     while (buckets < 2 * static_cast<std::size_t>(count))
@@ -142,7 +143,7 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
     }
     TouchSlot(slot);
     TRV_CACHE_ENTRY &entry = cacheTable[static_cast<std::size_t>(slot)];
-    std::uint8_t *buffer = cacheBuffers.data() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
+    std::uint8_t *buffer = cacheBuffers.get() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
     if (entry.block != block)
     {
         if (entry.dirty)
@@ -170,12 +171,16 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
 
 void TRV_STORAGE_VIEW::ReleaseBlock(const std::uint8_t *buffer, bool dirty)
 {
-    const std::uint8_t *base = cacheBuffers.data();
-    if (!buffer || buffer < base || buffer >= base + cacheBuffers.size()) FatalCacheFault();
+    const std::uint8_t *base = cacheBuffers.get();
+    if (!buffer || !base || buffer < base || buffer >= base + cacheBufferBytes) FatalCacheFault();
     const auto slot = static_cast<std::size_t>((buffer - base) / TRV_BLOCK_SIZE);
     TRV_CACHE_ENTRY &entry = cacheTable[slot];
     entry.locked = 0;
-    if (dirty && IsWritable()) entry.dirty = 1;
+    if (dirty && IsWritable())
+    {
+        entry.dirty = 1;
+        byteChanges++;
+    }
 }
 
 bool TRV_STORAGE_VIEW::IsBlockInMemory(std::uint16_t block) const
@@ -189,7 +194,7 @@ int TRV_STORAGE_VIEW::FlushCache()
     {
         if (!entry.dirty || !entry.block) continue;
         const std::uint8_t *buffer =
-            cacheBuffers.data() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
+            cacheBuffers.get() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
         if (int result = WriteRaw(BlockPosition(entry.block), buffer, TRV_BLOCK_SIZE))
         {
             error = static_cast<std::int16_t>(result);

@@ -67,6 +67,7 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
         const std::uint32_t moved = end - recordPosition - recordSize;
         if (moved > 0 && directoryObject->error == 0 && (directoryObject->flags & TRV_OPEN_READ_WRITE))
         {
+            byteChanges++;
             std::memmove(image->bytes.data() + recordPosition, image->bytes.data() + recordPosition + recordSize, moved);
             for (std::uint32_t logical = recordPosition / TRV_BLOCK_SIZE;
                  logical <= (recordPosition + moved - 1) / TRV_BLOCK_SIZE; logical++)
@@ -94,6 +95,7 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
     if (!entry) return -1;
     entry->record.size = end - recordSize;
+    byteChanges++;
     entry->recordChanged = true;
     modified = 1;
     directoryObject->position = entry->record.size;

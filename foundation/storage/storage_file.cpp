@@ -224,7 +224,7 @@ std::size_t TRV_CACHED_STORAGE_FILE::ChangedChunks() const
     return changedCount;
 }
 
-TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t index, std::uint32_t zeroFrom)
+TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t index)
 {
     // The new chunk holds no change yet: it needs its room among the unchanged ones.
     if (UnchangedBytes() + CHUNK_SIZE > HELD_BYTES) DropLeastUsed();
@@ -233,7 +233,6 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::MakeChunk(std::uint64_t
         if (chunks.size() <= index) chunks.resize(index + 1);
         auto chunk = std::make_unique<CHUNK>();
         chunk->bytes = ChunkBuffers().Take();
-        std::memset(chunk->bytes.get() + zeroFrom, 0, CHUNK_SIZE - zeroFrom);
         chunk->used = operations;
         chunks[index] = std::move(chunk);
         heldCount++;
@@ -275,7 +274,7 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t inde
     if (start >= HELD_LIMIT) return nullptr;
     // Only the bytes below the length come from the file: the reserve beyond reads as zero.
     const auto count = static_cast<std::uint32_t>(start < length ? std::min<std::uint64_t>(CHUNK_SIZE, length - start) : 0);
-    CHUNK *chunk = MakeChunk(index, count);
+    CHUNK *chunk = MakeChunk(index);
     if (!chunk)
     {
         result = TRV_ENOMEM;
@@ -289,6 +288,7 @@ TRV_CACHED_STORAGE_FILE::CHUNK *TRV_CACHED_STORAGE_FILE::Load(std::uint64_t inde
             DropChunk(index);
             return nullptr;
         }
+        chunk->filled = count;
     }
     return chunk;
 }
@@ -321,7 +321,7 @@ int TRV_CACHED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *ou
             if (result) return result;
         }
         if (chunk)
-            std::memcpy(out + (at - position), chunk->bytes.get() + offset, piece);
+            std::memcpy(out + (at - position), chunk->Upto(offset + piece) + offset, piece);
         else if (int result = beneath->Read(at, out + (at - position), piece))
             return result;
         at += piece;
@@ -383,7 +383,7 @@ int TRV_CACHED_STORAGE_FILE::WriteThrough(std::uint64_t position, const std::uin
             }
             else
             {
-                std::memcpy(chunk->bytes.get() + offset, bytes + (at - position), piece);
+                chunk->Put(offset, bytes + (at - position), piece);
                 // Blocks the bytes cover whole are the file's own again.
                 for (std::uint32_t block = (offset + 255) / 256; (block + 1) * 256 <= offset + piece; block++)
                     chunk->dirty[block / 64] &= ~(std::uint64_t(1) << (block % 64));
@@ -448,7 +448,7 @@ int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
         const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
         if (CHUNK *chunk = Held(index))
         {
-            std::memcpy(chunk->bytes.get() + offset, in + (at - position), piece);
+            chunk->Put(offset, in + (at - position), piece);
             MarkDirty(*chunk, offset, offset + piece);
         }
         else if (int result = beneath->Write(at, in + (at - position), piece))
@@ -489,7 +489,8 @@ int TRV_CACHED_STORAGE_FILE::WriteOut()
         const std::uint64_t to = std::min(start + (std::uint64_t(last) + 1) * 256, length);
         // The blocks between changed ones are the file's own: one write covers them all.
         if (first < CHUNK_BLOCKS && from < to)
-            if (int result = beneath->Write(from, chunk->bytes.get() + (from - start), static_cast<std::uint32_t>(to - from)))
+            if (int result = beneath->Write(from, chunk->Upto(static_cast<std::uint32_t>(to - start)) + (from - start),
+                                            static_cast<std::uint32_t>(to - from)))
                 return result;
         std::fill(std::begin(chunk->dirty), std::end(chunk->dirty), 0);
         chunk->changed = false;
@@ -534,10 +535,19 @@ int TRV_CACHED_STORAGE_FILE::Truncate(std::uint64_t newLength)
         {
             const std::uint64_t start = index * CHUNK_SIZE;
             const std::uint64_t keep = newLength > start ? newLength - start : 0;
-            std::memset(chunk->bytes.get() + keep, 0, CHUNK_SIZE - keep);
+            chunk->filled = std::min(chunk->filled, static_cast<std::uint32_t>(keep));
         }
     length = reserved = newLength;
     return 0;
+}
+
+const std::uint8_t *TRV_CACHED_STORAGE_FILE::HeldBytes(std::uint64_t position, std::uint32_t count)
+{
+    if (position > length || length - position < count) return nullptr;
+    const std::uint64_t index = position / CHUNK_SIZE;
+    const auto offset = static_cast<std::uint32_t>(position % CHUNK_SIZE);
+    if (index >= chunks.size() || !chunks[index] || CHUNK_SIZE - offset < count) return nullptr;
+    return chunks[index]->Upto(offset + count) + offset;
 }
 
 int TRV_CACHED_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)

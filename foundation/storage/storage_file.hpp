@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ public:
     {
         return Write(position, buffer, count);
     }
+    // The count bytes at position where the file holds them in memory already, as a read
+    // would give them, or null: nothing is read for it. Good until the next call on the file.
+    virtual const std::uint8_t *HeldBytes(std::uint64_t, std::uint32_t) { return nullptr; }
 };
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
@@ -80,6 +84,10 @@ public:
     std::uint64_t Length() override { return image.size(); }
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
+    const std::uint8_t *HeldBytes(std::uint64_t position, std::uint32_t count) override
+    {
+        return position <= image.size() && image.size() - position >= count ? image.data() + position : nullptr;
+    }
 
     const std::vector<std::uint8_t> &Bytes() const { return image; }
 
@@ -158,6 +166,8 @@ public:
     // Straight into the file beneath: nothing of the copy is held, its bytes are read as
     // they are asked for.
     int CopyFrom(TRV_STORAGE_FILE &from) override;
+    // Bytes within one chunk held.
+    const std::uint8_t *HeldBytes(std::uint64_t position, std::uint32_t count) override;
 
     // 256 blocks of 256 bytes. Chunks are held only where a storage can address blocks
     // (block numbers are 16-bit); bytes beyond go straight to the file.
@@ -178,10 +188,30 @@ public:
 private:
     struct CHUNK
     {
-        std::unique_ptr<std::uint8_t[]> bytes; // CHUNK_SIZE bytes; zero beyond the length
+        // CHUNK_SIZE bytes; zero beyond the length. Only the first filled of them are in
+        // memory: the rest are zero bytes not yet written, so that a chunk of a small file
+        // costs what the file holds.
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::uint32_t filled = 0;
         std::uint64_t dirty[CHUNK_BLOCKS / 64] = {};
         bool changed = false;
         std::uint64_t used = 0; // the operation that used it last
+
+        // The bytes, those before to in memory.
+        std::uint8_t *Upto(std::uint32_t to)
+        {
+            if (to > filled)
+            {
+                std::memset(bytes.get() + filled, 0, to - filled);
+                filled = to;
+            }
+            return bytes.get();
+        }
+        void Put(std::uint32_t offset, const std::uint8_t *from, std::uint32_t count)
+        {
+            std::memcpy(Upto(offset) + offset, from, count);
+            if (offset + count > filled) filled = offset + count;
+        }
     };
 
     // The chunk at index, if held, counted as used by the current operation.
@@ -194,8 +224,8 @@ private:
     // The chunk at index, read from the file when not yet held: null with the error in
     // result when it cannot be read or lies beyond HELD_LIMIT.
     CHUNK *Load(std::uint64_t index, int &result);
-    // A new chunk at index, zero from zeroFrom on (the bytes before are the caller's to fill).
-    CHUNK *MakeChunk(std::uint64_t index, std::uint32_t zeroFrom = 0);
+    // A new chunk at index, all zero.
+    CHUNK *MakeChunk(std::uint64_t index);
     void DropChunk(std::uint64_t index);
     // The reads: chunks not held are loaded when load is set, else read past.
     int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);

@@ -145,6 +145,7 @@ int TRV_STORAGE::WriteRaw(std::uint32_t position, const void *buffer, std::uint3
 {
     if (!file) return TRV_EBADF;
     if (!IsWritable()) return TRV_EACCES;
+    byteChanges++;
     return file->Write(position, buffer, count);
 }
 

@@ -100,6 +100,7 @@ bool TRV_STORED_OBJECT_VIEW::AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJE
 
 void TRV_STORED_OBJECT_VIEW::Detach()
 {
+    DropHeld();
     TRV_STORAGE_VIEW *from = storage;
     if (!from || openIndex < 0 || static_cast<std::size_t>(openIndex) >= from->openInodes.size()) return;
     TRV_OPEN_INODE &entry = from->openInodes[static_cast<std::size_t>(openIndex)];
@@ -259,7 +260,9 @@ void TRV_STORED_OBJECT_VIEW::AttachInode(TRV_STORAGE_VIEW *to, const TRV_DIRECTO
         entry.record.size = 0;
         entry.recordChanged = true;
         to->ForgetDirectoryIndex(entry.inode);
+        to->byteChanges++;
     }
+    DropHeld();
     storage = to;
     openIndex = static_cast<std::int16_t>(index);
     position = 0;
@@ -425,7 +428,10 @@ int TRV_STORED_OBJECT_VIEW::TransferBytes(void *buffer, std::uint32_t count, int
         return -1;
     }
     else
+    {
         storage->ForgetDirectoryIndex(entry->inode);
+        storage->byteChanges++;
+    }
     if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
     auto *bytes = static_cast<std::uint8_t *>(buffer);
     std::uint32_t moved = 0;
@@ -483,6 +489,8 @@ bool TRV_STORED_OBJECT_VIEW::TransferBlockBytes(std::uint8_t *bytes, std::uint32
                 continue;
             }
         }
+        // The block of the last piece read serves the reads that follow in it.
+        const bool last = !write && moved + piece == count;
         // A block not in the block cache is read and written in place: the file beneath
         // holds its bytes in memory already, and the block cache is kept for the blocks
         // that are locked (block maps, free lists, tables).
@@ -496,6 +504,14 @@ bool TRV_STORED_OBJECT_VIEW::TransferBlockBytes(std::uint8_t *bytes, std::uint32
                 storage->error = static_cast<std::int16_t>(result);
                 return false;
             }
+            if (last)
+            {
+                // Only bytes the file holds in memory already: a read of more could fail
+                // where the one asked for did not.
+                const std::uint32_t rest = HeldBytesOfBlock(logical, offset);
+                if (const std::uint8_t *inMemory = storage->file->HeldBytes(place, rest))
+                    HoldBlock(logical, offset, inMemory, rest);
+            }
         }
         else
         {
@@ -505,11 +521,29 @@ bool TRV_STORED_OBJECT_VIEW::TransferBlockBytes(std::uint8_t *bytes, std::uint32
                 std::memcpy(block + offset, bytes + moved, piece);
             else
                 std::memcpy(bytes + moved, block + offset, piece);
+            if (last) HoldBlock(logical, offset, block + offset, HeldBytesOfBlock(logical, offset));
             storage->ReleaseBlock(block, write);
         }
         moved += piece;
     }
     return true;
+}
+
+std::uint32_t TRV_STORED_OBJECT_VIEW::HeldBytesOfBlock(std::uint32_t logical, std::uint32_t offset)
+{
+    // Pre: the object is attached, and the block holds bytes of it from offset on.
+    const std::uint32_t size = storage->openInodes[static_cast<std::size_t>(openIndex)].record.size;
+    const std::uint32_t from = logical * TRV_BLOCK_SIZE + offset;
+    return std::min(TRV_BLOCK_SIZE - offset, size - from);
+}
+
+void TRV_STORED_OBJECT_VIEW::HoldBlock(std::uint32_t logical, std::uint32_t offset, const std::uint8_t *bytes,
+                                       std::uint32_t count)
+{
+    std::memcpy(held, bytes, count);
+    heldStart = logical * TRV_BLOCK_SIZE + offset;
+    heldLength = count;
+    heldChanges = storage->byteChanges;
 }
 
 bool TRV_STORED_OBJECT_VIEW::TransferImageBytes(TRV_DIRECTORY_IMAGE &image, std::uint8_t *bytes, std::uint32_t count,

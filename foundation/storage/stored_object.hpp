@@ -16,6 +16,7 @@
 #include "foundation/text/ichar.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,29 @@ public:
 
     // The byte mover beneath every read and write (direction 0 read, 1 write).
     int TransferBytes(void *buffer, std::uint32_t count, int direction);
+    // TransferBytes reading count bytes, which the block read last serves when it holds
+    // them all: a record's fields, read one after the other, cost a copy each.
+    int ReadMoving(void *buffer, std::uint32_t count)
+    {
+        if (const std::uint8_t *bytes = TakeHeld(count))
+        {
+            std::memcpy(buffer, bytes, count);
+            return static_cast<int>(count);
+        }
+        return TransferBytes(buffer, count, 0);
+    }
+    // The count bytes at position when the block read last holds them all (position then
+    // moves past them), else null. What a read of them would give: the object has no
+    // error, and the storage's bytes have not changed since the block was read.
+    const std::uint8_t *TakeHeld(std::uint32_t count)
+    {
+        const std::uint32_t offset = position - heldStart; // wraps below the held bytes
+        if (offset >= heldLength || heldLength - offset < count || count == 0 || error ||
+            heldChanges != storage->byteChanges)
+            return nullptr;
+        position += count;
+        return held + offset;
+    }
     // The file block of logical block, allocated when missing; 0 with error 19 past the
     // largest object or when no block can be had.
     std::uint16_t MapBlock(std::uint32_t logicalBlock);
@@ -114,6 +138,20 @@ protected:
 
     std::uint16_t logicalMap[MAP_SIZE] = {};
     std::uint16_t physicalMap[MAP_SIZE] = {};
+
+    // Keeps count bytes of logical block from offset on, for the reads that follow
+    // (TakeHeld); HeldBytesOfBlock tells how many the block has of the object from offset.
+    void HoldBlock(std::uint32_t logical, std::uint32_t offset, const std::uint8_t *bytes, std::uint32_t count);
+    std::uint32_t HeldBytesOfBlock(std::uint32_t logical, std::uint32_t offset);
+    void DropHeld() { heldLength = 0; }
+
+    // The bytes of the block read last, from heldStart on, while heldLength is not 0: a copy
+    // made when storage->byteChanges was heldChanges. A storage that writes counts every
+    // change of its bytes, so the copy is what a read would give as long as it is the same.
+    std::uint32_t heldStart = 0;
+    std::uint32_t heldLength = 0;
+    std::uint64_t heldChanges = 0;
+    std::uint8_t held[TRV_BLOCK_SIZE];
 
     // The record the last FindEntry found through the directory's index, good while the
     // storage's directories have not changed since (storage->directoryChanges).

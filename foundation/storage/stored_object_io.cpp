@@ -20,6 +20,14 @@ namespace
 // only the bytes it moved and a read that moves nothing leaves value as it was.
 template <typename T> int ReadNumber(TRV_STORED_OBJECT_VIEW &object, T &value)
 {
+    if (const std::uint8_t *held = object.TakeHeld(sizeof(T)))
+    {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); i++)
+            bits |= static_cast<std::uint64_t>(held[i]) << (8 * i);
+        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+        return sizeof(T);
+    }
     std::uint8_t bytes[sizeof(T)];
     auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
     for (std::size_t i = 0; i < sizeof(T); i++)
@@ -113,7 +121,7 @@ int TRV_STORED_OBJECT_VIEW::ReadUInt8(std::uint8_t &value)
 
 int TRV_STORED_OBJECT_VIEW::ReadBytes(void *buffer, int size, int count)
 {
-    return TransferBytes(buffer, ItemBytes(size, count), 0);
+    return ReadMoving(buffer, ItemBytes(size, count));
 }
 
 int TRV_STORED_OBJECT_VIEW::WriteBytes(const void *, int, int)
@@ -174,7 +182,7 @@ int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLeng
     if (buffer) buffer[0] = 0;
     const std::uint32_t start = position;
     std::uint8_t head[2];
-    const int got = TransferBytes(head, 2, 0);
+    const int got = ReadMoving(head, 2);
     if (got < 2) return got;
     const std::uint16_t textHeader = GetU16(head);
     const std::uint32_t length = textHeader & TRV_TEXT_LENGTH_MASK;
@@ -184,8 +192,16 @@ int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLeng
         position = start; // the caller can take the text with ReadNewText
         return -1;
     }
-    std::vector<std::uint8_t> bytes(length * width);
-    const int moved = TransferBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
+    const std::uint32_t count = length * width;
+    if (const std::uint8_t *held = TakeHeld(count))
+    {
+        for (std::uint32_t i = 0; i < length; i++)
+            buffer[i] = width == 2 ? GetU16(held + 2 * i) : held[i];
+        buffer[length] = 0;
+        return static_cast<int>(2 + count);
+    }
+    std::vector<std::uint8_t> bytes(count);
+    const int moved = TransferBytes(bytes.data(), count, 0);
     if (moved < 0) return -1;
     const std::uint32_t characters = static_cast<std::uint32_t>(moved) / width;
     for (std::uint32_t i = 0; i < characters; i++)
@@ -200,7 +216,7 @@ int TRV_STORED_OBJECT_VIEW::ReadNewText(TRV_ICHAR *&text)
     if (error) return -1;
     const std::uint32_t start = position;
     std::uint8_t head[2];
-    const int got = TransferBytes(head, 2, 0);
+    const int got = ReadMoving(head, 2);
     if (got < 2) return got;
     const std::uint32_t length = GetU16(head) & TRV_TEXT_LENGTH_MASK;
     if (length == 0) return got;
@@ -248,8 +264,8 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
         }
     }
     found = nullptr;
-    // Straight through the byte mover: delta objects count their typed reads, and a
-    // directory record is not a value of theirs. The fixed fields are read at once, then
+    // Straight through the byte mover, not the typed reads: delta objects count those, and
+    // a directory record is not a value of theirs. The fixed fields are read at once, then
     // the name; whatever fails there (the end of the directory, a damaged record, a block
     // that cannot be read) is read again field by field, which says where it stops.
     if (storage)
@@ -258,7 +274,7 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
         std::uint8_t whole[FIXED + 2 * TRV_MAX_NAME_LENGTH];
         const std::uint32_t start = position;
         const std::int16_t storageError = storage->error;
-        int got = TransferBytes(whole, FIXED, 0);
+        int got = ReadMoving(whole, FIXED);
         if (got >= 2 + 8)
         {
             const std::uint32_t textAt = GetU16(whole) == TRV_LONG_INODE_MARKER ? 6 + 6 : 2 + 6;
@@ -268,7 +284,7 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
             if (textAt + 2 <= static_cast<std::uint32_t>(got) && length <= TRV_MAX_NAME_LENGTH &&
                 total > static_cast<std::uint32_t>(got))
             {
-                const int more = TransferBytes(whole + got, total - static_cast<std::uint32_t>(got), 0);
+                const int more = ReadMoving(whole + got, total - static_cast<std::uint32_t>(got));
                 got = more < 0 ? -1 : got + more;
             }
         }
@@ -284,18 +300,18 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
         storage->error = storageError;
     }
     std::uint8_t bytes[8];
-    int got = TransferBytes(bytes, 2, 0);
+    int got = ReadMoving(bytes, 2);
     if (got == 0) return 0;
     if (got != 2) return -1;
     std::uint32_t total = 2;
     record.inode = GetU16(bytes);
     if (record.inode == TRV_LONG_INODE_MARKER)
     {
-        if (TransferBytes(bytes, 4, 0) != 4) return -1;
+        if (ReadMoving(bytes, 4) != 4) return -1;
         record.inode = GetU32(bytes);
         total += 4;
     }
-    if (TransferBytes(bytes, 8, 0) != 8) return -1;
+    if (ReadMoving(bytes, 8) != 8) return -1;
     record.objectId = GetU16(bytes);
     record.wordA = GetU16(bytes + 2);
     record.wordB = GetU16(bytes + 4);
@@ -306,7 +322,7 @@ int TRV_STORED_OBJECT_VIEW::ReadDirEntry(TRV_DIRECTORY_RECORD &record)
     if (length > TRV_MAX_NAME_LENGTH) return -1;
     std::uint8_t text[2 * TRV_MAX_NAME_LENGTH];
     const std::uint32_t count = length * width;
-    if (count && TransferBytes(text, count, 0) != static_cast<int>(count)) return -1;
+    if (count && ReadMoving(text, count) != static_cast<int>(count)) return -1;
     for (std::uint32_t i = 0; i < length; i++)
         record.name[i] = width == 2 ? GetU16(text + 2 * i) : text[i];
     record.name[length] = 0;

@@ -10,6 +10,7 @@
 #include "controls/string.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/system_calls.hpp"
+#include "foundation/text/string.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "platform/pc/pc.hpp"
 #include "tests/editor/shell/shell_fixture.hpp"
@@ -701,6 +702,61 @@ TEST_F(DirectoryServiceTest, TheListsAreReadAfreshEachTimeTheDialogIsShown)
     EXPECT_NE(std::find(directories.begin(), directories.end(), u"gamma"), directories.end());
     const std::vector<std::u16string> files = Texts(TWB_DIRECTORY_SERVICE::FILE_LIST);
     EXPECT_NE(std::find(files.begin(), files.end(), u"three.dat"), files.end());
+}
+
+// A directory of many directories made in no order, their names differing in case and
+// accents: the directory list comes out, the path first, in the order that the sorted
+// insert of each directory as it was found gave, and stays a sorted list.
+TEST_F(DirectoryServiceTest, ManyDirectoriesInNoOrderAreListedAsTheSortedInsertListedThem)
+{
+    constexpr int COUNT = 240;
+    for (int n = 0; n < COUNT; ++n)
+    {
+        const int i = n * 97 % COUNT;
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%03d", i % 3 == 0 ? "d" : (i % 3 == 1 ? "D" : "\xC3\xA9"), i);
+        fs::create_directory(directory / name);
+    }
+    for (const char *name : {"\xC3\xA9t\xC3\xA9", "ete", "Ete", "ETE", "\xC3\x89t\xC3\xA9", "etE", "\xC3\xA8te"})
+        fs::create_directory(directory / name);
+
+    // What the list held before: each directory found put in by the sorted insert.
+    UI_LINKED_LIST inserted(&TWB_DIRECTORY_SERVICE::DirectoryCompare);
+    DIRECTORY_ENTRY entry;
+    for (bool found = TWB_DIRECTORY_SERVICE::FindFirst(entry, u"*.*"); found;
+         found = TWB_DIRECTORY_SERVICE::FindNext(entry))
+        if (entry.kind == DIRECTORY_SUBDIRECTORY && entry.name != u"." && entry.name != u"..")
+            inserted.InsertSorted(new TWB_DIRECTORY_ITEM(0, entry.name.c_str(), u"childDirectory"));
+    std::vector<std::u16string> expected;
+    for (UI_LIST_NODE *node = inserted.first; node; node = node->next)
+        expected.push_back(static_cast<TWB_DIRECTORY_ITEM *>(node)->text);
+    ASSERT_EQ(expected.size(), COUNT + 9u) << "alpha, Beta and the ones made here";
+    for (const std::u16string name : {u"\u00E9t\u00E9", u"\u00C9t\u00E9", u"\u00E8te", u"ete", u"ETE"})
+        EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << Narrow(name);
+
+    // Shown, then refilled while shown.
+    Ask(TWB_CMD_FILE_OPEN);
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        SCOPED_TRACE(turn == 0 ? "shown" : "refilled while shown");
+        std::vector<std::u16string> children;
+        for (const ITEM &item : Items(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST))
+        {
+            EXPECT_TRUE(!item.path || children.empty()) << "the path comes first";
+            if (!item.path) children.push_back(item.text);
+        }
+        EXPECT_EQ(children, expected);
+        UIW_WINDOW *list = List(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST);
+        EXPECT_EQ(list->compareFunction, &TWB_DIRECTORY_SERVICE::DirectoryCompare);
+        const auto *current = dynamic_cast<TWB_DIRECTORY_ITEM *>(static_cast<UI_WINDOW_OBJECT *>(list->current));
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(std::u16string(current->text), Wide(directory.filename().string()));
+        ASSERT_NE(List(TWB_DIRECTORY_SERVICE::DIRECTORY_LIST)->screenId, 0);
+        const std::u16string here = Wide(directory.string());
+        UI_EVENT again(TWB_CMD_DIRECTORY_CHOSEN, 0);
+        again.detail.payload = const_cast<char16_t *>(here.c_str());
+        service->HandleEvent(again);
+    }
 }
 
 TEST_F(DirectoryServiceTest, TheDefaultExtensionGoesOnlyToANameWithoutOne)

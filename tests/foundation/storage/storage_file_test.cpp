@@ -335,6 +335,24 @@ TEST(CachedStorageFile, BuffersOfAClosedFileServeTheNextWithoutItsBytes)
     EXPECT_EQ(next.beneath->Bytes(), expected);
 }
 
+TEST(CachedStorageFile, WhatACutTookReadsAsZeroBytesWhenTheFileGrowsAgain)
+{
+    const std::vector<std::uint8_t> pattern = Pattern(CHUNK / 2);
+    CACHED cached(pattern);
+    EXPECT_EQ(cached.Read(0, 4000), Slice(pattern, 0, 4000));
+    ASSERT_EQ(cached.file->Truncate(1000), 0);
+    const std::string x(10, 'x');
+    ASSERT_EQ(cached.file->Write(3000, x.data(), 10), 0);
+    EXPECT_EQ(cached.Read(0, 1000), Slice(pattern, 0, 1000));
+    EXPECT_EQ(cached.Read(1000, 2000), std::string(2000, '\0'));
+    EXPECT_EQ(cached.Read(3000, 10), x);
+    ASSERT_EQ(cached.file->WriteOut(), 0);
+    std::vector<std::uint8_t> expected(pattern.begin(), pattern.begin() + 1000);
+    expected.resize(3000, 0);
+    expected.insert(expected.end(), x.begin(), x.end());
+    EXPECT_EQ(cached.beneath->Bytes(), expected);
+}
+
 // A file opened for change over recording files: the file, its working copy, and the new
 // file of a commit.
 struct WORKING

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -248,6 +251,102 @@ TEST_F(StoredObject, ObjectsOnOneInodeShareSizeAndBlocks)
     EXPECT_EQ(reader.ReadUInt32(value), 4);
     EXPECT_EQ(value, 0x01020304u);
     EXPECT_EQ(reader.ObjectStats()->size, 4u);
+}
+
+// A record read field by field after its block was read: each field read gives what the
+// bytes are at that moment, whatever changed them since, in a storage in memory and in
+// one on disk.
+TEST_F(StoredObject, FieldReadsSeeEveryChangeMadeSinceTheirBlockWasRead)
+{
+    struct CHANGE
+    {
+        const char *what;
+        std::function<void(OPEN_STORAGE &, std::uint16_t block)> change; // the bytes 2 and 3 become AB CD
+    };
+    const CHANGE changes[] = {
+        {"a write through another object on the inode",
+         [](OPEN_STORAGE &on, std::uint16_t) {
+             TRV_STORED_OBJECT writer(&on, u"record", 0, OPEN_OR_CREATE);
+             writer.position = 2;
+             ASSERT_EQ(writer.WriteUInt16(0xCDAB), 2);
+         }},
+        {"a block of the cache changed",
+         [](OPEN_STORAGE &on, std::uint16_t block) {
+             std::uint8_t *bytes = on.LockBlock(block);
+             ASSERT_NE(bytes, nullptr);
+             bytes[2] = 0xAB;
+             bytes[3] = 0xCD;
+             on.ReleaseBlock(bytes, true);
+         }},
+        {"a raw write",
+         [](OPEN_STORAGE &on, std::uint16_t block) {
+             const std::uint8_t bytes[] = {0xAB, 0xCD};
+             ASSERT_EQ(on.WriteRaw(block * TRV_BLOCK_SIZE + 2, bytes, 2), 0);
+         }},
+    };
+    const std::uint16_t storages[] = {TRV_OPEN_MEMORY, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE};
+    for (const std::uint16_t flags : storages)
+        for (const CHANGE &c : changes)
+        {
+            SCOPED_TRACE(std::string(c.what) + (flags & TRV_OPEN_MEMORY ? " in memory" : " on disk"));
+            OPEN_STORAGE on(u"fields.dat", flags);
+            ASSERT_EQ(on.error, 0);
+            std::uint16_t block = 0;
+            {
+                TRV_STORED_OBJECT writer(&on, u"record", 0, CREATE);
+                for (std::uint16_t value : {0x1111, 0x2222, 0x3333})
+                    ASSERT_EQ(writer.WriteUInt16(value), 2);
+                block = writer.MapBlock(0);
+                ASSERT_NE(block, 0);
+                TRV_STORED_OBJECT_VIEW reader(&on, u"record");
+                std::uint16_t first = 0, second = 0, third = 0;
+                ASSERT_EQ(reader.ReadUInt16(first), 2);
+                EXPECT_EQ(first, 0x1111);
+                c.change(on, block);
+                EXPECT_EQ(reader.ReadUInt16(second), 2);
+                EXPECT_EQ(second, 0xCDAB);
+                EXPECT_EQ(reader.ReadUInt16(third), 2);
+                EXPECT_EQ(third, 0x3333);
+                EXPECT_EQ(reader.ReadUInt16(third), 0) << "the record ends there";
+            }
+        }
+}
+
+// An object whose last block the file holds only in part (a damaged file): the fields the
+// file holds read, the one that runs past the file's end fails, as each alone would.
+TEST_F(StoredObject, FieldsOfABlockCutShortReadAsFarAsTheFileGoes)
+{
+    std::string record;
+    for (int value = 0; value < 100; value++)
+        record += {static_cast<char>(value), '\0'};
+    MakeFile("cut.dat", {{u"record", record}});
+    std::uint16_t block = 0;
+    {
+        TRV_STORAGE_VIEW whole(u"cut.dat");
+        TRV_STORED_OBJECT_VIEW reader(&whole, u"record");
+        block = reader.MapBlock(0);
+    }
+    std::vector<std::uint8_t> image = FileBytes("cut.dat");
+    ASSERT_EQ(image.size(), (block + 1u) * TRV_BLOCK_SIZE) << "the object's block is the file's last";
+    image.resize(block * TRV_BLOCK_SIZE + 101);
+    PlantBytes("cut.dat", image);
+    TRV_STORAGE_VIEW inMemory(image.data(), image.size());
+    TRV_STORAGE_VIEW onDisk(u"cut.dat");
+    for (TRV_STORAGE_VIEW *view : {&inMemory, &onDisk})
+    {
+        SCOPED_TRACE(view == &inMemory ? "in memory" : "on disk");
+        ASSERT_EQ(view->error, 0);
+        TRV_STORED_OBJECT_VIEW reader(view, u"record");
+        ASSERT_EQ(reader.error, 0);
+        std::uint16_t value = 0;
+        for (std::uint16_t expected = 0; expected < 50; expected++)
+        {
+            ASSERT_EQ(reader.ReadUInt16(value), 2) << expected;
+            EXPECT_EQ(value, expected);
+        }
+        EXPECT_EQ(reader.ReadUInt16(value), -1) << "the file holds one byte of the field";
+        EXPECT_EQ(view->error, TRV_EINVAL) << "the file's failure";
+    }
 }
 
 TEST_F(StoredObject, ViewsNeverWrite)
