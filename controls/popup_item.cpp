@@ -180,6 +180,9 @@ void *UIW_POP_UP_ITEM::Query(std::int16_t request, void *data, std::int16_t clas
     case QUERY_FIND_NUMBER_ID:
     case QUERY_FIND_STRING_ID:
         if (void *found = UI_WINDOW_OBJECT::Query(request, data, classId)) return found;
+        // Most items have no cascade: an empty menu can only be the object itself, and the
+        // editor's searches of its menu bars pass every item.
+        if (!menu.first && !menu.supportList.first) return menu.UI_WINDOW_OBJECT::Query(request, data, 0);
         return menu.Query(request, data, 0);
     case QUERY_GET_FLAGS:
         if (own) return GetWord(menuItemFlags, data);

@@ -138,6 +138,13 @@ TEST_F(PopUpMenu, TheMenuItemFlagsAreQueriedUnderTheItemsIdAndTheMirrorFollowsTh
     EXPECT_EQ(item.Query(QUERY_GET_EMBEDDED_OBJECT, nullptr, 0), &item.menu);
     EXPECT_EQ(item.menu.parent, &item);
     EXPECT_EQ(item.menu.advancedFlags & (OBJA_TEMPORARY | OBJA_NO_DELETE), OBJA_TEMPORARY | OBJA_NO_DELETE);
+    // Without a cascade, a search still finds the empty menu by its own ids, and nothing else.
+    item.menu.numberId = 76;
+    item.menu.SetStringId(u"CASCADE");
+    std::uint16_t menuNumber = 76, otherNumber = 78;
+    EXPECT_EQ(item.Query(QUERY_FIND_NUMBER_ID, &menuNumber, 0), &item.menu);
+    EXPECT_EQ(item.Query(QUERY_FIND_STRING_ID, const_cast<char16_t *>(u"cascade"), 0), &item.menu);
+    EXPECT_EQ(item.Query(QUERY_FIND_NUMBER_ID, &otherNumber, 0), nullptr);
     auto *leaf = new UIW_POP_UP_ITEM(u"Leaf", 0, BTF_FLAT, 0);
     leaf->numberId = 77;
     item.AddObject(leaf);
