@@ -57,6 +57,8 @@ TRV_STORAGE_VIEW::~TRV_STORAGE_VIEW()
 {
     delete currentDirectory;
     currentDirectory = nullptr;
+    delete spareObject;
+    spareObject = nullptr;
 }
 
 // [2] Opening steps shared with TRV_STORAGE -----------------------------------------------
@@ -378,7 +380,8 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::OpenInodeObject(std::uint32_t inode, s
         if (!error) error = TRV_EINVAL;
         return nullptr;
     }
-    TRV_STORED_OBJECT_VIEW *object = CreateObject();
+    TRV_STORED_OBJECT_VIEW *object = spareObject ? spareObject : CreateObject();
+    spareObject = nullptr;
     if (!object)
     {
         error = TRV_ENOMEM;
