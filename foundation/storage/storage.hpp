@@ -180,6 +180,8 @@ protected:
     // The file position of the record of inode, or 0xFFFFFFFF with error 19. Missing
     // inode blocks and index areas are made only when allocate is set (new inodes).
     std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false);
+    // TransferInode's read, of the record at position (InodePosition's): 0 or -1.
+    int ReadInodeAt(std::uint32_t position, TRV_INODE_RECORD &record);
     std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate,
                                   std::uint32_t firstInode);
 
