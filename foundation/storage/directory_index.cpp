@@ -210,9 +210,14 @@ void TRV_DIRECTORY_INDEX::Append(const TRV_DIRECTORY_RECORD &record, std::u16str
                       static_cast<std::uint8_t>(whole),
                       static_cast<std::uint8_t>(first)};
     const std::size_t at = store.size();
-    store.resize(at + sizeof entry + 2 * name.size());
-    std::memcpy(store.data() + at, &entry, sizeof entry);
-    std::memcpy(store.data() + at + sizeof entry, name.data(), 2 * name.size());
+    // Room first, so that neither copy can fail halfway; the bytes are copied in, not
+    // zeroed and then overwritten.
+    const std::size_t length = sizeof entry + 2 * name.size();
+    if (store.capacity() - at < length) store.reserve(std::max(at + length, 2 * store.capacity()));
+    const auto *entryBytes = reinterpret_cast<const std::uint8_t *>(&entry);
+    const auto *nameBytes = reinterpret_cast<const std::uint8_t *>(name.data());
+    store.insert(store.end(), entryBytes, entryBytes + sizeof entry);
+    store.insert(store.end(), nameBytes, nameBytes + 2 * name.size());
     order.push_back(static_cast<std::uint32_t>(at));
     PushSize(size);
     if (first)

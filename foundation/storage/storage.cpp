@@ -57,6 +57,8 @@ TRV_STORAGE_VIEW::~TRV_STORAGE_VIEW()
 {
     delete currentDirectory;
     currentDirectory = nullptr;
+    delete spareObject;
+    spareObject = nullptr;
 }
 
 // [2] Opening steps shared with TRV_STORAGE -----------------------------------------------
@@ -161,7 +163,11 @@ int TRV_STORAGE_VIEW::TransferInode(std::uint32_t inode, TRV_INODE_RECORD &recor
 {
     if (direction != 0) return -1;
     const std::uint32_t position = InodePosition(inode);
-    if (position == 0xFFFFFFFF) return -1;
+    return position == 0xFFFFFFFF ? -1 : ReadInodeAt(position, record);
+}
+
+int TRV_STORAGE_VIEW::ReadInodeAt(std::uint32_t position, TRV_INODE_RECORD &record)
+{
     std::uint8_t bytes[TRV_INODE_SIZE];
     if (int result = ReadRaw(position, bytes, TRV_INODE_SIZE))
     {
@@ -378,7 +384,8 @@ TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::OpenInodeObject(std::uint32_t inode, s
         if (!error) error = TRV_EINVAL;
         return nullptr;
     }
-    TRV_STORED_OBJECT_VIEW *object = CreateObject();
+    TRV_STORED_OBJECT_VIEW *object = spareObject ? spareObject : CreateObject();
+    spareObject = nullptr;
     if (!object)
     {
         error = TRV_ENOMEM;

@@ -180,6 +180,8 @@ protected:
     // The file position of the record of inode, or 0xFFFFFFFF with error 19. Missing
     // inode blocks and index areas are made only when allocate is set (new inodes).
     std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false);
+    // TransferInode's read, of the record at position (InodePosition's): 0 or -1.
+    int ReadInodeAt(std::uint32_t position, TRV_INODE_RECORD &record);
     std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate,
                                   std::uint32_t firstInode);
 
@@ -246,6 +248,7 @@ protected:
     // A new object of slot 3 on inode, taking its record from the open entry or the file.
     TRV_STORED_OBJECT_VIEW *OpenInodeObject(std::uint32_t inode, std::uint16_t objectFlags,
                                             const TRV_DIRECTORY_RECORD *record);
+    // Closes a directory object of a path walk; the current directory stays open.
     void DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject);
     // Whether the directory is one the format could have written: its blocks in the file,
     // records to its end, each with a name and an inode number the format has. A file
@@ -256,6 +259,10 @@ protected:
     std::int16_t openInodeCount = 0;
     std::vector<TRV_OPEN_INODE> openInodes;
     TRV_STORED_OBJECT_VIEW *currentDirectory = nullptr;
+    // A directory object closed by DropDirectory, attached to nothing, for the next
+    // OpenInodeObject: every path with a '~' walks through one, and each open of an
+    // object would make and free it otherwise.
+    TRV_STORED_OBJECT_VIEW *spareObject = nullptr;
     std::unique_ptr<TRV_STORAGE_FILE> file;
     std::u16string directory;
     std::u16string fileName;

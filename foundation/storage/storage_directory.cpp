@@ -24,7 +24,14 @@
 
 void TRV_STORAGE_VIEW::DropDirectory(TRV_STORED_OBJECT_VIEW *directoryObject)
 {
-    if (directoryObject != currentDirectory) delete directoryObject;
+    if (!directoryObject || directoryObject == currentDirectory) return;
+    if (spareObject)
+    {
+        delete directoryObject;
+        return;
+    }
+    directoryObject->Clear();
+    spareObject = directoryObject;
 }
 
 TRV_STORED_OBJECT_VIEW *TRV_STORAGE_VIEW::WalkPath(const TRV_ICHAR *path, bool stopBeforeLast)

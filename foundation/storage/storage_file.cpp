@@ -407,6 +407,17 @@ int TRV_CACHED_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, s
     const auto *in = static_cast<const std::uint8_t *>(buffer);
     if (count > LARGEST_LOADING_READ) return WriteThrough(position, in, count);
     const std::uint64_t end = position + count;
+    // Most writes are a record or a block into one chunk held already, within the room
+    // the file has: nothing to make, load or grow.
+    if (const std::uint64_t index = position / CHUNK_SIZE; end <= reserved && (end - 1) / CHUNK_SIZE == index)
+        if (CHUNK *chunk = Held(index))
+        {
+            const auto offset = static_cast<std::uint32_t>(position % CHUNK_SIZE);
+            chunk->Put(offset, in, count);
+            MarkDirty(*chunk, offset, offset + count);
+            length = std::max(length, end);
+            return 0;
+        }
     // The chunks the bytes fall in are held first, so that a failure changes nothing. A
     // chunk they fill from its start, with nothing of the file beyond them, is not read.
     std::uint64_t made[2] = {};

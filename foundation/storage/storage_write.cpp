@@ -332,9 +332,9 @@ bool TRV_STORAGE::AllocateInode(std::uint32_t &inode)
         full = true;
         return false;
     }
-    if (InodePosition(head, true) == 0xFFFFFFFF) return false;
+    const std::uint32_t position = InodePosition(head, true);
     TRV_INODE_RECORD record;
-    if (TransferInode(head, record, 0) != 0) return false;
+    if (position == 0xFFFFFFFF || ReadInodeAt(position, record) != 0) return false;
     if (record.linkCount != 0 || FindOpenInode(head) >= 0)
     {
         // A damaged free list names an inode in use: taking it would overwrite an object.

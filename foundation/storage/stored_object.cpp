@@ -122,6 +122,24 @@ void TRV_STORED_OBJECT_VIEW::Detach()
     openIndex = -1;
 }
 
+void TRV_STORED_OBJECT_VIEW::Clear()
+{
+    Detach();
+    error = 0;
+    objectId = 0;
+    name.clear();
+    position = 0xFFFFFFFF;
+    flags = TRV_OPEN_READ_ONLY;
+    std::fill(std::begin(logicalMap), std::end(logicalMap), 0);
+    std::fill(std::begin(physicalMap), std::end(physicalMap), 0);
+    heldStart = 0;
+    heldChanges = 0;
+    found = nullptr;
+    foundKey = 0;
+    foundPosition = 0;
+    foundChanges = 0;
+}
+
 // [2] Creating (TRV_STORED_OBJECT) --------------------------------------------------------
 
 TRV_STORED_OBJECT::TRV_STORED_OBJECT(TRV_STORAGE_VIEW *from, const TRV_ICHAR *path, std::uint16_t id,
@@ -342,8 +360,9 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::IndexEntry(std::uint16_t &indexBlock, std:
 std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bool allocate, bool &failed)
 {
     failed = false;
-    for (int i = 0; i < MAP_SIZE; i++)
-        if (physicalMap[i] && logicalMap[i] == logicalBlock)
+    // Blocks come in at the front: the map's first empty place ends the blocks it holds.
+    for (int i = 0; i < MAP_SIZE && physicalMap[i]; i++)
+        if (logicalMap[i] == logicalBlock)
         {
             const std::uint16_t physical = physicalMap[i];
             std::move_backward(logicalMap, logicalMap + i, logicalMap + i + 1);
@@ -360,7 +379,8 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bo
         return 0;
     }
     TRV_INODE_RECORD &record = entry->record;
-    const TRV_INODE_RECORD before = record;
+    const std::uint16_t single = record.single;
+    const std::uint16_t doubleIndirect = record.doubleIndirect;
     std::uint16_t physical = 0;
     switch (route.kind)
     {
@@ -371,6 +391,7 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bo
             physical = storage->AllocateBlock();
             failed = physical == 0;
             record.direct[route.outer] = physical;
+            if (physical) entry->recordChanged = true;
         }
         break;
     case TRV_BLOCK_ROUTE_KIND::SINGLE:
@@ -385,9 +406,7 @@ std::uint16_t TRV_STORED_OBJECT_VIEW::LookupBlock(std::uint32_t logicalBlock, bo
     case TRV_BLOCK_ROUTE_KIND::NONE:
         break;
     }
-    if (std::memcmp(&before.direct, &record.direct, sizeof record.direct) != 0 ||
-        before.single != record.single || before.doubleIndirect != record.doubleIndirect)
-        entry->recordChanged = true;
+    if (single != record.single || doubleIndirect != record.doubleIndirect) entry->recordChanged = true;
     if (failed || !physical) return 0;
     std::move_backward(logicalMap, logicalMap + MAP_SIZE - 1, logicalMap + MAP_SIZE);
     std::move_backward(physicalMap, physicalMap + MAP_SIZE - 1, physicalMap + MAP_SIZE);

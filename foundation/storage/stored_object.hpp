@@ -123,6 +123,8 @@ protected:
     void OpenForReading(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *path);
     bool AttachFound(TRV_STORAGE_VIEW *from, TRV_STORED_OBJECT_VIEW *directoryObject);
     void Detach();
+    // Detaches and forgets everything of the object, which is then as one just made.
+    void Clear();
     // ReadText without the virtual call, for ReadNewText.
     int ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLength);
     // Moves the storage's error (otherwise when it has none) into the object.

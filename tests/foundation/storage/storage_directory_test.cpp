@@ -303,6 +303,45 @@ TEST_F(StorageDirectories, MissingDirectoryOnTheWayNeverMeansTheCurrentOne)
     EXPECT_EQ(storage.error, 0);
 }
 
+TEST_F(StorageDirectories, PathsWalkedInTurnEachFindTheirOwnDirectorysObject)
+{
+    ASSERT_TRUE(WriteObject(storage, u"~C~obj", "c"));
+    ASSERT_TRUE(WriteObject(storage, u"~A~B~obj", "b"));
+    struct CASE
+    {
+        const TRV_ICHAR *path;
+        const char *content; // null: the open fails
+    };
+    // The same leaf in turn through different directories, and walks that fail on the
+    // way or at the leaf between them.
+    const CASE cases[] = {
+        {u"~A~obj", "o"},   {u"~C~obj", "c"},      {u"~A~B~obj", "b"}, {u"~A~none", nullptr},
+        {u"~C~obj", "c"},   {u"~X~obj", nullptr},  {u"~A~obj", "o"},   {u"~A~obj~obj", nullptr},
+        {u"~A~B~obj", "b"}, {u"~A~obj", "o"},
+    };
+    for (int round = 0; round < 2; round++)
+    {
+        for (const CASE &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+            TRV_STORED_OBJECT_VIEW object(&storage, c.path);
+            if (!c.content)
+            {
+                EXPECT_NE(object.error, 0);
+                continue;
+            }
+            ASSERT_EQ(object.error, 0);
+            EXPECT_EQ(ReadObject(storage, c.path), c.content);
+        }
+        // A walk's directory made the current one stays so while the others come and go.
+        ASSERT_EQ(storage.ChangeDirectory(u"~A"), 0);
+        EXPECT_EQ(ReadObject(storage, u"B~obj"), "b");
+        EXPECT_EQ(ReadObject(storage, u"obj"), "o");
+        EXPECT_EQ(Current(), u"~A");
+        ASSERT_EQ(storage.ChangeDirectory(u"~"), 0);
+    }
+}
+
 TEST_F(StorageDirectories, DirectoryLinkCountsFollowTheirSubdirectories)
 {
     EXPECT_EQ(LinkCount(u"~"), 0x8004) << "A and C";
