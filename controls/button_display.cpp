@@ -87,6 +87,13 @@ void ToWindowManager(const UI_EVENT &event)
     if (UI_WINDOW_OBJECT::windowManager) UI_WINDOW_OBJECT::windowManager->HandleEvent(event);
 }
 
+// A line of text on the display, as a region's bottom - top: the cell less the space
+// above and below its text.
+int LineHeight(const UI_SCREEN &screen)
+{
+    return screen.cellHeight - screen.spaceAbove - screen.spaceBelow - 1;
+}
+
 // The top of the cell of the display that line y of a client area (in display units, from
 // the area's top) lies in.
 int CellTop(int y, const UI_SCREEN &screen)
@@ -201,7 +208,7 @@ EVENT_TYPE UIW_BUTTON::SetUp(const UI_EVENT &event)
 
     const UI_SCREEN &screen = *display;
     const bool listItem = IsKindOf(ID_LIST_ITEM) != 0;
-    const int lineHeight = screen.cellHeight - screen.spaceAbove - screen.spaceBelow - 1;
+    const int lineHeight = LineHeight(screen);
     int h = (listItem || (buttonFlags & BTF_FIT_HEIGHT)) ? 0 : relativeRegion.bottom - relativeRegion.top;
     if (screen.cellHeight > h) h = lineHeight;
     if (!screen.textMode)
@@ -238,16 +245,14 @@ int UIW_BUTTON::ContentHeight(int h) const
     if (flags & OBJF_BORDER) m += 2;
     if (!(buttonFlags & BTF_FLAT)) m += 6;
     h = bitmapHeight + m;
-    if (text && text[0] && (flags & OBJF_CENTER))
-        h += display->cellHeight - display->spaceAbove - display->spaceBelow - 1;
+    if (text && text[0] && (flags & OBJF_CENTER)) h += LineHeight(*display);
     return h;
 }
 
 int UIW_BUTTON::ItemRowHeight() const
 {
     if (!display || display->textMode || depth == 0 || (buttonFlags & BTF_FLAT)) return 0;
-    const int lineHeight = display->cellHeight - display->spaceAbove - display->spaceBelow - 1;
-    return ContentHeight(lineHeight) + 1;
+    return ContentHeight(LineHeight(*display)) + 1;
 }
 
 EVENT_TYPE UIW_BUTTON::ShowState(const UI_EVENT &event, EVENT_TYPE ccode)

@@ -257,10 +257,12 @@ int LayOutClient(UIW_WINDOW &list, const UI_EVENT &event)
         }
     }
     // A button with a 3-D frame needs more than a line of text: in a row of that height
-    // its frame covered its text.
-    for (UI_LIST_NODE *node = list.first; node; node = node->next)
-        if (const auto *button = dynamic_cast<const UIW_BUTTON *>(Object(node)))
-            height = std::max(height, button->ItemRowHeight());
+    // its frame covered its text. The text display draws no such frame, and its rows are
+    // not walked.
+    if (graphics)
+        for (UI_LIST_NODE *node = list.first; node; node = node->next)
+            if (const auto *button = dynamic_cast<const UIW_BUTTON *>(Object(node)))
+                height = std::max(height, button->ItemRowHeight());
     return std::max(1, height);
 }
 

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <tuple>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------
 // Lookups
@@ -59,10 +61,15 @@ private:
     int bestLevel = 4;
 };
 
+// What a row is matched on: the event's type, its hardware code and its modifiers, exactly.
+template <typename EVENT> constexpr auto Key(const EVENT &event)
+{
+    return std::tuple(event.eventType, event.hardwareCode, event.modifierFlags);
+}
+
 bool Applies(const UI_EVENT_BINDING &row, const UI_EVENT &event)
 {
-    return row.eventType == event.eventType && row.hardwareCode == event.hardwareCode &&
-           row.modifierFlags == event.modifierFlags;
+    return Key(row) == Key(event);
 }
 
 // The rows of an indexed map that apply to event, in table order.
@@ -367,10 +374,7 @@ namespace
 constexpr bool RowBefore(const UI_EVENT_BINDING &a, std::size_t aRow, const UI_EVENT_BINDING &b,
                          std::size_t bRow)
 {
-    if (a.eventType != b.eventType) return a.eventType < b.eventType;
-    if (a.hardwareCode != b.hardwareCode) return a.hardwareCode < b.hardwareCode;
-    if (a.modifierFlags != b.modifierFlags) return a.modifierFlags < b.modifierFlags;
-    return aRow < bRow;
+    return std::pair(Key(a), aRow) < std::pair(Key(b), bRow);
 }
 
 // The row numbers of a built-in map of ROWS rows (the closing row left out) in the index's
@@ -401,12 +405,7 @@ std::span<const std::uint8_t> IndexedRows(const UI_EVENT_BINDING *map, std::span
                                           const UI_EVENT &event)
 {
     const auto before = [map](std::uint8_t row, const UI_EVENT &wanted)
-    {
-        const UI_EVENT_BINDING &binding = map[row];
-        if (binding.eventType != wanted.eventType) return binding.eventType < wanted.eventType;
-        if (binding.hardwareCode != wanted.hardwareCode) return binding.hardwareCode < wanted.hardwareCode;
-        return binding.modifierFlags < wanted.modifierFlags;
-    };
+    { return Key(map[row]) < Key(wanted); };
     const auto first = std::lower_bound(index.begin(), index.end(), event, before);
     auto last = first;
     while (last != index.end() && Applies(map[*last], event))

@@ -217,18 +217,20 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
     xorPalette = &trackColours;
     const bool keyboardStart = event.hardwareCode == 0;
     const bool moveImage = !screen.textMode && keyboardStart;
-    const auto showTracking = [&]()
+    const UI_RECT &clip = limits.outline;
+    UI_RECT outline;
+    // The pointer as the tracking shows it, and the outline drawn where the object is.
+    const auto startOutline = [&]()
     {
         if (screen.textMode)
             inputManager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
         else if (moveImage)
             inputManager->ChangeDeviceState(DEV_MOUSE, POINTER_MOVE);
+        outline = region;
+        screen.DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right, outline.bottom,
+                             xorPalette, 1, false, true, &clip);
     };
-    showTracking();
-    const UI_RECT &clip = limits.outline;
-    UI_RECT outline = region;
-    screen.DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right, outline.bottom,
-                         xorPalette, 1, false, true, &clip);
+    startOutline();
 
     UI_POINT start = event.detail.point;
     UI_RECT placed = region; // where the object was when the outline started
@@ -257,10 +259,7 @@ EVENT_TYPE UI_WINDOW_OBJECT::TrackMoveSize(const UI_EVENT &event)
             placed = region;
             limits = Limits(*this, screen);
             if (Outside(Moved(region, edges, mx, my), limits.pointer)) mx = my = 0;
-            showTracking();
-            outline = region;
-            screen.DrawRectangle(SCREEN_ID_DIRECT, outline.left, outline.top, outline.right, outline.bottom,
-                                 xorPalette, 1, false, true, &clip);
+            startOutline();
             if (trackWatcher) trackWatcher(this, outline);
         }
         code = EventMapLookup(eventMap, input, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
