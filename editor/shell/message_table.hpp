@@ -41,11 +41,6 @@ public:
         va_end(arguments);
         return written;
     }
-    std::int16_t FormatV(TRV_ICHAR *buffer, int capacity, std::int16_t numberId, const TRV_ICHAR *expected,
-                         std::va_list arguments) const
-    {
-        return Table().FormatV(buffer, capacity, numberId, expected, arguments);
-    }
     operator const TRV_LANGUAGE &() const { return Table(); }
 
     const TRV_LANGUAGE &Table() const

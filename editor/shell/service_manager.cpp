@@ -273,15 +273,9 @@ void TWB_SERVICE_MANAGER::KeepBelowProgramMenuBar(const UI_WINDOW_OBJECT *servic
     UIW_WINDOW *editor = TWB_FindService(ID_WINDOW_EDITOR);
     UI_DESKTOP *desktop = TWB_Desktop();
     if (!node || !node->atTop || !editor || editor == service || !desktop || !display) return;
-    if (editor->status & OBJS_MINIMIZED) return;
-    bool shown = false;
-    for (UI_LIST_NODE *window = desktop->first; window && !shown; window = window->next)
-        shown = window == editor;
-    const UI_WINDOW_OBJECT *bar = nullptr;
-    for (UI_LIST_NODE *member = editor->supportList.first; member && !bar; member = member->next)
-        if (static_cast<const UI_WINDOW_OBJECT *>(member)->IsKindOf(ID_PULL_DOWN_MENU))
-            bar = static_cast<const UI_WINDOW_OBJECT *>(member);
-    if (!shown || !bar) return;
+    if ((editor->status & OBJS_MINIMIZED) || desktop->PositionOf(editor) < 0) return;
+    const UI_WINDOW_OBJECT *bar = TWB_MenuBarOf(*editor);
+    if (!bar) return;
     const UI_RECT &line = bar->region;
     if (place.top > line.bottom || place.bottom < line.top || place.left > line.right ||
         place.right < line.left)

@@ -140,6 +140,14 @@ bool TWB_IsKeyOrButton(const UI_EVENT &event)
            (event.eventType == DEV_MOUSE && (event.hardwareCode & 0xFF00) != 0);
 }
 
+UI_WINDOW_OBJECT *TWB_MenuBarOf(const UIW_WINDOW &window)
+{
+    for (UI_LIST_NODE *node = window.supportList.first; node; node = node->next)
+        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(ID_PULL_DOWN_MENU))
+            return static_cast<UI_WINDOW_OBJECT *>(node);
+    return nullptr;
+}
+
 bool TWB_HasCancelButton(const UIW_WINDOW *window)
 {
     if (!window) return false;
@@ -554,11 +562,7 @@ bool TWB_ServiceMenuKey(UIW_WINDOW *service, const UI_EVENT &event)
     if (!service || !UI_WINDOW_OBJECT::windowManager) return false;
     const TRV_ICHAR key = AltKeyOf(service, event);
     if (!key) return false;
-    UI_WINDOW_OBJECT *menu = nullptr;
-    for (UI_LIST_NODE *node = service->supportList.first; node && !menu; node = node->next)
-        if (static_cast<UI_WINDOW_OBJECT *>(node)->IsKindOf(ID_PULL_DOWN_MENU))
-            menu = static_cast<UI_WINDOW_OBJECT *>(node);
-    auto *items = dynamic_cast<UIW_WINDOW *>(menu);
+    auto *items = dynamic_cast<UIW_WINDOW *>(TWB_MenuBarOf(*service));
     if (!items) return false;
     bool found = false;
     for (UI_LIST_NODE *node = items->first; node && !found; node = node->next)

@@ -284,6 +284,9 @@ EVENT_TYPE TWB_HandleServiceEvent(UIW_WINDOW *service, TRV_STORAGE_VIEW *service
 // that may open a menu, where a bare pointer move opens none.
 bool TWB_IsKeyOrButton(const UI_EVENT &event);
 
+// The window's menu bar (its first pull-down menu among the support objects), or null.
+UI_WINDOW_OBJECT *TWB_MenuBarOf(const UIW_WINDOW &window);
+
 // Whether window (or a window in it) has a button that posts TWB_CMD_CANCEL: the mark of
 // a dialog, which a document window lacks.
 bool TWB_HasCancelButton(const UIW_WINDOW *window);

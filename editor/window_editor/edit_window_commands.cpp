@@ -81,15 +81,23 @@ int ShiftInside(int low, int high, int first, int last, int step)
     return shift;
 }
 
+// The edited window or the group whose objects stand where they are put, with object
+// among its children; null for an object that fills or edges its window, or one in a
+// container that lays out its objects itself.
+UIW_WINDOW *FreePlaceOwner(const UI_WINDOW_OBJECT &object)
+{
+    auto *owner = dynamic_cast<UIW_WINDOW *>(object.parent);
+    if (!owner || (object.flags & OBJF_FULL_REGION) || !TWB_InList(*owner, &object)) return nullptr;
+    return dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) || owner->IsKindOf(ID_GROUP) ? owner : nullptr;
+}
+
 } // namespace
 
 UI_RECT TWB_FittedPlace(const UI_WINDOW_OBJECT &object, const UI_RECT &place)
 {
-    auto *owner = dynamic_cast<UIW_WINDOW *>(object.parent);
+    UIW_WINDOW *owner = FreePlaceOwner(object);
     const UI_SCREEN *screen = UI_WINDOW_OBJECT::display;
-    if (!owner || !screen || (object.flags & (OBJF_SUPPORT | OBJF_FULL_REGION)) || !TWB_InList(*owner, &object))
-        return place;
-    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return place;
+    if (!owner || !screen || (object.flags & OBJF_SUPPORT)) return place;
     const bool pixels = (object.flags & OBJF_PIXEL) != 0;
     const int across = pixels ? 1 : std::max<int>(1, screen->cellWidth);
     const int down = pixels ? 1 : std::max<int>(1, screen->cellHeight);
@@ -394,9 +402,8 @@ bool TWB_EDIT_MODE_WINDOW::TakesChildren(UI_WINDOW_OBJECT *object)
 // where they are put.
 void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
 {
-    auto *owner = dynamic_cast<UIW_WINDOW *>(copy->parent);
-    if (!owner || !display || (copy->flags & OBJF_FULL_REGION) || !TWB_InList(*owner, copy)) return;
-    if (!dynamic_cast<TWB_EDIT_MODE_WINDOW *>(owner) && !owner->IsKindOf(ID_GROUP)) return;
+    UIW_WINDOW *owner = FreePlaceOwner(*copy);
+    if (!owner || !display) return;
     const auto taken = [owner, copy](const UI_RECT &place)
     {
         for (UI_LIST_NODE *node = owner->first; node; node = node->next)

@@ -311,7 +311,6 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
     std::int16_t brush = 1;
     if (tool == IMAGE_TOOL_BRUSH && imageEditor) imageEditor->Query(TWB_QUERY_BRUSH_SIZE, &brush);
     bool moved = false;
-    UI_POINT last = {0, 0};
     int lastColumn = 0, lastRow = 0;
     // The brush's row of pixels at a pixel: from brush / 2 left of it, clipped to the image.
     const auto paint = [&](int column, int row) {
@@ -321,11 +320,10 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
             SetPixel(c, r);
     };
     const auto step = [&](const TRACK_POINT &p) {
-        if (moved && p.centre.column == last.column && p.centre.line == last.line) return;
+        if (moved && p.column == lastColumn && p.row == lastRow) return;
         const bool join = moved && p.joined;
         const int fromColumn = lastColumn, fromRow = lastRow;
         moved = true;
-        last = p.centre;
         lastColumn = p.column;
         lastRow = p.row;
         if (tool)
@@ -351,21 +349,18 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Freehand(const UI_EVENT &press, std::int16_t tool)
         clip.top = Word(r);
     };
     // What the stroke painted, and the block placed so far, the canvas draws itself.
-    const auto renewed = [&]() {
-        if (moved) last = CellCentre(lastColumn, lastRow);
-    };
-    return Track(press, step, renewed);
+    return Track(press, step, [] {});
 }
 
 EVENT_TYPE TWB_IMAGE_CANVAS::Line(const UI_EVENT &press)
 {
     bool started = false, shown = false;
-    UI_POINT from = {0, 0}, to = {0, 0};
     int fromColumn = 0, fromRow = 0, toColumn = 0, toRow = 0;
     const auto xorLine = [&]() {
         if (!display) return;
         if (!display->textMode)
         {
+            const UI_POINT from = CellCentre(fromColumn, fromRow), to = CellCentre(toColumn, toRow);
             display->DrawLine(screenId, from.column, from.line, to.column, to.line, xorPalette, 1, true,
                               &clipRegion);
             return;
@@ -386,23 +381,19 @@ EVENT_TYPE TWB_IMAGE_CANVAS::Line(const UI_EVENT &press)
         if (!started)
         {
             started = true;
-            from = to = p.centre;
             fromColumn = toColumn = p.column;
             fromRow = toRow = p.row;
             return;
         }
-        if (p.centre.column == to.column && p.centre.line == to.line) return;
+        if (p.column == toColumn && p.row == toRow) return;
         if (shown) xorLine();
-        to = p.centre;
         toColumn = p.column;
         toRow = p.row;
         xorLine();
         shown = true;
     };
+    // The line's ends are its pixels, whose cells a new screen has moved.
     const auto renewed = [&]() {
-        if (!started) return;
-        from = CellCentre(fromColumn, fromRow);
-        to = CellCentre(toColumn, toRow);
         if (shown) xorLine();
     };
     const EVENT_TYPE ccode = Track(press, step, renewed);
@@ -422,10 +413,10 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
                  ? 1
                  : 0;
     bool started = false;
-    UI_POINT corner = {0, 0};
     UI_RECT band = {0, 0, 0, 0};
     int cornerColumn = 0, cornerRow = 0, endColumn = 0, endRow = 0; // the pixels at the band's ends
     const auto ordered = [&](UI_POINT other) {
+        const UI_POINT corner = CellCentre(cornerColumn, cornerRow);
         return UI_RECT{std::min(corner.column, other.column), std::min(corner.line, other.line),
                        std::max(corner.column, other.column), std::max(corner.line, other.line)};
     };
@@ -442,7 +433,6 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
             started = true;
             cornerColumn = p.column;
             cornerRow = p.row;
-            corner = p.centre;
             band = ordered(p.centre);
             xorBand();
             return;
@@ -456,7 +446,6 @@ EVENT_TYPE TWB_IMAGE_CANVAS::RubberBand(const UI_EVENT &start, std::int16_t tool
     };
     const auto renewed = [&]() {
         if (!started) return;
-        corner = CellCentre(cornerColumn, cornerRow);
         band = ordered(CellCentre(endColumn, endRow));
         xorBand();
     };

@@ -165,3 +165,22 @@ private:
     std::deque<std::function<void()>> checks;
     UI_PROGRAM *program = nullptr;
 };
+
+// What the screen shows: a cell's character and attribute (text display), or a pixel
+// (graphics display), a value each.
+inline std::vector<std::uint32_t> ScreenPicture(const platform::HEADLESS_HOST &host, bool graphics)
+{
+    std::vector<std::uint32_t> picture;
+    if (graphics)
+    {
+        for (int y = 0; y < host.FrameHeight(); ++y)
+            for (int x = 0; x < host.FrameWidth(); ++x)
+                picture.push_back(host.FramePixel(x, y));
+        return picture;
+    }
+    for (int line = 0; line < host.Lines(); ++line)
+        for (int column = 0; column < host.Columns(); ++column)
+            picture.push_back(
+                static_cast<std::uint32_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
+    return picture;
+}

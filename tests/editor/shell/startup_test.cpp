@@ -126,25 +126,6 @@ private:
     TWB_SHELL_SEAMS saved;
 };
 
-// What the display shows: the text display's characters and attributes, or the graphics
-// display's pixels.
-std::vector<std::uint32_t> Shown(const EDITOR_RUN &run, bool graphics)
-{
-    std::vector<std::uint32_t> shown;
-    if (graphics)
-    {
-        for (int y = 0; y < run.host.FrameHeight(); ++y)
-            for (int x = 0; x < run.host.FrameWidth(); ++x)
-                shown.push_back(run.host.FramePixel(x, y));
-        return shown;
-    }
-    for (int line = 0; line < run.host.Lines(); ++line)
-        for (int column = 0; column < run.host.Columns(); ++column)
-            shown.push_back(static_cast<std::uint32_t>(run.host.Character(column, line) << 8 |
-                                                       run.host.Attribute(column, line)));
-    return shown;
-}
-
 // The first frame: the window editor in front, the five secondary services minimized
 // behind it and the storage and directory services off the screen; of them only the
 // window editor is built, and the storage service holds the open file all the same. The
@@ -304,16 +285,16 @@ TEST(EditorStart, ShowsWhatAStartBuildingEverythingAtOnceShows)
             run.Then(
                    [&]
                    {
-                       shown.push_back(Shown(run, graphics));
+                       shown.push_back(ScreenPicture(run.host, graphics));
                        run.Type('t', WITH_ALT).Press(platform::KEY_DOWN).Press(platform::KEY_ENTER);
                    })
                 .Then(
                     [&]
                     {
-                        shown.push_back(Shown(run, graphics));
+                        shown.push_back(ScreenPicture(run.host, graphics));
                         run.Press(platform::KEY_F3).Type('r', WITH_ALT).Type('l');
                     })
-                .Then([&] { shown.push_back(Shown(run, graphics)); });
+                .Then([&] { shown.push_back(ScreenPicture(run.host, graphics)); });
             run.RunOnItsDisplay();
         }
         ASSERT_EQ(frames[0].size(), 3u);

@@ -250,24 +250,6 @@ void SizeBySystemMenu(EDITOR_RUN &run, bool graphics, UIW_WINDOW &window, platfo
     run.Press(platform::KEY_ENTER);
 }
 
-// What the screen shows: a cell's character and attribute, or a pixel, a value each.
-std::vector<std::uint32_t> Picture(const platform::HEADLESS_HOST &host, bool graphics)
-{
-    std::vector<std::uint32_t> picture;
-    if (graphics)
-    {
-        for (int y = 0; y < host.FrameHeight(); ++y)
-            for (int x = 0; x < host.FrameWidth(); ++x)
-                picture.push_back(host.FramePixel(x, y));
-        return picture;
-    }
-    for (int line = 0; line < host.Lines(); ++line)
-        for (int column = 0; column < host.Columns(); ++column)
-            picture.push_back(
-                static_cast<std::uint32_t>(host.Character(column, line) << 8 | host.Attribute(column, line)));
-    return picture;
-}
-
 enum class SEEN
 {
     CURRENT,           // the window in front
@@ -331,7 +313,7 @@ SHOWN ShrunkWindow(bool graphics, SEEN seen, bool withButton)
                     const UI_RECT &b = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
                     EXPECT_GT(b.right, window->region.right) << "the button sticks out";
                 }
-                shown.picture = Picture(run.host, graphics);
+                shown.picture = ScreenPicture(run.host, graphics);
                 shown.width = graphics ? run.host.FrameWidth() : run.host.Columns();
                 shown.window = window->region;
                 // On the text display inside the frame the window shows while it is laid out.
@@ -1017,12 +999,12 @@ TEST(ObjectEditor, CheckBoxesLeaveNoFocusFrameBehind)
                     UI_WINDOW_OBJECT *ok = FindButton(editor, u"OK");
                     ASSERT_NE(ok, nullptr);
                     boxes.push_back(ok);
-                    const std::vector<std::uint32_t> shown = Picture(run.host, graphics);
+                    const std::vector<std::uint32_t> shown = ScreenPicture(run.host, graphics);
                     const UI_SCREEN &screen = *run.Desktop()->display;
                     editor->RedrawDesktop({0, 0, static_cast<std::int16_t>(screen.columns - 1),
                                            static_cast<std::int16_t>(screen.lines - 1)},
                                           true);
-                    const std::vector<std::uint32_t> redrawn = Picture(run.host, graphics);
+                    const std::vector<std::uint32_t> redrawn = ScreenPicture(run.host, graphics);
                     const int width = graphics ? run.host.FrameWidth() : run.host.Columns();
                     const int height = graphics ? run.host.FrameHeight() : run.host.Lines();
                     const int around = graphics ? 3 : 1;
