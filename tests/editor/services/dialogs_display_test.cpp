@@ -122,7 +122,10 @@ TEST(FileDialog, ShowsNamesAsTheyStand)
                     if (text.find('&') == std::string::npos && text.find('~') == std::string::npos) continue;
                     ++found;
                     EXPECT_NE(object->font & FONT_HOT_KEYS_AS_TEXT, 0) << text;
-                    if (!graphics) EXPECT_EQ(ShownText(run.host, *object), text);
+                    if (!graphics)
+                    {
+                        EXPECT_EQ(ShownText(run.host, *object), text);
+                    }
                 }
                 EXPECT_EQ(found, 4) << "the path, \"~old\" in the path items, \"R&D\" and \"A&B.dat\"";
                 run.Press(platform::KEY_ESCAPE);
