@@ -318,18 +318,23 @@ std::size_t TRV_DIRECTORY_INDEX::PlaceAt(std::uint32_t position) const
 
 // [2] TRV_DIRECTORY_INDEXES ---------------------------------------------------------------
 
-TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Use(std::uint32_t inode)
+TRV_DIRECTORY_INDEXES::KEPT *TRV_DIRECTORY_INDEXES::Find(std::uint32_t inode)
 {
     if (!Holds(inode)) return nullptr;
     const auto found = kept.find(inode);
-    if (found == kept.end()) return nullptr;
-    KEPT &entry = found->second;
-    if (&entry != newest)
+    return found == kept.end() ? nullptr : &found->second;
+}
+
+TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Use(std::uint32_t inode)
+{
+    KEPT *entry = Find(inode);
+    if (!entry) return nullptr;
+    if (entry != newest)
     {
-        Unlink(entry);
-        MakeNewest(entry);
+        Unlink(*entry);
+        MakeNewest(*entry);
     }
-    return entry.index.get();
+    return entry->index.get();
 }
 
 bool TRV_DIRECTORY_INDEXES::HoldsUnmarked(std::uint32_t inode) const
@@ -377,14 +382,12 @@ std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEXES::Take(std::uint32_t i
 
 void TRV_DIRECTORY_INDEXES::Grown(std::uint32_t inode)
 {
-    if (!Holds(inode)) return;
-    const auto found = kept.find(inode);
-    if (found == kept.end()) return;
-    KEPT &entry = found->second;
-    const std::size_t now = entry.index->Bytes() + ENTRY_BYTES;
-    bytes = bytes - entry.bytes + now;
-    entry.bytes = now;
-    while (bytes > budget && oldest != &entry)
+    KEPT *entry = Find(inode);
+    if (!entry) return;
+    const std::size_t now = entry->index->Bytes() + ENTRY_BYTES;
+    bytes = bytes - entry->bytes + now;
+    entry->bytes = now;
+    while (bytes > budget && oldest != entry)
         Take(oldest->inode);
 }
 

@@ -186,6 +186,8 @@ private:
     // take.
     static constexpr std::size_t ENTRY_BYTES = sizeof(KEPT) + 2 * sizeof(void *) + 6 * 2 * sizeof(void *);
 
+    // inode's entry, or null when none is kept.
+    KEPT *Find(std::uint32_t inode);
     void MakeNewest(KEPT &entry);
     void Unlink(KEPT &entry);
     void Mark(std::uint32_t inode, bool held);

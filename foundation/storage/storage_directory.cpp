@@ -405,7 +405,7 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
 void TRV_STORAGE_VIEW::ForgetDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
-    if (inode != followedInode && directoryIndexes.Holds(inode)) directoryIndexes.Take(inode);
+    if (inode != followedInode) directoryIndexes.Take(inode);
 }
 
 bool TRV_STORAGE_VIEW::FollowAppend(std::uint32_t inode, std::uint32_t end)
@@ -445,7 +445,7 @@ void TRV_STORAGE_VIEW::EndAppend(std::uint32_t inode, const TRV_DIRECTORY_RECORD
 std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_STORAGE_VIEW::TakeDirectoryIndex(std::uint32_t inode)
 {
     directoryChanges++;
-    return directoryIndexes.Holds(inode) ? directoryIndexes.Take(inode) : nullptr;
+    return directoryIndexes.Take(inode);
 }
 
 void TRV_STORAGE_VIEW::KeepDirectoryIndex(std::uint32_t inode, std::unique_ptr<TRV_DIRECTORY_INDEX> index)

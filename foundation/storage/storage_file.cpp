@@ -127,15 +127,13 @@ int TRV_HOST_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
 void TRV_HOST_STORAGE_FILE::NoteVersion()
 {
     TRV_FILE_VERSION version;
-    notedLength = OsFileVersion(handle, version) == 0 ? version.length : -1;
-    notedChange = version.changed;
+    noted = OsFileVersion(handle, version) == 0 ? std::optional(version) : std::nullopt;
 }
 
 bool TRV_HOST_STORAGE_FILE::Unchanged()
 {
     TRV_FILE_VERSION version;
-    return notedLength >= 0 && OsFileVersion(handle, version) == 0 && version.length == notedLength &&
-           version.changed == notedChange;
+    return noted && OsFileVersion(handle, version) == 0 && version == *noted;
 }
 
 int TRV_HOST_STORAGE_FILE::CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count)

@@ -12,10 +12,13 @@
 //   [6] Making and copying files
 #pragma once
 
+#include "foundation/storage/system_calls.hpp"
+
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,8 +126,7 @@ public:
 
 private:
     int handle;
-    std::int64_t notedLength = -1; // none noted
-    std::int64_t notedChange = 0;
+    std::optional<TRV_FILE_VERSION> noted;
 };
 
 // [4] TRV_CACHED_STORAGE_FILE: a file's bytes held in memory ------------------------------

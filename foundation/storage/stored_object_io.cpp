@@ -16,30 +16,29 @@
 namespace
 {
 
+template <typename T> T LittleEndianNumber(const std::uint8_t *bytes)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < sizeof(T); i++)
+        bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+}
+
 // Reads a little-endian number over value's own bytes, so that a short read changes
 // only the bytes it moved and a read that moves nothing leaves value as it was.
 template <typename T> int ReadNumber(TRV_STORED_OBJECT_VIEW &object, T &value)
 {
     if (const std::uint8_t *held = object.TakeHeld(sizeof(T)))
     {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); i++)
-            bits |= static_cast<std::uint64_t>(held[i]) << (8 * i);
-        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+        value = LittleEndianNumber<T>(held);
         return sizeof(T);
     }
     std::uint8_t bytes[sizeof(T)];
-    auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    const auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
     for (std::size_t i = 0; i < sizeof(T); i++)
         bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     const int moved = object.TransferBytes(bytes, sizeof(T), 0);
-    if (moved > 0)
-    {
-        bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); i++)
-            bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
-    }
+    if (moved > 0) value = LittleEndianNumber<T>(bytes);
     return moved;
 }
 
@@ -193,19 +192,19 @@ int TRV_STORED_OBJECT_VIEW::ReadTextInto(TRV_ICHAR *buffer, std::int64_t maxLeng
         return -1;
     }
     const std::uint32_t count = length * width;
-    if (const std::uint8_t *held = TakeHeld(count))
+    const std::uint8_t *text = TakeHeld(count);
+    int moved = static_cast<int>(count);
+    std::vector<std::uint8_t> bytes;
+    if (!text)
     {
-        for (std::uint32_t i = 0; i < length; i++)
-            buffer[i] = width == 2 ? GetU16(held + 2 * i) : held[i];
-        buffer[length] = 0;
-        return static_cast<int>(2 + count);
+        bytes.resize(count);
+        moved = TransferBytes(bytes.data(), count, 0);
+        if (moved < 0) return -1;
+        text = bytes.data();
     }
-    std::vector<std::uint8_t> bytes(count);
-    const int moved = TransferBytes(bytes.data(), count, 0);
-    if (moved < 0) return -1;
     const std::uint32_t characters = static_cast<std::uint32_t>(moved) / width;
     for (std::uint32_t i = 0; i < characters; i++)
-        buffer[i] = width == 2 ? GetU16(bytes.data() + 2 * i) : bytes[i];
+        buffer[i] = width == 2 ? GetU16(text + 2 * i) : text[i];
     buffer[characters] = 0;
     return 2 + moved;
 }

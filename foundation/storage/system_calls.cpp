@@ -128,8 +128,8 @@ HOLD Hold(int handle)
     return errno == EAGAIN || errno == EACCES ? HOLD::BUSY : HOLD::UNHELD;
 }
 
-// Whether the name at hostPath still leads to the file of handle: a removal of abandoned
-// files may have taken it before the file was held.
+// Whether the name at hostPath still leads to the file of handle: another process (a
+// removal of abandoned files) may have taken the name before the file was held.
 bool StillNamed(int handle, const std::string &hostPath)
 {
     struct stat held, named;
@@ -936,10 +936,9 @@ int OsRemoveAbandonedTemporaries(std::u16string_view directory)
         struct flock lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        struct stat held, named;
+        struct stat held;
         if (::fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::fcntl(handle, F_OFD_SETLK, &lock) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlink(path.c_str()) == 0)
+            ::fcntl(handle, F_OFD_SETLK, &lock) == 0 && StillNamed(handle, path) && ::unlink(path.c_str()) == 0)
             removed++;
         ::close(handle);
     }

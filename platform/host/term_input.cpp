@@ -445,6 +445,16 @@ void TERMINAL_INPUT_DECODER::EscapeBefore(std::uint16_t extraShift, std::vector<
     if (extraShift & SHIFT_ALT) PostKey(KEY_ESCAPE, static_cast<std::uint16_t>(extraShift & ~WITH_ALT), out);
 }
 
+int TERMINAL_INPUT_DECODER::ColumnAt(int x) const
+{
+    return std::clamp(x / MickeysPerColumn(), 0, columns - 1);
+}
+
+int TERMINAL_INPUT_DECODER::LineAt(int y) const
+{
+    return std::clamp(y / 8, 0, lines - 1);
+}
+
 void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release, std::vector<HOST_INPUT> &out)
 {
     if (code & (MOUSE_WHEEL | MOUSE_EXTRA)) return;
@@ -466,8 +476,8 @@ void TERMINAL_INPUT_DECODER::Mouse(int code, int column, int line, bool release,
     int x = 0, y = 0;
     if (askPointer && pointerSource && pointerSource(x, y))
     {
-        pointerColumn = std::clamp(x / MickeysPerColumn(), 0, columns - 1);
-        pointerLine = std::clamp(y / 8, 0, lines - 1);
+        pointerColumn = ColumnAt(x);
+        pointerLine = LineAt(y);
     }
     askPointer = false;
     if (pointerColumn < 0)
@@ -494,8 +504,8 @@ bool TERMINAL_INPUT_DECODER::ReturnPointer(std::vector<HOST_INPUT> &out) const
     if (pointerColumn < 0) return true;
     int x = 0, y = 0;
     if (!pointerSource || !pointerSource(x, y)) return false;
-    const int dx = (pointerColumn - std::clamp(x / MickeysPerColumn(), 0, columns - 1)) * MickeysPerColumn();
-    const int dy = (pointerLine - std::clamp(y / 8, 0, lines - 1)) * 8;
+    const int dx = (pointerColumn - ColumnAt(x)) * MickeysPerColumn();
+    const int dy = (pointerLine - LineAt(y)) * 8;
     if (dx == 0 && dy == 0) return true;
     HOST_INPUT input;
     input.kind = HOST_INPUT::MOUSE;

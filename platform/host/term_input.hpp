@@ -106,6 +106,9 @@ private:
     int lines = 25;
     int activeCodePage = 437;
     int MickeysPerColumn() const { return columns == 40 ? 16 : 8; }
+    // The cell of the driver's pointer at x, y (its pixels), on the screen.
+    int ColumnAt(int x) const;
+    int LineAt(int y) const;
 
     int pointerColumn = -1;
     int pointerLine = -1;
