@@ -139,6 +139,8 @@ public:
     // is not empty.
     std::int16_t ClipToScreen(UI_RECT &out, const UI_RECT *clip, int left, int top, int right,
                               int bottom) const;
+    // The screen's width in character cells (on the text display its columns).
+    int ColumnsInCells() const { return columns / (cellWidth > 0 ? cellWidth : 1); }
 
     std::int16_t ready = 0; // 0 makes the program fall back to the text display
     std::int16_t textMode;  // 1: coordinates are cells; 0: pixels

@@ -122,7 +122,7 @@ ERROR_LAYOUT Layout(UI_SCREEN &screen, const UIW_WINDOW &windows, const TRV_ICHA
     const bool textDisplay = screen.textMode != 0;
     const int cellWidth = screen.cellWidth > 0 ? screen.cellWidth : 1;
     const int cellHeight = screen.cellHeight > 0 ? screen.cellHeight : 1;
-    const int screenColumns = std::max(1, screen.columns / cellWidth);
+    const int screenColumns = std::max(1, screen.ColumnsInCells());
     const int screenLines = std::max(1, screen.lines / cellHeight);
 
     ERROR_LAYOUT layout{};
@@ -176,11 +176,6 @@ UI_RECT Place(int left, int top, int width, int height)
     return {Cells(left), Cells(top), Cells(left + width - 1), Cells(top + height - 1)};
 }
 
-int ScreenColumns(const UI_SCREEN &screen)
-{
-    return screen.columns / std::max<int>(screen.cellWidth, 1);
-}
-
 // The error window, laid out again when it is set up on a screen of another width (the
 // terminal was resized while it was shown): laid out for the wider screen it would be
 // cut off.
@@ -191,13 +186,13 @@ public:
         : UIW_WINDOW(Cells(layout.left), Cells(layout.top), Cells(layout.width), Cells(layout.height), 0,
                      WINDOW_ADVANCED_FLAGS, 0),
           windows(windows), text(text), buttons(buttons),
-          laidOutColumns(display ? ScreenColumns(*display) : 0)
+          laidOutColumns(display ? display->ColumnsInCells() : 0)
     {
     }
 
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override
     {
-        if (event.eventType == SYS_SETUP && display && message && ScreenColumns(*display) != laidOutColumns)
+        if (event.eventType == SYS_SETUP && display && message && display->ColumnsInCells() != laidOutColumns)
             LayOut(Layout(*display, windows, text, buttons));
         return UIW_WINDOW::HandleEvent(event);
     }
@@ -208,7 +203,7 @@ public:
 private:
     void LayOut(const ERROR_LAYOUT &layout)
     {
-        laidOutColumns = ScreenColumns(*display);
+        laidOutColumns = display->ColumnsInCells();
         relativeRegion = region = Place(layout.left, layout.top, layout.width, layout.height);
         message->relativeRegion = Place(layout.textColumn, 1, layout.textWidth, layout.textHeight);
         for (int i = 0; i < buttons; ++i)

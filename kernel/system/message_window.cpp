@@ -73,11 +73,6 @@ void MeasureMessage(UI_SCREEN &screen, const TRV_ICHAR *text, int &widest, int &
     }
 }
 
-int ScreenColumns(const UI_SCREEN &screen)
-{
-    return screen.columns / std::max<int>(screen.cellWidth, 1);
-}
-
 // The row of buttons, in cells: each button's width, the gap between two, the width of
 // the buttons with their gaps, and the width of the window they ask for.
 struct BUTTON_ROW
@@ -185,7 +180,7 @@ EVENT_TYPE TWB_MESSAGE_WINDOW::HandleEvent(const UI_EVENT &event)
     // shown), the window is laid out for it afresh: a window laid out for the wider screen
     // would be cut off.
     if (event.eventType == SYS_SETUP && display && laidOutColumns != 0 &&
-        laidOutColumns != ScreenColumns(*display))
+        laidOutColumns != display->ColumnsInCells())
         LayOut();
     return UIW_WINDOW::HandleEvent(event);
 }
@@ -196,7 +191,7 @@ void TWB_MESSAGE_WINDOW::LayOut()
     const bool graphics = !screen.textMode;
     const int cellWidth = std::max<int>(screen.cellWidth, 1);
     const int cellHeight = std::max<int>(screen.cellHeight, 1);
-    const int columns = ScreenColumns(screen);
+    const int columns = screen.ColumnsInCells();
     laidOutColumns = columns;
 
     int widest = 0, totalHeight = 0;

@@ -242,7 +242,10 @@ TEST_F(NarrowMessageWindowTest, SeveralButtonsNarrowToFitTheScreen)
             EXPECT_TRUE(r.left > window.region.left && r.right < window.region.right)
                 << r.left << ".." << r.right;
             EXPECT_GE(r.Width(), static_cast<int>(c.texts[i].size()) + 2);
-            if (i > 0) EXPECT_GT(r.left, buttons[i - 1]->region.right) << "side by side";
+            if (i > 0)
+            {
+                EXPECT_GT(r.left, buttons[i - 1]->region.right) << "side by side";
+            }
             const std::string line = shown.substr(static_cast<std::size_t>(r.top * (c.columns + 1)),
                                                   static_cast<std::size_t>(c.columns));
             EXPECT_NE(line.substr(static_cast<std::size_t>(r.left), static_cast<std::size_t>(r.Width()))
