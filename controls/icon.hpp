@@ -59,6 +59,10 @@ public:
     // Asks the display for a handle of an owned array, which the handle then replaces.
     void MakeIconHandle();
     void ApplyFlags(std::int16_t classId);
+    // The height of a list's row that holds the icon on the graphics display, in pixels:
+    // its picture with a line around it and, centred, the title under it, as set-up gives
+    // it to a list item. 0 on the text display, where a row is a line.
+    int ItemRowHeight() const;
 
     static constexpr std::int16_t ICON_SIZE = 32;
 

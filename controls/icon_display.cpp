@@ -102,6 +102,15 @@ void UIW_ICON::MakeIconHandle()
 // HandleEvent
 // ---------------------------------------------------------------------------------------
 
+int UIW_ICON::ItemRowHeight() const
+{
+    if (!GraphicsDisplay()) return 0;
+    int height = iconHeight + 3;
+    if (title && (flags & OBJF_CENTER))
+        height += display->cellHeight / 4 + display->MeasureTextHeight(title, screenId, font);
+    return height;
+}
+
 bool UIW_ICON::Hit(const UI_POINT &point) const
 {
     if (!GraphicsDisplay()) return Contains(region, point);
@@ -121,12 +130,7 @@ void UIW_ICON::Size(const UI_EVENT &event)
                             : r.left;
     }
     else if (listItem)
-    {
-        r.bottom = static_cast<std::int16_t>(r.top + iconHeight + 2);
-        if (title && (flags & OBJF_CENTER))
-            r.bottom = static_cast<std::int16_t>(r.bottom + screen.cellHeight / 4 +
-                                                 screen.MeasureTextHeight(title, screenId, font));
-    }
+        r.bottom = static_cast<std::int16_t>(r.top + ItemRowHeight() - 1);
     else
     {
         r.right = static_cast<std::int16_t>(r.left + iconWidth + 2);

@@ -12,6 +12,7 @@
 #include "controls/list_rows.hpp"
 
 #include "controls/button.hpp"
+#include "controls/icon.hpp"
 #include "controls/string.hpp"
 #include "foundation/text/char_class.hpp"
 #include "foundation/storage/storage.hpp"
@@ -257,12 +258,17 @@ int LayOutClient(UIW_WINDOW &list, const UI_EVENT &event)
         }
     }
     // A button with a 3-D frame needs more than a line of text: in a row of that height
-    // its frame covered its text. The text display draws no such frame, and its rows are
-    // not walked.
+    // its frame covered its text. An icon's picture, drawn at its row's top, covered the
+    // rows below. The text display draws no such frame or picture, and its rows are not
+    // walked.
     if (graphics)
         for (UI_LIST_NODE *node = list.first; node; node = node->next)
+        {
             if (const auto *button = dynamic_cast<const UIW_BUTTON *>(Object(node)))
                 height = std::max(height, button->ItemRowHeight());
+            else if (const auto *icon = dynamic_cast<const UIW_ICON *>(Object(node)))
+                height = std::max(height, icon->ItemRowHeight());
+        }
     return std::max(1, height);
 }
 

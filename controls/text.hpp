@@ -69,7 +69,8 @@ public:
     TRV_ICHAR *GetText();
     // Gives the field a new text and, when maxLength is not -1, a new maximum (the buffer
     // grows when it is larger). The text is cut at maxLength; with OBJS_NO_VALUE the
-    // buffer is emptied. A field on the screen rebuilds its cells and repaints itself.
+    // buffer is emptied. A field on the screen rebuilds its cells and repaints itself; one
+    // off it rebuilds cells it has, so that its next attach shows the new text.
     void SetText(const TRV_ICHAR *text, std::int16_t maxLength = -1);
     // After flags changed: a field on the screen (OBJS_REDRAW) is set up, attached and
     // repainted again, for ID_TEXT only.

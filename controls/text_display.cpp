@@ -105,7 +105,13 @@ std::int16_t UIW_TEXT::MarkHigh() const
 
 void UIW_TEXT::PlatformSetText()
 {
-    if (screenId == 0) return;
+    // Off the screen the cells of the text before are built anew too: the next attach
+    // takes the text from the cells, and would give the old one back over the new.
+    if (screenId == 0)
+    {
+        if (cells) Rebuild();
+        return;
+    }
     SetMark(0, false);
     Rebuild();
     UpdateScrollBars(false, true);

@@ -119,11 +119,10 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     }
     else
         minimizeIcon->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(title), 0);
-    if (minimizeIcon->screenId == 0)
-    {
-        minimizeIcon->HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        minimizeIcon->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-    }
+    if (minimizeIcon->screenId == 0) minimizeIcon->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    // Also an icon on the screen takes its size again: the title it was just given is
+    // part of its height on the graphics display, and its place below is found for it.
+    minimizeIcon->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 
     if (!(minimizeIcon->status & OBJS_MINIMIZED))
     {

@@ -686,6 +686,33 @@ TEST_F(TEXT_TEST, InAWindowTheFieldTakesTheKeysAndEnterBreaksItsLine)
     EXPECT_EQ(Offset(*field), 3);
 }
 
+// A text given while the field is out of its window is the one it shows when it is put
+// back: its cells, built from the text before, give it nothing of theirs.
+TEST_F(TEXT_TEST, ATextGivenOffTheScreenIsTheTextWhenTheFieldIsBack)
+{
+    static TRV_ICHAR longer[] = u"the first text, longer";
+    static TRV_ICHAR shorter[] = u"second";
+    for (const std::uint16_t flags : {std::uint16_t{0}, std::uint16_t{OBJF_USER_BUFFER}})
+    {
+        SCOPED_TRACE(flags);
+        UIW_WINDOW window(0, 0, 40, 12, 0, 0);
+        auto *field = new UIW_TEXT(2, 1, 20, 4, longer, flags ? -1 : 100, 0, flags);
+        window.AddObject(field);
+        for (EVENT_TYPE step : {SYS_SETUP, SYS_ATTACH, SYS_DEFINE_AREA})
+            window.HandleEvent(UI_EVENT(step, 0));
+        ASSERT_NE(field->screenId, 0);
+        window.RemoveObject(field);
+        ASSERT_EQ(field->screenId, 0);
+
+        field->SetText(shorter, flags ? static_cast<std::int16_t>(TextLength(shorter)) : -1);
+        window.AddObject(field);
+        field->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        EXPECT_EQ(Flat(*field), "second");
+        EXPECT_EQ(Narrow(shorter), "second");
+        EXPECT_EQ(Narrow(longer), "the first text, longer");
+    }
+}
+
 TEST_F(TEXT_TEST, AMarkThatShrinksToNothingBeeps)
 {
     auto field = Shown(u"abc");

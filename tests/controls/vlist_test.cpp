@@ -4,6 +4,8 @@
 // the requests passed to the current row, and the stored record.
 #include "controls/vlist.hpp"
 
+#include "controls/icon.hpp"
+
 #include "controls/scroll_bar.hpp"
 #include "controls/string.hpp"
 #include "foundation/storage/storage.hpp"
@@ -227,6 +229,31 @@ TEST_F(VtList, OnTheGraphicsDisplayRowsAreALineOfTheFontHighInsideTheFrame)
     EXPECT_EQ(list->rowHeight, 20);
     EXPECT_TRUE(Row(*list, 0)->flags & OBJF_BORDER);
     EXPECT_EQ(Row(*list, 1)->region.top, r.top + 21);
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
+// An icon among the rows (as the object editor lists a file's icons to choose from) draws
+// its picture at its row's top: the rows are as high as the picture and the line around
+// it, so that the picture covers no text of the next row.
+TEST_F(VtList, OnTheGraphicsDisplayRowsAreAsHighAsAnIconAmongThem)
+{
+    METRICS_SCREEN graphics(false);
+    UI_WINDOW_OBJECT::display = &graphics;
+    auto *list = new UIW_VT_LIST(0, 0, 20, 8, nullptr, 0, 0, OBJF_BORDER);
+    list->AddObject(new UIW_STRING(0, 0, 20, u"(none)"));
+    list->AddObject(new UIW_ICON(0, 0, nullptr, u"DOTS", ICF_DOUBLE_CLICK, 0));
+    list->AddObject(new UIW_STRING(0, 0, 20, u"after"));
+    window.AddObject(list);
+    Show();
+    const auto *icon = static_cast<const UIW_ICON *>(Row(*list, 1));
+    // The picture's 32 lines, with one line over and two under it.
+    EXPECT_EQ(list->rowHeight, icon->iconHeight + 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Row(*list, i)->region.Height(), list->rowHeight);
+    }
+    EXPECT_GT(Row(*list, 2)->region.top, icon->iconRegion.bottom);
     UI_WINDOW_OBJECT::display = screen.get();
 }
 

@@ -219,6 +219,25 @@ TEST_F(HelpSystemTest, AContextShowsItsTopicAndAMissingOneBeeps)
     EXPECT_EQ(Titles().size(), 5u);
 }
 
+// The topic field leaves the window while the index is shown: the next topic is the one
+// it shows, whole, not the last one's lines cut to the new one's length.
+TEST_F(HelpSystemTest, ATopicShownAfterTheIndexShowsItsOwnText)
+{
+    help->SetHelpFile(&file, 0);
+    const std::vector<std::vector<std::u16string>> topics = {
+        {u"EDges", u"Where the edges are."}, {u"Editing", u"How to edit."}, {u"drawing", u"How to draw."}};
+    const std::int16_t contexts[] = {3, 1, 2};
+    for (std::size_t i = 0; i < topics.size(); ++i)
+    {
+        SCOPED_TRACE(contexts[i]);
+        help->ShowHelp(desktop.get(), contexts[i]);
+        ASSERT_NE(help->topicTextField->screenId, 0);
+        EXPECT_EQ(Topic(), topics[i]);
+        help->HandleEvent(UI_EVENT(HELP_SHOW_INDEX, 0));
+        EXPECT_TRUE(ShowsIndex());
+    }
+}
+
 TEST_F(HelpSystemTest, SearchingShowsTheLastTopicBeginningWithTheWord)
 {
     help->SetHelpFile(&file, 0);

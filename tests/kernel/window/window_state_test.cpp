@@ -5,6 +5,7 @@
 #include "controls/maxbutton.hpp"
 #include "controls/title.hpp"
 #include "kernel/window/window.hpp"
+#include "tests/controls/frame_fixture.hpp"
 #include "tests/kernel/window/event_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,37 @@ TEST_F(WindowStateTest, IconsLineUpAlongTheBottomAndStartANewRowWhenFull)
     }
     // The icon shows the title on the bottom line.
     EXPECT_EQ(Text(24, 1, 5), "First");
+}
+
+// On the graphics display an icon is as tall as its picture and the title under it: the
+// icon a window was given without a title (as the window editor gives a chosen icon) is
+// placed with the title it takes when the window is minimized, its title on the screen.
+TEST_F(WindowStateTest, OnTheGraphicsDisplayAnIconLiesWithItsTitleAboveTheBottom)
+{
+    RECORDING_GRAPHICS screen;
+    UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+    UI_WINDOW_OBJECT::display = &screen;
+    for (const bool given : {false, true})
+    {
+        SCOPED_TRACE(given ? "an icon given" : "an icon made");
+        auto window = std::make_unique<UIW_WINDOW>(40, 40, 200, 100, 0, 0);
+        window->AddObject(new UIW_TITLE(u"Untitled"));
+        window->AddObject(new UIW_MINIMIZE_BUTTON);
+        if (given) window->AddObject(new UIW_ICON(0, 0, nullptr, nullptr, ICF_MINIMIZE_ICON, OBJF_CENTER | OBJF_SUPPORT));
+        desktop.windows.first = desktop.windows.last = nullptr;
+        desktop.Show({window.get()});
+        Show(*window);
+        window->HandleEvent(For(SYS_MINIMIZE, window.get()));
+        ASSERT_TRUE(window->status & OBJS_MINIMIZED);
+        auto *icon = static_cast<UIW_ICON *>(Icon(*window));
+        ASSERT_NE(icon, nullptr);
+        // The picture's 32 lines and 2 more, a quarter of a cell, then the title's 12.
+        EXPECT_EQ(icon->region.Height(), 32 + 2 + 16 / 4 + 12 + 1);
+        EXPECT_EQ(icon->region.bottom, screen.lines - screen.cellWidth);
+        EXPECT_EQ(icon->titleRegion.bottom, icon->region.bottom);
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
+    UI_WINDOW_OBJECT::display = text;
 }
 
 TEST_F(WindowStateTest, MinimizingPassesTheFocusToTheNextWindow)
