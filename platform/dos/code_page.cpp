@@ -172,6 +172,31 @@ bool CodePageCharacters(int codePage, char16_t characters[256])
     return true;
 }
 
+namespace
+{
+
+std::map<int, CHARACTERS> &ShownTables()
+{
+    static std::map<int, CHARACTERS> tables;
+    return tables;
+}
+
+} // namespace
+
+void ShowCodePageCharacters(int codePage, const char16_t characters[256])
+{
+    CHARACTERS &table = ShownTables()[codePage];
+    std::copy(characters, characters + 256, table.of);
+}
+
+bool ShownCodePageCharacters(int codePage, char16_t characters[256])
+{
+    const auto found = ShownTables().find(codePage);
+    if (found == ShownTables().end()) return false;
+    std::copy(found->second.of, found->second.of + 256, characters);
+    return true;
+}
+
 // [SECTION] Texts
 
 bool ToCodePage(std::string_view utf8, int codePage, std::string &bytes)

@@ -22,6 +22,7 @@
 #include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/hardware.hpp"
+#include "platform/dos/code_page.hpp"
 #include "platform/dos/country.hpp"
 #include "platform/dos/dos.hpp"
 #include "tests/foundation/i18n/i18n_fixture.hpp"
@@ -612,6 +613,30 @@ TEST_F(StartupTest, TheMapIsLoadedOnlyWhenItChanges)
     EXPECT_NE(TRV_CHARACTER_MAP::Global(), before);
     EXPECT_EQ(Narrow(TRV_CHARACTER_MAP::Global()->name), "IBM_437");
     EXPECT_EQ(static_cast<std::uint8_t>(TRV_CHARACTER_MAP::Global()->ToHardwareChar(u'\u00C7')[0]), 0x80);
+}
+
+// The text screen draws the characters the map read from the file shows it, in place of
+// the converter's: for every single-byte code page they must be the converter's own, so
+// that nothing drawn changes (a byte without a character draws as a space either way; the
+// control bytes are drawn as the display's symbols by the screen itself).
+TEST_F(StartupTest, TheMapReadFromTheFileShowsTheScreenTheConvertersCharacters)
+{
+    std::size_t count = 0;
+    const platform::DOS_CODE_PAGE *pages = platform::DosCodePages(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const int page = pages[i].number;
+        if (pages[i].doubleByte || !platform::IsKnownCodePage(page)) continue;
+        const std::string name = "IBM_" + std::to_string(page);
+        CopyText(TRV_INTERNATIONAL::codeSetName, std::u16string(name.begin(), name.end()).c_str());
+        ASSERT_EQ(LoadCodeSetMap(), 0) << name;
+        char16_t shown[256], converted[256];
+        ASSERT_TRUE(platform::ShownCodePageCharacters(page, shown)) << name;
+        ASSERT_TRUE(platform::CodePageCharacters(page, converted)) << name;
+        for (int byte = 0x20; byte < 0x100; ++byte)
+            if (byte != 0x7F)
+                EXPECT_EQ(shown[byte], converted[byte] ? converted[byte] : u' ') << name << " byte " << byte;
+    }
 }
 
 TEST_F(StartupTest, TheSecondaryCodeSetNameComesFromTheHardwareLayer)
