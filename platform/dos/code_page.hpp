@@ -56,7 +56,8 @@ void ShowCodePageCharacters(int codePage, const char16_t characters[256]);
 bool ShownCodePageCharacters(int codePage, char16_t characters[256]);
 
 // UTF-8 to code-page bytes. False (and `bytes` empty) when a character has no form in
-// that code page or the text is not UTF-8.
+// that code page or the text is not UTF-8. Characters at one byte of the table the
+// character map showed (ShowCodePageCharacters) take that byte without the converter.
 bool ToCodePage(std::string_view utf8, int codePage, std::string &bytes);
 // Code-page bytes to UTF-8. False (and `utf8` empty) when the bytes are not valid there.
 bool FromCodePage(std::string_view bytes, int codePage, std::string &utf8);
