@@ -397,7 +397,10 @@ TRV_INTERNATIONAL *TRV_INTERNATIONAL_MANAGER::Obtain(const TRV_ICHAR *className,
     TRV_INTERNATIONAL *classDefault = nullptr;
     for (TRV_INTERNATIONAL *object = FirstObject(); object; object = NextObject(object))
     {
-        if (!object->className || CompareText(object->className, className) != 0) continue;
+        // The classes ask by their own class-name string, which the objects they made keep.
+        if (object->className != className &&
+            (!object->className || CompareText(object->className, className) != 0))
+            continue;
         if (object->isDefault && !classDefault) classDefault = object;
         const bool match =
             name ? (usableName && CompareText(object->name, name) == 0) : object->isDefault != 0;

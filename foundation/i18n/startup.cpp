@@ -17,6 +17,7 @@
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/character_map.hpp"
 #include "foundation/text/code_set_loader.hpp"
+#include "foundation/text/range_table.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/hardware.hpp"
 #include "platform/dos/code_page.hpp"
@@ -159,6 +160,17 @@ std::unique_ptr<TRV_CHARACTER_MAP> MachineCodePageMap(const TRV_ICHAR *name)
     return std::make_unique<TRV_CHARACTER_MAP>(name, TRV_CHARACTER_MAP::CodePageTable(characters), 1);
 }
 
+// Tells the text screen the characters the map read from the file gives the bytes of a
+// single-byte code page, which it then shows without a converter of its own.
+void ShowMapCharacters(const TRV_CHARACTER_MAP &map, int codePage)
+{
+    if (!codePage || map.leadRangeCount || !map.toUnicode) return;
+    char16_t characters[256];
+    for (unsigned byte = 0; byte < 256; ++byte)
+        characters[byte] = map.toUnicode->Lookup(static_cast<std::uint16_t>(byte));
+    platform::ShowCodePageCharacters(codePage, characters);
+}
+
 } // namespace
 
 std::int16_t LoadCodeSetMap()
@@ -170,6 +182,7 @@ std::int16_t LoadCodeSetMap()
     int error = 0;
     std::unique_ptr<TRV_CHARACTER_MAP> map = LoadCharacterMap(name, TRV_INTERNATIONAL::secondaryCodeSetName,
                                                               TRV_INTERNATIONAL::i18nStorage, error);
+    if (map) ShowMapCharacters(*map, CodePageOfCodeSet(name));
     // Without the file the start-up map would stay, whose table is not the one the hosts
     // type and show text in: a character typed would be stored as another.
     if (!map) map = MachineCodePageMap(name);

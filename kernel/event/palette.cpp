@@ -57,10 +57,15 @@ const UI_COLOR_SET *PaletteMapLookup(const UI_COLOR_BINDING *map, std::uint16_t 
     if (!map) map = DEFAULT_PALETTE_MAP;
 
     const std::int16_t chain[5] = {id0, id1, id2, id3, id4};
+    // A row of a class outside the chain is passed by one test of a bit of its id: a map
+    // has a hundred rows or more, and every object drawn asks several times.
+    auto bit = [](std::int16_t id) { return std::uint64_t{1} << (static_cast<unsigned>(id) & 63u); };
+    const std::uint64_t inChain = bit(id0) | bit(id1) | bit(id2) | bit(id3) | bit(id4);
     const UI_COLOR_SET *result = &map[0].colours;
     int bestScore = 10;
     for (const UI_COLOR_BINDING *row = map; row->objectId != ID_END; ++row)
     {
+        if (!(inChain & bit(row->objectId))) continue;
         const bool inState = (row->stateMask & stateMask) == row->stateMask;
         if (row->objectId == id0 && inState) return &row->colours;
         for (int level = 0; level < 5; ++level)

@@ -1,6 +1,8 @@
 // Sections: the code pages; converters; the tables of single-byte code pages; texts.
 #include "platform/dos/code_page.hpp"
 
+#include "platform/utf8.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -172,12 +174,71 @@ bool CodePageCharacters(int codePage, char16_t characters[256])
     return true;
 }
 
+namespace
+{
+
+std::map<int, CHARACTERS> &ShownTables()
+{
+    static std::map<int, CHARACTERS> tables;
+    return tables;
+}
+
+} // namespace
+
+void ShowCodePageCharacters(int codePage, const char16_t characters[256])
+{
+    CHARACTERS &table = ShownTables()[codePage];
+    std::copy(characters, characters + 256, table.of);
+}
+
+bool ShownCodePageCharacters(int codePage, char16_t characters[256])
+{
+    const auto found = ShownTables().find(codePage);
+    if (found == ShownTables().end()) return false;
+    std::copy(found->second.of, found->second.of + 256, characters);
+    return true;
+}
+
 // [SECTION] Texts
+
+namespace
+{
+
+// The bytes of utf8 by the table the character map showed for the code page, when it
+// showed one and each character is at exactly one byte of it, the control bytes apart:
+// the converter that made the map's tables gives the same bytes, without its opening.
+// False leaves the text to the converter.
+bool ToCodePageByShownTable(std::string_view utf8, int codePage, std::string &bytes)
+{
+    const auto found = ShownTables().find(codePage);
+    if (found == ShownTables().end()) return false;
+    const char16_t *of = found->second.of;
+    std::string result;
+    std::size_t position = 0;
+    char32_t c = 0;
+    while (NextUtf8(utf8, position, c))
+    {
+        int at = -1;
+        for (int byte = 0x20; byte < 0x100; ++byte)
+        {
+            if (byte == 0x7F || of[byte] != c) continue;
+            if (at >= 0) return false;
+            at = byte;
+        }
+        if (at < 0) return false;
+        result += static_cast<char>(at);
+    }
+    bytes = std::move(result);
+    return true;
+}
+
+} // namespace
 
 bool ToCodePage(std::string_view utf8, int codePage, std::string &bytes)
 {
     const DOS_CODE_PAGE *page = Find(codePage);
     bytes.clear();
+    if (page && ToCodePageByShownTable(utf8, codePage, bytes)) return true;
     return page && Convert(utf8, Converter(page->converter, "UTF-8"), bytes);
 }
 

@@ -45,8 +45,19 @@ std::vector<LEAD_BYTE_RANGE> LeadByteRanges(int codePage);
 // none. False (and `characters` all 0) for a double-byte or unknown code page.
 bool CodePageCharacters(int codePage, char16_t characters[256]);
 
+// The characters the program's character map gives the bytes of a single-byte code page,
+// once it has read them from its data file (a space for a byte the map leaves unmapped,
+// its tables' default): the text screen shows those, so that a program that has its map
+// need not open the converter (the map's tables are made from the same converter, the
+// control bytes apart, which the screen draws as the display's symbols). The last one
+// told stands.
+void ShowCodePageCharacters(int codePage, const char16_t characters[256]);
+// The characters ShowCodePageCharacters was told for the code page; false when none.
+bool ShownCodePageCharacters(int codePage, char16_t characters[256]);
+
 // UTF-8 to code-page bytes. False (and `bytes` empty) when a character has no form in
-// that code page or the text is not UTF-8.
+// that code page or the text is not UTF-8. Characters at one byte of the table the
+// character map showed (ShowCodePageCharacters) take that byte without the converter.
 bool ToCodePage(std::string_view utf8, int codePage, std::string &bytes);
 // Code-page bytes to UTF-8. False (and `utf8` empty) when the bytes are not valid there.
 bool FromCodePage(std::string_view bytes, int codePage, std::string &utf8);

@@ -56,9 +56,10 @@ CODE_PAGE_GLYPHS::CODE_PAGE_GLYPHS(int page) : codePage(page)
         leadRanges.emplace_back(range.first, range.last);
     // A single-byte code page shows the characters of its table: the table the character
     // map reads from "unicode.dat", so that what is shown is what the text holds. A byte
-    // without a character reads as a space there, and shows as one.
+    // without a character reads as a space there, and shows as one. The map's own, once
+    // read, spares the converter its opening (the dearest part of a program's start).
     char16_t characters[256];
-    const bool table = CodePageCharacters(page, characters);
+    const bool table = ShownCodePageCharacters(page, characters) || CodePageCharacters(page, characters);
     for (int byte = 0; byte < 256; ++byte)
     {
         std::string &glyph = singles[byte];
@@ -159,8 +160,9 @@ void TERMINAL_SCREEN::SetPointer(const POINTER_VIEW &view)
 
 void TERMINAL_SCREEN::SetCodePage(int codePage)
 {
-    if (codePage == glyphs.CodePage()) return;
-    glyphs = CODE_PAGE_GLYPHS(codePage);
+    if (codePage == glyphPage) return;
+    glyphPage = codePage;
+    glyphs.reset();
     MarkAllDirty();
     std::fill(sent.begin(), sent.end(), -1);
 }
@@ -195,6 +197,12 @@ void TERMINAL_SCREEN::MarkDirty(int column, int line)
 void TERMINAL_SCREEN::MarkAllDirty()
 {
     dirty.assign(static_cast<std::size_t>(lines), {0, columns - 1});
+}
+
+const CODE_PAGE_GLYPHS &TERMINAL_SCREEN::Glyphs()
+{
+    if (!glyphs) glyphs.emplace(glyphPage);
+    return *glyphs;
 }
 
 std::uint16_t TERMINAL_SCREEN::Wanted(int column, int line) const
@@ -303,7 +311,7 @@ void TERMINAL_SCREEN::Flush(std::string &out)
         first = columns;
         last = -1;
         if (line >= shownLines || from > to) continue;
-        if (glyphs.HasLeadBytes())
+        if (Glyphs().HasLeadBytes())
             FlushDoubleByteRow(line, from, to, out);
         else
             FlushSingleByteRow(line, from, to, out);
@@ -325,7 +333,7 @@ void TERMINAL_SCREEN::FlushSingleByteRow(int line, int from, int to, std::string
         if (sent[i] == value) continue;
         if (!SkipByRewriting(line, column, out)) MoveTo(column, line, out);
         SetPen(static_cast<std::uint8_t>(value >> 8), out);
-        out += glyphs.Single(static_cast<std::uint8_t>(value & 0xFF));
+        out += Glyphs().Single(static_cast<std::uint8_t>(value & 0xFF));
         sent[i] = value;
         sentWidth[i] = 1;
         // Autowrap is off: at the last column the cursor stays where it is.
@@ -344,7 +352,7 @@ bool TERMINAL_SCREEN::SkipByRewriting(int line, int column, std::string &out)
     {
         const std::int32_t shown = sent[static_cast<std::size_t>(line * columns + k)];
         if (shown < 0 || !(PenOf(static_cast<std::uint8_t>(shown >> 8)) == pen)) return false;
-        again += glyphs.Single(static_cast<std::uint8_t>(shown & 0xFF));
+        again += Glyphs().Single(static_cast<std::uint8_t>(shown & 0xFF));
         if (again.size() >= limit) return false;
     }
     out += again;
@@ -373,10 +381,10 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
     {
         const auto lead = static_cast<std::uint8_t>(Wanted(column, line) & 0xFF);
         int size = 1;
-        if (glyphs.IsLeadByte(lead) && column + 1 < columns)
+        if (Glyphs().IsLeadByte(lead) && column + 1 < columns)
         {
             const auto trail = static_cast<std::uint8_t>(Wanted(column + 1, line) & 0xFF);
-            if (trail != 0 && !glyphs.Pair(lead, trail).empty()) size = 2;
+            if (trail != 0 && !Glyphs().Pair(lead, trail).empty()) size = 2;
         }
         width[static_cast<std::size_t>(column)] = static_cast<std::uint8_t>(size);
         for (int k = 0; k < size; ++k)
@@ -406,12 +414,12 @@ void TERMINAL_SCREEN::FlushDoubleByteRow(int line, int from, int to, std::string
             out += "  ";
             atColumn = -1;
             MoveTo(column, line, out);
-            out += glyphs.Pair(lead, static_cast<std::uint8_t>(Wanted(column + 1, line) & 0xFF));
+            out += Glyphs().Pair(lead, static_cast<std::uint8_t>(Wanted(column + 1, line) & 0xFF));
             atColumn = -1; // the terminal's idea of the character's width decides
         }
         else
         {
-            out += glyphs.Single(lead);
+            out += Glyphs().Single(lead);
             atColumn = column + 1 < columns ? column + 1 : -1;
         }
         for (int k = 0; k < size; ++k)

@@ -2,8 +2,9 @@
 // of what was last sent, and the bytes that bring the terminal from one to the other.
 //
 // Cells come as the video memory holds them (a byte of the active code page, an
-// attribute). A byte becomes its UTF-8 character through the code page's table, built
-// from the C library's iconv (the control bytes show the PC's display glyphs); in a
+// attribute). A byte becomes its UTF-8 character through the code page's table: the one
+// the program's character map shows (ShowCodePageCharacters), else one built from the C
+// library's iconv (the control bytes show the PC's display glyphs); in a
 // double-byte code page a lead byte and the next cell form one character two columns
 // wide. An attribute becomes one of 16 foreground and 16 background colours (the top bit
 // a bright background: blinking is never shown), or on the monochrome mode the grey,
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,9 @@ private:
         bool operator==(const PEN &) const = default;
     };
 
+    // The glyphs of the code page, made when a flush first needs them: by then a program
+    // that reads its character map has shown its table (ShowCodePageCharacters).
+    const CODE_PAGE_GLYPHS &Glyphs();
     std::uint16_t Wanted(int column, int line) const;
     // The driver's pointer is in pixels: 8 per column, 16 on a 40-column mode.
     int PointerColumn(const POINTER_VIEW &p) const { return p.x / (columns == 40 ? 16 : 8); }
@@ -102,7 +107,8 @@ private:
     std::vector<std::int32_t> sent;         // what the terminal shows; -1 unknown
     std::vector<std::uint8_t> sentWidth;    // per cell: 1 or 2 when a character starts there, 0 inside one
     std::vector<std::pair<int, int>> dirty; // per row: first and last column; first > last: clean
-    CODE_PAGE_GLYPHS glyphs;
+    int glyphPage = 437;
+    std::optional<CODE_PAGE_GLYPHS> glyphs;
     CURSOR_VIEW cursor;
     POINTER_VIEW pointer;
     bool clear = true; // clear the terminal before the next flush's cells

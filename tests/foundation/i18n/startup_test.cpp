@@ -22,14 +22,17 @@
 #include "foundation/text/code_set_loader.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/hardware.hpp"
+#include "platform/dos/code_page.hpp"
 #include "platform/dos/country.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/utf8.hpp"
 #include "tests/foundation/i18n/i18n_fixture.hpp"
 #include "tests/platform/headless_machine.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iconv.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -612,6 +615,53 @@ TEST_F(StartupTest, TheMapIsLoadedOnlyWhenItChanges)
     EXPECT_NE(TRV_CHARACTER_MAP::Global(), before);
     EXPECT_EQ(Narrow(TRV_CHARACTER_MAP::Global()->name), "IBM_437");
     EXPECT_EQ(static_cast<std::uint8_t>(TRV_CHARACTER_MAP::Global()->ToHardwareChar(u'\u00C7')[0]), 0x80);
+}
+
+// The bytes of utf8 in the code page, by its converter alone; empty when it has none.
+std::string ConvertedBytes(const char *converter, const std::string &utf8)
+{
+    const iconv_t handle = iconv_open(converter, "UTF-8");
+    if (handle == reinterpret_cast<iconv_t>(-1)) return {};
+    char buffer[16];
+    char *in = const_cast<char *>(utf8.data()), *out = buffer;
+    std::size_t inLeft = utf8.size(), outLeft = sizeof buffer;
+    const std::size_t done = iconv(handle, &in, &inLeft, &out, &outLeft);
+    iconv_close(handle);
+    return done == static_cast<std::size_t>(-1) ? std::string() : std::string(buffer, out);
+}
+
+// The text screen draws the characters the map read from the file shows it, and the
+// host's texts take their bytes from it, in place of the converter's: for every
+// single-byte code page they must be the converter's own, so that nothing drawn or typed
+// changes (a byte without a character draws as a space either way; the control bytes are
+// drawn as the display's symbols by the screen itself, and left to the converter).
+TEST_F(StartupTest, TheMapReadFromTheFileShowsTheConvertersCharactersAndBytes)
+{
+    std::size_t count = 0;
+    const platform::DOS_CODE_PAGE *pages = platform::DosCodePages(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const int page = pages[i].number;
+        if (pages[i].doubleByte || !platform::IsKnownCodePage(page)) continue;
+        const std::string name = "IBM_" + std::to_string(page);
+        CopyText(TRV_INTERNATIONAL::codeSetName, std::u16string(name.begin(), name.end()).c_str());
+        ASSERT_EQ(LoadCodeSetMap(), 0) << name;
+        char16_t shown[256], converted[256];
+        ASSERT_TRUE(platform::ShownCodePageCharacters(page, shown)) << name;
+        ASSERT_TRUE(platform::CodePageCharacters(page, converted)) << name;
+        for (int byte = 0x20; byte < 0x100; ++byte)
+            if (byte != 0x7F)
+                EXPECT_EQ(shown[byte], converted[byte] ? converted[byte] : u' ') << name << " byte " << byte;
+        for (int byte = 0x20; byte < 0x100; ++byte)
+        {
+            if (byte == 0x7F || !converted[byte]) continue;
+            const std::string utf8 = platform::Utf8(converted[byte]);
+            std::string bytes;
+            const bool converts = platform::ToCodePage(utf8, page, bytes);
+            EXPECT_EQ(converts ? bytes : std::string(), ConvertedBytes(pages[i].converter, utf8))
+                << name << " byte " << byte;
+        }
+    }
 }
 
 TEST_F(StartupTest, TheSecondaryCodeSetNameComesFromTheHardwareLayer)

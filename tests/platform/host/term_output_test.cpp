@@ -1,5 +1,7 @@
 #include "platform/host/term_output.hpp"
 
+#include "platform/dos/code_page.hpp"
+
 #include "tests/platform/host/printable.hpp"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,20 @@ TEST(TerminalOutput, BeepAndCodePageChange)
     f.screen.SetCodePage(858);
     const std::string out = f.Flush();
     EXPECT_NE(out.find("\xE2\x82\xAC"), std::string::npos) << Printable(out); // 858: the euro
+}
+
+// A table shown by the program's character map is what the screen draws: the converter's
+// table is not asked for (861 here alone, as the shown tables last the program's run).
+TEST(TerminalOutput, TheCharacterMapsShownTableIsDrawn)
+{
+    char16_t characters[256];
+    ASSERT_TRUE(platform::CodePageCharacters(861, characters));
+    characters[0x41] = u'\u00C4';
+    characters[0x42] = 0; // none: a space
+    platform::ShowCodePageCharacters(861, characters);
+    FIXTURE f(10, 4, 861);
+    f.Put(0, 0, "AB\x01", 0x07);
+    EXPECT_EQ(Printable(f.Flush()), Printable("\x1B[1;1H\xC3\x84 \xE2\x98\xBA"));
 }
 
 // [Double-byte code pages] ---------------------------------------------------------------
