@@ -650,8 +650,10 @@ TEST_F(StartupTest, TheMapReadFromTheFileShowsTheConvertersCharactersAndBytes)
         ASSERT_TRUE(platform::ShownCodePageCharacters(page, shown)) << name;
         ASSERT_TRUE(platform::CodePageCharacters(page, converted)) << name;
         for (int byte = 0x20; byte < 0x100; ++byte)
-            if (byte != 0x7F)
-                EXPECT_EQ(shown[byte], converted[byte] ? converted[byte] : u' ') << name << " byte " << byte;
+        {
+            if (byte == 0x7F) continue;
+            EXPECT_EQ(shown[byte], converted[byte] ? converted[byte] : u' ') << name << " byte " << byte;
+        }
         for (int byte = 0x20; byte < 0x100; ++byte)
         {
             if (byte == 0x7F || !converted[byte]) continue;
