@@ -26,9 +26,6 @@ using namespace window_members;
 namespace
 {
 
-// Alt in the BIOS shift state of a key.
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
-
 UI_EVENT Retyped(const UI_EVENT &event, EVENT_TYPE type)
 {
     UI_EVENT copy = event;

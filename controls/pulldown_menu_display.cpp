@@ -28,7 +28,6 @@ using namespace window_members;
 namespace
 {
 
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 // Events of these types belong to the application: they pass through every loop.
 constexpr EVENT_TYPE APPLICATION_EVENT_FIRST = 10000;
 

@@ -174,8 +174,6 @@ bool TWB_IsCancelKey(UIW_WINDOW *dialog, const UI_EVENT &event)
 
 namespace
 {
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
-
 // Queued just ahead of the command chosen from a menu opened by an Alt key: it reaches
 // the service in front, which then runs the command and gives the front back.
 constexpr EVENT_TYPE MENU_KEY_COMMAND = TWB_EVENT_MENU_KEY_COMMAND;

@@ -130,8 +130,6 @@ constexpr EVENT_TYPE K = DEV_KEYBOARD;
 constexpr std::uint16_t CTRL = MODIFIER_CTRL;
 // Alt is no modifier of the keyboard's events: the Alt keys are told by their codes.
 constexpr std::uint16_t ALT = 0;
-// Where a key event says that Alt was held.
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 
 constexpr std::uint16_t LIST_WINDOW_FLAGS = WINF_NO_WRAP | WINF_ITEM_OBJECTS | WINF_DRAG_SELECT;
 constexpr std::uint16_t BAR_FLAGS = OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION;

@@ -144,7 +144,8 @@ inline constexpr EVENT_TYPE DEV_MOUSE = 30;
 inline constexpr EVENT_TYPE DEV_CURSOR = 50; // posts no events
 inline constexpr EVENT_TYPE DEV_ALL = 99;    // only as a device-type argument
 
-// Alt is no modifier: it shows only in keyInfo.shiftState (8).
+// Alt is no modifier: it shows only in keyInfo.shiftState.
+inline constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 inline constexpr std::uint16_t MODIFIER_SHIFT = 3; // either Shift key
 inline constexpr std::uint16_t MODIFIER_CTRL = 4;
 

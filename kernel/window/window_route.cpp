@@ -29,8 +29,6 @@ namespace
 
 // A window clears this status bit of its own when the pointer hits none of its objects.
 constexpr std::uint16_t POINTER_OUTSIDE_OBJECTS = 0x8000;
-// Alt in the BIOS shift state of a key.
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 // The combo box's key that drops its list.
 constexpr std::uint16_t KEY_ALT_DOWN = 0xA000;
 

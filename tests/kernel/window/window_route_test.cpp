@@ -25,7 +25,6 @@ constexpr std::uint16_t KEY_ALT_N = 0x3100;
 constexpr std::uint16_t KEY_ALT_Q = 0x1000;
 constexpr std::uint16_t KEY_ALT_S = 0x1F00;
 constexpr std::uint16_t KEY_ALT_DOWN = 0xA000;
-constexpr std::uint16_t SHIFT_STATE_ALT = 0x0008;
 
 std::string Name(const UI_WINDOW_OBJECT *object)
 {
