@@ -320,7 +320,7 @@ std::size_t TRV_DIRECTORY_INDEX::PlaceAt(std::uint32_t position) const
 
 TRV_DIRECTORY_INDEXES::KEPT *TRV_DIRECTORY_INDEXES::Find(std::uint32_t inode)
 {
-    if (!Holds(inode)) return nullptr;
+    if (inode < TRV_INODE_LIMIT) return inode < places.size() ? places[inode] : nullptr;
     const auto found = kept.find(inode);
     return found == kept.end() ? nullptr : &found->second;
 }
@@ -337,7 +337,7 @@ TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Use(std::uint32_t inode)
     return entry->index.get();
 }
 
-bool TRV_DIRECTORY_INDEXES::HoldsUnmarked(std::uint32_t inode) const
+bool TRV_DIRECTORY_INDEXES::HoldsUnplaced(std::uint32_t inode) const
 {
     return !kept.empty() && kept.count(inode) != 0;
 }
@@ -356,12 +356,16 @@ TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Keep(std::uint32_t inode, std::uniqu
         // Without it lookups read the records again: slower, never wrong.
         return nullptr;
     }
+    if (!Place(inode, entry))
+    {
+        kept.erase(inode);
+        return nullptr;
+    }
     entry->bytes = index->Bytes() + ENTRY_BYTES;
     entry->index = std::move(index);
     entry->inode = inode;
     MakeNewest(*entry);
     bytes += entry->bytes;
-    Mark(inode, true);
     while (bytes > budget && oldest != entry)
         Take(oldest->inode);
     return entry->index.get();
@@ -376,7 +380,7 @@ std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEXES::Take(std::uint32_t i
     Unlink(found->second);
     bytes -= found->second.bytes;
     kept.erase(found);
-    Mark(inode, false);
+    Place(inode, nullptr);
     return index;
 }
 
@@ -407,22 +411,23 @@ void TRV_DIRECTORY_INDEXES::Unlink(KEPT &entry)
     entry.newer = entry.older = nullptr;
 }
 
-void TRV_DIRECTORY_INDEXES::Mark(std::uint32_t inode, bool held)
+bool TRV_DIRECTORY_INDEXES::Place(std::uint32_t inode, KEPT *entry)
 {
-    // Only inodes the format has are marked; any other is looked up in the table.
-    if (inode >= TRV_INODE_LIMIT) return;
-    try
+    // Only inodes the format has are placed; any other is looked up in the table.
+    if (inode >= TRV_INODE_LIMIT) return true;
+    if (inode >= places.size())
     {
-        if (marks.empty())
+        if (!entry) return true;
+        try
         {
-            marks.assign(TRV_INODE_LIMIT, false);
-            for (const auto &[indexed, entry] : kept)
-                if (indexed < TRV_INODE_LIMIT) marks[indexed] = true;
+            places.resize(std::min<std::size_t>(TRV_INODE_LIMIT, std::max<std::size_t>(inode + 1, 2 * places.size())),
+                          nullptr);
         }
-        marks[inode] = held;
+        catch (const std::bad_alloc &)
+        {
+            return false;
+        }
     }
-    catch (const std::bad_alloc &)
-    {
-        // Then the table alone tells.
-    }
+    places[inode] = entry;
+    return true;
 }
