@@ -102,10 +102,11 @@ private:
     // Drops the places and entries of cut records; the keys change.
     void Compact();
     // Where the record at place starts; its size changed by change; a new place at the
-    // end; the place of the record that holds position.
+    // end, after places whose sizes add up to before; the place of the record that holds
+    // position.
     std::uint32_t StartOf(std::size_t place) const;
     void AddSize(std::size_t place, std::int64_t change);
-    void PushSize(std::uint32_t size);
+    void PushSize(std::uint32_t size, std::uint32_t before);
     std::size_t PlaceAt(std::uint32_t position) const;
 
     static constexpr std::uint32_t CUT = 0xFFFFFFFF;
