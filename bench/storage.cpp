@@ -176,7 +176,9 @@ bool WriteObject(TRV_STORAGE &storage, const std::u16string &path, const std::st
     return object.error == 0 && object.WriteBytes(bytes.data(), 1, OBJECT_SIZE) == OBJECT_SIZE;
 }
 
-bool LibraryCreate(const std::u16string &file, const NAMES &names)
+// Each step of the library is a function of its own, never inlined, so that a profile can
+// collect it alone (valgrind's --toggle-collect='*LibraryRead*').
+[[gnu::noinline]] bool LibraryCreate(const std::u16string &file, const NAMES &names)
 {
     TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
     if (storage.error) return false;
@@ -188,7 +190,7 @@ bool LibraryCreate(const std::u16string &file, const NAMES &names)
     return storage.Commit(0) == 0;
 }
 
-bool LibraryRead(const std::u16string &file, const NAMES &names)
+[[gnu::noinline]] bool LibraryRead(const std::u16string &file, const NAMES &names)
 {
     TRV_STORAGE_VIEW storage(file.c_str());
     char buffer[OBJECT_SIZE];
@@ -217,7 +219,7 @@ char NextGeneration(char generation)
 }
 
 // Every tenth object rewritten and committed with 3 backups, the storage opened anew.
-bool LibraryRewriteAndCommit(const std::u16string &file, const NAMES &names)
+[[gnu::noinline]] bool LibraryRewriteAndCommit(const std::u16string &file, const NAMES &names)
 {
     TRV_STORAGE storage(file.c_str(), TRV_OPEN_READ_WRITE);
     return LibraryRewrite(storage, names) && storage.Commit(3) == 0;

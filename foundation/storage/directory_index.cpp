@@ -210,16 +210,26 @@ void TRV_DIRECTORY_INDEX::Append(const TRV_DIRECTORY_RECORD &record, std::u16str
                       static_cast<std::uint8_t>(whole),
                       static_cast<std::uint8_t>(first)};
     const std::size_t at = store.size();
-    // Room first, so that neither copy can fail halfway; the bytes are copied in, not
-    // zeroed and then overwritten.
+    // Room first, so that no copy can fail halfway; the bytes are copied in, not zeroed
+    // and then overwritten, the entry and a name of a record (128 characters at most) at
+    // once.
     const std::size_t length = sizeof entry + 2 * name.size();
     if (store.capacity() - at < length) store.reserve(std::max(at + length, 2 * store.capacity()));
-    const auto *entryBytes = reinterpret_cast<const std::uint8_t *>(&entry);
-    const auto *nameBytes = reinterpret_cast<const std::uint8_t *>(name.data());
-    store.insert(store.end(), entryBytes, entryBytes + sizeof entry);
-    store.insert(store.end(), nameBytes, nameBytes + 2 * name.size());
+    std::uint8_t bytes[sizeof entry + 2 * TRV_MAX_NAME_LENGTH];
+    std::memcpy(bytes, &entry, sizeof entry);
+    if (name.size() <= TRV_MAX_NAME_LENGTH)
+    {
+        std::memcpy(bytes + sizeof entry, name.data(), 2 * name.size());
+        store.insert(store.end(), bytes, bytes + length);
+    }
+    else
+    {
+        const auto *nameBytes = reinterpret_cast<const std::uint8_t *>(name.data());
+        store.insert(store.end(), bytes, bytes + sizeof entry);
+        store.insert(store.end(), nameBytes, nameBytes + 2 * name.size());
+    }
     order.push_back(static_cast<std::uint32_t>(at));
-    PushSize(size);
+    PushSize(size, end);
     if (first)
         slot = SLOT{hash, static_cast<std::uint32_t>(at + 1)};
     else
@@ -265,8 +275,12 @@ void TRV_DIRECTORY_INDEX::Compact()
     order = std::move(keys);
     cutCount = 0;
     sizes.assign(1, 0);
+    std::uint32_t before = 0;
     for (std::uint32_t key : order)
-        PushSize(Entry(key).size);
+    {
+        PushSize(Entry(key).size, before);
+        before += Entry(key).size;
+    }
     // The keys have changed with the store.
     Rehash(slots.size());
 }
@@ -291,11 +305,12 @@ void TRV_DIRECTORY_INDEX::AddSize(std::size_t place, std::int64_t change)
         sizes[i] = static_cast<std::uint32_t>(sizes[i] + change);
 }
 
-void TRV_DIRECTORY_INDEX::PushSize(std::uint32_t size)
+void TRV_DIRECTORY_INDEX::PushSize(std::uint32_t size, std::uint32_t before)
 {
+    // before is StartOf(i - 1): the sizes of every place there is.
     const std::size_t i = sizes.size();
     const std::size_t low = i & (~i + 1);
-    sizes.push_back(size + StartOf(i - 1) - StartOf(i - low));
+    sizes.push_back(size + before - StartOf(i - low));
 }
 
 std::size_t TRV_DIRECTORY_INDEX::PlaceAt(std::uint32_t position) const
@@ -320,7 +335,7 @@ std::size_t TRV_DIRECTORY_INDEX::PlaceAt(std::uint32_t position) const
 
 TRV_DIRECTORY_INDEXES::KEPT *TRV_DIRECTORY_INDEXES::Find(std::uint32_t inode)
 {
-    if (!Holds(inode)) return nullptr;
+    if (inode < TRV_INODE_LIMIT) return inode < places.size() ? places[inode] : nullptr;
     const auto found = kept.find(inode);
     return found == kept.end() ? nullptr : &found->second;
 }
@@ -337,7 +352,7 @@ TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Use(std::uint32_t inode)
     return entry->index.get();
 }
 
-bool TRV_DIRECTORY_INDEXES::HoldsUnmarked(std::uint32_t inode) const
+bool TRV_DIRECTORY_INDEXES::HoldsUnplaced(std::uint32_t inode) const
 {
     return !kept.empty() && kept.count(inode) != 0;
 }
@@ -356,12 +371,16 @@ TRV_DIRECTORY_INDEX *TRV_DIRECTORY_INDEXES::Keep(std::uint32_t inode, std::uniqu
         // Without it lookups read the records again: slower, never wrong.
         return nullptr;
     }
+    if (!Place(inode, entry))
+    {
+        kept.erase(inode);
+        return nullptr;
+    }
     entry->bytes = index->Bytes() + ENTRY_BYTES;
     entry->index = std::move(index);
     entry->inode = inode;
     MakeNewest(*entry);
     bytes += entry->bytes;
-    Mark(inode, true);
     while (bytes > budget && oldest != entry)
         Take(oldest->inode);
     return entry->index.get();
@@ -376,7 +395,7 @@ std::unique_ptr<TRV_DIRECTORY_INDEX> TRV_DIRECTORY_INDEXES::Take(std::uint32_t i
     Unlink(found->second);
     bytes -= found->second.bytes;
     kept.erase(found);
-    Mark(inode, false);
+    Place(inode, nullptr);
     return index;
 }
 
@@ -407,22 +426,23 @@ void TRV_DIRECTORY_INDEXES::Unlink(KEPT &entry)
     entry.newer = entry.older = nullptr;
 }
 
-void TRV_DIRECTORY_INDEXES::Mark(std::uint32_t inode, bool held)
+bool TRV_DIRECTORY_INDEXES::Place(std::uint32_t inode, KEPT *entry)
 {
-    // Only inodes the format has are marked; any other is looked up in the table.
-    if (inode >= TRV_INODE_LIMIT) return;
-    try
+    // Only inodes the format has are placed; any other is looked up in the table.
+    if (inode >= TRV_INODE_LIMIT) return true;
+    if (inode >= places.size())
     {
-        if (marks.empty())
+        if (!entry) return true;
+        try
         {
-            marks.assign(TRV_INODE_LIMIT, false);
-            for (const auto &[indexed, entry] : kept)
-                if (indexed < TRV_INODE_LIMIT) marks[indexed] = true;
+            places.resize(std::min<std::size_t>(TRV_INODE_LIMIT, std::max<std::size_t>(inode + 1, 2 * places.size())),
+                          nullptr);
         }
-        marks[inode] = held;
+        catch (const std::bad_alloc &)
+        {
+            return false;
+        }
     }
-    catch (const std::bad_alloc &)
-    {
-        // Then the table alone tells.
-    }
+    places[inode] = entry;
+    return true;
 }

@@ -10,6 +10,7 @@
 //   [2] TRV_DIRECTORY_INDEXES: the indexes a storage keeps
 #pragma once
 
+#include "foundation/storage/storage_format.hpp"
 #include "foundation/text/ichar.hpp"
 
 #include <cstddef>
@@ -101,10 +102,11 @@ private:
     // Drops the places and entries of cut records; the keys change.
     void Compact();
     // Where the record at place starts; its size changed by change; a new place at the
-    // end; the place of the record that holds position.
+    // end, after places whose sizes add up to before; the place of the record that holds
+    // position.
     std::uint32_t StartOf(std::size_t place) const;
     void AddSize(std::size_t place, std::int64_t change);
-    void PushSize(std::uint32_t size);
+    void PushSize(std::uint32_t size, std::uint32_t before);
     std::size_t PlaceAt(std::uint32_t position) const;
 
     static constexpr std::uint32_t CUT = 0xFFFFFFFF;
@@ -153,7 +155,10 @@ public:
     TRV_DIRECTORY_INDEX *Use(std::uint32_t inode);
     // Whether inode has an index kept: at once for every inode the format has, without a
     // lookup (every write of a storage asks).
-    bool Holds(std::uint32_t inode) const { return inode < marks.size() ? marks[inode] : HoldsUnmarked(inode); }
+    bool Holds(std::uint32_t inode) const
+    {
+        return inode < TRV_INODE_LIMIT ? inode < places.size() && places[inode] : HoldsUnplaced(inode);
+    }
     // Keeps index as inode's, used now, in place of any it had; then the indexes used
     // longest ago go until the memory held fits the budget (index itself stays, however
     // large). The index kept, or null when memory ran out (nothing of inode is kept then).
@@ -190,15 +195,18 @@ private:
     KEPT *Find(std::uint32_t inode);
     void MakeNewest(KEPT &entry);
     void Unlink(KEPT &entry);
-    void Mark(std::uint32_t inode, bool held);
-    bool HoldsUnmarked(std::uint32_t inode) const;
+    // Notes entry (null: none) as inode's in places; false when memory runs out.
+    bool Place(std::uint32_t inode, KEPT *entry);
+    bool HoldsUnplaced(std::uint32_t inode) const;
 
     std::unordered_map<std::uint32_t, KEPT> kept; // its elements stay where they are
     KEPT *newest = nullptr;
     KEPT *oldest = nullptr;
-    // By inode, for the inodes the format has: whether kept holds it. Empty until the
-    // first index is kept.
-    std::vector<bool> marks;
+    // By inode, for the inodes the format has: the entry of kept that holds it, or null.
+    // Every lookup of a path asks for one or two, most of them in another directory than
+    // the one before: a table's lookup each would cost more than the rest of the step. As
+    // long as the largest such inode kept.
+    std::vector<KEPT *> places;
     std::size_t bytes = 0;
     std::size_t budget;
 };

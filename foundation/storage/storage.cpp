@@ -238,7 +238,7 @@ std::uint32_t TRV_STORAGE_VIEW::InodeIndexEntry(std::uint16_t area, std::uint32_
     return number;
 }
 
-std::uint32_t TRV_STORAGE_VIEW::InodePosition(std::uint32_t inode, bool allocate)
+std::uint32_t TRV_STORAGE_VIEW::LocateInode(std::uint32_t inode, bool allocate)
 {
     constexpr std::uint32_t FAILED = 0xFFFFFFFF;
     const std::uint32_t k = inode / TRV_INODES_PER_BLOCK;

@@ -179,7 +179,17 @@ protected:
     int ReadRaw(std::uint32_t position, void *buffer, std::uint32_t count);
     // The file position of the record of inode, or 0xFFFFFFFF with error 19. Missing
     // inode blocks and index areas are made only when allocate is set (new inodes).
-    std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false);
+    std::uint32_t InodePosition(std::uint32_t inode, bool allocate = false)
+    {
+        // Most inodes of a large file lie in inode blocks found through the tables before.
+        const std::uint32_t k = inode / TRV_INODES_PER_BLOCK - TRV_HEADER_INODE_BLOCK_COUNT; // wraps below them
+        if (k < inodeBlocksFound.size())
+            if (const std::uint16_t known = inodeBlocksFound[k]; known && known + TRV_AREA_BLOCKS - 1 <= TRV_LAST_BLOCK)
+                return BlockPosition(known) + InodeOffsetInBlock(inode);
+        return LocateInode(inode, allocate);
+    }
+    // InodePosition through the header and the tables.
+    std::uint32_t LocateInode(std::uint32_t inode, bool allocate);
     // TransferInode's read, of the record at position (InodePosition's): 0 or -1.
     int ReadInodeAt(std::uint32_t position, TRV_INODE_RECORD &record);
     std::uint32_t InodeIndexEntry(std::uint16_t area, std::uint32_t index, bool allocate,

@@ -227,8 +227,9 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     inodeRecord.createTime = now;
     inodeRecord.modifyTime = now;
     inodeRecord.linkCount = 1;
-    if (!directoryEntry || directoryObject->WriteDirEntry(record) < 0 ||
-        writable->TransferInode(inode, inodeRecord, 1) != 0)
+    // The new record goes to the file when the object closes (or the working copy is
+    // written out before): its open entry holds it until then, for every reader.
+    if (!directoryEntry || directoryObject->WriteDirEntry(record) < 0)
     {
         error = writable->error ? writable->error
                                 : (directoryObject->error ? directoryObject->error
@@ -242,6 +243,15 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     objectId = id;
     name = leaf;
     AttachInode(from, record, inodeRecord, (flags & TRV_OPEN_CREATE) ? 1 : 0);
+    if (TRV_OPEN_INODE *entry = error ? nullptr : OpenInodeEntry())
+        entry->recordChanged = true;
+    else if (writable->TransferInode(inode, inodeRecord, 1) != 0)
+    {
+        // Without an entry the object is an empty one in the file at once, as its record
+        // says.
+        if (!error) error = writable->error ? writable->error : static_cast<std::int16_t>(TRV_EINVAL);
+        writable->error = 0;
+    }
     from->DropDirectory(directoryObject);
 }
 

@@ -212,6 +212,50 @@ public:
     bool failInodeWrites = false;
 };
 
+// A new object's record is held by its open entry until the object closes: the file the
+// commit makes has it, whether the object closed before the commit or is open at it,
+// with bytes or without, and the objects made meanwhile take inodes of their own.
+TEST_F(StorageWrite, NewObjectsReachTheCommitOpenOrClosed)
+{
+    struct CASE
+    {
+        const char *what;
+        bool openAtCommit;
+        std::string bytes;
+    };
+    const CASE cases[] = {
+        {"closed, written", false, "abc"},
+        {"closed, empty", false, ""},
+        {"open, written", true, "abc"},
+        {"open, empty", true, ""},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            TRV_STORAGE storage(Path16("n.dat").c_str(), CREATE);
+            auto object = std::make_unique<TRV_STORED_OBJECT>(&storage, u"x", 7, CREATE);
+            ASSERT_EQ(object->error, 0);
+            if (!c.bytes.empty())
+                ASSERT_EQ(object->WriteBytes(c.bytes.data(), 1, static_cast<int>(c.bytes.size())),
+                          static_cast<int>(c.bytes.size()));
+            const std::uint32_t inode = object->ObjectStats()->inode;
+            if (!c.openAtCommit) object.reset();
+            ASSERT_TRUE(WriteObject(storage, u"y", "other"));
+            TRV_STORED_OBJECT_VIEW other(&storage, u"y");
+            EXPECT_NE(other.ObjectStats()->inode, inode);
+            ASSERT_EQ(storage.Commit(0), 0);
+        }
+        EXPECT_EQ(ReadFileObject("n.dat", u"x"), c.bytes);
+        EXPECT_EQ(ReadFileObject("n.dat", u"y"), "other");
+        TRV_STORAGE_VIEW view(Path16("n.dat").c_str());
+        TRV_STORED_OBJECT_VIEW x(&view, u"x");
+        ASSERT_EQ(x.error, 0);
+        EXPECT_EQ(x.ObjectStats()->count, 1) << "one link";
+        EXPECT_EQ(x.objectId, 7);
+    }
+}
+
 TEST_F(StorageWrite, FailedRecordWriteAtCloseStopsTheNextCommit)
 {
     MakeFile("f.dat", {{u"x", "old"}});
