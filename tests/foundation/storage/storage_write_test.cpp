@@ -237,8 +237,10 @@ TEST_F(StorageWrite, NewObjectsReachTheCommitOpenOrClosed)
             auto object = std::make_unique<TRV_STORED_OBJECT>(&storage, u"x", 7, CREATE);
             ASSERT_EQ(object->error, 0);
             if (!c.bytes.empty())
+            {
                 ASSERT_EQ(object->WriteBytes(c.bytes.data(), 1, static_cast<int>(c.bytes.size())),
                           static_cast<int>(c.bytes.size()));
+            }
             const std::uint32_t inode = object->ObjectStats()->inode;
             if (!c.openAtCommit) object.reset();
             ASSERT_TRUE(WriteObject(storage, u"y", "other"));
