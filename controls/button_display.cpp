@@ -490,11 +490,13 @@ void UIW_BUTTON::DrawTextMode(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, 
         return PaletteMapLookup(paletteMap, state, id, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT,
                                 ID_WINDOW_OBJECT);
     };
+    const bool selectionUnshown =
+        (status & OBJS_SELECTED) && (buttonFlags & (BTF_NO_LATCH | BTF_CHECK_BOX | BTF_RADIO_BUTTON));
     if (parent && parent->IsKindOf(ID_SCROLL_BAR) && (parent->flags & OBJF_SUPPORT))
         palette = lookup(ID_BUTTON, 0);
     else if (IsKindOf(ID_LIST_ITEM) && mark && selectable)
         palette = lookup(ID_LIST_ITEM, ccode == SYS_SHOW_CURRENT ? PALS_CURRENT : 0);
-    else if ((status & OBJS_SELECTED) && (buttonFlags & (BTF_NO_LATCH | BTF_CHECK_BOX | BTF_RADIO_BUTTON)))
+    else if (selectionUnshown)
         palette = lookup(ID_BUTTON, (status & OBJS_CURRENT) && !(flags & OBJF_SUPPORT) ? PALS_CURRENT : 0);
     else
         palette = ChoosePalette(ccode, 0);
@@ -518,6 +520,11 @@ void UIW_BUTTON::DrawTextMode(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, 
         }
     }
 
+    // The hot key takes its colours in the state the body was drawn in: a button that
+    // shows its selection by its mark, or not at all, would otherwise draw that letter
+    // alone in the selected colours, off the button's background.
+    const std::uint16_t selected = status & OBJS_SELECTED;
+    if (selectionUnshown) status &= ~OBJS_SELECTED;
     if (parent && parent->IsKindOf(ID_VT_LIST) && relativeRegion.left != 0)
     {
         const UI_RECT client = ClientRegionOf(parent);
@@ -527,6 +534,7 @@ void UIW_BUTTON::DrawTextMode(const UI_EVENT &, EVENT_TYPE ccode, UI_RECT area, 
     }
     else
         DrawText(screenId, area, text, palette, true, ccode);
+    status |= selected;
 }
 
 void UIW_BUTTON::DrawQuick(EVENT_TYPE ccode, UI_RECT area)

@@ -151,6 +151,47 @@ TEST_F(ButtonTest, CheckBoxShowsItsMarkOnTheTextScreen)
     EXPECT_EQ(box.depth, 2);
 }
 
+// A check box or radio button shows its selection by its mark alone: on or off, current
+// or not, its hot-key letter stands on the button's own background, in a colour of its
+// own.
+TEST_F(ButtonTest, TheHotKeyOfACheckBoxOrRadioButtonStandsOnItsOwnBackground)
+{
+    const struct
+    {
+        const char *kind;
+        std::uint16_t flags;
+    } kinds[] = {
+        {"check box", BTF_CHECK_BOX},
+        {"radio button", BTF_RADIO_BUTTON},
+    };
+    for (const auto &kind : kinds)
+    {
+        window.DeleteAll();
+        window.windowFlags |= WINF_MULTI_SELECT;
+        UIW_BUTTON &first = Add(new UIW_BUTTON(1, 1, 12, u"&Bold", kind.flags, 0));
+        UIW_BUTTON &second = Add(new UIW_BUTTON(1, 2, 12, u"&Italic", kind.flags, 0));
+        for (bool selected : {false, true})
+        {
+            for (UIW_BUTTON *button : {&first, &second})
+                if (selected)
+                    button->status |= OBJS_SELECTED;
+                else
+                    button->status &= ~OBJS_SELECTED;
+            Show();
+            for (UIW_BUTTON *button : {&first, &second})
+            {
+                const bool current = (button->status & OBJS_CURRENT) != 0;
+                SCOPED_TRACE(std::string(kind.kind) + (selected ? ", on" : ", off") +
+                             (current ? ", current" : ", not current"));
+                const int line = button->region.top, letter = button->region.left + 4;
+                const std::uint8_t key = Attribute(letter, line), body = Attribute(letter + 1, line);
+                EXPECT_EQ(key >> 4, body >> 4) << std::hex << "hot key 0x" << int(key) << ", text 0x" << int(body);
+                EXPECT_NE(key & 0x0F, body & 0x0F) << std::hex << "hot key 0x" << int(key);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Posting values
 // ---------------------------------------------------------------------------------------

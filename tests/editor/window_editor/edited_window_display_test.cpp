@@ -911,7 +911,7 @@ TEST(ObjectEditor, LeavesNoTextCursorBehindWhenItCloses)
                notebook = NotebookOf(editor);
                ASSERT_NE(notebook, nullptr);
                for (int i = 0; i < notebook->pageCount && position < 0; ++i)
-                   if (TextOf(notebook->Tab(i)) == u"Position") position = i;
+                   if (TextOf(notebook->Tab(i)) == u"&3 Position") position = i;
                ASSERT_GE(position, 0);
                const UI_RECT &tab = notebook->Tab(position)->region;
                run.Click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
