@@ -35,6 +35,12 @@ public:
     // for which the host gave no reason (the end of the file) is TRV_EINVAL.
     virtual int Read(std::uint64_t position, void *buffer, std::uint32_t count) = 0;
     virtual int Write(std::uint64_t position, const void *buffer, std::uint32_t count) = 0;
+    // Writes the pieces one after the other from position on, as one Write of them joined
+    // would: 0 or the library's error number. A failure may leave some of them written.
+    virtual int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count);
+    // Whether bytes that did not change are worth writing here as well: a file that is
+    // being filled from elsewhere takes them in place of copying them.
+    virtual bool WantsEveryByte() { return false; }
     // The length in bytes.
     virtual std::uint64_t Length() = 0;
     // Puts every byte written so far into the file itself, where a layer in between held
@@ -112,6 +118,8 @@ public:
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    // In one call (OsWriteGatheredAt).
+    int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
     std::uint64_t Length() override;
     int Flush() override;
     int Truncate(std::uint64_t length) override;
@@ -158,8 +166,10 @@ public:
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     int WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     std::uint64_t Length() override { return length; }
-    // The chunks holding changed bytes, in file order, each in one write; a chunk is clean
-    // only once its write succeeded. Then the reserve is cut off, and the chunks beyond
+    // The chunks holding changed bytes, in file order, straight from the chunks: the bytes
+    // of chunks that follow each other without a gap in one gathered write. A file beneath
+    // that wants every byte takes every chunk held, changed or not. A chunk is clean only
+    // once its write succeeded. Then the reserve is cut off, and the chunks beyond
     // HELD_BYTES go.
     int WriteOut() override;
     int Flush() override;
@@ -234,6 +244,7 @@ private:
     // Drops the unchanged chunk used longest ago, unless the current operation uses it.
     void DropLeastUsed();
     void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);
+    void MarkClean(CHUNK &chunk);
     // What the chunks that hold no change take.
     std::size_t UnchangedBytes() const { return (heldCount - changedCount) * std::size_t(CHUNK_SIZE); }
     // Takes the space for end bytes in the file beneath, with the reserve: 0 or the error.
@@ -266,8 +277,9 @@ private:
 // the file, which from then on holds every byte.
 //
 // A commit makes the new file the working copy in place of the old one (TakeCopyInto):
-// what the layers above write goes into it, and Complete copies the rest from where the
-// bytes were, so that each byte of the new file is moved once. Once the new file is
+// what the layers above write goes into it, with every byte they hold in memory
+// (WantsEveryByte), and Complete copies the rest from where the bytes were, so that each
+// byte of the new file is moved once. Once the new file is
 // published, the file is read from it and the old working copy waits, empty, for the
 // next change (Published). A commit that fails keeps the new file as the working copy
 // (KeepNewCopy): it holds every change written into it.
@@ -280,6 +292,11 @@ public:
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    // Straight into the working copy, after the bytes pending: nothing of them is gathered.
+    int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
+    // While the working copy is filled: each byte written into it is one the host need not
+    // copy.
+    bool WantsEveryByte() override { return Filling(); }
     std::uint64_t Length() override;
     int WriteOut() override { return copy->WriteOut(); }
     // Complete, then the working copy made durable.
@@ -331,7 +348,7 @@ private:
     std::uint64_t sourceLength = 0;
     std::uint64_t length = 0;
     std::map<std::uint64_t, std::uint64_t> filled;
-    // Bytes written while the working copy is filled, gathered to go into it in one write
+    // Small writes while the working copy is filled, gathered to go into it in one write
     // from pendingAt on; they are not among filled until they are there.
     std::vector<std::uint8_t> pending;
     std::uint64_t pendingAt = 0;

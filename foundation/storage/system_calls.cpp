@@ -438,6 +438,59 @@ std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::
                        { return ::pwrite(h, bytes, n, static_cast<off_t>(position + (bytes - at))); });
 }
 
+std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    if (Refused(handle, position, total)) return -1;
+    // A few pieces at a time in one call (the host takes at most IOV_MAX); a call that
+    // moves fewer bytes than asked goes on from the piece and the byte where it stopped.
+    constexpr int AT_ONCE = 64;
+    iovec vector[AT_ONCE];
+    int next = 0;
+    std::size_t into = 0; // bytes of pieces[next] already moved
+    std::int64_t done = 0;
+    while (done < total)
+    {
+        int used = 0;
+        for (int i = next; i < count && used < AT_ONCE; i++)
+        {
+            const std::size_t skip = i == next ? into : 0;
+            if (pieces[i].count == skip) continue;
+            vector[used++] = {const_cast<char *>(static_cast<const char *>(pieces[i].bytes)) + skip,
+                              pieces[i].count - skip};
+        }
+        const ssize_t n = ::pwritev(handle, vector, used, static_cast<off_t>(position + done));
+        if (n < 0)
+        {
+            if (errno == EINTR) continue;
+            const int result = Fail();
+            return done > 0 ? done : result;
+        }
+        if (n == 0)
+        {
+            errno = TRV_EINVAL;
+            break;
+        }
+        done += n;
+        for (std::size_t left = static_cast<std::size_t>(n); next < count;)
+        {
+            const std::size_t rest = pieces[next].count - into;
+            if (left < rest)
+            {
+                into += left;
+                break;
+            }
+            left -= rest;
+            next++;
+            into = 0;
+        }
+    }
+    return done;
+}
+
 std::int64_t OsFileLength(int handle)
 {
     struct stat status;
