@@ -994,7 +994,7 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string 
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
-                                                          std::u16string &path, int &result)
+                                                          std::u16string &path, int &result, int permissions)
 {
     // Exclusive, under names that cannot be guessed: never an existing file or a link.
     errno = 0;
@@ -1004,8 +1004,8 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &
         result = ShortTransferError();
         return nullptr;
     }
-    // Made for the owner alone; the file it becomes is an ordinary new file.
-    OsSetPermissions(path.c_str(), OsNewFilePermissions());
+    // Made for the owner alone; the file it becomes is an ordinary one.
+    OsSetPermissions(path.c_str(), permissions >= 0 ? permissions : OsNewFilePermissions());
     result = 0;
     return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }

@@ -371,10 +371,12 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
 // are deleted first.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result);
-// A new, empty file of a fresh name in directory with the permissions of a new file (the
-// next state of a resource file, renamed into place once complete); its path goes to path.
-// It is held while it is open, as a working copy is.
+// A new, empty file of a fresh name in directory with the host's permission bits given,
+// or those of a new file when they are negative (the next state of a resource file,
+// renamed into place once complete); its path goes to path. It is held while it is open,
+// as a working copy is.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
-                                                          std::u16string &path, int &result);
+                                                          std::u16string &path, int &result,
+                                                          int permissions = -1);
 // Whether path names an existing file that is not a directory.
 bool HostFileExists(const std::u16string &path);
