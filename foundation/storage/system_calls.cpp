@@ -377,18 +377,18 @@ int Refused(int handle, std::int64_t position, std::int64_t count)
     return 0;
 }
 
-// Moves count bytes with read or write, resuming after signals and partial transfers. A
-// short count comes only at the end of the file (errno TRV_EINVAL, as the host gives no
-// error there) or from a failure after some bytes moved.
-template <typename BYTE, typename TRANSFER>
-std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER transfer)
+// Moves count bytes by calls of transfer(done, left), which moves some of the left bytes
+// that follow the done ones, resuming after signals and partial transfers. A short count
+// comes only at the end of the file (errno TRV_EINVAL, as the host gives no error there)
+// or from a failure after some bytes moved.
+template <typename TRANSFER> std::int64_t TransferCounted(std::int64_t count, TRANSFER transfer)
 {
     if (count < 0)
         return FailWith(TRV_EINVAL);
     std::int64_t done = 0;
     while (done < count)
     {
-        const ssize_t n = transfer(handle, bytes + done, static_cast<std::size_t>(count - done));
+        const ssize_t n = transfer(done, static_cast<std::size_t>(count - done));
         if (n < 0)
         {
             if (errno == EINTR)
@@ -404,6 +404,14 @@ std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER t
         done += n;
     }
     return done;
+}
+
+// TransferCounted with read or write of the bytes from bytes on.
+template <typename BYTE, typename TRANSFER>
+std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER transfer)
+{
+    return TransferCounted(count, [&](std::int64_t done, std::size_t left)
+                           { return transfer(handle, bytes + done, left); });
 }
 
 } // namespace
@@ -445,50 +453,34 @@ std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int co
     for (int i = 0; i < count; i++)
         total += static_cast<std::int64_t>(pieces[i].count);
     if (Refused(handle, position, total)) return -1;
-    // A few pieces at a time in one call (the host takes at most IOV_MAX); a call that
-    // moves fewer bytes than asked goes on from the piece and the byte where it stopped.
-    constexpr int AT_ONCE = 64;
-    iovec vector[AT_ONCE];
+    // Where the bytes moved so far end: byte into of pieces[next], the reached-th byte.
     int next = 0;
-    std::size_t into = 0; // bytes of pieces[next] already moved
-    std::int64_t done = 0;
-    while (done < total)
-    {
-        int used = 0;
-        for (int i = next; i < count && used < AT_ONCE; i++)
+    std::size_t into = 0;
+    std::int64_t reached = 0;
+    return TransferCounted(
+        total,
+        [&](std::int64_t done, std::size_t) -> ssize_t
         {
-            const std::size_t skip = i == next ? into : 0;
-            if (pieces[i].count == skip) continue;
-            vector[used++] = {const_cast<char *>(static_cast<const char *>(pieces[i].bytes)) + skip,
-                              pieces[i].count - skip};
-        }
-        const ssize_t n = ::pwritev(handle, vector, used, static_cast<off_t>(position + done));
-        if (n < 0)
-        {
-            if (errno == EINTR) continue;
-            const int result = Fail();
-            return done > 0 ? done : result;
-        }
-        if (n == 0)
-        {
-            errno = TRV_EINVAL;
-            break;
-        }
-        done += n;
-        for (std::size_t left = static_cast<std::size_t>(n); next < count;)
-        {
-            const std::size_t rest = pieces[next].count - into;
-            if (left < rest)
+            for (; next < count && done - reached >= static_cast<std::int64_t>(pieces[next].count - into); next++)
             {
-                into += left;
-                break;
+                reached += static_cast<std::int64_t>(pieces[next].count - into);
+                into = 0;
             }
-            left -= rest;
-            next++;
-            into = 0;
-        }
-    }
-    return done;
+            into += static_cast<std::size_t>(done - reached);
+            reached = done;
+            // A few pieces at a time (the host takes at most IOV_MAX in one call).
+            constexpr int AT_ONCE = 64;
+            iovec vector[AT_ONCE];
+            int used = 0;
+            for (int i = next; i < count && used < AT_ONCE; i++)
+            {
+                const std::size_t skip = i == next ? into : 0;
+                if (pieces[i].count > skip)
+                    vector[used++] = {const_cast<char *>(static_cast<const char *>(pieces[i].bytes)) + skip,
+                                      pieces[i].count - skip};
+            }
+            return ::pwritev(handle, vector, used, static_cast<off_t>(position + done));
+        });
 }
 
 std::int64_t OsFileLength(int handle)
