@@ -120,6 +120,12 @@ int TRV_HOST_STORAGE_FILE::Flush()
     return OsFlush(handle) == 0 ? 0 : ShortTransferError();
 }
 
+void TRV_HOST_STORAGE_FILE::StartFlush(std::uint64_t position, std::uint64_t count)
+{
+    // Only sooner or later: the Flush after it is what counts.
+    OsStartFlush(handle, static_cast<std::int64_t>(position), static_cast<std::int64_t>(count));
+}
+
 int TRV_HOST_STORAGE_FILE::Truncate(std::uint64_t length)
 {
     errno = 0;
@@ -739,8 +745,9 @@ int TRV_WORKING_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, 
     if (count == 0) return 0;
     if (count >= LEAST_UNGATHERED)
     {
+        // The layers above may still write over these bytes: the disk waits for them.
         const TRV_WRITE_PIECE piece{buffer, count};
-        return WriteGathered(position, &piece, 1);
+        return WriteStraight(position, &piece, 1, false);
     }
     const std::uint64_t end = pendingAt + pending.size();
     try
@@ -780,14 +787,28 @@ int TRV_WORKING_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WR
         if (int result = MakeCopy()) return result;
         return copy->WriteGathered(position, pieces, count);
     }
+    return WriteStraight(position, pieces, count, true);
+}
+
+int TRV_WORKING_STORAGE_FILE::WriteStraight(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count,
+                                           bool flush)
+{
     // The bytes pending were written before these: they go first, so that these win.
     if (int result = WritePending()) return result;
-    std::uint64_t end = position;
-    for (int i = 0; i < count; i++)
-        end += pieces[i].count;
-    if (int result = copy->WriteGathered(position, pieces, count)) return result;
-    Fill(position, end);
-    length = std::max(length, end);
+    for (int first = 0; first < count;)
+    {
+        // A slice of whole pieces, FLUSH_SLICE bytes or more unless it is the last.
+        int last = first;
+        std::uint64_t end = position;
+        while (last < count && (end - position < FLUSH_SLICE || !flush))
+            end += pieces[last++].count;
+        if (int result = copy->WriteGathered(position, pieces + first, last - first)) return result;
+        if (flush) copy->StartFlush(position, end - position);
+        Fill(position, end);
+        length = std::max(length, end);
+        position = end;
+        first = last;
+    }
     return 0;
 }
 
@@ -895,6 +916,7 @@ int TRV_WORKING_STORAGE_FILE::Complete()
     for (const auto &[from, to] : gaps)
     {
         if (int result = copy->CopyRangeFrom(*source, from, to - from)) return result;
+        copy->StartFlush(from, to - from);
         // What was copied stays copied should a later span fail.
         Fill(from, to);
     }

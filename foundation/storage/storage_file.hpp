@@ -49,6 +49,9 @@ public:
     virtual int WriteOut() { return 0; }
     // WriteOut, then makes the file durable: 0 or the library's error number.
     virtual int Flush() { return WriteOut(); }
+    // Starts putting the count bytes at position, written so far, on the disk, without
+    // waiting: the Flush that follows has less to wait for. Nothing where there is no disk.
+    virtual void StartFlush(std::uint64_t, std::uint64_t) {}
     // Cuts the file to length bytes (never longer): 0 or the library's error number.
     virtual int Truncate(std::uint64_t length) = 0;
     // Lengthens the file, which holds at least from bytes, to hold to bytes, the new ones
@@ -122,6 +125,7 @@ public:
     int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
     std::uint64_t Length() override;
     int Flush() override;
+    void StartFlush(std::uint64_t position, std::uint64_t count) override;
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
     // From a host file, the host makes the copy (OsCopyRange).
@@ -293,7 +297,11 @@ public:
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     // Straight into the working copy, after the bytes pending: nothing of them is gathered.
+    // While the working copy is filled, these are the bytes it keeps (the layers above
+    // write out what they hold): they go in slices of FLUSH_SLICE bytes, each put on the
+    // disk while the next is written, as are the bytes Complete copies.
     int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
+    static constexpr std::uint64_t FLUSH_SLICE = 512 * 1024;
     // While the working copy is filled: each byte written into it is one the host need not
     // copy.
     bool WantsEveryByte() override { return Filling(); }
@@ -335,6 +343,9 @@ private:
     // Writes the bytes gathered for the working copy: 0, or the library's error number with
     // them still pending.
     int WritePending();
+    // Pre: the working copy is filled. Writes the pieces into it after the bytes pending,
+    // the disk started on them when flush is set: 0 or the library's error number.
+    int WriteStraight(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count, bool flush);
 
     std::unique_ptr<TRV_STORAGE_FILE> original; // read until the first change; null after it
     std::unique_ptr<TRV_STORAGE_FILE> copy;

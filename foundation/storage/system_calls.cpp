@@ -619,6 +619,15 @@ int OsFlush(int handle)
     return 0;
 }
 
+int OsStartFlush(int handle, std::int64_t position, std::int64_t count)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (count == 0) return 0;
+    if (::sync_file_range(handle, static_cast<off_t>(position), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE) != 0)
+        return Fail();
+    return 0;
+}
+
 // [SECTION] Names
 
 int OsRename(const TRV_ICHAR *oldPath, const TRV_ICHAR *newPath)

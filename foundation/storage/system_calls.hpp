@@ -4,9 +4,9 @@
 // (foundation/errors.hpp) in errno, never a host one.
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
-// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsReadAt, OsWriteAt,
-//                         OsWriteGatheredAt, OsFileLength, OsFileVersion, OsTruncate, OsReserve,
-//                         OsCopyRange
+// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsStartFlush,
+//                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsFileLength, OsFileVersion,
+//                         OsTruncate, OsReserve, OsCopyRange
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
@@ -109,6 +109,10 @@ std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count);
 std::int64_t OsSeek(int handle, std::int64_t offset, int origin);
 // Writes the file's data through to the disk. 0 or -1.
 int OsFlush(int handle);
+// Starts writing the file's data of count bytes at position through to the disk, without
+// waiting for it: an OsFlush that follows has that much less to wait for, while the
+// process makes the rest. It makes nothing durable by itself. 0 or -1.
+int OsStartFlush(int handle, std::int64_t position, std::int64_t count);
 // Bytes moved at position, which neither uses nor moves the handle's position; the rest
 // as OsRead and OsWrite.
 std::int64_t OsReadAt(int handle, void *buffer, std::int64_t count, std::int64_t position);

@@ -58,9 +58,12 @@ public:
         return image.Reserve(from, to);
     }
 
+    void StartFlush(std::uint64_t position, std::uint64_t count) override { flushes.emplace_back(position, count); }
+
     std::vector<std::uint8_t> Bytes() const { return image.Bytes(); }
 
     TRV_MEMORY_STORAGE_FILE image;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> flushes; // position and count of each
     std::vector<std::uint64_t> reads;
     std::vector<std::uint64_t> writes;
     std::uint64_t bytesWritten = 0;
@@ -541,11 +544,61 @@ TEST(WorkingStorageFile, AGatheredWriteGoesIntoTheNewFileAsItIsAfterWhatIsPendin
     ASSERT_NO_FATAL_FAILURE(working.Write(expected, 2 * CHUNK, std::string(CHUNK, 'l')));
     EXPECT_EQ(next->writes, (std::vector<std::uint64_t>{5000, 4000, 7000, 2 * CHUNK - 50, 2 * CHUNK}));
 
+    EXPECT_EQ(next->flushes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{4000, CHUNK}}))
+        << "the disk starts on what the gathered write keeps, not on what may still be written over";
+
     ASSERT_EQ(working.file->Complete(), 0);
     EXPECT_EQ(next->Bytes(), expected);
     EXPECT_EQ(next->bytesWritten, expected.size() + 100) << "each byte once, and the bytes pending";
+    EXPECT_EQ(next->flushes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                 {4000, CHUNK}, {0, 4000}, {CHUNK + 4000, CHUNK - 4050}}))
+        << "and on what Complete copies";
     working.file->Published();
     EXPECT_FALSE(working.file->WantsEveryByte());
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 10, std::string(5, 'c')));
+    EXPECT_TRUE(working.copy->flushes.empty()) << "a working copy is never put on the disk";
+}
+
+// What a commit writes goes to the disk in slices of whole pieces, each started on while
+// the next is written.
+TEST(WorkingStorageFile, ACommitsWritesGoToTheDiskInSlices)
+{
+    constexpr std::uint64_t SLICE = TRV_WORKING_STORAGE_FILE::FLUSH_SLICE;
+    using SPANS = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    struct CASE
+    {
+        const char *what;
+        std::vector<std::uint64_t> pieces;
+        SPANS flushes;
+    };
+    const CASE cases[] = {
+        {"less than a slice", {1000, 2000}, {{0, 3000}}},
+        {"slices of whole pieces", {SLICE / 2, SLICE / 2, SLICE / 2}, {{0, SLICE}, {SLICE, SLICE / 2}}},
+        {"a piece larger than a slice", {SLICE + 10, 5}, {{0, SLICE + 10}, {SLICE + 10, 5}}},
+    };
+    for (const CASE &one : cases)
+    {
+        SCOPED_TRACE(one.what);
+        std::vector<std::uint8_t> expected = Pattern(2 * SLICE);
+        WORKING working(expected);
+        RECORDING_FILE *next = working.TakeNext();
+        ASSERT_TRUE(next);
+        std::vector<std::string> held;
+        std::vector<TRV_WRITE_PIECE> pieces;
+        std::uint64_t at = 0;
+        for (std::uint64_t size : one.pieces)
+        {
+            held.emplace_back(size, static_cast<char>('a' + held.size()));
+            std::memcpy(expected.data() + at, held.back().data(), size);
+            at += size;
+        }
+        for (const std::string &bytes : held)
+            pieces.push_back({bytes.data(), bytes.size()});
+        ASSERT_EQ(working.file->WriteGathered(0, pieces.data(), static_cast<int>(pieces.size())), 0);
+        EXPECT_EQ(next->flushes, one.flushes);
+        ASSERT_EQ(working.file->Complete(), 0);
+        EXPECT_EQ(next->Bytes(), expected);
+    }
 }
 
 TEST(WorkingStorageFile, ACommitThatFailsKeepsTheNewFileAsTheWorkingCopy)

@@ -314,7 +314,8 @@ TEST_F(SystemCalls, CopiedRangesLandWhereTheyWere)
 }
 
 // Pieces apart from each other in memory land joined from the position on: more pieces
-// than one call of the host takes, empty ones among them, and pieces of every size.
+// than one call of the host takes, empty ones among them, and pieces of every size; and
+// the disk can be started on them.
 TEST_F(SystemCalls, GatheredPiecesLandJoined)
 {
     struct CASE
@@ -365,8 +366,12 @@ TEST_F(SystemCalls, GatheredPiecesLandJoined)
     EXPECT_EQ(OsWriteGatheredAt(handle, pieces, 2, 2), -1);
     EXPECT_EQ(errno, TRV_ENOSPC);
     OsSetWriteRefusal(nullptr);
+    EXPECT_EQ(OsStartFlush(handle, 0, 4), 0);
     EXPECT_EQ(OsClose(handle), 0);
     EXPECT_EQ(Content("data"), "axyz") << "nothing of the refused write";
+    errno = 0;
+    EXPECT_EQ(OsStartFlush(-1, 0, 4), -1);
+    EXPECT_EQ(errno, TRV_EBADF);
     errno = 0;
     EXPECT_EQ(OsWriteGatheredAt(-1, pieces, 2, 0), -1);
     EXPECT_EQ(errno, TRV_EBADF);
