@@ -198,11 +198,10 @@ int TRV_STORAGE::CommitFile(int backupCount)
     if (!working) return TRV_EINVAL;
     std::u16string fresh;
     int result = 0;
-    std::unique_ptr<TRV_STORAGE_FILE> next = CreatePublicStorageFile(directory, fresh, result);
-    if (!next) return result;
     // A file that is replaced keeps its permissions.
-    if (const int permissions = OsPermissions(target.c_str()); permissions >= 0)
-        OsSetPermissions(fresh.c_str(), permissions);
+    std::unique_ptr<TRV_STORAGE_FILE> next =
+        CreatePublicStorageFile(directory, fresh, result, OsPermissions(target.c_str()));
+    if (!next) return result;
     TRV_STORAGE_FILE *written = next.get();
     if ((result = working->TakeCopyInto(std::move(next))) != 0)
     {

@@ -97,6 +97,17 @@ int TRV_HOST_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std
     return 0;
 }
 
+int TRV_HOST_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    errno = 0;
+    if (OsWriteGatheredAt(handle, pieces, count, static_cast<std::int64_t>(position)) != total)
+        return ShortTransferError();
+    return 0;
+}
+
 std::uint64_t TRV_HOST_STORAGE_FILE::Length()
 {
     const std::int64_t end = OsFileLength(handle);
@@ -107,6 +118,12 @@ int TRV_HOST_STORAGE_FILE::Flush()
 {
     errno = 0;
     return OsFlush(handle) == 0 ? 0 : ShortTransferError();
+}
+
+void TRV_HOST_STORAGE_FILE::StartFlush(std::uint64_t position, std::uint64_t count)
+{
+    // Only sooner or later: the Flush after it is what counts.
+    OsStartFlush(handle, static_cast<std::int64_t>(position), static_cast<std::int64_t>(count));
 }
 
 int TRV_HOST_STORAGE_FILE::Truncate(std::uint64_t length)
@@ -329,6 +346,13 @@ int TRV_CACHED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *ou
 
 // [4] TRV_CACHED_STORAGE_FILE: writing and writing out ------------------------------------
 
+void TRV_CACHED_STORAGE_FILE::MarkClean(CHUNK &chunk)
+{
+    std::fill(std::begin(chunk.dirty), std::end(chunk.dirty), 0);
+    if (chunk.changed) changedCount--;
+    chunk.changed = false;
+}
+
 void TRV_CACHED_STORAGE_FILE::MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to)
 {
     for (std::uint32_t block = from / 256; block <= (to - 1) / 256; block++)
@@ -482,29 +506,77 @@ int TRV_CACHED_STORAGE_FILE::WritePassing(std::uint64_t position, const void *bu
 
 int TRV_CACHED_STORAGE_FILE::WriteOut()
 {
-    for (std::uint64_t index = 0; index < chunks.size(); index++)
+    // A file beneath that is being filled takes the bytes that did not change as well:
+    // each of them is one it need not copy from elsewhere.
+    const bool everyByte = beneath->WantsEveryByte();
+    // The run of chunks whose bytes follow each other, written in one call: the chunks
+    // from runFirst on, their bytes from runStart to runEnd.
+    std::vector<TRV_WRITE_PIECE> pieces;
+    std::uint64_t runFirst = 0, runStart = 0, runEnd = 0;
+    auto writeRun = [&]() -> int
+    {
+        if (pieces.empty()) return 0;
+        if (int result = beneath->WriteGathered(runStart, pieces.data(), static_cast<int>(pieces.size())))
+            return result;
+        for (std::uint64_t index = runFirst; index < runFirst + pieces.size(); index++)
+            MarkClean(*chunks[index]);
+        pieces.clear();
+        return 0;
+    };
+    try
+    {
+        if (changedCount || everyByte) pieces.reserve(chunks.size());
+    }
+    catch (const std::bad_alloc &)
+    {
+        return TRV_ENOMEM;
+    }
+    for (std::uint64_t index = 0; index < chunks.size() && (changedCount || everyByte); index++)
     {
         CHUNK *chunk = chunks[index].get();
-        if (!chunk || !chunk->changed) continue;
-        std::uint32_t first = CHUNK_BLOCKS, last = 0;
-        for (std::uint32_t block = 0; block < CHUNK_BLOCKS; block++)
-            if (chunk->dirty[block / 64] & (std::uint64_t(1) << (block % 64)))
-            {
-                first = std::min(first, block);
-                last = block;
-            }
+        if (!chunk || (!chunk->changed && !everyByte))
+        {
+            if (int result = writeRun()) return result;
+            continue;
+        }
         const std::uint64_t start = index * CHUNK_SIZE;
-        const std::uint64_t from = start + std::uint64_t(first) * 256;
-        const std::uint64_t to = std::min(start + (std::uint64_t(last) + 1) * 256, length);
-        // The blocks between changed ones are the file's own: one write covers them all.
-        if (first < CHUNK_BLOCKS && from < to)
-            if (int result = beneath->Write(from, chunk->Upto(static_cast<std::uint32_t>(to - start)) + (from - start),
-                                            static_cast<std::uint32_t>(to - from)))
-                return result;
-        std::fill(std::begin(chunk->dirty), std::end(chunk->dirty), 0);
-        chunk->changed = false;
-        changedCount--;
+        std::uint64_t from = std::min(start + CHUNK_SIZE, length), to = from;
+        if (everyByte)
+            from = std::min(start, length);
+        else
+        {
+            std::uint32_t first = CHUNK_BLOCKS, last = 0;
+            for (std::uint32_t block = 0; block < CHUNK_BLOCKS; block++)
+                if (chunk->dirty[block / 64] & (std::uint64_t(1) << (block % 64)))
+                {
+                    first = std::min(first, block);
+                    last = block;
+                }
+            // The blocks between changed ones are the file's own: the write covers them.
+            if (first < CHUNK_BLOCKS)
+            {
+                from = std::min(start + std::uint64_t(first) * 256, length);
+                to = std::min(start + (std::uint64_t(last) + 1) * 256, length);
+            }
+        }
+        if (!pieces.empty() && (from != runEnd || index != runFirst + pieces.size()))
+            if (int result = writeRun()) return result;
+        if (from >= to)
+        {
+            // Changes beyond the length only: nothing of them is the file's.
+            MarkClean(*chunk);
+            continue;
+        }
+        if (pieces.empty())
+        {
+            runFirst = index;
+            runStart = from;
+        }
+        pieces.push_back({chunk->Upto(static_cast<std::uint32_t>(to - start)) + (from - start),
+                          static_cast<std::size_t>(to - from)});
+        runEnd = to;
     }
+    if (int result = writeRun()) return result;
     if (overlong || reserved > length)
     {
         if (int result = beneath->Truncate(length)) return result;
@@ -657,6 +729,9 @@ constexpr std::size_t MOST_PENDING = 256 * 1024;
 // A gap of at most this many bytes between two writes is filled from where its bytes are,
 // so that the two go in one write; larger ones are copied by the host at Complete.
 constexpr std::uint64_t LARGEST_BRIDGED = 64 * 1024;
+// A write of at least this many bytes is worth a call of its own: it goes as it is, where
+// gathering it would copy it.
+constexpr std::uint32_t LEAST_UNGATHERED = 64 * 1024;
 
 } // namespace
 
@@ -668,6 +743,12 @@ int TRV_WORKING_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, 
         return copy->Write(position, buffer, count);
     }
     if (count == 0) return 0;
+    if (count >= LEAST_UNGATHERED)
+    {
+        // The layers above may still write over these bytes: the disk waits for them.
+        const TRV_WRITE_PIECE piece{buffer, count};
+        return WriteStraight(position, &piece, 1, false);
+    }
     const std::uint64_t end = pendingAt + pending.size();
     try
     {
@@ -697,6 +778,38 @@ int TRV_WORKING_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, 
     }
     length = std::max(length, position + count);
     return pending.size() >= MOST_PENDING ? WritePending() : 0;
+}
+
+int TRV_WORKING_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+{
+    if (!Filling())
+    {
+        if (int result = MakeCopy()) return result;
+        return copy->WriteGathered(position, pieces, count);
+    }
+    return WriteStraight(position, pieces, count, true);
+}
+
+int TRV_WORKING_STORAGE_FILE::WriteStraight(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count,
+                                           bool flush)
+{
+    // The bytes pending were written before these: they go first, so that these win.
+    if (int result = WritePending()) return result;
+    for (int first = 0; first < count;)
+    {
+        // A slice of whole pieces, FLUSH_SLICE bytes or more unless it is the last.
+        int last = first;
+        std::uint64_t end = position;
+        while (last < count && (end - position < FLUSH_SLICE || !flush))
+            end += pieces[last++].count;
+        if (int result = copy->WriteGathered(position, pieces + first, last - first)) return result;
+        if (flush) copy->StartFlush(position, end - position);
+        Fill(position, end);
+        length = std::max(length, end);
+        position = end;
+        first = last;
+    }
+    return 0;
 }
 
 int TRV_WORKING_STORAGE_FILE::WritePending()
@@ -797,10 +910,13 @@ int TRV_WORKING_STORAGE_FILE::Complete()
         at = end;
     }
     if (at < sourceLength) gaps.emplace_back(at, sourceLength);
-    if (!gaps.empty() && source == original.get() && !OriginalUnchanged()) return TRV_EINVAL;
+    // Another program's write into the file meanwhile fails the commit, whether or not any
+    // of its bytes are still to be copied: the layers above may hold bytes read before it.
+    if (source == original.get() && !OriginalUnchanged()) return TRV_EINVAL;
     for (const auto &[from, to] : gaps)
     {
         if (int result = copy->CopyRangeFrom(*source, from, to - from)) return result;
+        copy->StartFlush(from, to - from);
         // What was copied stays copied should a later span fail.
         Fill(from, to);
     }
@@ -853,6 +969,17 @@ int TRV_STORAGE_FILE::CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t positi
     return 0;
 }
 
+int TRV_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+{
+    for (int i = 0; i < count; i++)
+    {
+        const auto n = static_cast<std::uint32_t>(pieces[i].count);
+        if (int result = Write(position, pieces[i].bytes, n)) return result;
+        position += n;
+    }
+    return 0;
+}
+
 int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 {
     return to.TRV_STORAGE_FILE::CopyRangeFrom(from, 0, from.Length());
@@ -889,7 +1016,7 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string 
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
-                                                          std::u16string &path, int &result)
+                                                          std::u16string &path, int &result, int permissions)
 {
     // Exclusive, under names that cannot be guessed: never an existing file or a link.
     errno = 0;
@@ -899,8 +1026,8 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &
         result = ShortTransferError();
         return nullptr;
     }
-    // Made for the owner alone; the file it becomes is an ordinary new file.
-    OsSetPermissions(path.c_str(), OsNewFilePermissions());
+    // Made for the owner alone; the file it becomes is an ordinary one.
+    OsSetPermissions(path.c_str(), permissions >= 0 ? permissions : OsNewFilePermissions());
     result = 0;
     return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
 }

@@ -35,6 +35,12 @@ public:
     // for which the host gave no reason (the end of the file) is TRV_EINVAL.
     virtual int Read(std::uint64_t position, void *buffer, std::uint32_t count) = 0;
     virtual int Write(std::uint64_t position, const void *buffer, std::uint32_t count) = 0;
+    // Writes the pieces one after the other from position on, as one Write of them joined
+    // would: 0 or the library's error number. A failure may leave some of them written.
+    virtual int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count);
+    // Whether bytes that did not change are worth writing here as well: a file that is
+    // being filled from elsewhere takes them in place of copying them.
+    virtual bool WantsEveryByte() { return false; }
     // The length in bytes.
     virtual std::uint64_t Length() = 0;
     // Puts every byte written so far into the file itself, where a layer in between held
@@ -43,6 +49,9 @@ public:
     virtual int WriteOut() { return 0; }
     // WriteOut, then makes the file durable: 0 or the library's error number.
     virtual int Flush() { return WriteOut(); }
+    // Starts putting the count bytes at position, written so far, on the disk, without
+    // waiting: the Flush that follows has less to wait for. Nothing where there is no disk.
+    virtual void StartFlush(std::uint64_t, std::uint64_t) {}
     // Cuts the file to length bytes (never longer): 0 or the library's error number.
     virtual int Truncate(std::uint64_t length) = 0;
     // Lengthens the file, which holds at least from bytes, to hold to bytes, the new ones
@@ -112,8 +121,11 @@ public:
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    // In one call (OsWriteGatheredAt).
+    int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
     std::uint64_t Length() override;
     int Flush() override;
+    void StartFlush(std::uint64_t position, std::uint64_t count) override;
     int Truncate(std::uint64_t length) override;
     int Reserve(std::uint64_t from, std::uint64_t to) override;
     // From a host file, the host makes the copy (OsCopyRange).
@@ -158,8 +170,10 @@ public:
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     int WritePassing(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     std::uint64_t Length() override { return length; }
-    // The chunks holding changed bytes, in file order, each in one write; a chunk is clean
-    // only once its write succeeded. Then the reserve is cut off, and the chunks beyond
+    // The chunks holding changed bytes, in file order, straight from the chunks: the bytes
+    // of chunks that follow each other without a gap in one gathered write. A file beneath
+    // that wants every byte takes every chunk held, changed or not. A chunk is clean only
+    // once its write succeeded. Then the reserve is cut off, and the chunks beyond
     // HELD_BYTES go.
     int WriteOut() override;
     int Flush() override;
@@ -234,6 +248,7 @@ private:
     // Drops the unchanged chunk used longest ago, unless the current operation uses it.
     void DropLeastUsed();
     void MarkDirty(CHUNK &chunk, std::uint32_t from, std::uint32_t to);
+    void MarkClean(CHUNK &chunk);
     // What the chunks that hold no change take.
     std::size_t UnchangedBytes() const { return (heldCount - changedCount) * std::size_t(CHUNK_SIZE); }
     // Takes the space for end bytes in the file beneath, with the reserve: 0 or the error.
@@ -266,8 +281,9 @@ private:
 // the file, which from then on holds every byte.
 //
 // A commit makes the new file the working copy in place of the old one (TakeCopyInto):
-// what the layers above write goes into it, and Complete copies the rest from where the
-// bytes were, so that each byte of the new file is moved once. Once the new file is
+// what the layers above write goes into it, with every byte they hold in memory
+// (WantsEveryByte), and Complete copies the rest from where the bytes were, so that each
+// byte of the new file is moved once. Once the new file is
 // published, the file is read from it and the old working copy waits, empty, for the
 // next change (Published). A commit that fails keeps the new file as the working copy
 // (KeepNewCopy): it holds every change written into it.
@@ -280,6 +296,15 @@ public:
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    // Straight into the working copy, after the bytes pending: nothing of them is gathered.
+    // While the working copy is filled, these are the bytes it keeps (the layers above
+    // write out what they hold): they go in slices of FLUSH_SLICE bytes, each put on the
+    // disk while the next is written, as are the bytes Complete copies.
+    int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
+    static constexpr std::uint64_t FLUSH_SLICE = 512 * 1024;
+    // While the working copy is filled: each byte written into it is one the host need not
+    // copy.
+    bool WantsEveryByte() override { return Filling(); }
     std::uint64_t Length() override;
     int WriteOut() override { return copy->WriteOut(); }
     // Complete, then the working copy made durable.
@@ -318,6 +343,9 @@ private:
     // Writes the bytes gathered for the working copy: 0, or the library's error number with
     // them still pending.
     int WritePending();
+    // Pre: the working copy is filled. Writes the pieces into it after the bytes pending,
+    // the disk started on them when flush is set: 0 or the library's error number.
+    int WriteStraight(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count, bool flush);
 
     std::unique_ptr<TRV_STORAGE_FILE> original; // read until the first change; null after it
     std::unique_ptr<TRV_STORAGE_FILE> copy;
@@ -331,7 +359,7 @@ private:
     std::uint64_t sourceLength = 0;
     std::uint64_t length = 0;
     std::map<std::uint64_t, std::uint64_t> filled;
-    // Bytes written while the working copy is filled, gathered to go into it in one write
+    // Small writes while the working copy is filled, gathered to go into it in one write
     // from pendingAt on; they are not among filled until they are there.
     std::vector<std::uint8_t> pending;
     std::uint64_t pendingAt = 0;
@@ -354,10 +382,12 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
 // are deleted first.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result);
-// A new, empty file of a fresh name in directory with the permissions of a new file (the
-// next state of a resource file, renamed into place once complete); its path goes to path.
-// It is held while it is open, as a working copy is.
+// A new, empty file of a fresh name in directory with the host's permission bits given,
+// or those of a new file when they are negative (the next state of a resource file,
+// renamed into place once complete); its path goes to path. It is held while it is open,
+// as a working copy is.
 std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &directory,
-                                                          std::u16string &path, int &result);
+                                                          std::u16string &path, int &result,
+                                                          int permissions = -1);
 // Whether path names an existing file that is not a directory.
 bool HostFileExists(const std::u16string &path);

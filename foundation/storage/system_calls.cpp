@@ -377,18 +377,18 @@ int Refused(int handle, std::int64_t position, std::int64_t count)
     return 0;
 }
 
-// Moves count bytes with read or write, resuming after signals and partial transfers. A
-// short count comes only at the end of the file (errno TRV_EINVAL, as the host gives no
-// error there) or from a failure after some bytes moved.
-template <typename BYTE, typename TRANSFER>
-std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER transfer)
+// Moves count bytes by calls of transfer(done, left), which moves some of the left bytes
+// that follow the done ones, resuming after signals and partial transfers. A short count
+// comes only at the end of the file (errno TRV_EINVAL, as the host gives no error there)
+// or from a failure after some bytes moved.
+template <typename TRANSFER> std::int64_t TransferCounted(std::int64_t count, TRANSFER transfer)
 {
     if (count < 0)
         return FailWith(TRV_EINVAL);
     std::int64_t done = 0;
     while (done < count)
     {
-        const ssize_t n = transfer(handle, bytes + done, static_cast<std::size_t>(count - done));
+        const ssize_t n = transfer(done, static_cast<std::size_t>(count - done));
         if (n < 0)
         {
             if (errno == EINTR)
@@ -404,6 +404,14 @@ std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER t
         done += n;
     }
     return done;
+}
+
+// TransferCounted with read or write of the bytes from bytes on.
+template <typename BYTE, typename TRANSFER>
+std::int64_t TransferAll(int handle, BYTE *bytes, std::int64_t count, TRANSFER transfer)
+{
+    return TransferCounted(count, [&](std::int64_t done, std::size_t left)
+                           { return transfer(handle, bytes + done, left); });
 }
 
 } // namespace
@@ -436,6 +444,43 @@ std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::
     return TransferAll(handle, at, count,
                        [at, position](int h, const char *bytes, std::size_t n)
                        { return ::pwrite(h, bytes, n, static_cast<off_t>(position + (bytes - at))); });
+}
+
+std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    if (Refused(handle, position, total)) return -1;
+    // Where the bytes moved so far end: byte into of pieces[next], the reached-th byte.
+    int next = 0;
+    std::size_t into = 0;
+    std::int64_t reached = 0;
+    return TransferCounted(
+        total,
+        [&](std::int64_t done, std::size_t) -> ssize_t
+        {
+            for (; next < count && done - reached >= static_cast<std::int64_t>(pieces[next].count - into); next++)
+            {
+                reached += static_cast<std::int64_t>(pieces[next].count - into);
+                into = 0;
+            }
+            into += static_cast<std::size_t>(done - reached);
+            reached = done;
+            // A few pieces at a time (the host takes at most IOV_MAX in one call).
+            constexpr int AT_ONCE = 64;
+            iovec vector[AT_ONCE];
+            int used = 0;
+            for (int i = next; i < count && used < AT_ONCE; i++)
+            {
+                const std::size_t skip = i == next ? into : 0;
+                if (pieces[i].count > skip)
+                    vector[used++] = {const_cast<char *>(static_cast<const char *>(pieces[i].bytes)) + skip,
+                                      pieces[i].count - skip};
+            }
+            return ::pwritev(handle, vector, used, static_cast<off_t>(position + done));
+        });
 }
 
 std::int64_t OsFileLength(int handle)
@@ -570,6 +615,15 @@ int OsFlush(int handle)
 {
     Changing();
     if (::fsync(handle) != 0)
+        return Fail();
+    return 0;
+}
+
+int OsStartFlush(int handle, std::int64_t position, std::int64_t count)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (count == 0) return 0;
+    if (::sync_file_range(handle, static_cast<off_t>(position), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE) != 0)
         return Fail();
     return 0;
 }

@@ -4,8 +4,9 @@
 // (foundation/errors.hpp) in errno, never a host one.
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
-// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsReadAt, OsWriteAt,
-//                         OsFileLength, OsFileVersion, OsTruncate, OsReserve, OsCopyRange
+// [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsStartFlush,
+//                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsFileLength, OsFileVersion,
+//                         OsTruncate, OsReserve, OsCopyRange
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
@@ -108,10 +109,23 @@ std::int64_t OsWrite(int handle, const void *buffer, std::int64_t count);
 std::int64_t OsSeek(int handle, std::int64_t offset, int origin);
 // Writes the file's data through to the disk. 0 or -1.
 int OsFlush(int handle);
+// Starts writing the file's data of count bytes at position through to the disk, without
+// waiting for it: an OsFlush that follows has that much less to wait for, while the
+// process makes the rest. It makes nothing durable by itself. 0 or -1.
+int OsStartFlush(int handle, std::int64_t position, std::int64_t count);
 // Bytes moved at position, which neither uses nor moves the handle's position; the rest
 // as OsRead and OsWrite.
 std::int64_t OsReadAt(int handle, void *buffer, std::int64_t count, std::int64_t position);
 std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::int64_t position);
+// Bytes held in memory in pieces apart from each other, for one write.
+struct TRV_WRITE_PIECE
+{
+    const void *bytes;
+    std::size_t count;
+};
+// Writes the pieces one after the other from position on, as OsWriteAt would write them
+// joined, without joining them first: bytes moved, the rest as OsWriteAt.
+std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position);
 // The file's length in bytes, or -1.
 std::int64_t OsFileLength(int handle);
 // What a write or cut of a file changes, whichever process makes it: its length and the

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -57,9 +58,12 @@ public:
         return image.Reserve(from, to);
     }
 
+    void StartFlush(std::uint64_t position, std::uint64_t count) override { flushes.emplace_back(position, count); }
+
     std::vector<std::uint8_t> Bytes() const { return image.Bytes(); }
 
     TRV_MEMORY_STORAGE_FILE image;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> flushes; // position and count of each
     std::vector<std::uint64_t> reads;
     std::vector<std::uint64_t> writes;
     std::uint64_t bytesWritten = 0;
@@ -68,6 +72,32 @@ public:
     int failWrite = 0; // the number of the write to refuse, counted from 1
     int writeCount = 0;
     std::uint64_t limit = ~0ull;
+};
+
+// A recording file that takes a gathered write in one call, and may want every byte, as
+// the new file of a commit does.
+class GATHERING_FILE : public RECORDING_FILE
+{
+public:
+    using RECORDING_FILE::RECORDING_FILE;
+
+    int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override
+    {
+        if (failWrite && ++writeCount == failWrite) return TRV_ENOSPC;
+        calls.emplace_back(position, count);
+        for (int i = 0; i < count; i++)
+        {
+            const auto n = static_cast<std::uint32_t>(pieces[i].count);
+            if (int result = image.Write(position, pieces[i].bytes, n)) return result;
+            bytesWritten += n;
+            position += n;
+        }
+        return 0;
+    }
+    bool WantsEveryByte() override { return everyByte; }
+
+    std::vector<std::pair<std::uint64_t, int>> calls; // position and pieces of each
+    bool everyByte = false;
 };
 
 std::vector<std::uint8_t> Pattern(std::size_t length)
@@ -134,6 +164,57 @@ TEST(CachedStorageFile, EachChunkIsReadOnceAndChangesWaitForWriteOut)
     EXPECT_EQ(cached.file->ChangedChunks(), 0u);
     ASSERT_EQ(cached.file->WriteOut(), 0);
     EXPECT_EQ(cached.beneath->writes.size(), 3u) << "nothing changed since";
+}
+
+// WriteOut writes straight from the chunks: the bytes of chunks that follow each other
+// without a gap in one call; into a file that wants every byte, every chunk held, changed
+// or not. A call that fails keeps its chunks changed for the next WriteOut.
+TEST(CachedStorageFile, ChunksThatFollowEachOtherAreWrittenInOneCall)
+{
+    struct CASE
+    {
+        const char *what;
+        bool everyByte;
+        std::vector<std::pair<std::uint64_t, int>> calls; // position and pieces of each
+        std::uint64_t bytes;
+    };
+    const CASE cases[] = {
+        {"the changes", false, {{CHUNK - 256, 2}, {3 * CHUNK + 512, 1}}, 3 * 256},
+        {"every chunk held", true, {{0, 4}}, 4 * CHUNK},
+    };
+    for (const CASE &one : cases)
+    {
+        SCOPED_TRACE(one.what);
+        std::vector<std::uint8_t> expected = Pattern(5 * CHUNK + 1000);
+        const std::vector<std::uint8_t> before = expected;
+        auto gathering = std::make_unique<GATHERING_FILE>(expected);
+        GATHERING_FILE *beneath = gathering.get();
+        beneath->everyByte = one.everyByte;
+        TRV_CACHED_STORAGE_FILE file(std::move(gathering));
+        std::uint8_t read[10];
+        ASSERT_EQ(file.Read(2 * CHUNK + 5, read, 10), 0); // held, unchanged
+        // The end of chunk 0 and the start of chunk 1, which meet, and the middle of chunk 3.
+        const std::pair<std::uint64_t, std::string> changes[] = {
+            {CHUNK - 100, std::string(100, 'a')}, {CHUNK, std::string(50, 'b')}, {3 * CHUNK + 600, std::string(10, 'c')}};
+        for (const auto &[position, bytes] : changes)
+        {
+            ASSERT_EQ(file.Write(position, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+            std::memcpy(expected.data() + position, bytes.data(), bytes.size());
+        }
+
+        beneath->failWrite = 1;
+        EXPECT_EQ(file.WriteOut(), TRV_ENOSPC);
+        EXPECT_EQ(file.ChangedChunks(), 3u);
+        EXPECT_EQ(beneath->Bytes(), before);
+        EXPECT_EQ(beneath->bytesWritten, 0u);
+
+        ASSERT_EQ(file.WriteOut(), 0);
+        EXPECT_EQ(beneath->calls, one.calls);
+        EXPECT_EQ(beneath->bytesWritten, one.bytes);
+        EXPECT_TRUE(beneath->writes.empty()) << "no write of its own";
+        EXPECT_EQ(file.ChangedChunks(), 0u);
+        EXPECT_EQ(beneath->Bytes(), expected);
+    }
 }
 
 TEST(CachedStorageFile, BeyondTheMostHeldTheUnchangedChunkUsedLongestAgoGoes)
@@ -437,6 +518,89 @@ TEST(WorkingStorageFile, ACommitsNewFileTakesEachByteOnceAndIsReadFromOncePublis
     EXPECT_EQ(working.copy->Bytes(), expected) << "the working copy again, copied at the next change";
 }
 
+// While a commit fills its new file, the new file wants every byte it can be given, and
+// a gathered write or a large one goes into it as it is, after the bytes pending from
+// before: those bytes are not copied again.
+TEST(WorkingStorageFile, AGatheredWriteGoesIntoTheNewFileAsItIsAfterWhatIsPending)
+{
+    std::vector<std::uint8_t> expected = Pattern(3 * CHUNK);
+    WORKING working(expected);
+    EXPECT_FALSE(working.file->WantsEveryByte()) << "a working copy that is not being filled";
+    RECORDING_FILE *next = working.TakeNext();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(working.file->WantsEveryByte());
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 5000, std::string(100, 'p')));
+    EXPECT_TRUE(next->writes.empty()) << "pending";
+
+    const std::string first(3000, 'g'), second(CHUNK - 3000, 'h');
+    const TRV_WRITE_PIECE pieces[] = {{first.data(), first.size()}, {second.data(), second.size()}};
+    ASSERT_EQ(working.file->WriteGathered(4000, pieces, 2), 0);
+    std::memcpy(expected.data() + 4000, first.data(), first.size());
+    std::memcpy(expected.data() + 7000, second.data(), second.size());
+    EXPECT_EQ(next->writes, (std::vector<std::uint64_t>{5000, 4000, 7000})) << "what was pending first";
+    EXPECT_EQ(working.Read(3990, 1200), Slice(expected, 3990, 1200));
+    // A small write is pending again; a large one goes as it is, after it.
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 2 * CHUNK - 50, std::string(50, 's')));
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 2 * CHUNK, std::string(CHUNK, 'l')));
+    EXPECT_EQ(next->writes, (std::vector<std::uint64_t>{5000, 4000, 7000, 2 * CHUNK - 50, 2 * CHUNK}));
+
+    EXPECT_EQ(next->flushes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{4000, CHUNK}}))
+        << "the disk starts on what the gathered write keeps, not on what may still be written over";
+
+    ASSERT_EQ(working.file->Complete(), 0);
+    EXPECT_EQ(next->Bytes(), expected);
+    EXPECT_EQ(next->bytesWritten, expected.size() + 100) << "each byte once, and the bytes pending";
+    EXPECT_EQ(next->flushes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                 {4000, CHUNK}, {0, 4000}, {CHUNK + 4000, CHUNK - 4050}}))
+        << "and on what Complete copies";
+    working.file->Published();
+    EXPECT_FALSE(working.file->WantsEveryByte());
+    ASSERT_NO_FATAL_FAILURE(working.Write(expected, 10, std::string(5, 'c')));
+    EXPECT_TRUE(working.copy->flushes.empty()) << "a working copy is never put on the disk";
+}
+
+// What a commit writes goes to the disk in slices of whole pieces, each started on while
+// the next is written.
+TEST(WorkingStorageFile, ACommitsWritesGoToTheDiskInSlices)
+{
+    constexpr std::uint64_t SLICE = TRV_WORKING_STORAGE_FILE::FLUSH_SLICE;
+    using SPANS = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    struct CASE
+    {
+        const char *what;
+        std::vector<std::uint64_t> pieces;
+        SPANS flushes;
+    };
+    const CASE cases[] = {
+        {"less than a slice", {1000, 2000}, {{0, 3000}}},
+        {"slices of whole pieces", {SLICE / 2, SLICE / 2, SLICE / 2}, {{0, SLICE}, {SLICE, SLICE / 2}}},
+        {"a piece larger than a slice", {SLICE + 10, 5}, {{0, SLICE + 10}, {SLICE + 10, 5}}},
+    };
+    for (const CASE &one : cases)
+    {
+        SCOPED_TRACE(one.what);
+        std::vector<std::uint8_t> expected = Pattern(2 * SLICE);
+        WORKING working(expected);
+        RECORDING_FILE *next = working.TakeNext();
+        ASSERT_TRUE(next);
+        std::vector<std::string> held;
+        std::vector<TRV_WRITE_PIECE> pieces;
+        std::uint64_t at = 0;
+        for (std::uint64_t size : one.pieces)
+        {
+            held.emplace_back(size, static_cast<char>('a' + held.size()));
+            std::memcpy(expected.data() + at, held.back().data(), size);
+            at += size;
+        }
+        for (const std::string &bytes : held)
+            pieces.push_back({bytes.data(), bytes.size()});
+        ASSERT_EQ(working.file->WriteGathered(0, pieces.data(), static_cast<int>(pieces.size())), 0);
+        EXPECT_EQ(next->flushes, one.flushes);
+        ASSERT_EQ(working.file->Complete(), 0);
+        EXPECT_EQ(next->Bytes(), expected);
+    }
+}
+
 TEST(WorkingStorageFile, ACommitThatFailsKeepsTheNewFileAsTheWorkingCopy)
 {
     // A storage made new: its working copy held every byte from the start.
@@ -544,19 +708,35 @@ TEST_F(StorageFile, AStorageOpenedForChangeCopiesTheFileAtItsFirstChangeOnly)
 // Another program that writes the file in place while it is open for change, before its
 // first change: the storage's commit does not publish a mix of what it read and what the
 // file holds now.
+// The storage may hold every byte of the file by then, or not.
 TEST_F(StorageFile, AFileWrittenInPlaceMeanwhileIsNotMixedIntoACommit)
 {
     MakeFile("doc.dat", {{u"x", "old"}});
     MakeFile("other.dat", {{u"x", "other"}, {u"more", std::string(5000, 'm')}});
-    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
-    ASSERT_EQ(storage.error, 0);
-    EXPECT_EQ(ReadObject(storage, u"x"), "old");
-    const std::vector<std::uint8_t> other = FileBytes("other.dat");
-    PlantBytes("doc.dat", other); // the same file, its bytes replaced
-    EXPECT_EQ(storage.Commit(1), -1);
-    EXPECT_EQ(storage.error, TRV_EINVAL);
-    EXPECT_EQ(FileBytes("doc.dat"), other);
-    EXPECT_FALSE(fs::exists(Path("doc.bk1")));
+    std::vector<std::uint8_t> sameLength = FileBytes("doc.dat");
+    const std::string old = "old";
+    const auto at = std::search(sameLength.begin(), sameLength.end(), old.begin(), old.end());
+    ASSERT_NE(at, sameLength.end());
+    std::copy_n("new", 3, at);
+    const struct
+    {
+        const char *what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {{"longer", FileBytes("other.dat")}, {"of the same length", sameLength}};
+    const std::vector<std::uint8_t> opened = FileBytes("doc.dat");
+    for (const auto &one : cases)
+    {
+        SCOPED_TRACE(one.what);
+        PlantBytes("doc.dat", opened);
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(storage.error, 0);
+        EXPECT_EQ(ReadObject(storage, u"x"), "old");
+        PlantBytes("doc.dat", one.bytes); // the same file, its bytes replaced
+        EXPECT_EQ(storage.Commit(1), -1);
+        EXPECT_EQ(storage.error, TRV_EINVAL);
+        EXPECT_EQ(FileBytes("doc.dat"), one.bytes);
+        EXPECT_FALSE(fs::exists(Path("doc.bk1")));
+    }
 }
 
 } // namespace

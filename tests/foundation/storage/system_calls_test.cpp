@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -310,6 +311,70 @@ TEST_F(SystemCalls, CopiedRangesLandWhereTheyWere)
     OsSetWriteRefusal(nullptr);
     for (int handle : {from, to, empty})
         OsClose(handle);
+}
+
+// Pieces apart from each other in memory land joined from the position on: more pieces
+// than one call of the host takes, empty ones among them, and pieces of every size; and
+// the disk can be started on them.
+TEST_F(SystemCalls, GatheredPiecesLandJoined)
+{
+    struct CASE
+    {
+        const char *what;
+        std::vector<std::size_t> sizes;
+        std::int64_t position;
+    };
+    const CASE cases[] = {
+        {"one piece", {5}, 0},
+        {"empty pieces between", {3, 0, 0, 4, 0}, 2},
+        {"more pieces than one call takes", std::vector<std::size_t>(200, 7), 10},
+        {"large pieces", {65536, 1, 300000, 65536}, 4096},
+    };
+    for (const CASE &one : cases)
+    {
+        SCOPED_TRACE(one.what);
+        Plant("data", "");
+        const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDWR, 0);
+        ASSERT_GE(handle, 0);
+        std::vector<std::string> held;
+        std::vector<TRV_WRITE_PIECE> pieces;
+        std::string expected(static_cast<std::size_t>(one.position), '\0');
+        for (std::size_t size : one.sizes)
+        {
+            std::string bytes(size, '\0');
+            for (std::size_t i = 0; i < size; i++)
+                bytes[i] = static_cast<char>('a' + (held.size() + i) % 26);
+            expected += bytes;
+            held.push_back(std::move(bytes));
+        }
+        for (const std::string &bytes : held)
+            pieces.push_back({bytes.data(), bytes.size()});
+        EXPECT_EQ(OsWriteGatheredAt(handle, pieces.data(), static_cast<int>(pieces.size()), one.position),
+                  static_cast<std::int64_t>(expected.size()) - one.position);
+        EXPECT_EQ(OsSeek(handle, 0, TRV_SEEK_CUR), 0) << "the handle's position is not used";
+        EXPECT_EQ(OsClose(handle), 0);
+        EXPECT_EQ(Content("data"), expected);
+    }
+
+    Plant("data", "abcd");
+    const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    const TRV_WRITE_PIECE pieces[] = {{"x", 1}, {"yz", 2}};
+    OsSetWriteRefusal(FullDisk);
+    EXPECT_EQ(OsWriteGatheredAt(handle, pieces, 2, 1), 3) << "bytes in place need no room";
+    errno = 0;
+    EXPECT_EQ(OsWriteGatheredAt(handle, pieces, 2, 2), -1);
+    EXPECT_EQ(errno, TRV_ENOSPC);
+    OsSetWriteRefusal(nullptr);
+    EXPECT_EQ(OsStartFlush(handle, 0, 4), 0);
+    EXPECT_EQ(OsClose(handle), 0);
+    EXPECT_EQ(Content("data"), "axyz") << "nothing of the refused write";
+    errno = 0;
+    EXPECT_EQ(OsStartFlush(-1, 0, 4), -1);
+    EXPECT_EQ(errno, TRV_EBADF);
+    errno = 0;
+    EXPECT_EQ(OsWriteGatheredAt(-1, pieces, 2, 0), -1);
+    EXPECT_EQ(errno, TRV_EBADF);
 }
 
 TEST_F(SystemCalls, AnExclusiveCreateNeverOpensWhatIsThere)

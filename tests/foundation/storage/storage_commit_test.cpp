@@ -1,0 +1,158 @@
+// A commit that the file system fails at any of its writes: the changed chunks going into
+// the new file in one gathered write, the rest copied into it, or any other. The commit
+// fails, the file and its backups stay as they were, and the retry writes the very file
+// that a commit without the failure writes, the backups moving one generation on.
+#include "foundation/storage/storage.hpp"
+
+#include "foundation/storage/system_calls.hpp"
+#include "storage_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The writes into the file system since the counting began, with their sizes; the one of
+// number failAt (from 1) fails as on a failing disk.
+int writesSeen = 0;
+int failAt = 0;
+std::vector<std::int64_t> writeSizes;
+
+int CountOrFail(int, std::int64_t, std::int64_t count)
+{
+    writeSizes.push_back(count);
+    return ++writesSeen == failAt ? EIO : 0;
+}
+
+// Counts the writes for as long as it is in scope, failing the one of number fail (0: none).
+class COUNTED_WRITES
+{
+public:
+    explicit COUNTED_WRITES(int fail)
+    {
+        writesSeen = 0;
+        failAt = fail;
+        writeSizes.clear();
+        OsSetWriteRefusal(CountOrFail);
+    }
+    ~COUNTED_WRITES() { OsSetWriteRefusal(nullptr); }
+    COUNTED_WRITES(const COUNTED_WRITES &) = delete;
+    COUNTED_WRITES &operator=(const COUNTED_WRITES &) = delete;
+};
+
+class StorageCommit : public STORAGE_TEST
+{
+protected:
+    static constexpr int OBJECTS = 400;
+    static constexpr int SIZE = 1000;
+
+    static std::u16string Name(int i) { return u"~O" + WidenPath(std::to_string(i)); }
+    static std::string Generation(int i, char generation)
+    {
+        std::string bytes(SIZE, generation);
+        std::snprintf(bytes.data(), bytes.size(), "%d", i);
+        return bytes;
+    }
+
+    // The file of several chunks, committed three times with 2 backups: generations 'c',
+    // 'b' and 'a' in doc.dat, doc.bk1 and doc.bk2.
+    void MakeHistory()
+    {
+        {
+            TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            for (int i = 0; i < OBJECTS; i++)
+                ASSERT_TRUE(WriteObject(storage, Name(i), Generation(i, 'a')));
+            ASSERT_EQ(storage.Commit(2), 0);
+        }
+        for (char generation : {'b', 'c'})
+        {
+            TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+            ASSERT_TRUE(WriteObject(storage, Name(0), Generation(0, generation)));
+            ASSERT_EQ(storage.Commit(2), 0);
+        }
+    }
+
+    // Opened for change, every tenth object of the first half rewritten: the chunks with
+    // the changes held, the rest of the file not.
+    std::unique_ptr<TRV_STORAGE> OpenAndRewrite() const
+    {
+        auto storage = std::make_unique<TRV_STORAGE>(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        for (int i = 0; i < OBJECTS / 2 && storage->error == 0; i += 10)
+            if (!WriteObject(*storage, Name(i), Generation(i, 'd'))) return nullptr;
+        return storage->error ? nullptr : std::move(storage);
+    }
+
+    std::map<std::string, std::vector<std::uint8_t>> Files() const
+    {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const fs::directory_entry &entry : fs::directory_iterator(root))
+            files[entry.path().filename().string()] = FileBytes(entry.path().filename().string());
+        return files;
+    }
+
+    void Restore(const std::map<std::string, std::vector<std::uint8_t>> &files) const
+    {
+        for (const fs::directory_entry &entry : fs::directory_iterator(root))
+            fs::remove(entry.path());
+        for (const auto &[name, bytes] : files)
+            PlantBytes(name, bytes);
+    }
+};
+
+TEST_F(StorageCommit, AWriteFailingAtAnyStepLeavesTheFilesAndTheRetryWritesThemAsWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeHistory());
+    const auto before = Files();
+    ASSERT_EQ(before.size(), 3u) << "the file and its two backups";
+
+    std::vector<std::uint8_t> committed;
+    int writes = 0;
+    {
+        std::unique_ptr<TRV_STORAGE> storage = OpenAndRewrite();
+        ASSERT_TRUE(storage);
+        COUNTED_WRITES counted(0);
+        ASSERT_EQ(storage->Commit(2), 0);
+        writes = writesSeen;
+        committed = FileBytes("doc.dat");
+        const std::int64_t largest = *std::max_element(writeSizes.begin(), writeSizes.end());
+        EXPECT_GT(largest, 2 * std::int64_t(TRV_CACHED_STORAGE_FILE::CHUNK_SIZE))
+            << "the changed chunks in one write";
+        EXPECT_LT(largest, static_cast<std::int64_t>(committed.size())) << "the rest copied";
+    }
+    ASSERT_GE(writes, 2);
+
+    for (int k = 1; k <= writes; k++)
+    {
+        SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(writes) + " fails");
+        Restore(before);
+        std::unique_ptr<TRV_STORAGE> storage = OpenAndRewrite();
+        ASSERT_TRUE(storage);
+        {
+            COUNTED_WRITES counted(k);
+            EXPECT_EQ(storage->Commit(2), -1);
+        }
+        EXPECT_NE(storage->error, 0);
+        auto kept = Files();
+        EXPECT_EQ(kept.erase(fs::path(storage->TempName()).filename().string()), 1u) << "the working copy";
+        EXPECT_EQ(kept, before) << "the file and its backups as they were, and nothing else";
+
+        ASSERT_EQ(storage->Commit(2), 0) << "the retry";
+        EXPECT_EQ(FileBytes("doc.dat"), committed);
+        EXPECT_EQ(FileBytes("doc.bk1"), before.at("doc.dat"));
+        EXPECT_EQ(FileBytes("doc.bk2"), before.at("doc.bk1"));
+        EXPECT_FALSE(fs::exists(Path("doc.bk3")));
+    }
+}
+
+} // namespace
