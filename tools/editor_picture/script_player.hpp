@@ -107,7 +107,7 @@ inline bool SCRIPT_PLAYER::AddKey(std::string spec)
             }
         }
     }
-    if (spec == "space") spec = " ";
+    if (spec == "space") spec.assign(1, ' ');
     std::uint16_t code = 0;
     if (spec.size() == 1)
     {
