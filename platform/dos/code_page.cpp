@@ -8,6 +8,7 @@
 #include <iconv.h>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace platform
@@ -177,9 +178,17 @@ bool CodePageCharacters(int codePage, char16_t characters[256])
 namespace
 {
 
-std::map<int, CHARACTERS> &ShownTables()
+// A table the character map showed, and the byte of each character at exactly one byte
+// of it, the control bytes apart: only such a character converts by the table.
+struct SHOWN_TABLE
 {
-    static std::map<int, CHARACTERS> tables;
+    CHARACTERS characters;
+    std::unordered_map<char32_t, char> byteOf;
+};
+
+std::map<int, SHOWN_TABLE> &ShownTables()
+{
+    static std::map<int, SHOWN_TABLE> tables;
     return tables;
 }
 
@@ -187,15 +196,21 @@ std::map<int, CHARACTERS> &ShownTables()
 
 void ShowCodePageCharacters(int codePage, const char16_t characters[256])
 {
-    CHARACTERS &table = ShownTables()[codePage];
-    std::copy(characters, characters + 256, table.of);
+    SHOWN_TABLE &table = ShownTables()[codePage];
+    std::copy(characters, characters + 256, table.characters.of);
+    table.byteOf.clear();
+    std::unordered_map<char32_t, int> seen;
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        if (byte != 0x7F) seen[characters[byte]]++;
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        if (byte != 0x7F && seen[characters[byte]] == 1) table.byteOf[characters[byte]] = static_cast<char>(byte);
 }
 
 bool ShownCodePageCharacters(int codePage, char16_t characters[256])
 {
     const auto found = ShownTables().find(codePage);
     if (found == ShownTables().end()) return false;
-    std::copy(found->second.of, found->second.of + 256, characters);
+    std::copy(found->second.characters.of, found->second.characters.of + 256, characters);
     return true;
 }
 
@@ -212,21 +227,15 @@ bool ToCodePageByShownTable(std::string_view utf8, int codePage, std::string &by
 {
     const auto found = ShownTables().find(codePage);
     if (found == ShownTables().end()) return false;
-    const char16_t *of = found->second.of;
+    const std::unordered_map<char32_t, char> &byteOf = found->second.byteOf;
     std::string result;
     std::size_t position = 0;
     char32_t c = 0;
     while (NextUtf8(utf8, position, c))
     {
-        int at = -1;
-        for (int byte = 0x20; byte < 0x100; ++byte)
-        {
-            if (byte == 0x7F || of[byte] != c) continue;
-            if (at >= 0) return false;
-            at = byte;
-        }
-        if (at < 0) return false;
-        result += static_cast<char>(at);
+        const auto at = byteOf.find(c);
+        if (at == byteOf.end()) return false;
+        result += at->second;
     }
     bytes = std::move(result);
     return true;
