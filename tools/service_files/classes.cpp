@@ -398,9 +398,13 @@ UI_WINDOW_OBJECT *MakePullDownMenu(const MAKER &in)
                                   in.AdvancedFlags());
 }
 
+// An item without a drop-down is a command: BTF_POST_VALUE among its button flags makes
+// choosing it post its value.
 UI_WINDOW_OBJECT *MakePullDownItem(const MAKER &in)
 {
-    return new UIW_PULL_DOWN_ITEM(in.Text().c_str(), in.Flags("mitf", "MITF_"), nullptr, in.Int16("value", 0));
+    auto *item = new UIW_PULL_DOWN_ITEM(in.Text().c_str(), in.Flags("mitf", "MITF_"), nullptr, in.Int16("value", 0));
+    item->buttonFlags |= in.Flags("btf", "BTF_");
+    return item;
 }
 
 UI_WINDOW_OBJECT *MakePopUpMenu(const MAKER &in)

@@ -563,6 +563,21 @@ TEST_F(WindowEditorEndToEnd, TheSubObjectPageAddsToAListAndSaysWhatItRefuses)
     EXPECT_TRUE(StatusShows("FIELD_4")) << Screen();
 }
 
+// The Help item of the menu bar, which has no drop-down, shows the window editor's help
+// as F1 does, by its hot key and by the bar's keys.
+TEST_F(WindowEditorEndToEnd, TheHelpItemOfTheMenuBarShowsTheEditorsHelp)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    Start("");
+    Keys({"M-h"});
+    ASSERT_TRUE(Shows("Help Topic")) << Screen();
+    EXPECT_TRUE(Shows("The window editor lays out")) << Screen();
+    Keys({"Escape"});
+    ASSERT_TRUE(Shows("Help Topic", false)) << Screen();
+    Keys({"M-t", "Right", "Enter"});
+    EXPECT_TRUE(Shows("Help Topic")) << "from the bar's keys: " << Screen();
+}
+
 // The text fields of the object editor mark their text when Tab reaches them: what is
 // typed replaces the text shown, in the string id and in the title.
 TEST_F(WindowEditorEndToEnd, TypingIntoAFieldReachedByTabReplacesItsText)
