@@ -118,6 +118,13 @@ void UIW_TABLE::TellRecord(EVENT_TYPE code)
     if (recordWindow) recordWindow->HandleEvent(UI_EVENT(code, 0, recordWindow->region));
 }
 
+void UIW_TABLE::FollowRecord(std::int16_t index)
+{
+    if (!recordWindow) return;
+    recordWindow->index = index;
+    recordWindow->data = RecordData(index);
+}
+
 // ---------------------------------------------------------------------------------------
 // Data
 // ---------------------------------------------------------------------------------------
@@ -199,7 +206,11 @@ void UIW_TABLE::InsertRecord(std::int16_t index, const void *data)
     if (IsKindOf(ID_TABLE_HEADER) || index == current)
         LoadRecord(current);
     else
+    {
+        // The current record moved up with the later ones.
+        if (index < current) FollowRecord(static_cast<std::int16_t>(current + 1));
         SetCurrent(index);
+    }
 }
 
 void UIW_TABLE::DeleteRecord(std::int16_t index)
@@ -214,6 +225,8 @@ void UIW_TABLE::DeleteRecord(std::int16_t index)
     if (current < index) return;
     if (index < current || current > records - 1)
     {
+        // The current record moved down with the later ones.
+        if (index < current) FollowRecord(static_cast<std::int16_t>(current - 1));
         --current;
         if (current >= 0) SetCurrent(current);
     }
