@@ -138,6 +138,7 @@ void *UIW_TABLE::GetData(std::int16_t *recordCount)
 std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_t newMaxRecords)
 {
     const bool owned = !(flags & OBJF_NO_COPY);
+    const std::uint8_t *const previous = buffer;
     if (newMaxRecords >= 0)
     {
         if (owned && newMaxRecords > maxRecords)
@@ -172,6 +173,9 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
     // An owned buffer never counts more records than it holds.
     if (owned && buffer) records = std::min(records, maxRecords);
     if (current >= records) current = static_cast<std::int16_t>(records - 1);
+    // The record window's bytes are in the new buffer now; off the screen nothing loads
+    // it again before it next stores into them.
+    if (buffer != previous && recordWindow) FollowRecord(recordWindow->index);
 
     if (screenId != 0)
     {
