@@ -100,6 +100,21 @@ TEST_F(TableDisplay, AnEditOfTheLiveRecordIsStoredWhenTheTableMovesOn)
     EXPECT_EQ(Text(1, 0, 14), "33   9    55   ");
 }
 
+TEST_F(TableDisplay, AnEditOfTheLiveRecordOutlivesTheWindowBeingAttachedAgain)
+{
+    // The desktop attaches its windows again when it arranges them; the table on the
+    // screen keeps its current record, and what is typed into it stays typed.
+    Show();
+    table->SetCurrent(4);
+    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    field->SetText(u"9", -1);
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_EQ(table->current, 4);
+    EXPECT_EQ(std::u16string(field->GetText()), u"9");
+    table->SetCurrent(0);
+    EXPECT_EQ(Stored(4).value, 9);
+}
+
 TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecordWhereItBelongs)
 {
     // The live record is edited, then the application inserts or deletes a record before
