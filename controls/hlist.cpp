@@ -91,6 +91,11 @@ UI_WINDOW_OBJECT *UIW_HZ_LIST::AddObject(UI_WINDOW_OBJECT *object)
     return list_rows::AddRow(*this, object);
 }
 
+UI_WINDOW_OBJECT *UIW_HZ_LIST::RemoveObject(UI_WINDOW_OBJECT *object)
+{
+    return list_rows::RemoveRow(*this, object);
+}
+
 void UIW_HZ_LIST::DeleteAll()
 {
     PlatformDeleteAll();

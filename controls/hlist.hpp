@@ -52,6 +52,8 @@ public:
     EVENT_TYPE HandleScroll(UI_EVENT &event) override;
     // A new item (anything but a support object) first takes the kind ID_LIST_ITEM.
     UI_WINDOW_OBJECT *AddObject(UI_WINDOW_OBJECT *object) override;
+    // The current item taken out leaves its neighbour current.
+    UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *object) override;
     // Scrolls back to the first column and deletes every item.
     void DeleteAll() override;
     // The child list's re-sort is the list's Sort.

@@ -198,6 +198,13 @@ UI_WINDOW_OBJECT *AddRow(UIW_WINDOW &list, UI_WINDOW_OBJECT *object)
     return list.UIW_WINDOW::AddObject(object);
 }
 
+UI_WINDOW_OBJECT *RemoveRow(UIW_WINDOW &list, UI_WINDOW_OBJECT *object)
+{
+    if (object && list.current == object && object->parent == &list)
+        list.current = object->next ? object->next : object->previous;
+    return list.UIW_WINDOW::RemoveObject(object);
+}
+
 void DeleteRows(UIW_WINDOW &list, const UI_LIST_AXIS &axis)
 {
     list.scrollRegion.*axis.offset = 0;

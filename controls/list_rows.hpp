@@ -63,6 +63,9 @@ void *Query(UIW_WINDOW &list, const UI_LIST_AXIS &axis, std::int16_t request, vo
 void ApplySettings(UIW_WINDOW &list, const UI_LIST_AXIS &axis, std::int16_t classId);
 // A new row (anything but a support object) first takes the kind ID_LIST_ITEM.
 UI_WINDOW_OBJECT *AddRow(UIW_WINDOW &list, UI_WINDOW_OBJECT *object);
+// Takes a row out; the current row taken out leaves the row after it current, or the
+// row before it when it was the last, so that the keys still find a row to move from.
+UI_WINDOW_OBJECT *RemoveRow(UIW_WINDOW &list, UI_WINDOW_OBJECT *object);
 // Scrolls back to the start of the axis and deletes every row.
 void DeleteRows(UIW_WINDOW &list, const UI_LIST_AXIS &axis);
 // Re-sorts the rows by the compare function and repaints the list.

@@ -108,13 +108,7 @@ void *UIW_SCROLL_BAR::Query(std::int16_t request, void *data, std::int16_t class
         if (data) *static_cast<std::int16_t *>(data) = scrollState.current;
         return data;
     case QUERY_SET_VALUE:
-        if (data)
-        {
-            UI_SCROLL_STATE state = scrollState;
-            state.delta =
-                static_cast<std::int16_t>(*static_cast<const std::int16_t *>(data) - scrollState.current);
-            HandleEvent(UI_EVENT(Vertical() ? SYS_SCROLL_VERTICAL : SYS_SCROLL_HORIZONTAL, 0, state));
-        }
+        if (data) HandleEvent(OwnChange(0, *static_cast<const std::int16_t *>(data) - scrollState.current));
         return data;
     case QUERY_INIT_CLASS:
         PushObjectId(ID_SCROLL_BAR);

@@ -115,9 +115,14 @@ private:
     void Drag(const UI_EVENT &press);
     void Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_SCROLL_BUTTON *arrow);
     // The value change that puts the thumb at offset along the track.
-    std::int16_t DeltaForOffset(int offset) const;
+    int DeltaForOffset(int offset) const;
     // A scroll event of this bar's state with the change delta and the cause.
     UI_EVENT ScrollEvent(std::uint16_t cause, int delta) const;
+    // The scroll event the bar sends itself for a change of its value, which on a range
+    // wider than a word may not fit the event's delta: the value is then first moved,
+    // unreported, as far towards its clamped target as the delta cannot carry.
+    UI_EVENT OwnChange(std::uint16_t cause, int change);
     // To the window for a support bar, else to the bar itself.
     void Send(const UI_EVENT &event);
+    void Send(std::uint16_t cause, int change);
 };

@@ -25,6 +25,9 @@
 #include "kernel/window/window_manager.hpp"
 #include "kernel/window/window_members.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace window_members;
 
 // ---------------------------------------------------------------------------------------
@@ -63,12 +66,29 @@ UI_EVENT UIW_SCROLL_BAR::ScrollEvent(std::uint16_t cause, int delta) const
     return UI_EVENT(ScrollCode(), cause, state);
 }
 
+UI_EVENT UIW_SCROLL_BAR::OwnChange(std::uint16_t cause, int change)
+{
+    const int target = std::clamp(scrollState.current + change, int{scrollState.minimum},
+                                  std::max<int>(scrollState.minimum, scrollState.maximum));
+    const int delta = std::clamp(target - scrollState.current, int{INT16_MIN}, int{INT16_MAX});
+    scrollState.current = Word(target - delta);
+    return ScrollEvent(cause, delta);
+}
+
 void UIW_SCROLL_BAR::Send(const UI_EVENT &event)
 {
     if (Support() && parent)
         parent->HandleEvent(event);
     else
         HandleEvent(event);
+}
+
+void UIW_SCROLL_BAR::Send(std::uint16_t cause, int change)
+{
+    if (Support() && parent)
+        parent->HandleEvent(ScrollEvent(cause, change));
+    else
+        HandleEvent(OwnChange(cause, change));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,7 +309,7 @@ EVENT_TYPE UIW_SCROLL_BAR::Scroll(const UI_EVENT &event, EVENT_TYPE ccode)
 // Presses
 // ---------------------------------------------------------------------------------------
 
-std::int16_t UIW_SCROLL_BAR::DeltaForOffset(int offset) const
+int UIW_SCROLL_BAR::DeltaForOffset(int offset) const
 {
     const bool vertical = Vertical();
     const std::int32_t room =
@@ -298,7 +318,7 @@ std::int16_t UIW_SCROLL_BAR::DeltaForOffset(int offset) const
     const std::int32_t range = std::int32_t{scrollState.maximum} - scrollState.minimum;
     // The offset rounded up to whole steps.
     const std::int32_t steps = (std::int32_t{offset} * range + room - 1) / room;
-    return Word(steps - (scrollState.current - scrollState.minimum));
+    return steps - (scrollState.current - scrollState.minimum);
 }
 
 EVENT_TYPE UIW_SCROLL_BAR::Press(const UI_EVENT &event, EVENT_TYPE ccode)
@@ -324,7 +344,7 @@ EVENT_TYPE UIW_SCROLL_BAR::Press(const UI_EVENT &event, EVENT_TYPE ccode)
     if (Slider())
     {
         const int offset = Vertical() ? track.bottom - point.line : point.column - track.left;
-        HandleEvent(ScrollEvent(0, DeltaForOffset(offset)));
+        HandleEvent(OwnChange(0, DeltaForOffset(offset)));
         return ccode;
     }
 
@@ -416,8 +436,8 @@ void UIW_SCROLL_BAR::Drag(const UI_EVENT &press)
         anchor = {Word(anchor.column + dx), Word(anchor.line + dy)};
         if (outline) display->XorOutlineChange(old, work, screenId, &clipRegion);
 
-        const std::int16_t delta = DeltaForOffset(offset());
-        if (delta != 0 && (TextDisplay() || live)) Send(ScrollEvent(ACT_PRESS_CONTINUE, delta));
+        const int delta = DeltaForOffset(offset());
+        if (delta != 0 && (TextDisplay() || live)) Send(ACT_PRESS_CONTINUE, delta);
     }
 
     if (live && Support())
@@ -431,12 +451,11 @@ void UIW_SCROLL_BAR::Drag(const UI_EVENT &press)
 
     if (code == ACT_PRESS_END && Contains(region, event.detail.point))
     {
-        const std::int16_t delta = DeltaForOffset(offset());
-        const UI_EVENT drop = ScrollEvent(ACT_PRESS_END, delta);
+        const int delta = DeltaForOffset(offset());
         if (Support() && parent && delta != 0)
-            parent->HandleEvent(drop);
+            parent->HandleEvent(ScrollEvent(ACT_PRESS_END, delta));
         else
-            HandleEvent(drop);
+            HandleEvent(OwnChange(ACT_PRESS_END, delta));
     }
 }
 
@@ -524,7 +543,7 @@ EVENT_TYPE UIW_SCROLL_BAR::SliderKey(EVENT_TYPE ccode)
     default:
         break;
     }
-    HandleEvent(ScrollEvent(0, Vertical() ? change : -change));
+    HandleEvent(OwnChange(0, Vertical() ? change : -change));
     return ccode;
 }
 

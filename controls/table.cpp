@@ -118,6 +118,13 @@ void UIW_TABLE::TellRecord(EVENT_TYPE code)
     if (recordWindow) recordWindow->HandleEvent(UI_EVENT(code, 0, recordWindow->region));
 }
 
+void UIW_TABLE::FollowRecord(std::int16_t index)
+{
+    if (!recordWindow) return;
+    recordWindow->index = index;
+    recordWindow->data = RecordData(index);
+}
+
 // ---------------------------------------------------------------------------------------
 // Data
 // ---------------------------------------------------------------------------------------
@@ -131,6 +138,7 @@ void *UIW_TABLE::GetData(std::int16_t *recordCount)
 std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_t newMaxRecords)
 {
     const bool owned = !(flags & OBJF_NO_COPY);
+    const std::uint8_t *const previous = buffer;
     if (newMaxRecords >= 0)
     {
         if (owned && newMaxRecords > maxRecords)
@@ -165,6 +173,9 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
     // An owned buffer never counts more records than it holds.
     if (owned && buffer) records = std::min(records, maxRecords);
     if (current >= records) current = static_cast<std::int16_t>(records - 1);
+    // The record window's bytes are in the new buffer now; off the screen nothing loads
+    // it again before it next stores into them.
+    if (buffer != previous && recordWindow) FollowRecord(recordWindow->index);
 
     if (screenId != 0)
     {
@@ -199,7 +210,11 @@ void UIW_TABLE::InsertRecord(std::int16_t index, const void *data)
     if (IsKindOf(ID_TABLE_HEADER) || index == current)
         LoadRecord(current);
     else
+    {
+        // The current record moved up with the later ones.
+        if (index < current) FollowRecord(static_cast<std::int16_t>(current + 1));
         SetCurrent(index);
+    }
 }
 
 void UIW_TABLE::DeleteRecord(std::int16_t index)
@@ -214,6 +229,8 @@ void UIW_TABLE::DeleteRecord(std::int16_t index)
     if (current < index) return;
     if (index < current || current > records - 1)
     {
+        // The current record moved down with the later ones.
+        if (index < current) FollowRecord(static_cast<std::int16_t>(current - 1));
         --current;
         if (current >= 0) SetCurrent(current);
     }

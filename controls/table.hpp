@@ -126,6 +126,10 @@ protected:
     void LoadRecord(std::int16_t index);
     // Sends the record window a code with its screen region.
     void TellRecord(EVENT_TYPE code);
+    // The record the record window shows now lies at index: the window follows it, so
+    // that what it stores on leaving lands in that record and not in the one that took
+    // its old place.
+    void FollowRecord(std::int16_t index);
     // The client area: the first free rectangle.
     UI_RECT Client() const { return ClientRegion(); }
     // Moves record (the record window or the draw copy) to index's cell.

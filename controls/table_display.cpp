@@ -104,7 +104,11 @@ EVENT_TYPE UIW_TABLE::Attach(const UI_EVENT &event, EVENT_TYPE ccode)
                        firstShown <= current && HasGrid();
     attached = true;
     if (again)
+    {
+        // What is typed into the record is kept through the reload.
+        recordWindow->StoreFields();
         MoveToCell(recordWindow, current);
+    }
     else
         current = firstShown = 0;
     LoadRecord(current);

@@ -44,6 +44,9 @@ public:
     // A new record of the same class with the same fields and user function, marked as a
     // copy, its fields display-only; null when it cannot be made. The caller owns it.
     UIW_TABLE_RECORD *Duplicate();
+    // The user function hears SYS_LOSE_CURRENT as when the record window leaves its
+    // record, and so stores the fields into it, while the record window stays current.
+    void StoreFields();
 
     // [SECTION] Fields, in declaration order
     void *data = nullptr;     // the bytes of the record shown (not owned)

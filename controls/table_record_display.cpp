@@ -142,6 +142,11 @@ EVENT_TYPE UIW_TABLE_RECORD::ShowState(const UI_EVENT &event, EVENT_TYPE ccode)
     return ccode;
 }
 
+void UIW_TABLE_RECORD::StoreFields()
+{
+    RunUserCallback(RecordEvent(UI_EVENT(SYS_LOSE_CURRENT, 0, region)), SYS_LOSE_CURRENT);
+}
+
 EVENT_TYPE UIW_TABLE_RECORD::Activate(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     UI_WINDOW_OBJECT *field = CurrentField();

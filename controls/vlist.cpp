@@ -86,6 +86,11 @@ UI_WINDOW_OBJECT *UIW_VT_LIST::AddObject(UI_WINDOW_OBJECT *object)
     return list_rows::AddRow(*this, object);
 }
 
+UI_WINDOW_OBJECT *UIW_VT_LIST::RemoveObject(UI_WINDOW_OBJECT *object)
+{
+    return list_rows::RemoveRow(*this, object);
+}
+
 void UIW_VT_LIST::DeleteAll()
 {
     PlatformDeleteAll();

@@ -52,6 +52,8 @@ public:
     EVENT_TYPE HandleScroll(UI_EVENT &event) override;
     // A new row (anything but a support object) first takes the kind ID_LIST_ITEM.
     UI_WINDOW_OBJECT *AddObject(UI_WINDOW_OBJECT *object) override;
+    // The current row taken out leaves its neighbour current.
+    UI_WINDOW_OBJECT *RemoveObject(UI_WINDOW_OBJECT *object) override;
     // Scrolls back to the top and deletes every row.
     void DeleteAll() override;
     // The child list's re-sort is the list's Sort.

@@ -181,6 +181,18 @@ TEST_F(HzList, LeftAndRightKeepTheRowAndMovingPastTheViewScrollsByAColumn)
     EXPECT_EQ(list->HandleEvent(UI_EVENT(ACT_NEXT, 0)), SYS_NONE);
 }
 
+TEST_F(HzList, TheCurrentItemTakenOutLeavesItsNeighbourCurrentForTheKeys)
+{
+    UIW_HZ_LIST *list = AddList(4, 20, 4);
+    Show();
+    list->AddObject(Item(*list, 3));
+    std::unique_ptr<UI_WINDOW_OBJECT> removed(Item(*list, 3));
+    list->RemoveObject(removed.get());
+    EXPECT_EQ(Current(*list), 2);
+    list->HandleEvent(UI_EVENT(ACT_UP, 0));
+    EXPECT_EQ(Current(*list), 1);
+}
+
 TEST_F(HzList, PagesInOneColumnMoveByShowingLessOne)
 {
     UIW_HZ_LIST *list = AddList(8, 20, 10); // one column; four columns would fit

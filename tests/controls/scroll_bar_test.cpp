@@ -326,6 +326,58 @@ TEST_F(ScrollBar, SetValueIsClampedAndReportedOnce)
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(ScrollBar, ABarWhoseRangeIsWiderThanAWordReachesEveryValueItIsSent)
+{
+    // -30000 to 30000: from one end to the other is more than a 16-bit change.
+    struct CASE
+    {
+        std::uint16_t kind;
+        std::int16_t from;
+        EVENT_TYPE key; // 0: QUERY_SET_VALUE with the value expected
+        std::int16_t current;
+    } cases[] = {
+        {SCRF_VERTICAL | SCRF_SLIDER, -30000, ACT_TOP, 30000},
+        {SCRF_VERTICAL | SCRF_SLIDER, 30000, ACT_BOTTOM, -30000},
+        {SCRF_HORIZONTAL | SCRF_SLIDER, -30000, ACT_BOTTOM, 30000},
+        {SCRF_HORIZONTAL | SCRF_SLIDER, 30000, ACT_TOP, -30000},
+        {SCRF_VERTICAL, -30000, 0, 29999},
+        {SCRF_HORIZONTAL, 30000, 0, -29999},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " from " + std::to_string(c.from) + " key " + std::to_string(c.key));
+        reports.clear();
+        UIW_SCROLL_BAR bar(0, 0, 10, 1, State(c.from, -30000, 30000, 10, 2), c.kind, 0, 0, Reporter);
+        if (c.key != 0)
+            bar.HandleEvent(UI_EVENT(c.key, 0));
+        else
+        {
+            std::int16_t value = c.current;
+            bar.Query(QUERY_SET_VALUE, &value, 0);
+        }
+        EXPECT_EQ(bar.scrollState.current, c.current);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].current, c.current);
+    }
+
+    // The thumb dragged from the top of the track to its bottom, and a slider's track
+    // clicked at its far end.
+    reports.clear();
+    UIW_WINDOW window(0, 0, 40, 20, 0, 0);
+    auto *bar = new UIW_SCROLL_BAR(0, 0, 1, 12, State(-30000, -30000, 30000), SCRF_VERTICAL, 0, 0, Reporter);
+    window.AddObject(bar);
+    auto *slider = new UIW_SCROLL_BAR(2, 0, 10, 1, State(-30000, -30000, 30000), SCRF_HORIZONTAL | SCRF_SLIDER,
+                                      0, 0, Reporter);
+    window.AddObject(slider);
+    Show(window);
+    Post(Mouse(MOUSE_LEFT_HELD, 0, 10));
+    Post(Mouse(MOUSE_LEFT_RELEASE, 0, 10));
+    bar->HandleEvent(Mouse(MOUSE_LEFT_PRESS, 0, 1));
+    EXPECT_EQ(bar->scrollState.current, 30000);
+    slider->HandleEvent(Mouse(MOUSE_LEFT_PRESS, Track(*slider).right, 0));
+    EXPECT_EQ(slider->scrollState.current, 30000);
+}
+
 // ---------------------------------------------------------------------------------------
 // Presses, the drag and the repeat
 // ---------------------------------------------------------------------------------------

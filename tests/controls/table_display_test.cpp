@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -97,6 +98,59 @@ TEST_F(TableDisplay, AnEditOfTheLiveRecordIsStoredWhenTheTableMovesOn)
     EXPECT_EQ(numbers[4].value, 44) << "the table keeps a copy of its own";
     table->HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, table->region));
     EXPECT_EQ(Text(1, 0, 14), "33   9    55   ");
+}
+
+TEST_F(TableDisplay, AnEditOfTheLiveRecordOutlivesTheWindowBeingAttachedAgain)
+{
+    // The desktop attaches its windows again when it arranges them; the table on the
+    // screen keeps its current record, and what is typed into it stays typed.
+    Show();
+    table->SetCurrent(4);
+    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    field->SetText(u"9", -1);
+    window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    EXPECT_EQ(table->current, 4);
+    EXPECT_EQ(std::u16string(field->GetText()), u"9");
+    table->SetCurrent(0);
+    EXPECT_EQ(Stored(4).value, 9);
+}
+
+TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecordWhereItBelongs)
+{
+    // The live record is edited, then the application inserts or deletes a record before
+    // it: the edit goes with the record to its new place and no other record changes.
+    struct CASE
+    {
+        bool insert;
+        std::vector<std::int16_t> expected;
+    } cases[] = {
+        {false, {0, 22, 33, 9, 55, 66}},
+        {true, {0, 77, 11, 22, 33, 9, 55, 66}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.insert ? "insert" : "delete");
+        for (int i = 0; i < 7; ++i)
+            numbers[i].value = static_cast<std::int16_t>(11 * i);
+        table->SetData(numbers, 7, 8);
+        Show();
+        table->SetCurrent(4);
+        auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+        field->SetText(u"9", -1);
+        if (c.insert)
+        {
+            const NUMBER inserted = {77};
+            table->InsertRecord(1, &inserted);
+        }
+        else
+            table->DeleteRecord(1);
+        // Moving on stores what the live record holds.
+        table->SetCurrent(0);
+        std::vector<std::int16_t> stored;
+        for (int i = 0; i < table->records; ++i)
+            stored.push_back(Stored(i).value);
+        EXPECT_EQ(stored, c.expected);
+    }
 }
 
 } // namespace

@@ -51,6 +51,33 @@ TEST_F(Table, SetDataGrowsAnOwnedBufferAndOnlyRecordsTheCapacityOfACallersOne)
     EXPECT_EQ(static_cast<void *>(borrowed.buffer), static_cast<void *>(caller));
 }
 
+TEST_F(Table, TheRecordWindowFollowsItsRecordIntoANewBufferWhileTheTableIsOffTheScreen)
+{
+    // A table taken off the screen keeps its record window, which still stores into its
+    // record when it next leaves it (an insert sends the leave at once): the bytes it
+    // points at must be the record's in the buffer the table has then.
+    Make(1, 3, 3);
+    Show();
+    table->SetCurrent(1);
+    window->HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    ASSERT_EQ(table->screenId, 0);
+    table->SetData(nullptr, -1, 10);
+    EXPECT_EQ(record->index, 1);
+    EXPECT_EQ(record->data, table->buffer + sizeof(ROW));
+
+    ROW caller[4] = {{7}, {8}, {9}, {6}};
+    UIW_TABLE borrowed(0, 0, 20, 10, 1, sizeof(ROW), 3, caller, 3, 0, OBJF_NO_COPY);
+    auto *borrowedRecord = new UIW_TABLE_RECORD(5, 1, LogProtocol, 0);
+    borrowed.AddObject(borrowedRecord);
+    borrowed.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    borrowed.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    borrowed.SetCurrent(2);
+    borrowed.HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    ROW replacement[4] = {{1}, {2}, {3}, {4}};
+    borrowed.SetData(replacement, 4, 4);
+    EXPECT_EQ(borrowedRecord->data, &replacement[2]);
+}
+
 TEST_F(Table, SetDataNeverCopiesMoreRecordsThanTheBufferHolds)
 {
     Make(1, 0, 2);

@@ -307,6 +307,38 @@ TEST_F(VtList, KeysMoveTheCurrentRowWithoutWrappingAndPagesStopAtTheEnds)
     EXPECT_EQ(list->HandleEvent(UI_EVENT(ACT_NEXT, 0)), SYS_NONE);
 }
 
+TEST_F(VtList, TheCurrentRowTakenOutLeavesItsNeighbourCurrentForTheKeys)
+{
+    struct CASE
+    {
+        int removed;     // the current row, taken out
+        int current;     // the row current afterwards
+        EVENT_TYPE key;  // then moves it
+        int afterKey;
+    } cases[] = {
+        {3, 2, ACT_UP, 1},   // the last: the one before it
+        {1, 1, ACT_DOWN, 2}, // another: the one after it
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.removed);
+        UIW_WINDOW owner(0, 0, 60, 12, 0, 0);
+        auto *list = new UIW_VT_LIST(0, 0, 20, 4, nullptr, 0, 0, 0);
+        for (const char16_t *text : {u"a", u"b", u"c", u"d"})
+            list->AddObject(new UIW_STRING(0, 0, 20, text));
+        owner.AddObject(list);
+        owner.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        owner.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        list->AddObject(Row(*list, c.removed));
+        std::unique_ptr<UI_WINDOW_OBJECT> removed(Row(*list, c.removed));
+        list->RemoveObject(removed.get());
+        ASSERT_EQ(list->Length(), 3);
+        EXPECT_EQ(Current(*list), c.current);
+        list->HandleEvent(UI_EVENT(c.key, 0));
+        EXPECT_EQ(Current(*list), c.afterKey);
+    }
+}
+
 TEST_F(VtList, AScrollBarTakesTheLastColumnShowsTheRangeAndScrollsByRows)
 {
     UIW_VT_LIST *list = AddNumbered(10, 4);
