@@ -506,7 +506,7 @@ void DrawBox(const std::uint16_t *first, const std::uint16_t *second, std::uint1
         // The top edge, the right, the bottom and the left, each from its top or left
         // end, the dash pattern running on from edge to edge. Between two rows there is no
         // side edge to draw: drawing one would put the corners twice, and xor would take
-        // them off again.
+        // them off again. So too a box one column wide has one side, not two.
         PEN edges = pen;
         edges.bits = static_cast<std::uint16_t>(edges.bits & ~GFX_RECORD_POINTS);
         const std::uint16_t pattern = pen.LinePattern();
@@ -523,7 +523,7 @@ void DrawBox(const std::uint16_t *first, const std::uint16_t *second, std::uint1
             }
             Line(left, bottom, right, bottom, edges, pattern, phase);
             phase = Mod16(phase + (right - left + 1));
-            if (sides) Line(left, top + 1, left, bottom - 1, edges, pattern, phase);
+            if (sides && left != right) Line(left, top + 1, left, bottom - 1, edges, pattern, phase);
         }
     }
     if (!pen.Filled()) return;

@@ -205,6 +205,11 @@ TEST_F(DRAW_FIXTURE, BoxOutlinesAndFills)
     EXPECT_EQ(Row(31, 9, 15), ".#####.");
     GfxDrawBox(10, 30, 14, 31, GFX_XOR | 5);
     EXPECT_TRUE(Set(10, 30, 14, 31).empty());
+    // One column wide: its one side once, so that by xor it shows whole and goes again.
+    GfxDrawBox(50, 30, 50, 40, GFX_XOR | 5);
+    EXPECT_EQ(Set(49, 29, 51, 41).size(), 11u);
+    GfxDrawBox(50, 30, 50, 40, GFX_XOR | 5);
+    EXPECT_TRUE(Set(49, 29, 51, 41).empty());
     // Corners in any order; an outline in 5 around a fill in 6.
     GfxSetFillColor(6);
     GfxDrawBox(34, 24, 30, 20, GFX_FILL_SOLID | 5);
