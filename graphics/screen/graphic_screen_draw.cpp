@@ -159,7 +159,9 @@ std::int16_t UI_GRAPHIC_SCREEN::DrawRectangle(std::int32_t screenId, std::int16_
                     else if (width < 0)
                         DrawFocusFrame(left, top, right, bottom, limit);
                     if (fill && backColor == foreColor) return;
-                    for (int i = 0; i < width; ++i)
+                    // A frame wider than half the rectangle stops where it meets itself:
+                    // the boxes after that would lie over it again, and by xor take it off.
+                    for (int i = 0; i < width && left + i <= right - i && top + i <= bottom - i; ++i)
                         GfxDrawBox(static_cast<std::int16_t>(left + i), static_cast<std::int16_t>(top + i),
                                    static_cast<std::int16_t>(right - i),
                                    static_cast<std::int16_t>(bottom - i), lineWord);

@@ -300,6 +300,18 @@ TEST_F(GraphicScreenTest, RectanglesFillAndFrameInward)
     EXPECT_EQ(Pixel(12, 15), 2);
     EXPECT_EQ(Pixel(20, 20), 4);
     EXPECT_EQ(Pixel(21, 21), 7);
+    // A frame as wide as the rectangle or wider covers it; by xor every pixel is inverted
+    // once, and the same frame again takes it off.
+    Clear(blackOnGrey);
+    const std::vector<int> before = Pixels(0, 0, 40, 40);
+    for (std::int16_t width : {3, 4, 9})
+    {
+        SCOPED_TRACE(width);
+        screen->DrawRectangle(SCREEN_ID_DIRECT, 10, 10, 14, 13, &whiteOnBlue, width, false, true, nullptr);
+        EXPECT_EQ(Count(10, 10, 14, 13, 7 ^ 15), 20);
+        screen->DrawRectangle(SCREEN_ID_DIRECT, 10, 10, 14, 13, &whiteOnBlue, width, false, true, nullptr);
+        EXPECT_EQ(Pixels(0, 0, 40, 40), before);
+    }
 }
 
 TEST_F(GraphicScreenTest, AFocusFrameIsDottedAndLeavesOutTheEdgesItsClipCuts)
