@@ -2,6 +2,7 @@
 
 #include "foundation/text/string.hpp"
 #include "graphics/lib/gfx_draw.hpp"
+#include "platform/vga/vga.hpp"
 #include "tests/graphics/screen/screen_fixture.hpp"
 
 #include <string>
@@ -134,6 +135,23 @@ TEST_F(GraphicScreenTest, AnSvgaRequestTakesTheBestModeNotAboveIt)
         EXPECT_EQ(screen->lines, c.lines);
         EXPECT_EQ(screen->colors, c.colors);
         EXPECT_EQ(host->FrameWidth(), c.columns);
+        // Colours 14, 7 and 8 are lighter on every screen of 640 x 480 or more, whatever
+        // DAC registers lie behind them; those the standard palette puts there stay.
+        if (c.lines >= 480)
+        {
+            for (auto [colour, rgb] :
+                 {std::pair{14, Grey(63, 63, 50)}, {7, Grey(50, 50, 50)}, {8, Grey(35, 35, 35)}})
+            {
+                GfxPutPixel(10, 10, static_cast<std::uint16_t>(colour));
+                EXPECT_EQ(host->FramePixel(10, 10), rgb) << colour;
+            }
+            for (int behind : {62, 56})
+            {
+                const platform::DAC_COLOUR entry = platform::VgaDacEntry(behind);
+                EXPECT_FALSE(entry.red == entry.green && entry.green == 35) << behind;
+                EXPECT_FALSE(entry.red == 63 && entry.green == 63 && entry.blue == 50) << behind;
+            }
+        }
         screen.reset();
         StopMachine();
     }
