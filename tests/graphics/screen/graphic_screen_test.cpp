@@ -330,6 +330,19 @@ TEST_F(GraphicScreenTest, RectanglesFillAndFrameInward)
         screen->DrawRectangle(SCREEN_ID_DIRECT, 10, 10, 14, 13, &whiteOnBlue, width, false, true, nullptr);
         EXPECT_EQ(Pixels(0, 0, 40, 40), before);
     }
+    // A rectangle reaching to the ends of the 16-bit range fills what of it is on the screen.
+    for (const UI_RECT r :
+         {UI_RECT{0, 0, 32767, 100}, UI_RECT{-32768, 0, 100, 100}, UI_RECT{100, -32768, 200, 32767}})
+    {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) +
+                     "," + std::to_string(r.bottom));
+        Clear(blackOnGrey);
+        screen->DrawRectangle(SCREEN_ID_DIRECT, r.left, r.top, r.right, r.bottom, &redOnGreen, 0, true, false,
+                              nullptr);
+        const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+        const int right = std::min<int>(r.right, 639), bottom = std::min<int>(r.bottom, 479);
+        EXPECT_EQ(Count(left, top, right, bottom, 2), (right - left + 1) * (bottom - top + 1));
+    }
 }
 
 TEST_F(GraphicScreenTest, AFocusFrameIsDottedAndLeavesOutTheEdgesItsClipCuts)
