@@ -335,6 +335,29 @@ void Span(std::int32_t x1, std::int32_t x2, std::int32_t y, const PEN &pen, bool
                          static_cast<std::int16_t>(width), pen.patternColour);
 }
 
+// Whether the fill of a figure is drawn by xor under a solid outline of its own: a pixel
+// that both put would be inverted twice and show as a hole, so the spans leave out the
+// outline's pixels rather than only their own ends.
+bool FillsAroundOutline(const PEN &pen)
+{
+    return pen.Filled() && pen.Outline() && (pen.bits & GFX_XOR) && pen.LinePattern() == 0xFFFF;
+}
+
+// Fills the row y from x1 to x2 but for the pixels at `outline` (ascending).
+void SpanAround(std::int32_t x1, std::int32_t x2, std::int32_t y, const PEN &pen,
+                const std::vector<std::int32_t> &outline)
+{
+    std::int32_t from = x1;
+    for (const std::int32_t x : outline)
+    {
+        if (x < from) continue;
+        if (x > x2) break;
+        if (x > from) Span(from, x - 1, y, pen, false);
+        from = x + 1;
+    }
+    if (from <= x2) Span(from, x2, y, pen, false);
+}
+
 // [SECTION] Lines
 
 std::int16_t Mod16(std::int32_t value)
@@ -506,7 +529,7 @@ void DrawBox(const std::uint16_t *first, const std::uint16_t *second, std::uint1
         // The top edge, the right, the bottom and the left, each from its top or left
         // end, the dash pattern running on from edge to edge. Between two rows there is no
         // side edge to draw: drawing one would put the corners twice, and xor would take
-        // them off again.
+        // them off again. So too a box one column wide has one side, not two.
         PEN edges = pen;
         edges.bits = static_cast<std::uint16_t>(edges.bits & ~GFX_RECORD_POINTS);
         const std::uint16_t pattern = pen.LinePattern();
@@ -523,7 +546,7 @@ void DrawBox(const std::uint16_t *first, const std::uint16_t *second, std::uint1
             }
             Line(left, bottom, right, bottom, edges, pattern, phase);
             phase = Mod16(phase + (right - left + 1));
-            if (sides) Line(left, top + 1, left, bottom - 1, edges, pattern, phase);
+            if (sides && left != right) Line(left, top + 1, left, bottom - 1, edges, pattern, phase);
         }
     }
     if (!pen.Filled()) return;
@@ -669,8 +692,10 @@ bool FillPolygon(const VERTEX *v, std::size_t n, const PEN &pen)
     std::int16_t *r = records.Get();
     GfxSortPoints(r, used, 6);
     const bool exclude = pen.ExcludeEnds();
+    const bool around = FillsAroundOutline(pen);
     const GFX_RECT &c = gfxState.clip;
     std::vector<std::int16_t> seen;
+    std::vector<std::int32_t> outline; // the edges' pixels of the row, ascending
     for (std::int32_t i = 0; i < used;)
     {
         const std::int16_t y = r[i * 3 + 1];
@@ -680,6 +705,10 @@ bool FillPolygon(const VERTEX *v, std::size_t n, const PEN &pen)
         if (y >= c.top && y <= c.bottom)
         {
             seen.clear();
+            outline.clear();
+            if (around)
+                for (std::int32_t k = i; k < end; ++k)
+                    outline.push_back(r[k * 3]);
             bool odd = false;
             std::int32_t from = 0;
             for (std::int32_t k = i; k < end; ++k)
@@ -692,7 +721,12 @@ bool FillPolygon(const VERTEX *v, std::size_t n, const PEN &pen)
                 if (odd)
                     from = x;
                 else if (x - from > 1)
-                    Span(from, x, y, pen, exclude);
+                {
+                    if (around)
+                        SpanAround(from, x, y, pen, outline);
+                    else
+                        Span(from, x, y, pen, exclude);
+                }
             }
         }
         i = end;
@@ -1038,19 +1072,41 @@ std::int16_t DrawEllipse(const ELLIPSE &el, std::uint16_t word)
     {
         // The widest offset of every row, then one span per row.
         std::vector<std::int32_t> widest(static_cast<std::size_t>(el.yr) + 1, -1);
+        // By xor the outline's offsets of every row as well, which the spans go around.
+        const bool around = FillsAroundOutline(pen);
+        std::vector<OFFSET> offsets;
         WalkEllipse(el.xr, el.yr, [&](const OFFSET &o) {
             if (o.dy <= el.yr) widest[static_cast<std::size_t>(o.dy)] = std::max(widest[static_cast<std::size_t>(o.dy)], o.dx);
+            if (around) offsets.push_back(o);
         });
+        std::sort(offsets.begin(), offsets.end(),
+                  [](const OFFSET &a, const OFFSET &b)
+                  { return a.dy < b.dy || (a.dy == b.dy && a.dx < b.dx); });
         const bool exclude = pen.ExcludeEnds();
         const GFX_RECT &c = gfxState.clip;
+        std::vector<std::int32_t> outline;
+        auto next = offsets.begin();
         for (std::int32_t dy = 0; dy <= el.yr; ++dy)
         {
             const std::int32_t dx = widest[static_cast<std::size_t>(dy)];
+            if (around)
+            {
+                outline.clear();
+                for (; next != offsets.end() && next->dy == dy; ++next)
+                {
+                    outline.push_back(el.cx + next->dx);
+                    if (next->dx != 0) outline.push_back(el.cx - next->dx);
+                }
+                std::sort(outline.begin(), outline.end());
+            }
             if (dx < 0) continue;
             for (const std::int32_t row : {el.cy - dy, el.cy + dy})
             {
                 if (row < c.top || row > c.bottom) continue;
-                Span(el.cx - dx, el.cx + dx, row, pen, exclude);
+                if (around)
+                    SpanAround(el.cx - dx, el.cx + dx, row, pen, outline);
+                else
+                    Span(el.cx - dx, el.cx + dx, row, pen, exclude);
                 if (dy == 0) break;
             }
         }
@@ -1136,7 +1192,12 @@ std::int16_t DrawPie(const ELLIPSE &el, std::int16_t start, std::int16_t sweep, 
             return false;
         return true;
     };
-    if (pen.Filled() && arc.sweep != 0)
+    const bool filled = pen.Filled() && arc.sweep != 0;
+    // By xor each pixel of the outline is put once: the radius lines share the centre and
+    // meet the arc at its ends, where a second put would take the pixel off again. The
+    // points recorded for the fill are that outline.
+    const bool once = pen.Outline() && (pen.bits & GFX_XOR) && pen.LinePattern() == 0xFFFF && arc.sweep != 0;
+    if (filled || once)
     {
         const std::int32_t big = std::max(el.xr, el.yr);
         const std::int64_t quadrants = (arc.sweep + 899) / 900 + (arc.wrapped ? 1 : 0);
@@ -1165,8 +1226,18 @@ std::int16_t DrawPie(const ELLIPSE &el, std::int16_t start, std::int16_t sweep, 
             });
             used = b.used;
         }
-        FillPie(records.Get(), used, el, arc, pen);
-        if (pen.Outline())
+        if (filled)
+            FillPie(records.Get(), used, el, arc, pen);
+        else
+            GfxSortPoints(records.Get(), used, 4);
+        if (once)
+        {
+            const std::int16_t *r = records.Get();
+            for (std::int32_t i = 0; i < used; ++i)
+                if (i == 0 || r[2 * i] != r[2 * i - 2] || r[2 * i + 1] != r[2 * i - 1])
+                    Plot(r[2 * i], r[2 * i + 1], pen.colour);
+        }
+        else if (pen.Outline())
         {
             radiusLines();
             outline();

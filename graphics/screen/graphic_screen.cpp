@@ -62,17 +62,32 @@ bool KeepsBottomRows(int codePage)
 }
 constexpr std::int16_t KEPT_ROWS = 16;
 
-// DAC registers brightened behind the standard palette's colours 14, 7 and 8.
+// Colours brightened in the DAC: 14, 7 and 8, behind which the standard palette puts
+// DAC registers 62, 7 and 56.
 struct DAC_CHANGE
 {
-    std::int16_t reg;
+    std::int16_t colour;
     std::uint8_t rgb[3];
 };
 const DAC_CHANGE dacChanges[] = {
-    {62, {63, 63, 50}},
+    {14, {63, 63, 50}},
     {7, {50, 50, 50}},
-    {56, {35, 35, 35}},
+    {8, {35, 35, 35}},
 };
+
+// The DAC register that shows a colour: in sixteen colours the one its palette register
+// chooses (62 behind 14 in the standard palette; an SVGA mode's registers choose 0-15),
+// in 256 colours the colour itself. So every mode brightens the same colours, and none
+// changes registers that show other colours or none.
+std::int16_t DacRegisterOf(std::int16_t colour, std::int16_t colours)
+{
+    if (colours >= 256) return colour;
+    GFX_REGISTERS r;
+    r.ax = 0x1007;
+    r.bx = static_cast<std::uint16_t>(colour);
+    GfxRealInterrupt(0x10, r, 0, 0);
+    return static_cast<std::int16_t>(r.bx >> 8);
+}
 
 constexpr std::int16_t HIGHEST_SVGA_MODE = 0x107;
 
@@ -156,7 +171,7 @@ UI_GRAPHIC_SCREEN::UI_GRAPHIC_SCREEN(std::int16_t mode) : UI_SCREEN(0, u"DOS", u
 
     if (colors >= 15 && columns >= 639 && lines >= 479)
         for (const DAC_CHANGE &change : dacChanges)
-            GfxSetDacRange(change.reg, 1, change.rgb);
+            GfxSetDacRange(DacRegisterOf(change.colour, colors), 1, change.rgb);
 
     SetColors(backgroundPalette, false);
     GfxDrawBox(-1, -1, columns, lines, static_cast<std::uint16_t>(fillWord | GRAPHIC_WORD_NO_OUTLINE));

@@ -147,19 +147,25 @@ std::int16_t UI_GRAPHIC_SCREEN::DrawRectangle(std::int32_t screenId, std::int16_
     SetColors(palette, xorDraw);
     const UI_RECT limit = clip ? *clip : clipped;
     ForEachArea(screenId, clipped,
-                [&](const UI_RECT &)
+                [&](const UI_RECT &piece)
                 {
                     // The fill box is a pixel larger all round with its outline suppressed;
-                    // the clip keeps the fill inside the rectangle.
+                    // the clip keeps the fill inside the rectangle. It is taken round the
+                    // piece, the part of the rectangle that is drawn, which lies on the
+                    // screen: round a rectangle at the ends of the 16-bit range its corners
+                    // would wrap over to the other end.
                     if (fill)
-                        GfxDrawBox(static_cast<std::int16_t>(left - 1), static_cast<std::int16_t>(top - 1),
-                                   static_cast<std::int16_t>(right + 1),
-                                   static_cast<std::int16_t>(bottom + 1),
+                        GfxDrawBox(static_cast<std::int16_t>(piece.left - 1),
+                                   static_cast<std::int16_t>(piece.top - 1),
+                                   static_cast<std::int16_t>(piece.right + 1),
+                                   static_cast<std::int16_t>(piece.bottom + 1),
                                    static_cast<std::uint16_t>(fillWord | GRAPHIC_WORD_NO_OUTLINE));
                     else if (width < 0)
                         DrawFocusFrame(left, top, right, bottom, limit);
                     if (fill && backColor == foreColor) return;
-                    for (int i = 0; i < width; ++i)
+                    // A frame wider than half the rectangle stops where it meets itself:
+                    // the boxes after that would lie over it again, and by xor take it off.
+                    for (int i = 0; i < width && left + i <= right - i && top + i <= bottom - i; ++i)
                         GfxDrawBox(static_cast<std::int16_t>(left + i), static_cast<std::int16_t>(top + i),
                                    static_cast<std::int16_t>(right - i),
                                    static_cast<std::int16_t>(bottom - i), lineWord);

@@ -205,6 +205,11 @@ TEST_F(DRAW_FIXTURE, BoxOutlinesAndFills)
     EXPECT_EQ(Row(31, 9, 15), ".#####.");
     GfxDrawBox(10, 30, 14, 31, GFX_XOR | 5);
     EXPECT_TRUE(Set(10, 30, 14, 31).empty());
+    // One column wide: its one side once, so that by xor it shows whole and goes again.
+    GfxDrawBox(50, 30, 50, 40, GFX_XOR | 5);
+    EXPECT_EQ(Set(49, 29, 51, 41).size(), 11u);
+    GfxDrawBox(50, 30, 50, 40, GFX_XOR | 5);
+    EXPECT_TRUE(Set(49, 29, 51, 41).empty());
     // Corners in any order; an outline in 5 around a fill in 6.
     GfxSetFillColor(6);
     GfxDrawBox(34, 24, 30, 20, GFX_FILL_SOLID | 5);
@@ -358,6 +363,44 @@ TEST_F(DRAW_FIXTURE, AnXorPolygonPutsEveryPixelOnce)
     GfxDrawPolygon(200, 100, zigzag, 4, GFX_XOR | 5);
     for (const auto &p : std::vector<std::pair<int, int>>{{200, 100}, {210, 110}, {220, 100}, {230, 110}})
         EXPECT_NE(Pixel(p.first, p.second), 0) << p.first << "," << p.second;
+}
+
+TEST_F(DRAW_FIXTURE, FiguresByXorCoverWhatTheyCoverPlainlyAndGoAgain)
+{
+    // A fill by xor under its outline, and an outline that meets itself, put every pixel
+    // once: where the outline lies on a row of the fill (the flat top of an ellipse, the
+    // end of a shallow edge) or crosses itself (the radius lines of a pie at the centre
+    // and the arc), two puts would cancel and leave a hole.
+    const std::int16_t shallow[] = {10, 10, 200, 30, 40, 150};
+    struct FIGURE
+    {
+        const char *name;
+        void (*draw)(const std::int16_t *points, std::uint16_t word);
+    };
+    const FIGURE figures[] = {
+        {"flat filled ellipse",
+         [](const std::int16_t *, std::uint16_t w) { GfxDrawEllipse(150, 100, 20, 3, GFX_FILL_SOLID | w); }},
+        {"filled ellipse",
+         [](const std::int16_t *, std::uint16_t w) { GfxDrawEllipse(150, 100, 60, 40, GFX_FILL_SOLID | w); }},
+        {"filled triangle",
+         [](const std::int16_t *p, std::uint16_t w) { GfxDrawPolygon(0, 0, p, 3, GFX_FILL_SOLID | w); }},
+        {"filled pie", [](const std::int16_t *, std::uint16_t w)
+         { GfxDrawEllipticPie(150, 100, 20, 12, 300, 1400, GFX_FILL_SOLID | w); }},
+        {"pie outline",
+         [](const std::int16_t *, std::uint16_t w) { GfxDrawEllipticPie(150, 100, 20, 12, 300, 1400, w); }},
+    };
+    for (const FIGURE &f : figures)
+    {
+        SCOPED_TRACE(f.name);
+        Clear();
+        f.draw(shallow, 5);
+        const PIXELS plain = Screen();
+        Clear();
+        f.draw(shallow, GFX_XOR | 5);
+        EXPECT_EQ(Screen(), plain);
+        f.draw(shallow, GFX_XOR | 5);
+        EXPECT_TRUE(Screen().empty());
+    }
 }
 
 TEST_F(DRAW_FIXTURE, APolygonWithoutMemoryDrawsNothing)

@@ -2,6 +2,7 @@
 
 #include "foundation/text/string.hpp"
 #include "graphics/lib/gfx_draw.hpp"
+#include "platform/vga/vga.hpp"
 #include "tests/graphics/screen/screen_fixture.hpp"
 
 #include <string>
@@ -134,6 +135,23 @@ TEST_F(GraphicScreenTest, AnSvgaRequestTakesTheBestModeNotAboveIt)
         EXPECT_EQ(screen->lines, c.lines);
         EXPECT_EQ(screen->colors, c.colors);
         EXPECT_EQ(host->FrameWidth(), c.columns);
+        // Colours 14, 7 and 8 are lighter on every screen of 640 x 480 or more, whatever
+        // DAC registers lie behind them; those the standard palette puts there stay.
+        if (c.lines >= 480)
+        {
+            for (auto [colour, rgb] :
+                 {std::pair{14, Grey(63, 63, 50)}, {7, Grey(50, 50, 50)}, {8, Grey(35, 35, 35)}})
+            {
+                GfxPutPixel(10, 10, static_cast<std::uint16_t>(colour));
+                EXPECT_EQ(host->FramePixel(10, 10), rgb) << colour;
+            }
+            for (int behind : {62, 56})
+            {
+                const platform::DAC_COLOUR entry = platform::VgaDacEntry(behind);
+                EXPECT_FALSE(entry.red == entry.green && entry.green == 35) << behind;
+                EXPECT_FALSE(entry.red == 63 && entry.green == 63 && entry.blue == 50) << behind;
+            }
+        }
         screen.reset();
         StopMachine();
     }
@@ -300,6 +318,31 @@ TEST_F(GraphicScreenTest, RectanglesFillAndFrameInward)
     EXPECT_EQ(Pixel(12, 15), 2);
     EXPECT_EQ(Pixel(20, 20), 4);
     EXPECT_EQ(Pixel(21, 21), 7);
+    // A frame as wide as the rectangle or wider covers it; by xor every pixel is inverted
+    // once, and the same frame again takes it off.
+    Clear(blackOnGrey);
+    const std::vector<int> before = Pixels(0, 0, 40, 40);
+    for (std::int16_t width : {3, 4, 9})
+    {
+        SCOPED_TRACE(width);
+        screen->DrawRectangle(SCREEN_ID_DIRECT, 10, 10, 14, 13, &whiteOnBlue, width, false, true, nullptr);
+        EXPECT_EQ(Count(10, 10, 14, 13, 7 ^ 15), 20);
+        screen->DrawRectangle(SCREEN_ID_DIRECT, 10, 10, 14, 13, &whiteOnBlue, width, false, true, nullptr);
+        EXPECT_EQ(Pixels(0, 0, 40, 40), before);
+    }
+    // A rectangle reaching to the ends of the 16-bit range fills what of it is on the screen.
+    for (const UI_RECT r :
+         {UI_RECT{0, 0, 32767, 100}, UI_RECT{-32768, 0, 100, 100}, UI_RECT{100, -32768, 200, 32767}})
+    {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) +
+                     "," + std::to_string(r.bottom));
+        Clear(blackOnGrey);
+        screen->DrawRectangle(SCREEN_ID_DIRECT, r.left, r.top, r.right, r.bottom, &redOnGreen, 0, true, false,
+                              nullptr);
+        const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+        const int right = std::min<int>(r.right, 639), bottom = std::min<int>(r.bottom, 479);
+        EXPECT_EQ(Count(left, top, right, bottom, 2), (right - left + 1) * (bottom - top + 1));
+    }
 }
 
 TEST_F(GraphicScreenTest, AFocusFrameIsDottedAndLeavesOutTheEdgesItsClipCuts)
