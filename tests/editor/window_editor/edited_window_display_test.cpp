@@ -869,6 +869,92 @@ TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
     }
 }
 
+// A drag with the left button from (x0, y0) to (x, y), then a second of time.
+void DragFromTo(EDITOR_RUN &run, int x0, int y0, int x, int y)
+{
+    run.MoveTo(x0, y0);
+    run.host.Mouse(1, 0, 0).Pause();
+    run.MoveTo((x0 + x) / 2, (y0 + y) / 2, 1).MoveTo(x, y, 1);
+    run.host.Mouse(0, 0, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
+// A drag that moves or sizes an object of an edited window and ends with the pointer on
+// the window, not on the object (a member of a group kept inside its group, a field
+// sized down to its smallest), is no click on the window: it opens no object editor on
+// the window, which a double click on the window still does.
+TEST(ObjectEditor, ADragThatEndsOnTheWindowOpensNoEditorOnIt)
+{
+    const struct
+    {
+        const char *name;
+        bool inGroup;    // a radio button in a group, dragged out of the group; else a button
+        bool sized;      // the button's right edge dragged left past its left edge
+        bool doubleClick; // instead of a drag, a double click on the window's background
+    } cases[] = {
+        {"a radio button dragged out of its group", true, false, false},
+        {"a button sized down from its right edge", false, true, false},
+        {"a double click on the window's background", false, false, true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EDITOR_RUN run(true);
+        UIW_WINDOW *window = nullptr;
+        UI_WINDOW_OBJECT *moved = nullptr;
+        NewWindow(run, window,
+                  [&]
+                  {
+                      if (c.inGroup)
+                          PlaceObject(run, true, *window, ID_GROUP, "bg", 45, 0);
+                      else if (!c.doubleClick)
+                          PlaceButton(run, true, *window, 20);
+                  })
+            .Then(
+                [&]
+                {
+                    if (!c.inGroup) return;
+                    auto *group = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                    ASSERT_NE(group, nullptr);
+                    ASSERT_TRUE(group->IsKindOf(ID_GROUP));
+                    const UI_RECT &g = group->region;
+                    ChooseClass(run, true, ID_RADIO_BUTTON, "br");
+                    run.Click(g.left + 4, (g.top + g.bottom) / 2);
+                })
+            .Then(
+                [&]
+                {
+                    const UI_RECT client = window->ClientRegion();
+                    if (c.doubleClick)
+                    {
+                        DoubleClickAt(run, true, client.right - 8, client.bottom - 8);
+                        return;
+                    }
+                    auto *first = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                    ASSERT_NE(first, nullptr);
+                    moved = c.inGroup ? static_cast<UI_WINDOW_OBJECT *>(static_cast<UIW_WINDOW *>(first)->first) : first;
+                    ASSERT_NE(moved, nullptr);
+                    const UI_RECT &r = moved->region;
+                    const int y = (r.top + r.bottom) / 2;
+                    if (c.sized)
+                        DragFromTo(run, r.right, y, r.left - 40, y);
+                    else
+                        DragFromTo(run, (r.left + r.right) / 2, y, client.right - 20, client.bottom - 20);
+                })
+            .Then(
+                [&]
+                {
+                    UI_WINDOW_OBJECT *front = Front(run);
+                    ASSERT_NE(front, nullptr);
+                    if (c.doubleClick)
+                        EXPECT_EQ(front->objectId, ID_OBJECT_EDITOR);
+                    else
+                        EXPECT_EQ(front, window) << "an object editor opened on the window";
+                });
+        run.RunOnItsDisplay();
+    }
+}
+
 // The button of window (its support objects and children, and theirs) whose text is text.
 UI_WINDOW_OBJECT *FindButton(UI_WINDOW_OBJECT *window, const std::u16string &text)
 {
