@@ -5,6 +5,7 @@
 #include "tests/editor/window_editor/window_editor_run.hpp"
 
 #include "controls/button.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/notebook.hpp"
 #include "controls/string.hpp"
 #include "controls/tool_bar.hpp"
@@ -12,6 +13,7 @@
 #include "foundation/i18n/decoration.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -1318,6 +1320,69 @@ TEST(ObjectEditorPages, ShowEveryFieldWholeAndClearOfTheOthers)
             });
         run.RunOnItsDisplay();
     }
+}
+
+// On the graphics display the Class box of the Sub-objects page shows each class's name
+// whole, in its list (where the class's picture stands before it) and in its field once
+// chosen: "Horiz. scroll bar" lost its last letters.
+TEST(ObjectEditorPages, TheClassBoxShowsEveryClassNameWhole)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *editor = nullptr;
+    UIW_COMBO_BOX *combo = nullptr;
+    // A vertical list, whose object editor has the Sub-objects page.
+    NewWindow(run, window, [&] { PlaceObject(run, true, *window, ID_VT_LIST, "li", 30, 0); })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &r = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, true, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                editor = Front(run);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+                run.Type('2', WITH_ALT);
+            })
+        .Then(
+            [&]
+            {
+                auto *objectEditor = dynamic_cast<TWB_OBJECT_EDITOR *>(editor);
+                ASSERT_NE(objectEditor, nullptr);
+                combo = dynamic_cast<UIW_COMBO_BOX *>(objectEditor->classCombo);
+                ASSERT_NE(combo, nullptr);
+                ASSERT_NE(combo->dropButton, nullptr);
+                const UI_RECT &arrow = combo->dropButton->region;
+                run.Click((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(combo->list.screenId, 0) << "the list is shown";
+                UI_SCREEN &screen = *combo->display;
+                std::string cut;
+                int entries = 0;
+                for (UI_LIST_NODE *node = combo->list.first; node; node = node->next, ++entries)
+                {
+                    auto *entry = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+                    ASSERT_NE(entry, nullptr);
+                    // A list item's margin, its picture, the margin again, then the name.
+                    const int needed =
+                        4 + entry->bitmapWidth + 4 + screen.MeasureTextWidth(entry->text, entry->screenId, entry->font);
+                    if (needed > entry->region.Width()) cut += " \"" + NarrowPath(entry->text) + "\" in the list;";
+                    // The field, the name chosen in it.
+                    const int field = combo->editString->region.Width() - 4;
+                    if (screen.MeasureTextWidth(entry->text, combo->screenId, combo->font) > field)
+                        cut += " \"" + NarrowPath(entry->text) + "\" in the field;";
+                }
+                EXPECT_GT(entries, 20);
+                EXPECT_EQ(cut, "");
+            });
+    run.RunOnItsDisplay();
 }
 
 } // namespace
