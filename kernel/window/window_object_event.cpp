@@ -76,6 +76,9 @@ struct PRESS_TIMES
 {
     TRV_TIMESTAMP lastPress;
     TRV_TIMESTAMP now;
+    // The edit-mode object the press still held began on, null when none is held
+    // (compared, never followed).
+    const UI_WINDOW_OBJECT *pressed = nullptr;
 };
 
 PRESS_TIMES &PressTimes()
@@ -95,6 +98,16 @@ bool IsDoubleClick()
     if (elapsed >= 0 && elapsed < UI_WINDOW_OBJECT::doubleClickRate) return true;
     times.lastPress = times.now;
     return false;
+}
+
+// Whether a release on object ends a press that began on it (or on nothing the press
+// times know of); the press is over either way.
+bool EndsOwnPress(const UI_WINDOW_OBJECT &object)
+{
+    PRESS_TIMES &times = PressTimes();
+    const bool own = !times.pressed || times.pressed == &object;
+    times.pressed = nullptr;
+    return own;
 }
 
 void PostAtBack(const UI_EVENT &event)
@@ -556,10 +569,17 @@ EVENT_TYPE Press(UI_WINDOW_OBJECT &object, const UI_EVENT &event, EVENT_TYPE cco
 
     if (object.status & OBJS_EDIT_MODE)
     {
-        if (ccode == ACT_PRESS_END && !object.parent && IsDoubleClick())
+        // The release that ends the drag of one of the window's objects comes to the
+        // window when the object (kept in its group, or sized down) is no longer under the
+        // pointer, right after the drag's press was timed: it is no click on the window,
+        // which would have made a double click of it.
+        if (ccode == ACT_PRESS_END && !object.parent && EndsOwnPress(object) && IsDoubleClick())
             PostEditorEvent(TWB_EVENT_EDIT_OBJECT, &object);
         else if (ccode == ACT_PRESS_BEGIN)
+        {
+            PressTimes().pressed = &object;
             EditModePress(object, event);
+        }
     }
     return ccode;
 }

@@ -20,8 +20,12 @@ namespace platform
     X(SDL_DestroyRenderer)                                                                                           \
     X(SDL_DestroyTexture)                                                                                            \
     X(SDL_DestroyWindow)                                                                                             \
+    X(SDL_GetDisplayUsableBounds)                                                                                    \
     X(SDL_GetError)                                                                                                  \
     X(SDL_GetRendererOutputSize)                                                                                     \
+    X(SDL_GetWindowBordersSize)                                                                                      \
+    X(SDL_GetWindowDisplayIndex)                                                                                     \
+    X(SDL_GetWindowPosition)                                                                                         \
     X(SDL_GetWindowSize)                                                                                             \
     X(SDL_GetWindowTitle)                                                                                            \
     X(SDL_InitSubSystem)                                                                                             \
@@ -34,6 +38,7 @@ namespace platform
     X(SDL_RenderReadPixels)                                                                                          \
     X(SDL_SetHint)                                                                                                   \
     X(SDL_SetRenderDrawColor)                                                                                        \
+    X(SDL_SetWindowPosition)                                                                                         \
     X(SDL_SetWindowSize)                                                                                             \
     X(SDL_ShowCursor)                                                                                                \
     X(SDL_StartTextInput)                                                                                            \

@@ -99,12 +99,32 @@ void WINDOW_HOST::PointerChanged(const POINTER_VIEW &pointer)
     screen.SetPointer(pointer);
 }
 
-// Small modes open at twice their size, so that their pixels are not specks.
+// Small modes open at twice their size, so that their pixels are not specks. A window
+// that would reach past the screen (a 640 x 480 mode on a screen of 640 x 480, whose
+// window manager's title bar takes some of it) is made smaller and put where it is seen
+// whole: its picture is shrunk into it.
 void WINDOW_HOST::FitWindow()
 {
     const int width = screen.Width(), height = screen.Height();
     if (width <= 0 || height <= 0) return;
-    sdl->SDL_SetWindowSize(window, width <= 320 ? 2 * width : width, height <= 200 ? 2 * height : height);
+    SDL_Rect usable{};
+    const int display = sdl->SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || sdl->SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (sdl->SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    // The frame is known once the window manager has put it on: fitted before, the
+    // window is fitted again then.
+    frameAwaited = top == 0 && left == 0 && bottom == 0 && right == 0;
+    const int roomWidth = usable.w - left - right, roomHeight = usable.h - top - bottom;
+    const WINDOW_SIZE size = WindowSizeFor(width, height, roomWidth, roomHeight);
+    sdl->SDL_SetWindowSize(window, size.width, size.height);
+    if (roomWidth <= 0 || roomHeight <= 0) return;
+    int x = 0, y = 0;
+    sdl->SDL_GetWindowPosition(window, &x, &y);
+    const int firstX = usable.x + left, firstY = usable.y + top;
+    if (x >= firstX && y >= firstY && x + size.width <= firstX + roomWidth && y + size.height <= firstY + roomHeight)
+        return;
+    sdl->SDL_SetWindowPosition(window, firstX + (roomWidth - size.width) / 2, firstY + (roomHeight - size.height) / 2);
 }
 
 void WINDOW_HOST::Present()
@@ -181,6 +201,16 @@ void WINDOW_HOST::Handle(SDL_Event event, std::vector<HOST_INPUT> &out)
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             exposed = true;
+        if (frameAwaited)
+        {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (sdl->SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                (top || left || bottom || right))
+            {
+                frameAwaited = false;
+                fitPending = true;
+            }
+        }
         return;
     }
     int windowWidth = 0, windowHeight = 0;

@@ -4,7 +4,8 @@
 // program polls, and only when it changed (window_screen.hpp): a graphics mode's frame, or
 // a text mode's cells in the ROM font, placed in the window by window_fit.hpp (a whole
 // multiple of its size, centred between bars; a mode of 320 pixels or 200 lines opens at
-// twice its size); the mouse's positions are mapped back through the same place. Input is taken without waiting at Poll and turned
+// twice its size, and a mode the screen has no room for smaller, shrunk, where it is seen
+// whole); the mouse's positions are mapped back through the same place. Input is taken without waiting at Poll and turned
 // into BIOS keystrokes, shift states and mouse-driver reports (window_input.hpp); the
 // window's own pointer is hidden over it, since the program draws its own. WaitForInput
 // sleeps in SDL's wait for events. SIGINT from the terminal that started the program is
@@ -74,6 +75,7 @@ private:
     bool textureSmooth = false; // made to be filtered (the picture is shrunk)
     bool fitPending = true; // the mode changed: the window takes the picture's size
     bool exposed = true;    // the window must be drawn again
+    bool frameAwaited = false; // fitted before the window manager framed it
     bool ownsBreakSignal = false;
     WINDOW_SCREEN screen;
     WINDOW_INPUT input;

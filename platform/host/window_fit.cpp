@@ -54,4 +54,17 @@ void WindowToPicture(const PICTURE_FIT &fit, int pictureWidth, int pictureHeight
     y = along(y, fit.top, fit.height, pictureHeight);
 }
 
+WINDOW_SIZE WindowSizeFor(int pictureWidth, int pictureHeight, int roomWidth, int roomHeight)
+{
+    WINDOW_SIZE size;
+    size.width = pictureWidth <= 320 ? 2 * pictureWidth : pictureWidth;
+    size.height = pictureHeight <= 200 ? 2 * pictureHeight : pictureHeight;
+    if (roomWidth <= 0 || roomHeight <= 0 || size.width <= 0 || size.height <= 0) return size;
+    if (size.width <= roomWidth && size.height <= roomHeight) return size;
+    const PICTURE_FIT fit = FitPicture(roomWidth, roomHeight, size.width, size.height);
+    size.width = fit.width;
+    size.height = fit.height;
+    return size;
+}
+
 } // namespace platform

@@ -26,4 +26,15 @@ PICTURE_FIT FitPicture(int windowWidth, int windowHeight, int pictureWidth, int 
 // nearest pixel of the picture's edge.
 void WindowToPicture(const PICTURE_FIT &fit, int pictureWidth, int pictureHeight, int &x, int &y);
 
+// The size a window opens at for a picture of pictureWidth x pictureHeight: the picture's
+// own (a mode of 320 pixels or 200 lines twice), made smaller in the picture's shape when
+// it would not fit the room the screen leaves inside the window's frame (roomWidth x
+// roomHeight), so that none of it lies off the screen. A room without pixels (not known)
+// limits nothing.
+struct WINDOW_SIZE
+{
+    int width = 0, height = 0;
+};
+WINDOW_SIZE WindowSizeFor(int pictureWidth, int pictureHeight, int roomWidth, int roomHeight);
+
 } // namespace platform

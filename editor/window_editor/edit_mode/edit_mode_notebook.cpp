@@ -57,6 +57,10 @@ EVENT_TYPE TWB_EDIT_MODE_NOTEBOOK::HandleEvent(const UI_EVENT &event)
     page->numberId = root->numberId++;
     AddObject(page);
     if (parent) parent->Query(QUERY_FLAGS_CHANGED, nullptr);
+    // The new page is shown, as a click on its tab shows it: the objects placed or pasted
+    // into it next are seen, and its place is the notebook's, not the place far off the
+    // screen where a page not shown is kept.
+    HandleEvent(UI_EVENT(static_cast<EVENT_TYPE>(NOTEBOOK_PAGE_CODE - PositionOf(page)), 0));
     // The page stands in for the offered notebook, which nobody else holds: the sender
     // finds the page in the event and the notebook goes.
     delete offered;

@@ -5,6 +5,7 @@
 #include "tests/editor/window_editor/window_editor_run.hpp"
 
 #include "controls/button.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/notebook.hpp"
 #include "controls/string.hpp"
 #include "controls/tool_bar.hpp"
@@ -12,6 +13,7 @@
 #include "foundation/i18n/decoration.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -869,6 +871,92 @@ TEST(ObjectEditor, OpensBelowTheWindowEditorInsideTheScreen)
     }
 }
 
+// A drag with the left button from (x0, y0) to (x, y), then a second of time.
+void DragFromTo(EDITOR_RUN &run, int x0, int y0, int x, int y)
+{
+    run.MoveTo(x0, y0);
+    run.host.Mouse(1, 0, 0).Pause();
+    run.MoveTo((x0 + x) / 2, (y0 + y) / 2, 1).MoveTo(x, y, 1);
+    run.host.Mouse(0, 0, 0).Pause();
+    run.host.Advance(1000).Pause();
+}
+
+// A drag that moves or sizes an object of an edited window and ends with the pointer on
+// the window, not on the object (a member of a group kept inside its group, a field
+// sized down to its smallest), is no click on the window: it opens no object editor on
+// the window, which a double click on the window still does.
+TEST(ObjectEditor, ADragThatEndsOnTheWindowOpensNoEditorOnIt)
+{
+    const struct
+    {
+        const char *name;
+        bool inGroup;    // a radio button in a group, dragged out of the group; else a button
+        bool sized;      // the button's right edge dragged left past its left edge
+        bool doubleClick; // instead of a drag, a double click on the window's background
+    } cases[] = {
+        {"a radio button dragged out of its group", true, false, false},
+        {"a button sized down from its right edge", false, true, false},
+        {"a double click on the window's background", false, false, true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EDITOR_RUN run(true);
+        UIW_WINDOW *window = nullptr;
+        UI_WINDOW_OBJECT *moved = nullptr;
+        NewWindow(run, window,
+                  [&]
+                  {
+                      if (c.inGroup)
+                          PlaceObject(run, true, *window, ID_GROUP, "bg", 45, 0);
+                      else if (!c.doubleClick)
+                          PlaceButton(run, true, *window, 20);
+                  })
+            .Then(
+                [&]
+                {
+                    if (!c.inGroup) return;
+                    auto *group = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                    ASSERT_NE(group, nullptr);
+                    ASSERT_TRUE(group->IsKindOf(ID_GROUP));
+                    const UI_RECT &g = group->region;
+                    ChooseClass(run, true, ID_RADIO_BUTTON, "br");
+                    run.Click(g.left + 4, (g.top + g.bottom) / 2);
+                })
+            .Then(
+                [&]
+                {
+                    const UI_RECT client = window->ClientRegion();
+                    if (c.doubleClick)
+                    {
+                        DoubleClickAt(run, true, client.right - 8, client.bottom - 8);
+                        return;
+                    }
+                    auto *first = static_cast<UI_WINDOW_OBJECT *>(window->first);
+                    ASSERT_NE(first, nullptr);
+                    moved = c.inGroup ? static_cast<UI_WINDOW_OBJECT *>(static_cast<UIW_WINDOW *>(first)->first) : first;
+                    ASSERT_NE(moved, nullptr);
+                    const UI_RECT &r = moved->region;
+                    const int y = (r.top + r.bottom) / 2;
+                    if (c.sized)
+                        DragFromTo(run, r.right, y, r.left - 40, y);
+                    else
+                        DragFromTo(run, (r.left + r.right) / 2, y, client.right - 20, client.bottom - 20);
+                })
+            .Then(
+                [&]
+                {
+                    UI_WINDOW_OBJECT *front = Front(run);
+                    ASSERT_NE(front, nullptr);
+                    if (c.doubleClick)
+                        EXPECT_EQ(front->objectId, ID_OBJECT_EDITOR);
+                    else
+                        EXPECT_EQ(front, window) << "an object editor opened on the window";
+                });
+        run.RunOnItsDisplay();
+    }
+}
+
 // The button of window (its support objects and children, and theirs) whose text is text.
 UI_WINDOW_OBJECT *FindButton(UI_WINDOW_OBJECT *window, const std::u16string &text)
 {
@@ -1232,6 +1320,69 @@ TEST(ObjectEditorPages, ShowEveryFieldWholeAndClearOfTheOthers)
             });
         run.RunOnItsDisplay();
     }
+}
+
+// On the graphics display the Class box of the Sub-objects page shows each class's name
+// whole, in its list (where the class's picture stands before it) and in its field once
+// chosen: "Horiz. scroll bar" lost its last letters.
+TEST(ObjectEditorPages, TheClassBoxShowsEveryClassNameWhole)
+{
+    EDITOR_RUN run(true);
+    UIW_WINDOW *window = nullptr;
+    UI_WINDOW_OBJECT *editor = nullptr;
+    UIW_COMBO_BOX *combo = nullptr;
+    // A vertical list, whose object editor has the Sub-objects page.
+    NewWindow(run, window, [&] { PlaceObject(run, true, *window, ID_VT_LIST, "li", 30, 0); })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &r = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, true, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                editor = Front(run);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->objectId, ID_OBJECT_EDITOR);
+                run.Type('2', WITH_ALT);
+            })
+        .Then(
+            [&]
+            {
+                auto *objectEditor = dynamic_cast<TWB_OBJECT_EDITOR *>(editor);
+                ASSERT_NE(objectEditor, nullptr);
+                combo = dynamic_cast<UIW_COMBO_BOX *>(objectEditor->classCombo);
+                ASSERT_NE(combo, nullptr);
+                ASSERT_NE(combo->dropButton, nullptr);
+                const UI_RECT &arrow = combo->dropButton->region;
+                run.Click((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+            })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(combo->list.screenId, 0) << "the list is shown";
+                UI_SCREEN &screen = *combo->display;
+                std::string cut;
+                int entries = 0;
+                for (UI_LIST_NODE *node = combo->list.first; node; node = node->next, ++entries)
+                {
+                    auto *entry = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node));
+                    ASSERT_NE(entry, nullptr);
+                    // A list item's margin, its picture, the margin again, then the name.
+                    const int needed =
+                        4 + entry->bitmapWidth + 4 + screen.MeasureTextWidth(entry->text, entry->screenId, entry->font);
+                    if (needed > entry->region.Width()) cut += " \"" + NarrowPath(entry->text) + "\" in the list;";
+                    // The field, the name chosen in it.
+                    const int field = combo->editString->region.Width() - 4;
+                    if (screen.MeasureTextWidth(entry->text, combo->screenId, combo->font) > field)
+                        cut += " \"" + NarrowPath(entry->text) + "\" in the field;";
+                }
+                EXPECT_GT(entries, 20);
+                EXPECT_EQ(cut, "");
+            });
+    run.RunOnItsDisplay();
 }
 
 } // namespace

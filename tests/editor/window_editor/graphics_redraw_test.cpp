@@ -186,6 +186,10 @@ TEST_F(GraphicsRedraw, NotebookTabsChosenLeaveNothingBehind)
          std::string(I18N_EDITOR) + "key alt+l\nkey n\nkey alt+m\nkey alt+d\n"},
         {"a locale, Tab, then its Time tab, two along",
          std::string(I18N_EDITOR) + "key alt+o\nkey n\nkey tab\nkey alt+t\n"},
+        // Resource New, a notebook from the palette, then another offered to it: a new page,
+        // shown at once in the place of the first.
+        {"a page added to a notebook from the palette",
+         "click 165 40\nclick 158 64\nclick 544 66\nclick 250 250\nclick 544 66\nclick 300 280\n"},
         {"a button's object editor, Tab, then its Position tab clicked",
          std::string(NEW_WINDOW_WITH_A_BUTTON) + "double 250 250\nkey tab\nclick 255 91\n"},
     };

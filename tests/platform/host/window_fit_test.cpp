@@ -10,6 +10,7 @@ namespace
 
 using platform::FitPicture;
 using platform::PICTURE_FIT;
+using platform::WindowSizeFor;
 using platform::WindowToPicture;
 
 TEST(WindowFit, ThePictureKeepsItsShapeAtAWholeScaleBetweenBars)
@@ -86,6 +87,35 @@ TEST(WindowFit, EvenStepsInTheWindowAreEvenStepsInThePicture)
         WindowToPicture(fit, 640, 480, x, y);
         EXPECT_EQ(x, 5 + 22 * button + 11) << button;
         EXPECT_EQ(y, 66);
+    }
+}
+
+// The window a mode opens in: the mode's size where the screen has room for it, else as
+// large as the room allows in the mode's shape, so that no part lies off the screen.
+TEST(WindowFit, AWindowOpensAsLargeAsTheScreenLeavesRoomFor)
+{
+    struct CASE
+    {
+        const char *what;
+        int pictureWidth, pictureHeight, roomWidth, roomHeight;
+        int width, height;
+    } cases[] = {
+        {"room enough", 640, 480, 1278, 999, 640, 480},
+        {"just room enough", 640, 480, 640, 480, 640, 480},
+        {"a small mode twice", 320, 200, 1278, 999, 640, 400},
+        {"room not known", 1280, 1024, 0, 0, 1280, 1024},
+        // A screen of 640 x 480 whose window manager's frame takes 2 x 25 pixels of it.
+        {"a frame on a screen of the mode's size", 640, 480, 638, 455, 606, 455},
+        {"a mode larger than the screen", 1280, 1024, 1024, 768, 960, 768},
+        {"too narrow", 1024, 768, 800, 1000, 800, 600},
+        {"a small mode twice, too low", 320, 200, 1000, 300, 480, 300},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const platform::WINDOW_SIZE size = WindowSizeFor(c.pictureWidth, c.pictureHeight, c.roomWidth, c.roomHeight);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
     }
 }
 

@@ -291,6 +291,37 @@ TEST_F(WindowHostTest, AResizedWindowShowsTheFrameAtAWholeScaleAndTheMouseHitsWh
     EXPECT_EQ(where.dx, 200);
 }
 
+// A mode larger than the screen (SDL's dummy screen is 1024 x 768) opens its window as
+// large as the screen has room for, in the mode's shape, and the picture is shrunk into it
+// rather than reaching past the screen's edges.
+TEST_F(WindowHostTest, AModeLargerThanTheScreenOpensAWindowThatFitsIt)
+{
+    SDL_Rect usable{};
+    ASSERT_EQ(platform::Sdl()->SDL_GetDisplayUsableBounds(0, &usable), 0) << platform::Sdl()->SDL_GetError();
+    platform::REGISTERS r;
+    r.ax = 0x4F02;
+    r.bx = 0x0106; // 1280 x 1024, 16 colours
+    platform::Interrupt(0x10, r);
+    ASSERT_EQ(r.ax, 0x004F);
+    platform::Pc().PollInput();
+
+    int width = 0, height = 0;
+    platform::Sdl()->SDL_GetWindowSize(host->Window(), &width, &height);
+    EXPECT_LE(width, usable.w);
+    EXPECT_LE(height, usable.h);
+    EXPECT_EQ(width * 1024, height * 1280) << width << " x " << height;
+    int x = -1, y = -1;
+    platform::Sdl()->SDL_GetWindowPosition(host->Window(), &x, &y);
+    EXPECT_GE(x, usable.x);
+    EXPECT_GE(y, usable.y);
+    EXPECT_LE(x + width, usable.x + usable.w);
+    EXPECT_LE(y + height, usable.y + usable.h);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(host->ReadShown(pixels, width, height));
+    EXPECT_LE(width, usable.w);
+    EXPECT_LE(height, usable.h);
+}
+
 // Pressing the window's close button is the program's key for leaving it, Shift+F3, with
 // the shift flags it needs.
 TEST_F(WindowHostTest, TheCloseButtonIsTheKeyThatLeavesTheProgram)

@@ -223,6 +223,16 @@ TEST_F(EditModeChildren, ANotebookOfferedToANotebookBecomesANewPageAndIsDeleted)
     // The page takes the root window's next number id (its tab, set up, takes another).
     EXPECT_EQ(page->numberId, counter);
     EXPECT_GT(window->numberId, counter);
+    // The page added is the page shown, where the first was: what is placed or pasted into
+    // it next is seen, and the status line gives its place in the notebook, not the place
+    // far off the screen where a page not shown is kept.
+    EXPECT_EQ(notebook.currentPage, 1);
+    EXPECT_EQ(notebook.Query(QUERY_GET_CURRENT, nullptr), page);
+    const UI_RECT &inside = book->region, &shown = page->region;
+    EXPECT_TRUE(shown.left >= inside.left && shown.top >= inside.top && shown.right <= inside.right &&
+                shown.bottom <= inside.bottom)
+        << shown.left << "," << shown.top << " " << shown.right << "," << shown.bottom;
+    EXPECT_EQ(notebook.Page(0)->relativeRegion.left, 10000) << "the first page is put away";
 }
 
 TEST_F(EditModeChildren, ATableSetsUpItsDrawCopyAsAnEditModeObject)
