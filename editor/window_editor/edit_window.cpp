@@ -288,8 +288,10 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
     if (!objectTable) objectTable = _editObjectTable;
     if (!userTable) userTable = _editUserTable;
     const bool toOpenFile = file && static_cast<TRV_STORAGE_VIEW *>(file) == OpenResourceFile();
+    // Into the open file the window goes under the name it takes, which a string id may
+    // cut short, so that its next store replaces it and leaves no copy under the name.
     if (name && toOpenFile) SetStringId(name);
-    const TRV_ICHAR *storeName = name ? name : stringId;
+    const TRV_ICHAR *storeName = name && !toOpenFile ? name : stringId;
     // A window without parent stores its region: the place it has in an application,
     // which is its relative region, without the frame PlaceChild takes in.
     const UI_RECT shown = region;
