@@ -547,8 +547,16 @@ void TWB_STORAGE_SERVICE::CloseDialog()
 {
     if (requestor) Reply(nullptr);
     if (inputManager) inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_FRONT);
+    Done();
+}
+
+void TWB_STORAGE_SERVICE::Done()
+{
     requestor = nullptr;
     requestCode = 0;
+    // The name belonged to the request: an error reported later, with no dialog open,
+    // is about no resource of that name.
+    SetNameField(nullptr, true);
 }
 
 EVENT_TYPE TWB_STORAGE_SERVICE::Ok()
@@ -621,8 +629,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::AnswerSelected(std::u16string &typed, bool exist
     if (typedAnswer != -1)
     {
         if (inputManager) inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_FRONT);
-        requestor = nullptr;
-        requestCode = 0;
+        Done();
     }
     return TWB_CMD_OK;
 }

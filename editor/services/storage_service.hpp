@@ -218,6 +218,8 @@ private:
     EVENT_TYPE Reply(const TRV_ICHAR *name);
     // The empty reply, SYS_CLOSE at the front of the queue, no request pending.
     void CloseDialog();
+    // No requestor, no request pending and no name in the name field: the dialog's end.
+    void Done();
     bool AnswersByName() const;
     EVENT_TYPE Ok();
     EVENT_TYPE AnswerSelected(std::u16string &typed, bool exists);

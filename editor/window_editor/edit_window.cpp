@@ -17,6 +17,7 @@
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/text/char_class.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/help_provider.hpp"
@@ -32,6 +33,18 @@ namespace
 UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
 {
     return static_cast<UI_WINDOW_OBJECT *>(node);
+}
+
+// The letter an Alt key stands for in the window's hot-key map, lower case; 0 for any
+// other key.
+TRV_ICHAR AltLetter(const UIW_WINDOW &window, const UI_EVENT &event)
+{
+    if (!(event.detail.keyInfo.shiftState & SHIFT_STATE_ALT)) return 0;
+    const std::int16_t *ids = window.objectIds;
+    const EVENT_TYPE code =
+        EventMapLookup(window.hotKeyMap ? window.hotKeyMap : UI_WINDOW_OBJECT::defaultHotKeyMap, event, ids[0],
+                       ids[1], ids[2], ids[3], ids[4]);
+    return code == event.eventType || code <= 0 ? 0 : ToLowerChar(static_cast<TRV_ICHAR>(code));
 }
 
 void Move(UI_WINDOW_OBJECT &object, int dx, int dy)
@@ -275,8 +288,10 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
     if (!objectTable) objectTable = _editObjectTable;
     if (!userTable) userTable = _editUserTable;
     const bool toOpenFile = file && static_cast<TRV_STORAGE_VIEW *>(file) == OpenResourceFile();
+    // Into the open file the window goes under the name it takes, which a string id may
+    // cut short, so that its next store replaces it and leaves no copy under the name.
     if (name && toOpenFile) SetStringId(name);
-    const TRV_ICHAR *storeName = name ? name : stringId;
+    const TRV_ICHAR *storeName = name && !toOpenFile ? name : stringId;
     // A window without parent stores its region: the place it has in an application,
     // which is its relative region, without the frame PlaceChild takes in.
     const UI_RECT shown = region;
@@ -401,10 +416,15 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::HandleEvent(const UI_EVENT &event)
     default:
     {
         // A key that moves the window's current child (Tab, Shift+Tab) takes the object
-        // the commands act on with it, and the status line tells which it is.
+        // the commands act on with it, and the status line tells which it is; so does
+        // an Alt key that chooses a child by its letter, also the child already current
+        // (the first field of a window just loaded, the object just copied).
         const UI_LIST_NODE *before = current;
         const EVENT_TYPE answer = UIW_WINDOW::HandleEvent(event);
-        if (RawEventType(event) == DEV_KEYBOARD && current && current != before)
+        const bool keyboard = RawEventType(event) == DEV_KEYBOARD;
+        const TRV_ICHAR letter = keyboard && answer != SYS_NONE ? AltLetter(*this, event) : 0;
+        if (keyboard && current &&
+            (current != before || (letter && Object(current)->hotKey == letter && currentObject != current)))
         {
             currentObject = static_cast<UI_WINDOW_OBJECT *>(current);
             Query(TWB_QUERY_SELECT_OBJECT, currentObject);

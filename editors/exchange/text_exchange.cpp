@@ -90,7 +90,8 @@ struct TOKENS
             {
                 // Quotation marks inside a text are written as they are: the text runs to
                 // the line's last one, so that such a text comes back whole.
-                const std::size_t close = raw.rfind(u'"');
+                std::size_t close = raw.rfind(u'"');
+                if (close < at) close = MoreLines(reader);
                 text = raw.substr(at, close >= at ? close - at : std::u16string::npos);
                 count = 3;
             }
@@ -98,6 +99,34 @@ struct TOKENS
                 text = token[2];
         }
         return true;
+    }
+    // A text of several lines, whose line breaks were written as they are: the lines
+    // after the first join raw with their line ends, up to the one that ends with the
+    // closing quotation mark (whose place in raw is the answer), a brace line of the
+    // layout (left unread) or the end of the file (npos).
+    std::size_t MoreLines(TWB_TEXT_READER &reader)
+    {
+        TRV_ICHAR next[TWB_TEXT_READER::LINE_LIMIT + 1];
+        while (true)
+        {
+            const std::int32_t start = reader.Position();
+            const std::u16string end = reader.LineEnd();
+            if (end.empty() || reader.ReadLine(next) < 0) return std::u16string::npos;
+            std::u16string_view shown(next);
+            while (!shown.empty() && IsSpaceChar(shown.front()))
+                shown.remove_prefix(1);
+            while (!shown.empty() && IsSpaceChar(shown.back()))
+                shown.remove_suffix(1);
+            if (shown == u"{" || shown == u"}")
+            {
+                reader.MoveTo(start, 0);
+                return std::u16string::npos;
+            }
+            raw += end;
+            raw += next;
+            const std::u16string_view line(next);
+            if (!line.empty() && line.back() == u'"') return raw.size() - 1;
+        }
     }
     bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
     bool IsAssignment() const { return count == 3 && token[1][0] == u'='; }
@@ -130,6 +159,7 @@ TWB_TEXT_READER::TWB_TEXT_READER(const TRV_ICHAR *name) : TRV_DISK_FILE(name, TR
 int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
 {
     buffer[0] = 0;
+    lineEnd.clear();
     const std::int32_t start = Position();
     if (start < 0) return -1;
     char bytes[BLOCK_SIZE + 1];
@@ -146,12 +176,17 @@ int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
         if (ch == u'\r' || ch == u'\n')
         {
             int end = at + size;
+            lineEnd.assign(1, ch);
             // The other half of a pair belongs to the same line end; a second CR (or LF)
             // is the end of an empty line.
             if (end < got)
             {
                 const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
-                if ((next == u'\r' || next == u'\n') && next != ch) end += map->HardwareCharSize(bytes + end, got - end);
+                if ((next == u'\r' || next == u'\n') && next != ch)
+                {
+                    end += map->HardwareCharSize(bytes + end, got - end);
+                    lineEnd += next;
+                }
             }
             buffer[length] = 0;
             MoveTo(start + end, 0);

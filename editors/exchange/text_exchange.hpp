@@ -49,9 +49,15 @@ public:
     // a longer line is skipped up to its line end, so that it never reads as a line of
     // its own. A last line without a line end is a line.
     int ReadLine(TRV_ICHAR *buffer, int limit = LINE_LIMIT);
+    // The line end of the line read last: CR, LF, both, or nothing for a last line
+    // without one.
+    const std::u16string &LineEnd() const { return lineEnd; }
 
     static constexpr int LINE_LIMIT = 256;
     static constexpr int BLOCK_SIZE = 512;
+
+private:
+    std::u16string lineEnd;
 };
 
 // Splits line in place into at most count tokens: white space separates them, a token

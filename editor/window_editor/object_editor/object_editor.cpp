@@ -15,6 +15,8 @@
 #include "controls/title.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/tools_menus.hpp"
+#include "editor/window_editor/edit_group.hpp"
+#include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
@@ -487,6 +489,17 @@ void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep)
     for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
         if (auto *editor = dynamic_cast<TWB_OBJECT_EDITOR *>(static_cast<UI_WINDOW_OBJECT *>(node)))
             editor->Query(TWB_QUERY_OBJECT_REMOVED, object);
+    // An edited window whose commands act on the object, or on an object inside it, acts
+    // on itself again, and a selection that goes is replaced by an empty one.
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+    {
+        auto *window = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(static_cast<UI_WINDOW_OBJECT *>(node));
+        if (!window || window == object) continue;
+        if (window->editGroup == object) window->editGroup = new (std::nothrow) TWB_EDIT_GROUP;
+        if (!Inside(window->currentObject, object)) continue;
+        window->currentObject = window;
+        window->Query(TWB_QUERY_SELECT_OBJECT, window);
+    }
 }
 
 bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty)

@@ -411,8 +411,9 @@ public:
 void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object);
 // To be called before object is freed (deleted, or dropped with the clipboard or its
 // window): every object editor that edits or browses object or an object inside it is
-// closed and deleted, and the others forget their list entries of it. The edit window,
-// the window editor and the object editor's own delete call it. keep, the editor that
+// closed and deleted, and the others forget their list entries of it; an edited window
+// whose commands act on it (or inside it) acts on itself again. The edit window, the
+// window editor and the object editor's own delete call it. keep, the editor that
 // deletes the object itself, is never closed: it browses its edited object again.
 void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep = nullptr);
 // True when name can stand in the generated C++ sources: a C identifier (a letter or

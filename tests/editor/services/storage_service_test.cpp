@@ -448,6 +448,29 @@ TEST_F(DialogTest, ANameIsAnsweredThenTheEmptyReplyAndTheDialogCloses)
     EXPECT_TRUE(reports.empty());
 }
 
+// A name answered or typed before the dialog closed is no name of a later command: the
+// error of one with no dialog open (Resource > Store without an edited window) named the
+// window the last Load or Delete had asked for.
+TEST_F(DialogTest, AnErrorAfterTheDialogClosedNamesNoNameOfItsOwn)
+{
+    const struct
+    {
+        const char *name;
+        EVENT_TYPE close;
+    } cases[] = {{"OK", TWB_CMD_OK}, {"Cancel", TWB_CMD_CANCEL}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        Ask(editor, TWB_CMD_RESOURCE_LOAD);
+        service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(u"MAIN"));
+        EXPECT_EQ(service->HandleEvent(UI_EVENT(c.close, 0)), c.close);
+        EXPECT_EQ(service->requestCode, 0);
+        service->HandleEvent(UI_EVENT(TWB_EVENT_SHOW_ERROR, 0));
+        EXPECT_EQ(reports, (std::vector<std::u16string>{u"There is no resource here."}));
+    }
+}
+
 TEST_F(DialogTest, EnterOnAHighlightedObjectAnswersWithIt)
 {
     Ask(editor, TWB_CMD_RESOURCE_LOAD);

@@ -492,6 +492,30 @@ TEST_F(EditWindowStore, StoredByNameIntoTheOpenFileTheWindowTakesTheName)
     EXPECT_EQ(typeid(*Child(loaded.get(), 0)), typeid(TWB_EDIT_MODE_STRING));
 }
 
+// A name longer than the 31 characters a string id holds (Store As): the window is
+// stored under the name it takes, so that its next store (Save, Store) writes the same
+// window again and not a second one beside a stale copy under the whole name.
+TEST_F(EditWindowStore, StoredByALongNameTheWindowIsStoredUnderTheNameItTakes)
+{
+    TWB_EDIT_MODE_WINDOW *window = StoredWindow();
+    const std::u16string longName = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    window->WriteObject(longName.c_str(), openFile.get(), nullptr, nullptr, nullptr);
+    const std::u16string taken = window->stringId;
+    EXPECT_EQ(taken, longName.substr(0, 31));
+    window->WriteObject(window->stringId, openFile.get(), nullptr, nullptr, nullptr);
+
+    ASSERT_EQ(openFile->ChangeDirectory(u"~UIW_WINDOW"), 0);
+    std::vector<std::u16string> names;
+    for (const TRV_ICHAR *name = openFile->FindFirstName(u"*"); name; name = openFile->FindNextName())
+        if (name[0] != u'.') names.emplace_back(name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"MAIN", taken}));
+    openFile->ChangeDirectory(u"~");
+    std::unique_ptr<TWB_EDIT_MODE_WINDOW> loaded =
+        std::make_unique<TWB_EDIT_MODE_WINDOW>(taken.c_str(), openFile.get(), nullptr, nullptr, nullptr);
+    EXPECT_FALSE(loaded->status & OBJS_READ_ERROR);
+    EXPECT_EQ(std::u16string(loaded->stringId), taken);
+}
+
 // With the delta file open only stores into and loads from the open file are variants:
 // copies, pastes and test runs read back what they wrote, and the delta file stays as it
 // was.

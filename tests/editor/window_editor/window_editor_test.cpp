@@ -481,6 +481,47 @@ TEST_F(WindowEditorTest, TheStatusLineFollowsTabInTheEditedWindow)
     }
 }
 
+// An Alt key chooses a child by its letter (a check box's own, a field's from the prompt
+// before it) and takes the object the commands act on to it, also when that child is
+// the window's current child already: the first field is when the window comes in while
+// the window itself is the object, and so is the copied object after Copy.
+TEST_F(WindowEditorTest, AnAltKeyTakesTheCommandsToTheChildItChoosesThoughItIsCurrent)
+{
+    Editor();
+    TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+    const auto add = [&](const TRV_ICHAR *className, const TRV_ICHAR *text, std::int16_t left, std::int16_t line)
+    {
+        UI_WINDOW_OBJECT *object = Editor()->CreateObject(className);
+        object->relativeRegion = {left, line, static_cast<std::int16_t>(left + 11), line};
+        if (text) object->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
+        window->AddObject(object);
+        return object;
+    };
+    add(u"UIW_PROMPT", u"&Name:", 2, 1);
+    UI_WINDOW_OBJECT *name = add(u"UIW_STRING", nullptr, 16, 1);
+    UI_WINDOW_OBJECT *newsletter = add(u"UIW_CHECK_BOX", u"Ne&wsletter", 16, 3);
+    // The prompt gives its letter to the field after it when the window is shown.
+    window->HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    window->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+    const struct
+    {
+        const char *key;
+        std::uint16_t code;
+        UI_WINDOW_OBJECT *child;
+    } cases[] = {{"Alt+N", 0x3100, name}, {"Alt+W", 0x1100, newsletter}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        window->current = c.child;
+        window->currentObject = window;
+        Editor()->Query(TWB_QUERY_SELECT_OBJECT, window);
+        window->HandleEvent(UI_EVENT(DEV_KEYBOARD, c.code, UI_KEY_INFO{SHIFT_STATE_ALT, 0}));
+        EXPECT_EQ(window->current, c.child);
+        EXPECT_EQ(window->currentObject, c.child) << "the commands act on the child the key chose";
+        EXPECT_EQ(TextOf(Find(501)), std::u16string(c.child->stringId));
+    }
+}
+
 // The keys of a move or size from the keyboard.
 const UI_EVENT left(DEV_KEYBOARD, 0x4B00, UI_KEY_INFO{0, 0});
 const UI_EVENT right(DEV_KEYBOARD, 0x4D00, UI_KEY_INFO{0, 0});

@@ -393,6 +393,54 @@ TEST_F(WindowTextTest, WindowTextsExportAndAnEditedTitleComesBack)
         << "no windows: treated as a resource file";
 }
 
+// A text of several lines is written as it is, its line breaks with it: read back, it
+// comes back whole, with the line breaks it had, where the lines after its first were
+// dropped. (Its end is the line that ends with a quotation mark.)
+TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
+{
+    auto file = NewFile("forms.dat");
+    StoreForm(*file);
+    const std::u16string lines = u"one\r\ntwo \"2\" of them\r\n\r\nthree";
+    {
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        UI_ITEM *row = TWB_EditObjectRow(ID_TEXT);
+        ASSERT_NE(row, nullptr);
+        auto *text = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
+                                                                     _editUserTable);
+        ASSERT_NE(text, nullptr);
+        text->SetStringId(u"NOTES");
+        text->numberId = 3;
+        window.AddObject(text);
+        text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(lines.c_str()));
+        ASSERT_EQ(TextOf(text), lines);
+        window.WriteObject(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file->error, 0);
+    }
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteWindowText, *file, {u"FORM"});
+    EXPECT_NE(text.find("    NOTES = \"one\r\ntwo \"2\" of them\r\n\r\nthree\"\r\n"), std::string::npos) << text;
+
+    const auto before = Record(*file, u"~UIW_WINDOW~FORM");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("out.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*file, u"~UIW_WINDOW~FORM"), before) << "read back unchanged, the window is as it was";
+
+    std::string edited = text;
+    edited.replace(edited.find("three"), 5, "drei");
+    edited.replace(edited.find("\"OK\""), 4, "\"Fertig\"");
+    WriteFile(Path("edited.txt"), edited);
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("edited.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
+    ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+    const auto find = [&](const TRV_ICHAR *name)
+    { return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name))); };
+    ASSERT_NE(find(u"NOTES"), nullptr);
+    EXPECT_EQ(TextOf(find(u"NOTES")), u"one\r\ntwo \"2\" of them\r\n\r\ndrei");
+    ASSERT_NE(find(u"OK_BUTTON"), nullptr);
+    EXPECT_EQ(TextOf(find(u"OK_BUTTON")), u"Fertig") << "the lines after the text are read as before";
+}
+
 TEST_F(WindowTextTest, TheFlowsReportWhatFails)
 {
     Editor();

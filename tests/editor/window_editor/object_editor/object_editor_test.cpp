@@ -7,6 +7,7 @@
 #include "controls/button.hpp"
 #include "controls/notebook.hpp"
 #include "controls/string.hpp"
+#include "editor/window_editor/edit_group.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
@@ -308,6 +309,58 @@ TEST_F(ObjectEditorTest, DeleteRemovesTheObjectAndRefusesFramesHeadersAndEditedO
         EXPECT_NE(entry->appObject, a);
     EXPECT_TRUE(editor->status & OBJS_CHANGED);
     EXPECT_EQ(_fileModified, 1);
+}
+
+// The edited window's commands acted on an object the sub-object page then deleted (or
+// on an object inside it): Edit > Object opened an editor on the freed object. They act
+// on the window again, and the status line says so. A selection deleted there leaves the
+// window an empty one of its own, which it does not free twice.
+TEST_F(ObjectEditorTest, DeleteLeavesNoEditedWindowActingOnTheDeletedObject)
+{
+    enum class WHAT
+    {
+        OBJECT,
+        INSIDE,
+        SELECTION
+    };
+    const struct
+    {
+        const char *name;
+        WHAT what;
+    } cases[] = {{"the deleted object", WHAT::OBJECT},
+                 {"an object inside it", WHAT::INSIDE},
+                 {"the window's selection", WHAT::SELECTION}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UI_WINDOW_OBJECT *deleted = nullptr;
+        if (c.what == WHAT::SELECTION)
+        {
+            UI_WINDOW_OBJECT *member = Add(window, NewObject(u"UIW_STRING"), u"MEMBER");
+            window->RemoveObject(member);
+            window->editGroup->AddObject(member);
+            window->AddObject(window->editGroup);
+            deleted = window->currentObject = window->editGroup;
+        }
+        else
+        {
+            deleted = Add(window, NewObject(u"UIW_GROUP"), u"KIND");
+            UI_WINDOW_OBJECT *radio = Add(deleted, NewObject(u"UIW_RADIO_BUTTON"), u"RETAIL");
+            window->currentObject = c.what == WHAT::INSIDE ? radio : deleted;
+        }
+        Editor()->Query(TWB_QUERY_SELECT_OBJECT, window->currentObject);
+        TWB_OBJECT_EDITOR *editor = Open(window);
+        ASSERT_NE(editor, nullptr);
+        Choose(editor, deleted);
+        EXPECT_EQ(Command(editor, TWB_CMD_LIST_DELETE), TWB_CMD_LIST_DELETE);
+        EXPECT_EQ(window->currentObject, window);
+        EXPECT_EQ(TextOf(Find(501)), u"MAIN") << "the status line names the window";
+        ASSERT_NE(window->editGroup, nullptr);
+        EXPECT_NE(static_cast<UI_WINDOW_OBJECT *>(window->editGroup), deleted);
+        EXPECT_EQ(window->editGroup->first, nullptr);
+        desktop->RemoveObject(editor);
+        delete editor;
+    }
 }
 
 TEST_F(ObjectEditorTest, MovesTakeObjectAndEntryOnePlaceAndStopAtTheEnds)
