@@ -244,7 +244,7 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
          -7, 0, 0},
         {"a click on Yes", click(u"&Yes"), ACT_QUIT, ACT_QUIT, 1},
         {"a click on No", click(u"&No"), ACT_QUIT, ACT_QUIT, 0},
-        {"a click on Cancel", click(u"Cancel"), -7, 0, 0},
+        {"a click on Cancel", click(u"&Cancel"), -7, 0, 0},
     };
     for (const CASE &c : cases)
     {

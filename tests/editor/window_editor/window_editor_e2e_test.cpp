@@ -422,7 +422,11 @@ TEST_F(WindowEditorEndToEnd, AWindowsTextChangedInATextFileComesBack)
     ASSERT_TRUE(Shows("Press me")) << Screen();
     EXPECT_EQ(Screen().find("button"), std::string::npos) << Screen();
 
-    // The import changed the file: Exit asks; No ends without saving.
+    // The import changed the file: Exit asks; Alt+C cancels, and No ends without saving.
+    Keys({"M-f", "x"});
+    ASSERT_TRUE(Shows("Exit Torv")) << Screen();
+    Keys({"M-c"});
+    ASSERT_TRUE(Shows("Exit Torv", false)) << Screen();
     Keys({"M-f", "x"});
     ASSERT_TRUE(Shows("Exit Torv")) << Screen();
     Keys({"M-n"});
