@@ -7,13 +7,13 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_preferences.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
-#include "controls/popup_item.hpp"
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "controls/string.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "tests/editor/window_editor/menu_bar_windows.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
@@ -69,22 +69,6 @@ protected:
         for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
             windows.push_back(static_cast<UI_WINDOW_OBJECT *>(node));
         return windows;
-    }
-    // The bytes write puts into the object at path of the open file.
-    template <class WRITE> std::string Written(const TRV_ICHAR *path, WRITE write)
-    {
-        {
-            TRV_STORED_OBJECT out(storage->file, path, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-            write(out);
-        }
-        return Content(path);
-    }
-    std::string Content(const TRV_ICHAR *path)
-    {
-        TRV_STORED_OBJECT_VIEW in(storage->file, path);
-        std::string bytes(in.ObjectStats() ? in.ObjectStats()->size : 0, '\0');
-        if (!bytes.empty()) in.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
-        return bytes;
     }
     static bool TestStorageLeft(const fs::path &directory)
     {
@@ -278,44 +262,7 @@ TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
 // own missing.
 TEST_F(WindowEditorResourcesTest, AWindowWhoseMenuBarCannotBeReadIsNotLoaded)
 {
-    TRV_STORAGE *file = Open(u"Forms.dat");
-    UI_ITEM fileRows[] = {
-        {6101, nullptr, u"&Open", MITF_SEND_MESSAGE},
-        {6102, nullptr, u"&Save", MITF_SEND_MESSAGE},
-        {0, nullptr, nullptr, 0},
-    };
-    UI_ITEM editRows[] = {{6201, nullptr, u"Cu&t", MITF_SEND_MESSAGE}, {0, nullptr, nullptr, 0}};
-    {
-        UIW_WINDOW window(0, 3, 40, 12, 0, 0);
-        auto *bar = new UIW_PULL_DOWN_MENU(0, OBJF_BORDER | OBJF_FULL_REGION, 0);
-        auto *fileItem = new UIW_PULL_DOWN_ITEM(u"&File", 0, fileRows);
-        bar->AddObject(fileItem);
-        bar->AddObject(new UIW_PULL_DOWN_ITEM(u"&Edit", 0, editRows));
-        window.AddObject(bar);
-        for (const TRV_ICHAR *name : {u"SOUND", u"MENUS"})
-            window.WriteObject(name, file, nullptr, nullptr, nullptr);
-        file->ChangeDirectory(u"~");
-        const std::string item = Written(u"~ITEM", [&](TRV_STORED_OBJECT &out)
-                                         { fileItem->WriteObject(nullptr, file, &out, nullptr, nullptr); });
-        // The drop-down's count follows the button's record and the drop-down's own
-        // window-object record: made negative in MENUS.
-        const std::size_t count = Written(u"~HEAD",
-                                          [&](TRV_STORED_OBJECT &out)
-                                          {
-                                              fileItem->UIW_BUTTON::WriteObject(nullptr, file, &out, nullptr,
-                                                                                nullptr);
-                                              fileItem->menu.UI_WINDOW_OBJECT::WriteObject(nullptr, file, &out,
-                                                                                           nullptr, nullptr);
-                                          })
-                                      .size();
-        std::string stored = Content(u"~UIW_WINDOW~MENUS");
-        const std::size_t at = stored.find(item);
-        ASSERT_NE(at, std::string::npos);
-        ASSERT_EQ(stored.substr(at + count, 2), std::string("\x02\x00", 2));
-        stored.replace(at + count, 2, "\xFF\xFF");
-        Written(u"~UIW_WINDOW~MENUS", [&](TRV_STORED_OBJECT &out)
-                { out.WriteBytes(stored.data(), 1, static_cast<int>(stored.size())); });
-    }
+    ASSERT_TRUE(menu_bar_windows::Store(*Open(u"Forms.dat")));
 
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"MENUS"), -1);
     EXPECT_EQ(storage->errors, 1);
@@ -331,7 +278,9 @@ TEST_F(WindowEditorResourcesTest, AWindowWhoseMenuBarCannotBeReadIsNotLoaded)
     UIW_WINDOW *loaded = TWB_WINDOW_EDITOR::CurrentEditWindow();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(storage->errors, 1);
-    auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(static_cast<UI_WINDOW_OBJECT *>(loaded->supportList.first));
+    UIW_PULL_DOWN_MENU *bar = nullptr;
+    for (UI_LIST_NODE *node = loaded->supportList.first; node && !bar; node = node->next)
+        bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(static_cast<UI_WINDOW_OBJECT *>(node));
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->Length(), 2);
     EXPECT_EQ(static_cast<UIW_PULL_DOWN_ITEM *>(bar->NodeAt(0))->menu.Length(), 2);
