@@ -130,6 +130,31 @@ protected:
         return std::make_unique<T>(nullptr, &memory, &in, table, nullptr);
     }
 
+    // A record damaged, and how.
+    struct DAMAGE
+    {
+        const char *what;
+        std::string bytes;
+    };
+    // The bytes with put written over them from at.
+    static std::string With(std::string bytes, std::size_t at, const std::string &put)
+    {
+        return bytes.replace(at, put.size(), put);
+    }
+    // Each damaged record reads as an item of class T that failed, and that is initialised
+    // all the same: of its class, the parent of its embedded menu.
+    template <class T>
+    static void ExpectReadErrors(const std::vector<DAMAGE> &damaged, UI_ITEM *table, std::int16_t classId)
+    {
+        for (const DAMAGE &c : damaged)
+        {
+            const std::unique_ptr<T> read = Read<T>(c.bytes, table);
+            EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
+            EXPECT_TRUE(read->IsKindOf(classId)) << c.what;
+            EXPECT_EQ(read->menu.parent, read.get()) << c.what;
+        }
+    }
+
     // A free-standing pop-up menu made temporary and opened on the desktop.
     void Open(UIW_POP_UP_MENU &menu, std::uint16_t advancedFlags = OBJA_TEMPORARY)
     {

@@ -663,44 +663,34 @@ TEST_F(PopUpMenu, AnItemWhoseFlagsOrCascadeCannotBeReadIsAReadErrorToItsMenu)
             .size();
     ASSERT_EQ(item.substr(flags, 2), std::string("\x00\x01", 2));
     ASSERT_EQ(item.substr(count, 2), std::string("\x02\x00", 2));
-    const auto with = [](std::string bytes, std::size_t at, const std::string &put)
-    { return bytes.replace(at, put.size(), put); };
     const std::string negative("\xFF\xFF", 2);
 
     const std::unique_ptr<UIW_POP_UP_ITEM> whole = Read<UIW_POP_UP_ITEM>(item, table);
     EXPECT_FALSE(whole->status & OBJS_READ_ERROR);
     EXPECT_EQ(whole->menuItemFlags, MITF_CHECK_MARK);
-    const struct
-    {
-        const char *what;
-        std::string bytes;
-    } items[] = {
-        {"cut before the flags", item.substr(0, flags)},
-        {"cut inside the flags", item.substr(0, flags + 1)},
-        {"cut inside the cascade's count", item.substr(0, count + 1)},
-        {"cut inside the cascade's first item", item.substr(0, count + 20)},
-        {"a negative count", with(item, count, negative)},
-    };
-    for (const auto &c : items)
-    {
-        const std::unique_ptr<UIW_POP_UP_ITEM> read = Read<UIW_POP_UP_ITEM>(c.bytes, table);
-        EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
-        // Initialised all the same.
-        EXPECT_TRUE(read->IsKindOf(ID_POP_UP_ITEM)) << c.what;
-        EXPECT_EQ(read->menu.parent, read.get()) << c.what;
-    }
+    ExpectReadErrors<UIW_POP_UP_ITEM>(
+        {
+            {"cut before the flags", item.substr(0, flags)},
+            {"cut inside the flags", item.substr(0, flags + 1)},
+            {"cut inside the cascade's count", item.substr(0, count + 1)},
+            {"cut inside the cascade's first item", item.substr(0, count + 20)},
+            {"a negative count", With(item, count, negative)},
+        },
+        table, ID_POP_UP_ITEM);
 
     // In a menu: the item read so far stays, and nothing after it is read.
     const std::string stored = Record(menu, table);
     const std::size_t at = stored.find(item);
     ASSERT_NE(at, std::string::npos);
-    for (const auto &[what, bytes] :
-         {std::pair{"a negative count", with(stored, at + count, negative)},
-          std::pair{"cut inside the flags", stored.substr(0, at + flags + 1)}})
+    const DAMAGE menus[] = {
+        {"a negative count", With(stored, at + count, negative)},
+        {"cut inside the flags", stored.substr(0, at + flags + 1)},
+    };
+    for (const DAMAGE &c : menus)
     {
-        const std::unique_ptr<UIW_POP_UP_MENU> read = Read<UIW_POP_UP_MENU>(bytes, table);
-        EXPECT_TRUE(read->status & OBJS_READ_ERROR) << what;
-        EXPECT_EQ(read->Length(), 1) << what;
+        const std::unique_ptr<UIW_POP_UP_MENU> read = Read<UIW_POP_UP_MENU>(c.bytes, table);
+        EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
+        EXPECT_EQ(read->Length(), 1) << c.what;
     }
     const std::unique_ptr<UIW_POP_UP_MENU> read = Read<UIW_POP_UP_MENU>(stored, table);
     EXPECT_FALSE(read->status & OBJS_READ_ERROR);

@@ -459,48 +459,32 @@ TEST_F(PullDownMenu, AnItemWhoseDropDownCannotBeReadIsAReadErrorUpToTheWindow)
                                   })
                                   .size();
     ASSERT_EQ(item.substr(count, 2), std::string("\x02\x00", 2));
-    const auto with = [](std::string bytes, std::size_t at, const std::string &put)
-    { return bytes.replace(at, put.size(), put); };
     const std::string negative("\xFF\xFF", 2), unknownClass("\x77\x77", 2);
 
     const std::unique_ptr<UIW_PULL_DOWN_ITEM> whole = Read<UIW_PULL_DOWN_ITEM>(item, table);
     EXPECT_FALSE(whole->status & OBJS_READ_ERROR);
     EXPECT_EQ(whole->menu.Length(), 2);
-    const struct
-    {
-        const char *what;
-        std::string bytes;
-    } items[] = {
-        {"cut inside the drop-down's window-object record", item.substr(0, count - 3)},
-        {"cut inside the drop-down's count", item.substr(0, count + 1)},
-        {"cut inside the drop-down's first item", item.substr(0, count + 20)},
-        {"cut before the drop-down's flags", item.substr(0, item.size() - 4)},
-        {"a negative count", with(item, count, negative)},
-        {"an item of a class nobody knows", with(item, count + 2, unknownClass)},
-    };
-    for (const auto &c : items)
-    {
-        const std::unique_ptr<UIW_PULL_DOWN_ITEM> read = Read<UIW_PULL_DOWN_ITEM>(c.bytes, table);
-        EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
-        // Initialised all the same.
-        EXPECT_TRUE(read->IsKindOf(ID_PULL_DOWN_ITEM)) << c.what;
-        EXPECT_EQ(read->menu.parent, read.get()) << c.what;
-    }
+    ExpectReadErrors<UIW_PULL_DOWN_ITEM>(
+        {
+            {"cut inside the drop-down's window-object record", item.substr(0, count - 3)},
+            {"cut inside the drop-down's count", item.substr(0, count + 1)},
+            {"cut inside the drop-down's first item", item.substr(0, count + 20)},
+            {"cut before the drop-down's flags", item.substr(0, item.size() - 4)},
+            {"a negative count", With(item, count, negative)},
+            {"an item of a class nobody knows", With(item, count + 2, unknownClass)},
+        },
+        table, ID_PULL_DOWN_ITEM);
 
     // In a window: the bar keeps the item read so far and reads nothing after it.
     const std::string stored = Record(window, table);
     const std::size_t at = stored.find(item);
     ASSERT_NE(at, std::string::npos);
-    const struct
-    {
-        const char *what;
-        std::string bytes;
-    } windows[] = {
-        {"a negative count", with(stored, at + count, negative)},
-        {"an item of a class nobody knows", with(stored, at + count + 2, unknownClass)},
+    const DAMAGE windows[] = {
+        {"a negative count", With(stored, at + count, negative)},
+        {"an item of a class nobody knows", With(stored, at + count + 2, unknownClass)},
         {"cut inside the drop-down", stored.substr(0, at + count + 20)},
     };
-    for (const auto &c : windows)
+    for (const DAMAGE &c : windows)
     {
         const std::unique_ptr<UIW_WINDOW> read = Read<UIW_WINDOW>(c.bytes, table);
         EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
