@@ -128,9 +128,12 @@ UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
     : UIW_BUTTON(0, 0, 1, nullptr, BTF_FLAT, 0), menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY | OBJA_NO_DELETE)
 {
     UIW_POP_UP_ITEM::ReadObject(name, file, object, objectTable, userTable);
+    const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
     InitializeClass();
+    // The initialisation starts the status afresh: a failed read must still show.
+    status |= failed;
     SetText(text);
 }
 
@@ -296,8 +299,18 @@ void UIW_POP_UP_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
 {
     UIW_BUTTON::ReadObject(name, file, object, objectTable, userTable);
     if (!object) return;
-    object->ReadUInt16(menuItemFlags);
+    // Past a record that ends early there is no telling where the cascade starts.
+    std::uint16_t readFlags = 0;
+    if (object->ReadUInt16(readFlags) != 2)
+    {
+        status |= OBJS_READ_ERROR;
+        return;
+    }
+    menuItemFlags = readFlags;
     menu.ReadObject(name, file, object, objectTable, userTable);
+    // The cascade's record is the rest of the item's: the menu reading the item goes on
+    // past it only when it was whole.
+    if (menu.status & OBJS_READ_ERROR) status |= OBJS_READ_ERROR;
 }
 
 void UIW_POP_UP_ITEM::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,

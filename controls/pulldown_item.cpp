@@ -55,9 +55,12 @@ UIW_PULL_DOWN_ITEM::UIW_PULL_DOWN_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *
       menu(0, 0, 0, OBJF_BORDER, DROP_DOWN_ADVANCED_FLAGS)
 {
     UIW_PULL_DOWN_ITEM::ReadObject(name, file, object, objectTable, userTable);
+    const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
     InitializeClass();
+    // The initialisation starts the status afresh: a failed read must still show.
+    status |= failed;
     SetText(text);
 }
 
@@ -163,6 +166,9 @@ void UIW_PULL_DOWN_ITEM::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fil
     UIW_BUTTON::ReadObject(name, file, object, objectTable, userTable);
     if (!object) return;
     menu.ReadObject(name, file, object, objectTable, userTable);
+    // The drop-down's record is the rest of the item's: the window reading the item goes
+    // on past it only when it was whole.
+    if (menu.status & OBJS_READ_ERROR) status |= OBJS_READ_ERROR;
     // The drop-down is part of the item and goes with it: whatever the record says, the
     // desktop takes it as a temporary window that it must not delete.
     menu.advancedFlags |= DROP_DOWN_ADVANCED_FLAGS;

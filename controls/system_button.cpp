@@ -84,9 +84,12 @@ UIW_SYSTEM_BUTTON::UIW_SYSTEM_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fi
     : UIW_BUTTON(0, 0, 0, nullptr, 0, SYSTEM_BUTTON_FLAGS, nullptr, 0, nullptr)
 {
     UIW_SYSTEM_BUTTON::ReadObject(name, file, object, objectTable, userTable);
+    const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
     UIW_SYSTEM_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_SYSTEM_BUTTON);
+    // The initialisation starts the status afresh: a failed read must still show.
+    status |= failed;
 }
 
 UIW_SYSTEM_BUTTON::~UIW_SYSTEM_BUTTON()
@@ -233,9 +236,19 @@ void UIW_SYSTEM_BUTTON::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *file, TR
                                    UI_ITEM *objectTable, UI_ITEM *userTable)
 {
     if (!object) return;
-    object->ReadUInt16(systemFlags);
+    // Past a record that ends early there is no telling whether a menu follows.
+    std::uint16_t readFlags = 0;
+    if (object->ReadUInt16(readFlags) != 2)
+    {
+        status |= OBJS_READ_ERROR;
+        return;
+    }
+    systemFlags = readFlags;
     if (systemFlags & SYF_STANDARD_MENU) return;
     menu.ReadObject(nullptr, file, object, objectTable, userTable);
+    // The menu's record is the rest of the button's: the window reading the button goes
+    // on past it only when it was whole.
+    if (menu.status & OBJS_READ_ERROR) status |= OBJS_READ_ERROR;
     // The menu is part of the button and goes with it: whatever the record says, the
     // desktop takes it as a temporary window that it must not delete.
     menu.advancedFlags |= OBJA_TEMPORARY | OBJA_NO_DELETE;

@@ -1,15 +1,18 @@
 // What the tests of the menus share: the PC of the window-object event tests with a
 // desktop that keeps open menus the way the real one does (temporary windows in front,
-// closed one by one or all at once by the menu key), and helpers to open menus and read
-// what they queued.
+// closed one by one or all at once by the menu key), helpers to open menus and read
+// what they queued, and records as bytes, read back from bytes.
 #pragma once
 
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"
+#include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
 #include "tests/kernel/window/event_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,62 @@ protected:
     {
         return static_cast<UIW_POP_UP_ITEM *>(menu.NodeAt(index));
     }
+    // The bytes that write (storage, stored object) puts into a stored object.
+    template <class WRITE> static std::string Bytes(WRITE write)
+    {
+        TRV_STORAGE memory(u"record", TRV_OPEN_MEMORY);
+        {
+            TRV_STORED_OBJECT out(&memory, u"record", 0, TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+            write(memory, out);
+        }
+        TRV_STORED_OBJECT_VIEW in(&memory, u"record");
+        std::string bytes(in.ObjectStats()->size, '\0');
+        if (!bytes.empty()) in.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        return bytes;
+    }
+    // The object's record as a window stores a member, without its class id.
+    static std::string Record(UI_WINDOW_OBJECT &object, UI_ITEM *table)
+    {
+        return Bytes([&](TRV_STORAGE &file, TRV_STORED_OBJECT &out)
+                     { object.WriteObject(nullptr, &file, &out, table, nullptr); });
+    }
+    // An object of class T read by its persistent constructor from the bytes of a record.
+    template <class T> static std::unique_ptr<T> Read(const std::string &bytes, UI_ITEM *table)
+    {
+        TRV_STORAGE memory(u"record", TRV_OPEN_MEMORY);
+        {
+            TRV_STORED_OBJECT out(&memory, u"record", 0, TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+            if (!bytes.empty()) out.WriteBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+        }
+        TRV_STORED_OBJECT_VIEW in(&memory, u"record");
+        return std::make_unique<T>(nullptr, &memory, &in, table, nullptr);
+    }
+
+    // A record damaged, and how.
+    struct DAMAGE
+    {
+        const char *what;
+        std::string bytes;
+    };
+    // The bytes with put written over them from at.
+    static std::string With(std::string bytes, std::size_t at, const std::string &put)
+    {
+        return bytes.replace(at, put.size(), put);
+    }
+    // Each damaged record reads as an item of class T that failed, and that is initialised
+    // all the same: of its class, the parent of its embedded menu.
+    template <class T>
+    static void ExpectReadErrors(const std::vector<DAMAGE> &damaged, UI_ITEM *table, std::int16_t classId)
+    {
+        for (const DAMAGE &c : damaged)
+        {
+            const std::unique_ptr<T> read = Read<T>(c.bytes, table);
+            EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
+            EXPECT_TRUE(read->IsKindOf(classId)) << c.what;
+            EXPECT_EQ(read->menu.parent, read.get()) << c.what;
+        }
+    }
+
     // A free-standing pop-up menu made temporary and opened on the desktop.
     void Open(UIW_POP_UP_MENU &menu, std::uint16_t advancedFlags = OBJA_TEMPORARY)
     {

@@ -633,6 +633,70 @@ TEST_F(PopUpMenu, AnItemLoadedAndStoredAgainGivesTheSameRecord)
     }
 }
 
+// The menu-item flags and the cascade are the rest of the item's record: when either
+// cannot be read, neither can the item, and the menu holding it stops there and says so.
+// Once a short flags word was taken as it came and the cascade's failure stayed with the
+// cascade, so that the menu read on past a damaged item.
+TEST_F(PopUpMenu, AnItemWhoseFlagsOrCascadeCannotBeReadIsAReadErrorToItsMenu)
+{
+    UI_ITEM table[] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    auto *edit = new UIW_POP_UP_ITEM(u"&Edit", MITF_CHECK_MARK, BTF_FLAT, 0, nullptr, 12);
+    edit->AddObject(new UIW_POP_UP_ITEM(u"Cu&t", MITF_SEND_MESSAGE, BTF_FLAT, 0, nullptr, 6201));
+    edit->AddObject(new UIW_POP_UP_ITEM());
+    UIW_POP_UP_MENU menu(0, 0, 0, OBJF_BORDER, 0);
+    menu.AddObject(edit);
+    Add(menu, u"&Quit", MITF_SEND_MESSAGE, nullptr, 6301);
+
+    const std::string item = Record(*edit, table);
+    const std::size_t flags =
+        Bytes([&](TRV_STORAGE &storage, TRV_STORED_OBJECT &out)
+              { edit->UIW_BUTTON::WriteObject(nullptr, &storage, &out, table, nullptr); })
+            .size();
+    // The cascade's count follows its window-object record.
+    const std::size_t count =
+        flags + 2 +
+        Bytes([&](TRV_STORAGE &storage, TRV_STORED_OBJECT &out)
+              { edit->menu.UI_WINDOW_OBJECT::WriteObject(nullptr, &storage, &out, table, nullptr); })
+            .size();
+    ASSERT_EQ(item.substr(flags, 2), std::string("\x00\x01", 2));
+    ASSERT_EQ(item.substr(count, 2), std::string("\x02\x00", 2));
+    const std::string negative("\xFF\xFF", 2);
+
+    const std::unique_ptr<UIW_POP_UP_ITEM> whole = Read<UIW_POP_UP_ITEM>(item, table);
+    EXPECT_FALSE(whole->status & OBJS_READ_ERROR);
+    EXPECT_EQ(whole->menuItemFlags, MITF_CHECK_MARK);
+    ExpectReadErrors<UIW_POP_UP_ITEM>(
+        {
+            {"cut before the flags", item.substr(0, flags)},
+            {"cut inside the flags", item.substr(0, flags + 1)},
+            {"cut inside the cascade's count", item.substr(0, count + 1)},
+            {"cut inside the cascade's first item", item.substr(0, count + 20)},
+            {"a negative count", With(item, count, negative)},
+        },
+        table, ID_POP_UP_ITEM);
+
+    // In a menu: the item read so far stays, and nothing after it is read.
+    const std::string stored = Record(menu, table);
+    const std::size_t at = stored.find(item);
+    ASSERT_NE(at, std::string::npos);
+    const DAMAGE menus[] = {
+        {"a negative count", With(stored, at + count, negative)},
+        {"cut inside the flags", stored.substr(0, at + flags + 1)},
+    };
+    for (const DAMAGE &c : menus)
+    {
+        const std::unique_ptr<UIW_POP_UP_MENU> read = Read<UIW_POP_UP_MENU>(c.bytes, table);
+        EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
+        EXPECT_EQ(read->Length(), 1) << c.what;
+    }
+    const std::unique_ptr<UIW_POP_UP_MENU> read = Read<UIW_POP_UP_MENU>(stored, table);
+    EXPECT_FALSE(read->status & OBJS_READ_ERROR);
+    EXPECT_EQ(read->Length(), 2);
+}
+
 TEST_F(PopUpMenu, TheMenuBuiltFromRowsAndReadBackIsAMenuOfItems)
 {
     UI_ITEM rows[] = {

@@ -434,6 +434,69 @@ TEST_F(PullDownMenu, ADropDownReadWithoutItsBuiltInFlagsGetsThemBack)
     EXPECT_TRUE(read.menu.advancedFlags & OBJA_NO_DELETE);
 }
 
+// The drop-down is the rest of its item's record: a drop-down that cannot be read is an
+// item that cannot, and the bar and the window holding it stop there and say so. Once
+// the item kept quiet, so that a window whose drop-down count was damaged read on,
+// took the drop-down's items for the bar's, and loaded as a success with items missing.
+TEST_F(PullDownMenu, AnItemWhoseDropDownCannotBeReadIsAReadErrorUpToTheWindow)
+{
+    UI_ITEM table[] = {
+        {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+        {ID_PULL_DOWN_MENU, TRV_VOIDF(UIW_PULL_DOWN_MENU::New), UIW_PULL_DOWN_MENU::_className, 0},
+        {ID_PULL_DOWN_ITEM, TRV_VOIDF(UIW_PULL_DOWN_ITEM::New), UIW_PULL_DOWN_ITEM::_className, 0},
+        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    const std::string item = Record(*file, table);
+    // The drop-down's count follows the button's record and the drop-down's own
+    // window-object record.
+    const std::size_t count = Bytes(
+                                  [&](TRV_STORAGE &storage, TRV_STORED_OBJECT &out)
+                                  {
+                                      file->UIW_BUTTON::WriteObject(nullptr, &storage, &out, table, nullptr);
+                                      file->menu.UI_WINDOW_OBJECT::WriteObject(nullptr, &storage, &out, table,
+                                                                               nullptr);
+                                  })
+                                  .size();
+    ASSERT_EQ(item.substr(count, 2), std::string("\x02\x00", 2));
+    const std::string negative("\xFF\xFF", 2), unknownClass("\x77\x77", 2);
+
+    const std::unique_ptr<UIW_PULL_DOWN_ITEM> whole = Read<UIW_PULL_DOWN_ITEM>(item, table);
+    EXPECT_FALSE(whole->status & OBJS_READ_ERROR);
+    EXPECT_EQ(whole->menu.Length(), 2);
+    ExpectReadErrors<UIW_PULL_DOWN_ITEM>(
+        {
+            {"cut inside the drop-down's window-object record", item.substr(0, count - 3)},
+            {"cut inside the drop-down's count", item.substr(0, count + 1)},
+            {"cut inside the drop-down's first item", item.substr(0, count + 20)},
+            {"cut before the drop-down's flags", item.substr(0, item.size() - 4)},
+            {"a negative count", With(item, count, negative)},
+            {"an item of a class nobody knows", With(item, count + 2, unknownClass)},
+        },
+        table, ID_PULL_DOWN_ITEM);
+
+    // In a window: the bar keeps the item read so far and reads nothing after it.
+    const std::string stored = Record(window, table);
+    const std::size_t at = stored.find(item);
+    ASSERT_NE(at, std::string::npos);
+    const DAMAGE windows[] = {
+        {"a negative count", With(stored, at + count, negative)},
+        {"an item of a class nobody knows", With(stored, at + count + 2, unknownClass)},
+        {"cut inside the drop-down", stored.substr(0, at + count + 20)},
+    };
+    for (const DAMAGE &c : windows)
+    {
+        const std::unique_ptr<UIW_WINDOW> read = Read<UIW_WINDOW>(c.bytes, table);
+        EXPECT_TRUE(read->status & OBJS_READ_ERROR) << c.what;
+        auto *readBar = static_cast<UIW_WINDOW *>(read->supportList.first);
+        ASSERT_NE(readBar, nullptr) << c.what;
+        EXPECT_EQ(readBar->Length(), 1) << c.what;
+    }
+    const std::unique_ptr<UIW_WINDOW> read = Read<UIW_WINDOW>(stored, table);
+    EXPECT_FALSE(read->status & OBJS_READ_ERROR);
+    EXPECT_EQ(static_cast<UIW_WINDOW *>(read->supportList.first)->Length(), 3);
+}
+
 // ---------------------------------------------------------------------------------------
 // After the mouse: the bar in a program's window
 // ---------------------------------------------------------------------------------------

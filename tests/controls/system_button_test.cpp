@@ -362,3 +362,53 @@ TEST_F(SystemButtonRecord, AnOwnMenuReadWithoutItsBuiltInFlagsGetsThemBack)
     EXPECT_TRUE(button->menu.advancedFlags & OBJA_TEMPORARY);
     EXPECT_TRUE(button->menu.advancedFlags & OBJA_NO_DELETE);
 }
+
+// The flags word and the own menu are the rest of the button's record: when either cannot
+// be read, neither can the button, and the window holding it stops there and says so.
+// Once a short flags word was taken as it came, the menu's failure stayed with the menu
+// and the initialisation cleared the button's status, so that a damaged button loaded as
+// a success with its menu's items missing.
+TEST_F(SystemButtonRecord, AButtonWhoseFlagsOrMenuCannotBeReadIsAReadError)
+{
+    UI_ITEM items[] = {
+        {-30, nullptr, u"&Hello", 0}, {-31, nullptr, u"&World", 0}, {ID_END, nullptr, nullptr, 0}};
+    UIW_SYSTEM_BUTTON own(items);
+    Store(own, table);
+    const std::string stored = ReadObject(*storage, u"~OBJECT");
+    {
+        TRV_STORED_OBJECT base(storage.get(), u"~BASE", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        own.menu.UI_WINDOW_OBJECT::WriteObject(nullptr, storage.get(), &base, table, nullptr);
+    }
+    // The class id, the flags word, the menu's window-object record, then its count.
+    const std::size_t count = 2 + 2 + ReadObject(*storage, u"~BASE").size();
+    ASSERT_EQ(stored.substr(count, 2), std::string("\x02\x00", 2));
+    std::string negative = stored;
+    negative.replace(count, 2, "\xFF\xFF");
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"cut before the flags", stored.substr(0, 2)},
+        {"cut inside the flags", stored.substr(0, 3)},
+        {"cut inside the menu's count", stored.substr(0, count + 1)},
+        {"cut inside the menu's first item", stored.substr(0, count + 20)},
+        {"a negative count", negative},
+    };
+    for (const auto &c : cases)
+    {
+        ASSERT_TRUE(WriteObject(*storage, u"~OBJECT", c.bytes, ID_SYSTEM_BUTTON)) << c.what;
+        auto loaded = Load(table);
+        ASSERT_NE(loaded, nullptr) << c.what;
+        EXPECT_TRUE(loaded->status & OBJS_READ_ERROR) << c.what;
+        // Initialised all the same.
+        auto *button = dynamic_cast<UIW_SYSTEM_BUTTON *>(loaded.get());
+        ASSERT_NE(button, nullptr) << c.what;
+        EXPECT_TRUE(button->IsKindOf(ID_SYSTEM_BUTTON)) << c.what;
+        EXPECT_EQ(button->menu.parent, button) << c.what;
+    }
+    ASSERT_TRUE(WriteObject(*storage, u"~OBJECT", stored, ID_SYSTEM_BUTTON));
+    auto loaded = Load(table);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->status & OBJS_READ_ERROR);
+}

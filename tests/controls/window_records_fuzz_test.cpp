@@ -167,6 +167,19 @@ std::unique_ptr<UIW_WINDOW> ListsWindow()
 
 // [2] Loading, showing, driving and deleting one record -------------------------------
 
+// Whether the object, one of its members or what it embeds (a drop-down, a cascade, a
+// list) failed to read.
+bool HoldsAFailedRead(UI_WINDOW_OBJECT &object)
+{
+    if (object.status & OBJS_READ_ERROR) return true;
+    if (auto *window = dynamic_cast<UIW_WINDOW *>(&object))
+        for (const UI_LINKED_LIST *list : {&window->supportList, static_cast<UI_LINKED_LIST *>(window)})
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+                if (HoldsAFailedRead(*static_cast<UI_WINDOW_OBJECT *>(node))) return true;
+    auto *embedded = static_cast<UI_WINDOW_OBJECT *>(object.Query(QUERY_GET_EMBEDDED_OBJECT, nullptr, 0));
+    return embedded && embedded != &object && HoldsAFailedRead(*embedded);
+}
+
 class WindowRecordsFuzz : public INPUT_TEST
 {
 protected:
@@ -263,6 +276,9 @@ protected:
             return false;
         }
         const bool sound = !(window->status & OBJS_READ_ERROR);
+        // A member whose read failed fails the window: past it there is no telling what
+        // the rest of the record holds.
+        EXPECT_FALSE(sound && HoldsAFailedRead(*window)) << "a window read as sound holds a failed read";
         if (!sound)
         {
             // A damaged window is not shown, as the editor and the library show none.

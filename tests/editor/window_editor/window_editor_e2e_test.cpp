@@ -11,6 +11,8 @@
 //
 // Skipped only when tmux is not installed. Every wait is bounded; each step looks at the
 // screen (capture-pane).
+#include "foundation/storage/system_calls.hpp"
+#include "tests/editor/window_editor/menu_bar_windows.hpp"
 #include "tests/platform/host/tmux_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -580,6 +582,34 @@ TEST_F(WindowEditorEndToEnd, TheHelpItemOfTheMenuBarShowsTheEditorsHelp)
     ASSERT_TRUE(Shows("Help Topic", false)) << Screen();
     Keys({"M-t", "Right", "Enter"});
     EXPECT_TRUE(Shows("Help Topic")) << "from the bar's keys: " << Screen();
+}
+
+// A window whose menu bar cannot be read, in a file made here beside its sound twin:
+// Resource Load brings the twin with its bar, and of the damaged one says there is no
+// such resource and shows nothing.
+TEST_F(WindowEditorEndToEnd, AWindowWhoseMenuBarCannotBeReadIsNotLoaded)
+{
+    if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+    {
+        TRV_STORAGE file(WidenPath((directory / "menus.dat").string()).c_str(),
+                         TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(file.error, 0);
+        ASSERT_TRUE(menu_bar_windows::Store(file));
+        ASSERT_EQ(file.Commit(0), 0);
+    }
+    Start("menus.dat");
+    Keys({"M-r", "l"});
+    ASSERT_TRUE(Shows("Open Resource")) << Screen();
+    Type("SOUND");
+    Keys({"Enter"});
+    ASSERT_TRUE(Shows("Open Resource", false)) << Screen();
+    ASSERT_TRUE(Shows("File  Edit")) << Screen();
+
+    Keys({"M-r", "l"});
+    ASSERT_TRUE(Shows("Open Resource")) << Screen();
+    Type("MENUS");
+    Keys({"Enter"});
+    EXPECT_TRUE(Shows("There is no resource MENUS here.")) << Screen();
 }
 
 // The text fields of the object editor mark their text when Tab reaches them: what is

@@ -7,10 +7,13 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_preferences.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "controls/string.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "tests/editor/window_editor/menu_bar_windows.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
@@ -251,6 +254,36 @@ TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"MISSING"), -1);
     EXPECT_EQ(storage->errors, 1);
     EXPECT_TRUE(Drain().empty());
+}
+
+// A window whose menu bar cannot be read is not loaded: the dialog says so and stays, as
+// for a window that is not there. Once the bar's item kept the failure of its drop-down
+// to itself, and the window came up with the drop-down's items on the bar and the bar's
+// own missing.
+TEST_F(WindowEditorResourcesTest, AWindowWhoseMenuBarCannotBeReadIsNotLoaded)
+{
+    ASSERT_TRUE(menu_bar_windows::Store(*Open(u"Forms.dat")));
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"MENUS"), -1);
+    EXPECT_EQ(storage->errors, 1);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(TWB_WINDOW_EDITOR::pendingLoadedWindow, nullptr);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+
+    // Its sound twin loads with its bar whole.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"SOUND"), -TWB_CMD_RESOURCE_LOAD);
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    Editor()->HandleEvent(posted[0]);
+    UIW_WINDOW *loaded = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(storage->errors, 1);
+    UIW_PULL_DOWN_MENU *bar = nullptr;
+    for (UI_LIST_NODE *node = loaded->supportList.first; node && !bar; node = node->next)
+        bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(static_cast<UI_WINDOW_OBJECT *>(node));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->Length(), 2);
+    EXPECT_EQ(static_cast<UIW_PULL_DOWN_ITEM *>(bar->NodeAt(0))->menu.Length(), 2);
 }
 
 TEST_F(WindowEditorResourcesTest, CloseAsksAndCancelNoAndYesDoWhatTheySay)
