@@ -609,7 +609,8 @@ TEST_F(WindowEditorEndToEnd, AWindowWhoseMenuBarCannotBeReadIsNotLoaded)
     ASSERT_TRUE(Shows("Open Resource")) << Screen();
     Type("MENUS");
     Keys({"Enter"});
-    EXPECT_TRUE(Shows("There is no resource MENUS here.")) << Screen();
+    EXPECT_TRUE(Shows("There is no resource MENUS here, or")) << Screen();
+    EXPECT_TRUE(Shows("it cannot be read.")) << Screen();
 }
 
 // The text fields of the object editor mark their text when Tab reaches them: what is
