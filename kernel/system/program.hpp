@@ -65,10 +65,10 @@ public:
     // Fetches each event (waiting for input) and hands it to the desktop, until the
     // desktop answers ACT_QUIT or SYS_DESKTOP_EMPTY; that code. A break key that arrived
     // while the keyboard's break event type is 0 (BreakRequested) ends it too, with
-    // ACT_QUIT: the program then ends with exit status 1. When the machine's text size
-    // changed (the terminal was resized), the text display is made anew at that size
-    // before the next event goes to the desktop. A program whose display asked it to end
-    // (exitCode) answers that code at once.
+    // ACT_QUIT as a quit request does (the editor's main then ends with exit status 1).
+    // When the machine's text size changed (the terminal was resized), the text display
+    // is made anew at that size before the next event goes to the desktop. A program
+    // whose display asked it to end (exitCode) answers that code at once.
     std::int16_t Run();
 
     // [SECTION] The shut-down
