@@ -501,13 +501,12 @@ int OsFileVersion(int handle, TRV_FILE_VERSION &version)
     return 0;
 }
 
-int OsReserve(int handle, std::int64_t position, std::int64_t count)
+namespace
 {
-    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
-    if (Refused(handle, position, count)) return -1;
-    // Zero bytes written, not space set aside (fallocate): a file holding space set aside
-    // but never written costs the file system dearly to remove, and the working copies
-    // this serves are removed at the end of every session.
+
+// Writes count zero bytes at position: 0 or -1.
+int WriteZeros(int handle, std::int64_t position, std::int64_t count)
+{
     static const char zeros[65536] = {};
     constexpr int PIECES = 16;
     iovec pieces[PIECES];
@@ -534,6 +533,30 @@ int OsReserve(int handle, std::int64_t position, std::int64_t count)
         done += n;
     }
     return 0;
+}
+
+} // namespace
+
+int OsReserve(int handle, std::int64_t position, std::int64_t count)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (Refused(handle, position, count)) return -1;
+    if (count == 0) return 0;
+    struct stat status;
+    if (::fstat(handle, &status) != 0) return Fail();
+    const std::int64_t end = position + count;
+    // Bytes the file holds already are made zero by writing them.
+    const std::int64_t beyond = std::max<std::int64_t>(position, status.st_size);
+    if (beyond > position && WriteZeros(handle, position, std::min(end, beyond) - position) != 0) return -1;
+    if (end <= beyond) return 0;
+    // Past the end the file is lengthened: its new bytes read as zero without one written.
+    // Space set aside for them (fallocate) would cost the file system more to give back,
+    // when the reserve is cut or the working copy removed, than writing the zeros did.
+    int result;
+    do
+        result = ::ftruncate(handle, static_cast<off_t>(end));
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : Fail();
 }
 
 int OsTruncate(int handle, std::int64_t length)

@@ -140,9 +140,10 @@ struct TRV_FILE_VERSION
 int OsFileVersion(int handle, TRV_FILE_VERSION &version);
 // Cuts the file to length bytes, or lengthens it with zero bytes. 0 or -1.
 int OsTruncate(int handle, std::int64_t length);
-// Writes count zero bytes at position, so that the disk space for them is taken now: a
-// full disk, or a file larger than the process may write, fails here rather than when
-// the bytes themselves are written. 0 or -1.
+// Makes the count bytes at position zero bytes, lengthening the file to hold them: those
+// past its end are not written, and take their disk space only when bytes are written
+// there (a full disk fails that write). A file larger than the process may write fails
+// here. 0 or -1.
 int OsReserve(int handle, std::int64_t position, std::int64_t count);
 
 // Copies count bytes of the file of handle from at position to the same position in the
