@@ -135,6 +135,9 @@ public:
     // the file since: false also when it cannot be told.
     void NoteVersion();
     bool Unchanged();
+    // The file made by CreatePublicStorageFile has its final name: it is no longer held
+    // (OsReleaseHold).
+    void ReleaseHold();
 
 private:
     int handle;
@@ -325,7 +328,8 @@ public:
     // still read from where it was).
     int Complete();
     // After TakeCopyInto and Complete: the working copy became the file. It is read from
-    // now on, and the working copy kept aside is the working copy again, empty.
+    // now on, held no longer (its name is no temporary one), and the working copy kept
+    // aside is the working copy again, empty.
     void Published();
     // After TakeCopyInto: the commit failed, and the working copy stays. The one kept aside
     // is let go once nothing is read from it any more (its name is the caller's to delete).

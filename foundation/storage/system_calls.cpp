@@ -112,19 +112,26 @@ enum class HOLD
     UNHELD   // the host has no such locks: nothing is held, and removals remove nothing
 };
 
-// Holds the file of handle for as long as the handle is open: a shared lock of the open
-// file itself (not of the process, so that every handle of this process counts on its
-// own), which the host drops with the process. It never waits.
-HOLD Hold(int handle)
+// Sets (or with F_UNLCK removes) a lock of the whole file of the open file of handle, not
+// of the process, without waiting: fcntl's result.
+int LockOpenFile(int handle, short type)
 {
     struct flock lock = {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     int result;
     do
         result = ::fcntl(handle, F_OFD_SETLK, &lock);
     while (result != 0 && errno == EINTR);
-    if (result == 0) return HOLD::HELD;
+    return result;
+}
+
+// Holds the file of handle for as long as the handle is open: a shared lock of the open
+// file itself (not of the process, so that every handle of this process counts on its
+// own), which the host drops with the process. It never waits.
+HOLD Hold(int handle)
+{
+    if (LockOpenFile(handle, F_RDLCK) == 0) return HOLD::HELD;
     return errno == EAGAIN || errno == EACCES ? HOLD::BUSY : HOLD::UNHELD;
 }
 
@@ -993,6 +1000,11 @@ int OsLinkTemporary(const TRV_ICHAR *path, std::u16string_view directory, std::u
         ::unlink(host.c_str());
     }
     return FailWith(platform::TranslateHostErrno(EEXIST));
+}
+
+int OsReleaseHold(int handle)
+{
+    return LockOpenFile(handle, F_UNLCK) == 0 ? 0 : Fail();
 }
 
 int OsRemoveAbandonedTemporaries(std::u16string_view directory)

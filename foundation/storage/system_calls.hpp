@@ -11,7 +11,7 @@
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
 // [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsLinkTemporary,
-//                         OsRemoveAbandonedTemporaries, OsTemporaryDirectory
+//                         OsReleaseHold, OsRemoveAbandonedTemporaries, OsTemporaryDirectory
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -217,6 +217,11 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
 // name's path in link. The caller closes the handle once it has renamed or deleted the
 // name. -1 when the name cannot be made (a file system without links among the reasons).
 int OsLinkTemporary(const TRV_ICHAR *path, std::u16string_view directory, std::u16string &link);
+
+// Lets go of the hold of a file that OsCreateTemporary made, once the file has taken a name
+// that is no temporary one: a second name another process gave it meanwhile and left
+// behind is then as abandoned as any. The handle stays open. 0 or -1.
+int OsReleaseHold(int handle);
 
 // Deletes the files of temporary names (as OsTempName makes them) in directory that no
 // process holds any more: left by a program that could not remove them (killed, or the
