@@ -153,6 +153,13 @@ bool TRV_HOST_STORAGE_FILE::Unchanged()
     return noted && OsFileVersion(handle, version) == 0 && version == *noted;
 }
 
+void TRV_HOST_STORAGE_FILE::ReleaseHold()
+{
+    // Should it fail, the file stays held, as it was: only a second name left by a crash
+    // beside it waits longer.
+    OsReleaseHold(handle);
+}
+
 int TRV_HOST_STORAGE_FILE::CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count)
 {
     TRV_HOST_STORAGE_FILE *host = from.HostFile();
@@ -932,6 +939,10 @@ int TRV_WORKING_STORAGE_FILE::Complete()
 void TRV_WORKING_STORAGE_FILE::Published()
 {
     original = std::move(copy);
+    // A hold of the file would keep every temporary name of it held too: the second name
+    // a commit of another process killed meanwhile left behind would stay for as long as
+    // this one runs.
+    if (TRV_HOST_STORAGE_FILE *host = original->HostFile()) host->ReleaseHold();
     NoteOriginal();
     copy = std::move(aside);
     copied = false;

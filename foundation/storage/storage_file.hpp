@@ -55,8 +55,8 @@ public:
     // Cuts the file to length bytes (never longer): 0 or the library's error number.
     virtual int Truncate(std::uint64_t length) = 0;
     // Lengthens the file, which holds at least from bytes, to hold to bytes, the new ones
-    // zero, taking the space for them now (a full disk fails here): 0 or the library's
-    // error number.
+    // zero: 0 or the library's error number. A host file writes none of them: their disk
+    // space is taken as bytes are written there, and a full disk fails that write.
     virtual int Reserve(std::uint64_t from, std::uint64_t to) = 0;
     // Makes this empty file a copy of every byte of from: 0 or the library's error number.
     virtual int CopyFrom(TRV_STORAGE_FILE &from);
@@ -135,6 +135,9 @@ public:
     // the file since: false also when it cannot be told.
     void NoteVersion();
     bool Unchanged();
+    // The file made by CreatePublicStorageFile has its final name: it is no longer held
+    // (OsReleaseHold).
+    void ReleaseHold();
 
 private:
     int handle;
@@ -147,10 +150,11 @@ private:
 // Small writes (the storage's blocks and records) change the chunks only, and reach the
 // file with WriteOut; large ones (copies of a whole file) go through to the file at once.
 //
-// A write that lengthens the file first takes the space for it in the file, with a
-// reserve beyond (an eighth of the length), so that a full disk fails the write that
-// needs the space, and a file of n blocks grows in O(log n) steps. WriteOut cuts the
-// reserve off again.
+// A write that lengthens the file first lengthens the file beneath, with a reserve beyond
+// (an eighth of the length), so that a file of n blocks grows in O(log n) steps and a file
+// larger than the process may write fails the write that needs the room. WriteOut cuts
+// the reserve off again. The room costs no bytes written: a full disk fails WriteOut,
+// whose chunks then keep their changes.
 //
 // Memory follows what is in use, not the size of the file: the chunks that hold no change
 // keep at most HELD_BYTES, and beyond it the one used longest ago makes room for the next
@@ -251,7 +255,7 @@ private:
     void MarkClean(CHUNK &chunk);
     // What the chunks that hold no change take.
     std::size_t UnchangedBytes() const { return (heldCount - changedCount) * std::size_t(CHUNK_SIZE); }
-    // Takes the space for end bytes in the file beneath, with the reserve: 0 or the error.
+    // Makes the file beneath hold end bytes, with the reserve: 0 or the error.
     int Grow(std::uint64_t end);
     int WriteThrough(std::uint64_t position, const std::uint8_t *bytes, std::uint32_t count);
 
@@ -324,7 +328,8 @@ public:
     // still read from where it was).
     int Complete();
     // After TakeCopyInto and Complete: the working copy became the file. It is read from
-    // now on, and the working copy kept aside is the working copy again, empty.
+    // now on, held no longer (its name is no temporary one), and the working copy kept
+    // aside is the working copy again, empty.
     void Published();
     // After TakeCopyInto: the commit failed, and the working copy stays. The one kept aside
     // is let go once nothing is read from it any more (its name is the caller's to delete).

@@ -112,19 +112,26 @@ enum class HOLD
     UNHELD   // the host has no such locks: nothing is held, and removals remove nothing
 };
 
-// Holds the file of handle for as long as the handle is open: a shared lock of the open
-// file itself (not of the process, so that every handle of this process counts on its
-// own), which the host drops with the process. It never waits.
-HOLD Hold(int handle)
+// Sets (or with F_UNLCK removes) a lock of the whole file of the open file of handle, not
+// of the process, without waiting: fcntl's result.
+int LockOpenFile(int handle, short type)
 {
     struct flock lock = {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     int result;
     do
         result = ::fcntl(handle, F_OFD_SETLK, &lock);
     while (result != 0 && errno == EINTR);
-    if (result == 0) return HOLD::HELD;
+    return result;
+}
+
+// Holds the file of handle for as long as the handle is open: a shared lock of the open
+// file itself (not of the process, so that every handle of this process counts on its
+// own), which the host drops with the process. It never waits.
+HOLD Hold(int handle)
+{
+    if (LockOpenFile(handle, F_RDLCK) == 0) return HOLD::HELD;
     return errno == EAGAIN || errno == EACCES ? HOLD::BUSY : HOLD::UNHELD;
 }
 
@@ -501,13 +508,12 @@ int OsFileVersion(int handle, TRV_FILE_VERSION &version)
     return 0;
 }
 
-int OsReserve(int handle, std::int64_t position, std::int64_t count)
+namespace
 {
-    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
-    if (Refused(handle, position, count)) return -1;
-    // Zero bytes written, not space set aside (fallocate): a file holding space set aside
-    // but never written costs the file system dearly to remove, and the working copies
-    // this serves are removed at the end of every session.
+
+// Writes count zero bytes at position: 0 or -1.
+int WriteZeros(int handle, std::int64_t position, std::int64_t count)
+{
     static const char zeros[65536] = {};
     constexpr int PIECES = 16;
     iovec pieces[PIECES];
@@ -534,6 +540,30 @@ int OsReserve(int handle, std::int64_t position, std::int64_t count)
         done += n;
     }
     return 0;
+}
+
+} // namespace
+
+int OsReserve(int handle, std::int64_t position, std::int64_t count)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    if (Refused(handle, position, count)) return -1;
+    if (count == 0) return 0;
+    struct stat status;
+    if (::fstat(handle, &status) != 0) return Fail();
+    const std::int64_t end = position + count;
+    // Bytes the file holds already are made zero by writing them.
+    const std::int64_t beyond = std::max<std::int64_t>(position, status.st_size);
+    if (beyond > position && WriteZeros(handle, position, std::min(end, beyond) - position) != 0) return -1;
+    if (end <= beyond) return 0;
+    // Past the end the file is lengthened: its new bytes read as zero without one written.
+    // Space set aside for them (fallocate) would cost the file system more to give back,
+    // when the reserve is cut or the working copy removed, than writing the zeros did.
+    int result;
+    do
+        result = ::ftruncate(handle, static_cast<off_t>(end));
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : Fail();
 }
 
 int OsTruncate(int handle, std::int64_t length)
@@ -970,6 +1000,11 @@ int OsLinkTemporary(const TRV_ICHAR *path, std::u16string_view directory, std::u
         ::unlink(host.c_str());
     }
     return FailWith(platform::TranslateHostErrno(EEXIST));
+}
+
+int OsReleaseHold(int handle)
+{
+    return LockOpenFile(handle, F_UNLCK) == 0 ? 0 : Fail();
 }
 
 int OsRemoveAbandonedTemporaries(std::u16string_view directory)

@@ -11,7 +11,7 @@
 //                         OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
 // [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsLinkTemporary,
-//                         OsRemoveAbandonedTemporaries, OsTemporaryDirectory
+//                         OsReleaseHold, OsRemoveAbandonedTemporaries, OsTemporaryDirectory
 #pragma once
 
 #include "foundation/text/ichar.hpp"
@@ -140,9 +140,10 @@ struct TRV_FILE_VERSION
 int OsFileVersion(int handle, TRV_FILE_VERSION &version);
 // Cuts the file to length bytes, or lengthens it with zero bytes. 0 or -1.
 int OsTruncate(int handle, std::int64_t length);
-// Writes count zero bytes at position, so that the disk space for them is taken now: a
-// full disk, or a file larger than the process may write, fails here rather than when
-// the bytes themselves are written. 0 or -1.
+// Makes the count bytes at position zero bytes, lengthening the file to hold them: those
+// past its end are not written, and take their disk space only when bytes are written
+// there (a full disk fails that write). A file larger than the process may write fails
+// here. 0 or -1.
 int OsReserve(int handle, std::int64_t position, std::int64_t count);
 
 // Copies count bytes of the file of handle from at position to the same position in the
@@ -216,6 +217,11 @@ int OsCreateTemporary(std::u16string_view directory, std::u16string &path);
 // name's path in link. The caller closes the handle once it has renamed or deleted the
 // name. -1 when the name cannot be made (a file system without links among the reasons).
 int OsLinkTemporary(const TRV_ICHAR *path, std::u16string_view directory, std::u16string &link);
+
+// Lets go of the hold of a file that OsCreateTemporary made, once the file has taken a name
+// that is no temporary one: a second name another process gave it meanwhile and left
+// behind is then as abandoned as any. The handle stays open. 0 or -1.
+int OsReleaseHold(int handle);
 
 // Deletes the files of temporary names (as OsTempName makes them) in directory that no
 // process holds any more: left by a program that could not remove them (killed, or the

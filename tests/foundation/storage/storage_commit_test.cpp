@@ -1,9 +1,11 @@
 // A commit that the file system fails at any of its writes: the changed chunks going into
 // the new file in one gathered write, the rest copied into it, or any other. The commit
 // fails, the file and its backups stay as they were, and the retry writes the very file
-// that a commit without the failure writes, the backups moving one generation on.
+// that a commit without the failure writes, the backups moving one generation on. And what
+// a commit writes: a new file's bytes once.
 #include "foundation/storage/storage.hpp"
 
+#include "bytes_written.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
 
@@ -153,6 +155,29 @@ TEST_F(StorageCommit, AWriteFailingAtAnyStepLeavesTheFilesAndTheRetryWritesThemA
         EXPECT_EQ(FileBytes("doc.bk2"), before.at("doc.bk1"));
         EXPECT_FALSE(fs::exists(Path("doc.bk3")));
     }
+}
+
+// The room a new file grows into is never written: its bytes are written once, by the
+// commit, where the working copy first took zero bytes for all of them.
+TEST_F(StorageCommit, ANewFileMadeAndCommittedWritesItsBytesOnce)
+{
+    std::uint64_t before = 0, after = 0;
+    if (!BytesWritten(before)) GTEST_SKIP() << "the host does not tell what a process wrote";
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        for (int i = 0; i < OBJECTS; i++)
+            ASSERT_TRUE(WriteObject(storage, Name(i), Generation(i, 'a')));
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    ASSERT_TRUE(BytesWritten(after));
+    const std::uint64_t size = fs::file_size(Path("doc.dat"));
+    ASSERT_GT(size, std::uint64_t(OBJECTS) * SIZE);
+    // The header goes into the working copy at once, the rest only at the commit; the
+    // margin is for what else the process writes (a sanitizer's probes of memory go
+    // through a pipe).
+    EXPECT_LE(after - before, size + size / 8) << "bytes written for a file of " << size;
+    for (int i = 0; i < OBJECTS; i += 50)
+        EXPECT_EQ(ReadFileObject("doc.dat", Name(i)), Generation(i, 'a'));
 }
 
 } // namespace

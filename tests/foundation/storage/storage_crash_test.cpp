@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -56,6 +57,17 @@ protected:
             fs::remove(entry.path());
         for (const auto &[name, content] : files)
             Plant(name, content);
+    }
+
+    // A process that published the file (a commit of its own) and is still running keeps it
+    // open: the file is the one it reads. It publishes generation 3 anew, without backups,
+    // and its working copy is the name it answers.
+    static std::string PublishAndStay(const std::u16string &path)
+    {
+        auto *storage = new TRV_STORAGE(path.c_str(), TRV_OPEN_READ_WRITE); // the process ends with it
+        if (storage->error != 0 || !WriteObject(*storage, u"v", "3") || storage->Commit(0) != 0)
+            return std::string();
+        return fs::path(storage->TempName()).filename().string();
     }
 
     // The generation ("v") of the file and of each backup there is, by name; "<missing>"
@@ -163,11 +175,15 @@ TEST_F(StorageCrash, ACommitKilledAtAnyStepLeavesEveryGenerationOnce)
     {
         int backupsBefore; // the backups the file has: generations 3 (the file), 2, 1, 0
         int backupCount;   // of the commit
+        // The file was published by another process that still runs: what the commit
+        // killed leaves goes all the same, while that process's own working copy stays.
+        bool publishedElsewhere = false;
     };
-    const CASE cases[] = {{3, 3}, {1, 3}, {3, 1}, {0, 2}};
+    const CASE cases[] = {{3, 3}, {1, 3}, {3, 1}, {0, 2}, {3, 3, true}};
     for (const CASE &c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.backupsBefore) + " backups, a commit with " + std::to_string(c.backupCount));
+        SCOPED_TRACE(std::to_string(c.backupsBefore) + " backups, a commit with " + std::to_string(c.backupCount) +
+                     (c.publishedElsewhere ? ", the file published by a process still running" : ""));
         for (const fs::directory_entry &entry : fs::directory_iterator(root))
             fs::remove(entry.path());
         MakeFile("doc.dat", {{u"v", "0"}});
@@ -179,14 +195,28 @@ TEST_F(StorageCrash, ACommitKilledAtAnyStepLeavesEveryGenerationOnce)
         }
         const std::map<std::string, std::string> before = Files();
         ASSERT_EQ(Generations().size(), static_cast<std::size_t>(1 + c.backupsBefore));
+        const std::u16string doc = Path16("doc.dat");
+        std::unique_ptr<OTHER_PROCESS> publisher;
+        // The temporaries that stay: those of the publisher.
+        std::set<std::string> staying;
+        const auto publish = [&]
+        {
+            if (!c.publishedElsewhere) return;
+            publisher = std::make_unique<OTHER_PROCESS>([doc] { return PublishAndStay(doc); });
+            ASSERT_FALSE(publisher->Answer().empty()) << "the other process published the file";
+            staying = {publisher->Answer()};
+        };
 
-        const int steps = CommitInAChild(Path16("doc.dat"), c.backupCount, 0);
+        ASSERT_NO_FATAL_FAILURE(publish());
+        const int steps = CommitInAChild(doc, c.backupCount, 0);
         ASSERT_GT(steps, 0) << "the commit ran to its end";
         for (int k = 1; k <= steps; k++)
         {
             SCOPED_TRACE("killed at step " + std::to_string(k) + " of " + std::to_string(steps));
+            publisher.reset();
             Restore(before);
-            ASSERT_EQ(CommitInAChild(Path16("doc.dat"), c.backupCount, k), -1);
+            ASSERT_NO_FATAL_FAILURE(publish());
+            ASSERT_EQ(CommitInAChild(doc, c.backupCount, k), -1);
             std::map<std::string, std::string> after = Generations();
             EXPECT_GE(after.size(), before.size()) << "as many generations as there were";
             std::set<std::string> seen;
@@ -198,12 +228,13 @@ TEST_F(StorageCrash, ACommitKilledAtAnyStepLeavesEveryGenerationOnce)
             }
             EXPECT_TRUE(after["doc.dat"] == "3" || after["doc.dat"] == "4") << after["doc.dat"];
             {
-                TRV_STORAGE next(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+                TRV_STORAGE next(doc.c_str(), TRV_OPEN_READ_WRITE);
                 ASSERT_EQ(next.error, 0);
-                EXPECT_EQ(Temporaries(), (std::set<std::string>{fs::path(next.TempName()).filename().string()}))
-                    << "what the commit left went at the next open";
+                std::set<std::string> expected = staying;
+                expected.insert(fs::path(next.TempName()).filename().string());
+                EXPECT_EQ(Temporaries(), expected) << "what the commit left went at the next open";
             }
-            EXPECT_TRUE(Temporaries().empty());
+            EXPECT_EQ(Temporaries(), staying);
         }
     }
 }

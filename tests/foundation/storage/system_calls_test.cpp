@@ -1,5 +1,6 @@
 #include "foundation/storage/system_calls.hpp"
 
+#include "bytes_written.hpp"
 #include "foundation/errors.hpp"
 #include "other_process.hpp"
 #include "scratch_directory.hpp"
@@ -187,6 +188,34 @@ TEST_F(SystemCalls, PositionedTransfersLeaveThePositionAlone)
     EXPECT_EQ(errno, TRV_EBADF);
     EXPECT_EQ(OsFileLength(-1), -1);
     EXPECT_EQ(OsReadAt(handle, buffer, 1, -1), -1) << "no position before the start";
+}
+
+// Room taken past a file's end reads as zero bytes that are not written: a new file would
+// take every byte twice. Bytes the file holds are made zero.
+TEST_F(SystemCalls, ARoomTakenPastTheEndWritesNothingAndReadsAsZero)
+{
+    const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDWR | TRV_O_CREAT | TRV_O_BINARY,
+                              TRV_S_IREAD | TRV_S_IWRITE);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(OsWriteAt(handle, "abcdef", 6, 0), 6);
+    constexpr std::int64_t ROOM = 1 << 20;
+    std::uint64_t before = 0, after = 0;
+    if (!BytesWritten(before)) GTEST_SKIP() << "the host does not tell what a process wrote";
+    ASSERT_EQ(OsReserve(handle, 6, ROOM), 0);
+    ASSERT_TRUE(BytesWritten(after));
+    // Nothing of the room, whatever else the process writes (a sanitizer's probes).
+    EXPECT_LT(after - before, 4096u) << "bytes written for the room";
+    EXPECT_EQ(OsFileLength(handle), 6 + ROOM);
+    std::string bytes(6 + ROOM, 'x');
+    ASSERT_EQ(OsReadAt(handle, bytes.data(), 6 + ROOM, 0), 6 + ROOM);
+    EXPECT_EQ(bytes.substr(0, 6), "abcdef");
+    EXPECT_EQ(bytes.find_first_not_of('\0', 6), std::string::npos);
+
+    ASSERT_EQ(OsReserve(handle, 2, 8), 0) << "over bytes of the file and past its end";
+    ASSERT_EQ(OsReadAt(handle, bytes.data(), 6, 0), 6);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("ab\0\0\0\0", 6));
+    EXPECT_EQ(OsFileLength(handle), 6 + ROOM) << "nothing past the room";
+    EXPECT_EQ(OsClose(handle), 0);
 }
 
 // Runs an open in a child process that is ended after a few seconds, so that an open that
