@@ -314,6 +314,15 @@ TEST_F(DATE_TEST, ADateShownWithATwoDigitYearIsCheckedAndSteppedAsTheDateItIs)
     }
     EXPECT_TRUE(reporter.reports.empty());
 
+    // The military form with a short month name shows a two-digit year too.
+    TRV_CALENDAR_DATE military(1994, 12, 5);
+    Make(&military, NINETIES, 0, DATEF_MILITARY | DATEF_SHORT_MONTH);
+    Show(*field);
+    EXPECT_EQ(Narrow(field->text), "5 Dec 94");
+    EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+    EXPECT_EQ(Ymd(*field->date), "1994-12-5");
+    EXPECT_TRUE(reporter.reports.empty());
+
     // What the user types is read in the current century, as ever.
     TRV_CALENDAR_DATE typed(1994, 12, 5);
     Make(&typed, NINETIES, 0, SHORT);
