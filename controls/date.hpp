@@ -77,8 +77,13 @@ private:
     std::u16string FormatBound(const TRV_CALENDAR_DATE &bound) const { return FormatValue(bound); }
     static bool Less(const TRV_CALENDAR_DATE &a, const TRV_CALENDAR_DATE &b) { return a < b; }
     static TRV_CALENDAR_DATE Moved(const TRV_CALENDAR_DATE &old, std::int32_t count, bool upward);
-    // A two-digit year reads back in the current century, whatever century it shows.
-    bool ShortensItsValue() const { return (dateFlags & DATEF_SHORT_YEAR) != 0; }
+    // A two-digit year reads back in the current century, whatever century it shows. The
+    // military form writes one with a short month name too.
+    bool ShortensItsValue() const
+    {
+        return (dateFlags & DATEF_SHORT_YEAR) != 0 ||
+               ((dateFlags & DATEF_MILITARY) != 0 && (dateFlags & DATEF_SHORT_MONTH) != 0);
+    }
     // Only an ambiguous month name keeps the field from standing as the user left it.
     static std::int16_t Concluded(std::int16_t state)
     {

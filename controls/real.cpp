@@ -6,7 +6,19 @@
 #include "foundation/text/string.hpp"
 #include "foundation/text/text_to_double.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 const TRV_ICHAR UIW_REAL::_className[] = u"UIW_REAL";
+
+namespace
+{
+
+// What the cell can hold, as a range list: an infinity's text ("Inf") reads back as 0.
+constexpr TRV_ICHAR CELL_RANGE[] = u"-1.7976931348623157e308..1.7976931348623157e308";
+
+} // namespace
 
 UIW_REAL::UIW_REAL(std::int16_t left, std::int16_t top, std::int16_t width, double *initialValue,
                    const TRV_ICHAR *rangeList, std::uint16_t initialNumberFlags, std::uint16_t objectFlags,
@@ -50,6 +62,22 @@ std::u16string UIW_REAL::FormatValue(double number) const
 double UIW_REAL::ParseValue(const TRV_ICHAR *source)
 {
     return source ? TextToDouble(source, nullptr) : 0.0;
+}
+
+double UIW_REAL::ValueOf(const TRV_ICHAR *source)
+{
+    constexpr double LARGEST = std::numeric_limits<double>::max();
+    return std::clamp(ParseValue(source), -LARGEST, LARGEST);
+}
+
+const TRV_ICHAR *UIW_REAL::Ranges()
+{
+    const double number = ParseValue(UIW_STRING::GetText());
+    if (std::isfinite(number)) return range;
+    const bool refused =
+        CheckRanges(range, number, false, &ParseValue, [this](double bound) { return FormatValue(bound); })
+            .state != NUMBER_VALID;
+    return refused ? range : CELL_RANGE;
 }
 
 void UIW_REAL::Format(TRV_ICHAR *buffer, int capacity, double number) const

@@ -56,11 +56,14 @@ private:
     static const TRV_BUILTIN_MESSAGE *Messages();
     double *&Cell() { return value; }
     std::uint16_t &Flags() { return numberFlags; }
-    static double ValueOf(const TRV_ICHAR *text) { return ParseValue(text); }
+    // The cell holds finite numbers: an infinity is kept as the largest double.
+    static double ValueOf(const TRV_ICHAR *text);
     static void Assign(double &cell, const double *from) { cell = from ? *from : 0.0; }
     void Format(TRV_ICHAR *buffer, int capacity, double number) const;
     std::u16string FormatNumber(double number) const { return FormatValue(number); }
-    const TRV_ICHAR *Ranges() const { return range; }
+    // The ranges the text is checked against: the field's, or the finite doubles when the
+    // text's number is infinite and the field's own ranges would take it.
+    const TRV_ICHAR *Ranges();
 };
 
 extern template class UIW_VALUE_FIELD<UIW_REAL, double, std::int32_t>;

@@ -185,8 +185,8 @@ typename UIW_VALUE_FIELD<FIELD, VALUE, STEP>::VALUE_ANSWER UIW_VALUE_FIELD<FIELD
 }
 
 template <class FIELD, typename VALUE, typename STEP>
-void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::ReadText([[maybe_unused]] VALUE &into,
-                                                   [[maybe_unused]] const VALUE *shown)
+std::int16_t UIW_VALUE_FIELD<FIELD, VALUE, STEP>::ReadText([[maybe_unused]] VALUE &into,
+                                                           [[maybe_unused]] const VALUE *shown)
 {
     if constexpr (!PLAIN)
     {
@@ -202,11 +202,12 @@ void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::ReadText([[maybe_unused]] VALUE &into,
             if (std::u16string_view(buffer.c_str()) == std::u16string_view(current))
             {
                 if (&into != shown) into = *shown;
-                return;
+                return 0;
             }
         }
-        Self().Parse(into, current);
+        return Self().Parse(into, current);
     }
+    return 0;
 }
 
 template <class FIELD, typename VALUE, typename STEP>
@@ -255,7 +256,7 @@ std::int16_t UIW_VALUE_FIELD<FIELD, VALUE, STEP>::CheckValue(bool reportError)
         const TRV_ICHAR *current = UIW_STRING::GetText();
         const std::u16string typed = current ? current : u"";
         VALUE parsed;
-        std::int16_t state = Self().Parse(parsed, typed.c_str());
+        std::int16_t state = ReadText(parsed, Self().Cell());
         UI_RANGE_CHECK check;
         if (state == 0 && range && *range)
         {
@@ -318,17 +319,15 @@ void UIW_VALUE_FIELD<FIELD, VALUE, STEP>::Step(STEP delta, bool upward)
         // An empty value has nothing to count from.
         if (old.IsEmpty()) return;
         VALUE moved = Self().Moved(old, delta, upward);
+        // The moved value is checked as it is, not as its text reads (a two-digit year).
+        if (cell) Self().Assign(*cell, &moved);
         if (text)
         {
             Self().Format(text, maxLength + 1, moved);
             writtenText = text;
             SetText(text, -1);
         }
-        if (Self().CheckValue(false) == 0)
-        {
-            if (cell) Self().Assign(*cell, &moved);
-            return;
-        }
+        if (Self().CheckValue(false) == 0) return;
         const VALUE target =
             StepTarget(range, old, upward, StepsWrap(*this), &FIELD::ParseBound, &FIELD::Less);
         if (cell) Self().Assign(*cell, &target);

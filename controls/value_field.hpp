@@ -131,8 +131,9 @@ private:
     void OwnValue();
     void InitializeClass(std::int16_t classId);
     // A value type's text as a value, into: the shown value itself while the text is still
-    // its own short form, otherwise the text parsed.
-    void ReadText(VALUE &into, const VALUE *shown);
+    // its own short form, otherwise the text parsed. The parse's state (0 for the shown
+    // value).
+    std::int16_t ReadText(VALUE &into, const VALUE *shown);
     // Query 24 and 12 of a value type.
     void *AnswerValue(void *data);
     void TakeText(const TRV_ICHAR *newText);

@@ -274,6 +274,63 @@ TEST_F(DATE_TEST, StepsMoveByDaysWithinTheRanges)
     }
 }
 
+// A two-digit year as the field writes it is read as the date it shows, not in the
+// current century: a date of the last century stays in its range.
+TEST_F(DATE_TEST, ADateShownWithATwoDigitYearIsCheckedAndSteppedAsTheDateItIs)
+{
+    constexpr std::uint16_t SHORT = US_FORM | DATEF_SHORT_YEAR;
+    constexpr const TRV_ICHAR *NINETIES = u"1990-1-1..1999-12-31";
+    TRV_CALENDAR_DATE initial(1994, 12, 5);
+    Make(&initial, NINETIES, 0, SHORT);
+    Show(*field);
+    reporter.watched = field.get();
+    EXPECT_EQ(Narrow(field->text), "12/5/94");
+    EXPECT_EQ(field->CheckValue(true), 0);
+    EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+    EXPECT_EQ(LastReport(), "");
+    EXPECT_EQ(Ymd(*field->date), "1994-12-5");
+
+    struct CASE
+    {
+        int year, month, day;
+        bool upward;
+        const char *shown, *date;
+    };
+    const CASE cases[] = {
+        {1994, 12, 5, true, "12/6/94", "1994-12-6"},
+        {1994, 12, 5, false, "12/4/94", "1994-12-4"},
+        {1999, 12, 31, true, "12/31/99", "1999-12-31"}, // the end of the range
+        {1990, 1, 1, false, "1/1/90", "1990-1-1"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.date);
+        TRV_CALENDAR_DATE start(c.year, c.month, c.day);
+        Make(&start, NINETIES, 0, SHORT);
+        std::int32_t count = 1;
+        field->Query(c.upward ? QUERY_INCREMENT_VALUE : QUERY_DECREMENT_VALUE, &count);
+        EXPECT_EQ(Narrow(field->text), c.shown);
+        EXPECT_EQ(Ymd(*field->date), c.date);
+    }
+    EXPECT_TRUE(reporter.reports.empty());
+
+    // The military form with a short month name shows a two-digit year too.
+    TRV_CALENDAR_DATE military(1994, 12, 5);
+    Make(&military, NINETIES, 0, DATEF_MILITARY | DATEF_SHORT_MONTH);
+    Show(*field);
+    EXPECT_EQ(Narrow(field->text), "5 Dec 94");
+    EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+    EXPECT_EQ(Ymd(*field->date), "1994-12-5");
+    EXPECT_TRUE(reporter.reports.empty());
+
+    // What the user types is read in the current century, as ever.
+    TRV_CALENDAR_DATE typed(1994, 12, 5);
+    Make(&typed, NINETIES, 0, SHORT);
+    Show(*field);
+    Put(u"12/6/94");
+    EXPECT_EQ(field->CheckValue(false), DATE_STATE_OUT_OF_RANGE);
+}
+
 TEST_F(DATE_TEST, AnEmptyDateIsNotStepped)
 {
     Make(nullptr, nullptr, OBJF_NO_VALUE);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -131,6 +133,52 @@ TEST_F(REAL_CHECK_TEST, LeavingNormalisesAndOkRestores)
     EXPECT_TRUE(reporter.reports.at(0).watchedInCallback);
 }
 
+
+// A number beyond the doubles reads as an infinity, whose text ("Inf") would read back
+// as 0 the next time the field is left.
+TEST_F(REAL_CHECK_TEST, ANumberBeyondTheDoublesIsRefusedAndKeptFinite)
+{
+    struct CASE
+    {
+        const char16_t *range, *typed;
+        const char *message, *shown;
+    };
+    const CASE cases[] = {
+        {nullptr, u"1e400", "The number 1e400 is not in the range -1.79769e+308..1.79769e+308.", "1.79769e+308"},
+        {u"", u"-1e400", "The number -1e400 is not in the range -1.79769e+308..1.79769e+308.", "-1.79769e+308"},
+        {u"0..", u"1e400", "The number 1e400 is not in the range -1.79769e+308..1.79769e+308.", "1.79769e+308"},
+        {u"0..10", u"1e400", "The number 1e400 is not in the range 0..10.", "1.79769e+308"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        Make(1.0, c.range, c.typed);
+        reporter.reports.clear();
+        // Cancel: the typed number stands, as near as the field can hold it.
+        EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+        EXPECT_EQ(LastReport(), c.message);
+        EXPECT_EQ(Narrow(field->text), c.shown);
+        EXPECT_EQ(std::fabs(*field->value), std::numeric_limits<double>::max());
+        EXPECT_EQ(*field->value < 0, c.typed[0] == u'-');
+    }
+
+    // OK brings the previous value back.
+    Make(2.5, nullptr, u"1e999");
+    reporter.answer = ERROR_OK_CANCEL;
+    EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), -1);
+    EXPECT_EQ(*field->value, 2.5);
+    EXPECT_EQ(Narrow(field->text), "2.5");
+
+    // The largest double itself stands, and so does its text as the field shows it.
+    Make(1.0, nullptr, u"1.7976931348623157e308");
+    reporter.reports.clear();
+    EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(*field->value, std::numeric_limits<double>::max());
+    EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_EQ(Narrow(field->text), "1.79769e+308");
+}
 TEST_F(REAL_TEST, StepsTakeAThirtyTwoBitDelta)
 {
     struct CASE
