@@ -3,6 +3,7 @@
 #include "foundation/storage/storage_file.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/storage/paged_file.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -624,7 +625,7 @@ class OPEN_VIEW : public TRV_STORAGE_VIEW
 {
 public:
     using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
-    const TRV_CACHED_STORAGE_FILE *Cached() const { return dynamic_cast<const TRV_CACHED_STORAGE_FILE *>(file.get()); }
+    const TRV_PAGED_STORAGE_FILE *Paged() const { return dynamic_cast<const TRV_PAGED_STORAGE_FILE *>(file.get()); }
 };
 
 using StorageFile = STORAGE_TEST;
@@ -646,10 +647,10 @@ TEST_F(StorageFile, AViewOfManyObjectsReadsOnlyWhatItIsAskedFor)
     ASSERT_GT(chunks, 10u);
     OPEN_VIEW view(Path16("many.dat").c_str());
     ASSERT_EQ(view.error, 0);
-    ASSERT_TRUE(view.Cached());
-    EXPECT_LE(view.Cached()->HeldChunks(), 2u) << "the header and the root";
+    ASSERT_TRUE(view.Paged());
+    EXPECT_LE(view.Paged()->HeldPages(), 2u) << "the header and the root";
     EXPECT_EQ(ReadObject(view, u"~D17~O42"), std::string(200, 'x'));
-    EXPECT_LE(view.Cached()->HeldChunks(), 6u) << "its directory, its inode and its bytes";
+    EXPECT_LE(view.Paged()->HeldPages(), 16u) << "its directory, its inode and its bytes, of " << chunks * (CHUNK / TRV_PAGED_STORAGE_FILE::PAGE_SIZE) << " pages";
 }
 
 // A storage that opens the file beneath it to the test.

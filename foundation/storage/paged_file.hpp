@@ -1,0 +1,67 @@
+// The bytes beneath a storage opened read-only: a host file whose bytes are held in memory
+// by the page as they are read. A program reads a few records here and there in such a
+// file (its service files, the international data), and every page of fresh memory costs
+// the host a fault, so only the pages read are read and held, not the 64 KiB around each
+// of them that a file opened for change holds.
+#pragma once
+
+#include "foundation/storage/storage_file.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TRV_PAGED_STORAGE_FILE : public TRV_STORAGE_FILE
+{
+public:
+    explicit TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> beneath);
+    ~TRV_PAGED_STORAGE_FILE() override;
+    TRV_PAGED_STORAGE_FILE(const TRV_PAGED_STORAGE_FILE &) = delete;
+    TRV_PAGED_STORAGE_FILE &operator=(const TRV_PAGED_STORAGE_FILE &) = delete;
+
+    // Small reads load the pages they touch; larger ones (copies of the whole file) take
+    // the pages held and read the rest past them, as ReadPassing does.
+    int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
+    int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count) override;
+    // The file is read-only: every change fails with TRV_EACCES.
+    int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
+    int Truncate(std::uint64_t length) override;
+    int Reserve(std::uint64_t from, std::uint64_t to) override;
+    // The length when it was opened.
+    std::uint64_t Length() override { return length; }
+    // Bytes within one page held.
+    const std::uint8_t *HeldBytes(std::uint64_t position, std::uint32_t count) override;
+
+    // A host page, a multiple of the storage's blocks: no block lies across two pages.
+    static constexpr std::uint32_t PAGE_SIZE = 4096;
+    // The pages held at most, as much as a file opened for change holds unchanged; beyond
+    // it the one used longest ago makes room for the next.
+    static constexpr std::size_t MOST_PAGES = TRV_CACHED_STORAGE_FILE::HELD_BYTES / PAGE_SIZE;
+
+    // How many pages are in memory (for tests).
+    std::size_t HeldPages() const { return held.size(); }
+
+private:
+    static constexpr std::uint64_t NONE = ~std::uint64_t(0);
+
+    struct PAGE
+    {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::uint64_t index = NONE; // position / PAGE_SIZE, NONE while it holds no page
+        std::uint64_t used = 0;  // the operation that used it last
+    };
+
+    // The page at index, if held, counted as used by the current operation.
+    PAGE *Held(std::uint64_t index);
+    // The page at index, read from the file when not yet held: null with the error in
+    // result when it cannot be read.
+    PAGE *Load(std::uint64_t index, int &result);
+    int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);
+
+    std::unique_ptr<TRV_STORAGE_FILE> beneath;
+    std::uint64_t length = 0;
+    // By page index: 1 + the page's place in held, 0 when it is not held.
+    std::vector<std::uint32_t> places;
+    std::vector<PAGE> held;
+    std::uint64_t operations = 0; // reads so far
+};
