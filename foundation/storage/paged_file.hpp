@@ -1,8 +1,8 @@
 // The bytes beneath a storage opened read-only: a host file whose bytes are held in memory
-// by the page as they are read. A program reads a few records here and there in such a
-// file (its service files, the international data), and every page of fresh memory costs
-// the host a fault, so only the pages read are read and held, not the 64 KiB around each
-// of them that a file opened for change holds.
+// by the page of 2 KiB as they are read. A program reads a few records here and there in
+// such a file (its service files, the international data), and every page of fresh memory
+// costs the host a fault, so only the pages read are read and held, not the 64 KiB around
+// each of them that a file opened for change holds.
 #pragma once
 
 #include "foundation/storage/storage_file.hpp"
@@ -32,8 +32,10 @@ public:
     // Bytes within one page held.
     const std::uint8_t *HeldBytes(std::uint64_t position, std::uint32_t count) override;
 
-    // A host page, a multiple of the storage's blocks: no block lies across two pages.
-    static constexpr std::uint32_t PAGE_SIZE = 4096;
+    // A multiple of the storage's blocks, so that no block lies across two pages, and half
+    // a page of the host's memory: the records a program reads lie far apart in the file
+    // (a directory's blocks, an object's), and two pages read share a page of memory.
+    static constexpr std::uint32_t PAGE_SIZE = 2048;
     // The pages held at most, as much as a file opened for change holds unchanged; beyond
     // it the one used longest ago makes room for the next.
     static constexpr std::size_t MOST_PAGES = TRV_CACHED_STORAGE_FILE::HELD_BYTES / PAGE_SIZE;
