@@ -106,7 +106,7 @@ TEST(PagedStorageFile, HeldBytesAreThoseOfOnePageHeld)
     EXPECT_EQ(paged.file->HeldBytes(3 * PAGE, 1), nullptr) << "beyond the end";
 }
 
-TEST(PagedStorageFile, BeyondTheMostHeldThePageUsedLongestAgoGoes)
+TEST(PagedStorageFile, BeyondTheMostHeldAPageNotUsedAgainGoes)
 {
     constexpr std::size_t MOST = TRV_PAGED_STORAGE_FILE::MOST_PAGES;
     PAGED paged(Pattern((MOST + 2) * PAGE));
@@ -120,7 +120,59 @@ TEST(PagedStorageFile, BeyondTheMostHeldThePageUsedLongestAgoGoes)
     EXPECT_TRUE(paged.ReadsRight(0, 8));
     EXPECT_TRUE(paged.beneath->reads.empty()) << "the page used again stays";
     EXPECT_TRUE(paged.ReadsRight(PAGE, 8));
-    EXPECT_EQ(paged.beneath->reads, (std::vector<READ>{{PAGE, PAGE}})) << "the one used longest ago went";
+    EXPECT_EQ(paged.beneath->reads, (std::vector<READ>{{PAGE, PAGE}})) << "the one not used again went";
+}
+
+// A walk through the whole file reads ahead once it has read pages in a row: in reads
+// that grow to a chunk of a file opened for change, not one read per page.
+TEST(PagedStorageFile, PagesReadInARowAreReadAhead)
+{
+    constexpr std::uint32_t PAGES = 80;
+    PAGED paged(Pattern(PAGES * PAGE - 100));
+    for (std::uint32_t at = 0; at + 256 <= PAGES * PAGE - 100; at += 256)
+        ASSERT_TRUE(paged.ReadsRight(at, 256)) << at;
+    std::vector<std::uint64_t> firstPages;
+    for (const READ &read : paged.beneath->reads)
+        firstPages.push_back(read.position / PAGE);
+    EXPECT_EQ(firstPages, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 6, 10, 18, 34, 66}));
+    EXPECT_EQ(paged.beneath->reads.back(), (READ{66 * PAGE, 14 * PAGE - 100}));
+    EXPECT_EQ(paged.file->HeldPages(), PAGES);
+
+    // A read elsewhere ends the row: the next page is read alone.
+    PAGED again(Pattern(PAGES * PAGE));
+    for (std::uint32_t page = 0; page < 6; page++)
+        ASSERT_TRUE(again.ReadsRight(page * PAGE, 8));
+    ASSERT_TRUE(again.ReadsRight(40 * PAGE, 8));
+    ASSERT_TRUE(again.ReadsRight(10 * PAGE, 8));
+    ASSERT_TRUE(again.ReadsRight(11 * PAGE, 8));
+    EXPECT_EQ(again.beneath->reads.back(), (READ{11 * PAGE, PAGE}));
+
+    // Walked whole, a file of more than is held reads right and holds no more than the most.
+    constexpr std::size_t MOST = TRV_PAGED_STORAGE_FILE::MOST_PAGES;
+    PAGED large(Pattern(3 * MOST * PAGE));
+    for (std::uint64_t at = 0; at < 3 * MOST * PAGE; at += 512)
+        ASSERT_TRUE(large.ReadsRight(at, 512)) << at;
+    EXPECT_EQ(large.file->HeldPages(), MOST);
+    EXPECT_LT(large.beneath->reads.size(), 3 * MOST / 16);
+}
+
+// A file read in many places apart is read by the chunk once it has read a few pages.
+TEST(PagedStorageFile, AFileReadInManyPlacesIsReadByTheChunk)
+{
+    constexpr std::uint32_t FEW = TRV_PAGED_STORAGE_FILE::FEW_LOADS;
+    constexpr std::uint32_t CHUNK_PAGES = TRV_PAGED_STORAGE_FILE::MOST_AHEAD;
+    PAGED paged(Pattern(4 * FEW * CHUNK_PAGES * PAGE));
+    for (std::uint32_t n = 0; n < FEW; n++)
+        ASSERT_TRUE(paged.ReadsRight(std::uint64_t(3) * n * PAGE + 7, 100));
+    ASSERT_EQ(paged.beneath->reads.size(), FEW);
+    EXPECT_EQ(paged.beneath->reads.back(), (READ{std::uint64_t(3) * (FEW - 1) * PAGE, PAGE}));
+
+    const std::uint64_t far = std::uint64_t(3) * FEW * CHUNK_PAGES + 5;
+    ASSERT_TRUE(paged.ReadsRight(far * PAGE + 7, 100));
+    EXPECT_EQ(paged.beneath->reads.back(), (READ{far / CHUNK_PAGES * CHUNK_PAGES * PAGE, CHUNK_PAGES * PAGE}));
+    const std::size_t reads = paged.beneath->reads.size();
+    ASSERT_TRUE(paged.ReadsRight((far / CHUNK_PAGES * CHUNK_PAGES + CHUNK_PAGES - 1) * PAGE, 8));
+    EXPECT_EQ(paged.beneath->reads.size(), reads) << "the chunk's last page came with it";
 }
 
 TEST(PagedStorageFile, LargeReadsTakeWhatIsHeldAndHoldNothingMore)
