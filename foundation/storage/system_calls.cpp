@@ -664,14 +664,34 @@ int OsDelete(const TRV_ICHAR *path)
     return 0;
 }
 
+namespace
+{
+
+// The host's status of path, following links: 0, or -1 with errno set.
+int HostStatus(const TRV_ICHAR *path, std::string &host, struct stat &status)
+{
+    if (!HostPath(path, host))
+        return -1;
+    if (::stat(host.c_str(), &status) != 0)
+        return Fail();
+    return 0;
+}
+
+} // namespace
+
+bool OsIsFile(const TRV_ICHAR *path)
+{
+    std::string host;
+    struct stat status;
+    return HostStatus(path, host, status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
 {
     std::string host;
-    if (!HostPath(path, host))
-        return -1;
     struct stat status;
-    if (::stat(host.c_str(), &status) != 0)
-        return Fail();
+    if (HostStatus(path, host, status) != 0)
+        return -1;
     if (record)
     {
         record->attributes = 0;

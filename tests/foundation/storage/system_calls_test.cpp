@@ -448,6 +448,12 @@ TEST_F(SystemCalls, FindFirstReportsWhatExists)
     EXPECT_NE(status.attributes & TRV_FA_DIRECTORY, 0);
     EXPECT_EQ(OsFindFirst(Path16("file").c_str(), nullptr), 0);
     EXPECT_EQ(OsFindFirst(Path16("missing").c_str(), &status), -1);
+
+    EXPECT_TRUE(OsIsFile(Path16("file").c_str()));
+    EXPECT_FALSE(OsIsFile(Path16("sub").c_str())) << "a directory";
+    EXPECT_FALSE(OsIsFile(Path16("missing").c_str()));
+    fs::create_symlink(Path("file"), Path("link"));
+    EXPECT_TRUE(OsIsFile(Path16("link").c_str())) << "a link is followed";
 }
 
 TEST_F(SystemCalls, NamesOutsideAsciiReachTheHostAsUtf8)
