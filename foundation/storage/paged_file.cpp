@@ -6,7 +6,8 @@
 #include <cstring>
 #include <new>
 
-TRV_PAGED_STORAGE_FILE::TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file) : beneath(std::move(file))
+TRV_PAGED_STORAGE_FILE::TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file)
+    : beneath(std::move(file))
 {
     length = beneath->Length();
 }
@@ -27,7 +28,8 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::TakePage()
     try
     {
         if (held.size() < MOST_PAGES)
-            return &held.emplace_back(PAGE{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[PAGE_SIZE]), NONE, 0});
+            return &held.emplace_back(
+                PAGE{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[PAGE_SIZE]), NONE, 0});
     }
     catch (const std::bad_alloc &)
     {
@@ -86,7 +88,8 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
             to++;
     }
     const std::uint64_t start = from * PAGE_SIZE;
-    const auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>((to - from) * PAGE_SIZE, length - start));
+    const auto bytes =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>((to - from) * PAGE_SIZE, length - start));
     try
     {
         if (places.size() < to) places.resize(to);
@@ -115,7 +118,9 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
     const auto Copy = [&](PAGE &page, std::uint64_t at)
     {
         const std::uint64_t offset = (at - from) * PAGE_SIZE;
-        if (to - from > 1) std::memcpy(page.bytes.get(), ahead.get() + offset, std::min<std::uint64_t>(PAGE_SIZE, bytes - offset));
+        if (to - from > 1)
+            std::memcpy(page.bytes.get(), ahead.get() + offset,
+                        std::min<std::uint64_t>(PAGE_SIZE, bytes - offset));
         Place(page, at);
     };
     Copy(*wanted, index);
@@ -133,7 +138,8 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
     return &held[wantedPlace];
 }
 
-int TRV_PAGED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load)
+int TRV_PAGED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count,
+                                       bool load)
 {
     if (position > length || length - position < count) return TRV_EINVAL;
     operations++;
@@ -161,7 +167,7 @@ int TRV_PAGED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out
 
 int TRV_PAGED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)
 {
-    return ReadPieces(position, static_cast<std::uint8_t *>(buffer), count, count <= PAGE_SIZE);
+    return ReadPieces(position, static_cast<std::uint8_t *>(buffer), count, count <= LARGEST_LOADING_READ);
 }
 
 int TRV_PAGED_STORAGE_FILE::ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count)

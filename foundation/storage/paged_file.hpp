@@ -19,8 +19,8 @@ public:
     TRV_PAGED_STORAGE_FILE(const TRV_PAGED_STORAGE_FILE &) = delete;
     TRV_PAGED_STORAGE_FILE &operator=(const TRV_PAGED_STORAGE_FILE &) = delete;
 
-    // Small reads load the pages they touch; larger ones (copies of the whole file) take
-    // the pages held and read the rest past them, as ReadPassing does.
+    // Small reads load the pages they touch; larger ones take the pages held and read the
+    // rest past them, as ReadPassing does.
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int ReadPassing(std::uint64_t position, void *buffer, std::uint32_t count) override;
     // The file is read-only: every change fails with TRV_EACCES.
@@ -36,6 +36,9 @@ public:
     // a page of the host's memory: the records a program reads lie far apart in the file
     // (a directory's blocks, an object's), and two pages read share a page of memory.
     static constexpr std::uint32_t PAGE_SIZE = 2048;
+    // Reads of more bytes are copies of the whole file, which pass the pages by, as a file
+    // opened for change lets them pass its chunks.
+    static constexpr std::uint32_t LARGEST_LOADING_READ = 4096;
     // The pages held at most, as much as a file opened for change holds unchanged; beyond
     // it one used long ago makes room for the next (a clock of the pages in use).
     static constexpr std::size_t MOST_PAGES = TRV_CACHED_STORAGE_FILE::HELD_BYTES / PAGE_SIZE;
@@ -81,8 +84,8 @@ private:
     // By page index: 1 + the page's place in held, 0 when it is not held.
     std::vector<std::uint32_t> places;
     std::vector<PAGE> held;
-    std::size_t heldCount = 0; // of held, the pages that hold one
-    std::size_t hand = 0;      // where the clock stands in held
+    std::size_t heldCount = 0;    // of held, the pages that hold one
+    std::size_t hand = 0;         // where the clock stands in held
     std::uint64_t operations = 0; // reads so far
     // The page the last load read last, and how many loads in a row read the page after
     // the one before.

@@ -485,7 +485,8 @@ struct PAGED
     {
         std::vector<std::uint8_t> bytes(count);
         return file->Read(position, bytes.data(), count) == 0 &&
-               std::equal(bytes.begin(), bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(position));
+               std::equal(bytes.begin(), bytes.end(),
+                          expected.begin() + static_cast<std::ptrdiff_t>(position));
     }
 
     std::vector<std::uint8_t> expected;
@@ -588,7 +589,8 @@ TEST(PagedStorageFile, AFileReadInManyPlacesIsReadByTheChunk)
 
     const std::uint64_t far = std::uint64_t(3) * FEW * CHUNK_PAGES + 5;
     ASSERT_TRUE(paged.ReadsRight(far * PAGE + 7, 100));
-    EXPECT_EQ(paged.beneath->reads.back(), (READ{far / CHUNK_PAGES * CHUNK_PAGES * PAGE, CHUNK_PAGES * PAGE}));
+    EXPECT_EQ(paged.beneath->reads.back(),
+              (READ{far / CHUNK_PAGES * CHUNK_PAGES * PAGE, CHUNK_PAGES * PAGE}));
     const std::size_t reads = paged.beneath->reads.size();
     ASSERT_TRUE(paged.ReadsRight((far / CHUNK_PAGES * CHUNK_PAGES + CHUNK_PAGES - 1) * PAGE, 8));
     EXPECT_EQ(paged.beneath->reads.size(), reads) << "the chunk's last page came with it";
@@ -828,7 +830,10 @@ class OPEN_VIEW : public TRV_STORAGE_VIEW
 {
 public:
     using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
-    const TRV_PAGED_STORAGE_FILE *Paged() const { return dynamic_cast<const TRV_PAGED_STORAGE_FILE *>(file.get()); }
+    const TRV_PAGED_STORAGE_FILE *Paged() const
+    {
+        return dynamic_cast<const TRV_PAGED_STORAGE_FILE *>(file.get());
+    }
 };
 
 using StorageFile = STORAGE_TEST;
@@ -853,7 +858,9 @@ TEST_F(StorageFile, AViewOfManyObjectsReadsOnlyWhatItIsAskedFor)
     ASSERT_TRUE(view.Paged());
     EXPECT_LE(view.Paged()->HeldPages(), 2u) << "the header and the root";
     EXPECT_EQ(ReadObject(view, u"~D17~O42"), std::string(200, 'x'));
-    EXPECT_LE(view.Paged()->HeldPages(), 16u) << "its directory, its inode and its bytes, of " << chunks * (CHUNK / TRV_PAGED_STORAGE_FILE::PAGE_SIZE) << " pages";
+    EXPECT_LE(view.Paged()->HeldPages(), 16u)
+        << "its directory, its inode and its bytes, of "
+        << chunks * (CHUNK / TRV_PAGED_STORAGE_FILE::PAGE_SIZE) << " pages";
 }
 
 // A storage that opens the file beneath it to the test.
