@@ -613,6 +613,14 @@ TEST(PagedStorageFile, LargeReadsTakeWhatIsHeldAndHoldNothingMore)
     EXPECT_EQ(paged.file->ReadPassing(3 * PAGE, &byte, 1), 0);
     EXPECT_EQ(paged.beneath->reads, (std::vector<READ>{{3 * PAGE, 1}})) << "a read on the way through";
     EXPECT_EQ(paged.file->HeldPages(), 1u);
+
+    // Up to the largest read that loads, a read across pages loads every one it touches.
+    constexpr std::uint32_t LARGEST = TRV_PAGED_STORAGE_FILE::LARGEST_LOADING_READ;
+    PAGED loading(Pattern(4 * PAGE));
+    EXPECT_TRUE(loading.ReadsRight(PAGE / 2, LARGEST + 1));
+    EXPECT_EQ(loading.file->HeldPages(), 0u);
+    EXPECT_TRUE(loading.ReadsRight(PAGE / 2, LARGEST));
+    EXPECT_EQ(loading.file->HeldPages(), (PAGE / 2 + LARGEST + PAGE - 1) / PAGE);
 }
 
 TEST(PagedStorageFile, AFailedReadHoldsNothingAndTheNextTriesAgain)
