@@ -9,6 +9,7 @@
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/storage/paged_file.hpp"
 #include "foundation/storage/search_path.hpp"
 #include "foundation/storage/stored_object.hpp"
 
@@ -38,7 +39,7 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const TRV_ICHAR *name)
         error = static_cast<std::int16_t>(result);
         return;
     }
-    file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
+    file = std::make_unique<TRV_PAGED_STORAGE_FILE>(std::move(host));
     if (!ReadHeader()) return;
     BuildTables();
     OpenRootDirectory();

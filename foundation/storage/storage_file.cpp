@@ -1045,6 +1045,5 @@ std::unique_ptr<TRV_STORAGE_FILE> CreatePublicStorageFile(const std::u16string &
 
 bool HostFileExists(const std::u16string &path)
 {
-    TRV_FILE_STATUS status;
-    return OsFindFirst(path.c_str(), &status) == 0 && !(status.attributes & TRV_FA_DIRECTORY);
+    return OsIsFile(path.c_str());
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -693,14 +694,34 @@ int OsDelete(const TRV_ICHAR *path)
     return 0;
 }
 
+namespace
+{
+
+// The host's status of path, following links: 0, or -1 with errno set.
+int HostStatus(const TRV_ICHAR *path, std::string &host, struct stat &status)
+{
+    if (!HostPath(path, host))
+        return -1;
+    if (::stat(host.c_str(), &status) != 0)
+        return Fail();
+    return 0;
+}
+
+} // namespace
+
+bool OsIsFile(const TRV_ICHAR *path)
+{
+    std::string host;
+    struct stat status;
+    return HostStatus(path, host, status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
 {
     std::string host;
-    if (!HostPath(path, host))
-        return -1;
     struct stat status;
-    if (::stat(host.c_str(), &status) != 0)
-        return Fail();
+    if (HostStatus(path, host, status) != 0)
+        return -1;
     if (record)
     {
         record->attributes = 0;
@@ -859,18 +880,28 @@ std::u16string RandomTempName()
 {
     static const char16_t digits[] = u"0123456789abcdef";
     std::uint64_t bits;
-    try
-    {
-        std::random_device device;
-        bits = (std::uint64_t(device()) << 32) ^ device();
-    }
-    catch (...)
-    {
-        // No entropy source: still never the same name twice in this process, and exclusive
-        // creation keeps another process's file safe from us.
-        static std::uint64_t counter = 0;
-        bits = (std::uint64_t(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
-    }
+    // The system's random bytes, in one call that never waits: std::random_device asks the
+    // processor, which under a hypervisor costs tens of microseconds, a good part of the
+    // editor's start. The device is asked only while the system has no entropy gathered yet.
+    const int reason = errno;
+    ssize_t got;
+    do
+        got = ::getrandom(&bits, sizeof bits, GRND_NONBLOCK);
+    while (got < 0 && errno == EINTR);
+    errno = reason;
+    if (got != static_cast<ssize_t>(sizeof bits))
+        try
+        {
+            std::random_device device;
+            bits = (std::uint64_t(device()) << 32) ^ device();
+        }
+        catch (...)
+        {
+            // No entropy source: still never the same name twice in this process, and
+            // exclusive creation keeps another process's file safe from us.
+            static std::uint64_t counter = 0;
+            bits = (std::uint64_t(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
+        }
     std::u16string name = u"trv";
     for (int shift = 60; shift >= 0; shift -= 4)
         name += digits[(bits >> shift) & 0xF];

@@ -7,8 +7,8 @@
 // [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsStartFlush,
 //                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsFileLength, OsFileVersion,
 //                         OsTruncate, OsReserve, OsCopyRange
-// [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsPermissions, OsSetPermissions,
-//                         OsFlushDirectory
+// [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsIsFile, OsPermissions,
+//                         OsSetPermissions, OsFlushDirectory
 // [SECTION] Directories   OsChangeDirectory, OsCurrentDirectory, OsProgramPath
 // [SECTION] Environment   OsGetEnvironment, OsTempName, OsCreateTemporary, OsLinkTemporary,
 //                         OsReleaseHold, OsRemoveAbandonedTemporaries, OsTemporaryDirectory
@@ -164,6 +164,9 @@ int OsDelete(const TRV_ICHAR *path);
 // 0 when path exists, following symbolic links, with its status in record when given;
 // -1 otherwise.
 int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record);
+// Whether path exists, following symbolic links, and is no directory: OsFindFirst's one
+// status query, without its asking whether the file may be written.
+bool OsIsFile(const TRV_ICHAR *path);
 // The host's permission bits of path (following links), or -1.
 int OsPermissions(const TRV_ICHAR *path);
 // Sets them; 0 or -1.

@@ -135,6 +135,9 @@ bool TRV_RANGE_TABLE::LoadValues(RANGE &range)
 
 std::uint16_t TRV_RANGE_TABLE::Lookup(std::uint16_t code)
 {
+    if (lastFound < count)
+        if (const RANGE &range = ranges[lastFound]; code >= range.first && code <= range.last && range.values)
+            return range.values[code - range.first];
     if (count == 0 || code < ranges[0].first || code > ranges[count - 1].last) return defaultValue;
     int lo = 0;
     int hi = count - 1;
@@ -150,6 +153,7 @@ std::uint16_t TRV_RANGE_TABLE::Lookup(std::uint16_t code)
             {
                 RANGE &range = ranges[mid];
                 if (!range.values && !LoadValues(range)) return defaultValue;
+                lastFound = static_cast<std::size_t>(mid);
                 return range.values[code - range.first];
             }
         }

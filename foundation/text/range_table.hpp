@@ -10,6 +10,7 @@
 // "i18n.dat" (the storage supplies that source), or bytes in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -75,4 +76,7 @@ private:
     bool LoadValues(RANGE &range);
 
     std::unique_ptr<TRV_RANGE_SOURCE> object;
+    // The range the last lookup found: a text's characters mostly lie in one range (the
+    // letters and digits), which then costs one comparison, not a search.
+    std::size_t lastFound = 0;
 };

@@ -1,5 +1,5 @@
 // Sections:
-//   Lookups            EventMapLookup, RawEventType
+//   Lookups            EventMapLookup, RawEventType, EventMapMayApply
 //   Default event map  window objects, string fields, windows, buttons, lists, groups,
 //                      combo boxes, text fields, the desktop
 //   Hot-key map
@@ -104,6 +104,17 @@ EVENT_TYPE EventMapLookup(const UI_EVENT_BINDING *map, const UI_EVENT &event, st
 EVENT_TYPE RawEventType(const UI_EVENT &event)
 {
     return event.eventType;
+}
+
+bool EventMapMayApply(const UI_EVENT_BINDING *map, const UI_EVENT &event)
+{
+    if (event.eventType >= 100) return false;
+    if (!map) map = UI_WINDOW_OBJECT::defaultEventMap;
+    if (!map) return false;
+    const std::span<const std::uint8_t> index = IndexOf(map);
+    if (index.empty()) return true;
+    // The index is in the order of the rows' event types: its first and last bound them.
+    return event.eventType >= map[index.front()].eventType && event.eventType <= map[index.back()].eventType;
 }
 
 // ---------------------------------------------------------------------------------------

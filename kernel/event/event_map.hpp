@@ -4,7 +4,7 @@
 //
 // Sections:
 //   UI_EVENT_BINDING   one row
-//   Lookups            EventMapLookup, RawEventType
+//   Lookups            EventMapLookup, RawEventType, EventMapMayApply
 //   Built-in maps      the default event map and the hot-key map
 #pragma once
 
@@ -36,6 +36,10 @@ EVENT_TYPE EventMapLookup(const UI_EVENT_BINDING *map, const UI_EVENT &event, st
                           std::int16_t id1, std::int16_t id2, std::int16_t id3, std::int16_t id4);
 // What an event that no row translates stands for: its own type.
 EVENT_TYPE RawEventType(const UI_EVENT &event);
+// Whether a row of map (the default event map when null) can apply to event: when not,
+// EventMapLookup gives the event's own type, whatever the chain. The system's own events,
+// most of those a window object is given, are in no built-in map.
+bool EventMapMayApply(const UI_EVENT_BINDING *map, const UI_EVENT &event);
 
 // [SECTION] Built-in maps
 // Row counts without the closing ID_END row.

@@ -362,6 +362,9 @@ void UI_WINDOW_OBJECT::ClassChain(std::int16_t classId, std::int16_t chain[CLASS
 
 EVENT_TYPE UI_WINDOW_OBJECT::TranslateEvent(const UI_EVENT &event, std::int16_t classId, bool keepRaw)
 {
+    // A repaint or a set-up, which no row names, needs no class chain: a window's start
+    // hands out hundreds of them.
+    if (!EventMapMayApply(eventMap, event)) return event.eventType;
     if (classId == 0) classId = objectIds[0];
     std::int16_t chain[CLASS_CHAIN_LENGTH];
     ClassChain(classId, chain);

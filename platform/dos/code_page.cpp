@@ -8,7 +8,7 @@
 #include <iconv.h>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace platform
@@ -183,7 +183,18 @@ namespace
 struct SHOWN_TABLE
 {
     CHARACTERS characters;
-    std::unordered_map<char32_t, char> byteOf;
+    // By character: a table of a few hundred, made at every start, for which a hash
+    // table's nodes cost more than all the lookups into it.
+    std::vector<std::pair<char32_t, char>> byteOf;
+
+    // The byte of c, or null.
+    const char *ByteOf(char32_t c) const
+    {
+        const auto at = std::lower_bound(byteOf.begin(), byteOf.end(), c,
+                                         [](const std::pair<char32_t, char> &entry, char32_t key)
+                                         { return entry.first < key; });
+        return at != byteOf.end() && at->first == c ? &at->second : nullptr;
+    }
 };
 
 std::map<int, SHOWN_TABLE> &ShownTables()
@@ -198,12 +209,20 @@ void ShowCodePageCharacters(int codePage, const char16_t characters[256])
 {
     SHOWN_TABLE &table = ShownTables()[codePage];
     std::copy(characters, characters + 256, table.characters.of);
+    std::vector<std::pair<char32_t, char>> all;
+    all.reserve(0x100 - 0x20);
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        if (byte != 0x7F) all.emplace_back(characters[byte], static_cast<char>(byte));
+    std::sort(all.begin(), all.end());
     table.byteOf.clear();
-    std::unordered_map<char32_t, int> seen;
-    for (int byte = 0x20; byte < 0x100; ++byte)
-        if (byte != 0x7F) seen[characters[byte]]++;
-    for (int byte = 0x20; byte < 0x100; ++byte)
-        if (byte != 0x7F && seen[characters[byte]] == 1) table.byteOf[characters[byte]] = static_cast<char>(byte);
+    for (std::size_t i = 0; i < all.size();)
+    {
+        std::size_t next = i + 1;
+        while (next < all.size() && all[next].first == all[i].first)
+            ++next;
+        if (next == i + 1) table.byteOf.push_back(all[i]);
+        i = next;
+    }
 }
 
 bool ShownCodePageCharacters(int codePage, char16_t characters[256])
@@ -227,15 +246,14 @@ bool ToCodePageByShownTable(std::string_view utf8, int codePage, std::string &by
 {
     const auto found = ShownTables().find(codePage);
     if (found == ShownTables().end()) return false;
-    const std::unordered_map<char32_t, char> &byteOf = found->second.byteOf;
     std::string result;
     std::size_t position = 0;
     char32_t c = 0;
     while (NextUtf8(utf8, position, c))
     {
-        const auto at = byteOf.find(c);
-        if (at == byteOf.end()) return false;
-        result += at->second;
+        const char *byte = found->second.ByteOf(c);
+        if (!byte) return false;
+        result += *byte;
     }
     bytes = std::move(result);
     return true;

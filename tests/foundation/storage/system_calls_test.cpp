@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -476,6 +477,12 @@ TEST_F(SystemCalls, FindFirstReportsWhatExists)
     EXPECT_NE(status.attributes & TRV_FA_DIRECTORY, 0);
     EXPECT_EQ(OsFindFirst(Path16("file").c_str(), nullptr), 0);
     EXPECT_EQ(OsFindFirst(Path16("missing").c_str(), &status), -1);
+
+    EXPECT_TRUE(OsIsFile(Path16("file").c_str()));
+    EXPECT_FALSE(OsIsFile(Path16("sub").c_str())) << "a directory";
+    EXPECT_FALSE(OsIsFile(Path16("missing").c_str()));
+    fs::create_symlink(Path("file"), Path("link"));
+    EXPECT_TRUE(OsIsFile(Path16("link").c_str())) << "a link is followed";
 }
 
 TEST_F(SystemCalls, NamesOutsideAsciiReachTheHostAsUtf8)
@@ -582,6 +589,21 @@ TEST(TempName, IsFreshEachTimeAndFitsItsSize)
     EXPECT_EQ(OsTempName(buffer, TRV_TEMP_NAME_SIZE), buffer);
     EXPECT_EQ(OsTempName(buffer, TRV_TEMP_NAME_SIZE - 1), nullptr);
     ASSERT_NE(OsTempName(nullptr, 0), nullptr);
+}
+
+// Every digit of the names is random: no part of them (a process id, a count) can be
+// foretold by another program that would take the name first.
+TEST(TempName, EveryDigitVaries)
+{
+    std::vector<std::set<char16_t>> seen(16);
+    for (int i = 0; i < 64; i++)
+    {
+        const std::u16string name = OsTempName();
+        for (std::size_t digit = 0; digit < 16; digit++)
+            seen[digit].insert(name[3 + digit]);
+    }
+    for (std::size_t digit = 0; digit < 16; digit++)
+        EXPECT_GT(seen[digit].size(), 4u) << "digit " << digit;
 }
 
 // Temporary files of processes that are gone: removed. Those held by a running process,

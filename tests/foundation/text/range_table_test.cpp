@@ -92,6 +92,15 @@ TEST(RangeTable, LookupFindsEveryCodeOfEveryRangeAndDefaultsBetweenThem)
         EXPECT_EQ(table->Lookup(static_cast<std::uint16_t>(code)), expected) << code;
     }
     EXPECT_EQ(table->Lookup(0xFFFF), TRV_RANGE_TABLE::DEFAULT_VALUE);
+    // Out of order: a jump to a code far away, then the code after it, mostly in the same
+    // range as the one before.
+    for (std::uint32_t step = 0; step < 600; ++step)
+    {
+        const std::uint32_t code = (step / 2 * 37) % 300 + step % 2;
+        const auto it = values.find(static_cast<std::uint16_t>(code));
+        const std::uint16_t expected = it == values.end() ? TRV_RANGE_TABLE::DEFAULT_VALUE : it->second;
+        EXPECT_EQ(table->Lookup(static_cast<std::uint16_t>(code)), expected) << code;
+    }
 }
 
 TEST(RangeTable, ValuesAreReadRangeByRangeOnFirstUse)

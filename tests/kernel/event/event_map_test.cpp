@@ -175,6 +175,41 @@ TEST(EventMapLookup, BuiltInMapsAnswerAsTheirRowsInOrder)
     }
 }
 
+// An event no row can apply to is told at once, and the lookup gives its own type for it
+// whatever the chain; a map of the caller's own is always searched.
+TEST(EventMapLookup, EventsThatNoRowCanApplyToAreKnownWithoutTheChain)
+{
+    const UI_EVENT_BINDING own[] = {{18, ACT_HELP, SYS_REPAINT, 0, 0}, {ID_END, 0, 0, 0, 0}};
+    const struct
+    {
+        const UI_EVENT_BINDING *map;
+        UI_EVENT event;
+        bool mayApply;
+    } cases[] = {
+        {DEFAULT_EVENT_MAP, Raw(SYS_SETUP, 0), false},
+        {DEFAULT_EVENT_MAP, Raw(SYS_REPAINT, 0), false},
+        {nullptr, Raw(SYS_REPAINT, 0), false},
+        {DEFAULT_HOT_KEY_MAP, Raw(SYS_REPAINT, 0), false},
+        {DEFAULT_EVENT_MAP, Raw(ACT_QUIT, 0x2E03, CTRL), false},
+        {DEFAULT_EVENT_MAP, Raw(DEV_CURSOR, 0), false},
+        {DEFAULT_EVENT_MAP, Key(0x3920), true},
+        {nullptr, Mouse(0x1100), true},
+        {DEFAULT_HOT_KEY_MAP, Key(0x1E00), true},
+        {own, Raw(SYS_REPAINT, 0), true},
+        {own, Raw(SYS_SETUP, 0), true},
+        {own, Raw(ACT_MOVE, 0), false},
+    };
+    const CHAIN chains[] = {PLAIN, BUTTON, TEXT, DESKTOP, COMBO};
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(EventMapMayApply(c.map, c.event), c.mayApply) << "type " << c.event.eventType;
+        if (c.mayApply) continue;
+        for (const CHAIN &chain : chains)
+            EXPECT_EQ(Lookup(c.map, c.event, chain), c.event.eventType) << "type " << c.event.eventType;
+    }
+    EXPECT_EQ(Lookup(own, Raw(SYS_REPAINT, 0), PLAIN), ACT_HELP);
+}
+
 TEST(DefaultHotKeyMap, AltKeysGiveTheirCharacters)
 {
     struct CASE
