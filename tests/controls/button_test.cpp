@@ -3,6 +3,7 @@
 // the stored record with its image object.
 #include "controls/button.hpp"
 #include "controls/stored_image.hpp"
+#include "controls/string.hpp"
 #include "foundation/i18n/timestamp.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -149,6 +150,58 @@ TEST_F(ButtonTest, CheckBoxShowsItsMarkOnTheTextScreen)
     EXPECT_FALSE(box.IsKindOf(ID_CHECK_BOX)) << "clearing the flag undoes the kind";
     EXPECT_TRUE(box.IsKindOf(ID_BUTTON));
     EXPECT_EQ(box.depth, 2);
+}
+
+// In a window without multiple selection, Enter in a field selects the field and so takes
+// the mark off a check box checked before: the box shows at once what its status says,
+// and Enter on the box itself checks it without choosing the default button.
+TEST_F(ButtonTest, EnterInAFieldTakesTheMarkOffACheckBoxOnTheScreenToo)
+{
+    constexpr std::uint16_t KEY_SPACE = 0x3920, KEY_TAB = 0x0F09;
+    const struct
+    {
+        const char *what;
+        std::uint16_t okFlags;
+    } cases[] = {
+        {"without a default button", BTF_POST_VALUE | BTF_NO_LATCH},
+        {"with a default button", BTF_POST_VALUE | BTF_NO_LATCH | BTF_DEFAULT_BUTTON},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UIW_WINDOW dialog(0, 0, 60, 15, 0, 0);
+        router.target = &dialog;
+        TRV_ICHAR name[21] = {};
+        auto *box = new UIW_BUTTON(1, 1, 20, u"&Newsletter", BTF_CHECK_BOX, 0);
+        dialog.AddObject(box);
+        dialog.AddObject(new UIW_STRING(1, 3, 20, name, 20, STF_NO_FLAGS, OBJF_USER_BUFFER));
+        dialog.AddObject(new UIW_BUTTON(1, 5, 10, u"&OK", c.okFlags, 0, nullptr, MSGWIN_REPLY_OK));
+        dialog.AddObject(box);
+        dialog.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        dialog.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        dialog.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
+        dialog.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, dialog.region));
+        const int line = box->region.top, column = box->region.left;
+
+        dialog.HandleEvent(Key(KEY_SPACE));
+        ASSERT_TRUE(box->status & OBJS_SELECTED);
+        EXPECT_EQ(Text(line, column, column + 3), "[X] ");
+        dialog.HandleEvent(Key(KEY_TAB));
+        EXPECT_EQ(Text(line, column, column + 3), "[X] ") << "leaving the box keeps its mark";
+
+        dialog.HandleEvent(Key(KEY_ENTER));
+        EXPECT_FALSE(box->status & OBJS_SELECTED);
+        EXPECT_EQ(Text(line, column, column + 3), "[ ] ");
+        EXPECT_EQ(Posted(MSGWIN_REPLY_OK).size(), dialog.defaultButton ? 1u : 0u)
+            << "the same Enter chooses the default button";
+
+        dialog.AddObject(box);
+        dialog.HandleEvent(Key(KEY_ENTER));
+        EXPECT_TRUE(box->status & OBJS_SELECTED);
+        EXPECT_EQ(Text(line, column, column + 3), "[X] ");
+        EXPECT_TRUE(Posted(MSGWIN_REPLY_OK).empty()) << "Enter on the box checks it only";
+        router.target = &window;
+    }
 }
 
 // A check box or radio button shows its selection by its mark alone: on or off, current
