@@ -143,26 +143,14 @@ int TRV_PAGED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out
 {
     if (position > length || length - position < count) return TRV_EINVAL;
     operations++;
-    const std::uint64_t end = position + count;
-    for (std::uint64_t at = position; at < end;)
-    {
-        const std::uint64_t index = at / PAGE_SIZE;
-        const auto offset = static_cast<std::uint32_t>(at % PAGE_SIZE);
-        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(PAGE_SIZE - offset, end - at));
-        PAGE *page = Held(index);
-        if (!page && load)
-        {
-            int result = 0;
-            page = Load(index, result);
-            if (result) return result;
-        }
-        if (page)
-            std::memcpy(out + (at - position), page->bytes.get() + offset, piece);
-        else if (int result = beneath->Read(at, out + (at - position), piece))
-            return result;
-        at += piece;
-    }
-    return 0;
+    return ReadByUnits(*beneath, position, out, count, PAGE_SIZE,
+                       [&](std::uint64_t index, std::uint32_t offset, std::uint32_t,
+                           int &result) -> const std::uint8_t *
+                       {
+                           PAGE *page = Held(index);
+                           if (!page && load) page = Load(index, result);
+                           return page ? page->bytes.get() + offset : nullptr;
+                       });
 }
 
 int TRV_PAGED_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::uint32_t count)

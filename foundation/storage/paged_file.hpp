@@ -1,8 +1,10 @@
-// The bytes beneath a storage opened read-only: a host file whose bytes are held in memory
-// by the page of 2 KiB as they are read. A program reads a few records here and there in
-// such a file (its service files, the international data), and every page of fresh memory
-// costs the host a fault, so only the pages read are read and held, not the 64 KiB around
-// each of them that a file opened for change holds.
+// The bytes beneath a storage opened read-only whose file the held memory can take whole:
+// a host file whose bytes are held in memory by the page of 2 KiB as they are read. A
+// program reads a few records here and there in such a file (its service files, the
+// international data), and every page of fresh memory costs the host a fault, so only the
+// pages read are read and held, not the 64 KiB around each of them that a file opened for
+// change holds. A larger file opened read-only is held by the chunk, as one opened for
+// change; the pages' own limit still holds should a larger file be given.
 #pragma once
 
 #include "foundation/storage/storage_file.hpp"

@@ -329,26 +329,14 @@ int TRV_CACHED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *ou
 {
     if (position > length || length - position < count) return TRV_EINVAL;
     operations++;
-    const std::uint64_t end = position + count;
-    for (std::uint64_t at = position; at < end;)
-    {
-        const std::uint64_t index = at / CHUNK_SIZE;
-        const auto offset = static_cast<std::uint32_t>(at % CHUNK_SIZE);
-        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(CHUNK_SIZE - offset, end - at));
-        CHUNK *chunk = Held(index);
-        if (!chunk && load)
-        {
-            int result = 0;
-            chunk = Load(index, result);
-            if (result) return result;
-        }
-        if (chunk)
-            std::memcpy(out + (at - position), chunk->Upto(offset + piece) + offset, piece);
-        else if (int result = beneath->Read(at, out + (at - position), piece))
-            return result;
-        at += piece;
-    }
-    return 0;
+    return ReadByUnits(*beneath, position, out, count, CHUNK_SIZE,
+                       [&](std::uint64_t index, std::uint32_t offset, std::uint32_t piece,
+                           int &result) -> const std::uint8_t *
+                       {
+                           CHUNK *chunk = Held(index);
+                           if (!chunk && load) chunk = Load(index, result);
+                           return chunk ? chunk->Upto(offset + piece) + offset : nullptr;
+                       });
 }
 
 // [4] TRV_CACHED_STORAGE_FILE: writing and writing out ------------------------------------

@@ -14,6 +14,7 @@
 
 #include "foundation/storage/system_calls.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -81,6 +82,32 @@ public:
     // would give them, or null: nothing is read for it. Good until the next call on the file.
     virtual const std::uint8_t *HeldBytes(std::uint64_t, std::uint32_t) { return nullptr; }
 };
+
+// Reads count bytes at position of a layer that holds a file in units of unitSize bytes,
+// a piece for each unit the bytes lie in: unitBytes(index, offset, piece, result) gives
+// the piece's bytes where the layer holds (or loads) its unit, or null to read it from
+// beneath; a result it sets other than 0 ends the read with that error.
+template <class UNIT_BYTES>
+int ReadByUnits(TRV_STORAGE_FILE &beneath, std::uint64_t position, std::uint8_t *out, std::uint32_t count,
+                std::uint32_t unitSize, UNIT_BYTES unitBytes)
+{
+    const std::uint64_t end = position + count;
+    for (std::uint64_t at = position; at < end;)
+    {
+        const std::uint64_t index = at / unitSize;
+        const auto offset = static_cast<std::uint32_t>(at % unitSize);
+        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(unitSize - offset, end - at));
+        int result = 0;
+        const std::uint8_t *bytes = unitBytes(index, offset, piece, result);
+        if (result) return result;
+        if (bytes)
+            std::memcpy(out + (at - position), bytes, piece);
+        else if ((result = beneath.Read(at, out + (at - position), piece)) != 0)
+            return result;
+        at += piece;
+    }
+    return 0;
+}
 
 // [2] TRV_MEMORY_STORAGE_FILE: an image in memory -----------------------------------------
 
