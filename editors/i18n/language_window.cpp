@@ -29,12 +29,7 @@ const TRV_ICHAR *DefaultLanguageName(TRV_STORAGE_VIEW *serviceFile)
     const TRV_ICHAR *name = TWB_DEFAULTS_EDITOR::_defaultLanguageName[0]
                                 ? TWB_DEFAULTS_EDITOR::_defaultLanguageName
                                 : TRV_LANGUAGE_MANAGER::Instance().defaultName;
-    if (!serviceFile || !name || !name[0]) return u"en";
-    if (TRV_INTERNATIONAL::EnterTypeDirectory(serviceFile, TRV_LANGUAGE::TYPE_NAME) == 0 &&
-        serviceFile->ChangeDirectory(name) == 0)
-        return name;
-    serviceFile->error = 0;
-    return u"en";
+    return TWB_DefaultsName(serviceFile, TRV_LANGUAGE::TYPE_NAME, name, u"en");
 }
 
 bool EnterLanguageDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool create)

@@ -200,6 +200,33 @@ TEST_F(I18N_EDITOR_TEST, ANewLocaleShowsTheDefaultLocale)
     EXPECT_EQ(Marked(window, 0, 491), (defaults.dateDefaults & 0x0030) == 0);
 }
 
+TEST_F(I18N_EDITOR_TEST, ADefaultLocaleTheEditorsFileLacksStartsNewLocalesFromItsOwn)
+{
+    // The country or TORV_LANG chose a locale that "p_i18n" has no record of: new
+    // locales start from the one it has rather than from nothing, and are stored.
+    std::u16string mark;
+    const TRV_LOCALE_DATA defaults = Default(mark);
+    TRV_INTERNATIONAL::CopyName(TWB_DEFAULTS_EDITOR::_defaultLocaleName, u"de_CH");
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FieldText(window, 0, 22), mark);
+    EXPECT_EQ(FieldText(window, 1, 4), Text(defaults.numberPoint));
+    EXPECT_EQ(FieldText(window, 3, 39), Text(defaults.moneySymbol));
+    SetField(window, 3, 39, u"EUR");
+    window->HandleEvent(UI_EVENT(TWB_LOCALE_WINDOW::RELOAD_DEFAULTS, 0));
+    EXPECT_EQ(FieldText(window, 3, 39), Text(defaults.moneySymbol));
+
+    SetField(window, 3, 39, u"EUR");
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"AT"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    std::u16string storedMark;
+    const TRV_LOCALE_DATA stored = LoadedByTheLibrary(directory / "locales.dat", u"AT", storedMark);
+    EXPECT_EQ(Text(stored.moneySymbol), u"EUR");
+    EXPECT_EQ(storedMark, mark);
+    EXPECT_EQ(stored.eraCount, defaults.eraCount);
+}
+
 TEST_F(I18N_EDITOR_TEST, AnEditedLocaleIsStoredSavedAndLoadedByTheLibrary)
 {
     OpenNamed();
