@@ -142,6 +142,13 @@ bool TWB_EnterI18nDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *type, co
     return true;
 }
 
+const TRV_ICHAR *TWB_DefaultsName(TRV_STORAGE_VIEW *serviceFile, const TRV_ICHAR *type, const TRV_ICHAR *chosen,
+                                  const TRV_ICHAR *builtIn)
+{
+    if (!serviceFile || !chosen || !chosen[0]) return builtIn;
+    return TWB_EnterI18nDirectory(serviceFile, type, chosen, false) ? chosen : builtIn;
+}
+
 TRV_ICHAR *TWB_CopyI18nText(const TRV_ICHAR *text)
 {
     const std::size_t length = text ? std::char_traits<TRV_ICHAR>::length(text) : 0;

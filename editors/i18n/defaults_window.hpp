@@ -65,5 +65,11 @@ private:
 // with it the cause left in the storage's error word for the writer to report.
 bool TWB_EnterI18nDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *typeName, const TRV_ICHAR *name,
                             bool create);
+// The name of the defaults in "p_i18n" that new documents of typeName copy: chosen (the
+// start-up's default language or locale) when serviceFile has it, else builtIn, the name
+// of the compiled-in data it always keeps, so that a default chosen by the country or
+// TORV_LANG that it lacks still leaves something to start from.
+const TRV_ICHAR *TWB_DefaultsName(TRV_STORAGE_VIEW *serviceFile, const TRV_ICHAR *typeName, const TRV_ICHAR *chosen,
+                                  const TRV_ICHAR *builtIn);
 // A copy of text (null: of the empty text), allocated with new[].
 TRV_ICHAR *TWB_CopyI18nText(const TRV_ICHAR *text);

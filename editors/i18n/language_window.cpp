@@ -29,12 +29,7 @@ const TRV_ICHAR *DefaultLanguageName(TRV_STORAGE_VIEW *serviceFile)
     const TRV_ICHAR *name = TWB_DEFAULTS_EDITOR::_defaultLanguageName[0]
                                 ? TWB_DEFAULTS_EDITOR::_defaultLanguageName
                                 : TRV_LANGUAGE_MANAGER::Instance().defaultName;
-    if (!serviceFile || !name || !name[0]) return u"en";
-    if (TRV_INTERNATIONAL::EnterTypeDirectory(serviceFile, TRV_LANGUAGE::TYPE_NAME) == 0 &&
-        serviceFile->ChangeDirectory(name) == 0)
-        return name;
-    serviceFile->error = 0;
-    return u"en";
+    return TWB_DefaultsName(serviceFile, TRV_LANGUAGE::TYPE_NAME, name, u"en");
 }
 
 bool EnterLanguageDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool create)
@@ -283,8 +278,9 @@ void TWB_LANGUAGE_WINDOW::EntriesToList(std::uint16_t listId, const std::int16_t
     {
         TRV_LANGUAGE_ENTRY *found = Entry(*numbers);
         if (!found) continue;
+        // The item keeps the number of the entry it shows, which it goes back to.
         auto *item = new UIW_BUTTON(0, 0, 0, found->text ? found->text : u"", ITEM_BUTTON_FLAGS, 0,
-                                    LanguageItemCallback, 0, nullptr);
+                                    LanguageItemCallback, *numbers, nullptr);
         UI_EVENT add(SYS_ADD_OBJECT, 0);
         add.detail.payload = item;
         list->HandleEvent(add);
@@ -296,14 +292,24 @@ void TWB_LANGUAGE_WINDOW::ListToEntries(std::uint16_t listId, const std::int16_t
 {
     UI_WINDOW_OBJECT *list = entries ? Field(listId) : nullptr;
     if (!list) return;
-    auto *item = static_cast<UI_WINDOW_OBJECT *>(list->Query(QUERY_GET_FIRST, nullptr));
-    for (; *numbers && item; ++numbers, item = static_cast<UI_WINDOW_OBJECT *>(item->next))
-        if (TRV_LANGUAGE_ENTRY *found = Entry(*numbers))
-        {
-            TRV_ICHAR *copy = TWB_CopyI18nText(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr)));
-            delete[] found->text;
-            found->text = copy;
-        }
+    // Each item goes back to the entry it was made for, not to the one at its place: a
+    // table without some number shows fewer items than numbers, and a list shown from
+    // the defaults may hold numbers the table lacks, so places would pass the later
+    // texts on to the wrong entries.
+    for (auto *item = static_cast<UI_WINDOW_OBJECT *>(list->Query(QUERY_GET_FIRST, nullptr)); item;
+         item = static_cast<UI_WINDOW_OBJECT *>(item->next))
+    {
+        const auto *button = dynamic_cast<const UIW_BUTTON *>(item);
+        if (!button || !button->value) continue;
+        const std::int16_t *number = numbers;
+        while (*number && *number != button->value)
+            ++number;
+        TRV_LANGUAGE_ENTRY *found = *number ? Entry(*number) : nullptr;
+        if (!found) continue;
+        TRV_ICHAR *copy = TWB_CopyI18nText(static_cast<const TRV_ICHAR *>(item->Query(QUERY_GET_TEXT, nullptr)));
+        delete[] found->text;
+        found->text = copy;
+    }
 }
 
 void TWB_LANGUAGE_WINDOW::ShowDay()

@@ -50,9 +50,11 @@ public:
     void EntryToField(std::uint16_t field, std::int16_t entry);
     // The first entry numbered entry takes a copy of the field's text.
     void FieldToEntry(std::uint16_t field, std::int16_t entry);
-    // The list's items become one button per number (zero-ended) with its entry's text.
+    // The list's items become one button per number (zero-ended) whose entry the table
+    // has, with its entry's text; each button's value is its entry's number.
     void EntriesToList(std::uint16_t list, const std::int16_t *numbers);
-    // The list's items give their texts to the numbers in item order.
+    // Each item of the list gives its text to the entry its value numbers, when that is
+    // one of numbers and the table has it.
     void ListToEntries(std::uint16_t list, const std::int16_t *numbers);
 
     // [SECTION] The class table

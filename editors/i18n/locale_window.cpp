@@ -18,11 +18,15 @@
 namespace
 {
 
-// The default locale's name: the editor's copy, or the manager's while no editor was built.
+// The locale that new locales copy: the editor's copy of the default locale's name (the
+// manager's while no editor was built) when "p_i18n" has it, else the compiled-in "US"
+// record it keeps, so that a locale chosen at start-up that it lacks still gives new
+// locales their values, and a store something to write.
 const TRV_ICHAR *DefaultLocaleName()
 {
-    if (TWB_DEFAULTS_EDITOR::_defaultLocaleName[0]) return TWB_DEFAULTS_EDITOR::_defaultLocaleName;
-    return TRV_LOCALE_MANAGER::Instance().defaultName;
+    const TRV_ICHAR *name = TWB_DEFAULTS_EDITOR::_defaultLocaleName[0] ? TWB_DEFAULTS_EDITOR::_defaultLocaleName
+                                                                       : TRV_LOCALE_MANAGER::Instance().defaultName;
+    return TWB_DefaultsName(TWB_DEFAULTS_EDITOR::ServiceFile(), TRV_LOCALE::CLASS_NAME, name, u"US");
 }
 
 bool EnterLocaleDirectory(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool create)

@@ -8,12 +8,15 @@
 #include "controls/notebook.hpp"
 #include "controls/prompt.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "platform/bios/keys.hpp"
 #include "platform/host/typed_keys.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -200,6 +203,33 @@ TEST_F(I18N_EDITOR_TEST, ANewLocaleShowsTheDefaultLocale)
     EXPECT_EQ(Marked(window, 0, 491), (defaults.dateDefaults & 0x0030) == 0);
 }
 
+TEST_F(I18N_EDITOR_TEST, ADefaultLocaleTheEditorsFileLacksStartsNewLocalesFromItsOwn)
+{
+    // The country or TORV_LANG chose a locale that "p_i18n" has no record of: new
+    // locales start from the one it has rather than from nothing, and are stored.
+    std::u16string mark;
+    const TRV_LOCALE_DATA defaults = Default(mark);
+    TRV_INTERNATIONAL::CopyName(TWB_DEFAULTS_EDITOR::_defaultLocaleName, u"de_CH");
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FieldText(window, 0, 22), mark);
+    EXPECT_EQ(FieldText(window, 1, 4), Text(defaults.numberPoint));
+    EXPECT_EQ(FieldText(window, 3, 39), Text(defaults.moneySymbol));
+    SetField(window, 3, 39, u"EUR");
+    window->HandleEvent(UI_EVENT(TWB_LOCALE_WINDOW::RELOAD_DEFAULTS, 0));
+    EXPECT_EQ(FieldText(window, 3, 39), Text(defaults.moneySymbol));
+
+    SetField(window, 3, 39, u"EUR");
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"AT"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    std::u16string storedMark;
+    const TRV_LOCALE_DATA stored = LoadedByTheLibrary(directory / "locales.dat", u"AT", storedMark);
+    EXPECT_EQ(Text(stored.moneySymbol), u"EUR");
+    EXPECT_EQ(storedMark, mark);
+    EXPECT_EQ(stored.eraCount, defaults.eraCount);
+}
+
 TEST_F(I18N_EDITOR_TEST, AnEditedLocaleIsStoredSavedAndLoadedByTheLibrary)
 {
     OpenNamed();
@@ -231,6 +261,74 @@ TEST_F(I18N_EDITOR_TEST, AnEditedLocaleIsStoredSavedAndLoadedByTheLibrary)
     EXPECT_EQ(loaded.reformGap, defaults.reformGap);
     EXPECT_EQ(loaded.eraCount, defaults.eraCount);
     EXPECT_EQ(loaded.numberGroupSizes[1], defaults.numberGroupSizes[1]);
+}
+
+// The bytes of the object at path of the open file.
+std::vector<std::uint8_t> ObjectBytes(TRV_STORAGE_VIEW *file, const TRV_ICHAR *path)
+{
+    TRV_STORED_OBJECT_VIEW object(file, path, 0);
+    EXPECT_EQ(object.error, 0) << Narrow(path);
+    std::vector<std::uint8_t> bytes(object.ObjectStats() ? object.ObjectStats()->size : 0);
+    if (!bytes.empty()) object.ReadBytes(bytes.data(), 1, static_cast<int>(bytes.size()));
+    file->ChangeDirectory(u"~");
+    return bytes;
+}
+
+TEST_F(I18N_EDITOR_TEST, ALocaleLoadedAndStoredUnchangedKeepsItsRecordByteForByte)
+{
+    // Records whose every value the pages can show: stored again from a window, each
+    // comes back as it was, the values no page shows included.
+    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"},
+                                   {1, 1926, 2424875, 2447534, u"Showa", u"%EC%Eyx"}};
+    TRV_LOCALE_DATA full = TRV_US_LOCALE_DATA;
+    CopyText(full.numberPoint, u",,,");
+    CopyText(full.moneySymbol, u"SFr.abc");
+    CopyText(full.isoMoneySymbol, u"CHF ");
+    CopyText(full.plusSign, u"+");
+    const std::uint8_t sizes[TRV_LOCALE_GROUP_SIZES] = {3, 2, 2, 0, 0, 0, 0, 0, 0, 9};
+    std::copy(std::begin(sizes), std::end(sizes), full.numberGroupSizes);
+    std::copy(std::begin(sizes), std::end(sizes), full.moneyGroupSizes);
+    full.moneyGroupSizes[0] = 255;
+    full.plusSignPlace = 4;
+    full.minusSignPlace = 0;
+    full.minusSpacing = 1;
+    full.moneyDecimals = -1;
+    full.dateDefaults = 0x0002 | 0x0020 | 0x0040 | 0x0100 | 0x4000;
+    full.timeDefaults = 0x0020 | 0x0001 | 0x0080 | 0x0400 | 0x0800;
+    full.dateFormat = nullptr;
+    full.lastJulianDay = 2361221;
+    full.reformGap = 13;
+    full.eraCount = 2;
+    full.eraList = ERAS;
+    const struct
+    {
+        const TRV_ICHAR *name;
+        const TRV_LOCALE_DATA &data;
+    } cases[] = {{u"US", TRV_US_LOCALE_DATA}, {u"twb", TRV_NEUTRAL_LOCALE_DATA}, {u"JP", full}};
+    OpenNamed();
+    TRV_STORAGE *file = File();
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        TRV_LOCALE planted;
+        CopyText(planted.name, c.name);
+        planted.data = c.data;
+        ASSERT_EQ(planted.WriteToI18nFile(file), 0);
+        file->ChangeDirectory(u"~");
+        const std::u16string path = u"~TRV_INTERNATIONAL~LOCALE~" + std::u16string(c.name) + u"~LOCALE";
+        const std::vector<std::uint8_t> before = ObjectBytes(file, path.c_str());
+
+        Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
+        Send(-TWB_CMD_RESOURCE_LOAD, c.name);
+        Send(-TWB_CMD_RESOURCE_LOAD);
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            editor->HandleEvent(queued);
+        auto *window = dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(Text(window->stringId), c.name);
+        EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+        EXPECT_EQ(ObjectBytes(file, path.c_str()), before);
+    }
 }
 
 TEST_F(I18N_EDITOR_TEST, StoringAWindowWithoutAUsableNameAsksForOne)

@@ -209,8 +209,8 @@ TEST_F(LANGUAGE_WINDOW_TEST, MissingEntriesAndShortListsLeaveTheRestAlone)
     window->currentPage = DAY;
     window->ShowDay();
     EXPECT_EQ(ItemTexts(window, DAY, 28), (std::vector<std::u16string>{u"A", u"C"}));
-    // The first item goes to number 1, the second to number 2, which the table lacks:
-    // nothing is created and number 3 keeps its text.
+    // The items go back to days 1 and 3, which they show; day 2, which the table
+    // lacks, is not created.
     window->TakeDay();
     EXPECT_EQ(Text(table[0].text), u"A");
     EXPECT_EQ(Text(table[1].text), u"C");
@@ -231,6 +231,54 @@ TEST_F(LANGUAGE_WINDOW_TEST, MissingEntriesAndShortListsLeaveTheRestAlone)
     EXPECT_EQ(FieldText(window, TIME, 2), u"x");
     for (TRV_LANGUAGE_ENTRY &entry : table)
         delete[] entry.text;
+}
+
+TEST_F(LANGUAGE_WINDOW_TEST, ListItemsGoBackToTheEntriesTheyShowWhateverTheTableLacks)
+{
+    TWB_LANGUAGE_WINDOW *window = NewLanguage();
+    ASSERT_NE(window, nullptr);
+    window->currentPage = DAY;
+    auto table = [](std::initializer_list<std::pair<std::int16_t, const char16_t *>> rows) {
+        std::vector<TRV_LANGUAGE_ENTRY> entries;
+        for (const auto &[number, text] : rows)
+            entries.push_back({TWB_CopyI18nText(text), number, {}});
+        return entries;
+    };
+    auto texts = [](const std::vector<TRV_LANGUAGE_ENTRY> &entries) {
+        std::vector<std::u16string> result;
+        for (const TRV_LANGUAGE_ENTRY &entry : entries)
+            result.push_back(Text(entry.text));
+        return result;
+    };
+    auto use = [&](std::vector<TRV_LANGUAGE_ENTRY> &entries) {
+        window->entries = entries.data();
+        window->entryCount = static_cast<std::int16_t>(entries.size());
+    };
+    // A table without day 3: taken back unchanged, no name moves to another day, and a
+    // changed name goes to the day it was shown for.
+    std::vector<TRV_LANGUAGE_ENTRY> gap = table({{1, u"A"}, {2, u"B"}, {4, u"D"}, {5, u"E"}});
+    use(gap);
+    window->ShowDay();
+    EXPECT_EQ(ItemTexts(window, DAY, 28), (std::vector<std::u16string>{u"A", u"B", u"D", u"E"}));
+    window->TakeDay();
+    EXPECT_EQ(texts(gap), (std::vector<std::u16string>{u"A", u"B", u"D", u"E"}));
+    Items(window, DAY, 28).at(2)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Dx"));
+    window->TakeDay();
+    EXPECT_EQ(texts(gap), (std::vector<std::u16string>{u"A", u"B", u"Dx", u"E"}));
+    // The list shows a whole table (the defaults again) and is taken into one without
+    // day 3: each name still reaches its own day.
+    std::vector<TRV_LANGUAGE_ENTRY> whole =
+        table({{1, u"1"}, {2, u"2"}, {3, u"3"}, {4, u"4"}, {5, u"5"}, {6, u"6"}, {7, u"7"}});
+    use(whole);
+    window->ShowDay();
+    use(gap);
+    window->TakeDay();
+    EXPECT_EQ(texts(gap), (std::vector<std::u16string>{u"1", u"2", u"4", u"5"}));
+    window->entries = nullptr;
+    window->entryCount = -1;
+    for (auto *entries : {&gap, &whole})
+        for (TRV_LANGUAGE_ENTRY &entry : *entries)
+            delete[] entry.text;
 }
 
 TEST_F(LANGUAGE_WINDOW_TEST, AStoredTextLongerThanItsFieldIsCutToTheField)
