@@ -479,8 +479,10 @@ EVENT_TYPE TWB_IMAGE_CANVAS::FillTool(const UI_EVENT &press)
     UI_POINT position = press.detail.point;
     PlatformMapPosition(this, press, position);
     const UI_RECT cells = CellArea();
-    // A press on the border fills nothing (a truncated division would take it for pixel 0).
-    if (cellWidth <= 0 || cellHeight <= 0 || position.column < cells.left || position.line < cells.top)
+    // A press on the border fills nothing: a truncated division would take it for pixel 0,
+    // and beside an image cut at its region for a pixel that is not shown.
+    if (cellWidth <= 0 || cellHeight <= 0 || position.column < cells.left || position.line < cells.top ||
+        position.column > cells.right || position.line > cells.bottom)
         return TWB_EVENT_IMAGE_PRESS;
     busy = 1;
     if (display) display->BeginUpdate(screenId, region);

@@ -439,9 +439,11 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
     // as 4-bit ones and import noise.
     if (bits != 1 && bits != 4) return IMAGE_ERROR_INFO_HEADER;
 
-    // The palette takes 2 or 16 entries; a value beyond them maps to transparent.
+    // The palette takes 2 or 16 entries; a value beyond them maps to transparent. Those
+    // of the short header are triples; the long header's carry a fourth byte, as a
+    // Windows palette does.
     FILE_PALETTE palette;
-    if (!in.Palette(palette, 1 << bits, 3)) return IMAGE_ERROR_FILE;
+    if (!in.Palette(palette, 1 << bits, headerSize == OS2_INFO_HEADER ? 3 : 4)) return IMAGE_ERROR_FILE;
     // An icon's or pointer's file height covers its mask twice.
     const std::uint32_t imageHeight = bitmap ? fileHeight : fileHeight / 2;
     if (TooLarge(fileWidth, imageHeight)) return IMAGE_ERROR_TOO_LARGE;

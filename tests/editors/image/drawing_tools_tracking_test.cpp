@@ -173,4 +173,39 @@ TEST_F(DrawingToolsTracking, OnABorderedCanvasThePressedCellIsThePixelPaintedAnd
     UI_WINDOW_OBJECT::inputManager = nullptr;
 }
 
+// An image larger than its region (a 16 x 16 bitmap in the ten lines of the text display)
+// is cut at the cells' area: the border under or beside it is no cell either, though the
+// pixels it would stand for lie inside the image.
+TEST_F(DrawingToolsTracking, APressOnTheBorderOfAnImageCutAtItsRegionPaintsNothing)
+{
+    canvas.flags |= OBJF_BORDER;
+    canvas.region = {0, 0, 41, 31}; // cells 1..40 by 1..30: four columns and three rows shown
+    UI_WINDOW_OBJECT::inputManager = &manager;
+    struct CASE
+    {
+        const char *name;
+        std::int16_t tool;
+        int x, y;
+    };
+    const CASE cases[] = {
+        {"fill on the right border", IMAGE_TOOL_FILL, 41, 5},
+        {"fill on the bottom border", IMAGE_TOOL_FILL, 5, 31},
+        {"pencil on the right border", IMAGE_TOOL_PENCIL, 41, 5},
+        {"pencil on the bottom border", IMAGE_TOOL_PENCIL, 5, 31},
+    };
+    for (const CASE &c : cases)
+    {
+        std::fill(canvas.pixels, canvas.pixels + 20, 15);
+        editor.tool = c.tool;
+        std::vector<UI_EVENT> release;
+        if (c.tool != IMAGE_TOOL_FILL) release.push_back(Mouse(0x1000, c.x, c.y));
+        EXPECT_EQ(Stroke(c.x, c.y, release), ".....\n.....\n.....\n.....\n") << c.name;
+        UI_EVENT reposted;
+        while (manager.FetchEvent(reposted, FETCH_NO_WAIT) == 0)
+        {
+        }
+    }
+    UI_WINDOW_OBJECT::inputManager = nullptr;
+}
+
 } // namespace

@@ -266,7 +266,8 @@ struct OS2_FILE
             b.U16(width).U16(height).U16(1).U16(bits);
         else
             b.U32(width).U32(height).U16(1).U16(bits).Zeros(48);
-        return Palette(b, false).Text(rows).bytes;
+        // The long header's palette entries are quads.
+        return Palette(b, headerSize != 12).Text(rows).bytes;
     }
 };
 
@@ -679,6 +680,18 @@ TEST_F(ImageFormats, OS2ReaderTakesTheTypeTheHotSpotAndHalfTheHeightForIcons)
         const PIXELS expected = c.imageType == IMF_BITMAP ? PIXELS{1, 1, 1, 1} : PIXELS{3, 255, 1, 2};
         EXPECT_EQ(PixelsOf(canvas), expected) << c.type;
     }
+}
+
+TEST_F(ImageFormats, OS2LongHeaderBitmapTakesItsPaletteAsQuads)
+{
+    // Two rows of two pixels after the 64-byte header and 16 quads: 14 + 64 + 64 = 142.
+    OS2_FILE file;
+    file.headerSize = 64;
+    file.offset = 142;
+    file.rows = std::string("\x9A\x00\x00\x00\xBC\x00\x00\x00", 8); // bottom row first
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    ASSERT_EQ(Import(canvas, IMAGE_FORMAT_OS2, file.Bytes()), 0);
+    EXPECT_EQ(PixelsOf(canvas), (PIXELS{11, 12, 9, 10}));
 }
 
 TEST_F(ImageFormats, OS2ReaderFollowsTheOffsetOfThePixelData)
