@@ -191,8 +191,9 @@ EVENT_TYPE TWB_SERVICE_MANAGER::SaveBeforeExit(const TRV_ICHAR *fileName)
         return ACT_QUIT;
     }
     // The program ends only once nothing is left unsaved: a save that failed, or a Save
-    // As that could not even ask, leaves the program running.
-    if (!(untitled && result >= 0)) _exitState = 0;
+    // As that could not even ask, leaves the program running; one still asking for a
+    // name (the file's, or a document's) ends it once it has saved.
+    _exitState = result >= 0 ? ACT_QUIT : 0;
     return EXIT_REFUSED;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/char_class.hpp"
 #include "foundation/text/format.hpp"
@@ -62,6 +63,48 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId)
 {
     if (!_serviceManager) return nullptr;
     return static_cast<UIW_WINDOW *>(_serviceManager->Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
+}
+
+namespace
+{
+
+// The registered services that may hold documents: those built (one built on first need
+// has shown none yet), in registration order.
+std::vector<UIW_WINDOW *> ServicesWithDocuments()
+{
+    std::vector<UIW_WINDOW *> services;
+    if (!_serviceManager) return services;
+    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+    {
+        auto *service = dynamic_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
+        if (!service) continue;
+        if (const auto *lazy = dynamic_cast<const TWB_SERVICE_WINDOW *>(service); lazy && !lazy->Built()) continue;
+        services.push_back(service);
+    }
+    return services;
+}
+
+} // namespace
+
+int TWB_WriteEveryDocument(TRV_STORAGE *file)
+{
+    TWB_DOCUMENTS_WRITE write{file, 0};
+    if (!file) return 0;
+    for (UIW_WINDOW *service : ServicesWithDocuments())
+    {
+        TWB_DOCUMENTS_WRITE own{file, 0};
+        service->Query(TWB_QUERY_WRITE_DOCUMENTS, &own);
+        if (own.failed && !write.failed) write.failed = own.failed;
+    }
+    file->error = 0;
+    return write.failed;
+}
+
+UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)
+{
+    for (UIW_WINDOW *service : ServicesWithDocuments())
+        if (service != saver && service->Query(TWB_QUERY_NAMING_FIRST, nullptr)) return service;
+    return nullptr;
 }
 
 UI_DESKTOP *TWB_Desktop()

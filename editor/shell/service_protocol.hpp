@@ -84,6 +84,8 @@ inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
 inline constexpr std::int16_t TWB_QUERY_SET_BROWSE_LOCK = 6310; // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text
 inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
+inline constexpr std::int16_t TWB_QUERY_WRITE_DOCUMENTS = 6313; // &TWB_DOCUMENTS_WRITE
+inline constexpr std::int16_t TWB_QUERY_NAMING_FIRST = 6314;    // <- the service, when one of its documents needs a name
 inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
 inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;
 inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;
@@ -307,6 +309,27 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
+
+// What a save of the open file asks of every service before it commits
+// (TWB_QUERY_WRITE_DOCUMENTS): each writes its open documents into file as its own Save
+// does, and the error of the first that could not be written goes to failed (0 when
+// none). A service answers the request with the data.
+struct TWB_DOCUMENTS_WRITE
+{
+    TRV_STORAGE *file;
+    int failed;
+};
+
+// Has every registered service write its open documents into file, whichever service
+// saves it, so that no document of another editor is left out of the save: 0, or the
+// error of the first that could not be written (the file's error word clear afterwards).
+// A service not built yet has none.
+int TWB_WriteEveryDocument(TRV_STORAGE *file);
+
+// The registered service, other than saver, one of whose documents must be given a name
+// before the file can hold it (TWB_QUERY_NAMING_FIRST), or null. A save goes to that
+// service, which asks for the name and then saves.
+UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver);
 
 // The desktop the editor's windows go on: the window manager when it is one, else null.
 UI_DESKTOP *TWB_Desktop();

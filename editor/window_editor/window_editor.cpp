@@ -246,6 +246,10 @@ void *TWB_WINDOW_EDITOR::Query(std::int16_t request, void *data, std::int16_t cl
         return data;
     case TWB_QUERY_CREATE_CLASS:
         return CreateObject(static_cast<const TRV_ICHAR *>(data));
+    case TWB_QUERY_WRITE_DOCUMENTS:
+        if (auto *write = static_cast<TWB_DOCUMENTS_WRITE *>(data); write && write->file)
+            write->failed = StoreEditWindows(write->file);
+        return data;
     case TWB_QUERY_SET_CLIPBOARD:
         if (clipboard != data)
         {

@@ -260,8 +260,9 @@ private:
     // the first that failed (the others are tried all the same). The file's error is
     // clear afterwards.
     static int StoreEditWindows(TRV_STORAGE *file);
-    // What a save puts into the file before it commits: the edit windows and the help
-    // editor's header object. 0, or the first window's error, or why the header object
+    // What a save puts into the file before it commits: the edit windows, every other
+    // editor's open documents (TWB_WriteEveryDocument) and the help editor's header
+    // object. 0, or the first window's error, or why the header object
     // could not be written.
     static int StoreForSave(TRV_STORAGE *file);
     // The storage service's generated sources, for the file as it was just committed,

@@ -307,7 +307,8 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
-    int failed = StoreEditWindows(file);
+    // The other editors' documents are saved with the file as well as the edited windows.
+    int failed = TWB_WriteEveryDocument(file);
     // The help editor's constants are objects of the file, so they go in with the windows,
     // unless the save stops at a window already; when they cannot, the save stops too,
     // and its message says why.
@@ -377,6 +378,13 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
         const EVENT_TYPE asked = HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
         return asked < 0 ? asked : event.eventType;
     }
+    // A document of another editor that needs a name first: that editor asks for it and
+    // saves the file.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+    {
+        const EVENT_TYPE asked = naming->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+        return asked < 0 ? asked : event.eventType;
+    }
 
     TWB_WAIT_POINTER wait;
     // The generated sources describe the file on disk: they are written only once every
@@ -427,6 +435,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
     if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
         path += u".dat";
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+    {
+        UI_EVENT named(-TWB_CMD_FILE_SAVE_AS, 0);
+        named.detail.payload = path.data();
+        return naming->HandleEvent(named);
+    }
     TWB_WAIT_POINTER wait;
     if (const int failed = StoreForSave(file))
     {

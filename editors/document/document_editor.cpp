@@ -119,6 +119,12 @@ void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t 
     case TWB_QUERY_CLEAR_OBJECT:
         UpdateMenus(static_cast<UIW_WINDOW *>(data), request == TWB_QUERY_CLEAR_OBJECT);
         return data;
+    case TWB_QUERY_WRITE_DOCUMENTS:
+        if (auto *write = static_cast<TWB_DOCUMENTS_WRITE *>(data); write && write->file)
+            write->failed = WriteDocuments(write->file);
+        return data;
+    case TWB_QUERY_NAMING_FIRST:
+        return FirstUnnamed(Documents()) ? this : nullptr;
     default:
         break;
     }
@@ -472,9 +478,12 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
         _exitState = 0;
         return -1;
     }
+    // So does another editor's window: that editor asks for the name and saves.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return naming->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
 
     TWB_WAIT_POINTER wait;
-    const int failed = WriteDocuments(file);
+    // Every editor's documents go into the file, not this editor's alone.
+    const int failed = TWB_WriteEveryDocument(file);
     const bool before = BeforeCommit(file);
     const int beforeError = file->error;
     file->error = 0;
@@ -514,9 +523,12 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         }
         return NameFirst(unnamed, AFTER_NAMING::SAVE_AS) >= 0 ? event.eventType : -1;
     }
+    // Another editor's window that needs a name: that editor saves under the new name.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+        return naming->HandleEvent(NamedEvent(-TWB_CMD_FILE_SAVE_AS, savePath.c_str()));
 
     TWB_WAIT_POINTER wait;
-    const int failed = WriteDocuments(file);
+    const int failed = TWB_WriteEveryDocument(file);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
     if (failed || file->CommitAs(savePath.c_str(), revisions) != 0)

@@ -222,6 +222,10 @@ void *TWB_IMAGE_EDITOR::Query(std::int16_t request, void *data, std::int16_t cla
     case TWB_QUERY_CLEAR_OBJECT:
         UpdateAvailability(nullptr);
         return data;
+    case TWB_QUERY_WRITE_DOCUMENTS:
+        if (auto *write = static_cast<TWB_DOCUMENTS_WRITE *>(data); write && write->file)
+            write->failed = WriteOpenImages(write->file);
+        return data;
     case TWB_QUERY_LEFT_COLOR:
         if (data) Word(data) = leftColor;
         return data;
