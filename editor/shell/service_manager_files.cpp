@@ -145,6 +145,9 @@ EVENT_TYPE TWB_SERVICE_MANAGER::AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *
 
 EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_DESKTOP *desktop)
 {
+    // Text typed into a document since it was written is a change of the file as well,
+    // though no command marked it: the exit asks about it rather than drop it.
+    if (!_fileModified && TWB_AnyUnwrittenEdits()) _fileModified = 1;
     TRV_STORAGE *file = nullptr;
     if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE); storage && _fileModified)
         storage->Query(TWB_QUERY_GET_FILE, &file);

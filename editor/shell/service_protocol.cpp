@@ -107,6 +107,24 @@ UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)
     return nullptr;
 }
 
+bool TWB_EditedFields(UI_WINDOW_OBJECT *object, bool clear)
+{
+    if (!object) return false;
+    bool edited = (object->status & OBJS_CHANGED) != 0;
+    if (clear) object->status &= ~OBJS_CHANGED;
+    if (auto *window = dynamic_cast<UIW_WINDOW *>(object))
+        for (UI_LIST_NODE *node = window->first; node && (clear || !edited); node = node->next)
+            edited = TWB_EditedFields(static_cast<UI_WINDOW_OBJECT *>(node), clear) || edited;
+    return edited;
+}
+
+bool TWB_AnyUnwrittenEdits()
+{
+    for (UIW_WINDOW *service : ServicesWithDocuments())
+        if (service->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr)) return true;
+    return false;
+}
+
 UI_DESKTOP *TWB_Desktop()
 {
     return dynamic_cast<UI_DESKTOP *>(UI_WINDOW_OBJECT::windowManager);

@@ -86,6 +86,7 @@ inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text
 inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
 inline constexpr std::int16_t TWB_QUERY_WRITE_DOCUMENTS = 6313; // &TWB_DOCUMENTS_WRITE
 inline constexpr std::int16_t TWB_QUERY_NAMING_FIRST = 6314;    // <- the service, when one of its documents needs a name
+inline constexpr std::int16_t TWB_QUERY_UNWRITTEN_EDITS = 6315; // <- the service, when a document holds edits not in the file
 inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
 inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;
 inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;
@@ -330,6 +331,15 @@ int TWB_WriteEveryDocument(TRV_STORAGE *file);
 // before the file can hold it (TWB_QUERY_NAMING_FIRST), or null. A save goes to that
 // service, which asks for the name and then saves.
 UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver);
+
+// Whether an open document of a registered service holds edits that are not in the file
+// yet and that no command marked (_fileModified): text typed into a document's field
+// (TWB_QUERY_UNWRITTEN_EDITS).
+bool TWB_AnyUnwrittenEdits();
+
+// Whether object or an object in its window tree (children, not support objects) has
+// text typed into it (OBJS_CHANGED); clear set, the marks are taken off all of them.
+bool TWB_EditedFields(UI_WINDOW_OBJECT *object, bool clear);
 
 // The desktop the editor's windows go on: the window manager when it is one, else null.
 UI_DESKTOP *TWB_Desktop();

@@ -125,6 +125,11 @@ void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t 
         return data;
     case TWB_QUERY_NAMING_FIRST:
         return FirstUnnamed(Documents()) ? this : nullptr;
+    case TWB_QUERY_UNWRITTEN_EDITS:
+        if (TellsTypedEdits())
+            for (UIW_WINDOW *document : Documents())
+                if (EditedFields(document, false)) return this;
+        return nullptr;
     default:
         break;
     }
@@ -277,11 +282,23 @@ int TWB_DOCUMENT_EDITOR::DeleteDocument(const TRV_ICHAR *name, TRV_STORAGE *file
     return 0;
 }
 
+bool TWB_DOCUMENT_EDITOR::EditedFields(UIW_WINDOW *document, bool clear) const
+{
+    return TWB_EditedFields(document, clear);
+}
+
+int TWB_DOCUMENT_EDITOR::WriteAndNote(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    const int result = WriteDocument(document, name, file);
+    if (result == 0) EditedFields(document, true);
+    return result;
+}
+
 int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
 {
     int failed = 0;
     for (UIW_WINDOW *document : Documents())
-        if (WriteDocument(document, nullptr, file) != 0)
+        if (WriteAndNote(document, nullptr, file) != 0)
         {
             // The save fails; the file stays usable for the next try.
             if (!failed) failed = file->error ? file->error : int(TRV_EIO);
@@ -641,7 +658,7 @@ bool TWB_DOCUMENT_EDITOR::StoreDocument(UIW_WINDOW *document, const std::u16stri
         return false;
     }
     TWB_WAIT_POINTER wait;
-    const int result = WriteDocument(document, name.c_str(), file);
+    const int result = WriteAndNote(document, name.c_str(), file);
     // What was written is in the open file only: it is saved with it.
     _fileModified = 1;
     if (result == 0) return true;

@@ -127,6 +127,14 @@ public:
     }
     // The storage service has a new file (New, Open, Close).
     virtual void FileReplaced() {}
+    // The fields of document whose text was typed since it was last written (marked
+    // OBJS_CHANGED): clear set, they are marked no more. Whether there was one. The
+    // default looks at the window's own objects; a window that keeps objects out of its
+    // tree (pages not shown) looks at those too.
+    virtual bool EditedFields(UIW_WINDOW *document, bool clear) const;
+    // Whether the editor's typed edits are not marked by a command of its own and are told
+    // by EditedFields (TWB_QUERY_UNWRITTEN_EDITS); the message editor marks its own.
+    virtual bool TellsTypedEdits() const { return false; }
     // Why a document cannot be stored under name, in the user's words (a sentence's
     // rest, as TWB_WithCause takes it); empty when it can.
     virtual std::u16string NameRefusal(const TRV_ICHAR *name) const
@@ -242,6 +250,8 @@ private:
     // Writes every document into file under its own name: 0, or the error of the first
     // that failed (the file's error is clear afterwards).
     int WriteDocuments(TRV_STORAGE *file);
+    // WriteDocument, after which what was typed into document is in the file.
+    int WriteAndNote(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
     // The first of documents whose own name NameRefusal refuses, or null.
     UIW_WINDOW *FirstUnnamed(const std::vector<UIW_WINDOW *> &documents) const;
     // Asks for document's name, after to go on once it is given: the request's code.

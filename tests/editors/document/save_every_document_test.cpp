@@ -1,26 +1,31 @@
 // A save of the open file, whichever editor runs it (its File Save, or the exit answered
 // Yes), keeps every open document of every editor: the window editor's edited windows,
 // the image, message, help and internationalisation editors' windows all go into the
-// file. Headless: the real services under the manager, the questions answered by a
-// script, the file read back from the disk.
+// file; and the exit asks about what was typed or drawn since the last save. Headless:
+// the real services under the manager, the questions answered by a script, the file read
+// back from the disk.
+#include "controls/string.hpp"
+#include "controls/text.hpp"
+#include "editor/shell/shell_seams.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editors/help/help_editor.hpp"
+#include "editors/i18n/defaults_window.hpp"
 #include "editors/i18n/i18n_editor.hpp"
 #include "editors/image/image_editor.hpp"
+#include "editors/image/image_window.hpp"
 #include "editors/message/message_editor.hpp"
-#include "editor/shell/shell_seams.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
-#include <map>
+#include <fstream>
+#include <iterator>
 
 using namespace storage_fixture;
 
 namespace
 {
 
-// The search ids of the editors a test makes documents with or saves from; the exit is
-// the manager's exit function answered Yes.
+// In place of an editor's search id where a test saves: the exit, answered Yes.
 constexpr std::int16_t EXIT = 0;
 
 class SAVE_EVERY_DOCUMENT_TEST : public DOCUMENT_EDITOR_TEST<TWB_MESSAGE_EDITOR>
@@ -192,6 +197,87 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ALanguageWithoutAUsableNameIsNamedBeforeAnother
         EXPECT_EQ(_exitState, c.saver == EXIT && c.named ? ACT_QUIT : 0);
         CloseDocuments();
     }
+}
+
+// A character typed into field, as a key without scan code.
+void TypeInto(UI_WINDOW_OBJECT *field, char character)
+{
+    const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(character));
+    field->HandleEvent(UI_EVENT(DEV_KEYBOARD, code, UI_KEY_INFO{0, code}));
+}
+
+// The first text or string field of window's tree that can be edited, or null.
+UI_WINDOW_OBJECT *FirstTextField(UI_WINDOW_OBJECT *object)
+{
+    if ((dynamic_cast<UIW_STRING *>(object) || dynamic_cast<UIW_TEXT *>(object)) &&
+        !(object->flags & (OBJF_VIEW_ONLY | OBJF_NON_SELECTABLE)))
+        return object;
+    if (auto *window = dynamic_cast<UIW_WINDOW *>(object))
+        for (UI_LIST_NODE *node = window->first; node; node = node->next)
+            if (UI_WINDOW_OBJECT *field = FirstTextField(static_cast<UI_WINDOW_OBJECT *>(node))) return field;
+    return nullptr;
+}
+
+std::string Bytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Text typed into a help context or a locale, or pixels drawn into an image, after the
+// file was saved are marked by no command: the exit asks about them all the same, and
+// Yes saves them. With such a document open and untouched since the save, the
+// exit ends at once.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave)
+{
+    int files = 0;
+    for (const KIND &kind : KINDS)
+        for (bool edited : {true, false})
+        {
+            // The window editor's and the message editor's edits are marked by their
+            // commands; a language's texts are changed through the character map.
+            if (kind.maker == ID_WINDOW_EDITOR || kind.maker == ID_MESSAGE_EDITOR) continue;
+            if (edited && kind.command == TWB_CMD_RESOURCE_EXPORT) continue;
+            SCOPED_TRACE(std::string(kind.what) + (edited ? " edited" : " untouched"));
+            const std::string file = "typed" + std::to_string(++files) + ".dat";
+            OpenNamed(file);
+            _exitState = 0;
+            SendTo(kind.maker, kind.command);
+            Run();
+            UIW_WINDOW *document = FrontDocument();
+            ASSERT_NE(document, nullptr);
+            if (kind.isDirectory) document->SetStringId(u"DE");
+            ASSERT_EQ(Save(ID_WINDOW_EDITOR), TWB_CMD_FILE_SAVE);
+            Run();
+            ASSERT_EQ(_fileModified, 0);
+            const std::string saved = Bytes(directory / file);
+            if (edited)
+            {
+                if (auto *image = dynamic_cast<TWB_IMAGE_WINDOW *>(document))
+                {
+                    image->zoomed->penColor = 1;
+                    EXPECT_EQ(image->zoomed->SetPixel(0, 0), 1);
+                }
+                else
+                {
+                    auto *i18n = dynamic_cast<TWB_DEFAULTS_WINDOW *>(document);
+                    UI_WINDOW_OBJECT *field = FirstTextField(i18n ? i18n->pages.at(0) : document);
+                    ASSERT_NE(field, nullptr);
+                    TypeInto(field, '1');
+                    ASSERT_TRUE(field->status & OBJS_CHANGED);
+                }
+            }
+            questions.clear();
+            reports.clear();
+            answers = {MSGWIN_REPLY_YES};
+            EXPECT_EQ(TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get()), ACT_QUIT);
+            Run();
+            EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+            EXPECT_EQ(questions.size(), edited ? 1u : 0u) << "the exit asks about the changes";
+            EXPECT_EQ(_fileModified, 0);
+            EXPECT_EQ(Bytes(directory / file) != saved, edited) << "the change is in the file";
+            CloseDocuments();
+        }
 }
 
 } // namespace
