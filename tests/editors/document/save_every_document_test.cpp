@@ -28,6 +28,26 @@ namespace
 // In place of an editor's search id where a test saves: the exit, answered Yes.
 constexpr std::int16_t EXIT = 0;
 
+// One kind of document: the editor that makes it, its command, and where the file keeps
+// it (a directory for the internationalisation editor's).
+struct KIND
+{
+    const char *what;
+    std::int16_t maker;
+    EVENT_TYPE command;
+    const char16_t *directory;
+    bool isDirectory;
+};
+
+const KIND KINDS[] = {
+    {"an edited window", ID_WINDOW_EDITOR, TWB_CMD_RESOURCE_NEW, u"~UIW_WINDOW~", false},
+    {"a bitmap", ID_IMAGE_EDITOR, TWB_CMD_NEW_BITMAP, u"~UI_BITMAP~", false},
+    {"a message table", ID_MESSAGE_EDITOR, TWB_CMD_RESOURCE_NEW, u"~UI_MESSAGE~", false},
+    {"a help context", ID_HELP_EDITOR, TWB_CMD_RESOURCE_NEW, u"~UI_HELP~", false},
+    {"a language", ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT, u"~TRV_INTERNATIONAL~LANGUAGE~", true},
+    {"a locale", ID_DEFAULTS_EDITOR, TWB_CMD_NEW_LOCALE, u"~TRV_INTERNATIONAL~LOCALE~", true},
+};
+
 class SAVE_EVERY_DOCUMENT_TEST : public DOCUMENT_EDITOR_TEST<TWB_MESSAGE_EDITOR>
 {
 protected:
@@ -74,6 +94,19 @@ protected:
             if (static_cast<TWB_SERVICE_NODE *>(node)->service == front) return nullptr;
         return front;
     }
+    // file opened, and a new document of kind in front, under a name the library can
+    // load it by (a language's or locale's default name is none).
+    UIW_WINDOW *NewDocument(const KIND &kind, const std::string &file)
+    {
+        OpenNamed(file);
+        _exitState = 0;
+        _fileModified = 0;
+        SendTo(kind.maker, kind.command);
+        Run();
+        UIW_WINDOW *document = FrontDocument();
+        if (document && kind.isDirectory) document->SetStringId(u"DE");
+        return document;
+    }
     // The windows that are no service's off the desktop and deleted.
     void CloseDocuments()
     {
@@ -100,26 +133,6 @@ protected:
     }
 };
 
-// One kind of document: the editor that makes it, its command, and where the file keeps
-// it (a directory for the internationalisation editor's).
-struct KIND
-{
-    const char *what;
-    std::int16_t maker;
-    EVENT_TYPE command;
-    const char16_t *directory;
-    bool isDirectory;
-};
-
-const KIND KINDS[] = {
-    {"an edited window", ID_WINDOW_EDITOR, TWB_CMD_RESOURCE_NEW, u"~UIW_WINDOW~", false},
-    {"a bitmap", ID_IMAGE_EDITOR, TWB_CMD_NEW_BITMAP, u"~UI_BITMAP~", false},
-    {"a message table", ID_MESSAGE_EDITOR, TWB_CMD_RESOURCE_NEW, u"~UI_MESSAGE~", false},
-    {"a help context", ID_HELP_EDITOR, TWB_CMD_RESOURCE_NEW, u"~UI_HELP~", false},
-    {"a language", ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT, u"~TRV_INTERNATIONAL~LANGUAGE~", true},
-    {"a locale", ID_DEFAULTS_EDITOR, TWB_CMD_NEW_LOCALE, u"~TRV_INTERNATIONAL~LOCALE~", true},
-};
-
 // A new document of each kind, never stored, is in the file on disk after a save run by
 // any other editor, or by the exit answered Yes, and nothing is left unsaved.
 TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveByAnyEditorOrTheExitKeepsEveryEditorsNewDocument)
@@ -132,20 +145,13 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveByAnyEditorOrTheExitKeepsEveryEditorsNewDo
             if (saver == kind.maker) continue;
             SCOPED_TRACE(std::string(kind.what) + " saved by " + std::to_string(saver));
             const std::string file = "every" + std::to_string(++files) + ".dat";
-            OpenNamed(file);
-            _exitState = 0;
-            _fileModified = 0;
-            SendTo(kind.maker, kind.command);
-            Run();
-            UIW_WINDOW *document = FrontDocument();
+            UIW_WINDOW *document = NewDocument(kind, file);
             ASSERT_NE(document, nullptr);
-            // A name the library can load it by (a language's or locale's default is none).
-            if (kind.isDirectory) document->SetStringId(u"DE");
             const std::u16string path = kind.directory + std::u16string(document->stringId);
             _fileModified = 1;
             reports.clear();
             const EVENT_TYPE saved = Save(saver);
-            const std::vector<EVENT_TYPE> ends = Run();
+            Run();
             EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
             EXPECT_EQ(saved, saver == EXIT ? ACT_QUIT : TWB_CMD_FILE_SAVE);
             EXPECT_EQ(_fileModified, 0);
@@ -240,13 +246,8 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave
             if (edited && kind.command == TWB_CMD_RESOURCE_EXPORT) continue;
             SCOPED_TRACE(std::string(kind.what) + (edited ? " edited" : " untouched"));
             const std::string file = "typed" + std::to_string(++files) + ".dat";
-            OpenNamed(file);
-            _exitState = 0;
-            SendTo(kind.maker, kind.command);
-            Run();
-            UIW_WINDOW *document = FrontDocument();
+            UIW_WINDOW *document = NewDocument(kind, file);
             ASSERT_NE(document, nullptr);
-            if (kind.isDirectory) document->SetStringId(u"DE");
             ASSERT_EQ(Save(ID_WINDOW_EDITOR), TWB_CMD_FILE_SAVE);
             Run();
             ASSERT_EQ(_fileModified, 0);
