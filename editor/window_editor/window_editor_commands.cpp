@@ -175,8 +175,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
     if (answer != MSGWIN_REPLY_YES) return -1;
 
     const EVENT_TYPE saved = FileSave(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
-    // An untitled file is saved as: its dialog is asking for the name now.
-    if (saved >= 0 && _fileModified) return ANSWER_PENDING;
+    // An untitled file is saved as: its dialog is asking for the name now. A document
+    // that another editor is asking a name for is saved by that editor, whose end this
+    // one does not see: the command stops, and is given again once the file is saved.
+    if (saved >= 0 && _fileModified) return TWB_ServiceNamingFirst(this) ? -1 : ANSWER_PENDING;
     return saved;
 }
 

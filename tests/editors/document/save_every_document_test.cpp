@@ -17,6 +17,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -279,6 +280,37 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave
             EXPECT_EQ(Bytes(directory / file) != saved, edited) << "the change is in the file";
             CloseDocuments();
         }
+}
+
+
+// File Open of the window editor answered Yes to its save question while a language
+// needs a name: the naming saves the file, and the open stops there (the user opens
+// again); no later Save As of the window editor brings the open back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameStopsThere)
+{
+    OpenNamed("open.dat");
+    SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+    Run();
+    ASSERT_NE(FrontDocument(), nullptr);
+    _fileModified = 1;
+    answers = {MSGWIN_REPLY_YES};
+    SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN);
+    Run();
+    EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+    Type(u"CH");
+    Run();
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(OnDisk("open.dat", u"~TRV_INTERNATIONAL~LANGUAGE~CH", true));
+
+    // A Save As of the window editor, to its end: nothing else follows it.
+    const std::u16string other = (directory / "other.dat").u16string();
+    EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, other.c_str()), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS), -TWB_CMD_FILE_SAVE_AS);
+    std::vector<EVENT_TYPE> queued;
+    for (const UI_EVENT &event : DrainQueue(*input))
+        queued.push_back(event.eventType);
+    EXPECT_EQ(std::count(queued.begin(), queued.end(), TWB_CMD_FILE_OPEN), 0);
+    CloseDocuments();
 }
 
 } // namespace
