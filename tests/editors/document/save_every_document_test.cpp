@@ -11,6 +11,7 @@
 #include "editors/help/help_editor.hpp"
 #include "editors/i18n/defaults_window.hpp"
 #include "editors/i18n/i18n_editor.hpp"
+#include "editors/i18n/language_window.hpp"
 #include "editors/image/image_editor.hpp"
 #include "editors/image/image_window.hpp"
 #include "editors/message/message_editor.hpp"
@@ -225,14 +226,24 @@ UI_WINDOW_OBJECT *FirstTextField(UI_WINDOW_OBJECT *object)
     return nullptr;
 }
 
+// The first button of window's tree (an item of a list), or null.
+UI_WINDOW_OBJECT *FirstItem(UI_WINDOW_OBJECT *object)
+{
+    if (dynamic_cast<UIW_BUTTON *>(object)) return object;
+    if (auto *window = dynamic_cast<UIW_WINDOW *>(object))
+        for (UI_LIST_NODE *node = window->first; node; node = node->next)
+            if (UI_WINDOW_OBJECT *item = FirstItem(static_cast<UI_WINDOW_OBJECT *>(node))) return item;
+    return nullptr;
+}
+
 std::string Bytes(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Text typed into a help context or a locale, or pixels drawn into an image, after the
-// file was saved are marked by no command: the exit asks about them all the same, and
+// Text typed into a help context or a locale, a language's text changed by the character
+// map, or pixels drawn into an image, after the file was saved are marked by no command: the exit asks about them all the same, and
 // Yes saves them. With such a document open and untouched since the save, the
 // exit ends at once.
 TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave)
@@ -242,9 +253,8 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave
         for (bool edited : {true, false})
         {
             // The window editor's and the message editor's edits are marked by their
-            // commands; a language's texts are changed through the character map.
+            // commands.
             if (kind.maker == ID_WINDOW_EDITOR || kind.maker == ID_MESSAGE_EDITOR) continue;
-            if (edited && kind.command == TWB_CMD_RESOURCE_EXPORT) continue;
             SCOPED_TRACE(std::string(kind.what) + (edited ? " edited" : " untouched"));
             const std::string file = "typed" + std::to_string(++files) + ".dat";
             UIW_WINDOW *document = NewDocument(kind, file);
@@ -259,6 +269,15 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave
                 {
                     image->zoomed->penColor = 1;
                     EXPECT_EQ(image->zoomed->SetPixel(0, 0), 1);
+                }
+                else if (auto *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(document))
+                {
+                    // A day's name changed by the character map, which hands its text to
+                    // the item so.
+                    UI_WINDOW_OBJECT *item = FirstItem(language->pages.at(0));
+                    ASSERT_NE(item, nullptr);
+                    item->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Sonntag"));
+                    item->status |= OBJS_CHANGED;
                 }
                 else
                 {
