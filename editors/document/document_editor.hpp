@@ -35,6 +35,10 @@
 // service). No name given: nothing is stored, the document stays, and a confirmed exit
 // stops.
 //
+// A save, whoever runs it, writes the documents of every editor (TWB_WriteEveryDocument),
+// after another editor's document that needs a name has been named by its own editor,
+// which then saves (TWB_ServiceNamingFirst).
+//
 // Unsaved changes (_fileModified) are asked about before File New, File Open and File
 // Close (messages MSG_SAVE_TITLE and MSG_SAVE_QUESTION of the editor's "MSG_TABLE"):
 // Yes saves first and goes on only when the save left nothing unsaved, No goes on and
