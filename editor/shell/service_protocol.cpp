@@ -107,6 +107,13 @@ UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)
     return nullptr;
 }
 
+EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver)
+{
+    UI_EVENT save(TWB_CMD_FILE_SAVE, 0);
+    save.detail.payload = saver;
+    return naming->HandleEvent(save);
+}
+
 bool TWB_EditedFields(UI_WINDOW_OBJECT *object, bool clear)
 {
     if (!object) return false;

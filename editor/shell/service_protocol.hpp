@@ -332,6 +332,11 @@ int TWB_WriteEveryDocument(TRV_STORAGE *file);
 // service, which asks for the name and then saves.
 UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver);
 
+// saver's File Save handed to naming (TWB_ServiceNamingFirst), with saver as payload:
+// naming asks for the name, and once it is given hands the save back to saver. naming's
+// answer.
+EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver);
+
 // Whether an open document of a registered service holds edits that are not in the file
 // yet and that no command marked (_fileModified): text typed into a document's field
 // (TWB_QUERY_UNWRITTEN_EDITS).

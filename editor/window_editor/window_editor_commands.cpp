@@ -380,11 +380,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
         const EVENT_TYPE asked = HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
         return asked < 0 ? asked : event.eventType;
     }
-    // A document of another editor that needs a name first: that editor asks for it and
-    // saves the file.
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the save goes on here once it is given.
     if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
     {
-        const EVENT_TYPE asked = naming->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+        const EVENT_TYPE asked = TWB_HandSaveTo(naming, this);
         return asked < 0 ? asked : event.eventType;
     }
 

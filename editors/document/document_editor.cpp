@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -307,6 +308,17 @@ int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
     return failed;
 }
 
+UIW_WINDOW *TWB_DOCUMENT_EDITOR::HandingService(const UI_EVENT &event) const
+{
+    // Compared with the registered services only: another payload is no service's.
+    const void *payload = event.detail.payload;
+    if (!payload || payload == this || !_serviceManager) return nullptr;
+    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+        if (static_cast<TWB_SERVICE_NODE *>(node)->service == payload)
+            return static_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
+    return nullptr;
+}
+
 void TWB_DOCUMENT_EDITOR::Saved()
 {
     _fileModified = 0;
@@ -382,6 +394,7 @@ bool TWB_DOCUMENT_EDITOR::NamingAnswer(const TRV_ICHAR *name, TRV_STORAGE *file,
         {
             // Nothing was stored: a save that waited for it did not happen.
             if (after == AFTER_NAMING::SAVE || after == AFTER_NAMING::SAVE_AS) _exitState = 0;
+            handedBy = nullptr;
             return true;
         }
         const EVENT_TYPE step = after == AFTER_NAMING::CLOSE_ALL ? TWB_CMD_RESOURCE_CLOSE_ALL
@@ -488,15 +501,22 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (file->IsReadOnly() || CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+    // The save another editor handed over while a window here was named goes on there,
+    // with everything that editor's save writes besides.
+    if (IsOwnStep(this, event) && handedBy)
+        return std::exchange(handedBy, nullptr)->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
     // A window that needs a name gets one first; the save goes on after.
     if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
     {
+        handedBy = HandingService(event);
         if (NameFirst(unnamed, AFTER_NAMING::SAVE) >= 0) return event.eventType;
+        handedBy = nullptr;
         _exitState = 0;
         return -1;
     }
-    // So does another editor's window: that editor asks for the name and saves.
-    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return naming->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    // So does another editor's window: that editor asks for the name, and the save goes
+    // on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this);
 
     TWB_WAIT_POINTER wait;
     // Every editor's documents go into the file, not this editor's alone.

@@ -276,6 +276,9 @@ private:
     // was written; else the failure is reported by the storage dialog, for request (0:
     // the request it holds, when it gave the name) and name, with its cause.
     bool StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
+    // The registered service, other than this editor, that sent event (its payload) to
+    // hand its File Save over while a document here is named; else null.
+    UIW_WINDOW *HandingService(const UI_EVENT &event) const;
     // Posts event type at the back of the queue with the editor as payload: the next step
     // of a command, once the dialog in front has gone.
     void PostOwnStep(EVENT_TYPE type);
@@ -289,6 +292,8 @@ private:
     AFTER_NAMING afterNaming = AFTER_NAMING::STORE;
     bool nameGiven = false;
     std::u16string savePath;
+    // The service whose File Save goes on once the document is named (HandingService).
+    UIW_WINDOW *handedBy = nullptr;
 };
 
 // The File and Resource rows the editors of this family answer alike, for their command

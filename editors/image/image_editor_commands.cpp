@@ -326,9 +326,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (file->IsReadOnly() || CompareNoCase(file->FileName().c_str(), untitled) == 0)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
-    // A document of another editor that needs a name first: that editor asks for it and
-    // saves the file.
-    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return naming->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the save goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this);
     TWB_WAIT_POINTER wait;
     // A file without every image, or without another editor's open document, is not
     // saved: what it has on disk stays.

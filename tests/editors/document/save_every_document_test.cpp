@@ -164,7 +164,8 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveByAnyEditorOrTheExitKeepsEveryEditorsNewDo
 
 // A language still under its default name, which the file cannot keep it by, is named
 // before another editor's save or the exit's stores it: the storage dialog asks, and once
-// the name is given the file is saved with it (and the exit then ends the program).
+// the name is given that save goes on, the file is saved with the language (and the exit
+// then ends the program).
 // Without a name nothing is saved, and the exit does not end the program.
 TEST_F(SAVE_EVERY_DOCUMENT_TEST, ALanguageWithoutAUsableNameIsNamedBeforeAnotherEditorsSaveOrTheExit)
 {
@@ -180,7 +181,7 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ALanguageWithoutAUsableNameIsNamedBeforeAnother
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(std::to_string(c.saver) + (c.named ? " named" : " not named"));
-        const std::string file = "named" + std::to_string(++files) + ".dat";
+        const std::string stem = "named" + std::to_string(++files), file = stem + ".dat";
         OpenNamed(file);
         _exitState = 0;
         SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
@@ -201,6 +202,10 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ALanguageWithoutAUsableNameIsNamedBeforeAnother
         const std::u16string path = u"~TRV_INTERNATIONAL~LANGUAGE~" + std::u16string(c.named ? c.named : u"");
         EXPECT_EQ(_fileModified, c.named ? 0 : 1);
         EXPECT_EQ(OnDisk(file, path, true), c.named != nullptr) << Narrow(path);
+        // The save goes on with the editor that was asked for it: the window editor's
+        // generates the sources too.
+        const bool windowEditorSaved = c.named && (c.saver == ID_WINDOW_EDITOR || c.saver == EXIT);
+        EXPECT_EQ(fs::exists(directory / (stem + ".cpp")), windowEditorSaved);
         EXPECT_EQ(ends.size(), c.saver == EXIT && c.named ? 1u : 0u) << "the exit ends the program once saved";
         EXPECT_EQ(_exitState, c.saver == EXIT && c.named ? ACT_QUIT : 0);
         CloseDocuments();
