@@ -175,7 +175,10 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
         if (data.timeDefaults == -1)
         {
             if (!ParseFormat(text, data.timeFormat)) return TIME_INVALID;
+            // Read from the empty value, midnight comes out of the parse as the empty
+            // value again: on day 1 it is a real time.
             julianDay = 1;
+            if (milliseconds < 0) milliseconds = 0;
             return TIME_OK;
         }
         flags |= static_cast<std::uint16_t>(data.timeDefaults);

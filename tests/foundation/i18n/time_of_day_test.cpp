@@ -173,6 +173,31 @@ TEST_F(TimeOfDay, MidnightIsARealTime)
     EXPECT_TRUE(midnight < now);
 }
 
+// A locale whose time is read by its own format: midnight typed into a field that held no
+// time is midnight too, from an empty value or any other.
+TEST_F(TimeOfDay, MidnightReadByTheLocaleFormatIsARealTime)
+{
+    TRV_LOCALE custom;
+    custom.data = TRV_US_LOCALE_DATA;
+    custom.data.timeDefaults = -1;
+    custom.data.timeFormat = u"%H:%M";
+    const TRV_TIME midnight(0, 0, 0, 0);
+    for (const bool fromEmpty : {true, false})
+    {
+        SCOPED_TRACE(fromEmpty ? "from the empty value" : "from 8:00");
+        TRV_TIME time(8, 0);
+        if (fromEmpty) time.AssignPacked(0xFFFF);
+        TRV_LOCALE *own = time.locale;
+        time.locale = &custom;
+        EXPECT_EQ(time.Parse(u"00:00", 0), TIME_OK);
+        EXPECT_FALSE(time.IsEmpty());
+        EXPECT_EQ(time, midnight);
+        ExpectTime(time, 0, 0, 0, 0, "midnight");
+        EXPECT_EQ(Exported(time, 0), u"00:00");
+        time.locale = own;
+    }
+}
+
 TEST_F(TimeOfDay, AssignRangeTestsEveryPart)
 {
     TRV_TIME time(8, 9, 10, 11);
