@@ -198,12 +198,23 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
 
     int part = PART_HOUR;
     if (flags & TIMEF_NO_HOURS) part = (flags & TIMEF_NO_MINUTES) ? PART_SECOND : PART_MINUTE;
-    for (; part <= PART_HUNDREDTHS && IsDigitChar(*at); ++part)
+    // Without separators every part has two digits but an hour written without its
+    // leading zero (905 is 9:05): an odd run of digits starts with a one-digit hour.
+    int firstDigits = 2;
+    if ((flags & TIMEF_NO_SEPARATOR) && part == PART_HOUR)
     {
+        int run = 0;
+        while (IsDigitChar(at[run]))
+            ++run;
+        if (run % 2 == 1) firstDigits = 1;
+    }
+    for (const int first = part; part <= PART_HUNDREDTHS && IsDigitChar(*at); ++part)
+    {
+        const int most = part == first ? firstDigits : 2;
         int number = 0;
         for (int digits = 0; IsDigitChar(*at); ++digits)
         {
-            if ((flags & TIMEF_NO_SEPARATOR) && digits == 2) break;
+            if ((flags & TIMEF_NO_SEPARATOR) && digits == most) break;
             number = number * 10 + (*at - '0');
             ++at;
             // Checked digit by digit, so that a long run cannot overflow.

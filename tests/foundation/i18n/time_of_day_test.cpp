@@ -135,6 +135,14 @@ TEST_F(TimeOfDay, ParseReadsPartsSeparatorsAndWords)
         // separators; reading it back keeps them.
         {u"130507.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_SECONDS | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 7, 250},
         {u"13:05", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 13, 0, 0, 0},
+        // An hour without its leading zero: an odd run of digits starts with a one-digit
+        // hour, as the export writes it.
+        {u"905", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 9, 5, 0, 0},
+        {u"90507.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_SECONDS | TIMEF_HUNDREDTHS, TIME_OK, 9, 5, 7, 250},
+        {u"105 p.m.", TIMEF_12_HOUR | TIMEF_NO_SEPARATOR, TIME_OK, 13, 5, 0, 0},
+        {u"1205 a.m.", TIMEF_12_HOUR | TIMEF_NO_SEPARATOR, TIME_OK, 0, 5, 0, 0},
+        {u"9", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 9, 0, 0, 0},
+        {u"507", H24 | TIMEF_NO_SEPARATOR | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 50, 7, 0},
         {u"05:07", H24 | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 5, 7, 0},
         {u"07", H24 | TIMEF_NO_HOURS | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 0, 0, 7, 0},
         {u"  7:05", 0, TIME_OK, 7, 5, 0, 0},
@@ -234,6 +242,8 @@ TEST_F(TimeOfDay, TimesRoundTripThroughTheirTextForms)
         TIMEF_12_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_ZERO_FILL,
         TIMEF_12_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_UPPER,
         TIMEF_24_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_NO_SEPARATOR | TIMEF_ZERO_FILL,
+        TIMEF_24_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_NO_SEPARATOR,
+        TIMEF_12_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_NO_SEPARATOR,
         TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_COLON,
     };
     const TRV_ICHAR *locales[] = {u"US", u"twb", u"DE"};
