@@ -185,11 +185,26 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
     }
 
     int values[4] = {};
-    // What follows each part: the time mark after the hour and the minute, the number
-    // point after the second.
-    const TRV_ICHAR *expected[4] = {data.timeMark, data.timeMark, data.numberPoint, u""};
+    // What comes before each part: the time mark before the minute and the second, the
+    // number point before the hundredths.
+    const TRV_ICHAR *joiners[4] = {u"", data.timeMark, data.timeMark, data.numberPoint};
     const bool shown[4] = {!(flags & TIMEF_NO_HOURS), !(flags & TIMEF_NO_MINUTES),
                            (flags & TIMEF_SECONDS) != 0, (flags & TIMEF_HUNDREDTHS) != 0};
+    // The part read after another: a part left out between two shown ones is not in the
+    // text (13:05.25 shows minutes and hundredths), one left out at the end may be typed
+    // and is read past.
+    auto following = [&shown](int part)
+    {
+        int next = part + 1;
+        if (next < PART_HUNDREDTHS && !shown[next])
+        {
+            int later = next + 1;
+            while (later <= PART_HUNDREDTHS && !shown[later])
+                ++later;
+            if (later <= PART_HUNDREDTHS) next = later;
+        }
+        return next;
+    };
 
     const TRV_ICHAR *at = text;
     while (*at && !IsDigitChar(*at))
@@ -198,6 +213,7 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
 
     int part = PART_HOUR;
     if (flags & TIMEF_NO_HOURS) part = (flags & TIMEF_NO_MINUTES) ? PART_SECOND : PART_MINUTE;
+    if (!shown[part]) part = following(part - 1);
     // Without separators every part has two digits but an hour written without its
     // leading zero (905 is 9:05): an odd run of digits starts with a one-digit hour.
     int firstDigits = 2;
@@ -208,7 +224,7 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
             ++run;
         if (run % 2 == 1) firstDigits = 1;
     }
-    for (const int first = part; part <= PART_HUNDREDTHS && IsDigitChar(*at); ++part)
+    for (const int first = part; part <= PART_HUNDREDTHS && IsDigitChar(*at);)
     {
         const int most = part == first ? firstDigits : 2;
         int number = 0;
@@ -221,13 +237,15 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
             if (number < 0 || number > PART_LIMITS[part]) return TIME_INVALID;
         }
         if (shown[part]) values[part] = number;
+        part = following(part);
+        if (part > PART_HUNDREDTHS) break;
         // Without separators the export still writes the number point before the
         // hundredths, so that one is read past; the others are not there.
-        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_SECOND) continue;
+        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_HUNDREDTHS) continue;
         if (*at == ':' && !(flags & TIMEF_NO_SEPARATOR))
             ++at;
         else
-            for (const TRV_ICHAR *mark = expected[part]; mark && *mark && *at == *mark; ++mark)
+            for (const TRV_ICHAR *mark = joiners[part]; mark && *mark && *at == *mark; ++mark)
                 ++at;
     }
 

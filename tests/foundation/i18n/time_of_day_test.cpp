@@ -144,6 +144,13 @@ TEST_F(TimeOfDay, ParseReadsPartsSeparatorsAndWords)
         {u"9", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 9, 0, 0, 0},
         {u"507", H24 | TIMEF_NO_SEPARATOR | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 50, 7, 0},
         {u"05:07", H24 | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 5, 7, 0},
+        // A part left out between shown ones is not in the text.
+        {u"13:05.25", H24 | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 0, 250},
+        {u"13:07", H24 | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 13, 0, 7, 0},
+        {u"13.25", H24 | TIMEF_NO_MINUTES | TIMEF_HUNDREDTHS, TIME_OK, 13, 0, 0, 250},
+        {u"25", H24 | TIMEF_NO_HOURS | TIMEF_NO_MINUTES | TIMEF_HUNDREDTHS, TIME_OK, 0, 0, 0, 250},
+        {u"1307", H24 | TIMEF_NO_SEPARATOR | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 13, 0, 7, 0},
+        {u"1305.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 0, 250},
         {u"07", H24 | TIMEF_NO_HOURS | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 0, 0, 7, 0},
         {u"  7:05", 0, TIME_OK, 7, 5, 0, 0},
         {u"", H24, TIME_OK, -2, 0, 0, 0},
