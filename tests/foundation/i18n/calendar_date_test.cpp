@@ -2,11 +2,13 @@
 // names and orders, the packed DOS form, and round trips.
 #include "foundation/i18n/calendar_date.hpp"
 
+#include "foundation/i18n/language.hpp"
 #include "value_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -155,6 +157,79 @@ TEST_F(CalendarDate, ParseReadsPartsAndMonthNames)
             ExpectDate(date, 1990, 6, 15, what);
         else
             ExpectDate(date, c.year, c.month, c.day, what);
+    }
+}
+
+// A month table of another language: the full names, the three-letter names and the
+// abbreviations (the full names with a period).
+class MONTH_TABLE
+{
+public:
+    MONTH_TABLE(std::vector<std::u16string> full, std::vector<std::u16string> shortNames)
+    {
+        names.resize(37);
+        for (int m = 1; m <= 12; ++m)
+        {
+            names[m] = full[m - 1];
+            names[12 + m] = shortNames[m - 1];
+            names[24 + m] = shortNames[m - 1] + u".";
+        }
+        for (int i = 0; i < 37; ++i)
+            entries[i] = TRV_LANGUAGE_ENTRY{names[i].c_str(), static_cast<std::int16_t>(i == 0 ? -1 : i), {}};
+        table.count = 37;
+        table.entries = entries;
+    }
+    ~MONTH_TABLE()
+    {
+        table.entries = nullptr;
+        table.count = 0;
+    }
+    TRV_LANGUAGE table;
+
+private:
+    std::vector<std::u16string> names;
+    TRV_LANGUAGE_ENTRY entries[37];
+};
+
+// Month names are read in any script with letters of two cases, not in the Latin letters
+// alone: a field shows them and must read them back.
+TEST_F(CalendarDate, MonthNamesOfOtherScriptsReadBack)
+{
+    MONTH_TABLE russian({u"января", u"февраля", u"марта", u"апреля", u"мая", u"июня", u"июля", u"августа",
+                         u"сентября", u"октября", u"ноября", u"декабря"},
+                        {u"янв", u"фев", u"мар", u"апр", u"май", u"июн", u"июл", u"авг", u"сен", u"окт", u"ноя",
+                         u"дек"});
+    MONTH_TABLE turkish({u"Ocak", u"Şubat", u"Mart", u"Nisan", u"Mayıs", u"Haziran", u"Temmuz", u"Ağustos",
+                         u"Eylül", u"Ekim", u"Kasım", u"Aralık"},
+                        {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz", u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas",
+                         u"Ara"});
+    struct CASE
+    {
+        MONTH_TABLE *months;
+        int month;
+        std::uint16_t flags;
+        int year; // read back: the military form's short month brings a two-digit year
+    };
+    const CASE cases[] = {
+        {&russian, 12, DATEF_DMY | DATEF_MONTH_NAME, 1994},
+        {&russian, 6, DATEF_MILITARY | DATEF_SHORT_MONTH, 2094},
+        {&russian, 2, DATEF_MDY | DATEF_SHORT_MONTH | DATEF_UPPER, 1994},
+        {&turkish, 11, DATEF_DMY | DATEF_MONTH_NAME, 1994},
+        {&turkish, 12, DATEF_MILITARY, 1994},
+        {&turkish, 2, DATEF_YMD | DATEF_MONTH_NAME, 1994},
+    };
+    for (const CASE &c : cases)
+    {
+        TRV_CALENDAR_DATE date(1994, c.month, 5), back(1990, 6, 15);
+        TRV_LANGUAGE *own = date.monthNames, *backOwn = back.monthNames;
+        date.monthNames = back.monthNames = &c.months->table;
+        const std::u16string text = Exported(date, c.flags);
+        SCOPED_TRACE(std::to_string(c.month) + " " + std::to_string(c.flags));
+        EXPECT_NE(text.find(u"5"), std::u16string::npos);
+        EXPECT_EQ(back.Parse(text.c_str(), c.flags), DATE_OK);
+        ExpectDate(back, c.year, c.month, 5, "read back");
+        date.monthNames = own;
+        back.monthNames = backOwn;
     }
 }
 
