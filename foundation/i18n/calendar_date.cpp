@@ -37,14 +37,6 @@ struct FORMAT_BUFFER
     }
 };
 
-// A letter of a month name: a Latin letter or one of any script with two cases, so that
-// the names of a Cyrillic or Greek month table, or a Turkish name with its dotless i, are
-// read as one run as they are written.
-bool IsNameLetter(TRV_ICHAR ch)
-{
-    return IsLatinLetter(ch) || IsLowerChar(ch) || IsUpperChar(ch);
-}
-
 // How many months the run of letters at text names, the last of them in month: a run
 // that begins a full name (so any prefix of it), or a text that begins with a short
 // name or an abbreviation. Blank entries of a translation name nothing.
@@ -247,10 +239,10 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
             parts[count++] = static_cast<long>(number);
             at = end > at ? end : at + 1;
         }
-        else if (IsNameLetter(*at))
+        else if (IsCalendarNameLetter(*at))
         {
             int runLength = 0;
-            while (IsNameLetter(at[runLength]))
+            while (IsCalendarNameLetter(at[runLength]))
                 ++runLength;
             int month = 0;
             const int matches = MatchMonthName(monthNames, at, runLength, &month);

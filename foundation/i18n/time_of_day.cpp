@@ -249,7 +249,7 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
                 ++at;
     }
 
-    while (*at && !IsLatinLetter(*at))
+    while (*at && !IsCalendarNameLetter(*at))
         ++at;
     if (*at)
     {

@@ -82,6 +82,11 @@ int MatchName(const TRV_ICHAR *text, const TRV_ICHAR *name)
 
 } // namespace
 
+bool IsCalendarNameLetter(TRV_ICHAR ch)
+{
+    return IsLatinLetter(ch) || IsLowerChar(ch) || IsUpperChar(ch);
+}
+
 int TRV_TIMESTAMP::ObtainNameTables(const TRV_ICHAR *language)
 {
     TRV_LANGUAGE_MANAGER &manager = TRV_LANGUAGE_MANAGER::Instance();

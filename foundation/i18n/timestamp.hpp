@@ -19,6 +19,11 @@
 class TRV_LOCALE;
 class TRV_LANGUAGE;
 
+// A letter of a day or month name or a time word, as the date and time parsers read
+// them: a Latin letter or one of any script with two cases, so that Cyrillic or Greek
+// names, or a Turkish one with its dotless i, are read as they are written.
+bool IsCalendarNameLetter(TRV_ICHAR ch);
+
 class TRV_TIMESTAMP : public TRV_ROOT
 {
 public:

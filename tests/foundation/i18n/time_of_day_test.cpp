@@ -2,6 +2,7 @@
 // midnight against the empty value, the packed DOS form, and round trips.
 #include "foundation/i18n/time_of_day.hpp"
 
+#include "foundation/i18n/language.hpp"
 #include "value_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,33 @@ TEST_F(TimeOfDay, MidnightReadByTheLocaleFormatIsARealTime)
         EXPECT_EQ(Exported(time, 0), u"00:00");
         time.locale = own;
     }
+}
+
+// The a.m. and p.m. words of a language in another script with two cases are read as
+// they are written: a 12-hour time shown with them reads back as the time it shows.
+TEST_F(TimeOfDay, TimeWordsOfOtherScriptsReadBack)
+{
+    static std::u16string words[] = {u"", u"π.μ.", u"μ.μ.", u"xxxx"};
+    TRV_LANGUAGE_ENTRY entries[4];
+    for (int i = 0; i < 4; ++i)
+        entries[i] = TRV_LANGUAGE_ENTRY{words[i].c_str(), static_cast<std::int16_t>(i == 0 ? -1 : i), {}};
+    TRV_LANGUAGE greek;
+    greek.count = 4;
+    greek.entries = entries;
+    for (const int hour : {1, 13})
+    {
+        TRV_TIME time(hour, 5), back(8, 0);
+        TRV_LANGUAGE *own = time.timeWords, *backOwn = back.timeWords;
+        time.timeWords = back.timeWords = &greek;
+        const std::u16string text = Exported(time, TIMEF_12_HOUR);
+        EXPECT_EQ(text, hour < 12 ? u"1:05 π.μ." : u"1:05 μ.μ.");
+        EXPECT_EQ(back.Parse(text.c_str(), TIMEF_12_HOUR), TIME_OK);
+        ExpectTime(back, hour, 5, 0, 0, "read back");
+        time.timeWords = own;
+        back.timeWords = backOwn;
+    }
+    greek.entries = nullptr;
+    greek.count = 0;
 }
 
 TEST_F(TimeOfDay, AssignRangeTestsEveryPart)
