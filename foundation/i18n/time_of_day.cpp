@@ -253,19 +253,27 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
         ++at;
     if (*at)
     {
-        auto isWord = [this, at](int word)
+        // The word written out decides; else its first letter, p.m. first. Words that
+        // begin with the same letter (as the Turkish ones do) are told apart only
+        // written out.
+        auto word = [this](int number)
         {
             const TRV_ICHAR *text =
-                timeWords ? timeWords->FindText(static_cast<std::int16_t>(word), 0) : nullptr;
-            return text && *text && CompareNoCaseN(at, text, 1) == 0;
+                timeWords ? timeWords->FindText(static_cast<std::int16_t>(number), 0) : nullptr;
+            return text && *text ? text : nullptr;
         };
+        auto whole = [at](const TRV_ICHAR *text)
+        { return text && CompareNoCaseN(at, text, TextLength(text)) == 0; };
+        auto initial = [at](const TRV_ICHAR *text) { return text && CompareNoCaseN(at, text, 1) == 0; };
+        const TRV_ICHAR *am = word(1), *pm = word(2);
+        const bool isPm = whole(pm) || (!whole(am) && initial(pm));
         int &hour = values[PART_HOUR];
-        if (isWord(2))
+        if (isPm)
         {
             if (hour > 12) return TIME_INVALID;
             if (hour < 12) hour += 12;
         }
-        else if (isWord(1))
+        else if (initial(am))
         {
             if (hour > 12) return TIME_INVALID;
             if (hour == 12) hour = 0;

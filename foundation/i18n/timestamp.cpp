@@ -84,7 +84,8 @@ int MatchName(const TRV_ICHAR *text, const TRV_ICHAR *name)
 
 bool IsCalendarNameLetter(TRV_ICHAR ch)
 {
-    return IsLatinLetter(ch) || IsLowerChar(ch) || IsUpperChar(ch);
+    if (IsLatinLetter(ch)) return true;
+    return ch >= 128 && IsGraphicChar(ch) && !IsDigitChar(ch) && !IsPunctuationChar(ch) && !IsSpaceChar(ch);
 }
 
 int TRV_TIMESTAMP::ObtainNameTables(const TRV_ICHAR *language)

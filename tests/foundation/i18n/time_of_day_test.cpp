@@ -214,31 +214,40 @@ TEST_F(TimeOfDay, MidnightReadByTheLocaleFormatIsARealTime)
     }
 }
 
-// The a.m. and p.m. words of a language in another script with two cases are read as
-// they are written: a 12-hour time shown with them reads back as the time it shows.
-TEST_F(TimeOfDay, TimeWordsOfOtherScriptsReadBack)
+// The a.m. and p.m. words of other languages are read as they are written: in another
+// script with two cases or none, and words that begin with the same letter. A 12-hour
+// time shown with them reads back as the time it shows.
+TEST_F(TimeOfDay, TimeWordsOfOtherLanguagesReadBack)
 {
-    static std::u16string words[] = {u"", u"π.μ.", u"μ.μ.", u"xxxx"};
-    TRV_LANGUAGE_ENTRY entries[4];
-    for (int i = 0; i < 4; ++i)
-        entries[i] = TRV_LANGUAGE_ENTRY{words[i].c_str(), static_cast<std::int16_t>(i == 0 ? -1 : i), {}};
-    TRV_LANGUAGE greek;
-    greek.count = 4;
-    greek.entries = entries;
-    for (const int hour : {1, 13})
+    struct WORDS
     {
-        TRV_TIME time(hour, 5), back(8, 0);
-        TRV_LANGUAGE *own = time.timeWords, *backOwn = back.timeWords;
-        time.timeWords = back.timeWords = &greek;
-        const std::u16string text = Exported(time, TIMEF_12_HOUR);
-        EXPECT_EQ(text, hour < 12 ? u"1:05 π.μ." : u"1:05 μ.μ.");
-        EXPECT_EQ(back.Parse(text.c_str(), TIMEF_12_HOUR), TIME_OK);
-        ExpectTime(back, hour, 5, 0, 0, "read back");
-        time.timeWords = own;
-        back.timeWords = backOwn;
+        const char16_t *am, *pm;
+    };
+    const WORDS languages[] = {{u"π.μ.", u"μ.μ."}, {u"ÖÖ", u"ÖS"}, {u"午前", u"午後"}, {u"पूर्वाह्न", u"अपराह्न"}};
+    for (const WORDS &language : languages)
+    {
+        std::u16string words[] = {u"", language.am, language.pm, u"xxxx"};
+        TRV_LANGUAGE_ENTRY entries[4];
+        for (int i = 0; i < 4; ++i)
+            entries[i] = TRV_LANGUAGE_ENTRY{words[i].c_str(), static_cast<std::int16_t>(i == 0 ? -1 : i), {}};
+        TRV_LANGUAGE table;
+        table.count = 4;
+        table.entries = entries;
+        for (const int hour : {1, 13})
+        {
+            TRV_TIME time(hour, 5), back(8, 0);
+            TRV_LANGUAGE *own = time.timeWords, *backOwn = back.timeWords;
+            time.timeWords = back.timeWords = &table;
+            const std::u16string text = Exported(time, TIMEF_12_HOUR);
+            EXPECT_EQ(text, u"1:05 " + std::u16string(hour < 12 ? language.am : language.pm));
+            EXPECT_EQ(back.Parse(text.c_str(), TIMEF_12_HOUR), TIME_OK);
+            ExpectTime(back, hour, 5, 0, 0, "read back at " + std::to_string(hour));
+            time.timeWords = own;
+            back.timeWords = backOwn;
+        }
+        table.entries = nullptr;
+        table.count = 0;
     }
-    greek.entries = nullptr;
-    greek.count = 0;
 }
 
 TEST_F(TimeOfDay, AssignRangeTestsEveryPart)
