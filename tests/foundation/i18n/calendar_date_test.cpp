@@ -184,33 +184,33 @@ private:
     std::vector<TRV_LANGUAGE_ENTRY> entries;
 };
 
+// The entries of a name table, numbered from 1 in the order of the groups.
+std::vector<std::u16string> Names(const std::vector<std::vector<std::u16string>> &groups)
+{
+    std::vector<std::u16string> names(1);
+    for (const std::vector<std::u16string> &group : groups)
+        names.insert(names.end(), group.begin(), group.end());
+    return names;
+}
+
 // Month entries: the full names, the three-letter names, and the abbreviations (the
 // short names followed by suffix).
-std::vector<std::u16string> Months(const std::vector<std::u16string> &full, const std::vector<std::u16string> &shortNames,
+std::vector<std::u16string> Months(const std::vector<std::u16string> &full,
+                                   const std::vector<std::u16string> &shortNames,
                                    const std::u16string &suffix)
 {
-    std::vector<std::u16string> names(37);
-    for (int m = 1; m <= 12; ++m)
-    {
-        names[m] = full[m - 1];
-        names[12 + m] = shortNames[m - 1];
-        names[24 + m] = shortNames[m - 1] + suffix;
-    }
-    return names;
+    std::vector<std::u16string> abbreviated = shortNames;
+    for (std::u16string &name : abbreviated)
+        name += suffix;
+    return Names({full, shortNames, abbreviated});
 }
 
 // Day entries: the full names, then the short names as the three-letter names and as the
 // abbreviations.
-std::vector<std::u16string> Days(const std::vector<std::u16string> &full, const std::vector<std::u16string> &shortNames)
+std::vector<std::u16string> Days(const std::vector<std::u16string> &full,
+                                 const std::vector<std::u16string> &shortNames)
 {
-    std::vector<std::u16string> names(22);
-    for (int d = 1; d <= 7; ++d)
-    {
-        names[d] = full[d - 1];
-        names[7 + d] = shortNames[d - 1];
-        names[14 + d] = shortNames[d - 1];
-    }
-    return names;
+    return Names({full, shortNames, shortNames});
 }
 
 // The month names of other languages read back as the field writes them: in scripts with
@@ -218,31 +218,31 @@ std::vector<std::u16string> Days(const std::vector<std::u16string> &full, const 
 // a month.
 TEST_F(CalendarDate, MonthNamesOfOtherLanguagesReadBack)
 {
-    NAME_TABLE russian(Months({u"января", u"февраля", u"марта", u"апреля", u"мая", u"июня", u"июля", u"августа",
-                               u"сентября", u"октября", u"ноября", u"декабря"},
-                              {u"янв", u"фев", u"мар", u"апр", u"май", u"июн", u"июл", u"авг", u"сен", u"окт",
-                               u"ноя", u"дек"},
-                              u"."));
-    NAME_TABLE turkish(Months({u"Ocak", u"Şubat", u"Mart", u"Nisan", u"Mayıs", u"Haziran", u"Temmuz", u"Ağustos",
-                               u"Eylül", u"Ekim", u"Kasım", u"Aralık"},
-                              {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz", u"Tem", u"Ağu", u"Eyl", u"Eki",
-                               u"Kas", u"Ara"},
-                              u"."));
-    NAME_TABLE hebrew(Months({u"ינואר", u"פברואר", u"מרץ", u"אפריל", u"מאי", u"יוני", u"יולי", u"אוגוסט",
-                              u"ספטמבר", u"אוקטובר", u"נובמבר", u"דצמבר"},
-                             {u"ינו", u"פבר", u"מרץ", u"אפר", u"מאי", u"יונ", u"יול", u"אוג", u"ספט", u"אוק",
-                              u"נוב", u"דצמ"},
-                             u""));
+    NAME_TABLE russian(Months(
+        {u"января", u"февраля", u"марта", u"апреля", u"мая", u"июня", u"июля", u"августа", u"сентября",
+         u"октября", u"ноября", u"декабря"},
+        {u"янв", u"фев", u"мар", u"апр", u"май", u"июн", u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"},
+        u"."));
+    NAME_TABLE turkish(Months(
+        {u"Ocak", u"Şubat", u"Mart", u"Nisan", u"Mayıs", u"Haziran", u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",
+         u"Kasım", u"Aralık"},
+        {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz", u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"},
+        u"."));
+    NAME_TABLE hebrew(Months(
+        {u"ינואר", u"פברואר", u"מרץ", u"אפריל", u"מאי", u"יוני", u"יולי", u"אוגוסט", u"ספטמבר", u"אוקטובר",
+         u"נובמבר", u"דצמבר"},
+        {u"ינו", u"פבר", u"מרץ", u"אפר", u"מאי", u"יונ", u"יול", u"אוג", u"ספט", u"אוק", u"נוב", u"דצמ"},
+        u""));
     NAME_TABLE thai(Months({u"มกราคม", u"กุมภาพันธ์", u"มีนาคม", u"เมษายน", u"พฤษภาคม", u"มิถุนายน", u"กรกฎาคม",
                             u"สิงหาคม", u"กันยายน", u"ตุลาคม", u"พฤศจิกายน", u"ธันวาคม"},
                            {u"ม.ค.", u"ก.พ.", u"มี.ค.", u"เม.ย.", u"พ.ค.", u"มิ.ย.", u"ก.ค.", u"ส.ค.", u"ก.ย.",
                             u"ต.ค.", u"พ.ย.", u"ธ.ค."},
                            u""));
-    NAME_TABLE spanish(Months({u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio", u"julio", u"agosto",
-                               u"septiembre", u"octubre", u"noviembre", u"diciembre"},
-                              {u"ene", u"feb", u"mar", u"abr", u"may", u"jun", u"jul", u"ago", u"sep", u"oct",
-                               u"nov", u"dic"},
-                              u"."));
+    NAME_TABLE spanish(Months(
+        {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio", u"julio", u"agosto", u"septiembre",
+         u"octubre", u"noviembre", u"diciembre"},
+        {u"ene", u"feb", u"mar", u"abr", u"may", u"jun", u"jul", u"ago", u"sep", u"oct", u"nov", u"dic"},
+        u"."));
     NAME_TABLE spanishDays(
         Days({u"domingo", u"lunes", u"martes", u"miércoles", u"jueves", u"viernes", u"sábado"},
              {u"dom", u"lun", u"mar", u"mié", u"jue", u"vie", u"sáb"}));
@@ -267,7 +267,7 @@ TEST_F(CalendarDate, MonthNamesOfOtherLanguagesReadBack)
         {&thai, nullptr, 4, DATEF_DMY | DATEF_MONTH_NAME, 1994},
         {&spanish, &spanishDays, 1, DATEF_MDY | DATEF_WEEKDAY | DATEF_MONTH_NAME, 1994}, // martes enero
         {&spanish, &spanishDays, 10, DATEF_MDY | DATEF_SHORT_WEEKDAY | DATEF_SHORT_MONTH, 1994}, // mar oct.
-        {&spanish, &spanishDays, 3, DATEF_DMY | DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME, 1994},  // vie 25 marzo
+        {&spanish, &spanishDays, 3, DATEF_DMY | DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME, 1994}, // vie 25 marzo
     };
     for (const CASE &c : cases)
     {

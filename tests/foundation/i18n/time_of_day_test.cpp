@@ -223,7 +223,8 @@ TEST_F(TimeOfDay, TimeWordsOfOtherLanguagesReadBack)
     {
         const char16_t *am, *pm;
     };
-    const WORDS languages[] = {{u"π.μ.", u"μ.μ."}, {u"ÖÖ", u"ÖS"}, {u"午前", u"午後"}, {u"पूर्वाह्न", u"अपराह्न"}};
+    const WORDS languages[] = {
+        {u"π.μ.", u"μ.μ."}, {u"ÖÖ", u"ÖS"}, {u"午前", u"午後"}, {u"पूर्वाह्न", u"अपराह्न"}};
     for (const WORDS &language : languages)
     {
         std::u16string words[] = {u"", language.am, language.pm, u"xxxx"};
