@@ -125,6 +125,13 @@ void UIW_TABLE::FollowRecord(std::int16_t index)
     recordWindow->data = RecordData(index);
 }
 
+void UIW_TABLE::LeaveRecords()
+{
+    if (!recordWindow) return;
+    recordWindow->index = -1;
+    recordWindow->data = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Data
 // ---------------------------------------------------------------------------------------
@@ -173,6 +180,10 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
     // An owned buffer never counts more records than it holds.
     if (owned && buffer) records = std::min(records, maxRecords);
     if (current >= records) current = static_cast<std::int16_t>(records - 1);
+    // Records again after none: the first is current, so that the record window sits in
+    // a cell of the grid.
+    if (current < 0 && records > 0) current = 0;
+    if (current < 0) LeaveRecords();
     // The record window's bytes are in the new buffer now; off the screen nothing loads
     // it again before it next stores into them.
     if (buffer != previous && recordWindow) FollowRecord(recordWindow->index);
@@ -232,7 +243,10 @@ void UIW_TABLE::DeleteRecord(std::int16_t index)
         // The current record moved down with the later ones.
         if (index < current) FollowRecord(static_cast<std::int16_t>(current - 1));
         --current;
-        if (current >= 0) SetCurrent(current);
+        if (current >= 0)
+            SetCurrent(current);
+        else
+            LeaveRecords();
     }
     else
         LoadRecord(current);

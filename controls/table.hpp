@@ -130,6 +130,9 @@ protected:
     // that what it stores on leaving lands in that record and not in the one that took
     // its old place.
     void FollowRecord(std::int16_t index);
+    // The last record is gone: the record window shows none, and what it stores when it
+    // next leaves lands nowhere, not in the record that then takes the first place.
+    void LeaveRecords();
     // The client area: the first free rectangle.
     UI_RECT Client() const { return ClientRegion(); }
     // Moves record (the record window or the draw copy) to index's cell.

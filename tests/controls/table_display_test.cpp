@@ -153,4 +153,46 @@ TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecord
     }
 }
 
+TEST_F(TableDisplay, ARecordInsertedIntoATableEmptiedOfItsRecordsKeepsItsBytes)
+{
+    // The live record showed a record that has gone: inserting one in its place must not
+    // store the fields it still holds over the new record.
+    for (const bool byDelete : {true, false})
+    {
+        SCOPED_TRACE(byDelete ? "emptied by deletes" : "emptied by SetData");
+        for (int i = 0; i < 7; ++i)
+            numbers[i].value = static_cast<std::int16_t>(11 * i);
+        table->SetData(numbers, 2, 7);
+        Show();
+        table->SetCurrent(0);
+        if (byDelete)
+        {
+            table->DeleteRecord(1);
+            table->DeleteRecord(0);
+        }
+        else
+            table->SetData(nullptr, 0, -1);
+        ASSERT_EQ(table->records, 0);
+        const NUMBER inserted = {77};
+        table->InsertRecord(0, &inserted);
+        EXPECT_EQ(Stored(0).value, 77);
+        auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+        EXPECT_EQ(std::u16string(field->GetText()), u"77");
+        table->InsertRecord(1, &inserted);
+        EXPECT_EQ(Stored(0).value, 77);
+        EXPECT_EQ(Stored(1).value, 77);
+    }
+}
+
+TEST_F(TableDisplay, RecordsHandedToAnEmptiedTableStartAtTheFirstCell)
+{
+    Show();
+    table->SetData(nullptr, 0, -1);
+    table->SetData(numbers, 3, -1);
+    EXPECT_EQ(table->current, 0);
+    EXPECT_EQ(record->index, 0);
+    EXPECT_EQ(Describe(record->region), Describe({0, 0, 4, 0})) << "the cell of record 0, inside the table";
+    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
+}
+
 } // namespace
