@@ -195,4 +195,13 @@ TEST_F(TableDisplay, RecordsHandedToAnEmptiedTableStartAtTheFirstCell)
     EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
 }
 
+TEST_F(TableDisplay, TheCellsOfTheLastRowLeftWithoutARecordAreCleared)
+{
+    Show();
+    table->SetData(nullptr, 5, -1);
+    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
+    EXPECT_EQ(Text(1, 0, 14), "33   44        ");
+    EXPECT_EQ(Text(2, 0, 14), "               ");
+}
+
 } // namespace

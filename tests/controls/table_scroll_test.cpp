@@ -171,11 +171,12 @@ TEST_F(TableScroll, TheVisibleRecordsArePaintedThroughTheDrawCopy)
     table->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, table->region), SYS_SHOW_ACTIVE);
     EXPECT_EQ(Loaded(true), (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(Loaded(false).empty());
-    // Each record fills its own background; the table then clears below the three rows
-    // and right of the three columns.
-    ASSERT_EQ(screen.fills.size(), 9u);
-    EXPECT_EQ(Describe(screen.fills[7]), Describe({0, 3, 19, 9}));
-    EXPECT_EQ(Describe(screen.fills[8]), Describe({15, 0, 19, 3}));
+    // Each record fills its own background; the table then clears the two cells of the
+    // last row without a record, below the three rows and right of the three columns.
+    ASSERT_EQ(screen.fills.size(), 10u);
+    EXPECT_EQ(Describe(screen.fills[7]), Describe({5, 2, 14, 2}));
+    EXPECT_EQ(Describe(screen.fills[8]), Describe({0, 3, 19, 9}));
+    EXPECT_EQ(Describe(screen.fills[9]), Describe({15, 0, 19, 3}));
 
     // Only the columns that meet the area, down to its last row.
     protocolCalls.clear();
