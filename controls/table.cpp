@@ -132,6 +132,32 @@ void UIW_TABLE::LeaveRecords()
     recordWindow->data = nullptr;
 }
 
+void UIW_TABLE::CountHeaders()
+{
+    for (UIW_TABLE_HEADER *header : {columnHeader, rowHeader})
+        if (header) header->TakeShape();
+}
+
+void UIW_TABLE::UpdateViewRanges()
+{
+    UI_EVENT ranges(SYS_UPDATE_SCROLL_RANGES, 0);
+    HandleScroll(ranges);
+    // The headers after the table: a scroll back into the table's range has moved them
+    // along already, and their own ranges are at least as wide.
+    for (UIW_TABLE_HEADER *header : {columnHeader, rowHeader})
+    {
+        if (!header || header->screenId == 0) continue;
+        UI_EVENT headerRanges(SYS_UPDATE_SCROLL_RANGES, 0);
+        header->HandleScroll(headerRanges);
+    }
+}
+
+void UIW_TABLE::CountChanged()
+{
+    CountHeaders();
+    if (screenId != 0) UpdateViewRanges();
+}
+
 // ---------------------------------------------------------------------------------------
 // Data
 // ---------------------------------------------------------------------------------------
@@ -188,6 +214,7 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
     // it again before it next stores into them.
     if (buffer != previous && recordWindow) FollowRecord(recordWindow->index);
 
+    CountHeaders();
     if (screenId != 0)
     {
         if (records > 0 && recordWindow)
@@ -195,8 +222,7 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
             LoadRecord(current);
             SetCurrent(current);
         }
-        UI_EVENT ranges(SYS_UPDATE_SCROLL_RANGES, 0);
-        HandleScroll(ranges);
+        UpdateViewRanges();
         HandleEvent(UI_EVENT(SYS_REPAINT, 0));
     }
     return records;
@@ -218,6 +244,7 @@ void UIW_TABLE::InsertRecord(std::int16_t index, const void *data)
             std::memset(at, 0, static_cast<std::size_t>(recordSize));
     }
     ++records;
+    CountChanged();
     if (IsKindOf(ID_TABLE_HEADER) || index == current)
         LoadRecord(current);
     else
@@ -237,6 +264,7 @@ void UIW_TABLE::DeleteRecord(std::int16_t index)
         std::memmove(at, at + recordSize, static_cast<std::size_t>(records - index - 1) * recordSize);
     }
     --records;
+    CountChanged();
     if (current < index) return;
     if (index < current || current > records - 1)
     {

@@ -261,4 +261,37 @@ TEST_F(TableScroll, ATableWithoutColumnsOrWithAnEmptyRecordShowsNothing)
     EXPECT_TRUE(Loaded(true).empty());
 }
 
+TEST_F(TableScroll, RecordsAddedToAShownTableAreReachedByTheViewAndTheRowHeader)
+{
+    // Records appended to a shown table: the current one, the last, is scrolled into view
+    // inside the table, and the row header counts the new rows and scrolls with it.
+    Make(1, 10, 20);
+    auto *rows = new UIW_TABLE_HEADER(HDRF_ROW, sizeof(ROW), 20, nullptr, 0);
+    rows->AddObject(new UIW_TABLE_RECORD(3, 1, nullptr, 0));
+    table->AddObject(rows);
+    Show();
+    for (int i = 0; i < 5; ++i)
+    {
+        const ROW added = {static_cast<std::int16_t>(100 + i)};
+        table->InsertRecord(table->records, &added);
+    }
+    EXPECT_EQ(table->current, 14);
+    EXPECT_EQ(table->verticalScroll.maximum, 15 - 10 + 1);
+    EXPECT_EQ(table->firstShown, 5);
+    EXPECT_GE(record->region.top, table->region.top);
+    EXPECT_LE(record->region.bottom, table->region.bottom);
+    EXPECT_EQ(rows->records, 15);
+    EXPECT_EQ(rows->firstShown, 5);
+
+    // Deleted again: the view comes back within the fewer records, the header with it.
+    for (int i = 0; i < 5; ++i)
+        table->DeleteRecord(static_cast<std::int16_t>(table->records - 1));
+    EXPECT_EQ(table->current, 9);
+    EXPECT_EQ(table->verticalScroll.maximum, 1);
+    EXPECT_LE(table->firstShown, 1);
+    EXPECT_EQ(rows->records, 10);
+    EXPECT_EQ(rows->firstShown, table->firstShown);
+    EXPECT_LE(record->region.bottom, table->region.bottom);
+}
+
 } // namespace
