@@ -120,7 +120,8 @@ void UIW_TABLE::TellRecord(EVENT_TYPE code)
 
 void UIW_TABLE::FollowRecord(std::int16_t index)
 {
-    if (!recordWindow) return;
+    // A record window that shows no record has nothing to follow.
+    if (!recordWindow || recordWindow->index < 0) return;
     recordWindow->index = index;
     recordWindow->data = RecordData(index);
 }
@@ -209,10 +210,14 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
     // Records again after none: the first is current, so that the record window sits in
     // a cell of the grid.
     if (current < 0 && records > 0) current = 0;
-    if (current < 0) LeaveRecords();
+    // New bytes, or none left for the record the record window shows: what its fields
+    // hold belongs to no record now, and is not stored over the new ones.
+    if (current < 0 || (data && data != previous) || (recordWindow && recordWindow->index >= records))
+        LeaveRecords();
     // The record window's bytes are in the new buffer now; off the screen nothing loads
     // it again before it next stores into them.
-    if (buffer != previous && recordWindow) FollowRecord(recordWindow->index);
+    else if (buffer != previous && recordWindow)
+        FollowRecord(recordWindow->index);
 
     CountHeaders();
     if (screenId != 0)

@@ -204,4 +204,23 @@ TEST_F(TableDisplay, TheCellsOfTheLastRowLeftWithoutARecordAreCleared)
     EXPECT_EQ(Text(2, 0, 14), "               ");
 }
 
+TEST_F(TableDisplay, RecordsHandedToATableOffTheScreenAreNotOverwrittenByTheFieldsShownBefore)
+{
+    // The table was shown with record 4 in its record window, then taken off the screen;
+    // the application hands it new records and inserts one before record 4.
+    Show();
+    table->SetCurrent(4);
+    window.HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    NUMBER fresh[7];
+    for (int i = 0; i < 7; ++i)
+        fresh[i].value = static_cast<std::int16_t>(100 + i);
+    table->SetData(fresh, 6, -1);
+    const NUMBER inserted = {77};
+    table->InsertRecord(0, &inserted);
+    std::vector<std::int16_t> stored;
+    for (int i = 0; i < table->records; ++i)
+        stored.push_back(Stored(i).value);
+    EXPECT_EQ(stored, (std::vector<std::int16_t>{77, 100, 101, 102, 103, 104, 105}));
+}
+
 } // namespace
