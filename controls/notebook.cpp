@@ -185,7 +185,9 @@ UI_WINDOW_OBJECT *UIW_NOTEBOOK::AddObject(UI_WINDOW_OBJECT *object)
                                           !child->IsKindOf(ID_TEXT) && !child->IsKindOf(ID_SCROLL_BAR)))
             child->paletteMap = NOTEBOOK_PAGE_PALETTE_MAP;
     }
-    return UIW_WINDOW::AddObject(page);
+    UIW_WINDOW::AddObject(page);
+    ShowPages();
+    return page;
 }
 
 UI_WINDOW_OBJECT *UIW_NOTEBOOK::RemoveObject(UI_WINDOW_OBJECT *object)
@@ -217,6 +219,7 @@ UI_WINDOW_OBJECT *UIW_NOTEBOOK::RemoveObject(UI_WINDOW_OBJECT *object)
     UI_WINDOW_OBJECT *following = UIW_WINDOW::RemoveObject(object);
     const std::int16_t shown = current ? PositionOf(current) : 0;
     currentPage = editPage = shown < 0 ? 0 : shown;
+    ShowPages();
     return following;
 }
 

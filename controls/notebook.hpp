@@ -131,6 +131,9 @@ private:
     EVENT_TYPE SetUp(const UI_EVENT &event);
     EVENT_TYPE AddFromEvent(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE RemoveFromEvent(const UI_EVENT &event, EVENT_TYPE ccode);
+    // On the screen, the tabs and pages are laid out and drawn again: a page that came or
+    // went changes every tab's width and may change the page shown.
+    void ShowPages();
     // The root window's default button loses its highlight and its place when it lies in
     // this notebook.
     void DropDefaultButton();

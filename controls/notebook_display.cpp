@@ -211,6 +211,13 @@ EVENT_TYPE UIW_NOTEBOOK::ChangePage(EVENT_TYPE ccode)
     return ccode;
 }
 
+void UIW_NOTEBOOK::ShowPages()
+{
+    if (screenId == 0) return;
+    HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
 void UIW_NOTEBOOK::DropDefaultButton()
 {
     UI_WINDOW_OBJECT *root = RootObject(true);

@@ -140,6 +140,38 @@ TEST_F(NotebookTest, RemovingTheCurrentPageShowsTheNextCurrentChild)
     EXPECT_EQ(notebook->editPage, index);
 }
 
+TEST_F(NotebookTest, PagesComingAndGoingOnTheScreenKeepTheTabsAndTheShownPageInStep)
+{
+    // The shown page removed: another is shown in its place under its selected tab, and
+    // the tabs share the row anew.
+    Show({u"One", u"Two", u"Three"});
+    notebook->HandleEvent(UI_EVENT(-601, 0));
+    const UI_RECT shown = pages[1]->region;
+    UIW_WINDOW *two = pages[1];
+    notebook->RemoveObject(two);
+    delete two;
+    UI_WINDOW_OBJECT *page = notebook->Page(notebook->currentPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(notebook->current, page);
+    EXPECT_EQ(Describe(page->region), Describe(shown));
+    EXPECT_TRUE(notebook->Tab(notebook->currentPage)->status & OBJS_SELECTED);
+    EXPECT_EQ(notebook->Tab(1)->region.left, notebook->tabWidth);
+
+    // A page added: it waits outside under a tab of its own in the row, and the shown
+    // page stays.
+    UIW_WINDOW *four = NewPage(u"Four");
+    notebook->AddObject(four);
+    EXPECT_EQ(four->region.left, 10000);
+    EXPECT_EQ(notebook->Tab(2)->region.left, 2 * notebook->tabWidth);
+    EXPECT_GT(notebook->Tab(2)->region.right, notebook->Tab(2)->region.left);
+    EXPECT_EQ(notebook->current, page);
+    EXPECT_EQ(Describe(page->region), Describe(shown));
+
+    // Its tab shows it.
+    notebook->HandleEvent(UI_EVENT(-602, 0));
+    EXPECT_EQ(Describe(four->region), Describe(shown));
+}
+
 TEST_F(NotebookTest, TheEventsAddAndRemoveOnlyWindows)
 {
     Show({u"One"});
