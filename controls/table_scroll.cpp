@@ -357,7 +357,8 @@ EVENT_TYPE UIW_TABLE::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     {
         const int row = (records - 1) / cols - firstShown / cols;
         const UI_RECT rest = {
-            Word(std::max<int>({c.left + scrollRegion.left + (records % cols - startCol) * w, c.left, a.left})),
+            Word(std::max<int>(
+                {c.left + scrollRegion.left + (records % cols - startCol) * w, c.left, a.left})),
             Word(std::max<int>(c.top + scrollRegion.top + row * h, a.top)),
             Word(std::min<int>(c.left + scrollRegion.left + (cols - startCol) * w - 1, a.right)),
             Word(std::min<int>(c.top + scrollRegion.top + (row + 1) * h - 1, a.bottom))};

@@ -66,6 +66,21 @@ protected:
     }
 
     const NUMBER &Stored(int index) const { return reinterpret_cast<const NUMBER *>(table->buffer)[index]; }
+    // The record window's one field.
+    UIW_STRING *Field() const
+    {
+        return static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    }
+    // The values of every record the table holds.
+    std::vector<std::int16_t> StoredValues() const
+    {
+        std::vector<std::int16_t> stored;
+        for (int i = 0; i < table->records; ++i)
+            stored.push_back(Stored(i).value);
+        return stored;
+    }
+    // The three lines of cells of the table on the screen.
+    std::vector<std::string> Lines() { return {Text(0, 0, 14), Text(1, 0, 14), Text(2, 0, 14)}; }
 
     UI_ITEM objects[2] = {
         {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
@@ -80,16 +95,14 @@ protected:
 TEST_F(TableDisplay, EveryVisibleRecordShowsItsValueInItsCell)
 {
     Show();
-    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
-    EXPECT_EQ(Text(1, 0, 14), "33   44   55   ");
-    EXPECT_EQ(Text(2, 0, 14), "66             ");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"0    11   22   ", "33   44   55   ", "66             "}));
 }
 
 TEST_F(TableDisplay, AnEditOfTheLiveRecordIsStoredWhenTheTableMovesOn)
 {
     Show();
     table->SetCurrent(4);
-    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    UIW_STRING *field = Field();
     field->SetText(u"9", -1);
     table->HandleEvent(UI_EVENT(ACT_RIGHT, 0));
     EXPECT_EQ(table->current, 5);
@@ -106,7 +119,7 @@ TEST_F(TableDisplay, AnEditOfTheLiveRecordOutlivesTheWindowBeingAttachedAgain)
     // screen keeps its current record, and what is typed into it stays typed.
     Show();
     table->SetCurrent(4);
-    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    UIW_STRING *field = Field();
     field->SetText(u"9", -1);
     window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
     EXPECT_EQ(table->current, 4);
@@ -135,7 +148,7 @@ TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecord
         table->SetData(numbers, 7, 8);
         Show();
         table->SetCurrent(4);
-        auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+        UIW_STRING *field = Field();
         field->SetText(u"9", -1);
         if (c.insert)
         {
@@ -146,10 +159,7 @@ TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecord
             table->DeleteRecord(1);
         // Moving on stores what the live record holds.
         table->SetCurrent(0);
-        std::vector<std::int16_t> stored;
-        for (int i = 0; i < table->records; ++i)
-            stored.push_back(Stored(i).value);
-        EXPECT_EQ(stored, c.expected);
+        EXPECT_EQ(StoredValues(), c.expected);
     }
 }
 
@@ -176,7 +186,7 @@ TEST_F(TableDisplay, ARecordInsertedIntoATableEmptiedOfItsRecordsKeepsItsBytes)
         const NUMBER inserted = {77};
         table->InsertRecord(0, &inserted);
         EXPECT_EQ(Stored(0).value, 77);
-        auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+        UIW_STRING *field = Field();
         EXPECT_EQ(std::u16string(field->GetText()), u"77");
         table->InsertRecord(1, &inserted);
         EXPECT_EQ(Stored(0).value, 77);
@@ -199,9 +209,7 @@ TEST_F(TableDisplay, TheCellsOfTheLastRowLeftWithoutARecordAreCleared)
 {
     Show();
     table->SetData(nullptr, 5, -1);
-    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
-    EXPECT_EQ(Text(1, 0, 14), "33   44        ");
-    EXPECT_EQ(Text(2, 0, 14), "               ");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"0    11   22   ", "33   44        ", "               "}));
 }
 
 TEST_F(TableDisplay, RecordsHandedToATableOffTheScreenAreNotOverwrittenByTheFieldsShownBefore)
@@ -217,10 +225,7 @@ TEST_F(TableDisplay, RecordsHandedToATableOffTheScreenAreNotOverwrittenByTheFiel
     table->SetData(fresh, 6, -1);
     const NUMBER inserted = {77};
     table->InsertRecord(0, &inserted);
-    std::vector<std::int16_t> stored;
-    for (int i = 0; i < table->records; ++i)
-        stored.push_back(Stored(i).value);
-    EXPECT_EQ(stored, (std::vector<std::int16_t>{77, 100, 101, 102, 103, 104, 105}));
+    EXPECT_EQ(StoredValues(), (std::vector<std::int16_t>{77, 100, 101, 102, 103, 104, 105}));
 }
 
 } // namespace
