@@ -157,7 +157,11 @@ UIW_NOTEBOOK_TAB *UIW_NOTEBOOK::Tab(int index) const
 UI_WINDOW_OBJECT *UIW_NOTEBOOK::AddObject(UI_WINDOW_OBJECT *object)
 {
     if (!object || !object->IsKindOf(ID_WINDOW)) return nullptr;
-    if (Holds(object)) return UIW_WINDOW::AddObject(object);
+    if (Holds(object))
+    {
+        MakePageCurrent(object);
+        return object;
+    }
 
     auto *page = static_cast<UIW_WINDOW *>(object);
     page->status |= OBJS_DISPLAY_ONLY;
@@ -188,6 +192,16 @@ UI_WINDOW_OBJECT *UIW_NOTEBOOK::AddObject(UI_WINDOW_OBJECT *object)
     UIW_WINDOW::AddObject(page);
     ShowPages();
     return page;
+}
+
+void UIW_NOTEBOOK::MakePageCurrent(UI_WINDOW_OBJECT *page)
+{
+    UI_LIST_NODE *following = page->next;
+    UIW_WINDOW::AddObject(page);
+    if (page->next == following || !Holds(page)) return;
+    Unlink(page);
+    InsertBefore(following, page);
+    current = page;
 }
 
 UI_WINDOW_OBJECT *UIW_NOTEBOOK::RemoveObject(UI_WINDOW_OBJECT *object)

@@ -328,6 +328,32 @@ TEST_F(NotebookTest, ATabsCodeShowsItsPageInThePlaceOfTheOldOne)
     EXPECT_EQ(notebook->currentPage, 2) << "no tab, no change";
 }
 
+TEST_F(NotebookTest, PagesThatAreChildWindowsKeepTheOrderOfTheirTabs)
+{
+    // A child window made current goes to the end of its parent's list; a page stays in
+    // the place of its tab, so that each tab goes on showing its own page.
+    for (const TRV_ICHAR *title : {u"A", u"B", u"C"})
+    {
+        UIW_WINDOW *page = NewPage(title);
+        page->advancedFlags |= OBJA_CHILD_WINDOW;
+        pages.push_back(static_cast<UIW_WINDOW *>(notebook->AddObject(page)));
+    }
+    Show({});
+    const UI_RECT shown = pages[0]->region;
+    for (const int index : {1, 0, 2, 1})
+    {
+        SCOPED_TRACE(index);
+        notebook->HandleEvent(UI_EVENT(static_cast<EVENT_TYPE>(-600 - index), 0));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(notebook->PositionOf(pages[i]), i);
+        EXPECT_EQ(notebook->current, pages[index]);
+        EXPECT_EQ(Describe(pages[index]->region), Describe(shown));
+    }
+    notebook->AddObject(pages[0]);
+    EXPECT_EQ(notebook->PositionOf(pages[0]), 0) << "a page added again only becomes current";
+    EXPECT_EQ(notebook->current, pages[0]);
+}
+
 TEST_F(NotebookTest, ChoosingTheShownPageDrawsNothing)
 {
     Show({u"A", u"B"});
