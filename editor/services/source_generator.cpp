@@ -25,6 +25,54 @@
 // Names
 // ---------------------------------------------------------------------------------------
 
+namespace
+{
+
+// The words C++ keeps for itself, the alternative spellings of operators among them: a
+// declaration of such a name does not compile.
+constexpr std::u16string_view KEYWORDS[] = {
+    u"alignas",       u"alignof",     u"and",
+    u"and_eq",        u"asm",         u"auto",
+    u"bitand",        u"bitor",       u"bool",
+    u"break",         u"case",        u"catch",
+    u"char",          u"char8_t",     u"char16_t",
+    u"char32_t",      u"class",       u"compl",
+    u"concept",       u"const",       u"consteval",
+    u"constexpr",     u"constinit",   u"const_cast",
+    u"continue",      u"co_await",    u"co_return",
+    u"co_yield",      u"decltype",    u"default",
+    u"delete",        u"do",          u"double",
+    u"dynamic_cast",  u"else",        u"enum",
+    u"explicit",      u"export",      u"extern",
+    u"false",         u"float",       u"for",
+    u"friend",        u"goto",        u"if",
+    u"inline",        u"int",         u"long",
+    u"mutable",       u"namespace",   u"new",
+    u"noexcept",      u"not",         u"not_eq",
+    u"nullptr",       u"operator",    u"or",
+    u"or_eq",         u"private",     u"protected",
+    u"public",        u"register",    u"reinterpret_cast",
+    u"requires",      u"return",      u"short",
+    u"signed",        u"sizeof",      u"static",
+    u"static_assert", u"static_cast", u"struct",
+    u"switch",        u"template",    u"this",
+    u"thread_local",  u"throw",       u"true",
+    u"try",           u"typedef",     u"typeid",
+    u"typename",      u"union",       u"unsigned",
+    u"using",         u"virtual",     u"void",
+    u"volatile",      u"wchar_t",     u"while",
+    u"xor",           u"xor_eq",
+};
+
+bool IsKeyword(std::u16string_view name)
+{
+    for (std::u16string_view keyword : KEYWORDS)
+        if (name == keyword) return true;
+    return false;
+}
+
+} // namespace
+
 bool TWB_IsIdentifier(std::u16string_view name)
 {
     if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
@@ -33,7 +81,7 @@ bool TWB_IsIdentifier(std::u16string_view name)
     if (!letter(name[0])) return false;
     for (char16_t c : name)
         if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
-    return true;
+    return !IsKeyword(name);
 }
 
 std::u16string TWB_ShortClassName(std::u16string_view className)
@@ -210,6 +258,22 @@ struct FUNCTION_NAMES
     std::vector<std::u16string> compare;
 };
 
+// The names the source gives its own function and tables: a user or compare function of
+// such a name, or the name array "_" + name, would be declared twice.
+bool IsSourcesOwnName(std::u16string_view name)
+{
+    return name == u"t_jump_dummy" || name == u"userTable" || name == u"objectTable";
+}
+
+// Whether a user or compare function's name may be printed; a name that may not goes to
+// refusals.
+bool CheckFunctionName(const std::u16string &name, REFUSALS &refusals)
+{
+    if (!IsSourcesOwnName(name)) return refusals.Check(name);
+    refusals.Add(name);
+    return false;
+}
+
 FUNCTION_NAMES CollectFunctions(TRV_STORAGE_VIEW *file, const std::vector<std::u16string> &windows,
                                 TWB_SOURCE_LISTENER &listener, REFUSALS &refusals)
 {
@@ -221,12 +285,12 @@ FUNCTION_NAMES CollectFunctions(TRV_STORAGE_VIEW *file, const std::vector<std::u
         ForEachText(file, directory + u"USER_FUNCTION",
                     [&](const std::u16string &name)
                     {
-                        if (refusals.Check(name)) AddOnce(names.user, name);
+                        if (CheckFunctionName(name, refusals)) AddOnce(names.user, name);
                     });
         ForEachText(file, directory + u"COMPARE_FUNCTION",
                     [&](const std::u16string &name)
                     {
-                        if (refusals.Check(name)) AddOnce(names.compare, name);
+                        if (CheckFunctionName(name, refusals)) AddOnce(names.compare, name);
                     });
     }
     return names;

@@ -14,8 +14,10 @@
 //   "~UI_HPP~DERIVED_OBJECTS"  a constant line per used derived class, then ""
 //
 // Everything it prints into C++ is checked first: a name (user or compare function,
-// class, resource, the constant a header line declares) that is no C identifier of at
-// most 32 characters is left out and handed to the listener, and a header line with a
+// class, resource, the constant a header line declares) that is no C++ identifier of at
+// most 32 characters, or a function's name that the source takes for its own
+// ("t_jump_dummy", and "userTable" and "objectTable", whose name arrays would be its
+// tables), is left out and handed to the listener, and a header line with a
 // control character in it is left out. A write that fails (the output file, the objects
 // in the resource file) is handed to the listener too, and the run answers 0.
 //
@@ -75,7 +77,7 @@ public:
 // The longest name the generator prints.
 inline constexpr std::size_t TWB_MAX_IDENTIFIER = 32;
 
-// [A-Za-z_][A-Za-z0-9_]*, at most TWB_MAX_IDENTIFIER characters.
+// [A-Za-z_][A-Za-z0-9_]*, at most TWB_MAX_IDENTIFIER characters, and no C++ keyword.
 bool TWB_IsIdentifier(std::u16string_view name);
 
 // A class name without "UIW_" or else "UI_" in front (exact characters).

@@ -366,6 +366,10 @@ TEST_F(SourceGeneratorTest, IdentifiersAreLettersDigitsAndUnderscoresUpTo32)
         {u"f();x", false},
         {u"\u00c4rger", false},
         {u"\u0141x", false}, // its low byte is 'A'
+        {u"class", false},
+        {u"xor_eq", false},
+        {u"Class", true},
+        {u"classes", true},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(TWB_IsIdentifier(c.name), c.identifier) << Narrow(c.name);
@@ -543,6 +547,38 @@ TEST_F(SourceGeneratorCompileTest, AUserAndACompareFunctionOfOneNameCompile)
         << source;
     Plant("application.hpp", "#include <ui_win.hpp>\n");
     EXPECT_EQ(Compile(), "");
+}
+
+// A name the generated source cannot declare (a keyword, a name the source gives its own
+// tables and function) is left out and reported, and the rest still compiles.
+TEST_F(SourceGeneratorCompileTest, NamesTheSourceCannotDeclareAreLeftOut)
+{
+    struct CASE
+    {
+        const TRV_ICHAR *userFunction;
+        const TRV_ICHAR *compareFunction;
+        const TRV_ICHAR *stringId;
+        const char *refused;
+    } cases[] = {
+        {u"delete", nullptr, u"NAME_FIELD", "delete"},
+        {u"Fine", u"class", u"NAME_FIELD", "class"},
+        {u"and", nullptr, u"NAME_FIELD", "and"},
+        {u"co_await", nullptr, u"NAME_FIELD", "co_await"},
+        {u"userTable", nullptr, u"NAME_FIELD", "userTable"},
+        {u"Fine", u"objectTable", u"NAME_FIELD", "objectTable"},
+        {u"t_jump_dummy", nullptr, u"NAME_FIELD", "t_jump_dummy"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        listener = RECORDING_LISTENER();
+        StoreWindow(u"MAIN", c.compareFunction, {{MEMBER::FIELD, c.stringId, 1, c.userFunction, 0}});
+        ASSERT_EQ(Source(), 1);
+        ASSERT_EQ(Header(), 1);
+        EXPECT_EQ(listener.refused, std::vector<std::string>{c.refused});
+        Plant("application.hpp", "#include <ui_win.hpp>\n#define USE_MAIN\n");
+        EXPECT_EQ(Compile(), "");
+    }
 }
 #endif
 
