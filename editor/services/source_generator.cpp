@@ -328,6 +328,31 @@ bool IsMarkedDerived(const UI_ITEM &row)
     return row.flags != 0 && row.value >= ID_FIRST_DERIVED;
 }
 
+// Whether a derived class's constant "ID_" + its short name is another class's: a
+// library class's, or an earlier derived class's.
+bool ConstantIsTaken(const UI_ITEM *objectTable, const UI_ITEM &derived)
+{
+    const std::u16string constant = TWB_ShortClassName(derived.text);
+    for (const UI_ITEM *row = objectTable; row->value != ID_END; ++row)
+    {
+        if (row == &derived || !row->text) continue;
+        const bool earlierDerived = row < &derived && IsMarkedDerived(*row);
+        if ((row->value < ID_FIRST_DERIVED || earlierDerived) && TWB_ShortClassName(row->text) == constant)
+            return true;
+    }
+    return false;
+}
+
+// Whether a marked row of the object table may be printed; a class that may not goes to
+// refusals.
+bool CheckClass(const UI_ITEM *objectTable, const UI_ITEM &row, REFUSALS &refusals)
+{
+    if (!row.text || !refusals.Check(row.text)) return false;
+    if (row.value < ID_FIRST_DERIVED || !ConstantIsTaken(objectTable, row)) return true;
+    refusals.Add(row.text);
+    return false;
+}
+
 // The id of the first row built by the same creator: the class a derived class is made
 // from (the row itself at the latest).
 std::int16_t BaseId(const UI_ITEM *objectTable, const UI_ITEM &derived)
@@ -400,7 +425,7 @@ void WriteObjectTable(OUTPUT_FILE &out, const UI_ITEM *objectTable, REFUSALS &re
     out.Print("{\r\n");
     for (const UI_ITEM *row = objectTable; row && row->value != ID_END; ++row)
     {
-        if (row->flags == 0 || !row->text || !refusals.Check(row->text)) continue;
+        if (row->flags == 0 || !CheckClass(objectTable, *row, refusals)) continue;
         const std::u16string shortName = TWB_ShortClassName(row->text);
         out.Print("\t{ ID_%s, TRV_VOIDF(%s::New), %s::_className, 0 },\r\n", shortName.c_str(), row->text,
                   row->text);
@@ -435,7 +460,7 @@ bool WriteDerivedObjects(TRV_STORAGE *file, const UI_ITEM *objectTable, REFUSALS
     bool written = constants.error == 0;
     for (const UI_ITEM *row = objectTable; written && row && row->value != ID_END; ++row)
     {
-        if (!IsMarkedDerived(*row) || !row->text || !refusals.Check(row->text)) continue;
+        if (!IsMarkedDerived(*row) || !CheckClass(objectTable, *row, refusals)) continue;
         const std::u16string shortName = TWB_ShortClassName(row->text);
         // An identifier of 32 characters at most: the line always fits.
         TRV_ICHAR line[96];

@@ -580,6 +580,50 @@ TEST_F(SourceGeneratorCompileTest, NamesTheSourceCannotDeclareAreLeftOut)
         EXPECT_EQ(Compile(), "");
     }
 }
+
+// Two classes whose constants would have one name (a derived class named as a library
+// class, or two derived classes of one short name): the later derived class is left out
+// of the tables and reported, and the source compiles.
+TEST_F(SourceGeneratorCompileTest, ADerivedClassWhoseConstantIsTakenIsLeftOut)
+{
+    UI_ITEM rows[] = {
+        {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
+        {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
+        {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
+        {3500, TRV_VOIDF(UIW_BUTTON::New), u"UIW_FANCY", 0},
+        {3501, TRV_VOIDF(UIW_STRING::New), u"FANCY", 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
+    struct CASE
+    {
+        const TRV_ICHAR *name; // of the last row
+        std::int16_t id;
+        std::vector<std::string> refused;
+    } cases[] = {
+        {u"UIW_STRING", 3501, {"UIW_STRING"}},
+        {u"UI_STRING", 3501, {"UI_STRING"}},
+        {u"FANCY", 3501, {"FANCY"}},
+        {u"UI_FANCY", 3502, {"UI_FANCY"}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        listener = RECORDING_LISTENER();
+        std::copy(std::begin(rows), std::end(rows), table);
+        table[4].value = c.id;
+        table[4].text = c.name;
+        StoreWindow(u"MAIN", nullptr,
+                    {{MEMBER::BUTTON, u"MINE", 1, nullptr, 3500}, {MEMBER::FIELD, u"THEIRS", 2, nullptr, c.id}});
+        ASSERT_EQ(Source(), 1);
+        ASSERT_EQ(Header(), 1);
+        EXPECT_EQ(listener.refused, c.refused);
+        EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"),
+                  (std::vector<std::string>{"const TRV_USER_OBJECTID ID_FANCY                    = 3500;", ""}));
+        Plant("application.hpp", "#include <ui_win.hpp>\n"
+                                 "class UIW_FANCY : public UIW_BUTTON { using UIW_BUTTON::UIW_BUTTON; };\n");
+        EXPECT_EQ(Compile(), "");
+    }
+}
 #endif
 
 } // namespace
