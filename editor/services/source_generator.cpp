@@ -18,6 +18,7 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/window_places.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -482,8 +483,9 @@ bool IsControlChar(char16_t c)
 
 // Whether a header line may be printed; the name it declares (or the line) goes to
 // refusals when not. A line "const TYPE NAME = ..." declares NAME of type TYPE, and both
-// are printed as C++ names.
-bool CheckHeaderLine(const std::u16string &line, REFUSALS &refusals)
+// are printed as C++ names; declared holds the names the resource's lines declared
+// before, and a second declaration of one would not compile.
+bool CheckHeaderLine(const std::u16string &line, std::vector<std::u16string> &declared, REFUSALS &refusals)
 {
     std::u16string shown = line;
     bool printable = true;
@@ -511,6 +513,15 @@ bool CheckHeaderLine(const std::u16string &line, REFUSALS &refusals)
                 name.erase(0, 1);
         }
         if (!refusals.Check(type) || !refusals.Check(name)) return false;
+        if (printable)
+        {
+            if (std::find(declared.begin(), declared.end(), name) != declared.end())
+            {
+                refusals.Add(name);
+                return false;
+            }
+            declared.push_back(name);
+        }
     }
     if (!printable) refusals.Add(shown);
     return printable;
@@ -589,10 +600,11 @@ int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_S
         if (!refusals.Check(resource)) continue;
         listener.Reading(true, resource.c_str());
         out.Print("#if defined(USE_%s)\r\n", resource.c_str());
+        std::vector<std::u16string> declared;
         ForEachText(file, std::u16string(HPP_DIRECTORY) + u"~" + resource,
                     [&](const std::u16string &line)
                     {
-                        if (CheckHeaderLine(line, refusals)) out.Print("%s\r\n", line.c_str());
+                        if (CheckHeaderLine(line, declared, refusals)) out.Print("%s\r\n", line.c_str());
                     });
         out.Print("#endif\r\n\r\n");
     }

@@ -18,8 +18,9 @@
 // most 32 characters, or a function's name that the source takes for its own
 // ("t_jump_dummy", and "userTable" and "objectTable", whose name arrays would be its
 // tables), or a derived class whose constant another class has (a library class of its
-// short name, an earlier derived class), is left out and handed to the listener, and a header line with a
-// control character in it is left out. A write that fails (the output file, the objects
+// short name, an earlier derived class), or a constant that a resource's lines declared
+// before, is left out and handed to the listener, and a header line with a control
+// character in it is left out. A write that fails (the output file, the objects
 // in the resource file) is handed to the listener too, and the run answers 0.
 //
 // The generator is a library of plain functions over a storage and an object table: the

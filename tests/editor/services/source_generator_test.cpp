@@ -624,6 +624,28 @@ TEST_F(SourceGeneratorCompileTest, ADerivedClassWhoseConstantIsTakenIsLeftOut)
         EXPECT_EQ(Compile(), "");
     }
 }
+
+// Two objects of one window with one string id: the second constant of that name is left
+// out and reported, and the header compiles.
+TEST_F(SourceGeneratorCompileTest, AConstantDeclaredTwiceInOneResourceIsLeftOut)
+{
+    StoreWindow(u"MAIN", nullptr,
+                {{MEMBER::FIELD, u"SAME", 1, nullptr, 0},
+                 {MEMBER::FIELD, u"OTHER", 2, nullptr, 0},
+                 {MEMBER::BUTTON, u"SAME", 3, nullptr, 0}});
+    ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_MAIN)\r\n" + HeaderLine("SAME", "0001") +
+                                      HeaderLine("OTHER", "0002") +
+                                      "#endif\r\n"
+                                      "\r\n"
+                                      "#if defined(USE_DERIVED_OBJECTS)\r\n"
+                                      "#endif\r\n"
+                                      "\r\n");
+    EXPECT_EQ(listener.refused, std::vector<std::string>{"SAME"});
+    Plant("application.hpp", "#include <ui_win.hpp>\n#define USE_MAIN\n");
+    EXPECT_EQ(Compile(), "");
+}
 #endif
 
 } // namespace
