@@ -155,6 +155,11 @@ public:
     {
         if (stream && PrintWide(stream, format, text1, text2, text3) < 0) written = false;
     }
+    // A file name as the host names the file: the compiler looks for it by those bytes.
+    void PrintFileName(const char *format, const std::u16string &name)
+    {
+        if (stream && std::fprintf(stream, format, NarrowPath(name).c_str()) < 0) written = false;
+    }
     // Each character of an identifier as a character literal.
     void PrintCharacters(const std::u16string &name)
     {
@@ -551,7 +556,7 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
     out.Print("#define USE_DERIVED_OBJECTS\r\n");
     std::u16string header = path;
     TRV_PATH_NAMES::SetExtension(header, u".hpp");
-    out.Print("#include \"%s\"\r\n", TRV_PATH_NAMES::SplitName(header).fileName.c_str());
+    out.PrintFileName("#include \"%s\"\r\n", TRV_PATH_NAMES::SplitName(header).fileName);
     out.Print("void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n\r\n");
 
     const std::vector<std::u16string> windows = Entries(file, CPP_DIRECTORY, true);

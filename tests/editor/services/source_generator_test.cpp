@@ -646,6 +646,21 @@ TEST_F(SourceGeneratorCompileTest, AConstantDeclaredTwiceInOneResourceIsLeftOut)
     Plant("application.hpp", "#include <ui_win.hpp>\n#define USE_MAIN\n");
     EXPECT_EQ(Compile(), "");
 }
+
+// The source includes its header by the name the host gives the file, whatever the
+// characters of that name.
+TEST_F(SourceGeneratorCompileTest, TheSourceIncludesItsHeaderByItsHostName)
+{
+    const std::string name = "gr\u00f6\u00dfe und mehr";
+    StoreSample();
+    ASSERT_EQ(TWB_GenerateSource(file.get(), table, Path16(name + ".cpp"), listener), 1);
+    ASSERT_EQ(TWB_GenerateHeader(file.get(), Path16(name + ".hpp"), listener), 1);
+    EXPECT_NE(Content(name + ".cpp").find("#include \"" + name + ".hpp\"\r\n"), std::string::npos);
+    fs::rename(Path(name + ".cpp"), Path("app.cpp"));
+    Plant("application.hpp", "#include <ui_win.hpp>\n"
+                             "class MY_BUTTON : public UIW_BUTTON { using UIW_BUTTON::UIW_BUTTON; };\n");
+    EXPECT_EQ(Compile(), "");
+}
 #endif
 
 } // namespace
