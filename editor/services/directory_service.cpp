@@ -295,14 +295,20 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Ok()
         FillFiles();
         return TWB_CMD_OK;
     }
+    // What ends with the separator is a directory's name: the default extension alone
+    // would become the file's name.
+    if (name.back() == TRV_CHARACTER_MAP::Global()->separator)
+    {
+        ShowErrorBecause(Message(MSG_DIRECTORY_NAME).c_str());
+        return TWB_CMD_OK;
+    }
     if (!BuildPath()) return TWB_CMD_OK;
     // Taken as it stands, the name would open another file or save under another name.
     const std::size_t lastComponent = fullPath.rfind(TRV_CHARACTER_MAP::Global()->separator);
     if (NamesAResourceFile(requestCode) &&
         fullPath.find(u'~', lastComponent == std::u16string::npos ? 0 : lastComponent) != std::u16string::npos)
     {
-        Report(static_cast<std::int16_t>(requestCode - 6000), NameText().c_str(),
-               Message(MSG_TILDE_IN_NAME).c_str());
+        ShowErrorBecause(Message(MSG_TILDE_IN_NAME).c_str());
         return TWB_CMD_OK;
     }
 
@@ -363,10 +369,15 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
         Report(reason, NameText().c_str());
         return;
     }
+    const std::u16string written = cause ? std::u16string() : WriteFailure();
+    ShowErrorBecause(cause ? cause : written.empty() ? nullptr : written.c_str());
+}
+
+void TWB_DIRECTORY_SERVICE::ShowErrorBecause(const TRV_ICHAR *cause)
+{
     const std::int16_t number =
         requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    const std::u16string written = cause ? std::u16string() : WriteFailure();
-    Report(number, NameText().c_str(), cause ? cause : written.empty() ? nullptr : written.c_str());
+    Report(number, NameText().c_str(), cause);
 }
 
 std::u16string TWB_DIRECTORY_SERVICE::WriteFailure() const

@@ -996,6 +996,41 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
     }
 }
 
+// A name that ends with the separator names a directory: no request takes it for a file,
+// and no file is made under the default extension alone (".dat" in that directory).
+TEST_F(DirectoryServiceTest, ANameEndingWithTheSeparatorIsRefusedWithTheReason)
+{
+    const std::u16string because = u" A file's name cannot end with a '/', which ends the name of a directory.";
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        std::u16string reported;
+    } cases[] = {
+        {TWB_CMD_FILE_SAVE_AS, u"alpha/", u"The file cannot be saved under the name alpha/." + because},
+        {TWB_CMD_FILE_NEW, u"nowhere/", u"A new file cannot be made under the name nowhere/." + because},
+        {TWB_CMD_FILE_EXPORT, u"alpha/", u"The file cannot be exported under the name alpha/." + because},
+        {TWB_CMD_FILE_OPEN, u"alpha/", u"The file alpha/ cannot be found or cannot be read." + because},
+        {TWB_CMD_FILE_DELETE, u"alpha/", u"The file alpha/ cannot be found, so it cannot be deleted." + because},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        Ask(c.request);
+        reportedErrors.clear();
+        requestor.replies.clear();
+        SetName(c.name);
+        Ok();
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], c.reported);
+        EXPECT_TRUE(requestor.replies.empty());
+        EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
+        EXPECT_FALSE(fs::exists(directory / "alpha" / ".dat"));
+        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Drain();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Through the desktop
 // ---------------------------------------------------------------------------------------
