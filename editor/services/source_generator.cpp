@@ -99,6 +99,18 @@ std::u16string TWB_OutputPath(const TRV_STORAGE_VIEW &file, std::u16string_view 
     return path;
 }
 
+namespace
+{
+
+// Whether path names the resource file itself (one named app.cpp has its source there):
+// writing it would put the source in place of the file just saved.
+bool IsTheResourceFile(const TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    return path == TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------
 // Wide output
 // ---------------------------------------------------------------------------------------
@@ -180,6 +192,18 @@ private:
     std::FILE *stream;
     bool written = true;
 };
+
+// The output file at path, open; null, told to the listener, when it cannot be written or
+// is the resource file itself.
+std::unique_ptr<OUTPUT_FILE> OpenOutput(const TRV_STORAGE_VIEW &file, const std::u16string &path,
+                                        TWB_SOURCE_LISTENER &listener)
+{
+    std::unique_ptr<OUTPUT_FILE> out;
+    if (!IsTheResourceFile(file, path)) out = std::make_unique<OUTPUT_FILE>(path);
+    if (out && out->IsOpen()) return out;
+    listener.Failed(path);
+    return nullptr;
+}
 
 // The names left out, each once.
 class REFUSALS
@@ -542,12 +566,9 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
                        TWB_SOURCE_LISTENER &listener)
 {
     if (!file) return 0;
-    OUTPUT_FILE out(path);
-    if (!out.IsOpen())
-    {
-        listener.Failed(path);
-        return 0;
-    }
+    const std::unique_ptr<OUTPUT_FILE> output = OpenOutput(*file, path, listener);
+    if (!output) return 0;
+    OUTPUT_FILE &out = *output;
     listener.Begin(false);
     REFUSALS refusals;
     const bool errorBefore = file->error != 0;
@@ -592,12 +613,9 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
 int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_SOURCE_LISTENER &listener)
 {
     if (!file) return 0;
-    OUTPUT_FILE out(path);
-    if (!out.IsOpen())
-    {
-        listener.Failed(path);
-        return 0;
-    }
+    const std::unique_ptr<OUTPUT_FILE> output = OpenOutput(*file, path, listener);
+    if (!output) return 0;
+    OUTPUT_FILE &out = *output;
     listener.Begin(true);
     REFUSALS refusals;
     for (const std::u16string &resource : Entries(file, HPP_DIRECTORY, false))

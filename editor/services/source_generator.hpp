@@ -21,7 +21,9 @@
 // short name, an earlier derived class), or a constant that a resource's lines declared
 // before, is left out and handed to the listener, and a header line with a control
 // character in it is left out. A write that fails (the output file, the objects
-// in the resource file) is handed to the listener too, and the run answers 0.
+// in the resource file) is handed to the listener too, and the run answers 0; so is an
+// output file that is the resource file itself (a file named app.cpp), which is never
+// written.
 //
 // The generator is a library of plain functions over a storage and an object table: the
 // storage service calls it for its two requests, and a tool or a test can run it over

@@ -492,6 +492,34 @@ TEST_F(SourceGeneratorTest, AResourceFileThatRefusesTheGeneratorsObjectsGivesZer
     EXPECT_EQ(file->error, 0);
 }
 
+// A resource file named like its own source or header (app.cpp, app.hpp) is never
+// written over by them: that output is not written, and the file stays as it was saved.
+TEST_F(SourceGeneratorTest, AnOutputFileThatIsTheResourceFileItselfIsNotWritten)
+{
+    for (const char *name : {"app.cpp", "app.hpp"})
+    {
+        SCOPED_TRACE(name);
+        listener = RECORDING_LISTENER();
+        file = std::make_unique<TRV_STORAGE>(Path16(name).c_str(), CREATE);
+        ASSERT_EQ(file->error, 0);
+        StoreSample();
+        ASSERT_EQ(file->Commit(0), 0);
+        const std::string saved = Content(name);
+        const std::u16string source = TWB_OutputPath(*file, u".cpp");
+        const std::u16string header = TWB_OutputPath(*file, u".hpp");
+        const bool ownSource = std::string(name) == "app.cpp";
+        EXPECT_EQ(TWB_GenerateSource(file.get(), table, source, listener), ownSource ? 0 : 1);
+        EXPECT_EQ(TWB_GenerateHeader(file.get(), header, listener), ownSource ? 1 : 0);
+        EXPECT_EQ(listener.failed, std::vector<std::string>{Path(name).string()});
+        EXPECT_EQ(Content(name), saved);
+        file.reset();
+        TRV_STORAGE_VIEW reopened(Path16(name).c_str());
+        EXPECT_EQ(reopened.error, 0);
+        fs::remove(Path("app.cpp"));
+        fs::remove(Path("app.hpp"));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The generated sources compile
 // ---------------------------------------------------------------------------------------
