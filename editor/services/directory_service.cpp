@@ -35,6 +35,7 @@
 #include "kernel/window/query_codes.hpp"
 #include "platform/pc/extender.hpp"
 
+#include <cerrno>
 #include <string>
 
 const TRV_ICHAR TWB_DIRECTORY_SERVICE::_className[] = u"TWB_DIRECTORY_SERVICE";
@@ -405,7 +406,9 @@ std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure(bool causeGiven) const
                          requestCode == TWB_CMD_FILE_IMPORT;
     if (!reading || fullPath.empty()) return 0;
     TRV_FILE_STATUS found;
-    if (OsFindFirst(fullPath.c_str(), &found) != 0) return MSG_NOT_FOUND;
+    // A file in a directory that may not be searched is there, only not to be read.
+    if (OsFindFirst(fullPath.c_str(), &found) != 0)
+        return errno == TRV_EACCES ? MSG_NOT_READABLE : MSG_NOT_FOUND;
     if (found.attributes & TRV_FA_DIRECTORY) return MSG_IS_DIRECTORY;
     const int handle = OsOpen(fullPath.c_str(), TRV_O_RDONLY | TRV_O_BINARY, 0);
     if (handle < 0) return MSG_NOT_READABLE;

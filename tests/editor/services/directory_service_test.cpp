@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -994,6 +995,38 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
         }
         Drain();
     }
+}
+
+// What the test runs as a user who may not read the locked directory.
+std::function<int()> unprivilegedBody;
+
+// A file in a directory that may not be searched is there, only not readable: it is
+// reported as such, not as missing.
+TEST_F(DirectoryServiceTest, AFileInADirectoryThatCannotBeSearchedIsNotReadableNotMissing)
+{
+    fs::create_directory(directory / "locked");
+    std::ofstream(directory / "locked" / "in.dat") << "x";
+    fs::permissions(directory / "locked", fs::perms::none);
+    unprivilegedBody = [this]
+    {
+        Ask(TWB_CMD_FILE_OPEN);
+        reportedErrors.clear();
+        SetName(u"locked/in.dat");
+        Ok();
+        const std::u16string expected =
+            u"The file locked/in.dat cannot be read: permission is refused, or it is no ordinary file.";
+        if (reportedErrors.size() != 1 || reportedErrors[0] != expected || !requestor.replies.empty())
+        {
+            for (const std::u16string &error : reportedErrors)
+                std::fprintf(stderr, "reported: %s\n", Narrow(error).c_str());
+            return 1;
+        }
+        return 0;
+    };
+    const int result = AsUnprivilegedUser(directory, [](const fs::path &) { return unprivilegedBody(); });
+    fs::permissions(directory / "locked", fs::perms::owner_all);
+    if (result == -1) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, 0);
 }
 
 // A name that ends with the separator names a directory: no request takes it for a file,
