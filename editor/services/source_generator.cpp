@@ -19,6 +19,7 @@
 #include "kernel/window/window_places.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -288,11 +289,15 @@ struct FUNCTION_NAMES
     std::vector<std::u16string> compare;
 };
 
-// The names the source gives its own function and tables: a user or compare function of
-// such a name, or the name array "_" + name, would be declared twice.
+// The names the source gives its own function and tables (a user or compare function of
+// such a name, or the name array "_" + name, would be declared twice), and the macros,
+// types and constant it writes, which such a function would hide or break.
 bool IsSourcesOwnName(std::u16string_view name)
 {
-    return name == u"t_jump_dummy" || name == u"userTable" || name == u"objectTable";
+    static constexpr std::u16string_view OWN[] = {u"t_jump_dummy", u"userTable", u"objectTable",
+                                                  u"TRV_VOIDF",    u"TRV_NULLP", u"EVENT_TYPE",
+                                                  u"TRV_ICHAR",    u"UI_ITEM",   u"ID_END"};
+    return std::find(std::begin(OWN), std::end(OWN), name) != std::end(OWN);
 }
 
 // Whether a user or compare function's name may be printed; a name that may not goes to

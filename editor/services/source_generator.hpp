@@ -16,8 +16,8 @@
 // Everything it prints into C++ is checked first: a name (user or compare function,
 // class, resource, the constant a header line declares) that is no C++ identifier of at
 // most 32 characters, or a function's name that the source takes for its own
-// ("t_jump_dummy", and "userTable" and "objectTable", whose name arrays would be its
-// tables), or a derived class whose constant another class has (a library class of its
+// ("t_jump_dummy", "userTable" and "objectTable", whose name arrays would be its tables,
+// and the macros, types and constant it writes), or a derived class whose constant another class has (a library class of its
 // short name, an earlier derived class), or a constant that a resource's lines declared
 // before, is left out and handed to the listener, and a header line with a control
 // character in it is left out. A write that fails (the output file, the objects

@@ -578,7 +578,8 @@ TEST_F(SourceGeneratorCompileTest, AUserAndACompareFunctionOfOneNameCompile)
 }
 
 // A name the generated source cannot declare (a keyword, a name the source gives its own
-// tables and function) is left out and reported, and the rest still compiles.
+// tables and function, a macro or type it writes) is left out and reported, and the rest
+// still compiles.
 TEST_F(SourceGeneratorCompileTest, NamesTheSourceCannotDeclareAreLeftOut)
 {
     struct CASE
@@ -595,6 +596,12 @@ TEST_F(SourceGeneratorCompileTest, NamesTheSourceCannotDeclareAreLeftOut)
         {u"userTable", nullptr, u"NAME_FIELD", "userTable"},
         {u"Fine", u"objectTable", u"NAME_FIELD", "objectTable"},
         {u"t_jump_dummy", nullptr, u"NAME_FIELD", "t_jump_dummy"},
+        {u"TRV_VOIDF", nullptr, u"NAME_FIELD", "TRV_VOIDF"},
+        {u"Fine", u"TRV_NULLP", u"NAME_FIELD", "TRV_NULLP"},
+        {u"EVENT_TYPE", nullptr, u"NAME_FIELD", "EVENT_TYPE"},
+        {u"TRV_ICHAR", nullptr, u"NAME_FIELD", "TRV_ICHAR"},
+        {u"UI_ITEM", nullptr, u"NAME_FIELD", "UI_ITEM"},
+        {u"ID_END", nullptr, u"NAME_FIELD", "ID_END"},
     };
     for (const CASE &c : cases)
     {
