@@ -75,7 +75,11 @@ bool IsKeyword(std::u16string_view name)
 
 } // namespace
 
-bool TWB_IsIdentifier(std::u16string_view name)
+namespace
+{
+
+// Letters, digits and underscores, not starting with a digit, at most TWB_MAX_IDENTIFIER.
+bool IsIdentifierShaped(std::u16string_view name)
 {
     if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
     auto letter = [](char16_t c)
@@ -83,7 +87,14 @@ bool TWB_IsIdentifier(std::u16string_view name)
     if (!letter(name[0])) return false;
     for (char16_t c : name)
         if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
-    return !IsKeyword(name);
+    return true;
+}
+
+} // namespace
+
+bool TWB_IsIdentifier(std::u16string_view name)
+{
+    return IsIdentifierShaped(name) && !IsKeyword(name);
 }
 
 std::u16string TWB_ShortClassName(std::u16string_view className)
@@ -220,10 +231,11 @@ public:
     {
         if (!names.empty()) listener.Refused(names);
     }
-    // Whether name may be printed; a name that may not is added.
-    bool Check(std::u16string_view name)
+    // Whether name may be printed; a name that may not is added. A part of a longer name
+    // (after "USE_") may be a keyword.
+    bool Check(std::u16string_view name, bool partOfName = false)
     {
-        if (TWB_IsIdentifier(name)) return true;
+        if (partOfName ? IsIdentifierShaped(name) : TWB_IsIdentifier(name)) return true;
         Add(name);
         return false;
     }
@@ -625,7 +637,7 @@ int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_S
     REFUSALS refusals;
     for (const std::u16string &resource : Entries(file, HPP_DIRECTORY, false))
     {
-        if (!refusals.Check(resource)) continue;
+        if (!refusals.Check(resource, true)) continue;
         listener.Reading(true, resource.c_str());
         out.Print("#if defined(USE_%s)\r\n", resource.c_str());
         std::vector<std::u16string> declared;

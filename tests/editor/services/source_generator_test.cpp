@@ -348,6 +348,20 @@ TEST_F(SourceGeneratorTest, AHeaderLineOfAnyLengthIsPrintedWhole)
 // Names that are no C identifiers
 // ---------------------------------------------------------------------------------------
 
+// A resource's name is printed only after "USE_": a keyword is a fine name there.
+TEST_F(SourceGeneratorTest, AResourceNamedAsAKeywordKeepsItsBlock)
+{
+    file->MakeDirectory(u"~UI_HPP");
+    {
+        TRV_STORED_OBJECT lines(file.get(), u"~UI_HPP~delete", 0, CREATE);
+        lines.WriteText(u"const TRV_NUMBERID GONE = 0x0001;");
+        lines.WriteText(nullptr);
+    }
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_delete)\r\nconst TRV_NUMBERID GONE = 0x0001;\r\n#endif\r\n\r\n");
+    EXPECT_TRUE(listener.refused.empty());
+}
+
 TEST_F(SourceGeneratorTest, IdentifiersAreLettersDigitsAndUnderscoresUpTo32)
 {
     struct CASE
