@@ -200,6 +200,15 @@ protected:
         return directory;
     }
     EVENT_TYPE Ok() { return service->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)); }
+    // The request asked, the name typed and OK, with no errors or replies from before.
+    void TypeAndOk(std::int16_t request, const std::u16string &name)
+    {
+        Ask(request);
+        reportedErrors.clear();
+        requestor.replies.clear();
+        SetName(name);
+        Ok();
+    }
     std::u16string In(const std::string &name) const { return Wide((directory / name).string()); }
 
     STAND_IN_STORAGE *storage = nullptr;
@@ -974,11 +983,7 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        Ask(c.request);
-        reportedErrors.clear();
-        requestor.replies.clear();
-        SetName(c.name);
-        Ok();
+        TypeAndOk(c.request, c.name);
         if (c.reported.empty())
         {
             EXPECT_TRUE(reportedErrors.empty());
@@ -1009,10 +1014,7 @@ TEST_F(DirectoryServiceTest, AFileInADirectoryThatCannotBeSearchedIsNotReadableN
     fs::permissions(directory / "locked", fs::perms::none);
     unprivilegedBody = [this]
     {
-        Ask(TWB_CMD_FILE_OPEN);
-        reportedErrors.clear();
-        SetName(u"locked/in.dat");
-        Ok();
+        TypeAndOk(TWB_CMD_FILE_OPEN, u"locked/in.dat");
         const std::u16string expected =
             u"The file locked/in.dat cannot be read: permission is refused, or it is no ordinary file.";
         if (reportedErrors.size() != 1 || reportedErrors[0] != expected || !requestor.replies.empty())
@@ -1049,11 +1051,7 @@ TEST_F(DirectoryServiceTest, ANameEndingWithTheSeparatorIsRefusedWithTheReason)
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        Ask(c.request);
-        reportedErrors.clear();
-        requestor.replies.clear();
-        SetName(c.name);
-        Ok();
+        TypeAndOk(c.request, c.name);
         ASSERT_EQ(reportedErrors.size(), 1u);
         EXPECT_EQ(reportedErrors[0], c.reported);
         EXPECT_TRUE(requestor.replies.empty());

@@ -635,17 +635,11 @@ TEST_F(SourceGeneratorCompileTest, NamesTheSourceCannotDeclareAreLeftOut)
 // of the tables and reported, and the source compiles.
 TEST_F(SourceGeneratorCompileTest, ADerivedClassWhoseConstantIsTakenIsLeftOut)
 {
-    UI_ITEM rows[] = {
-        {ID_BUTTON, TRV_VOIDF(UIW_BUTTON::New), UIW_BUTTON::_className, 0},
-        {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
-        {ID_WINDOW, TRV_VOIDF(UIW_WINDOW::New), UIW_WINDOW::_className, 0},
-        {3500, TRV_VOIDF(UIW_BUTTON::New), u"UIW_FANCY", 0},
-        {3501, TRV_VOIDF(UIW_STRING::New), u"FANCY", 0},
-        {ID_END, nullptr, nullptr, 0},
-    };
+    // The fixture's table: the button, string and window, then two derived classes.
+    table[3].text = u"UIW_FANCY";
     struct CASE
     {
-        const TRV_ICHAR *name; // of the last row
+        const TRV_ICHAR *name; // of the second derived class
         std::int16_t id;
         std::vector<std::string> refused;
     } cases[] = {
@@ -658,7 +652,6 @@ TEST_F(SourceGeneratorCompileTest, ADerivedClassWhoseConstantIsTakenIsLeftOut)
     {
         SCOPED_TRACE(Narrow(c.name));
         listener = RECORDING_LISTENER();
-        std::copy(std::begin(rows), std::end(rows), table);
         table[4].value = c.id;
         table[4].text = c.name;
         StoreWindow(u"MAIN", nullptr,
