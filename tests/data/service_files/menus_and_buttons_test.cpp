@@ -218,12 +218,16 @@ void AltKeys(UI_WINDOW_OBJECT &object, std::vector<ALT_KEY> &found)
 }
 
 // Every pair of objects in reach in window at once that answer one Alt key, as
-// "window: Alt+key: first / second". A button may carry the key of a list's command that
-// it sends itself (Delete beside a list's Alt+D).
-void SharedAltKeys(UIW_WINDOW &window, const std::string &name, std::set<std::string> &found)
+// "window: Alt+key: first / second", with the keys of the menu bar of the editor the
+// window is a document of (menus): a document offers the Alt keys its own objects leave
+// to its editor's menus. A button may carry the key of a list's command that it sends
+// itself (Delete beside a list's Alt+D).
+void SharedAltKeys(UIW_WINDOW &window, const std::string &name, const std::vector<ALT_KEY> &menus,
+                   std::set<std::string> &found)
 {
     std::vector<ALT_KEY> keys;
     AltKeys(window, keys);
+    keys.insert(keys.end(), menus.begin(), menus.end());
     for (std::size_t one = 0; one < keys.size(); ++one)
         for (std::size_t other = one + 1; other < keys.size(); ++other)
         {
@@ -233,8 +237,47 @@ void SharedAltKeys(UIW_WINDOW &window, const std::string &name, std::set<std::st
         }
 }
 
+// The Alt keys of each document editor's menu bar, by the file of its windows: its items
+// open their menus by them from a document in front (a greyed File item the program's
+// File menu).
+std::map<std::string, std::vector<ALT_KEY>> MenuBarKeys()
+{
+    std::map<std::string, std::vector<ALT_KEY>> bars;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+        {
+            const auto editor = DOCUMENT_EDITORS.find(Base(file));
+            if (editor == DOCUMENT_EDITORS.end() || editor->second != name) return;
+            for (UI_WINDOW_OBJECT *support : Children(window))
+                if (auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(support))
+                    for (UI_WINDOW_OBJECT *item : Children(*bar))
+                        if (item->hotKey && item->hotKey != HOT_KEY_ALL)
+                            bars[file].push_back({static_cast<TRV_ICHAR>(item->hotKey),
+                                                  "the " + name + " menu \"" + Label(*item) + "\"", 0});
+        });
+    return bars;
+}
+
+// The menu bar keys of the editor whose document window is, shown as name ("FILE WINDOW
+// PAGE"); none for an editor itself, a window of no document editor, and a dialog, which
+// keeps the front while it is open.
+std::vector<ALT_KEY> DocumentMenuKeys(const std::map<std::string, std::vector<ALT_KEY>> &bars, UIW_WINDOW &window,
+                                      const std::string &name)
+{
+    const std::string file = name.substr(0, name.find(' '));
+    const std::string rest = name.substr(file.size() + 1);
+    const auto editor = DOCUMENT_EDITORS.find(Base(file));
+    const auto bar = bars.find(file);
+    if (editor == DOCUMENT_EDITORS.end() || bar == bars.end() || rest.substr(0, rest.find(' ')) == editor->second ||
+        TWB_HasCancelButton(&window) || (window.advancedFlags & OBJA_MODAL))
+        return {};
+    return bar->second;
+}
+
 TEST(ServiceHotKeys, NoTwoObjectsInReachInAWindowAnswerOneAltKey)
 {
+    const std::map<std::string, std::vector<ALT_KEY>> bars = MenuBarKeys();
+    EXPECT_EQ(bars.size(), 2 * DOCUMENT_EDITORS.size());
     for (bool graphics : {false, true})
     {
         std::set<std::string> shared; // an object editor's page is the same for many classes
@@ -243,7 +286,8 @@ TEST(ServiceHotKeys, NoTwoObjectsInReachInAWindowAnswerOneAltKey)
                                           [&](UIW_WINDOW &window, const std::string &name)
                                           {
                                               ++windows;
-                                              SharedAltKeys(window, name, shared);
+                                              SharedAltKeys(window, name, DocumentMenuKeys(bars, window, name),
+                                                            shared);
                                           });
         EXPECT_GT(windows, 0);
         EXPECT_TRUE(shared.empty()) << (graphics ? "graphics display" : "text display")
