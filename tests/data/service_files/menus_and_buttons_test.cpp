@@ -3,12 +3,14 @@
 // could never be chosen by it: the first takes it), and no two objects in reach in one
 // window at once answer the same Alt key: its buttons, fields after prompts, check boxes,
 // radio buttons, menu bar and notebook tabs, the page its notebook shows, and the keys of
-// a list of entries it shows (Alt+A, Alt+Z, Alt+D), on every page of every window as
-// the editor shows it. A push button that posts its value does not latch, or it would
-// stay drawn pressed once chosen while its window stays open. The tool bar's buttons
-// show the current tool by their selection. An item named Import or Export starts the
-// exchange: it asks for the other file first, and the choice of the objects (Resource
-// Import or Export) follows from that answer alone. The Alt key of a document editor's
+// a list of entries it shows (Alt+A, Alt+Z, Alt+D), and, for a document, the menu bar of
+// its editor, which takes the keys the document leaves (so that each menu opens from a
+// document in front), on every page of every window as the editor shows it. A push
+// button that posts its value does not latch, or it would stay drawn pressed once chosen
+// while its window stays open. The tool bar's buttons show the current tool by their
+// selection. An item named Import or Export starts the exchange: it asks for the other
+// file first, and the choice of the objects (Resource Import or Export) follows from that
+// answer alone. The Alt key of a document editor's
 // Tools menu, which brings up the other services, stays free in its documents (their
 // pages' tabs included), so that it opens that menu from a document in front.
 #include "controls/button.hpp"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -237,12 +240,11 @@ void SharedAltKeys(UIW_WINDOW &window, const std::string &name, const std::vecto
         }
 }
 
-// The Alt keys of each document editor's menu bar, by the file of its windows: its items
-// open their menus by them from a document in front (a greyed File item the program's
-// File menu).
-std::map<std::string, std::vector<ALT_KEY>> MenuBarKeys()
+// visit(file, editor, item) for every item with an Alt key of the menu bar of each
+// document editor's own window (editor) in each built file.
+void ForEachMenuBarItem(
+    const std::function<void(const std::string &, const std::string &, UI_WINDOW_OBJECT &)> &visit)
 {
-    std::map<std::string, std::vector<ALT_KEY>> bars;
     service_windows::ForEachWindow(
         [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
         {
@@ -251,9 +253,21 @@ std::map<std::string, std::vector<ALT_KEY>> MenuBarKeys()
             for (UI_WINDOW_OBJECT *support : Children(window))
                 if (auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(support))
                     for (UI_WINDOW_OBJECT *item : Children(*bar))
-                        if (item->hotKey && item->hotKey != HOT_KEY_ALL)
-                            bars[file].push_back({static_cast<TRV_ICHAR>(item->hotKey),
-                                                  "the " + name + " menu \"" + Label(*item) + "\"", 0});
+                        if (item->hotKey && item->hotKey != HOT_KEY_ALL) visit(file, name, *item);
+        });
+}
+
+// The Alt keys of each document editor's menu bar, by the file of its windows: its items
+// open their menus by them from a document in front (a greyed File item the program's
+// File menu).
+std::map<std::string, std::vector<ALT_KEY>> MenuBarKeys()
+{
+    std::map<std::string, std::vector<ALT_KEY>> bars;
+    ForEachMenuBarItem(
+        [&](const std::string &file, const std::string &editor, UI_WINDOW_OBJECT &item)
+        {
+            bars[file].push_back(
+                {static_cast<TRV_ICHAR>(item.hotKey), "the " + editor + " menu \"" + Label(item) + "\"", 0});
         });
     return bars;
 }
@@ -299,17 +313,11 @@ TEST(ServiceMenus, TheToolsMenuIsInReachOfTheDocuments)
 {
     // The key of each editor's Tools item, by file.
     std::map<std::string, std::map<TRV_ICHAR, std::string>> bars;
-    service_windows::ForEachWindow(
-        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+    ForEachMenuBarItem(
+        [&](const std::string &file, const std::string &, UI_WINDOW_OBJECT &item)
         {
-            const auto editor = DOCUMENT_EDITORS.find(Base(file));
-            if (editor == DOCUMENT_EDITORS.end() || editor->second != name) return;
-            for (UI_WINDOW_OBJECT *support : Children(window))
-                if (auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(support))
-                    for (UI_WINDOW_OBJECT *item : Children(*bar))
-                        if (item->hotKey && item->hotKey != HOT_KEY_ALL &&
-                            std::u16string(item->stringId) == u"TOOLS")
-                            bars[file][static_cast<TRV_ICHAR>(item->hotKey)] = Label(*item);
+            if (std::u16string(item.stringId) == u"TOOLS")
+                bars[file][static_cast<TRV_ICHAR>(item.hotKey)] = Label(item);
         });
     EXPECT_EQ(bars.size(), 2 * DOCUMENT_EDITORS.size());
     std::vector<std::string> taken;
