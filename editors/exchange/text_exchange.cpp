@@ -70,8 +70,8 @@ bool IsStoredEntry(const TRV_ICHAR *name)
 // The line's tokens, at most five; the line buffer holds them.
 struct TOKENS
 {
-    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1] = {};
-    std::u16string raw; // the line as read
+    std::u16string line; // the line as read, split in place
+    std::u16string raw;  // the line as read
     TRV_ICHAR *token[5] = {};
     int count = 0;
     std::u16string text; // an assignment's text
@@ -79,13 +79,13 @@ struct TOKENS
     // The next line of reader, split: false at the end of the file.
     bool Next(TWB_TEXT_READER &reader)
     {
-        if (reader.ReadLine(line) < 0) return false;
+        if (reader.ReadWholeLine(line) < 0) return false;
         raw = line;
-        count = SplitTokens(line, token, 5);
+        count = SplitTokens(line.data(), token, 5);
         text.clear();
         if (count >= 3 && token[1][0] == u'=')
         {
-            const std::size_t at = static_cast<std::size_t>(token[2] - line);
+            const std::size_t at = static_cast<std::size_t>(token[2] - line.data());
             if (at > 0 && raw[at - 1] == u'"')
             {
                 // Quotation marks inside a text are written as they are: the text runs to
@@ -106,12 +106,12 @@ struct TOKENS
     // layout (left unread) or the end of the file (npos).
     std::size_t MoreLines(TWB_TEXT_READER &reader)
     {
-        TRV_ICHAR next[TWB_TEXT_READER::LINE_LIMIT + 1];
+        std::u16string next;
         while (true)
         {
             const std::int32_t start = reader.Position();
             const std::u16string end = reader.LineEnd();
-            if (end.empty() || reader.ReadLine(next) < 0) return std::u16string::npos;
+            if (end.empty() || reader.ReadWholeLine(next) < 0) return std::u16string::npos;
             std::u16string_view shown(next);
             while (!shown.empty() && IsSpaceChar(shown.front()))
                 shown.remove_prefix(1);
@@ -124,8 +124,7 @@ struct TOKENS
             }
             raw += end;
             raw += next;
-            const std::u16string_view line(next);
-            if (!line.empty() && line.back() == u'"') return raw.size() - 1;
+            if (!next.empty() && next.back() == u'"') return raw.size() - 1;
         }
     }
     bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
@@ -223,6 +222,56 @@ int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
     buffer[length] = 0;
     MoveTo(start + got, 0);
     return length;
+}
+
+int TWB_TEXT_READER::ReadWholeLine(std::u16string &line)
+{
+    line.clear();
+    lineEnd.clear();
+    std::int32_t start = Position();
+    if (start < 0) return -1;
+    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+    bool read = false;
+    while (true)
+    {
+        char bytes[BLOCK_SIZE + 1];
+        const int got = ReadBytes(bytes, 1, BLOCK_SIZE);
+        if (got <= 0) break;
+        read = true;
+        bytes[got] = 0;
+        // The last bytes of a full block may hold half a character or half a line end:
+        // they are read again at the start of the next block.
+        const int room = got == BLOCK_SIZE ? got - 4 : got;
+        int at = 0;
+        while (at < room)
+        {
+            const int size = map->HardwareCharSize(bytes + at, got - at);
+            const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
+            if (ch == u'\r' || ch == u'\n')
+            {
+                int end = at + size;
+                lineEnd.assign(1, ch);
+                if (end < got)
+                {
+                    const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
+                    if ((next == u'\r' || next == u'\n') && next != ch)
+                    {
+                        end += map->HardwareCharSize(bytes + end, got - end);
+                        lineEnd += next;
+                    }
+                }
+                MoveTo(start + end, 0);
+                return static_cast<int>(line.size());
+            }
+            line += ch;
+            at += size;
+        }
+        start += at;
+        MoveTo(start, 0);
+    }
+    if (!read) return -1;
+    // The last line of the file, without a line end.
+    return static_cast<int>(line.size());
 }
 
 int SplitTokens(TRV_ICHAR *line, TRV_ICHAR **tokens, int count)
@@ -539,11 +588,11 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
         destination->error = 0;
         context = HELP_CONTEXT();
     };
-    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1];
-    while (reader.ReadLine(line) >= 0)
+    std::u16string line;
+    while (reader.ReadWholeLine(line) >= 0)
     {
         // A longer name is cut to what a help window holds.
-        const std::u16string name = TWB_HelpContextName(HeaderName(line));
+        const std::u16string name = TWB_HelpContextName(HeaderName(line.c_str()));
         if (name.empty())
         {
             if (context.active) context.body.emplace_back(line);
@@ -565,7 +614,7 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
             messages->Format(shown, 512, MSG_HELP_STATUS_LINE, u"%s", context.name.c_str());
             TWB_SERVICE_MANAGER::StatusMessage(nullptr, u"%s", shown);
         }
-        if (reader.ReadLine(line) >= 0) context.title = line;
+        if (reader.ReadWholeLine(line) >= 0) context.title = line;
     }
     flush();
     if (statusTitle) TWB_SERVICE_MANAGER::StatusMessage(nullptr, nullptr);

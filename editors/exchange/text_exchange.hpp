@@ -49,6 +49,9 @@ public:
     // a longer line is skipped up to its line end, so that it never reads as a line of
     // its own. A last line without a line end is a line.
     int ReadLine(TRV_ICHAR *buffer, int limit = LINE_LIMIT);
+    // The next line whole, however long, into line (without its line end): its length,
+    // or -1 at the end of the file. Line ends as in ReadLine.
+    int ReadWholeLine(std::u16string &line);
     // The line end of the line read last: CR, LF, both, or nothing for a last line
     // without one.
     const std::u16string &LineEnd() const { return lineEnd; }

@@ -182,6 +182,30 @@ TEST_F(TextExchangeTest, TheReaderTakesEveryLineEndAndCutsOverLongLines)
     EXPECT_EQ(missing.ReadLine(line), -1);
 }
 
+// The exchange's readers take a line whole, however long: a text written on one line
+// comes back with all of it, and a line end that falls across the reader's blocks (CR at
+// the end of one, LF at the start of the next) is one line end.
+TEST_F(TextExchangeTest, WholeLinesOfAnyLengthAndAcrossBlocks)
+{
+    const std::string first(TWB_TEXT_READER::BLOCK_SIZE - 1, 'a');
+    // 0x82 is e acute in code page 850: a character of its own in every block.
+    std::string accented;
+    for (int i = 0; i < 700; ++i)
+        accented += i % 7 == 0 ? '\x82' : 'b';
+    WriteFile(Path("whole.txt"), first + "\r\n" + accented + "\n\rshort\r\n" + std::string(1500, 'c'));
+    TWB_TEXT_READER reader(Name("whole.txt").c_str());
+    ASSERT_NE(reader.Handle(), -1);
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    while (reader.ReadWholeLine(line) >= 0)
+        lines.push_back(line);
+    std::u16string expected;
+    for (char c : accented)
+        expected += c == '\x82' ? u'\u00E9' : u'b';
+    EXPECT_EQ(lines, (std::vector<std::u16string>{std::u16string(first.begin(), first.end()), expected, u"short",
+                                                  std::u16string(1500, u'c')}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Help texts
 // ---------------------------------------------------------------------------------------
@@ -254,6 +278,31 @@ TEST_F(TextExchangeTest, HelpHeadersThatAreNoNamesAreRefusedAndLongNamesCut)
         EXPECT_LT(name.size(), static_cast<std::size_t>(UI_WINDOW_OBJECT::STRING_ID_SIZE));
     TRV_STORED_OBJECT_VIEW hpp(file.get(), u"~UI_HPP~X");
     EXPECT_NE(hpp.error, 0);
+}
+
+// A paragraph written on one line by hand, longer than a line of the reader's, comes in
+// whole, and so does a message text longer than one.
+TEST_F(TextExchangeTest, LongLinesOfHelpAndMessagesComeInWhole)
+{
+    std::string paragraph;
+    while (paragraph.size() < 600)
+        paragraph += "Long paragraph written on one line by hand. ";
+    paragraph.pop_back();
+    WriteFile(Path("help.txt"), "--- LONG\r\nTitle\r\n" + paragraph + "\r\nEnd line.\r\n");
+    auto file = NewFile("long.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("help.txt").c_str(), file.get(), Counter(), nullptr),
+              TWB_TEXT_CHANGED);
+    TRV_STORED_OBJECT_VIEW context(file.get(), u"~UI_HELP~LONG");
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"Title");
+    EXPECT_EQ(TWB_ReadHelpBody(context), std::u16string(paragraph.begin(), paragraph.end()) + u" End line.");
+
+    const std::string text(1000, 'w');
+    AddTable(*file, u"LONG_MSGS", {{u"LONG", std::u16string(text.begin(), text.end())}, {u"AFTER", u"after"}});
+    Export(TWB_TEXT_EXCHANGE::WriteMessageText, *file, {u"LONG_MSGS"});
+    auto copy = NewFile("copy.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), copy.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*copy, u"~UI_MESSAGE~LONG_MSGS"), Record(*file, u"~UI_MESSAGE~LONG_MSGS"));
 }
 
 TEST_F(TextExchangeTest, AnEditedHelpTextChangesTheExistingContextOnly)
