@@ -149,6 +149,34 @@ TEST_F(HELP_EDITOR_TEST, NumbersCountFromTheFileAndSkipTheDirectorysOwnEntries)
     EXPECT_EQ(editor->highestContext, 1);
 }
 
+// The window editor's File Open hands the storage service another file without the help
+// editor's Open: a context stored there takes a number that none of that file's has, so
+// that no two of its contexts share one.
+TEST_F(HELP_EDITOR_TEST, AFileOpenedElsewhereGetsNumbersNoneOfItsContextsHas)
+{
+    OpenNamed("small.dat");
+    NewContext(u"Small");
+    ASSERT_EQ(StoreAs(u"SMALL"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_EQ(StoredNumber(*File(), u"SMALL"), 1);
+
+    const std::u16string path = (directory / "big.dat").u16string();
+    auto *big = new TRV_STORAGE(path.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(big->MakeDirectory(u"~UI_HELP"), 0);
+    for (std::uint16_t number = 1; number <= 3; ++number)
+    {
+        const std::u16string name = u"~UI_HELP~OLD" + std::u16string(1, static_cast<char16_t>(u'0' + number));
+        TRV_STORED_OBJECT context(big, name.c_str(), number, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(context.error, 0);
+    }
+    delete File();
+    service->Query(TWB_QUERY_SET_FILE, big);
+    ASSERT_EQ(File(), big);
+
+    NewContext(u"New");
+    ASSERT_EQ(StoreAs(u"NEW"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(StoredNumber(*big, u"NEW"), 4);
+}
+
 TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
 {
     OpenNamed();
