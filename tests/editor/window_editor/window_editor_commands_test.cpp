@@ -272,6 +272,7 @@ public:
     STAND_IN_HELP_EDITOR() : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = ID_HELP_EDITOR; }
     void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
     {
+        if (request == TWB_QUERY_STORE_DOCUMENTS) return this; // no context open
         if (request != TWB_QUERY_WRITE_HPP) return UIW_WINDOW::Query(request, data, classId);
         ++asked;
         if (data) *static_cast<std::int16_t *>(data) = cause;
@@ -323,6 +324,61 @@ TEST_F(WindowEditorCommandsTest, HelpConstantsThatCouldNotBeWrittenStopTheSave)
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(_fileModified, 0);
     EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+}
+
+// A document editor (help, messages) whose open documents a save of the window editor
+// stores: it answers as they do, null when one could not be written.
+class STAND_IN_DOCUMENT_EDITOR : public UIW_WINDOW
+{
+public:
+    explicit STAND_IN_DOCUMENT_EDITOR(std::int16_t id) : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = id; }
+    void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
+    {
+        if (request == TWB_QUERY_WRITE_HPP) return this; // the help editor's constants
+        if (request != TWB_QUERY_STORE_DOCUMENTS) return UIW_WINDOW::Query(request, data, classId);
+        ++asked;
+        if (data) *static_cast<std::int16_t *>(data) = cause;
+        return cause ? nullptr : this;
+    }
+    std::int16_t cause = 0;
+    int asked = 0;
+};
+
+// File Save and Save As are the one save of the whole editor (the other editors' File
+// menus are greyed): the help contexts and message tables open on the screen go into the
+// file with the windows, as those editors' own save stores them, and one that cannot be
+// stored stops the save, saying why.
+TEST_F(WindowEditorCommandsTest, ASaveStoresTheOpenHelpContextsAndMessageTables)
+{
+    auto *help = new STAND_IN_DOCUMENT_EDITOR(ID_HELP_EDITOR);
+    auto *messages = new STAND_IN_DOCUMENT_EDITOR(ID_MESSAGE_EDITOR);
+    Manager()->AddObject(help);
+    Manager()->AddObject(messages);
+    Open(u"Forms.dat");
+    struct CASE
+    {
+        const char *what;
+        EVENT_TYPE code;
+        std::u16string path;
+    } cases[] = {{"Save", TWB_CMD_FILE_SAVE, u""}, {"Save As", -TWB_CMD_FILE_SAVE_AS, Path("Other.dat")}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        help->asked = messages->asked = 0;
+        _fileModified = 1;
+        EXPECT_EQ(c.path.empty() ? Send(c.code) : Answer(c.code, c.path), c.code);
+        EXPECT_EQ(help->asked, 1);
+        EXPECT_EQ(messages->asked, 1);
+        EXPECT_EQ(_fileModified, 0);
+    }
+    messages->cause = TRV_ENOSPC;
+    _fileModified = 1;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_EQ(reportedErrors[0],
+              u"The file Other.dat could not be saved: no space left on the disk. Its changes are kept here.");
 }
 
 std::u16string protectedFile;

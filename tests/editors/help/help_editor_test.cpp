@@ -177,6 +177,23 @@ TEST_F(HELP_EDITOR_TEST, AFileOpenedElsewhereGetsNumbersNoneOfItsContextsHas)
     EXPECT_EQ(StoredNumber(*big, u"NEW"), 4);
 }
 
+// The window editor's save asks the help editor to store its open contexts: each goes
+// into the file under its name, as Store puts it there.
+TEST_F(HELP_EDITOR_TEST, OpenContextsAreStoredWhenTheWindowEditorSaves)
+{
+    OpenNamed();
+    UIW_HELP_WINDOW *window = NewContext(u"Typed", u"Not stored yet.");
+    ASSERT_NE(window, nullptr);
+    std::int16_t cause = -1;
+    EXPECT_NE(editor->Query(TWB_QUERY_STORE_DOCUMENTS, &cause), nullptr);
+    EXPECT_EQ(cause, 0);
+    TRV_STORED_OBJECT_VIEW context(File(), (u"~UI_HELP~" + std::u16string(window->stringId)).c_str());
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(context.objectId, window->contextNumber);
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"Typed");
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"Not stored yet.");
+}
+
 TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
 {
     OpenNamed();
