@@ -194,6 +194,30 @@ TEST_F(HELP_EDITOR_TEST, OpenContextsAreStoredWhenTheWindowEditorSaves)
     EXPECT_EQ(TWB_ReadHelpBody(context), u"Not stored yet.");
 }
 
+// A context typed into after a save marks the file changed, as a change to a message
+// table does: the exit then asks whether to save, where it ended and dropped the typing.
+TEST_F(HELP_EDITOR_TEST, TypingIntoAContextMarksTheFileChanged)
+{
+    OpenNamed();
+    UIW_HELP_WINDOW *window = NewContext(u"Title", u"Text");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    ASSERT_EQ(_fileModified, 0);
+    const std::u16string title = window->FieldText(UIW_HELP_WINDOW::TITLE_FIELD);
+    const auto key = [&](std::uint16_t code, TRV_ICHAR character) {
+        UI_EVENT event(DEV_KEYBOARD, code);
+        event.detail.keyInfo = UI_KEY_INFO{0, static_cast<std::uint16_t>(character)};
+        desktop->HandleEvent(event);
+    };
+    key(0x4D00, 0); // Right: the cursor moves, nothing changes
+    EXPECT_EQ(_fileModified, 0);
+    key(0x2D78, u'x');
+    ASSERT_NE(window->FieldText(UIW_HELP_WINDOW::TITLE_FIELD) + window->FieldText(UIW_HELP_WINDOW::TEXT_FIELD),
+              title + u"Text")
+        << "the key reached a field";
+    EXPECT_EQ(_fileModified, 1);
+}
+
 TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
 {
     OpenNamed();
