@@ -155,6 +155,26 @@ bool TWB_IsTextFileName(const TRV_ICHAR *path)
 
 TWB_TEXT_READER::TWB_TEXT_READER(const TRV_ICHAR *name) : TRV_DISK_FILE(name, TRV_DISK_READ) {}
 
+int TWB_TEXT_READER::TakeLineEnd(const char *bytes, int at, int got)
+{
+    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+    const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
+    int end = at + map->HardwareCharSize(bytes + at, got - at);
+    lineEnd.assign(1, ch);
+    // The other half of a pair belongs to the same line end; a second CR (or LF) is the
+    // end of an empty line.
+    if (end < got)
+    {
+        const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
+        if ((next == u'\r' || next == u'\n') && next != ch)
+        {
+            end += map->HardwareCharSize(bytes + end, got - end);
+            lineEnd += next;
+        }
+    }
+    return end;
+}
+
 int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
 {
     buffer[0] = 0;
@@ -174,21 +194,8 @@ int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
         const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
         if (ch == u'\r' || ch == u'\n')
         {
-            int end = at + size;
-            lineEnd.assign(1, ch);
-            // The other half of a pair belongs to the same line end; a second CR (or LF)
-            // is the end of an empty line.
-            if (end < got)
-            {
-                const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
-                if ((next == u'\r' || next == u'\n') && next != ch)
-                {
-                    end += map->HardwareCharSize(bytes + end, got - end);
-                    lineEnd += next;
-                }
-            }
             buffer[length] = 0;
-            MoveTo(start + end, 0);
+            MoveTo(start + TakeLineEnd(bytes, at, got), 0);
             return length;
         }
         if (at + size >= limit)
@@ -249,18 +256,7 @@ int TWB_TEXT_READER::ReadWholeLine(std::u16string &line)
             const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
             if (ch == u'\r' || ch == u'\n')
             {
-                int end = at + size;
-                lineEnd.assign(1, ch);
-                if (end < got)
-                {
-                    const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
-                    if ((next == u'\r' || next == u'\n') && next != ch)
-                    {
-                        end += map->HardwareCharSize(bytes + end, got - end);
-                        lineEnd += next;
-                    }
-                }
-                MoveTo(start + end, 0);
+                MoveTo(start + TakeLineEnd(bytes, at, got), 0);
                 return static_cast<int>(line.size());
             }
             line += ch;

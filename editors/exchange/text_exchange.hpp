@@ -60,6 +60,10 @@ public:
     static constexpr int BLOCK_SIZE = 512;
 
 private:
+    // The line end whose first character is bytes[at], of the got bytes read: lineEnd
+    // becomes it, and the answer is the offset just after it.
+    int TakeLineEnd(const char *bytes, int at, int got);
+
     std::u16string lineEnd;
 };
 
