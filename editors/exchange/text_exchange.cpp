@@ -62,6 +62,13 @@ UI_WINDOW_OBJECT *Member(UI_WINDOW_OBJECT *object, std::int16_t request)
     return static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr));
 }
 
+// The signs that end a help text's line with a hard break: the backslash, and the yen
+// and won signs that stand in its place in some code pages.
+bool IsHardBreakSign(TRV_ICHAR c)
+{
+    return c == u'\\' || c == 0x00A5 || c == 0x20A9;
+}
+
 bool IsStoredEntry(const TRV_ICHAR *name)
 {
     return CompareText(name, u".") != 0 && CompareText(name, u"..") != 0;
@@ -446,7 +453,14 @@ std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
                 break;
             }
         if (text[cut] == u' ')
-            lines += text.substr(start, cut - start) + LINE_END;
+        {
+            // A line that would end in a space, or in a sign that the import takes for a
+            // hard break, keeps the space it is broken at: the import adds no space of its
+            // own to a line that ends in one, and reads the sign as it stands.
+            const TRV_ICHAR last = cut > start ? text[cut - 1] : 0;
+            const bool keepSpace = last == u' ' || IsHardBreakSign(last);
+            lines += text.substr(start, cut - start + (keepSpace ? 1 : 0)) + LINE_END;
+        }
         else if (text[cut] == u'\n')
         {
             std::size_t end = cut;
@@ -468,7 +482,7 @@ std::u16string TWB_TEXT_EXCHANGE::JoinHelpBody(const std::vector<std::u16string>
     {
         const std::u16string &line = lines[i];
         const TRV_ICHAR last = line.empty() ? 0 : line.back();
-        if (last == u'\\' || last == 0x00A5 || last == 0x20A9)
+        if (IsHardBreakSign(last))
             text += line.substr(0, line.size() - 1) + LINE_END;
         else if (line.empty())
             text += LINE_END;

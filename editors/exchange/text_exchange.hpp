@@ -7,7 +7,8 @@
 //   windows    "NAME = "title"", then a block in braces of the objects' string ids and
 //              texts, nested as the objects are; one empty line after each window
 //   help       "--- NAME", the title, the text wrapped at 76 columns ("\" ends a line
-//              that ends a paragraph)
+//              that ends a paragraph; a line broken after a space or a "\" keeps the
+//              space it is broken at)
 //   messages   "NAME", then "{", one "    ID = "text"" line per entry, "}", an empty line
 // An import changes texts only: objects the file names but the resource lacks are
 // skipped, and nothing else of a record changes.

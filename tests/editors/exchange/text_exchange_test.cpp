@@ -236,6 +236,32 @@ TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
         EXPECT_EQ(TWB_TEXT_EXCHANGE::WrapHelpText(c.text), c.lines) << std::string(c.text.begin(), c.text.end());
 }
 
+// What the import makes of the exported lines is the text again, also where a line is
+// broken after a character that the import reads as a line's end of its own: a
+// backslash (or yen or won sign) there is no hard break, and a second space is kept.
+TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
+{
+    const std::u16string lead(70, u'p');
+    const std::u16string texts[] = {
+        lead + u" C:\\ then more words after the path",
+        lead + u" C:\u00A5 and \u20A9 more words",
+        std::u16string(74, u'x') + u"  two spaces at the break",
+        u"A paragraph long enough to be wrapped at the seventy-sixth column of the line, twice over.",
+    };
+    for (const std::u16string &text : texts)
+    {
+        const std::u16string lines = TWB_TEXT_EXCHANGE::WrapHelpText(text);
+        std::vector<std::u16string> body;
+        for (std::size_t at = 0; at < lines.size();)
+        {
+            const std::size_t end = lines.find(u"\r\n", at);
+            body.push_back(lines.substr(at, end - at));
+            at = end + 2;
+        }
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
+    }
+}
+
 TEST_F(TextExchangeTest, HelpContextsRoundTripIntoANewFile)
 {
     auto source = NewFile("help.dat");
