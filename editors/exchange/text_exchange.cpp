@@ -96,9 +96,12 @@ struct TOKENS
             if (at > 0 && raw[at - 1] == u'"')
             {
                 // Quotation marks inside a text are written as they are: the text runs to
-                // the line's last one, so that such a text comes back whole.
-                std::size_t close = raw.rfind(u'"');
-                if (close < at) close = MoreLines(reader);
+                // the one that ends the line (white space after it aside), or, on a line
+                // that ends otherwise, on to the line that ends with one.
+                std::size_t end = raw.size();
+                while (end > at && IsSpaceChar(raw[end - 1]))
+                    --end;
+                std::size_t close = end > at && raw[end - 1] == u'"' ? end - 1 : MoreLines(reader);
                 text = raw.substr(at, close >= at ? close - at : std::u16string::npos);
                 count = 3;
             }

@@ -331,6 +331,25 @@ TEST_F(TextExchangeTest, LongLinesOfHelpAndMessagesComeInWhole)
     EXPECT_EQ(Record(*copy, u"~UI_MESSAGE~LONG_MSGS"), Record(*file, u"~UI_MESSAGE~LONG_MSGS"));
 }
 
+// A text of several lines runs to the line that ends with its closing quotation mark,
+// also when a line before it holds quotation marks of the text.
+TEST_F(TextExchangeTest, QuotesInsideAMessageTextOfSeveralLinesComeBack)
+{
+    auto file = NewFile("quotes.dat");
+    AddTable(*file, u"QUOTES", {{u"SAY", u"Say \"hi\" to\r\nthem"},
+                                {u"ENDS", u"Ends with \"it\"\r\nthere"},
+                                {u"ONE", u"A \"quoted\" word"},
+                                {u"AFTER", u"after"}});
+    Export(TWB_TEXT_EXCHANGE::WriteMessageText, *file, {u"QUOTES"});
+    auto copy = NewFile("copy.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), copy.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE table(u"QUOTES", copy.get());
+    ASSERT_EQ(table.count, 4);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Say \"hi\" to\r\nthem");
+    EXPECT_EQ(std::u16string(table.entries[2].text), u"A \"quoted\" word");
+    EXPECT_EQ(std::u16string(table.entries[3].text), u"after");
+}
+
 TEST_F(TextExchangeTest, AnEditedHelpTextChangesTheExistingContextOnly)
 {
     auto file = NewFile("help.dat");
