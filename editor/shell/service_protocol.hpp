@@ -84,6 +84,7 @@ inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
 inline constexpr std::int16_t TWB_QUERY_SET_BROWSE_LOCK = 6310; // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text
 inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
+inline constexpr std::int16_t TWB_QUERY_STORE_DOCUMENTS = 6313; // document editor: &i16 <- cause, or null
 inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
 inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;
 inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;

@@ -308,6 +308,14 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
     int failed = StoreEditWindows(file);
+    // The help contexts and message tables open on the screen go in with the windows:
+    // this is the one save of the whole editor, whose other File menus are greyed.
+    for (std::int16_t editor : {ID_HELP_EDITOR, ID_MESSAGE_EDITOR})
+        if (UIW_WINDOW *documents = failed ? nullptr : TWB_FindService(editor))
+        {
+            std::int16_t cause = 0;
+            if (!documents->Query(TWB_QUERY_STORE_DOCUMENTS, &cause)) failed = cause ? cause : int(TRV_EIO);
+        }
     // The help editor's constants are objects of the file, so they go in with the windows,
     // unless the save stops at a window already; when they cannot, the save stops too,
     // and its message says why.

@@ -112,6 +112,7 @@ TWB_DOCUMENT_EDITOR::~TWB_DOCUMENT_EDITOR()
 
 void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    if (request == TWB_QUERY_STORE_DOCUMENTS) return StoreDocuments(static_cast<std::int16_t *>(data));
     BuildFor(request);
     switch (request)
     {
@@ -273,8 +274,13 @@ int TWB_DOCUMENT_EDITOR::DeleteDocument(const TRV_ICHAR *name, TRV_STORAGE *file
 
 int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
 {
+    return WriteDocuments(file, Documents());
+}
+
+int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file, const std::vector<UIW_WINDOW *> &documents)
+{
     int failed = 0;
-    for (UIW_WINDOW *document : Documents())
+    for (UIW_WINDOW *document : documents)
         if (WriteDocument(document, nullptr, file) != 0)
         {
             // The save fails; the file stays usable for the next try.
@@ -282,6 +288,21 @@ int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
             file->error = 0;
         }
     return failed;
+}
+
+void *TWB_DOCUMENT_EDITOR::StoreDocuments(std::int16_t *cause)
+{
+    if (cause) *cause = 0;
+    std::vector<UIW_WINDOW *> documents = Documents();
+    TRV_STORAGE *file = File();
+    // An editor never opened has no documents, and is not built for none.
+    if (documents.empty() || !file) return this;
+    BuildFor(TWB_QUERY_STORE_DOCUMENTS);
+    // A document that needs a name first waits for its own Store.
+    std::erase_if(documents, [this](UIW_WINDOW *document) { return !NameRefusal(StringIdOf(document)).empty(); });
+    const int failed = WriteDocuments(file, documents);
+    if (cause) *cause = static_cast<std::int16_t>(failed);
+    return failed ? nullptr : this;
 }
 
 void TWB_DOCUMENT_EDITOR::Saved()

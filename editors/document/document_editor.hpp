@@ -242,6 +242,11 @@ private:
     // Writes every document into file under its own name: 0, or the error of the first
     // that failed (the file's error is clear afterwards).
     int WriteDocuments(TRV_STORAGE *file);
+    int WriteDocuments(TRV_STORAGE *file, const std::vector<UIW_WINDOW *> &documents);
+    // TWB_QUERY_STORE_DOCUMENTS, asked by the window editor's save, the one save of the
+    // whole editor: every document that can be stored under its name is written into the
+    // file; the answer is null when one could not be, its cause in cause.
+    void *StoreDocuments(std::int16_t *cause);
     // The first of documents whose own name NameRefusal refuses, or null.
     UIW_WINDOW *FirstUnnamed(const std::vector<UIW_WINDOW *> &documents) const;
     // Asks for document's name, after to go on once it is given: the request's code.
