@@ -95,7 +95,7 @@ EVENT_TYPE UIW_FORMATTED_STRING::TypeCharacter(const UI_EVENT &event, EVENT_TYPE
 EVENT_TYPE UIW_FORMATTED_STRING::Cut(EVENT_TYPE ccode)
 {
     if (markStart < 0 || (flags & OBJF_READ_ONLY) || !text) return ccode;
-    CopyToClipboard(text + markStart, static_cast<std::int16_t>(markEnd - markStart));
+    CopyMarkToClipboard();
     ClearPositions(markStart, markEnd);
     cursor = markStart;
     RemoveMark();
