@@ -556,8 +556,9 @@ EVENT_TYPE UIW_TEXT::Delete(EVENT_TYPE ccode)
         if (DeleteCell(at) != 0)
         {
             NoteTextChanged();
-            // A shorter first word may fit on the line above.
-            Rewrap(cursor, true, !character);
+            // From where the text went (the next line's start when the wrapping's break
+            // was passed); a shorter first word may fit on the line above.
+            Rewrap(at, true, !character);
         }
     }
     UpdateScrollBars(true, true);

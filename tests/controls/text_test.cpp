@@ -827,6 +827,7 @@ TEST_F(TEXT_TEST, DeleteAndBackspaceWorkAcrossTheWrapping)
     Send(*deleted, ACT_DELETE);
     EXPECT_EQ(Flat(*deleted), "the quick rown fox");
     EXPECT_EQ(Offset(*deleted), 10);
+    EXPECT_EQ(Screen(*deleted), "the quick|rown fox||");
     EXPECT_TRUE(deleted->status & OBJS_CHANGED);
 
     auto erased = Shown(u"the quick brown fox", 100, 12, 4);
