@@ -821,23 +821,37 @@ TEST_F(TEXT_TEST, APasteOfSeveralLinesWrapsEachOfThem)
 // there takes the next character, Backspace the one before.
 TEST_F(TEXT_TEST, DeleteAndBackspaceWorkAcrossTheWrapping)
 {
-    auto deleted = Shown(u"the quick brown fox", 100, 12, 4);
-    Send(*deleted, ACT_LINE_END);
-    EXPECT_EQ(Offset(*deleted), 10);
-    Send(*deleted, ACT_DELETE);
-    EXPECT_EQ(Flat(*deleted), "the quick rown fox");
-    EXPECT_EQ(Offset(*deleted), 10);
-    EXPECT_EQ(Screen(*deleted), "the quick|rown fox||");
-    EXPECT_TRUE(deleted->status & OBJS_CHANGED);
-
-    auto erased = Shown(u"the quick brown fox", 100, 12, 4);
-    Send(*erased, ACT_DOWN);
-    Send(*erased, ACT_LINE_START);
-    EXPECT_EQ(Offset(*erased), 10);
-    Send(*erased, ACT_BACKSPACE);
-    EXPECT_EQ(Flat(*erased), "the quickbrown fox");
-    EXPECT_EQ(Offset(*erased), 9);
-    EXPECT_EQ(Screen(*erased), "the|quickbrown|fox|");
+    struct CASE
+    {
+        EVENT_TYPE code;
+        const char *flat;
+        std::int16_t offset;
+        const char *screen;
+    };
+    const CASE cases[] = {
+        // At the end of the first line.
+        {ACT_DELETE, "the quick rown fox", 10, "the quick|rown fox||"},
+        // At the start of the second.
+        {ACT_BACKSPACE, "the quickbrown fox", 9, "the|quickbrown|fox|"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        auto field = Shown(u"the quick brown fox", 100, 12, 4);
+        if (c.code == ACT_DELETE)
+            Send(*field, ACT_LINE_END);
+        else
+        {
+            Send(*field, ACT_DOWN);
+            Send(*field, ACT_LINE_START);
+        }
+        EXPECT_EQ(Offset(*field), 10);
+        Send(*field, c.code);
+        EXPECT_EQ(Flat(*field), c.flat);
+        EXPECT_EQ(Offset(*field), c.offset);
+        EXPECT_EQ(Screen(*field), c.screen);
+        EXPECT_TRUE(field->status & OBJS_CHANGED);
+    }
 }
 
 // A first word made shorter may fit on the line above again.
