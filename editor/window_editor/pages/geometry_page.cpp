@@ -39,7 +39,7 @@ bool Selected(const UI_WINDOW_OBJECT *box)
     return box && (box->status & OBJS_SELECTED);
 }
 
-// Selects or deselects the box; redisplayed when that changed it.
+// Selects or deselects the box; redisplayed when that changed it and it is shown.
 void Select(UI_WINDOW_OBJECT *box, bool selected)
 {
     if (!box || Selected(box) == selected) return;
@@ -48,6 +48,9 @@ void Select(UI_WINDOW_OBJECT *box, bool selected)
     else
         box->status &= ~OBJS_SELECTED;
     box->status |= OBJS_REDRAW;
+    if (!box->screenId) return;
+    box->Query(QUERY_REDISPLAY, nullptr);
+    box->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
 std::int16_t ValueOf(UI_WINDOW_OBJECT *field, std::int16_t otherwise)
