@@ -539,7 +539,11 @@ void TWB_OBJECT_EDITOR::FillGeometryManagerPage(UI_WINDOW_OBJECT *object)
     for (UI_LIST_NODE *node = manager->first; node; node = node->next)
     {
         auto *constraint = static_cast<UI_CONSTRAINT *>(node);
-        const TRV_ICHAR *name = constraint->object ? constraint->object->stringId : u"";
+        // Asked of the constraint, which gives only an object still in the window: one
+        // deleted since is never read.
+        UI_WINDOW_OBJECT *constrained = nullptr;
+        constraint->Query(QUERY_GET_CONSTRAINT_OBJECT, &constrained);
+        const TRV_ICHAR *name = constrained ? constrained->stringId : u"";
         auto *button = new (std::nothrow) UIW_BUTTON(0, 0, 30, name, 0x0040, 0, nullptr, 0, BitmapOf(constraint));
         if (!button) continue;
         button->appObject = constraint;

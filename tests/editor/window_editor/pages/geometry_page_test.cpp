@@ -309,6 +309,29 @@ TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
     EXPECT_EQ(first->manager, manager);
 }
 
+// A constraint whose object has left the window (moved away, or deleted with a group it
+// was in) names no object in the manager's list: the object is not read.
+TEST_F(GeometryPage, TheManagersListNamesOnlyObjectsStillInTheWindow)
+{
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    window->AddObject(manager);
+    auto *gone = new UIW_STRING(1, 6, 10, u"b", 10);
+    gone->SetStringId(u"GONE");
+    window->AddObject(gone);
+    manager->AddConstraint(new UI_ATTACHMENT(object, ATCH_LEFT, 1));
+    manager->AddConstraint(new UI_ATTACHMENT(gone, ATCH_TOP, 2));
+    window->RemoveObject(gone);
+    UIW_WINDOW elsewhere(0, 0, 40, 10, 0, 0);
+    elsewhere.AddObject(gone);
+    Edit(u"UI_GEOMETRY_MANAGER", manager);
+    auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(Field(7));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Length(), 2);
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(list->first)), u"NAME");
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(list->last)), u"");
+    Close();
+}
+
 // The keys of the manager's list move its chosen constraint in the list; its Alt keys do
 // from the page's other field too, where the Ctrl keys are the field's own. It deletes
 // nothing.
