@@ -94,6 +94,8 @@ private:
     EVENT_TYPE Paste(EVENT_TYPE ccode);
     EVENT_TYPE Delete(EVENT_TYPE ccode);
     EVENT_TYPE Backspace(EVENT_TYPE ccode);
+    // ACT_DELETE_CURRENT_WORD and ACT_DELETE_WORD: the positions get their placeholders.
+    EVENT_TYPE DeleteWords(EVENT_TYPE ccode);
     // Moves a cursor that stands on a literal to the right of it.
     void LeaveLiteral();
 };

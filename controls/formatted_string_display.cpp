@@ -95,7 +95,7 @@ EVENT_TYPE UIW_FORMATTED_STRING::TypeCharacter(const UI_EVENT &event, EVENT_TYPE
 EVENT_TYPE UIW_FORMATTED_STRING::Cut(EVENT_TYPE ccode)
 {
     if (markStart < 0 || (flags & OBJF_READ_ONLY) || !text) return ccode;
-    CopyToClipboard(text + markStart, static_cast<std::int16_t>(markEnd - markStart));
+    CopyMarkToClipboard();
     ClearPositions(markStart, markEnd);
     cursor = markStart;
     RemoveMark();
@@ -156,6 +156,37 @@ EVENT_TYPE UIW_FORMATTED_STRING::Delete(EVENT_TYPE ccode)
     return ccode;
 }
 
+EVENT_TYPE UIW_FORMATTED_STRING::DeleteWords(EVENT_TYPE ccode)
+{
+    if ((flags & OBJF_READ_ONLY) || !text || !deleteText) return ccode;
+    // The marked positions, the rest of the mask (ACT_DELETE_WORD) or the word the
+    // cursor is in with the blanks after it: the string field would close the gap.
+    const std::int16_t maskLength = std::min(MaskLength(), textLength);
+    std::int16_t from = std::min(cursor, maskLength);
+    std::int16_t to = maskLength;
+    if (markStart >= 0)
+    {
+        from = markStart;
+        to = markEnd;
+        RemoveMark();
+    }
+    else if (ccode == ACT_DELETE_CURRENT_WORD)
+    {
+        while (from > 0 && text[from - 1] != u' ')
+            --from;
+        to = from;
+        while (to < maskLength && text[to] != u' ')
+            ++to;
+        while (to < maskLength && text[to] == u' ')
+            ++to;
+    }
+    ClearPositions(from, to);
+    cursor = from;
+    LeaveLiteral();
+    Repaint();
+    return ccode;
+}
+
 EVENT_TYPE UIW_FORMATTED_STRING::Backspace(EVENT_TYPE ccode)
 {
     if ((flags & OBJF_READ_ONLY) || !text) return ccode;
@@ -197,6 +228,9 @@ EVENT_TYPE UIW_FORMATTED_STRING::HandleEvent(const UI_EVENT &event)
         return Delete(ccode);
     case ACT_BACKSPACE:
         return Backspace(ccode);
+    case ACT_DELETE_CURRENT_WORD:
+    case ACT_DELETE_WORD:
+        return DeleteWords(ccode);
     case ACT_WORD_LEFT:
     case ACT_LINE_START:
     case ACT_WORD_RIGHT:

@@ -157,7 +157,11 @@ UIW_NOTEBOOK_TAB *UIW_NOTEBOOK::Tab(int index) const
 UI_WINDOW_OBJECT *UIW_NOTEBOOK::AddObject(UI_WINDOW_OBJECT *object)
 {
     if (!object || !object->IsKindOf(ID_WINDOW)) return nullptr;
-    if (Holds(object)) return UIW_WINDOW::AddObject(object);
+    if (Holds(object))
+    {
+        MakePageCurrent(object);
+        return object;
+    }
 
     auto *page = static_cast<UIW_WINDOW *>(object);
     page->status |= OBJS_DISPLAY_ONLY;
@@ -185,7 +189,19 @@ UI_WINDOW_OBJECT *UIW_NOTEBOOK::AddObject(UI_WINDOW_OBJECT *object)
                                           !child->IsKindOf(ID_TEXT) && !child->IsKindOf(ID_SCROLL_BAR)))
             child->paletteMap = NOTEBOOK_PAGE_PALETTE_MAP;
     }
-    return UIW_WINDOW::AddObject(page);
+    UIW_WINDOW::AddObject(page);
+    ShowPages();
+    return page;
+}
+
+void UIW_NOTEBOOK::MakePageCurrent(UI_WINDOW_OBJECT *page)
+{
+    UI_LIST_NODE *following = page->next;
+    UIW_WINDOW::AddObject(page);
+    if (page->next == following || !Holds(page)) return;
+    Unlink(page);
+    InsertBefore(following, page);
+    current = page;
 }
 
 UI_WINDOW_OBJECT *UIW_NOTEBOOK::RemoveObject(UI_WINDOW_OBJECT *object)
@@ -217,6 +233,7 @@ UI_WINDOW_OBJECT *UIW_NOTEBOOK::RemoveObject(UI_WINDOW_OBJECT *object)
     UI_WINDOW_OBJECT *following = UIW_WINDOW::RemoveObject(object);
     const std::int16_t shown = current ? PositionOf(current) : 0;
     currentPage = editPage = shown < 0 ? 0 : shown;
+    ShowPages();
     return following;
 }
 

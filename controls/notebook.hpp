@@ -131,6 +131,12 @@ private:
     EVENT_TYPE SetUp(const UI_EVENT &event);
     EVENT_TYPE AddFromEvent(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE RemoveFromEvent(const UI_EVENT &event, EVENT_TYPE ccode);
+    // The window's making current, with the page kept in its place: a child window made
+    // current goes to the end of the list, and a page's place is its tab's.
+    void MakePageCurrent(UI_WINDOW_OBJECT *page);
+    // On the screen, the tabs and pages are laid out and drawn again: a page that came or
+    // went changes every tab's width and may change the page shown.
+    void ShowPages();
     // The root window's default button loses its highlight and its place when it lies in
     // this notebook.
     void DropDefaultButton();

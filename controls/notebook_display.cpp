@@ -205,10 +205,17 @@ EVENT_TYPE UIW_NOTEBOOK::ChangePage(EVENT_TYPE ccode)
         newPage->relativeRegion = shownAt;
         newPage->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
         newPage->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
-        UIW_WINDOW::AddObject(newPage);
+        MakePageCurrent(newPage);
     }
     currentPage = static_cast<std::int16_t>(index);
     return ccode;
+}
+
+void UIW_NOTEBOOK::ShowPages()
+{
+    if (screenId == 0) return;
+    HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
 void UIW_NOTEBOOK::DropDefaultButton()

@@ -111,8 +111,11 @@ TRV_ICHAR UIW_STRING::FilterChar(TRV_ICHAR character) const
     return character;
 }
 
-void UIW_STRING::CopyToClipboard(const TRV_ICHAR *start, std::int16_t count)
+void UIW_STRING::CopyMarkToClipboard() const
 {
+    if ((stringFlags & STF_MASKED) || markStart < 0) return;
+    const TRV_ICHAR *start = text ? text + markStart : nullptr;
+    const std::int16_t count = static_cast<std::int16_t>(markEnd - markStart);
     delete[] pasteBuffer;
     pasteBuffer = nullptr;
     pasteLength = 0;

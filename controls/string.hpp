@@ -144,8 +144,9 @@ protected:
     std::int16_t TextWidth(std::int16_t from, std::int16_t to) const;
     // Removes the mark; whether there was one.
     bool RemoveMark();
-    // Replaces the clipboard by count characters from start (no buffer for none).
-    static void CopyToClipboard(const TRV_ICHAR *start, std::int16_t count);
+    // Replaces the clipboard by the marked characters (no buffer for none). A password
+    // field (STF_MASKED) gives its text to no other field: the clipboard stays as it is.
+    void CopyMarkToClipboard() const;
 
 private:
     // What one event does to the text and the cursor, for the common tail.

@@ -439,7 +439,7 @@ EVENT_TYPE UIW_STRING::Delete(const UI_EVENT &event, EVENT_TYPE ccode, EDIT &edi
     std::int16_t count = 0;
     if (markStart >= 0)
     {
-        if (ccode == ACT_CUT) CopyToClipboard(text + markStart, static_cast<std::int16_t>(markEnd - markStart));
+        if (ccode == ACT_CUT) CopyMarkToClipboard();
         position = markStart;
         count = static_cast<std::int16_t>(markEnd - markStart);
         RemoveMark();
@@ -689,7 +689,7 @@ EVENT_TYPE UIW_STRING::HandleEvent(const UI_EVENT &event)
     case ACT_COPY:
         if (markStart >= 0 && text)
         {
-            CopyToClipboard(text + markStart, static_cast<std::int16_t>(markEnd - markStart));
+            CopyMarkToClipboard();
             RemoveMark();
         }
         break;

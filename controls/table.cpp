@@ -120,9 +120,43 @@ void UIW_TABLE::TellRecord(EVENT_TYPE code)
 
 void UIW_TABLE::FollowRecord(std::int16_t index)
 {
-    if (!recordWindow) return;
+    // A record window that shows no record has nothing to follow.
+    if (!recordWindow || recordWindow->index < 0) return;
     recordWindow->index = index;
     recordWindow->data = RecordData(index);
+}
+
+void UIW_TABLE::LeaveRecords()
+{
+    if (!recordWindow) return;
+    recordWindow->index = -1;
+    recordWindow->data = nullptr;
+}
+
+void UIW_TABLE::CountHeaders()
+{
+    for (UIW_TABLE_HEADER *header : {columnHeader, rowHeader})
+        if (header) header->TakeShape();
+}
+
+void UIW_TABLE::UpdateViewRanges()
+{
+    UI_EVENT ranges(SYS_UPDATE_SCROLL_RANGES, 0);
+    HandleScroll(ranges);
+    // The headers after the table: a scroll back into the table's range has moved them
+    // along already, and their own ranges are at least as wide.
+    for (UIW_TABLE_HEADER *header : {columnHeader, rowHeader})
+    {
+        if (!header || header->screenId == 0) continue;
+        UI_EVENT headerRanges(SYS_UPDATE_SCROLL_RANGES, 0);
+        header->HandleScroll(headerRanges);
+    }
+}
+
+void UIW_TABLE::CountChanged()
+{
+    CountHeaders();
+    if (screenId != 0) UpdateViewRanges();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -173,10 +207,19 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
     // An owned buffer never counts more records than it holds.
     if (owned && buffer) records = std::min(records, maxRecords);
     if (current >= records) current = static_cast<std::int16_t>(records - 1);
+    // Records again after none: the first is current, so that the record window sits in
+    // a cell of the grid.
+    if (current < 0 && records > 0) current = 0;
+    // New bytes, or none left for the record the record window shows: what its fields
+    // hold belongs to no record now, and is not stored over the new ones.
+    if (current < 0 || (data && data != previous) || (recordWindow && recordWindow->index >= records))
+        LeaveRecords();
     // The record window's bytes are in the new buffer now; off the screen nothing loads
     // it again before it next stores into them.
-    if (buffer != previous && recordWindow) FollowRecord(recordWindow->index);
+    else if (buffer != previous && recordWindow)
+        FollowRecord(recordWindow->index);
 
+    CountHeaders();
     if (screenId != 0)
     {
         if (records > 0 && recordWindow)
@@ -184,8 +227,7 @@ std::int16_t UIW_TABLE::SetData(void *data, std::int16_t newRecords, std::int16_
             LoadRecord(current);
             SetCurrent(current);
         }
-        UI_EVENT ranges(SYS_UPDATE_SCROLL_RANGES, 0);
-        HandleScroll(ranges);
+        UpdateViewRanges();
         HandleEvent(UI_EVENT(SYS_REPAINT, 0));
     }
     return records;
@@ -207,6 +249,7 @@ void UIW_TABLE::InsertRecord(std::int16_t index, const void *data)
             std::memset(at, 0, static_cast<std::size_t>(recordSize));
     }
     ++records;
+    CountChanged();
     if (IsKindOf(ID_TABLE_HEADER) || index == current)
         LoadRecord(current);
     else
@@ -226,13 +269,17 @@ void UIW_TABLE::DeleteRecord(std::int16_t index)
         std::memmove(at, at + recordSize, static_cast<std::size_t>(records - index - 1) * recordSize);
     }
     --records;
+    CountChanged();
     if (current < index) return;
     if (index < current || current > records - 1)
     {
         // The current record moved down with the later ones.
         if (index < current) FollowRecord(static_cast<std::int16_t>(current - 1));
         --current;
-        if (current >= 0) SetCurrent(current);
+        if (current >= 0)
+            SetCurrent(current);
+        else
+            LeaveRecords();
     }
     else
         LoadRecord(current);

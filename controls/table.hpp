@@ -130,6 +130,18 @@ protected:
     // that what it stores on leaving lands in that record and not in the one that took
     // its old place.
     void FollowRecord(std::int16_t index);
+    // The last record is gone: the record window shows none, and what it stores when it
+    // next leaves lands nowhere, not in the record that then takes the first place.
+    void LeaveRecords();
+    // The headers count the table's records again: a row or a column header keeps one
+    // record per row or column of the table.
+    void CountHeaders();
+    // The scroll ranges of the table and of its headers on the screen, so that the
+    // headers scroll as far as the table does.
+    void UpdateViewRanges();
+    // A record came or went: the headers, and on the screen the ranges, follow, so that
+    // the current record can be scrolled into view.
+    void CountChanged();
     // The client area: the first free rectangle.
     UI_RECT Client() const { return ClientRegion(); }
     // Moves record (the record window or the draw copy) to index's cell.

@@ -53,6 +53,9 @@ public:
 
     // The number and string id of the kind, then the settings hook.
     void ApplySettings(std::int16_t classId);
+    // The columns and records counted from the table (the parent): one record per table
+    // column, per table row, or the corner's one.
+    void TakeShape();
 
     std::uint16_t headerFlags = 0; // HDRF_
 

@@ -42,10 +42,19 @@ EVENT_TYPE UIW_TABLE_HEADER::SetUp(const UI_EVENT &event, EVENT_TYPE)
 {
     flags &= ~OBJF_BORDER;
     const EVENT_TYPE answer = UIW_TABLE::HandleEvent(event);
+    if (parent && (headerFlags & HDRF_COLUMN))
+        parent->Query(QUERY_SET_COLUMN_HEADER, this, 0);
+    else if (parent && (headerFlags & HDRF_ROW))
+        parent->Query(QUERY_SET_ROW_HEADER, this, 0);
+    TakeShape();
+    return answer;
+}
+
+void UIW_TABLE_HEADER::TakeShape()
+{
     if (headerFlags & HDRF_COLUMN)
     {
         // One header record per table column, in one row.
-        if (parent) parent->Query(QUERY_SET_COLUMN_HEADER, this, 0);
         columns = AskTable(QUERY_GET_COLUMNS);
         records = AskTable(QUERY_GET_RECORD_COUNT);
         records = std::min(columns, records);
@@ -54,7 +63,6 @@ EVENT_TYPE UIW_TABLE_HEADER::SetUp(const UI_EVENT &event, EVENT_TYPE)
     else if (headerFlags & HDRF_ROW)
     {
         // One header record per table row. A table without columns counts as one.
-        if (parent) parent->Query(QUERY_SET_ROW_HEADER, this, 0);
         const int tableColumns = std::max<std::int16_t>(AskTable(QUERY_GET_COLUMNS), 1);
         const int tableRecords = AskTable(QUERY_GET_RECORD_COUNT);
         columns = 1;
@@ -65,7 +73,6 @@ EVENT_TYPE UIW_TABLE_HEADER::SetUp(const UI_EVENT &event, EVENT_TYPE)
         columns = 1;
         records = 1;
     }
-    return answer;
 }
 
 EVENT_TYPE UIW_TABLE_HEADER::LayOut(const UI_EVENT &event, EVENT_TYPE ccode)

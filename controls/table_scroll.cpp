@@ -351,6 +351,21 @@ EVENT_TYPE UIW_TABLE::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     }
 
     const UI_COLOR_SET *fill = palette ? palette : ChoosePalette(ccode, 0);
+    // The cells of the last row after its last record hold no record: what they showed
+    // before (a record since deleted) goes.
+    if (drawCopy && w > 0 && h > 0 && records > firstShown && records % cols != 0)
+    {
+        const int row = (records - 1) / cols - firstShown / cols;
+        const UI_RECT rest = {
+            Word(std::max<int>(
+                {c.left + scrollRegion.left + (records % cols - startCol) * w, c.left, a.left})),
+            Word(std::max<int>(c.top + scrollRegion.top + row * h, a.top)),
+            Word(std::min<int>(c.left + scrollRegion.left + (cols - startCol) * w - 1, a.right)),
+            Word(std::min<int>(c.top + scrollRegion.top + (row + 1) * h - 1, a.bottom))};
+        if (!rest.IsEmpty())
+            screen.DrawRectangle(screenId, rest.left, rest.top, rest.right, rest.bottom, fill, 0, true, false,
+                                 &clipRegion);
+    }
     const int rowsUsed = drawCopy && w > 0 && h > 0 ? (records - firstShown + cols - 1) / cols : 0;
     const int top = c.top + scrollRegion.top + rowsUsed * h;
     if (top <= a.bottom)

@@ -413,6 +413,7 @@ void UIW_TEXT::Rewrap(std::int16_t position, bool typedBlank, bool linesChanged)
         DrawLines(position, linesChanged ? -1 : 0, true, false);
         RaiseWidestLine(position);
     }
+    KeepTopLine();
 }
 
 EVENT_TYPE UIW_TEXT::TypeKey(const UI_EVENT &event, EVENT_TYPE ccode)
@@ -537,17 +538,27 @@ EVENT_TYPE UIW_TEXT::Delete(EVENT_TYPE ccode)
         }
         markAnchor = markFocus = 0;
         NoteTextChanged();
-        Rewrap(cursor, false, lineCount != linesBefore);
+        // What went may let the line above take words back.
+        Rewrap(cursor, true, lineCount != linesBefore);
     }
     else
     {
         std::int16_t at = cursor;
-        const bool character = MoveOver(at, MOVE_TO_CHAR) != 0;
+        bool character = MoveOver(at, MOVE_TO_CHAR) != 0;
+        // At the end of a wrapped line the next character of the text starts the next
+        // line: the break there is only the wrapping's, and would come back at once.
+        if (std::int16_t after = at; !character && ReadRun(after, nullptr, 0) == TXM_SOFT_BREAK)
+        {
+            at = after;
+            character = MoveOver(at, MOVE_TO_CHAR) != 0;
+        }
         // At a line end the break goes and the lines are joined; at the end, nothing.
         if (DeleteCell(at) != 0)
         {
             NoteTextChanged();
-            Rewrap(cursor, false, !character);
+            // From where the text went (the next line's start when the wrapping's break
+            // was passed); a shorter first word may fit on the line above.
+            Rewrap(at, true, !character);
         }
     }
     UpdateScrollBars(true, true);
@@ -801,6 +812,11 @@ EVENT_TYPE UIW_TEXT::HandleEvent(const UI_EVENT &event)
     case ACT_BACKSPACE:
         if (flags & OBJF_READ_ONLY) return ccode;
         if (HandleEvent(UI_EVENT(ACT_LEFT, 0)) == SYS_NONE) return SYS_NONE;
+        // From the start of a wrapped line the step left only crossed the wrapping's
+        // break: the character before the cursor is the one before that.
+        if (std::int16_t at = cursor; cells && !MoveOver(at, MOVE_TO_CHAR) &&
+                                      ReadRun(at, nullptr, 0) == TXM_SOFT_BREAK)
+            HandleEvent(UI_EVENT(ACT_LEFT, 0));
         return HandleEvent(UI_EVENT(ACT_DELETE, 0));
     case ACT_INSERT_TOGGLE:
         if (flags & OBJF_READ_ONLY) return ccode;

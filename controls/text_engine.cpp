@@ -708,6 +708,8 @@ void UI_TEXT_ENGINE::WrapLine(std::int16_t position, bool typedBlank, bool redra
     if (typedBlank && UnitBefore(position, start) == TXM_SOFT_BREAK) MoveOver(position, MOVE_PREVIOUS_LINE);
 
     bool reachedEnd = false;
+    // The walk has gone on below the cursor's line.
+    bool beyond = false;
     for (;;)
     {
         const LINE_SCAN scan = ScanLine(position, limit);
@@ -729,8 +731,13 @@ void UI_TEXT_ENGINE::WrapLine(std::int16_t position, bool typedBlank, bool redra
                 if (Forward(cursor) >= Forward(at)) SetCursor(at);
                 if (InsertCell(at, 0, TXM_SOFT_BREAK))
                 {
-                    if (redraw) DrawLines(cursor, 0, true, false);
-                    position = SetCursor(static_cast<std::int16_t>(at + 2));
+                    if (beyond)
+                        position = static_cast<std::int16_t>(at + 2);
+                    else
+                    {
+                        if (redraw) DrawLines(cursor, 0, true, false);
+                        position = SetCursor(static_cast<std::int16_t>(at + 2));
+                    }
                     continue;
                 }
             }
@@ -753,9 +760,13 @@ void UI_TEXT_ENGINE::WrapLine(std::int16_t position, bool typedBlank, bool redra
             reachedEnd = true;
             break;
         }
+        // The lines down to the real cursor's are examined: an edit above it (a break
+        // typed before it, a word taken back) may leave its line able to take words back.
         const std::int16_t next = static_cast<std::int16_t>(end + 2);
-        if (Forward(cursor) >= Forward(next))
+        if (Forward(savedCursor) >= Forward(next))
         {
+            // Past the cursor's line everything below it is drawn at the end.
+            if (Forward(cursor) < Forward(next)) beyond = true;
             position = next;
             continue;
         }
@@ -765,7 +776,7 @@ void UI_TEXT_ENGINE::WrapLine(std::int16_t position, bool typedBlank, bool redra
 
     if (redraw)
     {
-        const bool toBottom = lineCount != linesBefore || forceRedraw || reachedEnd;
+        const bool toBottom = lineCount != linesBefore || forceRedraw || reachedEnd || beyond;
         DrawLines(cursor, toBottom ? -1 : 0, true, false);
     }
     SetCursor(savedCursor);
@@ -907,6 +918,18 @@ void UI_TEXT_ENGINE::PointToPosition(const UI_POINT &point)
     cursor = p;
     cursorX = Saturate(x);
     cursorY = Saturate(y);
+}
+
+void UI_TEXT_ENGINE::KeepTopLine()
+{
+    if (!cells || lineHeight <= 0) return;
+    std::int16_t line = LineStart(cursor);
+    int y = cursorY;
+    while (y > 0 && MoveOver(line, MOVE_PREVIOUS_LINE))
+        y -= lineHeight;
+    while (y < 0 && MoveOver(line, MOVE_NEXT_LINE))
+        y += lineHeight;
+    if (y == 0) topLine = line;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -172,6 +172,10 @@ public:
     // Puts the cursor on the character boundary nearest to point: first to the line
     // under it (or the first or last line), then to the nearest boundary on that line.
     void PointToPosition(const UI_POINT &point);
+    // Makes topLine the start of the line at the top of the text area, counted from the
+    // cursor's place: an edit may have joined the first shown line to the one above it,
+    // moved its start or put a break at its place.
+    void KeepTopLine();
 
     // [SECTION] Offsets in the flat text (a hard break counts 2, soft breaks nothing)
     std::int16_t CharOffset(std::int16_t position) const;

@@ -35,6 +35,7 @@
 #include "kernel/window/query_codes.hpp"
 #include "platform/pc/extender.hpp"
 
+#include <cerrno>
 #include <string>
 
 const TRV_ICHAR TWB_DIRECTORY_SERVICE::_className[] = u"TWB_DIRECTORY_SERVICE";
@@ -295,14 +296,20 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::Ok()
         FillFiles();
         return TWB_CMD_OK;
     }
+    // What ends with the separator is a directory's name: the default extension alone
+    // would become the file's name.
+    if (name.back() == TRV_CHARACTER_MAP::Global()->separator)
+    {
+        ShowErrorBecause(Message(MSG_DIRECTORY_NAME).c_str());
+        return TWB_CMD_OK;
+    }
     if (!BuildPath()) return TWB_CMD_OK;
     // Taken as it stands, the name would open another file or save under another name.
     const std::size_t lastComponent = fullPath.rfind(TRV_CHARACTER_MAP::Global()->separator);
     if (NamesAResourceFile(requestCode) &&
         fullPath.find(u'~', lastComponent == std::u16string::npos ? 0 : lastComponent) != std::u16string::npos)
     {
-        Report(static_cast<std::int16_t>(requestCode - 6000), NameText().c_str(),
-               Message(MSG_TILDE_IN_NAME).c_str());
+        ShowErrorBecause(Message(MSG_TILDE_IN_NAME).c_str());
         return TWB_CMD_OK;
     }
 
@@ -363,10 +370,15 @@ void TWB_DIRECTORY_SERVICE::ShowError(const TRV_ICHAR *cause)
         Report(reason, NameText().c_str());
         return;
     }
+    const std::u16string written = cause ? std::u16string() : WriteFailure();
+    ShowErrorBecause(cause ? cause : written.empty() ? nullptr : written.c_str());
+}
+
+void TWB_DIRECTORY_SERVICE::ShowErrorBecause(const TRV_ICHAR *cause)
+{
     const std::int16_t number =
         requestCode ? static_cast<std::int16_t>(requestCode - 6000) : MSG_NO_REQUEST_ERROR;
-    const std::u16string written = cause ? std::u16string() : WriteFailure();
-    Report(number, NameText().c_str(), cause ? cause : written.empty() ? nullptr : written.c_str());
+    Report(number, NameText().c_str(), cause);
 }
 
 std::u16string TWB_DIRECTORY_SERVICE::WriteFailure() const
@@ -394,7 +406,9 @@ std::int16_t TWB_DIRECTORY_SERVICE::ReadFailure(bool causeGiven) const
                          requestCode == TWB_CMD_FILE_IMPORT;
     if (!reading || fullPath.empty()) return 0;
     TRV_FILE_STATUS found;
-    if (OsFindFirst(fullPath.c_str(), &found) != 0) return MSG_NOT_FOUND;
+    // A file in a directory that may not be searched is there, only not to be read.
+    if (OsFindFirst(fullPath.c_str(), &found) != 0)
+        return errno == TRV_EACCES ? MSG_NOT_READABLE : MSG_NOT_FOUND;
     if (found.attributes & TRV_FA_DIRECTORY) return MSG_IS_DIRECTORY;
     const int handle = OsOpen(fullPath.c_str(), TRV_O_RDONLY | TRV_O_BINARY, 0);
     if (handle < 0) return MSG_NOT_READABLE;

@@ -148,6 +148,9 @@ public:
     // can tell (ReadFailure); the message is followed by its cause when one is given, or
     // else, for a request that writes, by why the name cannot be written (WriteFailure).
     void ShowError(const TRV_ICHAR *cause = nullptr);
+    // The pending request's error message with the name field's text, followed by cause
+    // when one is given.
+    void ShowErrorBecause(const TRV_ICHAR *cause);
     // Why the file of the full path cannot be read for the pending request: the message
     // of a path that is missing, a directory, refused, or a file that is no resource file
     // (for Open, and for an import of a name that is not a text file's when the asker
@@ -238,6 +241,8 @@ public:
     static constexpr std::int16_t MSG_NOT_RESOURCE_FILE = 214;
     // Why a resource file's name cannot be used.
     static constexpr std::int16_t MSG_TILDE_IN_NAME = 215;
+    // Why a name ending with the separator is no file's name.
+    static constexpr std::int16_t MSG_DIRECTORY_NAME = 216;
     // The run time's error number the critical errors leave: invalid drive.
     static constexpr int DIRECTORY_INVALID_DRIVE = 15;
     // DOS's actions of a critical-error handler.

@@ -18,6 +18,8 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/window_places.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -25,7 +27,59 @@
 // Names
 // ---------------------------------------------------------------------------------------
 
-bool TWB_IsIdentifier(std::u16string_view name)
+namespace
+{
+
+// The words C++ keeps for itself, the alternative spellings of operators among them: a
+// declaration of such a name does not compile.
+constexpr std::u16string_view KEYWORDS[] = {
+    u"alignas",       u"alignof",     u"and",
+    u"and_eq",        u"asm",         u"auto",
+    u"bitand",        u"bitor",       u"bool",
+    u"break",         u"case",        u"catch",
+    u"char",          u"char8_t",     u"char16_t",
+    u"char32_t",      u"class",       u"compl",
+    u"concept",       u"const",       u"consteval",
+    u"constexpr",     u"constinit",   u"const_cast",
+    u"continue",      u"co_await",    u"co_return",
+    u"co_yield",      u"decltype",    u"default",
+    u"delete",        u"do",          u"double",
+    u"dynamic_cast",  u"else",        u"enum",
+    u"explicit",      u"export",      u"extern",
+    u"false",         u"float",       u"for",
+    u"friend",        u"goto",        u"if",
+    u"inline",        u"int",         u"long",
+    u"mutable",       u"namespace",   u"new",
+    u"noexcept",      u"not",         u"not_eq",
+    u"nullptr",       u"operator",    u"or",
+    u"or_eq",         u"private",     u"protected",
+    u"public",        u"register",    u"reinterpret_cast",
+    u"requires",      u"return",      u"short",
+    u"signed",        u"sizeof",      u"static",
+    u"static_assert", u"static_cast", u"struct",
+    u"switch",        u"template",    u"this",
+    u"thread_local",  u"throw",       u"true",
+    u"try",           u"typedef",     u"typeid",
+    u"typename",      u"union",       u"unsigned",
+    u"using",         u"virtual",     u"void",
+    u"volatile",      u"wchar_t",     u"while",
+    u"xor",           u"xor_eq",
+};
+
+bool IsKeyword(std::u16string_view name)
+{
+    for (std::u16string_view keyword : KEYWORDS)
+        if (name == keyword) return true;
+    return false;
+}
+
+} // namespace
+
+namespace
+{
+
+// Letters, digits and underscores, not starting with a digit, at most TWB_MAX_IDENTIFIER.
+bool IsIdentifierShaped(std::u16string_view name)
 {
     if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
     auto letter = [](char16_t c)
@@ -34,6 +88,13 @@ bool TWB_IsIdentifier(std::u16string_view name)
     for (char16_t c : name)
         if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
     return true;
+}
+
+} // namespace
+
+bool TWB_IsIdentifier(std::u16string_view name)
+{
+    return IsIdentifierShaped(name) && !IsKeyword(name);
 }
 
 std::u16string TWB_ShortClassName(std::u16string_view className)
@@ -49,6 +110,18 @@ std::u16string TWB_OutputPath(const TRV_STORAGE_VIEW &file, std::u16string_view 
     TRV_PATH_NAMES::SetExtension(path, extension);
     return path;
 }
+
+namespace
+{
+
+// Whether path names the resource file itself (one named app.cpp has its source there):
+// writing it would put the source in place of the file just saved.
+bool IsTheResourceFile(const TRV_STORAGE_VIEW &file, const std::u16string &path)
+{
+    return path == TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Wide output
@@ -106,6 +179,11 @@ public:
     {
         if (stream && PrintWide(stream, format, text1, text2, text3) < 0) written = false;
     }
+    // A file name as the host names the file: the compiler looks for it by those bytes.
+    void PrintFileName(const char *format, const std::u16string &name)
+    {
+        if (stream && std::fprintf(stream, format, NarrowPath(name).c_str()) < 0) written = false;
+    }
     // Each character of an identifier as a character literal.
     void PrintCharacters(const std::u16string &name)
     {
@@ -127,6 +205,18 @@ private:
     bool written = true;
 };
 
+// The output file at path, open; null, told to the listener, when it cannot be written or
+// is the resource file itself.
+std::unique_ptr<OUTPUT_FILE> OpenOutput(const TRV_STORAGE_VIEW &file, const std::u16string &path,
+                                        TWB_SOURCE_LISTENER &listener)
+{
+    std::unique_ptr<OUTPUT_FILE> out;
+    if (!IsTheResourceFile(file, path)) out = std::make_unique<OUTPUT_FILE>(path);
+    if (out && out->IsOpen()) return out;
+    listener.Failed(path);
+    return nullptr;
+}
+
 // The names left out, each once.
 class REFUSALS
 {
@@ -141,10 +231,11 @@ public:
     {
         if (!names.empty()) listener.Refused(names);
     }
-    // Whether name may be printed; a name that may not is added.
-    bool Check(std::u16string_view name)
+    // Whether name may be printed; a name that may not is added. A part of a longer name
+    // (after "USE_") may be a keyword.
+    bool Check(std::u16string_view name, bool partOfName = false)
     {
-        if (TWB_IsIdentifier(name)) return true;
+        if (partOfName ? IsIdentifierShaped(name) : TWB_IsIdentifier(name)) return true;
         Add(name);
         return false;
     }
@@ -210,6 +301,26 @@ struct FUNCTION_NAMES
     std::vector<std::u16string> compare;
 };
 
+// The names the source gives its own function and tables (a user or compare function of
+// such a name, or the name array "_" + name, would be declared twice), and the macros,
+// types and constant it writes, which such a function would hide or break.
+bool IsSourcesOwnName(std::u16string_view name)
+{
+    static constexpr std::u16string_view OWN[] = {u"t_jump_dummy", u"userTable", u"objectTable",
+                                                  u"TRV_VOIDF",    u"TRV_NULLP", u"EVENT_TYPE",
+                                                  u"TRV_ICHAR",    u"UI_ITEM",   u"ID_END"};
+    return std::find(std::begin(OWN), std::end(OWN), name) != std::end(OWN);
+}
+
+// Whether a user or compare function's name may be printed; a name that may not goes to
+// refusals.
+bool CheckFunctionName(const std::u16string &name, REFUSALS &refusals)
+{
+    if (!IsSourcesOwnName(name)) return refusals.Check(name);
+    refusals.Add(name);
+    return false;
+}
+
 FUNCTION_NAMES CollectFunctions(TRV_STORAGE_VIEW *file, const std::vector<std::u16string> &windows,
                                 TWB_SOURCE_LISTENER &listener, REFUSALS &refusals)
 {
@@ -221,12 +332,12 @@ FUNCTION_NAMES CollectFunctions(TRV_STORAGE_VIEW *file, const std::vector<std::u
         ForEachText(file, directory + u"USER_FUNCTION",
                     [&](const std::u16string &name)
                     {
-                        if (refusals.Check(name)) AddOnce(names.user, name);
+                        if (CheckFunctionName(name, refusals)) AddOnce(names.user, name);
                     });
         ForEachText(file, directory + u"COMPARE_FUNCTION",
                     [&](const std::u16string &name)
                     {
-                        if (refusals.Check(name)) AddOnce(names.compare, name);
+                        if (CheckFunctionName(name, refusals)) AddOnce(names.compare, name);
                     });
     }
     return names;
@@ -262,6 +373,31 @@ void MarkUsedClasses(TRV_STORAGE_VIEW *file, UI_ITEM *objectTable, const std::ve
 bool IsMarkedDerived(const UI_ITEM &row)
 {
     return row.flags != 0 && row.value >= ID_FIRST_DERIVED;
+}
+
+// Whether a derived class's constant "ID_" + its short name is another class's: a
+// library class's, or an earlier derived class's.
+bool ConstantIsTaken(const UI_ITEM *objectTable, const UI_ITEM &derived)
+{
+    const std::u16string constant = TWB_ShortClassName(derived.text);
+    for (const UI_ITEM *row = objectTable; row->value != ID_END; ++row)
+    {
+        if (row == &derived || !row->text) continue;
+        const bool earlierDerived = row < &derived && IsMarkedDerived(*row);
+        if ((row->value < ID_FIRST_DERIVED || earlierDerived) && TWB_ShortClassName(row->text) == constant)
+            return true;
+    }
+    return false;
+}
+
+// Whether a marked row of the object table may be printed; a class that may not goes to
+// refusals.
+bool CheckClass(const UI_ITEM *objectTable, const UI_ITEM &row, REFUSALS &refusals)
+{
+    if (!row.text || !refusals.Check(row.text)) return false;
+    if (row.value < ID_FIRST_DERIVED || !ConstantIsTaken(objectTable, row)) return true;
+    refusals.Add(row.text);
+    return false;
 }
 
 // The id of the first row built by the same creator: the class a derived class is made
@@ -336,7 +472,7 @@ void WriteObjectTable(OUTPUT_FILE &out, const UI_ITEM *objectTable, REFUSALS &re
     out.Print("{\r\n");
     for (const UI_ITEM *row = objectTable; row && row->value != ID_END; ++row)
     {
-        if (row->flags == 0 || !row->text || !refusals.Check(row->text)) continue;
+        if (row->flags == 0 || !CheckClass(objectTable, *row, refusals)) continue;
         const std::u16string shortName = TWB_ShortClassName(row->text);
         out.Print("\t{ ID_%s, TRV_VOIDF(%s::New), %s::_className, 0 },\r\n", shortName.c_str(), row->text,
                   row->text);
@@ -371,7 +507,7 @@ bool WriteDerivedObjects(TRV_STORAGE *file, const UI_ITEM *objectTable, REFUSALS
     bool written = constants.error == 0;
     for (const UI_ITEM *row = objectTable; written && row && row->value != ID_END; ++row)
     {
-        if (!IsMarkedDerived(*row) || !row->text || !refusals.Check(row->text)) continue;
+        if (!IsMarkedDerived(*row) || !CheckClass(objectTable, *row, refusals)) continue;
         const std::u16string shortName = TWB_ShortClassName(row->text);
         // An identifier of 32 characters at most: the line always fits.
         TRV_ICHAR line[96];
@@ -393,8 +529,9 @@ bool IsControlChar(char16_t c)
 
 // Whether a header line may be printed; the name it declares (or the line) goes to
 // refusals when not. A line "const TYPE NAME = ..." declares NAME of type TYPE, and both
-// are printed as C++ names.
-bool CheckHeaderLine(const std::u16string &line, REFUSALS &refusals)
+// are printed as C++ names; declared holds the names the resource's lines declared
+// before, and a second declaration of one would not compile.
+bool CheckHeaderLine(const std::u16string &line, std::vector<std::u16string> &declared, REFUSALS &refusals)
 {
     std::u16string shown = line;
     bool printable = true;
@@ -422,6 +559,15 @@ bool CheckHeaderLine(const std::u16string &line, REFUSALS &refusals)
                 name.erase(0, 1);
         }
         if (!refusals.Check(type) || !refusals.Check(name)) return false;
+        if (printable)
+        {
+            if (std::find(declared.begin(), declared.end(), name) != declared.end())
+            {
+                refusals.Add(name);
+                return false;
+            }
+            declared.push_back(name);
+        }
     }
     if (!printable) refusals.Add(shown);
     return printable;
@@ -437,12 +583,9 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
                        TWB_SOURCE_LISTENER &listener)
 {
     if (!file) return 0;
-    OUTPUT_FILE out(path);
-    if (!out.IsOpen())
-    {
-        listener.Failed(path);
-        return 0;
-    }
+    const std::unique_ptr<OUTPUT_FILE> output = OpenOutput(*file, path, listener);
+    if (!output) return 0;
+    OUTPUT_FILE &out = *output;
     listener.Begin(false);
     REFUSALS refusals;
     const bool errorBefore = file->error != 0;
@@ -451,7 +594,7 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
     out.Print("#define USE_DERIVED_OBJECTS\r\n");
     std::u16string header = path;
     TRV_PATH_NAMES::SetExtension(header, u".hpp");
-    out.Print("#include \"%s\"\r\n", TRV_PATH_NAMES::SplitName(header).fileName.c_str());
+    out.PrintFileName("#include \"%s\"\r\n", TRV_PATH_NAMES::SplitName(header).fileName);
     out.Print("void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n\r\n");
 
     const std::vector<std::u16string> windows = Entries(file, CPP_DIRECTORY, true);
@@ -487,23 +630,21 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
 int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_SOURCE_LISTENER &listener)
 {
     if (!file) return 0;
-    OUTPUT_FILE out(path);
-    if (!out.IsOpen())
-    {
-        listener.Failed(path);
-        return 0;
-    }
+    const std::unique_ptr<OUTPUT_FILE> output = OpenOutput(*file, path, listener);
+    if (!output) return 0;
+    OUTPUT_FILE &out = *output;
     listener.Begin(true);
     REFUSALS refusals;
     for (const std::u16string &resource : Entries(file, HPP_DIRECTORY, false))
     {
-        if (!refusals.Check(resource)) continue;
+        if (!refusals.Check(resource, true)) continue;
         listener.Reading(true, resource.c_str());
         out.Print("#if defined(USE_%s)\r\n", resource.c_str());
+        std::vector<std::u16string> declared;
         ForEachText(file, std::u16string(HPP_DIRECTORY) + u"~" + resource,
                     [&](const std::u16string &line)
                     {
-                        if (CheckHeaderLine(line, refusals)) out.Print("%s\r\n", line.c_str());
+                        if (CheckHeaderLine(line, declared, refusals)) out.Print("%s\r\n", line.c_str());
                     });
         out.Print("#endif\r\n\r\n");
     }

@@ -14,10 +14,16 @@
 //   "~UI_HPP~DERIVED_OBJECTS"  a constant line per used derived class, then ""
 //
 // Everything it prints into C++ is checked first: a name (user or compare function,
-// class, resource, the constant a header line declares) that is no C identifier of at
-// most 32 characters is left out and handed to the listener, and a header line with a
-// control character in it is left out. A write that fails (the output file, the objects
-// in the resource file) is handed to the listener too, and the run answers 0.
+// class, resource, the constant a header line declares) that is no C++ identifier of at
+// most 32 characters, or a function's name that the source takes for its own
+// ("t_jump_dummy", "userTable" and "objectTable", whose name arrays would be its tables,
+// and the macros, types and constant it writes), or a derived class whose constant another class has (a library class of its
+// short name, an earlier derived class), or a constant that a resource's lines declared
+// before, is left out and handed to the listener, and a header line with a control
+// character in it is left out. A write that fails (the output file, the objects
+// in the resource file) is handed to the listener too, and the run answers 0; so is an
+// output file that is the resource file itself (a file named app.cpp), which is never
+// written.
 //
 // The generator is a library of plain functions over a storage and an object table: the
 // storage service calls it for its two requests, and a tool or a test can run it over
@@ -75,7 +81,7 @@ public:
 // The longest name the generator prints.
 inline constexpr std::size_t TWB_MAX_IDENTIFIER = 32;
 
-// [A-Za-z_][A-Za-z0-9_]*, at most TWB_MAX_IDENTIFIER characters.
+// [A-Za-z_][A-Za-z0-9_]*, at most TWB_MAX_IDENTIFIER characters, and no C++ keyword.
 bool TWB_IsIdentifier(std::u16string_view name);
 
 // A class name without "UIW_" or else "UI_" in front (exact characters).

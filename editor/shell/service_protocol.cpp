@@ -88,16 +88,16 @@ std::vector<UIW_WINDOW *> ServicesWithDocuments()
 
 int TWB_WriteEveryDocument(TRV_STORAGE *file)
 {
-    TWB_DOCUMENTS_WRITE write{file, 0};
     if (!file) return 0;
+    int failed = 0;
     for (UIW_WINDOW *service : ServicesWithDocuments())
     {
-        TWB_DOCUMENTS_WRITE own{file, 0};
-        service->Query(TWB_QUERY_WRITE_DOCUMENTS, &own);
-        if (own.failed && !write.failed) write.failed = own.failed;
+        // A service that keeps no documents does not know the request and leaves no cause.
+        std::int16_t cause = 0;
+        if (!service->Query(TWB_QUERY_STORE_DOCUMENTS, &cause) && cause && !failed) failed = cause;
     }
     file->error = 0;
-    return write.failed;
+    return failed;
 }
 
 UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)

@@ -84,7 +84,7 @@ inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
 inline constexpr std::int16_t TWB_QUERY_SET_BROWSE_LOCK = 6310; // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text
 inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
-inline constexpr std::int16_t TWB_QUERY_WRITE_DOCUMENTS = 6313; // &TWB_DOCUMENTS_WRITE
+inline constexpr std::int16_t TWB_QUERY_STORE_DOCUMENTS = 6313; // &i16 <- cause, or null
 inline constexpr std::int16_t TWB_QUERY_NAMING_FIRST = 6314;    // <- the service, when one of its documents needs a name
 inline constexpr std::int16_t TWB_QUERY_UNWRITTEN_EDITS = 6315; // <- the service, when a document holds edits not in the file
 inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
@@ -311,20 +311,11 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 
-// What a save of the open file asks of every service before it commits
-// (TWB_QUERY_WRITE_DOCUMENTS): each writes its open documents into file as its own Save
-// does, and the error of the first that could not be written goes to failed (0 when
-// none). A service answers the request with the data.
-struct TWB_DOCUMENTS_WRITE
-{
-    TRV_STORAGE *file;
-    int failed;
-};
-
-// Has every registered service write its open documents into file, whichever service
-// saves it, so that no document of another editor is left out of the save: 0, or the
-// error of the first that could not be written (the file's error word clear afterwards).
-// A service not built yet has none.
+// Has every registered service write its open documents into file, the open resource
+// file, whichever service saves it, so that no document of another editor is left out of
+// the save (TWB_QUERY_STORE_DOCUMENTS: a service answers null when one could not be
+// written, the cause in the i16 given): 0, or the cause of the first that could not be
+// written (the file's error word clear afterwards). A service not built yet has none.
 int TWB_WriteEveryDocument(TRV_STORAGE *file);
 
 // The registered service, other than saver, one of whose documents must be given a name

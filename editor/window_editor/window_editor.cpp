@@ -26,7 +26,6 @@
 #include <string>
 
 const TRV_ICHAR TWB_WINDOW_EDITOR::_className[] = u"TWB_WINDOW_EDITOR";
-bool TWB_WINDOW_EDITOR::statusPrepared = false;
 std::int16_t TWB_PALETTE_BUTTON::paletteMaxWidth = 10;
 std::int16_t TWB_PALETTE_BUTTON::paletteMaxHeight = 10;
 
@@ -198,7 +197,6 @@ TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
     pendingLoadedWindow = nullptr;
     // The names read from the open file go.
     _firstDerivedEntry = LoadDeriveTable(nullptr);
-    statusPrepared = false;
 }
 
 UIW_WINDOW *TWB_WINDOW_EDITOR::Make(std::uint16_t advancedFlags, std::uint16_t status)
@@ -246,10 +244,13 @@ void *TWB_WINDOW_EDITOR::Query(std::int16_t request, void *data, std::int16_t cl
         return data;
     case TWB_QUERY_CREATE_CLASS:
         return CreateObject(static_cast<const TRV_ICHAR *>(data));
-    case TWB_QUERY_WRITE_DOCUMENTS:
-        if (auto *write = static_cast<TWB_DOCUMENTS_WRITE *>(data); write && write->file)
-            write->failed = StoreEditWindows(write->file);
-        return data;
+    case TWB_QUERY_STORE_DOCUMENTS:
+    {
+        // Asked by every save, its own included: the edit-mode windows.
+        const int failed = StoreEditWindows(OpenFile());
+        if (data) *static_cast<std::int16_t *>(data) = static_cast<std::int16_t>(failed);
+        return failed ? nullptr : this;
+    }
     case TWB_QUERY_SET_CLIPBOARD:
         if (clipboard != data)
         {
@@ -417,7 +418,27 @@ UIW_WINDOW *TWB_WINDOW_EDITOR::CurrentEditWindow()
 
 UI_WINDOW_OBJECT *TWB_WINDOW_EDITOR::Field(std::uint16_t numberId)
 {
+    if (statusPrepared && numberId >= FIELD_CLASS && numberId <= FIELD_AWAITED)
+        if (UI_WINDOW_OBJECT *field = statusFields[numberId - FIELD_CLASS]) return field;
     return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
+}
+
+void TWB_WINDOW_EDITOR::PrepareStatus()
+{
+    // The status fields sit together in the status bar: the others are looked for there
+    // before the whole window, menus and all, is searched for each.
+    UI_WINDOW_OBJECT *bar = nullptr;
+    for (std::uint16_t numberId = FIELD_CLASS; numberId <= FIELD_AWAITED; ++numberId)
+    {
+        UI_WINDOW_OBJECT *field =
+            bar ? static_cast<UI_WINDOW_OBJECT *>(bar->Query(QUERY_FIND_NUMBER_ID, &numberId)) : nullptr;
+        if (!field) field = Field(numberId);
+        if (!field) continue;
+        if (!bar) bar = field->parent;
+        field->font = 0;
+        statusFields[numberId - FIELD_CLASS] = field;
+    }
+    statusPrepared = true;
 }
 
 void TWB_WINDOW_EDITOR::SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text)
@@ -434,7 +455,7 @@ void TWB_WINDOW_EDITOR::EnableItems(std::initializer_list<std::uint16_t> items, 
     if (!first || ((first->flags & OBJF_NON_SELECTABLE) == 0) == enable) return;
     for (std::uint16_t numberId : items)
     {
-        UI_WINDOW_OBJECT *item = Field(numberId);
+        UI_WINDOW_OBJECT *item = numberId == *items.begin() ? first : Field(numberId);
         if (!item) continue;
         std::uint16_t flag = OBJF_NON_SELECTABLE;
         item->Query(enable ? QUERY_CLEAR_FLAGS : QUERY_SET_FLAGS, &flag, ID_WINDOW_OBJECT);
@@ -444,12 +465,7 @@ void TWB_WINDOW_EDITOR::EnableItems(std::initializer_list<std::uint16_t> items, 
 
 void TWB_WINDOW_EDITOR::UpdateStatus(UI_WINDOW_OBJECT *object, std::int16_t clear)
 {
-    if (!statusPrepared)
-    {
-        statusPrepared = true;
-        for (std::uint16_t numberId = FIELD_CLASS; numberId <= FIELD_AWAITED; ++numberId)
-            if (UI_WINDOW_OBJECT *field = Field(numberId)) field->font = 0;
-    }
+    if (!statusPrepared) PrepareStatus();
 
     if (object)
     {

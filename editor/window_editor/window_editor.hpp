@@ -222,8 +222,6 @@ public:
     std::u16string ownTitle;
 
     static const TRV_ICHAR _className[];
-    // Set once the status fields have their font.
-    static bool statusPrepared;
 
     // Number ids of the window's fields and menu items.
     static constexpr std::uint16_t FIELD_CLASS = 500;
@@ -233,6 +231,10 @@ public:
     static constexpr std::uint16_t FIELD_PALETTE = 504;
     static constexpr std::uint16_t FIELD_AWAITED = 505;
     static constexpr std::uint16_t ITEM_PASTE = 50;
+    // Set once the status fields have their font; they are then known here, by number id
+    // from FIELD_CLASS on.
+    bool statusPrepared = false;
+    UI_WINDOW_OBJECT *statusFields[FIELD_AWAITED - FIELD_CLASS + 1] = {};
     // Messages of "MSG_TABLE".
     static constexpr std::int16_t MSG_PIXELS = 2;
     static constexpr std::int16_t MSG_MINICELLS = 3;
@@ -300,6 +302,8 @@ private:
     static std::vector<std::pair<std::u16string, std::int16_t>> helpNames;
 
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
+    // Gives the status fields their font and keeps them.
+    void PrepareStatus();
     void SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text);
     // Makes each item selectable or not as enable says, judged on the first item.
     void EnableItems(std::initializer_list<std::uint16_t> items, bool enable);

@@ -113,16 +113,13 @@ TWB_DOCUMENT_EDITOR::~TWB_DOCUMENT_EDITOR()
 
 void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t classId)
 {
+    if (request == TWB_QUERY_STORE_DOCUMENTS) return StoreDocuments(static_cast<std::int16_t *>(data));
     BuildFor(request);
     switch (request)
     {
     case TWB_QUERY_SELECT_OBJECT:
     case TWB_QUERY_CLEAR_OBJECT:
         UpdateMenus(static_cast<UIW_WINDOW *>(data), request == TWB_QUERY_CLEAR_OBJECT);
-        return data;
-    case TWB_QUERY_WRITE_DOCUMENTS:
-        if (auto *write = static_cast<TWB_DOCUMENTS_WRITE *>(data); write && write->file)
-            write->failed = WriteDocuments(write->file);
         return data;
     case TWB_QUERY_NAMING_FIRST:
         return FirstUnnamed(Documents()) ? this : nullptr;
@@ -295,10 +292,10 @@ int TWB_DOCUMENT_EDITOR::WriteAndNote(UIW_WINDOW *document, const TRV_ICHAR *nam
     return result;
 }
 
-int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
+int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file, const std::vector<UIW_WINDOW *> &documents)
 {
     int failed = 0;
-    for (UIW_WINDOW *document : Documents())
+    for (UIW_WINDOW *document : documents)
         if (WriteAndNote(document, nullptr, file) != 0)
         {
             // The save fails; the file stays usable for the next try.
@@ -317,6 +314,21 @@ UIW_WINDOW *TWB_DOCUMENT_EDITOR::HandingService(const UI_EVENT &event) const
         if (static_cast<TWB_SERVICE_NODE *>(node)->service == payload)
             return static_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
     return nullptr;
+}
+
+void *TWB_DOCUMENT_EDITOR::StoreDocuments(std::int16_t *cause)
+{
+    if (cause) *cause = 0;
+    std::vector<UIW_WINDOW *> documents = Documents();
+    TRV_STORAGE *file = File();
+    // An editor never opened has no documents, and is not built for none.
+    if (documents.empty() || !file) return this;
+    BuildFor(TWB_QUERY_STORE_DOCUMENTS);
+    // A document that needs a name first waits for its own Store.
+    std::erase_if(documents, [this](UIW_WINDOW *document) { return !NameRefusal(StringIdOf(document)).empty(); });
+    const int failed = WriteDocuments(file, documents);
+    if (cause) *cause = static_cast<std::int16_t>(failed);
+    return failed ? nullptr : this;
 }
 
 void TWB_DOCUMENT_EDITOR::Saved()

@@ -251,9 +251,13 @@ private:
         SAVE,      // File Save goes on
         SAVE_AS,   // File Save As goes on under savePath
     };
-    // Writes every document into file under its own name: 0, or the error of the first
+    // Writes documents into file, each under its own name: 0, or the error of the first
     // that failed (the file's error is clear afterwards).
-    int WriteDocuments(TRV_STORAGE *file);
+    int WriteDocuments(TRV_STORAGE *file, const std::vector<UIW_WINDOW *> &documents);
+    // TWB_QUERY_STORE_DOCUMENTS, asked by every save of the file (TWB_WriteEveryDocument):
+    // every document that can be stored under its name is written into the file; the
+    // answer is null when one could not be, its cause in cause.
+    void *StoreDocuments(std::int16_t *cause);
     // WriteDocument, after which what was typed into document is in the file.
     int WriteAndNote(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
     // The first of documents whose own name NameRefusal refuses, or null.

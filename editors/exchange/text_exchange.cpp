@@ -62,6 +62,13 @@ UI_WINDOW_OBJECT *Member(UI_WINDOW_OBJECT *object, std::int16_t request)
     return static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr));
 }
 
+// The signs that end a help text's line with a hard break: the backslash, and the yen
+// and won signs that stand in its place in some code pages.
+bool IsHardBreakSign(TRV_ICHAR c)
+{
+    return c == u'\\' || c == 0x00A5 || c == 0x20A9;
+}
+
 bool IsStoredEntry(const TRV_ICHAR *name)
 {
     return CompareText(name, u".") != 0 && CompareText(name, u"..") != 0;
@@ -70,8 +77,8 @@ bool IsStoredEntry(const TRV_ICHAR *name)
 // The line's tokens, at most five; the line buffer holds them.
 struct TOKENS
 {
-    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1] = {};
-    std::u16string raw; // the line as read
+    std::u16string line; // the line as read, split in place
+    std::u16string raw;  // the line as read
     TRV_ICHAR *token[5] = {};
     int count = 0;
     std::u16string text; // an assignment's text
@@ -79,19 +86,22 @@ struct TOKENS
     // The next line of reader, split: false at the end of the file.
     bool Next(TWB_TEXT_READER &reader)
     {
-        if (reader.ReadLine(line) < 0) return false;
+        if (reader.ReadWholeLine(line) < 0) return false;
         raw = line;
-        count = SplitTokens(line, token, 5);
+        count = SplitTokens(line.data(), token, 5);
         text.clear();
         if (count >= 3 && token[1][0] == u'=')
         {
-            const std::size_t at = static_cast<std::size_t>(token[2] - line);
+            const std::size_t at = static_cast<std::size_t>(token[2] - line.data());
             if (at > 0 && raw[at - 1] == u'"')
             {
                 // Quotation marks inside a text are written as they are: the text runs to
-                // the line's last one, so that such a text comes back whole.
-                std::size_t close = raw.rfind(u'"');
-                if (close < at) close = MoreLines(reader);
+                // the one that ends the line (white space after it aside), or, on a line
+                // that ends otherwise, on to the line that ends with one.
+                std::size_t end = raw.size();
+                while (end > at && IsSpaceChar(raw[end - 1]))
+                    --end;
+                std::size_t close = end > at && raw[end - 1] == u'"' ? end - 1 : MoreLines(reader);
                 text = raw.substr(at, close >= at ? close - at : std::u16string::npos);
                 count = 3;
             }
@@ -106,12 +116,12 @@ struct TOKENS
     // layout (left unread) or the end of the file (npos).
     std::size_t MoreLines(TWB_TEXT_READER &reader)
     {
-        TRV_ICHAR next[TWB_TEXT_READER::LINE_LIMIT + 1];
+        std::u16string next;
         while (true)
         {
             const std::int32_t start = reader.Position();
             const std::u16string end = reader.LineEnd();
-            if (end.empty() || reader.ReadLine(next) < 0) return std::u16string::npos;
+            if (end.empty() || reader.ReadWholeLine(next) < 0) return std::u16string::npos;
             std::u16string_view shown(next);
             while (!shown.empty() && IsSpaceChar(shown.front()))
                 shown.remove_prefix(1);
@@ -124,8 +134,7 @@ struct TOKENS
             }
             raw += end;
             raw += next;
-            const std::u16string_view line(next);
-            if (!line.empty() && line.back() == u'"') return raw.size() - 1;
+            if (!next.empty() && next.back() == u'"') return raw.size() - 1;
         }
     }
     bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
@@ -156,6 +165,26 @@ bool TWB_IsTextFileName(const TRV_ICHAR *path)
 
 TWB_TEXT_READER::TWB_TEXT_READER(const TRV_ICHAR *name) : TRV_DISK_FILE(name, TRV_DISK_READ) {}
 
+int TWB_TEXT_READER::TakeLineEnd(const char *bytes, int at, int got)
+{
+    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+    const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
+    int end = at + map->HardwareCharSize(bytes + at, got - at);
+    lineEnd.assign(1, ch);
+    // The other half of a pair belongs to the same line end; a second CR (or LF) is the
+    // end of an empty line.
+    if (end < got)
+    {
+        const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
+        if ((next == u'\r' || next == u'\n') && next != ch)
+        {
+            end += map->HardwareCharSize(bytes + end, got - end);
+            lineEnd += next;
+        }
+    }
+    return end;
+}
+
 int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
 {
     buffer[0] = 0;
@@ -175,21 +204,8 @@ int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
         const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
         if (ch == u'\r' || ch == u'\n')
         {
-            int end = at + size;
-            lineEnd.assign(1, ch);
-            // The other half of a pair belongs to the same line end; a second CR (or LF)
-            // is the end of an empty line.
-            if (end < got)
-            {
-                const TRV_ICHAR next = map->ToUnicodeChar(bytes + end, got - end);
-                if ((next == u'\r' || next == u'\n') && next != ch)
-                {
-                    end += map->HardwareCharSize(bytes + end, got - end);
-                    lineEnd += next;
-                }
-            }
             buffer[length] = 0;
-            MoveTo(start + end, 0);
+            MoveTo(start + TakeLineEnd(bytes, at, got), 0);
             return length;
         }
         if (at + size >= limit)
@@ -223,6 +239,45 @@ int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
     buffer[length] = 0;
     MoveTo(start + got, 0);
     return length;
+}
+
+int TWB_TEXT_READER::ReadWholeLine(std::u16string &line)
+{
+    line.clear();
+    lineEnd.clear();
+    std::int32_t start = Position();
+    if (start < 0) return -1;
+    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+    bool read = false;
+    while (true)
+    {
+        char bytes[BLOCK_SIZE + 1];
+        const int got = ReadBytes(bytes, 1, BLOCK_SIZE);
+        if (got <= 0) break;
+        read = true;
+        bytes[got] = 0;
+        // The last bytes of a full block may hold half a character or half a line end:
+        // they are read again at the start of the next block.
+        const int room = got == BLOCK_SIZE ? got - 4 : got;
+        int at = 0;
+        while (at < room)
+        {
+            const int size = map->HardwareCharSize(bytes + at, got - at);
+            const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
+            if (ch == u'\r' || ch == u'\n')
+            {
+                MoveTo(start + TakeLineEnd(bytes, at, got), 0);
+                return static_cast<int>(line.size());
+            }
+            line += ch;
+            at += size;
+        }
+        start += at;
+        MoveTo(start, 0);
+    }
+    if (!read) return -1;
+    // The last line of the file, without a line end.
+    return static_cast<int>(line.size());
 }
 
 int SplitTokens(TRV_ICHAR *line, TRV_ICHAR **tokens, int count)
@@ -401,7 +456,14 @@ std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
                 break;
             }
         if (text[cut] == u' ')
-            lines += text.substr(start, cut - start) + LINE_END;
+        {
+            // A line that would end in a space, or in a sign that the import takes for a
+            // hard break, keeps the space it is broken at: the import adds no space of its
+            // own to a line that ends in one, and reads the sign as it stands.
+            const TRV_ICHAR last = cut > start ? text[cut - 1] : 0;
+            const bool keepSpace = last == u' ' || IsHardBreakSign(last);
+            lines += text.substr(start, cut - start + (keepSpace ? 1 : 0)) + LINE_END;
+        }
         else if (text[cut] == u'\n')
         {
             std::size_t end = cut;
@@ -423,7 +485,7 @@ std::u16string TWB_TEXT_EXCHANGE::JoinHelpBody(const std::vector<std::u16string>
     {
         const std::u16string &line = lines[i];
         const TRV_ICHAR last = line.empty() ? 0 : line.back();
-        if (last == u'\\' || last == 0x00A5 || last == 0x20A9)
+        if (IsHardBreakSign(last))
             text += line.substr(0, line.size() - 1) + LINE_END;
         else if (line.empty())
             text += LINE_END;
@@ -539,11 +601,11 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
         destination->error = 0;
         context = HELP_CONTEXT();
     };
-    TRV_ICHAR line[TWB_TEXT_READER::LINE_LIMIT + 1];
-    while (reader.ReadLine(line) >= 0)
+    std::u16string line;
+    while (reader.ReadWholeLine(line) >= 0)
     {
         // A longer name is cut to what a help window holds.
-        const std::u16string name = TWB_HelpContextName(HeaderName(line));
+        const std::u16string name = TWB_HelpContextName(HeaderName(line.c_str()));
         if (name.empty())
         {
             if (context.active) context.body.emplace_back(line);
@@ -565,7 +627,7 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
             messages->Format(shown, 512, MSG_HELP_STATUS_LINE, u"%s", context.name.c_str());
             TWB_SERVICE_MANAGER::StatusMessage(nullptr, u"%s", shown);
         }
-        if (reader.ReadLine(line) >= 0) context.title = line;
+        if (reader.ReadWholeLine(line) >= 0) context.title = line;
     }
     flush();
     if (statusTitle) TWB_SERVICE_MANAGER::StatusMessage(nullptr, nullptr);

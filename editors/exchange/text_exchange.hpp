@@ -7,7 +7,8 @@
 //   windows    "NAME = "title"", then a block in braces of the objects' string ids and
 //              texts, nested as the objects are; one empty line after each window
 //   help       "--- NAME", the title, the text wrapped at 76 columns ("\" ends a line
-//              that ends a paragraph)
+//              that ends a paragraph; a line broken after a space or a "\" keeps the
+//              space it is broken at)
 //   messages   "NAME", then "{", one "    ID = "text"" line per entry, "}", an empty line
 // An import changes texts only: objects the file names but the resource lacks are
 // skipped, and nothing else of a record changes.
@@ -49,6 +50,9 @@ public:
     // a longer line is skipped up to its line end, so that it never reads as a line of
     // its own. A last line without a line end is a line.
     int ReadLine(TRV_ICHAR *buffer, int limit = LINE_LIMIT);
+    // The next line whole, however long, into line (without its line end): its length,
+    // or -1 at the end of the file. Line ends as in ReadLine.
+    int ReadWholeLine(std::u16string &line);
     // The line end of the line read last: CR, LF, both, or nothing for a last line
     // without one.
     const std::u16string &LineEnd() const { return lineEnd; }
@@ -57,6 +61,10 @@ public:
     static constexpr int BLOCK_SIZE = 512;
 
 private:
+    // The line end whose first character is bytes[at], of the got bytes read: lineEnd
+    // becomes it, and the answer is the offset just after it.
+    int TakeLineEnd(const char *bytes, int at, int got);
+
     std::u16string lineEnd;
 };
 

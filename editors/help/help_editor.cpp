@@ -240,7 +240,10 @@ void TWB_HELP_EDITOR::Report(const TRV_ICHAR *text) const
 std::uint16_t TWB_HELP_EDITOR::NextHelpContext()
 {
     TRV_STORAGE *file = File();
-    if (highestContext == 0 && file)
+    // Counted from the file each time, and never below the count: the window editor's
+    // File New and Open hand the storage service another file without telling this
+    // editor, and a number counted on from the last file could be one of this file's.
+    if (file)
     {
         // The directory the caller made current: "~UI_HELP" when a context is written.
         for (const std::u16string &name : EntryNames(file))

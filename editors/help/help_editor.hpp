@@ -86,7 +86,7 @@ public:
     static constexpr int CONSTANT_TITLE_LIMIT = 256;
 
     // [SECTION] Fields, after the document editor's
-    std::uint16_t highestContext = 0; // the highest number handed out; 0: not yet counted
+    std::uint16_t highestContext = 0; // the highest number handed out or found in the file
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

@@ -88,7 +88,15 @@ EVENT_TYPE UIW_HELP_WINDOW::HandleEvent(const UI_EVENT &event)
     }
     bool handled = false;
     const EVENT_TYPE answer = TWB_HandleDocumentEvent(this, Editor(), TWB_HELP_EDITOR::ServiceFile(), event, handled);
-    return handled ? answer : UIW_WINDOW::HandleEvent(event);
+    if (handled) return answer;
+    if (_fileModified) return UIW_WINDOW::HandleEvent(event);
+    // Typing into the title or the text changes the context, as a change to a message
+    // table does: the file has changes to save, and leaving asks about them.
+    const std::u16string title = FieldText(TITLE_FIELD);
+    const std::u16string text = FieldText(TEXT_FIELD);
+    const EVENT_TYPE result = UIW_WINDOW::HandleEvent(event);
+    if (FieldText(TITLE_FIELD) != title || FieldText(TEXT_FIELD) != text) _fileModified = 1;
+    return result;
 }
 
 void UIW_HELP_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *,

@@ -7,6 +7,7 @@
 #include "foundation/text/string.hpp"
 #include "platform/clock.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -37,10 +38,31 @@ struct FORMAT_BUFFER
     }
 };
 
+// After a weekday name (full, three letters or abbreviated) at the first letter of text,
+// written out and not the start of a longer word; text itself when it has none.
+const TRV_ICHAR *SkipWeekdayName(const TRV_LANGUAGE *names, const TRV_ICHAR *text)
+{
+    const TRV_ICHAR *at = text;
+    while (*at && !IsCalendarNameLetter(*at) && !IsDigitChar(*at))
+        ++at;
+    int longest = 0;
+    for (int numberId = 1; names && numberId <= 21; ++numberId)
+    {
+        const TRV_ICHAR *name = names->FindText(static_cast<std::int16_t>(numberId), 0);
+        const int length = name ? TextLength(name) : 0;
+        if (length > longest && CompareNoCaseN(at, name, length) == 0 && !IsCalendarNameLetter(at[length]))
+            longest = length;
+    }
+    return longest > 0 ? at + longest : text;
+}
+
 // How many months the run of letters at text names, the last of them in month: a run
 // that begins a full name (so any prefix of it), or a text that begins with a short
-// name or an abbreviation. Blank entries of a translation name nothing.
-int MatchMonthName(const TRV_LANGUAGE *names, const TRV_ICHAR *text, int runLength, int *month)
+// name or an abbreviation. A name written out whole (not the start of a longer word)
+// names its month alone, so that the Thai abbreviations, whose first letters begin
+// several full names, are read; length is then the name's length, else the run's.
+// Blank entries of a translation name nothing.
+int MatchMonthName(const TRV_LANGUAGE *names, const TRV_ICHAR *text, int runLength, int *month, int *length)
 {
     auto entry = [names](int numberId)
     { return names ? names->FindText(static_cast<std::int16_t>(numberId), 0) : nullptr; };
@@ -49,6 +71,28 @@ int MatchMonthName(const TRV_LANGUAGE *names, const TRV_ICHAR *text, int runLeng
         const int length = name ? TextLength(name) : 0;
         return length > 0 && CompareNoCaseN(text, name, length) == 0;
     };
+    auto whole = [text](const TRV_ICHAR *name)
+    {
+        const int length = name ? TextLength(name) : 0;
+        return length > 0 && CompareNoCaseN(text, name, length) == 0 && !IsCalendarNameLetter(text[length]);
+    };
+    int wholeMatches = 0, wholeMonth = 0, wholeLength = 0;
+    for (int j = 1; j <= 12; ++j)
+        for (const int numberId : {j, 12 + j, 24 + j})
+            if (const TRV_ICHAR *name = entry(numberId); whole(name))
+            {
+                // The same month by two of its names is still one month.
+                if (wholeMonth != j) ++wholeMatches;
+                wholeMonth = j;
+                wholeLength = std::max(wholeLength, TextLength(name));
+            }
+    *length = runLength;
+    if (wholeMatches == 1)
+    {
+        *month = wholeMonth;
+        *length = std::max(runLength, wholeLength);
+        return 1;
+    }
     int matches = 0;
     for (int j = 1; j <= 12; ++j)
     {
@@ -229,6 +273,9 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
     long parts[3] = {};
     int count = 0, monthNamesRead = 0;
     const TRV_ICHAR *at = text;
+    // The weekday the form writes in front is no month, though in many languages it
+    // begins like one (the Spanish mar, Tuesday, and marzo).
+    if (flags & (DATEF_WEEKDAY | DATEF_SHORT_WEEKDAY)) at = SkipWeekdayName(dayNames, at);
     while (count < 3 && *at)
     {
         if (IsDigitChar(*at))
@@ -239,13 +286,13 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
             parts[count++] = static_cast<long>(number);
             at = end > at ? end : at + 1;
         }
-        else if (IsLatinLetter(*at))
+        else if (IsCalendarNameLetter(*at))
         {
             int runLength = 0;
-            while (IsLatinLetter(at[runLength]))
+            while (IsCalendarNameLetter(at[runLength]))
                 ++runLength;
-            int month = 0;
-            const int matches = MatchMonthName(monthNames, at, runLength, &month);
+            int month = 0, nameLength = runLength;
+            const int matches = MatchMonthName(monthNames, at, runLength, &month, &nameLength);
             if (matches > 1)
             {
                 julianDay = 0;
@@ -263,7 +310,7 @@ std::int16_t TRV_CALENDAR_DATE::Parse(const TRV_ICHAR *text, std::uint16_t dateF
                 monthAt = count;
                 ++count;
             }
-            at += runLength;
+            at += nameLength;
         }
         else
             ++at;

@@ -175,18 +175,36 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
         if (data.timeDefaults == -1)
         {
             if (!ParseFormat(text, data.timeFormat)) return TIME_INVALID;
+            // Read from the empty value, midnight comes out of the parse as the empty
+            // value again: on day 1 it is a real time.
             julianDay = 1;
+            if (milliseconds < 0) milliseconds = 0;
             return TIME_OK;
         }
         flags |= static_cast<std::uint16_t>(data.timeDefaults);
     }
 
     int values[4] = {};
-    // What follows each part: the time mark after the hour and the minute, the number
-    // point after the second.
-    const TRV_ICHAR *expected[4] = {data.timeMark, data.timeMark, data.numberPoint, u""};
+    // What comes before each part: the time mark before the minute and the second, the
+    // number point before the hundredths.
+    const TRV_ICHAR *joiners[4] = {u"", data.timeMark, data.timeMark, data.numberPoint};
     const bool shown[4] = {!(flags & TIMEF_NO_HOURS), !(flags & TIMEF_NO_MINUTES),
                            (flags & TIMEF_SECONDS) != 0, (flags & TIMEF_HUNDREDTHS) != 0};
+    // The part read after another: a part left out between two shown ones is not in the
+    // text (13:05.25 shows minutes and hundredths), one left out at the end may be typed
+    // and is read past.
+    auto following = [&shown](int part)
+    {
+        int next = part + 1;
+        if (next < PART_HUNDREDTHS && !shown[next])
+        {
+            int later = next + 1;
+            while (later <= PART_HUNDREDTHS && !shown[later])
+                ++later;
+            if (later <= PART_HUNDREDTHS) next = later;
+        }
+        return next;
+    };
 
     const TRV_ICHAR *at = text;
     while (*at && !IsDigitChar(*at))
@@ -195,45 +213,67 @@ std::int16_t TRV_TIME::Parse(const TRV_ICHAR *text, std::uint16_t timeFlags)
 
     int part = PART_HOUR;
     if (flags & TIMEF_NO_HOURS) part = (flags & TIMEF_NO_MINUTES) ? PART_SECOND : PART_MINUTE;
-    for (; part <= PART_HUNDREDTHS && IsDigitChar(*at); ++part)
+    if (!shown[part]) part = following(part - 1);
+    // Without separators every part has two digits but an hour written without its
+    // leading zero (905 is 9:05): an odd run of digits starts with a one-digit hour.
+    int firstDigits = 2;
+    if ((flags & TIMEF_NO_SEPARATOR) && part == PART_HOUR)
     {
+        int run = 0;
+        while (IsDigitChar(at[run]))
+            ++run;
+        if (run % 2 == 1) firstDigits = 1;
+    }
+    for (const int first = part; part <= PART_HUNDREDTHS && IsDigitChar(*at);)
+    {
+        const int most = part == first ? firstDigits : 2;
         int number = 0;
         for (int digits = 0; IsDigitChar(*at); ++digits)
         {
-            if ((flags & TIMEF_NO_SEPARATOR) && digits == 2) break;
+            if ((flags & TIMEF_NO_SEPARATOR) && digits == most) break;
             number = number * 10 + (*at - '0');
             ++at;
             // Checked digit by digit, so that a long run cannot overflow.
             if (number < 0 || number > PART_LIMITS[part]) return TIME_INVALID;
         }
         if (shown[part]) values[part] = number;
+        part = following(part);
+        if (part > PART_HUNDREDTHS) break;
         // Without separators the export still writes the number point before the
         // hundredths, so that one is read past; the others are not there.
-        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_SECOND) continue;
+        if ((flags & TIMEF_NO_SEPARATOR) && part != PART_HUNDREDTHS) continue;
         if (*at == ':' && !(flags & TIMEF_NO_SEPARATOR))
             ++at;
         else
-            for (const TRV_ICHAR *mark = expected[part]; mark && *mark && *at == *mark; ++mark)
+            for (const TRV_ICHAR *mark = joiners[part]; mark && *mark && *at == *mark; ++mark)
                 ++at;
     }
 
-    while (*at && !IsLatinLetter(*at))
+    while (*at && !IsCalendarNameLetter(*at))
         ++at;
     if (*at)
     {
-        auto isWord = [this, at](int word)
+        // The word written out decides; else its first letter, p.m. first. Words that
+        // begin with the same letter (as the Turkish ones do) are told apart only
+        // written out.
+        auto word = [this](int number)
         {
             const TRV_ICHAR *text =
-                timeWords ? timeWords->FindText(static_cast<std::int16_t>(word), 0) : nullptr;
-            return text && *text && CompareNoCaseN(at, text, 1) == 0;
+                timeWords ? timeWords->FindText(static_cast<std::int16_t>(number), 0) : nullptr;
+            return text && *text ? text : nullptr;
         };
+        auto whole = [at](const TRV_ICHAR *text)
+        { return text && CompareNoCaseN(at, text, TextLength(text)) == 0; };
+        auto initial = [at](const TRV_ICHAR *text) { return text && CompareNoCaseN(at, text, 1) == 0; };
+        const TRV_ICHAR *am = word(1), *pm = word(2);
+        const bool isPm = whole(pm) || (!whole(am) && initial(pm));
         int &hour = values[PART_HOUR];
-        if (isWord(2))
+        if (isPm)
         {
             if (hour > 12) return TIME_INVALID;
             if (hour < 12) hour += 12;
         }
-        else if (isWord(1))
+        else if (initial(am))
         {
             if (hour > 12) return TIME_INVALID;
             if (hour == 12) hour = 0;

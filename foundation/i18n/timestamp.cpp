@@ -82,6 +82,12 @@ int MatchName(const TRV_ICHAR *text, const TRV_ICHAR *name)
 
 } // namespace
 
+bool IsCalendarNameLetter(TRV_ICHAR ch)
+{
+    if (IsLatinLetter(ch)) return true;
+    return ch >= 128 && IsGraphicChar(ch) && !IsDigitChar(ch) && !IsPunctuationChar(ch) && !IsSpaceChar(ch);
+}
+
 int TRV_TIMESTAMP::ObtainNameTables(const TRV_ICHAR *language)
 {
     TRV_LANGUAGE_MANAGER &manager = TRV_LANGUAGE_MANAGER::Instance();

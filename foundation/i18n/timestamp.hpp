@@ -19,6 +19,12 @@
 class TRV_LOCALE;
 class TRV_LANGUAGE;
 
+// A letter of a day or month name or a time word, as the date and time parsers read
+// them: a Latin letter, or beyond ASCII any character that is no digit, blank or
+// punctuation, so that names in Cyrillic, Greek, Hebrew, Arabic or Devanagari (with
+// their combining marks), or a Turkish one with its dotless i, are read as written.
+bool IsCalendarNameLetter(TRV_ICHAR ch);
+
 class TRV_TIMESTAMP : public TRV_ROOT
 {
 public:

@@ -12,6 +12,11 @@ TRV_PAGED_STORAGE_FILE::TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE>
     length = beneath->Length();
 }
 
+TRV_PAGED_STORAGE_FILE::TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file, std::uint64_t length)
+    : beneath(std::move(file)), length(length)
+{
+}
+
 TRV_PAGED_STORAGE_FILE::~TRV_PAGED_STORAGE_FILE() = default;
 
 TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Held(std::uint64_t index)

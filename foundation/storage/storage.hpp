@@ -218,8 +218,12 @@ protected:
 
     // The index of the directory object's records, built from its bytes when there is none
     // yet; null when the object has no valid entry or memory runs out (the caller then
-    // reads the records one by one).
+    // reads the records one by one). A directory of no more than SMALL_DIRECTORY bytes
+    // gets its index built when it is looked into again, not the first time: its records
+    // read once cost less than an index of them, and most of the directories of a file
+    // opened read-only are looked into once or twice.
     TRV_DIRECTORY_INDEX *DirectoryIndex(TRV_STORED_OBJECT_VIEW &directoryObject);
+    static constexpr std::uint32_t SMALL_DIRECTORY = 2048;
     // Every change of an inode's bytes forgets its index. A change the index can follow
     // takes the index out first and keeps it again, brought up to date, once done.
     void ForgetDirectoryIndex(std::uint32_t inode);
@@ -312,6 +316,8 @@ protected:
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;
     std::uint64_t lastIndexChanges = 0;
+    // The small directories looked into once without an index, by inode.
+    std::vector<bool> lookedIntoOnce;
 
     // The name and id searches of this storage: one at a time.
     std::uint32_t searchPosition = 0;

@@ -352,6 +352,20 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         if (believed(found)) return remember(found);
         ForgetDirectoryIndex(inode);
     }
+    if (size <= SMALL_DIRECTORY && inode < TRV_INODE_LIMIT &&
+        (inode >= lookedIntoOnce.size() || !lookedIntoOnce[inode]))
+    {
+        try
+        {
+            if (inode >= lookedIntoOnce.size()) lookedIntoOnce.resize(inode + 1);
+            lookedIntoOnce[inode] = true;
+            return nullptr;
+        }
+        catch (const std::bad_alloc &)
+        {
+            // Not noted: the index is built now, as for a larger directory.
+        }
+    }
     try
     {
         // Read as a lookup reads, in pieces, but without its side effects: a directory

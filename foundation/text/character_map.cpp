@@ -271,6 +271,13 @@ const char *TRV_CHARACTER_MAP::ToHardwareChar(TRV_ICHAR ch) const
     return bytes;
 }
 
+int TRV_CHARACTER_MAP::HardwareCharLength(TRV_ICHAR ch) const
+{
+    const unsigned value = HardwareValue(ch);
+    if (value >= 256) return (value & 0xFF) ? 2 : 1;
+    return value ? 1 : 0;
+}
+
 int TRV_CHARACTER_MAP::HardwareCharSize(const char *bytes) const
 {
     return HardwareCharSize(bytes, -1);

@@ -95,6 +95,8 @@ public:
     // The 1- or 2-byte code-page form of ch, zero-terminated, in a static buffer that is
     // valid until the next call.
     const char *ToHardwareChar(TRV_ICHAR ch) const;
+    // The number of bytes before the terminator of ToHardwareChar(ch): 0 to 2.
+    int HardwareCharLength(TRV_ICHAR ch) const;
     // The character of the code-page character at bytes (zero-terminated, or available
     // bytes long). A lead byte without its trail byte (the text ends, or its terminator
     // follows) is one unmapped character: the byte after the text is never read.

@@ -400,7 +400,7 @@ std::int16_t UI_TEXT_SCREEN::MeasureTextWidth(const TRV_ICHAR *text, std::int32_
     long width = 0;
     for (const TRV_ICHAR *c = text; *c; ++c)
     {
-        width += static_cast<long>(std::strlen(map->ToHardwareChar(*c)));
+        width += map->HardwareCharLength(*c);
         // The marks go as StripHotKeyMarks removes them: a single one vanishes, a doubled
         // one shows once.
         if (!keepMarks && (*c == u'&' || *c == u'~'))
@@ -409,7 +409,7 @@ std::int16_t UI_TEXT_SCREEN::MeasureTextWidth(const TRV_ICHAR *text, std::int32_
             if (c[1] == *c)
             {
                 ++c;
-                width += static_cast<long>(std::strlen(map->ToHardwareChar(*c)));
+                width += map->HardwareCharLength(*c);
             }
         }
     }

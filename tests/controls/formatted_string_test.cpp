@@ -137,6 +137,46 @@ TEST_F(FORMATTED_STRING_TEST, BackspaceAndDeletePutPlaceholdersBack)
     EXPECT_TRUE(field->status & OBJS_CHANGED);
 }
 
+// The word deletions put placeholders back too: the shown text keeps the mask's length,
+// its literals, and places that take what is typed next.
+TEST_F(FORMATTED_STRING_TEST, WordDeletionsPutPlaceholdersBack)
+{
+    struct CASE
+    {
+        EVENT_TYPE code;
+        std::int16_t cursor;
+        std::int16_t markStart; // -1: no mark
+        const char *shown;
+        std::int16_t newCursor;
+        const char *typed; // shown after typing 9 there
+    };
+    const CASE cases[] = {
+        {ACT_DELETE_WORD, 1, -1, "1  -    ", 1, "19 -    "},
+        {ACT_DELETE_CURRENT_WORD, 5, -1, "   -    ", 0, "9  -    "},
+        {ACT_DELETE_WORD, 5, 1, "1  -4567", 1, "19 -4567"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        auto field = Phone(u"1234567");
+        Show(*field);
+        field->cursor = c.cursor;
+        if (c.markStart >= 0)
+        {
+            field->markStart = c.markStart;
+            field->markEnd = 3;
+        }
+        Send(*field, c.code);
+        EXPECT_EQ(Narrow(field->text), c.shown);
+        EXPECT_EQ(field->textLength, 8);
+        EXPECT_EQ(field->cursor, c.newCursor);
+        EXPECT_EQ(field->markStart, -1);
+        Type(*field, "9");
+        EXPECT_EQ(Narrow(field->text), c.typed);
+        EXPECT_EQ(Text(3, 2, 9), c.typed);
+    }
+}
+
 TEST_F(FORMATTED_STRING_TEST, TypingOverAMarkClearsExactlyTheMarkedPositions)
 {
     auto field = Phone(u"1234567");

@@ -140,6 +140,38 @@ TEST_F(NotebookTest, RemovingTheCurrentPageShowsTheNextCurrentChild)
     EXPECT_EQ(notebook->editPage, index);
 }
 
+TEST_F(NotebookTest, PagesComingAndGoingOnTheScreenKeepTheTabsAndTheShownPageInStep)
+{
+    // The shown page removed: another is shown in its place under its selected tab, and
+    // the tabs share the row anew.
+    Show({u"One", u"Two", u"Three"});
+    notebook->HandleEvent(UI_EVENT(-601, 0));
+    const UI_RECT shown = pages[1]->region;
+    UIW_WINDOW *two = pages[1];
+    notebook->RemoveObject(two);
+    delete two;
+    UI_WINDOW_OBJECT *page = notebook->Page(notebook->currentPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(notebook->current, page);
+    EXPECT_EQ(Describe(page->region), Describe(shown));
+    EXPECT_TRUE(notebook->Tab(notebook->currentPage)->status & OBJS_SELECTED);
+    EXPECT_EQ(notebook->Tab(1)->region.left, notebook->tabWidth);
+
+    // A page added: it waits outside under a tab of its own in the row, and the shown
+    // page stays.
+    UIW_WINDOW *four = NewPage(u"Four");
+    notebook->AddObject(four);
+    EXPECT_EQ(four->region.left, 10000);
+    EXPECT_EQ(notebook->Tab(2)->region.left, 2 * notebook->tabWidth);
+    EXPECT_GT(notebook->Tab(2)->region.right, notebook->Tab(2)->region.left);
+    EXPECT_EQ(notebook->current, page);
+    EXPECT_EQ(Describe(page->region), Describe(shown));
+
+    // Its tab shows it.
+    notebook->HandleEvent(UI_EVENT(-602, 0));
+    EXPECT_EQ(Describe(four->region), Describe(shown));
+}
+
 TEST_F(NotebookTest, TheEventsAddAndRemoveOnlyWindows)
 {
     Show({u"One"});
@@ -294,6 +326,32 @@ TEST_F(NotebookTest, ATabsCodeShowsItsPageInThePlaceOfTheOldOne)
 
     notebook->HandleEvent(UI_EVENT(-609, 0));
     EXPECT_EQ(notebook->currentPage, 2) << "no tab, no change";
+}
+
+TEST_F(NotebookTest, PagesThatAreChildWindowsKeepTheOrderOfTheirTabs)
+{
+    // A child window made current goes to the end of its parent's list; a page stays in
+    // the place of its tab, so that each tab goes on showing its own page.
+    for (const TRV_ICHAR *title : {u"A", u"B", u"C"})
+    {
+        UIW_WINDOW *page = NewPage(title);
+        page->advancedFlags |= OBJA_CHILD_WINDOW;
+        pages.push_back(static_cast<UIW_WINDOW *>(notebook->AddObject(page)));
+    }
+    Show({});
+    const UI_RECT shown = pages[0]->region;
+    for (const int index : {1, 0, 2, 1})
+    {
+        SCOPED_TRACE(index);
+        notebook->HandleEvent(UI_EVENT(static_cast<EVENT_TYPE>(-600 - index), 0));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(notebook->PositionOf(pages[i]), i);
+        EXPECT_EQ(notebook->current, pages[index]);
+        EXPECT_EQ(Describe(pages[index]->region), Describe(shown));
+    }
+    notebook->AddObject(pages[0]);
+    EXPECT_EQ(notebook->PositionOf(pages[0]), 0) << "a page added again only becomes current";
+    EXPECT_EQ(notebook->current, pages[0]);
 }
 
 TEST_F(NotebookTest, ChoosingTheShownPageDrawsNothing)

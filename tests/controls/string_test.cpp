@@ -299,6 +299,30 @@ TEST_F(STRING_TEST, CopyCutAndPasteGoThroughTheSharedClipboard)
     EXPECT_EQ(Clipboard(), "aHELLO ");
 }
 
+// A password goes to no other field: copying, cutting or typing over it leaves the
+// clipboard as it was, while the edits themselves are made.
+TEST_F(STRING_TEST, APasswordFieldGivesNothingToTheClipboard)
+{
+    const EVENT_TYPE codes[] = {ACT_COPY, ACT_CUT, DEV_KEYBOARD};
+    for (EVENT_TYPE code : codes)
+    {
+        SCOPED_TRACE(code);
+        SetClipboard(u"kept");
+        auto field = Field(u"secret", 20, STF_MASKED);
+        field->cursor = 0;
+        Send(*field, ACT_MARK_TOGGLE);
+        Send(*field, ACT_LINE_END);
+        if (code == DEV_KEYBOARD)
+            Type(*field, "x");
+        else
+            Send(*field, code);
+        EXPECT_EQ(Clipboard(), "kept");
+        EXPECT_EQ(UI_WINDOW_OBJECT::pasteLength, 4);
+        EXPECT_EQ(field->markStart, -1);
+        EXPECT_EQ(Narrow(field->text), code == ACT_COPY ? "secret" : code == ACT_CUT ? "" : "x");
+    }
+}
+
 TEST_F(STRING_TEST, APasteThatDoesNotFitIsDroppedWhole)
 {
     auto field = Field(u"abcdef", 10);

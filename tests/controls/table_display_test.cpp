@@ -66,6 +66,21 @@ protected:
     }
 
     const NUMBER &Stored(int index) const { return reinterpret_cast<const NUMBER *>(table->buffer)[index]; }
+    // The record window's one field.
+    UIW_STRING *Field() const
+    {
+        return static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    }
+    // The values of every record the table holds.
+    std::vector<std::int16_t> StoredValues() const
+    {
+        std::vector<std::int16_t> stored;
+        for (int i = 0; i < table->records; ++i)
+            stored.push_back(Stored(i).value);
+        return stored;
+    }
+    // The three lines of cells of the table on the screen.
+    std::vector<std::string> Lines() { return {Text(0, 0, 14), Text(1, 0, 14), Text(2, 0, 14)}; }
 
     UI_ITEM objects[2] = {
         {ID_STRING, TRV_VOIDF(UIW_STRING::New), UIW_STRING::_className, 0},
@@ -80,16 +95,14 @@ protected:
 TEST_F(TableDisplay, EveryVisibleRecordShowsItsValueInItsCell)
 {
     Show();
-    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
-    EXPECT_EQ(Text(1, 0, 14), "33   44   55   ");
-    EXPECT_EQ(Text(2, 0, 14), "66             ");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"0    11   22   ", "33   44   55   ", "66             "}));
 }
 
 TEST_F(TableDisplay, AnEditOfTheLiveRecordIsStoredWhenTheTableMovesOn)
 {
     Show();
     table->SetCurrent(4);
-    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    UIW_STRING *field = Field();
     field->SetText(u"9", -1);
     table->HandleEvent(UI_EVENT(ACT_RIGHT, 0));
     EXPECT_EQ(table->current, 5);
@@ -106,7 +119,7 @@ TEST_F(TableDisplay, AnEditOfTheLiveRecordOutlivesTheWindowBeingAttachedAgain)
     // screen keeps its current record, and what is typed into it stays typed.
     Show();
     table->SetCurrent(4);
-    auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+    UIW_STRING *field = Field();
     field->SetText(u"9", -1);
     window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
     EXPECT_EQ(table->current, 4);
@@ -135,7 +148,7 @@ TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecord
         table->SetData(numbers, 7, 8);
         Show();
         table->SetCurrent(4);
-        auto *field = static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first));
+        UIW_STRING *field = Field();
         field->SetText(u"9", -1);
         if (c.insert)
         {
@@ -146,11 +159,73 @@ TEST_F(TableDisplay, RecordsInsertedOrDeletedBeforeTheCurrentOneLeaveEveryRecord
             table->DeleteRecord(1);
         // Moving on stores what the live record holds.
         table->SetCurrent(0);
-        std::vector<std::int16_t> stored;
-        for (int i = 0; i < table->records; ++i)
-            stored.push_back(Stored(i).value);
-        EXPECT_EQ(stored, c.expected);
+        EXPECT_EQ(StoredValues(), c.expected);
     }
+}
+
+TEST_F(TableDisplay, ARecordInsertedIntoATableEmptiedOfItsRecordsKeepsItsBytes)
+{
+    // The live record showed a record that has gone: inserting one in its place must not
+    // store the fields it still holds over the new record.
+    for (const bool byDelete : {true, false})
+    {
+        SCOPED_TRACE(byDelete ? "emptied by deletes" : "emptied by SetData");
+        for (int i = 0; i < 7; ++i)
+            numbers[i].value = static_cast<std::int16_t>(11 * i);
+        table->SetData(numbers, 2, 7);
+        Show();
+        table->SetCurrent(0);
+        if (byDelete)
+        {
+            table->DeleteRecord(1);
+            table->DeleteRecord(0);
+        }
+        else
+            table->SetData(nullptr, 0, -1);
+        ASSERT_EQ(table->records, 0);
+        const NUMBER inserted = {77};
+        table->InsertRecord(0, &inserted);
+        EXPECT_EQ(Stored(0).value, 77);
+        UIW_STRING *field = Field();
+        EXPECT_EQ(std::u16string(field->GetText()), u"77");
+        table->InsertRecord(1, &inserted);
+        EXPECT_EQ(Stored(0).value, 77);
+        EXPECT_EQ(Stored(1).value, 77);
+    }
+}
+
+TEST_F(TableDisplay, RecordsHandedToAnEmptiedTableStartAtTheFirstCell)
+{
+    Show();
+    table->SetData(nullptr, 0, -1);
+    table->SetData(numbers, 3, -1);
+    EXPECT_EQ(table->current, 0);
+    EXPECT_EQ(record->index, 0);
+    EXPECT_EQ(Describe(record->region), Describe({0, 0, 4, 0})) << "the cell of record 0, inside the table";
+    EXPECT_EQ(Text(0, 0, 14), "0    11   22   ");
+}
+
+TEST_F(TableDisplay, TheCellsOfTheLastRowLeftWithoutARecordAreCleared)
+{
+    Show();
+    table->SetData(nullptr, 5, -1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"0    11   22   ", "33   44        ", "               "}));
+}
+
+TEST_F(TableDisplay, RecordsHandedToATableOffTheScreenAreNotOverwrittenByTheFieldsShownBefore)
+{
+    // The table was shown with record 4 in its record window, then taken off the screen;
+    // the application hands it new records and inserts one before record 4.
+    Show();
+    table->SetCurrent(4);
+    window.HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    NUMBER fresh[7];
+    for (int i = 0; i < 7; ++i)
+        fresh[i].value = static_cast<std::int16_t>(100 + i);
+    table->SetData(fresh, 6, -1);
+    const NUMBER inserted = {77};
+    table->InsertRecord(0, &inserted);
+    EXPECT_EQ(StoredValues(), (std::vector<std::int16_t>{77, 100, 101, 102, 103, 104, 105}));
 }
 
 } // namespace

@@ -171,11 +171,12 @@ TEST_F(TableScroll, TheVisibleRecordsArePaintedThroughTheDrawCopy)
     table->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, table->region), SYS_SHOW_ACTIVE);
     EXPECT_EQ(Loaded(true), (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(Loaded(false).empty());
-    // Each record fills its own background; the table then clears below the three rows
-    // and right of the three columns.
-    ASSERT_EQ(screen.fills.size(), 9u);
-    EXPECT_EQ(Describe(screen.fills[7]), Describe({0, 3, 19, 9}));
-    EXPECT_EQ(Describe(screen.fills[8]), Describe({15, 0, 19, 3}));
+    // Each record fills its own background; the table then clears the two cells of the
+    // last row without a record, below the three rows and right of the three columns.
+    ASSERT_EQ(screen.fills.size(), 10u);
+    EXPECT_EQ(Describe(screen.fills[7]), Describe({5, 2, 14, 2}));
+    EXPECT_EQ(Describe(screen.fills[8]), Describe({0, 3, 19, 9}));
+    EXPECT_EQ(Describe(screen.fills[9]), Describe({15, 0, 19, 3}));
 
     // Only the columns that meet the area, down to its last row.
     protocolCalls.clear();
@@ -258,6 +259,39 @@ TEST_F(TableScroll, ATableWithoutColumnsOrWithAnEmptyRecordShowsNothing)
     protocolCalls.clear();
     table->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0, table->region), SYS_SHOW_ACTIVE);
     EXPECT_TRUE(Loaded(true).empty());
+}
+
+TEST_F(TableScroll, RecordsAddedToAShownTableAreReachedByTheViewAndTheRowHeader)
+{
+    // Records appended to a shown table: the current one, the last, is scrolled into view
+    // inside the table, and the row header counts the new rows and scrolls with it.
+    Make(1, 10, 20);
+    auto *rows = new UIW_TABLE_HEADER(HDRF_ROW, sizeof(ROW), 20, nullptr, 0);
+    rows->AddObject(new UIW_TABLE_RECORD(3, 1, nullptr, 0));
+    table->AddObject(rows);
+    Show();
+    for (int i = 0; i < 5; ++i)
+    {
+        const ROW added = {static_cast<std::int16_t>(100 + i)};
+        table->InsertRecord(table->records, &added);
+    }
+    EXPECT_EQ(table->current, 14);
+    EXPECT_EQ(table->verticalScroll.maximum, 15 - 10 + 1);
+    EXPECT_EQ(table->firstShown, 5);
+    EXPECT_GE(record->region.top, table->region.top);
+    EXPECT_LE(record->region.bottom, table->region.bottom);
+    EXPECT_EQ(rows->records, 15);
+    EXPECT_EQ(rows->firstShown, 5);
+
+    // Deleted again: the view comes back within the fewer records, the header with it.
+    for (int i = 0; i < 5; ++i)
+        table->DeleteRecord(static_cast<std::int16_t>(table->records - 1));
+    EXPECT_EQ(table->current, 9);
+    EXPECT_EQ(table->verticalScroll.maximum, 1);
+    EXPECT_LE(table->firstShown, 1);
+    EXPECT_EQ(rows->records, 10);
+    EXPECT_EQ(rows->firstShown, table->firstShown);
+    EXPECT_LE(record->region.bottom, table->region.bottom);
 }
 
 } // namespace

@@ -73,9 +73,14 @@ TEST_F(Table, TheRecordWindowFollowsItsRecordIntoANewBufferWhileTheTableIsOffThe
     borrowed.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
     borrowed.SetCurrent(2);
     borrowed.HandleEvent(UI_EVENT(SYS_DETACH, 0));
+    // The caller's own records handed again keep the record window on its record; other
+    // records in their place leave it on none, so that the fields of the old record are
+    // not stored over a new one.
+    borrowed.SetData(caller, 4, 4);
+    EXPECT_EQ(borrowedRecord->data, &caller[2]);
     ROW replacement[4] = {{1}, {2}, {3}, {4}};
     borrowed.SetData(replacement, 4, 4);
-    EXPECT_EQ(borrowedRecord->data, &replacement[2]);
+    EXPECT_EQ(borrowedRecord->data, nullptr);
 }
 
 TEST_F(Table, SetDataNeverCopiesMoreRecordsThanTheBufferHolds)

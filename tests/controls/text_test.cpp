@@ -759,6 +759,115 @@ TEST_F(TEXT_TEST, OnTheGraphicsDisplayLinesAreTallerAndTheTextKeepsAMargin)
 }
 
 // ---------------------------------------------------------------------------------------
+// Wrapping after edits
+// ---------------------------------------------------------------------------------------
+
+// What an edit drew is what drawing the whole field again shows.
+TEST_F(TEXT_TEST, AnEditDrawsWhatTheWholeFieldShows)
+{
+    struct CASE
+    {
+        const char *name;
+        const char16_t *text;
+        std::int16_t offset;
+        // Typed at the offset; '\n' is Enter, '\b' Backspace, '<' and '>' the text's ends.
+        const char *keys;
+        const char *expected;
+    };
+    const CASE cases[] = {
+        // The break typed leaves its new line short enough to take a word back.
+        {"enter", u"aaaa bbbb cccc dddd", 5, "\n", "aaaa|bbbb cccc|dddd|"},
+        // Back at the top after a scroll, a break typed at the start of the text makes an
+        // empty first line.
+        {"enter at start", u"a\r\nb\r\nc\r\nd\r\ne\r\nf", 0, "x\b><\n", "|a|b|c"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto field = Shown(c.text, 100, 12, 4);
+        field->CursorOffset(c.offset);
+        for (const char *key = c.keys; *key; ++key)
+        {
+            if (*key == '\n')
+                Enter(*field);
+            else if (*key == '\b')
+                Send(*field, ACT_BACKSPACE);
+            else if (*key == '<' || *key == '>')
+                Send(*field, *key == '<' ? ACT_TOP : ACT_BOTTOM);
+            else
+                Type(*field, std::string(1, *key));
+        }
+        const std::string edited = Screen(*field);
+        EXPECT_EQ(edited, c.expected);
+        field->Draw(UI_EVENT(SYS_REPAINT, 0), SYS_REPAINT);
+        EXPECT_EQ(Screen(*field), edited);
+        // The first shown line is where the scrolling counts from.
+        EXPECT_EQ(field->CharOffset(field->topLine), 0);
+    }
+}
+
+// Every line a paste brings is wrapped, not only the first.
+TEST_F(TEXT_TEST, APasteOfSeveralLinesWrapsEachOfThem)
+{
+    SetClipboard(u"aaaa\r\nbbbb bbbb bbbb bbbb");
+    auto field = Shown(u"", 100, 12, 4);
+    Send(*field, ACT_PASTE);
+    EXPECT_EQ(Flat(*field), "aaaa\r\nbbbb bbbb bbbb bbbb");
+    EXPECT_EQ(field->lineCount, 3);
+    EXPECT_EQ(Screen(*field), "aaaa|bbbb bbbb|bbbb bbbb|");
+}
+
+// A wrapped line's end and the next line's start are one place in the text: Delete
+// there takes the next character, Backspace the one before.
+TEST_F(TEXT_TEST, DeleteAndBackspaceWorkAcrossTheWrapping)
+{
+    struct CASE
+    {
+        EVENT_TYPE code;
+        const char *flat;
+        std::int16_t offset;
+        const char *screen;
+    };
+    const CASE cases[] = {
+        // At the end of the first line.
+        {ACT_DELETE, "the quick rown fox", 10, "the quick|rown fox||"},
+        // At the start of the second.
+        {ACT_BACKSPACE, "the quickbrown fox", 9, "the|quickbrown|fox|"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        auto field = Shown(u"the quick brown fox", 100, 12, 4);
+        if (c.code == ACT_DELETE)
+            Send(*field, ACT_LINE_END);
+        else
+        {
+            Send(*field, ACT_DOWN);
+            Send(*field, ACT_LINE_START);
+        }
+        EXPECT_EQ(Offset(*field), 10);
+        Send(*field, c.code);
+        EXPECT_EQ(Flat(*field), c.flat);
+        EXPECT_EQ(Offset(*field), c.offset);
+        EXPECT_EQ(Screen(*field), c.screen);
+        EXPECT_TRUE(field->status & OBJS_CHANGED);
+    }
+}
+
+// A first word made shorter may fit on the line above again.
+TEST_F(TEXT_TEST, ADeletionLetsTheLineAboveTakeTheWordBack)
+{
+    auto field = Shown(u"aa bbb cccccccc dd", 100, 12, 4);
+    EXPECT_EQ(Screen(*field), "aa bbb|cccccccc dd||");
+    field->CursorOffset(8);
+    for (int i = 0; i < 6; ++i)
+        Send(*field, ACT_DELETE);
+    EXPECT_EQ(Flat(*field), "aa bbb cc dd");
+    EXPECT_EQ(field->lineCount, 1);
+    EXPECT_EQ(Screen(*field), "aa bbb cc dd|||");
+}
+
+// ---------------------------------------------------------------------------------------
 // The stored record
 // ---------------------------------------------------------------------------------------
 

@@ -143,6 +143,9 @@ TEST_F(TIME_TEST, StepsMoveByTheSmallestPartShown)
         {H24 | TIMEF_SECONDS | TIMEF_HUNDREDTHS, nullptr, false, false, TRV_TIME(13, 5, 7, 49)},
         {H24 | TIMEF_NO_MINUTES, nullptr, false, false, TRV_TIME(12, 0)},
         {H24 | TIMEF_NO_MINUTES, nullptr, true, false, TRV_TIME(14, 0)},
+        // Shown without the part between: 13:05.50 and 13:07.
+        {H24 | TIMEF_HUNDREDTHS, nullptr, true, false, TRV_TIME(13, 5, 0, 51)},
+        {H24 | TIMEF_NO_MINUTES | TIMEF_SECONDS, nullptr, true, false, TRV_TIME(13, 0, 8)},
         {H24, u"8:00..13:05", true, true, TRV_TIME(8, 0)},
         {H24, u"8:00..13:05", true, false, TRV_TIME(13, 5)},
     };

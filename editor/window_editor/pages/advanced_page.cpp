@@ -140,15 +140,22 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyAdvancedPage(UI_WINDOW_OBJECT *object)
 
     changed |= ApplyFlag(FLAG_0100, object->flags, 0x0100);
     changed |= ApplyFlag(START_EMPTY, object->flags, OBJF_START_EMPTY);
-    changed |= ApplyFlag(VIEW_ONLY, object->flags, OBJF_VIEW_ONLY);
-    changed |= ApplyFlag(NEVER_CURRENT, advanced, OBJA_NEVER_CURRENT);
+    // The view-only and never-current choices share the two bits: what counts is how
+    // they end, for the boxes of each alone clear them before the choice of both sets
+    // them again.
+    const std::uint16_t viewOnlyBefore = object->flags & OBJF_VIEW_ONLY;
+    const std::uint16_t neverCurrentBefore = advanced & OBJA_NEVER_CURRENT;
+    ApplyFlag(VIEW_ONLY, object->flags, OBJF_VIEW_ONLY);
+    ApplyFlag(NEVER_CURRENT, advanced, OBJA_NEVER_CURRENT);
     changed |= ApplyFlag(NON_SELECTABLE, object->flags, OBJF_NON_SELECTABLE);
     if (TWB_IsSelected(Field(VIEW_NEVER)))
     {
-        if (!(object->flags & OBJF_VIEW_ONLY) || !(advanced & OBJA_NEVER_CURRENT)) changed = 1;
         object->flags |= OBJF_VIEW_ONLY;
         advanced |= OBJA_NEVER_CURRENT;
     }
+    if ((object->flags & OBJF_VIEW_ONLY) != viewOnlyBefore ||
+        (advanced & OBJA_NEVER_CURRENT) != neverCurrentBefore)
+        changed = 1;
     changed |= ApplyFlag(NO_COPY, object->flags, OBJF_NO_COPY);
     changed |= ApplyFlag(DRAG_MOVE, advanced, OBJA_DRAG_MOVE);
     changed |= ApplyFlag(DRAG_COPY, advanced, OBJA_DRAG_COPY);

@@ -39,7 +39,7 @@ bool Selected(const UI_WINDOW_OBJECT *box)
     return box && (box->status & OBJS_SELECTED);
 }
 
-// Selects or deselects the box; redisplayed when that changed it.
+// Selects or deselects the box; redisplayed when that changed it and it is shown.
 void Select(UI_WINDOW_OBJECT *box, bool selected)
 {
     if (!box || Selected(box) == selected) return;
@@ -48,6 +48,9 @@ void Select(UI_WINDOW_OBJECT *box, bool selected)
     else
         box->status &= ~OBJS_SELECTED;
     box->status |= OBJS_REDRAW;
+    if (!box->screenId) return;
+    box->Query(QUERY_REDISPLAY, nullptr);
+    box->HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
 std::int16_t ValueOf(UI_WINDOW_OBJECT *field, std::int16_t otherwise)
@@ -536,7 +539,11 @@ void TWB_OBJECT_EDITOR::FillGeometryManagerPage(UI_WINDOW_OBJECT *object)
     for (UI_LIST_NODE *node = manager->first; node; node = node->next)
     {
         auto *constraint = static_cast<UI_CONSTRAINT *>(node);
-        const TRV_ICHAR *name = constraint->object ? constraint->object->stringId : u"";
+        // Asked of the constraint, which gives only an object still in the window: one
+        // deleted since is never read.
+        UI_WINDOW_OBJECT *constrained = nullptr;
+        constraint->Query(QUERY_GET_CONSTRAINT_OBJECT, &constrained);
+        const TRV_ICHAR *name = constrained ? constrained->stringId : u"";
         auto *button = new (std::nothrow) UIW_BUTTON(0, 0, 30, name, 0x0040, 0, nullptr, 0, BitmapOf(constraint));
         if (!button) continue;
         button->appObject = constraint;

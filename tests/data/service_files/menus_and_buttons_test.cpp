@@ -3,12 +3,14 @@
 // could never be chosen by it: the first takes it), and no two objects in reach in one
 // window at once answer the same Alt key: its buttons, fields after prompts, check boxes,
 // radio buttons, menu bar and notebook tabs, the page its notebook shows, and the keys of
-// a list of entries it shows (Alt+A, Alt+Z, Alt+D), on every page of every window as
-// the editor shows it. A push button that posts its value does not latch, or it would
-// stay drawn pressed once chosen while its window stays open. The tool bar's buttons
-// show the current tool by their selection. An item named Import or Export starts the
-// exchange: it asks for the other file first, and the choice of the objects (Resource
-// Import or Export) follows from that answer alone. The Alt key of a document editor's
+// a list of entries it shows (Alt+A, Alt+Z, Alt+D), and, for a document, the menu bar of
+// its editor, which takes the keys the document leaves (so that each menu opens from a
+// document in front), on every page of every window as the editor shows it. A push
+// button that posts its value does not latch, or it would stay drawn pressed once chosen
+// while its window stays open. The tool bar's buttons show the current tool by their
+// selection. An item named Import or Export starts the exchange: it asks for the other
+// file first, and the choice of the objects (Resource Import or Export) follows from that
+// answer alone. The Alt key of a document editor's
 // Tools menu, which brings up the other services, stays free in its documents (their
 // pages' tabs included), so that it opens that menu from a document in front.
 #include "controls/button.hpp"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -218,12 +221,16 @@ void AltKeys(UI_WINDOW_OBJECT &object, std::vector<ALT_KEY> &found)
 }
 
 // Every pair of objects in reach in window at once that answer one Alt key, as
-// "window: Alt+key: first / second". A button may carry the key of a list's command that
-// it sends itself (Delete beside a list's Alt+D).
-void SharedAltKeys(UIW_WINDOW &window, const std::string &name, std::set<std::string> &found)
+// "window: Alt+key: first / second", with the keys of the menu bar of the editor the
+// window is a document of (menus): a document offers the Alt keys its own objects leave
+// to its editor's menus. A button may carry the key of a list's command that it sends
+// itself (Delete beside a list's Alt+D).
+void SharedAltKeys(UIW_WINDOW &window, const std::string &name, const std::vector<ALT_KEY> &menus,
+                   std::set<std::string> &found)
 {
     std::vector<ALT_KEY> keys;
     AltKeys(window, keys);
+    keys.insert(keys.end(), menus.begin(), menus.end());
     for (std::size_t one = 0; one < keys.size(); ++one)
         for (std::size_t other = one + 1; other < keys.size(); ++other)
         {
@@ -233,8 +240,58 @@ void SharedAltKeys(UIW_WINDOW &window, const std::string &name, std::set<std::st
         }
 }
 
+// visit(file, editor, item) for every item with an Alt key of the menu bar of each
+// document editor's own window (editor) in each built file.
+void ForEachMenuBarItem(
+    const std::function<void(const std::string &, const std::string &, UI_WINDOW_OBJECT &)> &visit)
+{
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+        {
+            const auto editor = DOCUMENT_EDITORS.find(Base(file));
+            if (editor == DOCUMENT_EDITORS.end() || editor->second != name) return;
+            for (UI_WINDOW_OBJECT *support : Children(window))
+                if (auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(support))
+                    for (UI_WINDOW_OBJECT *item : Children(*bar))
+                        if (item->hotKey && item->hotKey != HOT_KEY_ALL) visit(file, name, *item);
+        });
+}
+
+// The Alt keys of each document editor's menu bar, by the file of its windows: its items
+// open their menus by them from a document in front (a greyed File item the program's
+// File menu).
+std::map<std::string, std::vector<ALT_KEY>> MenuBarKeys()
+{
+    std::map<std::string, std::vector<ALT_KEY>> bars;
+    ForEachMenuBarItem(
+        [&](const std::string &file, const std::string &editor, UI_WINDOW_OBJECT &item)
+        {
+            bars[file].push_back(
+                {static_cast<TRV_ICHAR>(item.hotKey), "the " + editor + " menu \"" + Label(item) + "\"", 0});
+        });
+    return bars;
+}
+
+// The menu bar keys of the editor whose document window is, shown as name ("FILE WINDOW
+// PAGE"); none for an editor itself, a window of no document editor, and a dialog, which
+// keeps the front while it is open.
+std::vector<ALT_KEY> DocumentMenuKeys(const std::map<std::string, std::vector<ALT_KEY>> &bars, UIW_WINDOW &window,
+                                      const std::string &name)
+{
+    const std::string file = name.substr(0, name.find(' '));
+    const std::string rest = name.substr(file.size() + 1);
+    const auto editor = DOCUMENT_EDITORS.find(Base(file));
+    const auto bar = bars.find(file);
+    if (editor == DOCUMENT_EDITORS.end() || bar == bars.end() || rest.substr(0, rest.find(' ')) == editor->second ||
+        TWB_HasCancelButton(&window) || (window.advancedFlags & OBJA_MODAL))
+        return {};
+    return bar->second;
+}
+
 TEST(ServiceHotKeys, NoTwoObjectsInReachInAWindowAnswerOneAltKey)
 {
+    const std::map<std::string, std::vector<ALT_KEY>> bars = MenuBarKeys();
+    EXPECT_EQ(bars.size(), 2 * DOCUMENT_EDITORS.size());
     for (bool graphics : {false, true})
     {
         std::set<std::string> shared; // an object editor's page is the same for many classes
@@ -243,7 +300,8 @@ TEST(ServiceHotKeys, NoTwoObjectsInReachInAWindowAnswerOneAltKey)
                                           [&](UIW_WINDOW &window, const std::string &name)
                                           {
                                               ++windows;
-                                              SharedAltKeys(window, name, shared);
+                                              SharedAltKeys(window, name, DocumentMenuKeys(bars, window, name),
+                                                            shared);
                                           });
         EXPECT_GT(windows, 0);
         EXPECT_TRUE(shared.empty()) << (graphics ? "graphics display" : "text display")
@@ -255,17 +313,11 @@ TEST(ServiceMenus, TheToolsMenuIsInReachOfTheDocuments)
 {
     // The key of each editor's Tools item, by file.
     std::map<std::string, std::map<TRV_ICHAR, std::string>> bars;
-    service_windows::ForEachWindow(
-        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+    ForEachMenuBarItem(
+        [&](const std::string &file, const std::string &, UI_WINDOW_OBJECT &item)
         {
-            const auto editor = DOCUMENT_EDITORS.find(Base(file));
-            if (editor == DOCUMENT_EDITORS.end() || editor->second != name) return;
-            for (UI_WINDOW_OBJECT *support : Children(window))
-                if (auto *bar = dynamic_cast<UIW_PULL_DOWN_MENU *>(support))
-                    for (UI_WINDOW_OBJECT *item : Children(*bar))
-                        if (item->hotKey && item->hotKey != HOT_KEY_ALL &&
-                            std::u16string(item->stringId) == u"TOOLS")
-                            bars[file][static_cast<TRV_ICHAR>(item->hotKey)] = Label(*item);
+            if (std::u16string(item.stringId) == u"TOOLS")
+                bars[file][static_cast<TRV_ICHAR>(item.hotKey)] = Label(item);
         });
     EXPECT_EQ(bars.size(), 2 * DOCUMENT_EDITORS.size());
     std::vector<std::string> taken;

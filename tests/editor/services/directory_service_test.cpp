@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -199,6 +200,15 @@ protected:
         return directory;
     }
     EVENT_TYPE Ok() { return service->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)); }
+    // The request asked, the name typed and OK, with no errors or replies from before.
+    void TypeAndOk(std::int16_t request, const std::u16string &name)
+    {
+        Ask(request);
+        reportedErrors.clear();
+        requestor.replies.clear();
+        SetName(name);
+        Ok();
+    }
     std::u16string In(const std::string &name) const { return Wide((directory / name).string()); }
 
     STAND_IN_STORAGE *storage = nullptr;
@@ -973,11 +983,7 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        Ask(c.request);
-        reportedErrors.clear();
-        requestor.replies.clear();
-        SetName(c.name);
-        Ok();
+        TypeAndOk(c.request, c.name);
         if (c.reported.empty())
         {
             EXPECT_TRUE(reportedErrors.empty());
@@ -992,6 +998,66 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
             EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
             service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         }
+        Drain();
+    }
+}
+
+// What the test runs as a user who may not read the locked directory.
+std::function<int()> unprivilegedBody;
+
+// A file in a directory that may not be searched is there, only not readable: it is
+// reported as such, not as missing.
+TEST_F(DirectoryServiceTest, AFileInADirectoryThatCannotBeSearchedIsNotReadableNotMissing)
+{
+    fs::create_directory(directory / "locked");
+    std::ofstream(directory / "locked" / "in.dat") << "x";
+    fs::permissions(directory / "locked", fs::perms::none);
+    unprivilegedBody = [this]
+    {
+        TypeAndOk(TWB_CMD_FILE_OPEN, u"locked/in.dat");
+        const std::u16string expected =
+            u"The file locked/in.dat cannot be read: permission is refused, or it is no ordinary file.";
+        if (reportedErrors.size() != 1 || reportedErrors[0] != expected || !requestor.replies.empty())
+        {
+            for (const std::u16string &error : reportedErrors)
+                std::fprintf(stderr, "reported: %s\n", Narrow(error).c_str());
+            return 1;
+        }
+        return 0;
+    };
+    const int result = AsUnprivilegedUser(directory, [](const fs::path &) { return unprivilegedBody(); });
+    fs::permissions(directory / "locked", fs::perms::owner_all);
+    if (result == -1) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, 0);
+}
+
+// A name that ends with the separator names a directory: no request takes it for a file,
+// and no file is made under the default extension alone (".dat" in that directory).
+TEST_F(DirectoryServiceTest, ANameEndingWithTheSeparatorIsRefusedWithTheReason)
+{
+    const std::u16string because = u" A file's name cannot end with a '/', which ends the name of a directory.";
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        std::u16string reported;
+    } cases[] = {
+        {TWB_CMD_FILE_SAVE_AS, u"alpha/", u"The file cannot be saved under the name alpha/." + because},
+        {TWB_CMD_FILE_NEW, u"nowhere/", u"A new file cannot be made under the name nowhere/." + because},
+        {TWB_CMD_FILE_EXPORT, u"alpha/", u"The file cannot be exported under the name alpha/." + because},
+        {TWB_CMD_FILE_OPEN, u"alpha/", u"The file alpha/ cannot be found or cannot be read." + because},
+        {TWB_CMD_FILE_DELETE, u"alpha/", u"The file alpha/ cannot be found, so it cannot be deleted." + because},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        TypeAndOk(c.request, c.name);
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], c.reported);
+        EXPECT_TRUE(requestor.replies.empty());
+        EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
+        EXPECT_FALSE(fs::exists(directory / "alpha" / ".dat"));
+        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Drain();
     }
 }

@@ -348,6 +348,20 @@ TEST_F(SourceGeneratorTest, AHeaderLineOfAnyLengthIsPrintedWhole)
 // Names that are no C identifiers
 // ---------------------------------------------------------------------------------------
 
+// A resource's name is printed only after "USE_": a keyword is a fine name there.
+TEST_F(SourceGeneratorTest, AResourceNamedAsAKeywordKeepsItsBlock)
+{
+    file->MakeDirectory(u"~UI_HPP");
+    {
+        TRV_STORED_OBJECT lines(file.get(), u"~UI_HPP~delete", 0, CREATE);
+        lines.WriteText(u"const TRV_NUMBERID GONE = 0x0001;");
+        lines.WriteText(nullptr);
+    }
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_delete)\r\nconst TRV_NUMBERID GONE = 0x0001;\r\n#endif\r\n\r\n");
+    EXPECT_TRUE(listener.refused.empty());
+}
+
 TEST_F(SourceGeneratorTest, IdentifiersAreLettersDigitsAndUnderscoresUpTo32)
 {
     struct CASE
@@ -366,6 +380,10 @@ TEST_F(SourceGeneratorTest, IdentifiersAreLettersDigitsAndUnderscoresUpTo32)
         {u"f();x", false},
         {u"\u00c4rger", false},
         {u"\u0141x", false}, // its low byte is 'A'
+        {u"class", false},
+        {u"xor_eq", false},
+        {u"Class", true},
+        {u"classes", true},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(TWB_IsIdentifier(c.name), c.identifier) << Narrow(c.name);
@@ -488,6 +506,34 @@ TEST_F(SourceGeneratorTest, AResourceFileThatRefusesTheGeneratorsObjectsGivesZer
     EXPECT_EQ(file->error, 0);
 }
 
+// A resource file named like its own source or header (app.cpp, app.hpp) is never
+// written over by them: that output is not written, and the file stays as it was saved.
+TEST_F(SourceGeneratorTest, AnOutputFileThatIsTheResourceFileItselfIsNotWritten)
+{
+    for (const char *name : {"app.cpp", "app.hpp"})
+    {
+        SCOPED_TRACE(name);
+        listener = RECORDING_LISTENER();
+        file = std::make_unique<TRV_STORAGE>(Path16(name).c_str(), CREATE);
+        ASSERT_EQ(file->error, 0);
+        StoreSample();
+        ASSERT_EQ(file->Commit(0), 0);
+        const std::string saved = Content(name);
+        const std::u16string source = TWB_OutputPath(*file, u".cpp");
+        const std::u16string header = TWB_OutputPath(*file, u".hpp");
+        const bool ownSource = std::string(name) == "app.cpp";
+        EXPECT_EQ(TWB_GenerateSource(file.get(), table, source, listener), ownSource ? 0 : 1);
+        EXPECT_EQ(TWB_GenerateHeader(file.get(), header, listener), ownSource ? 1 : 0);
+        EXPECT_EQ(listener.failed, std::vector<std::string>{Path(name).string()});
+        EXPECT_EQ(Content(name), saved);
+        file.reset();
+        TRV_STORAGE_VIEW reopened(Path16(name).c_str());
+        EXPECT_EQ(reopened.error, 0);
+        fs::remove(Path("app.cpp"));
+        fs::remove(Path("app.hpp"));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The generated sources compile
 // ---------------------------------------------------------------------------------------
@@ -542,6 +588,119 @@ TEST_F(SourceGeneratorCompileTest, AUserAndACompareFunctionOfOneNameCompile)
               std::string::npos)
         << source;
     Plant("application.hpp", "#include <ui_win.hpp>\n");
+    EXPECT_EQ(Compile(), "");
+}
+
+// A name the generated source cannot declare (a keyword, a name the source gives its own
+// tables and function, a macro or type it writes) is left out and reported, and the rest
+// still compiles.
+TEST_F(SourceGeneratorCompileTest, NamesTheSourceCannotDeclareAreLeftOut)
+{
+    struct CASE
+    {
+        const TRV_ICHAR *userFunction;
+        const TRV_ICHAR *compareFunction;
+        const TRV_ICHAR *stringId;
+        const char *refused;
+    } cases[] = {
+        {u"delete", nullptr, u"NAME_FIELD", "delete"},
+        {u"Fine", u"class", u"NAME_FIELD", "class"},
+        {u"and", nullptr, u"NAME_FIELD", "and"},
+        {u"co_await", nullptr, u"NAME_FIELD", "co_await"},
+        {u"userTable", nullptr, u"NAME_FIELD", "userTable"},
+        {u"Fine", u"objectTable", u"NAME_FIELD", "objectTable"},
+        {u"t_jump_dummy", nullptr, u"NAME_FIELD", "t_jump_dummy"},
+        {u"TRV_VOIDF", nullptr, u"NAME_FIELD", "TRV_VOIDF"},
+        {u"Fine", u"TRV_NULLP", u"NAME_FIELD", "TRV_NULLP"},
+        {u"EVENT_TYPE", nullptr, u"NAME_FIELD", "EVENT_TYPE"},
+        {u"TRV_ICHAR", nullptr, u"NAME_FIELD", "TRV_ICHAR"},
+        {u"UI_ITEM", nullptr, u"NAME_FIELD", "UI_ITEM"},
+        {u"ID_END", nullptr, u"NAME_FIELD", "ID_END"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        listener = RECORDING_LISTENER();
+        StoreWindow(u"MAIN", c.compareFunction, {{MEMBER::FIELD, c.stringId, 1, c.userFunction, 0}});
+        ASSERT_EQ(Source(), 1);
+        ASSERT_EQ(Header(), 1);
+        EXPECT_EQ(listener.refused, std::vector<std::string>{c.refused});
+        Plant("application.hpp", "#include <ui_win.hpp>\n#define USE_MAIN\n");
+        EXPECT_EQ(Compile(), "");
+    }
+}
+
+// Two classes whose constants would have one name (a derived class named as a library
+// class, or two derived classes of one short name): the later derived class is left out
+// of the tables and reported, and the source compiles.
+TEST_F(SourceGeneratorCompileTest, ADerivedClassWhoseConstantIsTakenIsLeftOut)
+{
+    // The fixture's table: the button, string and window, then two derived classes.
+    table[3].text = u"UIW_FANCY";
+    struct CASE
+    {
+        const TRV_ICHAR *name; // of the second derived class
+        std::int16_t id;
+        std::vector<std::string> refused;
+    } cases[] = {
+        {u"UIW_STRING", 3501, {"UIW_STRING"}},
+        {u"UI_STRING", 3501, {"UI_STRING"}},
+        {u"FANCY", 3501, {"FANCY"}},
+        {u"UI_FANCY", 3502, {"UI_FANCY"}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        listener = RECORDING_LISTENER();
+        table[4].value = c.id;
+        table[4].text = c.name;
+        StoreWindow(u"MAIN", nullptr,
+                    {{MEMBER::BUTTON, u"MINE", 1, nullptr, 3500}, {MEMBER::FIELD, u"THEIRS", 2, nullptr, c.id}});
+        ASSERT_EQ(Source(), 1);
+        ASSERT_EQ(Header(), 1);
+        EXPECT_EQ(listener.refused, c.refused);
+        EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"),
+                  (std::vector<std::string>{"const TRV_USER_OBJECTID ID_FANCY                    = 3500;", ""}));
+        Plant("application.hpp", "#include <ui_win.hpp>\n"
+                                 "class UIW_FANCY : public UIW_BUTTON { using UIW_BUTTON::UIW_BUTTON; };\n");
+        EXPECT_EQ(Compile(), "");
+    }
+}
+
+// Two objects of one window with one string id: the second constant of that name is left
+// out and reported, and the header compiles.
+TEST_F(SourceGeneratorCompileTest, AConstantDeclaredTwiceInOneResourceIsLeftOut)
+{
+    StoreWindow(u"MAIN", nullptr,
+                {{MEMBER::FIELD, u"SAME", 1, nullptr, 0},
+                 {MEMBER::FIELD, u"OTHER", 2, nullptr, 0},
+                 {MEMBER::BUTTON, u"SAME", 3, nullptr, 0}});
+    ASSERT_EQ(Source(), 1);
+    ASSERT_EQ(Header(), 1);
+    EXPECT_EQ(Content("app.hpp"), "#if defined(USE_MAIN)\r\n" + HeaderLine("SAME", "0001") +
+                                      HeaderLine("OTHER", "0002") +
+                                      "#endif\r\n"
+                                      "\r\n"
+                                      "#if defined(USE_DERIVED_OBJECTS)\r\n"
+                                      "#endif\r\n"
+                                      "\r\n");
+    EXPECT_EQ(listener.refused, std::vector<std::string>{"SAME"});
+    Plant("application.hpp", "#include <ui_win.hpp>\n#define USE_MAIN\n");
+    EXPECT_EQ(Compile(), "");
+}
+
+// The source includes its header by the name the host gives the file, whatever the
+// characters of that name.
+TEST_F(SourceGeneratorCompileTest, TheSourceIncludesItsHeaderByItsHostName)
+{
+    const std::string name = "gr\u00f6\u00dfe und mehr";
+    StoreSample();
+    ASSERT_EQ(TWB_GenerateSource(file.get(), table, Path16(name + ".cpp"), listener), 1);
+    ASSERT_EQ(TWB_GenerateHeader(file.get(), Path16(name + ".hpp"), listener), 1);
+    EXPECT_NE(Content(name + ".cpp").find("#include \"" + name + ".hpp\"\r\n"), std::string::npos);
+    fs::rename(Path(name + ".cpp"), Path("app.cpp"));
+    Plant("application.hpp", "#include <ui_win.hpp>\n"
+                             "class MY_BUTTON : public UIW_BUTTON { using UIW_BUTTON::UIW_BUTTON; };\n");
     EXPECT_EQ(Compile(), "");
 }
 #endif

@@ -264,29 +264,50 @@ TEST_F(WindowEditorCommandsTest, ACommitRefusedByTheHostSaysWhy)
     EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
 }
 
-// The help editor, whose constants go into the file with the windows: it answers as the
-// help editor does, null when they could not be written, the cause given to the asker.
-class STAND_IN_HELP_EDITOR : public UIW_WINDOW
+// The help and message editors as a save asks them: the help editor's constants
+// (TWB_QUERY_WRITE_HPP) and their open documents (TWB_QUERY_STORE_DOCUMENTS). The request
+// watched is counted and answered null when cause is set, the cause given to the asker;
+// the other is answered as done.
+class STAND_IN_SAVE_PARTNER : public UIW_WINDOW
 {
 public:
-    STAND_IN_HELP_EDITOR() : UIW_WINDOW(0, 0, 20, 5, 0, 0) { objectId = ID_HELP_EDITOR; }
+    STAND_IN_SAVE_PARTNER(std::int16_t id, std::int16_t watched) : UIW_WINDOW(0, 0, 20, 5, 0, 0), watched(watched)
+    {
+        objectId = id;
+    }
     void *Query(std::int16_t request, void *data, std::int16_t classId = 0) override
     {
-        if (request != TWB_QUERY_WRITE_HPP) return UIW_WINDOW::Query(request, data, classId);
+        if (request != TWB_QUERY_WRITE_HPP && request != TWB_QUERY_STORE_DOCUMENTS)
+            return UIW_WINDOW::Query(request, data, classId);
+        if (request != watched) return this;
         ++asked;
         if (data) *static_cast<std::int16_t *>(data) = cause;
         return cause ? nullptr : this;
     }
+    std::int16_t watched;
     std::int16_t cause = 0;
     int asked = 0;
 };
+
+// The two saves: Save into the open file, and Save As under otherPath.
+struct SAVE_CASE
+{
+    const char *what;
+    EVENT_TYPE code;
+    std::u16string path;
+};
+
+std::vector<SAVE_CASE> SaveCases(std::u16string otherPath)
+{
+    return {{"Save", TWB_CMD_FILE_SAVE, u""}, {"Save As", -TWB_CMD_FILE_SAVE_AS, std::move(otherPath)}};
+}
 
 // A save that could not write the help contexts' constants stops before the commit, as
 // one that could not store a window does: the file on disk and the sources stay as they
 // were, the changes stay marked, and the message names the cause.
 TEST_F(WindowEditorCommandsTest, HelpConstantsThatCouldNotBeWrittenStopTheSave)
 {
-    auto *help = new STAND_IN_HELP_EDITOR;
+    auto *help = new STAND_IN_SAVE_PARTNER(ID_HELP_EDITOR, TWB_QUERY_WRITE_HPP);
     Manager()->AddObject(help);
     TRV_STORAGE *file = Open(u"Forms.dat");
     ASSERT_EQ(file->Commit(0), 0);
@@ -294,13 +315,7 @@ TEST_F(WindowEditorCommandsTest, HelpConstantsThatCouldNotBeWrittenStopTheSave)
     Window(u"CUSTOMER");
     storage->writeSources = 1;
     help->cause = TRV_ENOSPC;
-    struct CASE
-    {
-        const char *what;
-        EVENT_TYPE code;
-        std::u16string path;
-    } cases[] = {{"Save", TWB_CMD_FILE_SAVE, u""}, {"Save As", -TWB_CMD_FILE_SAVE_AS, Path("Other.dat")}};
-    for (const CASE &c : cases)
+    for (const SAVE_CASE &c : SaveCases(Path("Other.dat")))
     {
         SCOPED_TRACE(c.what);
         _fileModified = 1;
@@ -323,6 +338,37 @@ TEST_F(WindowEditorCommandsTest, HelpConstantsThatCouldNotBeWrittenStopTheSave)
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(_fileModified, 0);
     EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+}
+
+// File Save and Save As are the one save of the whole editor (the other editors' File
+// menus are greyed): the help contexts and message tables open on the screen go into the
+// file with the windows, as those editors' own save stores them, and one that cannot be
+// stored stops the save, saying why.
+TEST_F(WindowEditorCommandsTest, ASaveStoresTheOpenHelpContextsAndMessageTables)
+{
+    auto *help = new STAND_IN_SAVE_PARTNER(ID_HELP_EDITOR, TWB_QUERY_STORE_DOCUMENTS);
+    auto *messages = new STAND_IN_SAVE_PARTNER(ID_MESSAGE_EDITOR, TWB_QUERY_STORE_DOCUMENTS);
+    Manager()->AddObject(help);
+    Manager()->AddObject(messages);
+    Open(u"Forms.dat");
+    for (const SAVE_CASE &c : SaveCases(Path("Other.dat")))
+    {
+        SCOPED_TRACE(c.what);
+        help->asked = messages->asked = 0;
+        _fileModified = 1;
+        EXPECT_EQ(c.path.empty() ? Send(c.code) : Answer(c.code, c.path), c.code);
+        EXPECT_EQ(help->asked, 1);
+        EXPECT_EQ(messages->asked, 1);
+        EXPECT_EQ(_fileModified, 0);
+    }
+    messages->cause = TRV_ENOSPC;
+    _fileModified = 1;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    ASSERT_EQ(reportedErrors.size(), 1u);
+    EXPECT_EQ(reportedErrors[0],
+              u"The file Other.dat could not be saved: no space left on the disk. Its changes are kept here.");
 }
 
 std::u16string protectedFile;

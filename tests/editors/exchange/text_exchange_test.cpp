@@ -182,6 +182,30 @@ TEST_F(TextExchangeTest, TheReaderTakesEveryLineEndAndCutsOverLongLines)
     EXPECT_EQ(missing.ReadLine(line), -1);
 }
 
+// The exchange's readers take a line whole, however long: a text written on one line
+// comes back with all of it, and a line end that falls across the reader's blocks (CR at
+// the end of one, LF at the start of the next) is one line end.
+TEST_F(TextExchangeTest, WholeLinesOfAnyLengthAndAcrossBlocks)
+{
+    const std::string first(TWB_TEXT_READER::BLOCK_SIZE - 1, 'a');
+    // 0x82 is e acute in code page 850: a character of its own in every block.
+    std::string accented;
+    for (int i = 0; i < 700; ++i)
+        accented += i % 7 == 0 ? '\x82' : 'b';
+    WriteFile(Path("whole.txt"), first + "\r\n" + accented + "\n\rshort\r\n" + std::string(1500, 'c'));
+    TWB_TEXT_READER reader(Name("whole.txt").c_str());
+    ASSERT_NE(reader.Handle(), -1);
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    while (reader.ReadWholeLine(line) >= 0)
+        lines.push_back(line);
+    std::u16string expected;
+    for (char c : accented)
+        expected += c == '\x82' ? u'\u00E9' : u'b';
+    EXPECT_EQ(lines, (std::vector<std::u16string>{std::u16string(first.begin(), first.end()), expected, u"short",
+                                                  std::u16string(1500, u'c')}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Help texts
 // ---------------------------------------------------------------------------------------
@@ -210,6 +234,32 @@ TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TWB_TEXT_EXCHANGE::WrapHelpText(c.text), c.lines) << std::string(c.text.begin(), c.text.end());
+}
+
+// What the import makes of the exported lines is the text again, also where a line is
+// broken after a character that the import reads as a line's end of its own: a
+// backslash (or yen or won sign) there is no hard break, and a second space is kept.
+TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
+{
+    const std::u16string lead(70, u'p');
+    const std::u16string texts[] = {
+        lead + u" C:\\ then more words after the path",
+        lead + u" C:\u00A5 and \u20A9 more words",
+        std::u16string(74, u'x') + u"  two spaces at the break",
+        u"A paragraph long enough to be wrapped at the seventy-sixth column of the line, twice over.",
+    };
+    for (const std::u16string &text : texts)
+    {
+        const std::u16string lines = TWB_TEXT_EXCHANGE::WrapHelpText(text);
+        std::vector<std::u16string> body;
+        for (std::size_t at = 0; at < lines.size();)
+        {
+            const std::size_t end = lines.find(u"\r\n", at);
+            body.push_back(lines.substr(at, end - at));
+            at = end + 2;
+        }
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
+    }
 }
 
 TEST_F(TextExchangeTest, HelpContextsRoundTripIntoANewFile)
@@ -254,6 +304,50 @@ TEST_F(TextExchangeTest, HelpHeadersThatAreNoNamesAreRefusedAndLongNamesCut)
         EXPECT_LT(name.size(), static_cast<std::size_t>(UI_WINDOW_OBJECT::STRING_ID_SIZE));
     TRV_STORED_OBJECT_VIEW hpp(file.get(), u"~UI_HPP~X");
     EXPECT_NE(hpp.error, 0);
+}
+
+// A paragraph written on one line by hand, longer than a line of the reader's, comes in
+// whole, and so does a message text longer than one.
+TEST_F(TextExchangeTest, LongLinesOfHelpAndMessagesComeInWhole)
+{
+    std::string paragraph;
+    while (paragraph.size() < 600)
+        paragraph += "Long paragraph written on one line by hand. ";
+    paragraph.pop_back();
+    WriteFile(Path("help.txt"), "--- LONG\r\nTitle\r\n" + paragraph + "\r\nEnd line.\r\n");
+    auto file = NewFile("long.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("help.txt").c_str(), file.get(), Counter(), nullptr),
+              TWB_TEXT_CHANGED);
+    TRV_STORED_OBJECT_VIEW context(file.get(), u"~UI_HELP~LONG");
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"Title");
+    EXPECT_EQ(TWB_ReadHelpBody(context), std::u16string(paragraph.begin(), paragraph.end()) + u" End line.");
+
+    const std::string text(1000, 'w');
+    AddTable(*file, u"LONG_MSGS", {{u"LONG", std::u16string(text.begin(), text.end())}, {u"AFTER", u"after"}});
+    Export(TWB_TEXT_EXCHANGE::WriteMessageText, *file, {u"LONG_MSGS"});
+    auto copy = NewFile("copy.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), copy.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*copy, u"~UI_MESSAGE~LONG_MSGS"), Record(*file, u"~UI_MESSAGE~LONG_MSGS"));
+}
+
+// A text of several lines runs to the line that ends with its closing quotation mark,
+// also when a line before it holds quotation marks of the text.
+TEST_F(TextExchangeTest, QuotesInsideAMessageTextOfSeveralLinesComeBack)
+{
+    auto file = NewFile("quotes.dat");
+    AddTable(*file, u"QUOTES", {{u"SAY", u"Say \"hi\" to\r\nthem"},
+                                {u"ENDS", u"Ends with \"it\"\r\nthere"},
+                                {u"ONE", u"A \"quoted\" word"},
+                                {u"AFTER", u"after"}});
+    Export(TWB_TEXT_EXCHANGE::WriteMessageText, *file, {u"QUOTES"});
+    auto copy = NewFile("copy.dat");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), copy.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE table(u"QUOTES", copy.get());
+    ASSERT_EQ(table.count, 4);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Say \"hi\" to\r\nthem");
+    EXPECT_EQ(std::u16string(table.entries[2].text), u"A \"quoted\" word");
+    EXPECT_EQ(std::u16string(table.entries[3].text), u"after");
 }
 
 TEST_F(TextExchangeTest, AnEditedHelpTextChangesTheExistingContextOnly)

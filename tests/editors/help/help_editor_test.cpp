@@ -149,6 +149,75 @@ TEST_F(HELP_EDITOR_TEST, NumbersCountFromTheFileAndSkipTheDirectorysOwnEntries)
     EXPECT_EQ(editor->highestContext, 1);
 }
 
+// The window editor's File Open hands the storage service another file without the help
+// editor's Open: a context stored there takes a number that none of that file's has, so
+// that no two of its contexts share one.
+TEST_F(HELP_EDITOR_TEST, AFileOpenedElsewhereGetsNumbersNoneOfItsContextsHas)
+{
+    OpenNamed("small.dat");
+    NewContext(u"Small");
+    ASSERT_EQ(StoreAs(u"SMALL"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_EQ(StoredNumber(*File(), u"SMALL"), 1);
+
+    const std::u16string path = (directory / "big.dat").u16string();
+    auto *big = new TRV_STORAGE(path.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(big->MakeDirectory(u"~UI_HELP"), 0);
+    for (std::uint16_t number = 1; number <= 3; ++number)
+    {
+        const std::u16string name = u"~UI_HELP~OLD" + std::u16string(1, static_cast<char16_t>(u'0' + number));
+        TRV_STORED_OBJECT context(big, name.c_str(), number, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(context.error, 0);
+    }
+    delete File();
+    service->Query(TWB_QUERY_SET_FILE, big);
+    ASSERT_EQ(File(), big);
+
+    NewContext(u"New");
+    ASSERT_EQ(StoreAs(u"NEW"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(StoredNumber(*big, u"NEW"), 4);
+}
+
+// The window editor's save asks the help editor to store its open contexts: each goes
+// into the file under its name, as Store puts it there.
+TEST_F(HELP_EDITOR_TEST, OpenContextsAreStoredWhenTheWindowEditorSaves)
+{
+    OpenNamed();
+    UIW_HELP_WINDOW *window = NewContext(u"Typed", u"Not stored yet.");
+    ASSERT_NE(window, nullptr);
+    std::int16_t cause = -1;
+    EXPECT_NE(editor->Query(TWB_QUERY_STORE_DOCUMENTS, &cause), nullptr);
+    EXPECT_EQ(cause, 0);
+    TRV_STORED_OBJECT_VIEW context(File(), (u"~UI_HELP~" + std::u16string(window->stringId)).c_str());
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(context.objectId, window->contextNumber);
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"Typed");
+    EXPECT_EQ(TWB_ReadHelpBody(context), u"Not stored yet.");
+}
+
+// A context typed into after a save marks the file changed, as a change to a message
+// table does: the exit then asks whether to save, where it ended and dropped the typing.
+TEST_F(HELP_EDITOR_TEST, TypingIntoAContextMarksTheFileChanged)
+{
+    OpenNamed();
+    UIW_HELP_WINDOW *window = NewContext(u"Title", u"Text");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    ASSERT_EQ(_fileModified, 0);
+    const std::u16string title = window->FieldText(UIW_HELP_WINDOW::TITLE_FIELD);
+    const auto key = [&](std::uint16_t code, TRV_ICHAR character) {
+        UI_EVENT event(DEV_KEYBOARD, code);
+        event.detail.keyInfo = UI_KEY_INFO{0, static_cast<std::uint16_t>(character)};
+        desktop->HandleEvent(event);
+    };
+    key(0x4D00, 0); // Right: the cursor moves, nothing changes
+    EXPECT_EQ(_fileModified, 0);
+    key(0x2D78, u'x');
+    ASSERT_NE(window->FieldText(UIW_HELP_WINDOW::TITLE_FIELD) + window->FieldText(UIW_HELP_WINDOW::TEXT_FIELD),
+              title + u"Text")
+        << "the key reached a field";
+    EXPECT_EQ(_fileModified, 1);
+}
+
 TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
 {
     OpenNamed();

@@ -419,7 +419,7 @@ TEST_F(ImageEditor, TheSizeFieldsTakeANumberTypedOverTheirsAndSizeGivesIt)
         key(0x1100, ALT); // Alt+W: the width
         key(0x0332);      // 2
         key(0x0B30);      // 0
-        key(0x2300, ALT); // Alt+H: the height
+        key(0x2200, ALT); // Alt+G: the height (Alt+H is the editor's Help menu)
         key(0x0635);      // 5
         key(0x2C00, ALT); // Alt+Z: Size
         std::int16_t width = 0, height = 0;

@@ -314,6 +314,22 @@ TEST_F(MESSAGE_EDITOR_TEST, UnsavedChangesAreAskedAboutBeforeNewOpenAndClose)
     EXPECT_EQ(questions.size(), 1u);
 }
 
+// The window editor's save asks the message editor to store its open tables; with none
+// open it has nothing to do and is not built for it.
+TEST_F(MESSAGE_EDITOR_TEST, OpenTablesAreStoredWhenTheWindowEditorSaves)
+{
+    OpenNamed();
+    EXPECT_NE(editor->Query(TWB_QUERY_STORE_DOCUMENTS, nullptr), nullptr);
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    ASSERT_NE(window, nullptr);
+    window->AddEntry();
+    std::int16_t cause = -1;
+    EXPECT_NE(editor->Query(TWB_QUERY_STORE_DOCUMENTS, &cause), nullptr);
+    EXPECT_EQ(cause, 0);
+    TRV_LANGUAGE table(window->stringId, File());
+    EXPECT_EQ(table.count, 1);
+}
+
 TEST_F(MESSAGE_EDITOR_TEST, SaveOfTheUntitledFileBecomesSaveAs)
 {
     NewTable();

@@ -2,11 +2,13 @@
 // names and orders, the packed DOS form, and round trips.
 #include "foundation/i18n/calendar_date.hpp"
 
+#include "foundation/i18n/language.hpp"
 #include "value_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -156,6 +158,143 @@ TEST_F(CalendarDate, ParseReadsPartsAndMonthNames)
         else
             ExpectDate(date, c.year, c.month, c.day, what);
     }
+}
+
+// A name table of another language, its names by number (0 unused).
+class NAME_TABLE
+{
+public:
+    explicit NAME_TABLE(std::vector<std::u16string> byNumber) : names(std::move(byNumber))
+    {
+        entries.resize(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            entries[i] = TRV_LANGUAGE_ENTRY{names[i].c_str(), static_cast<std::int16_t>(i == 0 ? -1 : i), {}};
+        table.count = static_cast<std::int16_t>(entries.size());
+        table.entries = entries.data();
+    }
+    ~NAME_TABLE()
+    {
+        table.entries = nullptr;
+        table.count = 0;
+    }
+    TRV_LANGUAGE table;
+
+private:
+    std::vector<std::u16string> names;
+    std::vector<TRV_LANGUAGE_ENTRY> entries;
+};
+
+// The entries of a name table, numbered from 1 in the order of the groups.
+std::vector<std::u16string> Names(const std::vector<std::vector<std::u16string>> &groups)
+{
+    std::vector<std::u16string> names(1);
+    for (const std::vector<std::u16string> &group : groups)
+        names.insert(names.end(), group.begin(), group.end());
+    return names;
+}
+
+// Month entries: the full names, the three-letter names, and the abbreviations (the
+// short names followed by suffix).
+std::vector<std::u16string> Months(const std::vector<std::u16string> &full,
+                                   const std::vector<std::u16string> &shortNames,
+                                   const std::u16string &suffix)
+{
+    std::vector<std::u16string> abbreviated = shortNames;
+    for (std::u16string &name : abbreviated)
+        name += suffix;
+    return Names({full, shortNames, abbreviated});
+}
+
+// Day entries: the full names, then the short names as the three-letter names and as the
+// abbreviations.
+std::vector<std::u16string> Days(const std::vector<std::u16string> &full,
+                                 const std::vector<std::u16string> &shortNames)
+{
+    return Names({full, shortNames, shortNames});
+}
+
+// The month names of other languages read back as the field writes them: in scripts with
+// two cases or none, with their own abbreviations, and after a weekday that begins like
+// a month.
+TEST_F(CalendarDate, MonthNamesOfOtherLanguagesReadBack)
+{
+    NAME_TABLE russian(Months(
+        {u"января", u"февраля", u"марта", u"апреля", u"мая", u"июня", u"июля", u"августа", u"сентября",
+         u"октября", u"ноября", u"декабря"},
+        {u"янв", u"фев", u"мар", u"апр", u"май", u"июн", u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"},
+        u"."));
+    NAME_TABLE turkish(Months(
+        {u"Ocak", u"Şubat", u"Mart", u"Nisan", u"Mayıs", u"Haziran", u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",
+         u"Kasım", u"Aralık"},
+        {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz", u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"},
+        u"."));
+    NAME_TABLE hebrew(Months(
+        {u"ינואר", u"פברואר", u"מרץ", u"אפריל", u"מאי", u"יוני", u"יולי", u"אוגוסט", u"ספטמבר", u"אוקטובר",
+         u"נובמבר", u"דצמבר"},
+        {u"ינו", u"פבר", u"מרץ", u"אפר", u"מאי", u"יונ", u"יול", u"אוג", u"ספט", u"אוק", u"נוב", u"דצמ"},
+        u""));
+    NAME_TABLE thai(Months({u"มกราคม", u"กุมภาพันธ์", u"มีนาคม", u"เมษายน", u"พฤษภาคม", u"มิถุนายน", u"กรกฎาคม",
+                            u"สิงหาคม", u"กันยายน", u"ตุลาคม", u"พฤศจิกายน", u"ธันวาคม"},
+                           {u"ม.ค.", u"ก.พ.", u"มี.ค.", u"เม.ย.", u"พ.ค.", u"มิ.ย.", u"ก.ค.", u"ส.ค.", u"ก.ย.",
+                            u"ต.ค.", u"พ.ย.", u"ธ.ค."},
+                           u""));
+    NAME_TABLE spanish(Months(
+        {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio", u"julio", u"agosto", u"septiembre",
+         u"octubre", u"noviembre", u"diciembre"},
+        {u"ene", u"feb", u"mar", u"abr", u"may", u"jun", u"jul", u"ago", u"sep", u"oct", u"nov", u"dic"},
+        u"."));
+    NAME_TABLE spanishDays(
+        Days({u"domingo", u"lunes", u"martes", u"miércoles", u"jueves", u"viernes", u"sábado"},
+             {u"dom", u"lun", u"mar", u"mié", u"jue", u"vie", u"sáb"}));
+    struct CASE
+    {
+        NAME_TABLE *months, *days;
+        int month;
+        std::uint16_t flags;
+        int year; // read back: the military form's short month brings a two-digit year
+    };
+    const CASE cases[] = {
+        {&russian, nullptr, 12, DATEF_DMY | DATEF_MONTH_NAME, 1994},
+        {&russian, nullptr, 6, DATEF_MILITARY | DATEF_SHORT_MONTH, 2094},
+        {&russian, nullptr, 2, DATEF_MDY | DATEF_SHORT_MONTH | DATEF_UPPER, 1994},
+        {&turkish, nullptr, 11, DATEF_DMY | DATEF_MONTH_NAME, 1994},
+        {&turkish, nullptr, 12, DATEF_MILITARY, 1994},
+        {&turkish, nullptr, 2, DATEF_YMD | DATEF_MONTH_NAME, 1994},
+        {&hebrew, nullptr, 3, DATEF_DMY | DATEF_MONTH_NAME, 1994},
+        {&hebrew, nullptr, 10, DATEF_MILITARY | DATEF_SHORT_MONTH, 2094},
+        {&thai, nullptr, 1, DATEF_MILITARY | DATEF_SHORT_MONTH, 2094},
+        {&thai, nullptr, 7, DATEF_MDY | DATEF_SHORT_MONTH, 1994},
+        {&thai, nullptr, 4, DATEF_DMY | DATEF_MONTH_NAME, 1994},
+        {&spanish, &spanishDays, 1, DATEF_MDY | DATEF_WEEKDAY | DATEF_MONTH_NAME, 1994}, // martes enero
+        {&spanish, &spanishDays, 10, DATEF_MDY | DATEF_SHORT_WEEKDAY | DATEF_SHORT_MONTH, 1994}, // mar oct.
+        {&spanish, &spanishDays, 3, DATEF_DMY | DATEF_SHORT_WEEKDAY | DATEF_MONTH_NAME, 1994}, // vie 25 marzo
+    };
+    for (const CASE &c : cases)
+    {
+        TRV_CALENDAR_DATE date(1994, c.month, 25), back(1990, 6, 15);
+        TRV_LANGUAGE *ownMonths = date.monthNames, *backMonths = back.monthNames;
+        TRV_LANGUAGE *ownDays = date.dayNames, *backDays = back.dayNames;
+        date.monthNames = back.monthNames = &c.months->table;
+        if (c.days) date.dayNames = back.dayNames = &c.days->table;
+        const std::u16string text = Exported(date, c.flags);
+        SCOPED_TRACE(std::to_string(c.month) + " " + std::to_string(c.flags));
+        EXPECT_NE(text.find(u"25"), std::u16string::npos);
+        EXPECT_EQ(back.Parse(text.c_str(), c.flags), DATE_OK);
+        ExpectDate(back, c.year, c.month, 25, "read back");
+        date.monthNames = ownMonths;
+        back.monthNames = backMonths;
+        date.dayNames = ownDays;
+        back.dayNames = backDays;
+    }
+    // Written out whole, an abbreviation names its month even where its letters begin
+    // other months' names; a prefix of two full names is still ambiguous.
+    TRV_CALENDAR_DATE date(1990, 6, 15);
+    TRV_LANGUAGE *own = date.monthNames;
+    date.monthNames = &spanish.table;
+    EXPECT_EQ(date.Parse(u"25 mar 1994", DATEF_DMY), DATE_OK);
+    ExpectDate(date, 1994, 3, 25, "mar");
+    EXPECT_EQ(date.Parse(u"25 ma 1994", DATEF_DMY), DATE_AMBIGUOUS_MONTH);
+    date.monthNames = own;
 }
 
 TEST_F(CalendarDate, DatesRoundTripThroughTheirTextForms)

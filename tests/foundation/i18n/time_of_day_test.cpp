@@ -2,6 +2,7 @@
 // midnight against the empty value, the packed DOS form, and round trips.
 #include "foundation/i18n/time_of_day.hpp"
 
+#include "foundation/i18n/language.hpp"
 #include "value_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,22 @@ TEST_F(TimeOfDay, ParseReadsPartsSeparatorsAndWords)
         // separators; reading it back keeps them.
         {u"130507.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_SECONDS | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 7, 250},
         {u"13:05", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 13, 0, 0, 0},
+        // An hour without its leading zero: an odd run of digits starts with a one-digit
+        // hour, as the export writes it.
+        {u"905", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 9, 5, 0, 0},
+        {u"90507.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_SECONDS | TIMEF_HUNDREDTHS, TIME_OK, 9, 5, 7, 250},
+        {u"105 p.m.", TIMEF_12_HOUR | TIMEF_NO_SEPARATOR, TIME_OK, 13, 5, 0, 0},
+        {u"1205 a.m.", TIMEF_12_HOUR | TIMEF_NO_SEPARATOR, TIME_OK, 0, 5, 0, 0},
+        {u"9", H24 | TIMEF_NO_SEPARATOR, TIME_OK, 9, 0, 0, 0},
+        {u"507", H24 | TIMEF_NO_SEPARATOR | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 50, 7, 0},
         {u"05:07", H24 | TIMEF_NO_HOURS | TIMEF_SECONDS, TIME_OK, 0, 5, 7, 0},
+        // A part left out between shown ones is not in the text.
+        {u"13:05.25", H24 | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 0, 250},
+        {u"13:07", H24 | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 13, 0, 7, 0},
+        {u"13.25", H24 | TIMEF_NO_MINUTES | TIMEF_HUNDREDTHS, TIME_OK, 13, 0, 0, 250},
+        {u"25", H24 | TIMEF_NO_HOURS | TIMEF_NO_MINUTES | TIMEF_HUNDREDTHS, TIME_OK, 0, 0, 0, 250},
+        {u"1307", H24 | TIMEF_NO_SEPARATOR | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 13, 0, 7, 0},
+        {u"1305.25", H24 | TIMEF_NO_SEPARATOR | TIMEF_HUNDREDTHS, TIME_OK, 13, 5, 0, 250},
         {u"07", H24 | TIMEF_NO_HOURS | TIMEF_NO_MINUTES | TIMEF_SECONDS, TIME_OK, 0, 0, 7, 0},
         {u"  7:05", 0, TIME_OK, 7, 5, 0, 0},
         {u"", H24, TIME_OK, -2, 0, 0, 0},
@@ -171,6 +187,68 @@ TEST_F(TimeOfDay, MidnightIsARealTime)
     EXPECT_EQ(now.julianDay, 1);
     EXPECT_EQ(now.milliseconds, 12 * 3600000);
     EXPECT_TRUE(midnight < now);
+}
+
+// A locale whose time is read by its own format: midnight typed into a field that held no
+// time is midnight too, from an empty value or any other.
+TEST_F(TimeOfDay, MidnightReadByTheLocaleFormatIsARealTime)
+{
+    TRV_LOCALE custom;
+    custom.data = TRV_US_LOCALE_DATA;
+    custom.data.timeDefaults = -1;
+    custom.data.timeFormat = u"%H:%M";
+    const TRV_TIME midnight(0, 0, 0, 0);
+    for (const bool fromEmpty : {true, false})
+    {
+        SCOPED_TRACE(fromEmpty ? "from the empty value" : "from 8:00");
+        TRV_TIME time(8, 0);
+        if (fromEmpty) time.AssignPacked(0xFFFF);
+        TRV_LOCALE *own = time.locale;
+        time.locale = &custom;
+        EXPECT_EQ(time.Parse(u"00:00", 0), TIME_OK);
+        EXPECT_FALSE(time.IsEmpty());
+        EXPECT_EQ(time, midnight);
+        ExpectTime(time, 0, 0, 0, 0, "midnight");
+        EXPECT_EQ(Exported(time, 0), u"00:00");
+        time.locale = own;
+    }
+}
+
+// The a.m. and p.m. words of other languages are read as they are written: in another
+// script with two cases or none, and words that begin with the same letter. A 12-hour
+// time shown with them reads back as the time it shows.
+TEST_F(TimeOfDay, TimeWordsOfOtherLanguagesReadBack)
+{
+    struct WORDS
+    {
+        const char16_t *am, *pm;
+    };
+    const WORDS languages[] = {
+        {u"π.μ.", u"μ.μ."}, {u"ÖÖ", u"ÖS"}, {u"午前", u"午後"}, {u"पूर्वाह्न", u"अपराह्न"}};
+    for (const WORDS &language : languages)
+    {
+        std::u16string words[] = {u"", language.am, language.pm, u"xxxx"};
+        TRV_LANGUAGE_ENTRY entries[4];
+        for (int i = 0; i < 4; ++i)
+            entries[i] = TRV_LANGUAGE_ENTRY{words[i].c_str(), static_cast<std::int16_t>(i == 0 ? -1 : i), {}};
+        TRV_LANGUAGE table;
+        table.count = 4;
+        table.entries = entries;
+        for (const int hour : {1, 13})
+        {
+            TRV_TIME time(hour, 5), back(8, 0);
+            TRV_LANGUAGE *own = time.timeWords, *backOwn = back.timeWords;
+            time.timeWords = back.timeWords = &table;
+            const std::u16string text = Exported(time, TIMEF_12_HOUR);
+            EXPECT_EQ(text, u"1:05 " + std::u16string(hour < 12 ? language.am : language.pm));
+            EXPECT_EQ(back.Parse(text.c_str(), TIMEF_12_HOUR), TIME_OK);
+            ExpectTime(back, hour, 5, 0, 0, "read back at " + std::to_string(hour));
+            time.timeWords = own;
+            back.timeWords = backOwn;
+        }
+        table.entries = nullptr;
+        table.count = 0;
+    }
 }
 
 TEST_F(TimeOfDay, AssignRangeTestsEveryPart)
@@ -209,6 +287,8 @@ TEST_F(TimeOfDay, TimesRoundTripThroughTheirTextForms)
         TIMEF_12_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_ZERO_FILL,
         TIMEF_12_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_UPPER,
         TIMEF_24_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_NO_SEPARATOR | TIMEF_ZERO_FILL,
+        TIMEF_24_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_NO_SEPARATOR,
+        TIMEF_12_HOUR | TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_NO_SEPARATOR,
         TIMEF_SECONDS | TIMEF_HUNDREDTHS | TIMEF_COLON,
     };
     const TRV_ICHAR *locales[] = {u"US", u"twb", u"DE"};

@@ -497,6 +497,43 @@ TEST_F(DirectoryIndexInStorage, LookupsRoundRobinOverManyDirectoriesBuildEachInd
     ExpectLookupsAsTheScan(view, u"~", {u"D"});
 }
 
+TEST_F(DirectoryIndexInStorage, ASmallDirectoryIsIndexedWhenLookedIntoAgain)
+{
+    {
+        TRV_STORAGE storage(Path16("small.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(storage.MakeDirectory(u"~S"), 0);
+        for (int i = 0; i < 6; i++)
+            ASSERT_TRUE(WriteObject(storage, u"~S~" + Name(i), std::to_string(i)));
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    INDEX_VIEW view(Path16("small.dat").c_str());
+    ASSERT_EQ(view.error, 0);
+    {
+        TRV_STORED_OBJECT_VIEW directory(&view, u"~S");
+        ASSERT_EQ(directory.error, 0);
+        const std::size_t opened = view.Indexes().Count();
+        EXPECT_EQ(directory.FindEntry(Name(3).c_str()), 1);
+        EXPECT_EQ(view.Indexes().Count(), opened) << "looked into once: no index";
+        EXPECT_EQ(directory.FindEntry(u"missing"), 0);
+        EXPECT_EQ(view.Indexes().Count(), opened + 1) << "looked into again";
+    }
+    EXPECT_EQ(ReadObject(view, u"~S~" + Name(5)), "5");
+    ExpectLookupsAsTheScan(view, u"~S", {u"missing"});
+
+    // In a file open for change, records cut and appended between the lookups of the
+    // first time and those of an index.
+    OPEN_STORAGE storage(Path16("small.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    ASSERT_EQ(storage.DeleteEntry((u"~S~" + Name(2)).c_str()), 0);
+    ASSERT_TRUE(WriteObject(storage, u"~S~new", "n"));
+    ExpectLookupsAsTheScan(storage, u"~S", {Name(2)});
+    ASSERT_EQ(storage.DeleteEntry((u"~S~" + Name(4)).c_str()), 0);
+    ASSERT_TRUE(WriteObject(storage, u"~S~newer", "m"));
+    ExpectLookupsAsTheScan(storage, u"~S", {Name(2), Name(4)});
+    EXPECT_EQ(ReadObject(storage, u"~S~newer"), "m");
+    EXPECT_EQ(ReadObject(storage, u"~S~" + Name(0)), "0");
+}
+
 TEST_F(DirectoryIndexInStorage, RawWritesIntoADirectoryAreSeenAtOnce)
 {
     OPEN_STORAGE storage(u"raw", TRV_OPEN_MEMORY);

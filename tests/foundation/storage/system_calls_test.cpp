@@ -39,6 +39,8 @@ TEST(HostNames, ConvertBetweenUtf8AndSixteenBitTextBothWays)
         {"latin", "M\xC3\xBCller.dat", u"M\u00FCller.dat"},
         {"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", u"\u65E5\u672C"},
         {"beyond the 16-bit plane", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"ascii after the first other", "/d/\xF0\x9F\x98\x80x\xC3\xBC.dat", u"/d/\U0001F600x\u00FC.dat"},
+        {"empty", "", u""},
     };
     for (const auto &c : cases)
     {

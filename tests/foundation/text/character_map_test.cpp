@@ -190,6 +190,22 @@ TEST(DoubleByteMap, LeadAndTrailFormOneCharacter)
                          "B");
 }
 
+TEST(DoubleByteMap, ACharactersLengthIsThatOfItsBytes)
+{
+    TRV_CODE_SET_TABLES tables = DoubleByteTables(false);
+    // A character whose trail byte would be 0 ends its bytes after the lead byte; one at
+    // byte 0 has none.
+    tables.toHardware2 = Table({{0x3042, 0x8800}, {0x2400, 0x0000}});
+    const TRV_CHARACTER_MAP map(u"IBM_932", std::move(tables));
+    for (const TRV_ICHAR ch : {TRV_ICHAR(u'A'), TRV_ICHAR(0x4E9C), TRV_ICHAR(0x4E00), TRV_ICHAR(0x00A5),
+                               TRV_ICHAR(0x3042), TRV_ICHAR(0x2400)})
+        EXPECT_EQ(map.HardwareCharLength(ch), static_cast<int>(std::strlen(map.ToHardwareChar(ch))))
+            << std::hex << unsigned(ch);
+    EXPECT_EQ(map.HardwareCharLength(0x4E9C), 2);
+    EXPECT_EQ(map.HardwareCharLength(0x3042), 1);
+    EXPECT_EQ(map.HardwareCharLength(0x2400), 0);
+}
+
 TEST(DoubleByteMap, UnmappedCharactersAreSpacesBothWays)
 {
     const TRV_CHARACTER_MAP map(u"IBM_932", DoubleByteTables(false));

@@ -95,6 +95,22 @@ TEST_F(AdvancedPage, TheSelectionChoicesShowTheTwoFlagsTogether)
     EXPECT_TRUE(Advanced() & OBJA_NEVER_CURRENT);
 }
 
+// OK on a page left as it was filled changes nothing and says so, whichever choice shows
+// the two flags (the view-only and never-current choice counted as a change).
+TEST_F(AdvancedPage, TheSelectionChoicesAppliedUnchangedChangeNothing)
+{
+    for (const bool viewOnly : {false, true})
+        for (const bool neverCurrent : {false, true})
+        {
+            object->flags = viewOnly ? OBJF_VIEW_ONLY : 0;
+            Advanced() = neverCurrent ? OBJA_NEVER_CURRENT : 0;
+            Fill(0, 0x0410, 0x0002);
+            EXPECT_EQ(objectEditor->ApplyAdvancedPage(object), 0) << viewOnly << neverCurrent;
+            EXPECT_EQ((object->flags & OBJF_VIEW_ONLY) != 0, viewOnly) << viewOnly << neverCurrent;
+            EXPECT_EQ((Advanced() & OBJA_NEVER_CURRENT) != 0, neverCurrent) << viewOnly << neverCurrent;
+        }
+}
+
 TEST_F(AdvancedPage, TheNumberIdRisesButNeverFalls)
 {
     object->numberId = 20;

@@ -184,6 +184,47 @@ TEST_F(GeometryPage, TheShownPercentageNeverDividesByZeroOrOverflows)
     EXPECT_EQ(page->rows[0].value, 0);
 }
 
+// Going from side to side shows each side's choices at once: the screen is what a full
+// redraw shows (the type choices kept the marks of the side shown before).
+TEST_F(GeometryPage, ChoosingASideRedisplaysItsChoices)
+{
+    ASSERT_NE(page, nullptr);
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    window->AddObject(manager);
+    manager->AddConstraint(new UI_RELATIVE_CONSTRAINT(object, ATCH_LEFT | RELC_CENTER_H, 1, 2, 0));
+    manager->AddConstraint(new UI_ATTACHMENT(object, ATCH_RIGHT | ATCH_OPPOSITE, 2));
+    manager->AddConstraint(new UI_RELATIVE_CONSTRAINT(object, ATCH_BOTTOM | RELC_CENTER_V, 1, 4, 0));
+    const UI_RECT &area = objectEditor->region;
+    const auto cells = [&]
+    {
+        std::vector<std::uint16_t> shown;
+        for (int line = area.top; line <= area.bottom; ++line)
+            for (int column = area.left; column <= area.right; ++column)
+                shown.push_back(screen->cells[line * screen->columns + column]);
+        return shown;
+    };
+    const UI_RECT screenArea = {0, 0, static_cast<std::int16_t>(screen->columns - 1),
+                                static_cast<std::int16_t>(screen->lines - 1)};
+    // Filled behind the class page, it draws nothing over it.
+    page->FillPage(object);
+    const std::vector<std::uint16_t> behind = cells();
+    objectEditor->RedrawDesktop(screenArea, false);
+    EXPECT_EQ(behind, cells());
+    // Shown, as a click on its tab shows it.
+    for (std::int16_t index = 0; index < objectEditor->notebook->pageCount; ++index)
+        if (objectEditor->notebook->Page(index) == page)
+            objectEditor->notebook->HandleEvent(
+                UI_EVENT(static_cast<EVENT_TYPE>(NOTEBOOK_PAGE_CODE - index), 0));
+    ASSERT_NE(Field(11)->screenId, 0);
+    for (std::uint16_t side : {7, 8, 5, 8, 6})
+    {
+        Side(side);
+        const std::vector<std::uint16_t> chosen = cells();
+        objectEditor->RedrawDesktop(screenArea, false);
+        EXPECT_EQ(chosen, cells()) << "side " << side;
+    }
+}
+
 TEST_F(GeometryPage, LimitingTheWidthWithoutTypingFixesTheCurrentWidth)
 {
     ASSERT_NE(page, nullptr);
@@ -266,6 +307,29 @@ TEST_F(GeometryPage, TheManagersPageReordersItsConstraints)
     EXPECT_EQ(manager->first, second);
     EXPECT_EQ(manager->last, first);
     EXPECT_EQ(first->manager, manager);
+}
+
+// A constraint whose object has left the window (moved away, or deleted with a group it
+// was in) names no object in the manager's list: the object is not read.
+TEST_F(GeometryPage, TheManagersListNamesOnlyObjectsStillInTheWindow)
+{
+    auto *manager = new UI_GEOMETRY_MANAGER;
+    window->AddObject(manager);
+    auto *gone = new UIW_STRING(1, 6, 10, u"b", 10);
+    gone->SetStringId(u"GONE");
+    window->AddObject(gone);
+    manager->AddConstraint(new UI_ATTACHMENT(object, ATCH_LEFT, 1));
+    manager->AddConstraint(new UI_ATTACHMENT(gone, ATCH_TOP, 2));
+    window->RemoveObject(gone);
+    UIW_WINDOW elsewhere(0, 0, 40, 10, 0, 0);
+    elsewhere.AddObject(gone);
+    Edit(u"UI_GEOMETRY_MANAGER", manager);
+    auto *list = dynamic_cast<TWB_CONSTRAINT_LIST *>(Field(7));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Length(), 2);
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(list->first)), u"NAME");
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(list->last)), u"");
+    Close();
 }
 
 // The keys of the manager's list move its chosen constraint in the list; its Alt keys do
