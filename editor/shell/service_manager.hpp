@@ -118,7 +118,9 @@ public:
 
     // [SECTION] The exit confirmation (the desktop's exit function)
     // ACT_QUIT when the program may end; -7 when it goes on (cancelled, a save that
-    // failed, or an untitled file being saved as first).
+    // failed, or an untitled file being saved as first). Text typed into a document
+    // since it was written counts as unsaved (TWB_AnyUnwrittenEdits), though no command
+    // marked it.
     static EVENT_TYPE ConfirmExit(UI_SCREEN *display, UI_INPUT_MANAGER *inputManager, UI_DESKTOP *desktop);
 
     // [SECTION] The status window
@@ -217,6 +219,7 @@ private:
     // Runs "SAVE_APPLICATION" for fileName: the dialog's answer.
     static EVENT_TYPE AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *fileName);
     // Has the window editor save the open file after a Yes: ACT_QUIT once nothing is left
-    // unsaved, else -7 (with _exitState cleared unless a Save As is asking for the name).
+    // unsaved, else -7 (with _exitState cleared unless a name is being asked for, the
+    // file's by a Save As or a document's by its editor, after which the save ends it).
     static EVENT_TYPE SaveBeforeExit(const TRV_ICHAR *fileName);
 };

@@ -145,6 +145,9 @@ EVENT_TYPE TWB_SERVICE_MANAGER::AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *
 
 EVENT_TYPE TWB_SERVICE_MANAGER::ConfirmExit(UI_SCREEN *, UI_INPUT_MANAGER *, UI_DESKTOP *desktop)
 {
+    // Text typed into a document since it was written is a change of the file as well,
+    // though no command marked it: the exit asks about it rather than drop it.
+    if (!_fileModified && TWB_AnyUnwrittenEdits()) _fileModified = 1;
     TRV_STORAGE *file = nullptr;
     if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE); storage && _fileModified)
         storage->Query(TWB_QUERY_GET_FILE, &file);
@@ -191,8 +194,9 @@ EVENT_TYPE TWB_SERVICE_MANAGER::SaveBeforeExit(const TRV_ICHAR *fileName)
         return ACT_QUIT;
     }
     // The program ends only once nothing is left unsaved: a save that failed, or a Save
-    // As that could not even ask, leaves the program running.
-    if (!(untitled && result >= 0)) _exitState = 0;
+    // As that could not even ask, leaves the program running; one still asking for a
+    // name (the file's, or a document's) ends it once it has saved.
+    _exitState = result >= 0 ? ACT_QUIT : 0;
     return EXIT_REFUSED;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editor/shell/service_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/char_class.hpp"
 #include "foundation/text/format.hpp"
@@ -62,6 +63,73 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId)
 {
     if (!_serviceManager) return nullptr;
     return static_cast<UIW_WINDOW *>(_serviceManager->Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
+}
+
+namespace
+{
+
+// The registered services that may hold documents: those built (one built on first need
+// has shown none yet), in registration order.
+std::vector<UIW_WINDOW *> ServicesWithDocuments()
+{
+    std::vector<UIW_WINDOW *> services;
+    if (!_serviceManager) return services;
+    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+    {
+        auto *service = dynamic_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
+        if (!service) continue;
+        if (const auto *lazy = dynamic_cast<const TWB_SERVICE_WINDOW *>(service); lazy && !lazy->Built()) continue;
+        services.push_back(service);
+    }
+    return services;
+}
+
+} // namespace
+
+int TWB_WriteEveryDocument(TRV_STORAGE *file)
+{
+    if (!file) return 0;
+    int failed = 0;
+    for (UIW_WINDOW *service : ServicesWithDocuments())
+    {
+        // A service that keeps no documents does not know the request and leaves no cause.
+        std::int16_t cause = 0;
+        if (!service->Query(TWB_QUERY_STORE_DOCUMENTS, &cause) && cause && !failed) failed = cause;
+    }
+    file->error = 0;
+    return failed;
+}
+
+UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)
+{
+    for (UIW_WINDOW *service : ServicesWithDocuments())
+        if (service != saver && service->Query(TWB_QUERY_NAMING_FIRST, nullptr)) return service;
+    return nullptr;
+}
+
+EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver)
+{
+    UI_EVENT save(TWB_CMD_FILE_SAVE, 0);
+    save.detail.payload = saver;
+    return naming->HandleEvent(save);
+}
+
+bool TWB_EditedFields(UI_WINDOW_OBJECT *object, bool clear)
+{
+    if (!object) return false;
+    bool edited = (object->status & OBJS_CHANGED) != 0;
+    if (clear) object->status &= ~OBJS_CHANGED;
+    if (auto *window = dynamic_cast<UIW_WINDOW *>(object))
+        for (UI_LIST_NODE *node = window->first; node && (clear || !edited); node = node->next)
+            edited = TWB_EditedFields(static_cast<UI_WINDOW_OBJECT *>(node), clear) || edited;
+    return edited;
+}
+
+bool TWB_AnyUnwrittenEdits()
+{
+    for (UIW_WINDOW *service : ServicesWithDocuments())
+        if (service->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr)) return true;
+    return false;
 }
 
 UI_DESKTOP *TWB_Desktop()

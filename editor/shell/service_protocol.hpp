@@ -84,7 +84,9 @@ inline constexpr std::int16_t TWB_QUERY_WRITE_CPP = 6309;
 inline constexpr std::int16_t TWB_QUERY_SET_BROWSE_LOCK = 6310; // &i16
 inline constexpr std::int16_t TWB_QUERY_GET_EXTENSION = 6311;   // &text
 inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
-inline constexpr std::int16_t TWB_QUERY_STORE_DOCUMENTS = 6313; // document editor: &i16 <- cause, or null
+inline constexpr std::int16_t TWB_QUERY_STORE_DOCUMENTS = 6313; // &i16 <- cause, or null
+inline constexpr std::int16_t TWB_QUERY_NAMING_FIRST = 6314;    // <- the service, when one of its documents needs a name
+inline constexpr std::int16_t TWB_QUERY_UNWRITTEN_EDITS = 6315; // <- the service, when a document holds edits not in the file
 inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
 inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;
 inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;
@@ -308,6 +310,32 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
+
+// Has every registered service write its open documents into file, the open resource
+// file, whichever service saves it, so that no document of another editor is left out of
+// the save (TWB_QUERY_STORE_DOCUMENTS: a service answers null when one could not be
+// written, the cause in the i16 given): 0, or the cause of the first that could not be
+// written (the file's error word clear afterwards). A service not built yet has none.
+int TWB_WriteEveryDocument(TRV_STORAGE *file);
+
+// The registered service, other than saver, one of whose documents must be given a name
+// before the file can hold it (TWB_QUERY_NAMING_FIRST), or null. A save goes to that
+// service, which asks for the name and then saves.
+UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver);
+
+// saver's File Save handed to naming (TWB_ServiceNamingFirst), with saver as payload:
+// naming asks for the name, and once it is given hands the save back to saver. naming's
+// answer.
+EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver);
+
+// Whether an open document of a registered service holds edits that are not in the file
+// yet and that no command marked (_fileModified): text typed into a document's field
+// (TWB_QUERY_UNWRITTEN_EDITS).
+bool TWB_AnyUnwrittenEdits();
+
+// Whether object or an object in its window tree (children, not support objects) has
+// text typed into it (OBJS_CHANGED); clear set, the marks are taken off all of them.
+bool TWB_EditedFields(UI_WINDOW_OBJECT *object, bool clear);
 
 // The desktop the editor's windows go on: the window manager when it is one, else null.
 UI_DESKTOP *TWB_Desktop();

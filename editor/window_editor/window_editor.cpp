@@ -244,6 +244,13 @@ void *TWB_WINDOW_EDITOR::Query(std::int16_t request, void *data, std::int16_t cl
         return data;
     case TWB_QUERY_CREATE_CLASS:
         return CreateObject(static_cast<const TRV_ICHAR *>(data));
+    case TWB_QUERY_STORE_DOCUMENTS:
+    {
+        // Asked by every save, its own included: the edit-mode windows.
+        const int failed = StoreEditWindows(OpenFile());
+        if (data) *static_cast<std::int16_t *>(data) = static_cast<std::int16_t>(failed);
+        return failed ? nullptr : this;
+    }
     case TWB_QUERY_SET_CLIPBOARD:
         if (clipboard != data)
         {

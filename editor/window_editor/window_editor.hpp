@@ -142,7 +142,8 @@ public:
     // The save question: 0 for No (or nothing to save), the save's answer for Yes, -1 for
     // Cancel (or a question that could not be asked), which stops the caller.
     // ANSWER_PENDING when the untitled file's Save As is asking for a name: the caller
-    // is then deferred (Defer) until it has answered.
+    // is then deferred (Defer) until it has answered; -1 as well when another editor is
+    // asking for a document's name before it saves.
     EVENT_TYPE AskSave();
     // -6100, -6101: the named file becomes the open one (a new or an existing file).
     EVENT_TYPE FileNewAnswer(const UI_EVENT &event);
@@ -262,8 +263,9 @@ private:
     // the first that failed (the others are tried all the same). The file's error is
     // clear afterwards.
     static int StoreEditWindows(TRV_STORAGE *file);
-    // What a save puts into the file before it commits: the edit windows and the help
-    // editor's header object. 0, or the first window's error, or why the header object
+    // What a save puts into the file before it commits: the edit windows, every other
+    // editor's open documents (TWB_WriteEveryDocument) and the help editor's header
+    // object. 0, or the first window's error, or why the header object
     // could not be written.
     static int StoreForSave(TRV_STORAGE *file);
     // The storage service's generated sources, for the file as it was just committed,

@@ -175,8 +175,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
     if (answer != MSGWIN_REPLY_YES) return -1;
 
     const EVENT_TYPE saved = FileSave(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
-    // An untitled file is saved as: its dialog is asking for the name now.
-    if (saved >= 0 && _fileModified) return ANSWER_PENDING;
+    // An untitled file is saved as: its dialog is asking for the name now. A document
+    // that another editor is asking a name for is saved by that editor, whose end this
+    // one does not see: the command stops, and is given again once the file is saved.
+    if (saved >= 0 && _fileModified) return TWB_ServiceNamingFirst(this) ? -1 : ANSWER_PENDING;
     return saved;
 }
 
@@ -307,15 +309,8 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
-    int failed = StoreEditWindows(file);
-    // The help contexts and message tables open on the screen go in with the windows:
-    // this is the one save of the whole editor, whose other File menus are greyed.
-    for (std::int16_t editor : {ID_HELP_EDITOR, ID_MESSAGE_EDITOR})
-        if (UIW_WINDOW *documents = failed ? nullptr : TWB_FindService(editor))
-        {
-            std::int16_t cause = 0;
-            if (!documents->Query(TWB_QUERY_STORE_DOCUMENTS, &cause)) failed = cause ? cause : int(TRV_EIO);
-        }
+    // The other editors' documents are saved with the file as well as the edited windows.
+    int failed = TWB_WriteEveryDocument(file);
     // The help editor's constants are objects of the file, so they go in with the windows,
     // unless the save stops at a window already; when they cannot, the save stops too,
     // and its message says why.
@@ -385,6 +380,13 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
         const EVENT_TYPE asked = HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
         return asked < 0 ? asked : event.eventType;
     }
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the save goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+    {
+        const EVENT_TYPE asked = TWB_HandSaveTo(naming, this);
+        return asked < 0 ? asked : event.eventType;
+    }
 
     TWB_WAIT_POINTER wait;
     // The generated sources describe the file on disk: they are written only once every
@@ -435,6 +437,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
     if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
         path += u".dat";
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+    {
+        UI_EVENT named(-TWB_CMD_FILE_SAVE_AS, 0);
+        named.detail.payload = path.data();
+        return naming->HandleEvent(named);
+    }
     TWB_WAIT_POINTER wait;
     if (const int failed = StoreForSave(file))
     {

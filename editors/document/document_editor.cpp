@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -120,6 +121,13 @@ void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t 
     case TWB_QUERY_CLEAR_OBJECT:
         UpdateMenus(static_cast<UIW_WINDOW *>(data), request == TWB_QUERY_CLEAR_OBJECT);
         return data;
+    case TWB_QUERY_NAMING_FIRST:
+        return FirstUnnamed(Documents()) ? this : nullptr;
+    case TWB_QUERY_UNWRITTEN_EDITS:
+        if (TellsTypedEdits())
+            for (UIW_WINDOW *document : Documents())
+                if (EditedFields(document, false)) return this;
+        return nullptr;
     default:
         break;
     }
@@ -272,22 +280,40 @@ int TWB_DOCUMENT_EDITOR::DeleteDocument(const TRV_ICHAR *name, TRV_STORAGE *file
     return 0;
 }
 
-int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file)
+bool TWB_DOCUMENT_EDITOR::EditedFields(UIW_WINDOW *document, bool clear) const
 {
-    return WriteDocuments(file, Documents());
+    return TWB_EditedFields(document, clear);
+}
+
+int TWB_DOCUMENT_EDITOR::WriteAndNote(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file)
+{
+    const int result = WriteDocument(document, name, file);
+    if (result == 0) EditedFields(document, true);
+    return result;
 }
 
 int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file, const std::vector<UIW_WINDOW *> &documents)
 {
     int failed = 0;
     for (UIW_WINDOW *document : documents)
-        if (WriteDocument(document, nullptr, file) != 0)
+        if (WriteAndNote(document, nullptr, file) != 0)
         {
             // The save fails; the file stays usable for the next try.
             if (!failed) failed = file->error ? file->error : int(TRV_EIO);
             file->error = 0;
         }
     return failed;
+}
+
+UIW_WINDOW *TWB_DOCUMENT_EDITOR::HandingService(const UI_EVENT &event) const
+{
+    // Compared with the registered services only: another payload is no service's.
+    const void *payload = event.detail.payload;
+    if (!payload || payload == this || !_serviceManager) return nullptr;
+    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+        if (static_cast<TWB_SERVICE_NODE *>(node)->service == payload)
+            return static_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
+    return nullptr;
 }
 
 void *TWB_DOCUMENT_EDITOR::StoreDocuments(std::int16_t *cause)
@@ -380,6 +406,7 @@ bool TWB_DOCUMENT_EDITOR::NamingAnswer(const TRV_ICHAR *name, TRV_STORAGE *file,
         {
             // Nothing was stored: a save that waited for it did not happen.
             if (after == AFTER_NAMING::SAVE || after == AFTER_NAMING::SAVE_AS) _exitState = 0;
+            handedBy = nullptr;
             return true;
         }
         const EVENT_TYPE step = after == AFTER_NAMING::CLOSE_ALL ? TWB_CMD_RESOURCE_CLOSE_ALL
@@ -486,16 +513,26 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (file->IsReadOnly() || CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+    // The save another editor handed over while a window here was named goes on there,
+    // with everything that editor's save writes besides.
+    if (IsOwnStep(this, event) && handedBy)
+        return std::exchange(handedBy, nullptr)->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
     // A window that needs a name gets one first; the save goes on after.
     if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
     {
+        handedBy = HandingService(event);
         if (NameFirst(unnamed, AFTER_NAMING::SAVE) >= 0) return event.eventType;
+        handedBy = nullptr;
         _exitState = 0;
         return -1;
     }
+    // So does another editor's window: that editor asks for the name, and the save goes
+    // on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this);
 
     TWB_WAIT_POINTER wait;
-    const int failed = WriteDocuments(file);
+    // Every editor's documents go into the file, not this editor's alone.
+    const int failed = TWB_WriteEveryDocument(file);
     const bool before = BeforeCommit(file);
     const int beforeError = file->error;
     file->error = 0;
@@ -535,9 +572,12 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         }
         return NameFirst(unnamed, AFTER_NAMING::SAVE_AS) >= 0 ? event.eventType : -1;
     }
+    // Another editor's window that needs a name: that editor saves under the new name.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+        return naming->HandleEvent(NamedEvent(-TWB_CMD_FILE_SAVE_AS, savePath.c_str()));
 
     TWB_WAIT_POINTER wait;
-    const int failed = WriteDocuments(file);
+    const int failed = TWB_WriteEveryDocument(file);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
     if (failed || file->CommitAs(savePath.c_str(), revisions) != 0)
@@ -650,7 +690,7 @@ bool TWB_DOCUMENT_EDITOR::StoreDocument(UIW_WINDOW *document, const std::u16stri
         return false;
     }
     TWB_WAIT_POINTER wait;
-    const int result = WriteDocument(document, name.c_str(), file);
+    const int result = WriteAndNote(document, name.c_str(), file);
     // What was written is in the open file only: it is saved with it.
     _fileModified = 1;
     if (result == 0) return true;

@@ -35,6 +35,10 @@
 // service). No name given: nothing is stored, the document stays, and a confirmed exit
 // stops.
 //
+// A save, whoever runs it, writes the documents of every editor (TWB_WriteEveryDocument),
+// after another editor's document that needs a name has been named by its own editor,
+// which then saves (TWB_ServiceNamingFirst).
+//
 // Unsaved changes (_fileModified) are asked about before File New, File Open and File
 // Close (messages MSG_SAVE_TITLE and MSG_SAVE_QUESTION of the editor's "MSG_TABLE"):
 // Yes saves first and goes on only when the save left nothing unsaved, No goes on and
@@ -127,6 +131,14 @@ public:
     }
     // The storage service has a new file (New, Open, Close).
     virtual void FileReplaced() {}
+    // The fields of document whose text was typed since it was last written (marked
+    // OBJS_CHANGED): clear set, they are marked no more. Whether there was one. The
+    // default looks at the window's own objects; a window that keeps objects out of its
+    // tree (pages not shown) looks at those too.
+    virtual bool EditedFields(UIW_WINDOW *document, bool clear) const;
+    // Whether the editor's typed edits are not marked by a command of its own and are told
+    // by EditedFields (TWB_QUERY_UNWRITTEN_EDITS); the message editor marks its own.
+    virtual bool TellsTypedEdits() const { return false; }
     // Why a document cannot be stored under name, in the user's words (a sentence's
     // rest, as TWB_WithCause takes it); empty when it can.
     virtual std::u16string NameRefusal(const TRV_ICHAR *name) const
@@ -239,14 +251,15 @@ private:
         SAVE,      // File Save goes on
         SAVE_AS,   // File Save As goes on under savePath
     };
-    // Writes every document into file under its own name: 0, or the error of the first
+    // Writes documents into file, each under its own name: 0, or the error of the first
     // that failed (the file's error is clear afterwards).
-    int WriteDocuments(TRV_STORAGE *file);
     int WriteDocuments(TRV_STORAGE *file, const std::vector<UIW_WINDOW *> &documents);
-    // TWB_QUERY_STORE_DOCUMENTS, asked by the window editor's save, the one save of the
-    // whole editor: every document that can be stored under its name is written into the
-    // file; the answer is null when one could not be, its cause in cause.
+    // TWB_QUERY_STORE_DOCUMENTS, asked by every save of the file (TWB_WriteEveryDocument):
+    // every document that can be stored under its name is written into the file; the
+    // answer is null when one could not be, its cause in cause.
     void *StoreDocuments(std::int16_t *cause);
+    // WriteDocument, after which what was typed into document is in the file.
+    int WriteAndNote(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
     // The first of documents whose own name NameRefusal refuses, or null.
     UIW_WINDOW *FirstUnnamed(const std::vector<UIW_WINDOW *> &documents) const;
     // Asks for document's name, after to go on once it is given: the request's code.
@@ -267,6 +280,9 @@ private:
     // was written; else the failure is reported by the storage dialog, for request (0:
     // the request it holds, when it gave the name) and name, with its cause.
     bool StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
+    // The registered service, other than this editor, that sent event (its payload) to
+    // hand its File Save over while a document here is named; else null.
+    UIW_WINDOW *HandingService(const UI_EVENT &event) const;
     // Posts event type at the back of the queue with the editor as payload: the next step
     // of a command, once the dialog in front has gone.
     void PostOwnStep(EVENT_TYPE type);
@@ -280,6 +296,8 @@ private:
     AFTER_NAMING afterNaming = AFTER_NAMING::STORE;
     bool nameGiven = false;
     std::u16string savePath;
+    // The service whose File Save goes on once the document is named (HandingService).
+    UIW_WINDOW *handedBy = nullptr;
 };
 
 // The File and Resource rows the editors of this family answer alike, for their command

@@ -54,6 +54,8 @@ public:
     bool BeforeCommit(TRV_STORAGE *file) override;
     // New and Open count the numbers again from the new file.
     void FileReplaced() override;
+    // A context's title and text are typed into its fields, which no command marks.
+    bool TellsTypedEdits() const override { return true; }
     // Close keeps the count: the new untitled file's numbers go on from it.
     EVENT_TYPE CloseHelpFile(const UI_EVENT &event);
 

@@ -212,6 +212,15 @@ EVENT_TYPE TWB_DEFAULTS_EDITOR::ChooseTypeRequest(const UI_EVENT &event)
     return RequestFromStorage(event);
 }
 
+bool TWB_DEFAULTS_EDITOR::EditedFields(UIW_WINDOW *document, bool clear) const
+{
+    bool edited = TWB_EditedFields(document, clear);
+    if (auto *window = dynamic_cast<TWB_DEFAULTS_WINDOW *>(document))
+        for (UIW_WINDOW *page : window->pages)
+            edited = TWB_EditedFields(page, clear) || edited;
+    return edited;
+}
+
 std::u16string TWB_DEFAULTS_EDITOR::NameRefusal(const TRV_ICHAR *name) const
 {
     // A window still under the default object name has no name the library could load

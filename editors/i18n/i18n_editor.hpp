@@ -39,6 +39,10 @@ public:
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     bool WritesHeader() const override { return false; }
     bool CommitsTwice() const override { return false; }
+    // The texts of a language and the formats of a locale are typed into the fields of
+    // their pages, which no command marks; the pages not shown are looked at too.
+    bool TellsTypedEdits() const override { return true; }
+    bool EditedFields(UIW_WINDOW *document, bool clear) const override;
     // Items 77, 78, 104, 105 for a language window, 84, 85, 106, 107 for a locale window.
     void UpdateMenus(UIW_WINDOW *window, bool clear) override;
     // A name the library could not load a language or locale by (at most 11 characters,

@@ -8,6 +8,7 @@
 //   Tracking    the loop that follows the mouse, and the tools over it
 #include "editors/image/image_canvas.hpp"
 
+#include "editor/shell/service_protocol.hpp"
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/event/palette.hpp"
@@ -44,6 +45,8 @@ std::int16_t TWB_IMAGE_CANVAS::SetPixel(int column, int row)
     std::uint8_t &pixel = pixels[static_cast<std::size_t>(row) * width + column];
     if (pixel == static_cast<std::uint8_t>(penColor)) return 0;
     pixel = static_cast<std::uint8_t>(penColor);
+    // The image differs from the one the file holds until it is written again.
+    _fileModified = 1;
     if (busy && display)
     {
         const UI_RECT cell = CellRect(column, row);

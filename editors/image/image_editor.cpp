@@ -222,6 +222,13 @@ void *TWB_IMAGE_EDITOR::Query(std::int16_t request, void *data, std::int16_t cla
     case TWB_QUERY_CLEAR_OBJECT:
         UpdateAvailability(nullptr);
         return data;
+    case TWB_QUERY_STORE_DOCUMENTS:
+    {
+        TRV_STORAGE *file = OpenFile();
+        const int failed = file ? WriteOpenImages(file) : 0;
+        if (data) *static_cast<std::int16_t *>(data) = static_cast<std::int16_t>(failed);
+        return failed ? nullptr : this;
+    }
     case TWB_QUERY_LEFT_COLOR:
         if (data) Word(data) = leftColor;
         return data;

@@ -161,6 +161,9 @@ private:
     // goes to failedName when given. The file's error is clear afterwards.
     static int WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &windows, TRV_STORAGE *file,
                                  std::u16string *failedName = nullptr);
+    // The image windows of the desktop written into file (WriteImageWindows), as any
+    // save of the file has them written, whichever editor runs it.
+    static int WriteOpenImages(TRV_STORAGE *file);
     // Writes window into file under name, the file then marked changed: true when it was
     // written; else the storage dialog reports the failure with its cause, for request
     // (0: the request it holds, when it gave the name) and name.

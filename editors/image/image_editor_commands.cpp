@@ -198,6 +198,11 @@ int TWB_IMAGE_EDITOR::WriteImageWindows(const std::vector<TWB_IMAGE_WINDOW *> &w
     return failed;
 }
 
+int TWB_IMAGE_EDITOR::WriteOpenImages(TRV_STORAGE *file)
+{
+    return WriteImageWindows(ImageWindows(), file);
+}
+
 bool TWB_IMAGE_EDITOR::StoreWindow(TWB_IMAGE_WINDOW *window, const std::u16string &name, TRV_STORAGE *file,
                                    std::int16_t request)
 {
@@ -321,9 +326,13 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (file->IsReadOnly() || CompareNoCase(file->FileName().c_str(), untitled) == 0)
         return SaveFileAs(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the save goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this);
     TWB_WAIT_POINTER wait;
-    // A file without every image is not saved: what it has on disk stays.
-    if (const int failed = WriteImageWindows(ImageWindows(), file))
+    // A file without every image, or without another editor's open document, is not
+    // saved: what it has on disk stays.
+    if (const int failed = TWB_WriteEveryDocument(file))
         return SaveFailed(file, failed, TWB_CMD_FILE_SAVE);
     if (file->Commit(Revisions(storageService)) != 0) return SaveFailed(file, file->error, TWB_CMD_FILE_SAVE);
     FileSaved();
@@ -343,8 +352,14 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
+    {
+        UI_EVENT named(-TWB_CMD_FILE_SAVE_AS, 0);
+        named.detail.payload = const_cast<TRV_ICHAR *>(name);
+        return naming->HandleEvent(named);
+    }
     TWB_WAIT_POINTER wait;
-    if (const int failed = WriteImageWindows(ImageWindows(), file)) return SaveFailed(file, failed, 0);
+    if (const int failed = TWB_WriteEveryDocument(file)) return SaveFailed(file, failed, 0);
     if (file->CommitAs(name, Revisions(storageService)) != 0) return SaveFailed(file, file->error, 0);
     SetTitle();
     FileSaved();

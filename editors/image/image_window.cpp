@@ -193,6 +193,7 @@ EVENT_TYPE TWB_IMAGE_WINDOW::HandleEvent(const UI_EVENT &event)
         std::int16_t width = 0, height = 0;
         zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
         if (pixels) std::memset(pixels, BLANK_PIXEL, static_cast<std::size_t>(width) * height);
+        _fileModified = 1;
         zoomed->SetImage(pixels);
         actual->SetImage(nullptr);
         return ccode;
@@ -240,6 +241,7 @@ void TWB_IMAGE_WINDOW::ApplySize()
     std::uint8_t *resized = zoomed->ResizedPixels(wanted[0], wanted[1]);
     if (!resized) return;
     GiveImage(resized, wanted[0], wanted[1], -1, -1);
+    _fileModified = 1;
 }
 
 // [SECTION] The record
