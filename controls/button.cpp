@@ -165,6 +165,10 @@ UIW_BUTTON::UIW_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED
     SetText(text);
 }
 
+UIW_BUTTON::UIW_BUTTON(BEFORE_READ) : UI_WINDOW_OBJECT(0, 0, 1, 1, 0, 0), buttonFlags(BTF_FLAT)
+{
+}
+
 UIW_BUTTON::~UIW_BUTTON()
 {
     if (decoration) TRV_DECORATION_MANAGER::Instance().Release(decoration);

@@ -125,7 +125,7 @@ UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(std::int16_t left, std::int16_t top, std::int16
 
 UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
-    : UIW_BUTTON(0, 0, 1, nullptr, BTF_FLAT, 0), menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY | OBJA_NO_DELETE)
+    : UIW_BUTTON(BEFORE_READ{}), menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY | OBJA_NO_DELETE)
 {
     UIW_POP_UP_ITEM::ReadObject(name, file, object, objectTable, userTable);
     const std::uint16_t failed = status & OBJS_READ_ERROR;
