@@ -132,9 +132,10 @@ UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
     InitializeClass();
-    // The initialisation starts the status afresh: a failed read must still show.
+    // The initialisation starts the status afresh: a failed read must still show. The
+    // button's level has taken the hot key from the text read; the item, in no window
+    // yet, has nothing to repaint.
     status |= failed;
-    SetText(text);
 }
 
 UIW_POP_UP_ITEM::~UIW_POP_UP_ITEM()
