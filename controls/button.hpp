@@ -142,6 +142,8 @@ protected:
     {
     };
     explicit UIW_BUTTON(BEFORE_READ);
+    // SetText without the repaint, for a button being made: it is in no window yet.
+    void TakeText(const TRV_ICHAR *newText);
 
     // The initialisation of this level (QUERY_INIT_CLASS).
     void InitializeClass(std::int16_t classId);
