@@ -50,6 +50,12 @@ protected:
     }
     static int Width(const UI_RECT &r) { return r.right - r.left; }
     static int Height(const UI_RECT &r) { return r.bottom - r.top; }
+
+    // The object table that makes pop-up items from their records.
+    UI_ITEM itemTable[2] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
 };
 
 // ---------------------------------------------------------------------------------------
@@ -638,15 +644,11 @@ TEST_F(PopUpMenu, AnItemLoadedAndStoredAgainGivesTheSameRecord)
 // when it goes, so that reading menus leaves no decoration counted in use.
 TEST_F(PopUpMenu, AnItemReadFromItsRecordIsTheStoredItemAndGivesBackItsDecorations)
 {
-    UI_ITEM table[] = {
-        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
-        {ID_END, nullptr, nullptr, 0},
-    };
     OPEN_STORAGE memory(u"scratch", TRV_OPEN_MEMORY);
     UIW_POP_UP_ITEM stored(u"&Close", MITF_CLOSE, BTF_NO_LATCH, 0, nullptr, 0);
     {
         TRV_STORED_OBJECT out(&memory, u"item", 0, TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
-        stored.WriteObject(nullptr, &memory, &out, table, nullptr);
+        stored.WriteObject(nullptr, &memory, &out, itemTable, nullptr);
     }
     ASSERT_NE(stored.decoration, nullptr);
     ASSERT_NE(stored.UIW_BUTTON::decoration, nullptr);
@@ -654,7 +656,7 @@ TEST_F(PopUpMenu, AnItemReadFromItsRecordIsTheStoredItemAndGivesBackItsDecoratio
     const std::int16_t buttonUses = stored.UIW_BUTTON::decoration->useCount;
     {
         TRV_STORED_OBJECT_VIEW in(&memory, u"item");
-        UIW_POP_UP_ITEM read(nullptr, &memory, &in, table, nullptr);
+        UIW_POP_UP_ITEM read(nullptr, &memory, &in, itemTable, nullptr);
         EXPECT_FALSE(read.status & OBJS_READ_ERROR);
         EXPECT_TRUE(std::equal(std::begin(read.objectIds), std::end(read.objectIds), std::begin(stored.objectIds)));
         EXPECT_EQ(read.objectId, ID_POP_UP_ITEM);
