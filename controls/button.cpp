@@ -152,7 +152,7 @@ UIW_BUTTON::UIW_BUTTON(std::int16_t left, std::int16_t top, std::int16_t width, 
 {
     userCallback = userFunction;
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
-    SetText(newText);
+    TakeText(newText);
 }
 
 UIW_BUTTON::UIW_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
@@ -162,7 +162,11 @@ UIW_BUTTON::UIW_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED
     UIW_BUTTON::ReadObject(name, file, object, objectTable, userTable);
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
-    SetText(text);
+    TakeText(text);
+}
+
+UIW_BUTTON::UIW_BUTTON(BEFORE_READ) : UI_WINDOW_OBJECT(0, 0, 1, 1, 0, 0), buttonFlags(BTF_FLAT)
+{
 }
 
 UIW_BUTTON::~UIW_BUTTON()
@@ -197,18 +201,21 @@ UI_OBJECT_CREATOR UIW_BUTTON::Factory() const
 
 void UIW_BUTTON::SetText(const TRV_ICHAR *newText)
 {
-    if (newText)
-    {
-        if (newText != text)
-        {
-            // A text read from a record is the button's own, whatever the flags say.
-            if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-            if (text == readText) readText = nullptr;
-            text = (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newText) : DuplicateText(newText);
-        }
-        HotKeyFromText(text);
-    }
+    TakeText(newText);
     HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
+void UIW_BUTTON::TakeText(const TRV_ICHAR *newText)
+{
+    if (!newText) return;
+    if (newText != text)
+    {
+        // A text read from a record is the button's own, whatever the flags say.
+        if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
+        if (text == readText) readText = nullptr;
+        text = (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newText) : DuplicateText(newText);
+    }
+    HotKeyFromText(text);
 }
 
 TRV_ICHAR *UIW_BUTTON::GetText(bool stripped)

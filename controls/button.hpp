@@ -135,6 +135,16 @@ public:
     void ReleaseImageHandles();
 
 protected:
+    // For a derived stored form that reads its record and then runs the initialisation of
+    // every level itself: a flat button, one cell wide, with its members only, so that no
+    // initialisation runs before the read that replaces all it would set.
+    struct BEFORE_READ
+    {
+    };
+    explicit UIW_BUTTON(BEFORE_READ);
+    // SetText without the repaint, for a button being made: it is in no window yet.
+    void TakeText(const TRV_ICHAR *newText);
+
     // The initialisation of this level (QUERY_INIT_CLASS).
     void InitializeClass(std::int16_t classId);
     // Loads the image named bitmapName from file's "~UI_BITMAP".

@@ -125,16 +125,17 @@ UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(std::int16_t left, std::int16_t top, std::int16
 
 UIW_POP_UP_ITEM::UIW_POP_UP_ITEM(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable)
-    : UIW_BUTTON(0, 0, 1, nullptr, BTF_FLAT, 0), menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY | OBJA_NO_DELETE)
+    : UIW_BUTTON(BEFORE_READ{}), menu(0, 0, 0, OBJF_BORDER, OBJA_TEMPORARY | OBJA_NO_DELETE)
 {
     UIW_POP_UP_ITEM::ReadObject(name, file, object, objectTable, userTable);
     const std::uint16_t failed = status & OBJS_READ_ERROR;
     UI_WINDOW_OBJECT::Query(QUERY_INIT_CLASS, nullptr, ID_WINDOW_OBJECT);
     UIW_BUTTON::Query(QUERY_INIT_CLASS, nullptr, ID_BUTTON);
     InitializeClass();
-    // The initialisation starts the status afresh: a failed read must still show.
+    // The initialisation starts the status afresh: a failed read must still show. The
+    // button's level has taken the hot key from the text read; the item, in no window
+    // yet, has nothing to repaint.
     status |= failed;
-    SetText(text);
 }
 
 UIW_POP_UP_ITEM::~UIW_POP_UP_ITEM()

@@ -50,6 +50,12 @@ protected:
     }
     static int Width(const UI_RECT &r) { return r.right - r.left; }
     static int Height(const UI_RECT &r) { return r.bottom - r.top; }
+
+    // The object table that makes pop-up items from their records.
+    UI_ITEM itemTable[2] = {
+        {ID_POP_UP_ITEM, TRV_VOIDF(UIW_POP_UP_ITEM::New), UIW_POP_UP_ITEM::_className, 0},
+        {ID_END, nullptr, nullptr, 0},
+    };
 };
 
 // ---------------------------------------------------------------------------------------
@@ -631,6 +637,39 @@ TEST_F(PopUpMenu, AnItemLoadedAndStoredAgainGivesTheSameRecord)
         UIW_POP_UP_ITEM loaded(nullptr, &memory, &in, table, nullptr);
         EXPECT_TRUE(record(loaded, u"again") == stored) << "the bytes changed";
     }
+}
+
+// An item read from its record is the item that was stored: the same class chain, depth,
+// hot key and number id, and the item and button decorations it holds are given back
+// when it goes, so that reading menus leaves no decoration counted in use.
+TEST_F(PopUpMenu, AnItemReadFromItsRecordIsTheStoredItemAndGivesBackItsDecorations)
+{
+    OPEN_STORAGE memory(u"scratch", TRV_OPEN_MEMORY);
+    UIW_POP_UP_ITEM stored(u"&Close", MITF_CLOSE, BTF_NO_LATCH, 0, nullptr, 0);
+    {
+        TRV_STORED_OBJECT out(&memory, u"item", 0, TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE);
+        stored.WriteObject(nullptr, &memory, &out, itemTable, nullptr);
+    }
+    ASSERT_NE(stored.decoration, nullptr);
+    ASSERT_NE(stored.UIW_BUTTON::decoration, nullptr);
+    const std::int16_t itemUses = stored.decoration->useCount;
+    const std::int16_t buttonUses = stored.UIW_BUTTON::decoration->useCount;
+    {
+        TRV_STORED_OBJECT_VIEW in(&memory, u"item");
+        UIW_POP_UP_ITEM read(nullptr, &memory, &in, itemTable, nullptr);
+        EXPECT_FALSE(read.status & OBJS_READ_ERROR);
+        EXPECT_TRUE(std::equal(std::begin(read.objectIds), std::end(read.objectIds), std::begin(stored.objectIds)));
+        EXPECT_EQ(read.objectId, ID_POP_UP_ITEM);
+        EXPECT_EQ(read.depth, 0);
+        EXPECT_EQ(read.hotKey, u'c');
+        EXPECT_EQ(read.numberId, stored.numberId);
+        EXPECT_EQ(read.menuItemFlags, stored.menuItemFlags);
+        EXPECT_EQ(read.buttonFlags, stored.buttonFlags);
+        EXPECT_EQ(read.decoration, stored.decoration);
+        EXPECT_EQ(read.UIW_BUTTON::decoration, stored.UIW_BUTTON::decoration);
+    }
+    EXPECT_EQ(stored.decoration->useCount, itemUses);
+    EXPECT_EQ(stored.UIW_BUTTON::decoration->useCount, buttonUses);
 }
 
 // The menu-item flags and the cascade are the rest of the item's record: when either
