@@ -21,6 +21,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/window/window.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -187,58 +188,14 @@ int TWB_TEXT_READER::TakeLineEnd(const char *bytes, int at, int got)
 
 int TWB_TEXT_READER::ReadLine(TRV_ICHAR *buffer, int limit)
 {
-    buffer[0] = 0;
-    lineEnd.clear();
-    const std::int32_t start = Position();
-    if (start < 0) return -1;
-    char bytes[BLOCK_SIZE + 1];
-    const int got = ReadBytes(bytes, 1, BLOCK_SIZE);
-    if (got <= 0) return -1;
-    bytes[got] = 0;
-    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
-    int at = 0;
-    int length = 0;
-    while (at < got)
-    {
-        const int size = map->HardwareCharSize(bytes + at, got - at);
-        const TRV_ICHAR ch = map->ToUnicodeChar(bytes + at, got - at);
-        if (ch == u'\r' || ch == u'\n')
-        {
-            buffer[length] = 0;
-            MoveTo(start + TakeLineEnd(bytes, at, got), 0);
-            return length;
-        }
-        if (at + size >= limit)
-        {
-            // Too long: the rest up to the line end is dropped.
-            buffer[length] = 0;
-            MoveTo(start + at, 0);
-            TRV_ICHAR rest[LINE_LIMIT + 1];
-            while (true)
-            {
-                const std::int32_t before = Position();
-                char probe[BLOCK_SIZE];
-                const int more = ReadBytes(probe, 1, BLOCK_SIZE);
-                if (more <= 0) break;
-                int i = 0;
-                while (i < more && probe[i] != '\r' && probe[i] != '\n')
-                    ++i;
-                if (i < more)
-                {
-                    MoveTo(before + i, 0);
-                    ReadLine(rest, limit); // only its line end is left
-                    break;
-                }
-            }
-            return length;
-        }
-        buffer[length++] = ch;
-        at += size;
-    }
-    // The last line of the file, without a line end.
-    buffer[length] = 0;
-    MoveTo(start + got, 0);
-    return length;
+    // The line whole, of which a line of limit characters or more keeps the first
+    // limit - 1: the rest up to its line end is dropped.
+    std::u16string line;
+    const int length = ReadWholeLine(line);
+    const int kept = std::clamp(length, 0, limit - 1);
+    std::copy_n(line.data(), kept, buffer);
+    buffer[kept] = 0;
+    return length < 0 ? -1 : kept;
 }
 
 int TWB_TEXT_READER::ReadWholeLine(std::u16string &line)

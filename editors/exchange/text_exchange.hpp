@@ -44,15 +44,14 @@ class TWB_TEXT_READER : public TRV_DISK_FILE
 public:
     explicit TWB_TEXT_READER(const TRV_ICHAR *name);
 
-    // The next line into buffer (at least limit + 1 characters), without its line end:
-    // its length in characters, or -1 at the end of the file. A line end is CR, LF, CR LF
-    // or LF CR. A line holds what fits in fewer than limit code-page bytes; the rest of
-    // a longer line is skipped up to its line end, so that it never reads as a line of
-    // its own. A last line without a line end is a line.
-    int ReadLine(TRV_ICHAR *buffer, int limit = LINE_LIMIT);
     // The next line whole, however long, into line (without its line end): its length,
-    // or -1 at the end of the file. Line ends as in ReadLine.
+    // or -1 at the end of the file. A line end is CR, LF, CR LF or LF CR. A last line
+    // without a line end is a line.
     int ReadWholeLine(std::u16string &line);
+    // ReadWholeLine into buffer (at least limit + 1 characters): a line keeps its first
+    // limit - 1 characters at most, and the rest up to its line end is skipped, so that
+    // it never reads as a line of its own. Its length, or -1 at the end of the file.
+    int ReadLine(TRV_ICHAR *buffer, int limit = LINE_LIMIT);
     // The line end of the line read last: CR, LF, both, or nothing for a last line
     // without one.
     const std::u16string &LineEnd() const { return lineEnd; }
