@@ -89,13 +89,11 @@ EVENT_TYPE UIW_HELP_WINDOW::HandleEvent(const UI_EVENT &event)
     bool handled = false;
     const EVENT_TYPE answer = TWB_HandleDocumentEvent(this, Editor(), TWB_HELP_EDITOR::ServiceFile(), event, handled);
     if (handled) return answer;
-    if (_fileModified) return UIW_WINDOW::HandleEvent(event);
-    // Typing into the title or the text changes the context, as a change to a message
-    // table does: the file has changes to save, and leaving asks about them.
-    const std::u16string title = FieldText(TITLE_FIELD);
-    const std::u16string text = FieldText(TEXT_FIELD);
     const EVENT_TYPE result = UIW_WINDOW::HandleEvent(event);
-    if (FieldText(TITLE_FIELD) != title || FieldText(TEXT_FIELD) != text) _fileModified = 1;
+    // Typing into the title or the text (the fields' marks, which a write of the context
+    // takes off) changes the context, as a change to a message table does: the file has
+    // changes to save, and leaving asks about them.
+    if (!_fileModified && TWB_EditedFields(this, false)) _fileModified = 1;
     return result;
 }
 
