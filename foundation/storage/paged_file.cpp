@@ -6,12 +6,6 @@
 #include <cstring>
 #include <new>
 
-TRV_PAGED_STORAGE_FILE::TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file)
-    : beneath(std::move(file))
-{
-    length = beneath->Length();
-}
-
 TRV_PAGED_STORAGE_FILE::TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file, std::uint64_t length)
     : beneath(std::move(file)), length(length)
 {

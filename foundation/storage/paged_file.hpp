@@ -16,8 +16,8 @@
 class TRV_PAGED_STORAGE_FILE : public TRV_STORAGE_FILE
 {
 public:
-    explicit TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> beneath);
-    // Over a file whose length the caller has just asked for: it is not asked again.
+    // Over a file of length bytes, which the caller has just asked it for: it is not
+    // asked again.
     TRV_PAGED_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> beneath, std::uint64_t length);
     ~TRV_PAGED_STORAGE_FILE() override;
     TRV_PAGED_STORAGE_FILE(const TRV_PAGED_STORAGE_FILE &) = delete;

@@ -478,7 +478,7 @@ struct PAGED
     {
         auto recording = std::make_unique<PAGE_READS_FILE>(bytes);
         beneath = recording.get();
-        file = std::make_unique<TRV_PAGED_STORAGE_FILE>(std::move(recording));
+        file = std::make_unique<TRV_PAGED_STORAGE_FILE>(std::move(recording), bytes.size());
     }
     // Whether the read gives the file's bytes there.
     bool ReadsRight(std::uint64_t position, std::uint32_t count)
