@@ -73,11 +73,6 @@ bool IsKeyword(std::u16string_view name)
     return false;
 }
 
-} // namespace
-
-namespace
-{
-
 // Letters, digits and underscores, not starting with a digit, at most TWB_MAX_IDENTIFIER.
 bool IsIdentifierShaped(std::u16string_view name)
 {
