@@ -85,9 +85,7 @@ protected:
             " 2>" + Quoted(errors.string()) + "; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
             "; stty -g >" + Quoted(after.string()) + "; mv " + Quoted(log.string() + ".part") + " " +
             Quoted(log.string()) + "; sleep 30";
-        Tmux("-f /dev/null new-session -d -s e2e -x 80 -y 25 " + Quoted(script));
-        ASSERT_TRUE(
-            WaitFor([&] { return Tmux("list-sessions").find("e2e") != std::string::npos; }, STEP_SECONDS));
+        ASSERT_TRUE(server.NewSession("e2e", script));
         Tmux("pipe-pane -t e2e -o " + Quoted("cat >>" + Quoted(raw.string())));
         std::ofstream(go).put('\n');
     }
@@ -223,7 +221,7 @@ TEST_F(EditorEndToEnd, AHangUpOrSigtermEndsItWithoutLeavingWorkingFiles)
                                    Quoted(Editor().string()) +
                                    " /t file.dat 2>errors & echo $! >pid; wait $!; echo \"EXIT $?\" "
                                    ">status.part; mv status.part status; sleep 30";
-        Tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 " + Quoted(script));
+        ASSERT_TRUE(server.NewSession(session, script));
         const auto screen = [&] { return Tmux("capture-pane -p -t " + session); };
         const auto shows = [&](const char *text)
         { return WaitFor([&] { return screen().find(text) != std::string::npos; }, STEP_SECONDS); };
@@ -281,8 +279,7 @@ TEST_F(EditorEndToEnd, TheShellsHangUpEndsItWithoutLeavingWorkingFiles)
                              TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
             ASSERT_EQ(file.Commit(0), 0);
         }
-        Tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 " +
-             Quoted("bash --norc --noprofile -i"));
+        ASSERT_TRUE(server.NewSession(session, "bash --norc --noprofile -i"));
         const auto screen = [&] { return Tmux("capture-pane -p -t " + session); };
         const auto shows = [&](const char *text)
         { return WaitFor([&] { return screen().find(text) != std::string::npos; }, STEP_SECONDS); };

@@ -191,7 +191,7 @@ protected:
                                    " 2>/dev/null; echo \"EXIT $?\" >" + Quoted(log.string() + ".part") +
                                    "; mv " + Quoted(log.string() + ".part") + " " + Quoted(log.string()) +
                                    "; sleep 60";
-        Tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 " + Quoted(script));
+        ASSERT_TRUE(server.NewSession(session, script));
         ASSERT_TRUE(Shows("Window Editor")) << Screen();
     }
 

@@ -207,8 +207,22 @@ public:
     // did not start it.
     bool Start(const std::string &command, int columns = 80, int lines = 25)
     {
-        return Tmux("-f /dev/null new-session -d -s e2e -x " + std::to_string(columns) + " -y " +
-                    std::to_string(lines) + " " + Quoted(command)) == 0;
+        return NewSession("e2e", command, columns, lines);
+    }
+    // A session of that name running the shell command. When the last session has just
+    // been killed, its server is still on its way out and may refuse or drop the new one:
+    // that is tried again, for up to ten seconds.
+    bool NewSession(const std::string &name, const std::string &command, int columns = 80, int lines = 25) const
+    {
+        const std::string arguments = "-f /dev/null new-session -d -s " + name + " -x " + std::to_string(columns) +
+                                      " -y " + std::to_string(lines) + " " + Quoted(command);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Tmux(arguments) != 0)
+        {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
     }
     int Tmux(const std::string &arguments, std::string *output = nullptr) const
     {
