@@ -187,7 +187,11 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) con
 
 void UIW_WINDOW::KeepOnScreen()
 {
-    if (parent || !display || (status & OBJS_MAXIMIZED)) return;
+    if (parent || !display) return;
+    // The place an icon keeps for the next minimize was found on the old screen, maybe
+    // below the new one's bottom: the next minimize lines it up again.
+    if (minimizeIcon && !(status & OBJS_MINIMIZED)) minimizeIcon->status &= ~OBJS_MINIMIZED;
+    if (status & OBJS_MAXIMIZED) return;
     if (status & OBJS_MINIMIZED)
     {
         if (!minimizeIcon) return;
