@@ -954,4 +954,31 @@ TEST_F(DesktopTest, AWindowMinimizedAfterTheScreenShrankHasItsIconOnTheNewScreen
     desktop.reset();
 }
 
+// A window maximized or minimized on a larger screen comes back, restored on a smaller
+// one, inside it with its size, as a window shown there moves back inside.
+TEST_F(DesktopTest, AWindowRestoredAfterTheScreenShrankComesBackOnTheNewScreen)
+{
+    for (const EVENT_TYPE state : {SYS_MAXIMIZE, SYS_MINIMIZE})
+    {
+        SCOPED_TRACE(state == SYS_MAXIMIZE ? "maximized" : "minimized");
+        desktop = std::make_unique<UI_DESKTOP>(screen.get(), input.get(), nullptr);
+        LOG_WINDOW *window = Window("notes", {50, 16, 79, 23});
+        window->AddObject(new UIW_TITLE(u"Notes"));
+        window->AddObject(new UIW_MINIMIZE_BUTTON);
+        window->AddObject(new UIW_MAXIMIZE_BUTTON);
+        desktop->AddObject(window);
+        window->HandleEvent(PayloadEvent(state, window));
+
+        METRICS_SCREEN smaller(true);
+        smaller.columns = 60;
+        smaller.lines = 15;
+        desktop->HandleEvent(PayloadEvent(SYS_NEW_SCREEN, nullptr));
+        desktop->HandleEvent(PayloadEvent(SYS_NEW_SCREEN, &smaller));
+        window->HandleEvent(PayloadEvent(SYS_RESTORE, window));
+        EXPECT_EQ(Describe(window->region), "(30, 7, 59, 14)");
+        desktop.reset();
+        UI_WINDOW_OBJECT::display = screen.get();
+    }
+}
+
 } // namespace
