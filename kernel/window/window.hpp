@@ -184,8 +184,10 @@ public:
     // a place along the bottom again, as when the window was minimized, beside the icons
     // of the windows behind it; any other window that passes the screen's right or bottom
     // edge moves back inside, as far as its size lets it (its size stays). A maximized
-    // window already fills the new screen. What the window draws outside its place
-    // (FrameOutside) keeps to the screen too.
+    // window already fills the new screen. The place a maximized or minimized window is
+    // restored to moves back inside too, and an icon's place kept for the next minimize
+    // is found again then. What the window draws outside its place (FrameOutside) keeps
+    // to the screen too.
     void KeepOnScreen();
     // The cells a window draws beyond its own place on each side (left, top, right,
     // bottom): none but for a window that frames itself outside it.

@@ -42,6 +42,20 @@ UI_RECT Union(const UI_RECT &a, const UI_RECT &b)
             std::max(a.bottom, b.bottom)};
 }
 
+// Moves a window's place back inside the screen, keeping its size (an edited window's
+// is what it is stored with): a window larger than the screen keeps it, from the
+// screen's top left corner. outside: what the window draws beyond its place on each
+// side. Whether the place moved.
+bool KeepInside(UI_RECT &place, const UI_SCREEN &screen, const UI_RECT &outside)
+{
+    const int width = place.Width(), height = place.Height();
+    const int left = std::max<int>(outside.left, std::min<int>(place.left, screen.columns - width - outside.right));
+    const int top = std::max<int>(outside.top, std::min<int>(place.top, screen.lines - height - outside.bottom));
+    if (left == place.left && top == place.top) return false;
+    place = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
+    return true;
+}
+
 // Sets or clears a state bit of the window and of the frame button that shows it.
 void Mirror(UI_WINDOW_OBJECT &window, UI_WINDOW_OBJECT *button, std::uint16_t bit, bool on)
 {
@@ -187,25 +201,26 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) con
 
 void UIW_WINDOW::KeepOnScreen()
 {
-    if (parent || !display || (status & OBJS_MAXIMIZED)) return;
-    if (status & OBJS_MINIMIZED)
+    if (parent || !display) return;
+    // The place an icon keeps for the next minimize was found on the old screen, maybe
+    // below the new one's bottom: the next minimize lines it up again.
+    if (minimizeIcon && !(status & OBJS_MINIMIZED)) minimizeIcon->status &= ~OBJS_MINIMIZED;
+    if (status & (OBJS_MAXIMIZED | OBJS_MINIMIZED))
     {
-        if (!minimizeIcon) return;
+        // The place to restore to keeps to the new screen as a window shown there does,
+        // with what the window draws round it once restored.
+        const std::uint16_t state = status;
+        status &= ~(OBJS_MAXIMIZED | OBJS_MINIMIZED);
+        const UI_RECT restoredOutside = FrameOutside();
+        status = state;
+        KeepInside(restoreRegion, *display, restoredOutside);
+        if (!(status & OBJS_MINIMIZED) || !minimizeIcon) return;
         relativeRegion = IconPlace(*minimizeIcon, true);
         minimizeIcon->relativeRegion = relativeRegion;
         HandleEvent(UI_EVENT(SYS_ATTACH, 0));
         return;
     }
-    // Its size is the window's own (an edited window's is what it is stored with): a
-    // window larger than the screen keeps it, from the screen's top left corner.
-    const UI_SCREEN &screen = *display;
-    const UI_RECT outside = FrameOutside();
-    const int width = relativeRegion.Width(), height = relativeRegion.Height();
-    const int left = std::max<int>(outside.left, std::min<int>(relativeRegion.left, screen.columns - width - outside.right));
-    const int top = std::max<int>(outside.top, std::min<int>(relativeRegion.top, screen.lines - height - outside.bottom));
-    if (left == relativeRegion.left && top == relativeRegion.top) return;
-    relativeRegion = {Word(left), Word(top), Word(left + width - 1), Word(top + height - 1)};
-    HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    if (KeepInside(relativeRegion, *display, FrameOutside())) HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 }
 
 EVENT_TYPE UIW_WINDOW::Maximize()

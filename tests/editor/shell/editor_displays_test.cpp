@@ -206,6 +206,42 @@ TEST(EditorOnATerminal, FollowsItsResizes)
     run.Run({"/t"});
 }
 
+// An edited window minimized on a larger terminal and restored on a smaller one comes back
+// inside it, its frame and shadow with it.
+TEST(EditorOnATerminal, AnEditedWindowRestoredAfterAResizeComesBackOnTheNewScreen)
+{
+    EDITOR_RUN run(false);
+    UI_WINDOW_OBJECT *edited = nullptr;
+    UI_RECT size{};
+    const auto request = [&](EVENT_TYPE type)
+    {
+        UI_EVENT event(type, 0);
+        event.detail.payload = edited;
+        edited->HandleEvent(event);
+    };
+    run.Then([&] { run.Type('r', WITH_ALT).Type('n'); })
+        .Then(
+            [&]
+            {
+                edited = Front(run);
+                ASSERT_NE(edited, nullptr);
+                size = edited->region;
+                request(SYS_MINIMIZE);
+                ASSERT_TRUE(edited->status & OBJS_MINIMIZED);
+                run.host.Resize(60, 20).Pause();
+            })
+        .Then(
+            [&]
+            {
+                request(SYS_RESTORE);
+                EXPECT_EQ(edited->region.Width(), size.Width());
+                EXPECT_EQ(edited->region.Height(), size.Height());
+                EXPECT_LE(edited->region.right, 59) << Describe(edited->region);
+                EXPECT_LE(edited->region.bottom, 19) << Describe(edited->region);
+            });
+    run.Run({"/t"});
+}
+
 // A dialog opened after the terminal changed its size while the dialog was closed takes
 // its place on the new screen, as one that was open then does: whole and centred.
 TEST(EditorOnATerminal, ADialogOpenedAfterAResizeIsPlacedOnTheNewScreen)

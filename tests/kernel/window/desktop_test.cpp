@@ -924,4 +924,61 @@ TEST_F(DesktopTest, ANewDisplayTakesTheMouseAwayAndSetsEveryWindowUpAgain)
     desktop.reset();
 }
 
+// An icon keeps the place it was given while its window is shown, for the next minimize;
+// a new screen lays the icons out again, those of windows shown as well as those of
+// minimized ones, so that no window goes to an icon off the new screen.
+TEST_F(DesktopTest, AWindowMinimizedAfterTheScreenShrankHasItsIconOnTheNewScreen)
+{
+    LOG_WINDOW *window = Window("notes", {5, 3, 34, 10});
+    window->AddObject(new UIW_TITLE(u"Notes"));
+    window->AddObject(new UIW_MINIMIZE_BUTTON);
+    desktop->AddObject(window);
+    window->HandleEvent(PayloadEvent(SYS_MINIMIZE, window));
+    ASSERT_EQ(window->region.bottom, 24) << "the icon on the last of 25 lines";
+    window->HandleEvent(PayloadEvent(SYS_RESTORE, window));
+
+    METRICS_SCREEN smaller(true);
+    smaller.lines = 15;
+    desktop->HandleEvent(PayloadEvent(SYS_NEW_SCREEN, nullptr));
+    desktop->HandleEvent(PayloadEvent(SYS_NEW_SCREEN, &smaller));
+    window->HandleEvent(PayloadEvent(SYS_MINIMIZE, window));
+    ASSERT_TRUE(window->status & OBJS_MINIMIZED);
+    EXPECT_EQ(window->region.bottom, 14) << "the icon on the last of 15 lines";
+    EXPECT_EQ(window->region.left, 1);
+
+    // A place the icon is given on the screen it is shown on is kept.
+    const UI_RECT place = window->region;
+    window->HandleEvent(PayloadEvent(SYS_RESTORE, window));
+    window->HandleEvent(PayloadEvent(SYS_MINIMIZE, window));
+    EXPECT_EQ(Describe(window->region), Describe(place));
+    desktop.reset();
+}
+
+// A window maximized or minimized on a larger screen comes back, restored on a smaller
+// one, inside it with its size, as a window shown there moves back inside.
+TEST_F(DesktopTest, AWindowRestoredAfterTheScreenShrankComesBackOnTheNewScreen)
+{
+    for (const EVENT_TYPE state : {SYS_MAXIMIZE, SYS_MINIMIZE})
+    {
+        SCOPED_TRACE(state == SYS_MAXIMIZE ? "maximized" : "minimized");
+        desktop = std::make_unique<UI_DESKTOP>(screen.get(), input.get(), nullptr);
+        LOG_WINDOW *window = Window("notes", {50, 16, 79, 23});
+        window->AddObject(new UIW_TITLE(u"Notes"));
+        window->AddObject(new UIW_MINIMIZE_BUTTON);
+        window->AddObject(new UIW_MAXIMIZE_BUTTON);
+        desktop->AddObject(window);
+        window->HandleEvent(PayloadEvent(state, window));
+
+        METRICS_SCREEN smaller(true);
+        smaller.columns = 60;
+        smaller.lines = 15;
+        desktop->HandleEvent(PayloadEvent(SYS_NEW_SCREEN, nullptr));
+        desktop->HandleEvent(PayloadEvent(SYS_NEW_SCREEN, &smaller));
+        window->HandleEvent(PayloadEvent(SYS_RESTORE, window));
+        EXPECT_EQ(Describe(window->region), "(30, 7, 59, 14)");
+        desktop.reset();
+        UI_WINDOW_OBJECT::display = screen.get();
+    }
+}
+
 } // namespace
