@@ -255,7 +255,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportToImageFile(const UI_EVENT &event)
     canvas.SetImage(record.pixels.release(), record.width, record.height, record.hotColumn, record.hotRow);
     canvas.SetImageType(exportState.format->type);
     canvas.SelectExport(exportState.format->format);
-    // Refused before the file is opened for writing: what it held stays.
+    // Refused before the file is opened for writing: what it held stays. An empty image
+    // is none that a reader would take back.
+    if (canvas.width == 0 || canvas.height == 0)
+        return Report(IMAGE_MSG_EMPTY_IMAGE, u"%s%d%d", name, static_cast<int>(canvas.width),
+                      static_cast<int>(canvas.height));
     if (!canvas.ExportFits())
         return Report(IMAGE_MSG_TOO_LARGE_FOR_ICO, u"%s%d%d", name, static_cast<int>(canvas.width),
                       static_cast<int>(canvas.height));

@@ -223,6 +223,40 @@ TEST_F(ImageExchange, AnImageLargerThanAnIconOrCursorFileHoldsIsRefusedAndNothin
     EXPECT_EQ(Read("edge.ico", IMAGE_FORMAT_ICO), PIXELS(512, 4));
 }
 
+// An image with a side of 0 is stored and loads again, but no image file holds one (the
+// import takes none back): the export says so and writes nothing.
+TEST_F(ImageExchange, AnEmptyImageIsRefusedForAnImageFileAndNothingIsWritten)
+{
+    for (const TRV_ICHAR *name : {u"NARROW", u"FLAT"})
+    {
+        file->ChangeDirectory(u"~");
+        file->MakeDirectory(u"~UI_BITMAP");
+        file->ChangeDirectory(u"~UI_BITMAP");
+        TRV_STORED_OBJECT object(file, name, 0, CREATE);
+        object.WriteInt16(name == std::u16string(u"NARROW") ? 0 : 3);
+        object.WriteInt16(name == std::u16string(u"NARROW") ? 5 : 0);
+    }
+    std::ofstream(fs::path(directory) / "kept.bmp", std::ios::binary) << "earlier bytes";
+    const struct
+    {
+        const TRV_ICHAR *image;
+        const char *file;
+        const TRV_ICHAR *width, *height;
+    } cases[] = {{u"NARROW", "e.bmp", u"0", u"5"},  {u"NARROW", "e.obmp", u"0", u"5"}, {u"NARROW", "e.ico", u"0", u"5"},
+                 {u"FLAT", "e.xpm", u"3", u"0"},    {u"FLAT", "e.trv", u"3", u"0"},    {u"FLAT", "kept.bmp", u"3", u"0"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        reports.clear();
+        const std::vector<EVENT_TYPE> answers = Export(u"~UI_BITMAP", Path(c.file), {c.image});
+        EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -1}));
+        EXPECT_EQ(reports, (std::vector<std::u16string>{Message(IMAGE_MSG_EMPTY_IMAGE, {c.image, c.width, c.height})}));
+    }
+    for (const char *name : {"e.bmp", "e.ico", "e.xpm", "e.trv"})
+        EXPECT_FALSE(fs::exists(fs::path(directory) / name)) << name;
+    EXPECT_EQ(Content("kept.bmp"), "earlier bytes");
+}
+
 TEST_F(ImageExchange, StoredImagesOfUpTo65535PixelsExport)
 {
     struct CASE
