@@ -383,6 +383,34 @@ TEST_F(ImageExchange, ImportWritesTheRecordOfTheExtensionsDirectoryWithItsHeader
     EXPECT_EQ(Record(file, u"~UI_MOUSE", u"POINT"), "");
 }
 
+// The file's name names the image in its directory and nothing else: a name that the
+// open file would take for a path elsewhere ('~' in it) is refused, and what that path
+// holds stays.
+TEST_F(ImageExchange, AFileNameThatIsAPathInTheOpenFileIsRefused)
+{
+    file->ChangeDirectory(u"~");
+    file->MakeDirectory(u"~UIW_WINDOW");
+    {
+        TRV_STORED_OBJECT window(file, u"~UIW_WINDOW~FORM", 0, CREATE);
+        window.WriteInt16(1234);
+    }
+    const std::string form = Record(file, u"~UIW_WINDOW", u"FORM");
+    for (const char *name : {"~UIW_WINDOW~FORM.bmp", "my~icon.bmp"})
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 1, 1, 0, 0);
+        canvas.SetImage(new std::uint8_t[4]{0, 15, 15, 0}, 2, 2, 0, 0);
+        TRV_DISK_FILE out(Path(name).c_str(), TRV_DISK_WRITE);
+        canvas.SelectExport(IMAGE_FORMAT_BMP);
+        ASSERT_EQ(canvas.Export(out), 0);
+    }
+    _fileModified = 0;
+    EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path("~UIW_WINDOW~FORM.bmp")), -1);
+    EXPECT_EQ(Record(file, u"~UIW_WINDOW", u"FORM"), form) << "the window is left as it was";
+    EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path("my~icon.bmp")), -1);
+    EXPECT_EQ(Record(file, u"~UI_BITMAP~MY", u"ICON"), "");
+    EXPECT_EQ(_fileModified, 0);
+}
+
 TEST_F(ImageExchange, AFileThatDoesNotReadWritesNothingAndKeepsTheImageOfThatName)
 {
     Store(u"~UI_BITMAP", u"PIC", IMAGE, 4);
