@@ -147,6 +147,20 @@ bool ConfirmedContext(const TWB_COPY_REQUEST &request, TRV_STORAGE *file, const 
     return Confirmed(asked, file, held.c_str());
 }
 
+// A window read from file to be written into another one: its buttons and icons write
+// their images there too as the window is written, so that the copy shows them as the
+// window did here. Null without memory.
+std::unique_ptr<TWB_EDIT_MODE_WINDOW> LoadCopiedWindow(const TRV_ICHAR *name, TRV_STORAGE *file, UI_ITEM *objectTable)
+{
+    const std::uint16_t status = UI_WINDOW_OBJECT::defaultStatus;
+    UI_WINDOW_OBJECT::defaultStatus |= OBJS_IN_CALLBACK;
+    std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(
+        new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, file, nullptr, objectTable, _editUserTable));
+    UI_WINDOW_OBJECT::defaultStatus = status;
+    file->error = 0;
+    return window;
+}
+
 bool IsPlaceholder(const UI_ITEM &row)
 {
     return row.text && CompareText(row.text, TWB_DERIVED_OBJECT::_className) == 0;
@@ -247,9 +261,7 @@ EVENT_TYPE ExportWindow(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TR
     if (!TWB_EnterDirectory(source, WINDOW_DIRECTORY, false)) return -1;
     if (!TWB_EnterDirectory(target, WINDOW_DIRECTORY, true)) return TWB_ReportTo(request.editor->storage);
     if (!Confirmed(request, target, request.name)) return 0;
-    std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(new (std::nothrow) TWB_EDIT_MODE_WINDOW(
-        request.name, source, nullptr, _editObjectTable, _editUserTable));
-    source->error = 0;
+    const std::unique_ptr<TWB_EDIT_MODE_WINDOW> window = LoadCopiedWindow(request.name, source, _editObjectTable);
     if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(request.editor->storage);
     TWB_WINDOW_EDITOR::CopyHelpContexts(source, target, window.get());
     TWB_EnterDirectory(target, WINDOW_DIRECTORY, true);
@@ -311,14 +323,8 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
     if (!Confirmed(request, destination, request.name)) return 0;
     if (!TWB_EnterDirectory(other, WINDOW_DIRECTORY, false) || copy.objectTableCopy.empty())
         return TWB_ReportTo(storage);
-    // Buttons and icons write their images into the receiving file as the window is
-    // written.
-    const std::uint16_t status = UI_WINDOW_OBJECT::defaultStatus;
-    UI_WINDOW_OBJECT::defaultStatus |= OBJS_IN_CALLBACK;
-    std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(new (std::nothrow) TWB_EDIT_MODE_WINDOW(
-        request.name, other, nullptr, copy.objectTableCopy.data(), _editUserTable));
-    UI_WINDOW_OBJECT::defaultStatus = status;
-    other->error = 0;
+    const std::unique_ptr<TWB_EDIT_MODE_WINDOW> window =
+        LoadCopiedWindow(request.name, other, copy.objectTableCopy.data());
     if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(storage);
     // A class id the open file cannot give (all its derived rows taken, or an id past
     // the derived rows) would name some other class: the window stays out, and so do

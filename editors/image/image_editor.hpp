@@ -50,6 +50,8 @@ inline constexpr std::int16_t IMAGE_MSG_SAVE_QUESTION = 206; // its text; %s is 
 inline constexpr std::int16_t IMAGE_MSG_ONE_IMAGE = 207;
 // An image too large for an icon or cursor file: %s its name, %d x %d its size.
 inline constexpr std::int16_t IMAGE_MSG_TOO_LARGE_FOR_ICO = 208;
+// An image with a side of 0, which no image file holds: %s its name, %d x %d its size.
+inline constexpr std::int16_t IMAGE_MSG_EMPTY_IMAGE = 223;
 // A stored image that cannot be read: %s its name.
 inline constexpr std::int16_t IMAGE_MSG_UNREADABLE = 209;
 // A file no reader took: %s its name, %s what it is (the message of its IMAGE_FILE_KIND).

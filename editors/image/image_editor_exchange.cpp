@@ -18,6 +18,7 @@
 #include "foundation/storage/disk_file.hpp"
 #include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/storage_format.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
 
@@ -255,7 +256,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportToImageFile(const UI_EVENT &event)
     canvas.SetImage(record.pixels.release(), record.width, record.height, record.hotColumn, record.hotRow);
     canvas.SetImageType(exportState.format->type);
     canvas.SelectExport(exportState.format->format);
-    // Refused before the file is opened for writing: what it held stays.
+    // Refused before the file is opened for writing: what it held stays. An empty image
+    // is none that a reader would take back.
+    if (canvas.width == 0 || canvas.height == 0)
+        return Report(IMAGE_MSG_EMPTY_IMAGE, u"%s%d%d", name, static_cast<int>(canvas.width),
+                      static_cast<int>(canvas.height));
     if (!canvas.ExportFits())
         return Report(IMAGE_MSG_TOO_LARGE_FOR_ICO, u"%s%d%d", name, static_cast<int>(canvas.width),
                       static_cast<int>(canvas.height));
@@ -383,8 +388,9 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ImportImageFile(const UI_EVENT &event, std::int16_t
     for (auto &c : name)
         if (c >= u'a' && c <= u'z') c = static_cast<TRV_ICHAR>(c - u'a' + u'A');
     // A file that did not read leaves the canvas empty: such a record would replace an
-    // image of the same name with nothing.
-    if (result != IMAGE_ERROR_NONE || name.empty() || !canvas.pixels) return ShowError(directoryService);
+    // image of the same name with nothing. The name is the file's, outside input: one the
+    // open file would take for a path ('~' in it) would write over whatever lies there.
+    if (result != IMAGE_ERROR_NONE || !IsStorableName(name) || !canvas.pixels) return ShowError(directoryService);
     // Read but not stored: the open file says why, not the image.
     const auto storeFailure = [&](int failed)
     {

@@ -254,12 +254,13 @@ bool TWB_IMAGE_RECORD::Read(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bo
     std::int16_t newWidth = 0, newHeight = 0, newColumn = -1, newRow = -1;
     if (object.ReadInt16(newWidth) < 0 || object.ReadInt16(newHeight) < 0) return false;
     if (mouse && (object.ReadInt16(newColumn) < 0 || object.ReadInt16(newRow) < 0)) return false;
-    // A record from a file is outside input: its size is checked before it is used.
-    if (newWidth <= 0 || newHeight <= 0 || static_cast<std::int32_t>(newWidth) * newHeight > IMAGE_MAX_STORED_PIXELS)
+    // A record from a file is outside input: its size is checked before it is used. A
+    // side of 0 is a size the size fields give, and its record holds no pixels.
+    if (newWidth < 0 || newHeight < 0 || static_cast<std::int32_t>(newWidth) * newHeight > IMAGE_MAX_STORED_PIXELS)
         return false;
     const int count = newWidth * newHeight;
-    std::unique_ptr<std::uint8_t[]> read(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(count)]);
-    if (!read || object.ReadBytes(read.get(), 1, count) != count) return false;
+    std::unique_ptr<std::uint8_t[]> read(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(count ? count : 1)]);
+    if (!read || (count > 0 && object.ReadBytes(read.get(), 1, count) != count)) return false;
     width = newWidth;
     height = newHeight;
     hotColumn = newColumn;

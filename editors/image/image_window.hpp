@@ -37,7 +37,7 @@ struct TWB_IMAGE_RECORD
     std::unique_ptr<std::uint8_t[]> pixels;
 
     // False, with nothing kept, when the record is missing, shorter than its size says,
-    // or of a size no record has (a side not positive, more pixels than it holds).
+    // or of a size no record has (a negative side, more pixels than it holds).
     bool Read(TRV_STORAGE_VIEW *storage, const TRV_ICHAR *name, bool mouse);
 };
 

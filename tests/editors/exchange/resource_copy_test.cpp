@@ -4,6 +4,7 @@
 // damaged reported.
 #include "editors/exchange/resource_copy.hpp"
 
+#include "controls/button.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "foundation/i18n/language.hpp"
@@ -105,8 +106,9 @@ protected:
         return results;
     }
     // "FORM" (or name): a button (text "OK") with help context help and class id classId.
+    // A bitmap names the button's image in "~UI_BITMAP".
     void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON,
-                   const TRV_ICHAR *text = u"OK", const TRV_ICHAR *name = u"FORM")
+                   const TRV_ICHAR *text = u"OK", const TRV_ICHAR *name = u"FORM", const TRV_ICHAR *bitmap = nullptr)
     {
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
         window->SetStringId(name);
@@ -118,6 +120,7 @@ protected:
         button->numberId = 2;
         button->helpContext = help;
         button->objectId = classId;
+        if (bitmap) static_cast<UIW_BUTTON *>(button)->bitmapName = DuplicateText(bitmap);
         window->AddObject(button);
         file.ChangeDirectory(u"~");
         Enter(file, u"~UIW_WINDOW");
@@ -198,6 +201,35 @@ TEST_F(ResourceCopyTest, AWindowGoesOutWithItsHelpAndComesBack)
     const std::uint16_t number = NumberOf(*fresh, u"~UI_HELP~OK_HELP");
     EXPECT_NE(number, 0);
     EXPECT_EQ(Button(*fresh).second, std::int16_t(number));
+    EXPECT_EQ(storage->errors, 0);
+}
+
+// A window's buttons take their images along, out and in: in the other file the window
+// shows them as it did here.
+TEST_F(ResourceCopyTest, AWindowTakesItsButtonsImagesAlong)
+{
+    const std::vector<std::uint8_t> image = {2, 0, 1, 0, 4, 5}; // 2 x 1: the size, then the pixels
+    auto open = NewFile("forms.dat");
+    Enter(*open, u"~UI_BITMAP");
+    {
+        TRV_STORED_OBJECT object(open.get(), u"SMILE", 0, CREATE);
+        object.WriteBytes(image.data(), 1, static_cast<int>(image.size()));
+    }
+    open->ChangeDirectory(u"~");
+    StoreForm(*open, 0, ID_BUTTON, u"OK", u"FORM", u"SMILE");
+    ASSERT_EQ(open->Commit(0), 0);
+
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, true, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_EXPORT);
+    {
+        TRV_STORAGE other(Name("other.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(other.error, 0);
+        EXPECT_EQ(Bytes(other, u"~UI_BITMAP~SMILE"), image) << "out";
+    }
+    auto fresh = NewFile("fresh.dat");
+    storage->file = fresh.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+    storage->file = nullptr;
+    EXPECT_EQ(Bytes(*fresh, u"~UI_BITMAP~SMILE"), image) << "in";
     EXPECT_EQ(storage->errors, 0);
 }
 

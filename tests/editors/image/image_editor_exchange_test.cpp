@@ -223,6 +223,40 @@ TEST_F(ImageExchange, AnImageLargerThanAnIconOrCursorFileHoldsIsRefusedAndNothin
     EXPECT_EQ(Read("edge.ico", IMAGE_FORMAT_ICO), PIXELS(512, 4));
 }
 
+// An image with a side of 0 is stored and loads again, but no image file holds one (the
+// import takes none back): the export says so and writes nothing.
+TEST_F(ImageExchange, AnEmptyImageIsRefusedForAnImageFileAndNothingIsWritten)
+{
+    for (const TRV_ICHAR *name : {u"NARROW", u"FLAT"})
+    {
+        file->ChangeDirectory(u"~");
+        file->MakeDirectory(u"~UI_BITMAP");
+        file->ChangeDirectory(u"~UI_BITMAP");
+        TRV_STORED_OBJECT object(file, name, 0, CREATE);
+        object.WriteInt16(name == std::u16string(u"NARROW") ? 0 : 3);
+        object.WriteInt16(name == std::u16string(u"NARROW") ? 5 : 0);
+    }
+    std::ofstream(fs::path(directory) / "kept.bmp", std::ios::binary) << "earlier bytes";
+    const struct
+    {
+        const TRV_ICHAR *image;
+        const char *file;
+        const TRV_ICHAR *width, *height;
+    } cases[] = {{u"NARROW", "e.bmp", u"0", u"5"},  {u"NARROW", "e.obmp", u"0", u"5"}, {u"NARROW", "e.ico", u"0", u"5"},
+                 {u"FLAT", "e.xpm", u"3", u"0"},    {u"FLAT", "e.trv", u"3", u"0"},    {u"FLAT", "kept.bmp", u"3", u"0"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        reports.clear();
+        const std::vector<EVENT_TYPE> answers = Export(u"~UI_BITMAP", Path(c.file), {c.image});
+        EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -1}));
+        EXPECT_EQ(reports, (std::vector<std::u16string>{Message(IMAGE_MSG_EMPTY_IMAGE, {c.image, c.width, c.height})}));
+    }
+    for (const char *name : {"e.bmp", "e.ico", "e.xpm", "e.trv"})
+        EXPECT_FALSE(fs::exists(fs::path(directory) / name)) << name;
+    EXPECT_EQ(Content("kept.bmp"), "earlier bytes");
+}
+
 TEST_F(ImageExchange, StoredImagesOfUpTo65535PixelsExport)
 {
     struct CASE
@@ -347,6 +381,34 @@ TEST_F(ImageExchange, ImportWritesTheRecordOfTheExtensionsDirectoryWithItsHeader
     // A Windows bitmap under ".ptr" does not read as an OS/2 pointer: nothing is written.
     EXPECT_EQ(ImportFile(u"~UI_MOUSE", Path("point.ptr")), -1);
     EXPECT_EQ(Record(file, u"~UI_MOUSE", u"POINT"), "");
+}
+
+// The file's name names the image in its directory and nothing else: a name that the
+// open file would take for a path elsewhere ('~' in it) is refused, and what that path
+// holds stays.
+TEST_F(ImageExchange, AFileNameThatIsAPathInTheOpenFileIsRefused)
+{
+    file->ChangeDirectory(u"~");
+    file->MakeDirectory(u"~UIW_WINDOW");
+    {
+        TRV_STORED_OBJECT window(file, u"~UIW_WINDOW~FORM", 0, CREATE);
+        window.WriteInt16(1234);
+    }
+    const std::string form = Record(file, u"~UIW_WINDOW", u"FORM");
+    for (const char *name : {"~UIW_WINDOW~FORM.bmp", "my~icon.bmp"})
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 1, 1, 0, 0);
+        canvas.SetImage(new std::uint8_t[4]{0, 15, 15, 0}, 2, 2, 0, 0);
+        TRV_DISK_FILE out(Path(name).c_str(), TRV_DISK_WRITE);
+        canvas.SelectExport(IMAGE_FORMAT_BMP);
+        ASSERT_EQ(canvas.Export(out), 0);
+    }
+    _fileModified = 0;
+    EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path("~UIW_WINDOW~FORM.bmp")), -1);
+    EXPECT_EQ(Record(file, u"~UIW_WINDOW", u"FORM"), form) << "the window is left as it was";
+    EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path("my~icon.bmp")), -1);
+    EXPECT_EQ(Record(file, u"~UI_BITMAP~MY", u"ICON"), "");
+    EXPECT_EQ(_fileModified, 0);
 }
 
 TEST_F(ImageExchange, AFileThatDoesNotReadWritesNothingAndKeepsTheImageOfThatName)

@@ -305,9 +305,10 @@ TEST_F(ImageEditor, RecordsRoundTripWithTheHotSpotOfAPointerOnly)
     }
 }
 
-// A stored record holds up to 65535 pixels. One that cannot be read leaves a window made
-// with its name blank, and a load of it opens no window (whose Store would write a blank
-// over it) and says so.
+// A stored record holds up to 65535 pixels, and none at all when a side is 0 (the size
+// fields give sides from 0). One that cannot be read leaves a window made with its name
+// blank, and a load of it opens no window (whose Store would write a blank over it) and
+// says so.
 TEST_F(ImageEditor, StoredRecordsOfEverySizeLoadAndOnesThatCannotBeReadOpenNoWindow)
 {
     WriteWorkFile();
@@ -321,8 +322,8 @@ TEST_F(ImageEditor, StoredRecordsOfEverySizeLoadAndOnesThatCannotBeReadOpenNoWin
         bool opens;
     } records[] = {{u"LARGE", 300, 200, 60000, true},   {u"LARGEST", 255, 257, 65535, true},
                    {u"TOO_MANY", 256, 256, 65536, false}, {u"SHORT", 4, 4, 10, false},
-                   {u"NEGATIVE", -4, 4, 16, false},       {u"ZERO", 0, 4, 0, false},
-                   {u"HUGE", 200, 200, 16, false}};
+                   {u"NEGATIVE", -4, 4, 16, false},       {u"ZERO", 0, 4, 0, true},
+                   {u"EMPTY", 0, 0, 0, true},             {u"HUGE", 200, 200, 16, false}};
     for (const auto &r : records)
         StoreBitmap(file, r.name, r.width, r.height, r.pixels);
     for (const auto &r : records)
@@ -362,7 +363,10 @@ TEST_F(ImageEditor, StoredRecordsOfEverySizeLoadAndOnesThatCannotBeReadOpenNoWin
         window->zoomed->GetImage(&pixels, &width, &height, nullptr, nullptr);
         EXPECT_EQ(width, r.width);
         EXPECT_EQ(height, r.height);
-        EXPECT_EQ(pixels[r.pixels - 1], 3);
+        if (r.pixels)
+        {
+            EXPECT_EQ(pixels[r.pixels - 1], 3);
+        }
         desktop->RemoveObject(window);
         delete window;
     }
@@ -453,6 +457,62 @@ TEST_F(ImageEditor, ApplySizeClampsWritesBackAndKeepsTheMiddleInBothViews)
     EXPECT_EQ(shownWidth, 128);
     // 56 columns added on each side, 5 of 16 rows kept from (16 - 5) / 2 = 5.
     EXPECT_EQ(resized[(8 - 5) * 128 + 56 + 8], 4);
+}
+
+// A side of 0 is a size the fields give: the image is stored so and loads so again, in
+// every kind's directory, a pointer with its hot spot.
+TEST_F(ImageEditor, AnImageSizedZeroIsStoredAndLoadsAgain)
+{
+    WriteWorkFile();
+    TRV_STORAGE *file = Open();
+    const struct
+    {
+        EVENT_TYPE command;
+        std::uint16_t type;
+        std::int16_t width, height;
+    } cases[] = {{TWB_CMD_NEW_BITMAP, IMF_BITMAP, 0, 5},
+                 {TWB_CMD_NEW_ICON, IMF_ICON, 7, 0},
+                 {TWB_CMD_NEW_MOUSE, IMF_MOUSE, 0, 0}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        TWB_IMAGE_WINDOW *window = NewImage(c.command);
+        window->zoomed->hotColumn = 2;
+        window->zoomed->hotRow = 3;
+        for (auto [id, value] : {std::pair{IMAGE_WIDTH_FIELD, c.width}, std::pair{IMAGE_HEIGHT_FIELD, c.height}})
+            static_cast<UI_WINDOW_OBJECT *>(window->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &id))
+                ->Query(QUERY_SET_VALUE, &value);
+        editor->HandleEvent(UI_EVENT(TWB_CMD_APPLY_SIZE, 0));
+        ASSERT_EQ(window->WriteObject(u"NOTHING", file), 0);
+        desktop->RemoveObject(window);
+        delete window;
+
+        reports.clear();
+        UI_EVENT load(-TWB_CMD_RESOURCE_LOAD, 0);
+        load.detail.payload = const_cast<TRV_ICHAR *>(u"NOTHING");
+        editor->HandleEvent(load);
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            if (queued.eventType == -TWB_CMD_RESOURCE_LOAD) editor->HandleEvent(queued);
+        TWB_IMAGE_WINDOW *loaded = TWB_IMAGE_EDITOR::CurrentImageWindow();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(reports.empty());
+        std::int16_t width = -1, height = -1, hotColumn = 0, hotRow = 0;
+        loaded->zoomed->GetImage(nullptr, &width, &height, &hotColumn, &hotRow);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(Value(loaded, IMAGE_WIDTH_FIELD), c.width);
+        EXPECT_EQ(Value(loaded, IMAGE_HEIGHT_FIELD), c.height);
+        if (c.type == IMF_MOUSE)
+        {
+            EXPECT_EQ(hotColumn, 2);
+            EXPECT_EQ(hotRow, 3);
+        }
+        // Drawn as an empty canvas, and stored again as it is.
+        loaded->HandleEvent(UI_EVENT(TWB_CMD_REDRAW_IMAGES, 0));
+        EXPECT_EQ(loaded->WriteObject(nullptr, file), 0);
+        desktop->RemoveObject(loaded);
+        delete loaded;
+    }
 }
 
 TEST_F(ImageEditor, UnsavedChangesAreAskedAboutBeforeTheFileIsClosed)
