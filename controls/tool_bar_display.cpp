@@ -98,10 +98,13 @@ EVENT_TYPE UIW_TOOL_BAR::Add(const UI_EVENT &event, EVENT_TYPE ccode)
     UIW_WINDOW::HandleEvent(event);
     if (!parent) return ccode;
     parent->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
-    // A shorter bar leaves a strip of the parent to be drawn again.
-    if (screenId != 0 && region.bottom < before.bottom)
-        parent->HandleEvent(
-            UI_EVENT(SYS_SHOW_CURRENT, 0, UI_RECT{before.left, region.bottom, before.right, before.bottom}));
+    // A bar of another height moves all that lies below it in the parent: from the higher
+    // of its two bottom edges down, the parent is drawn again (a shorter bar's strip
+    // among it).
+    if (screenId != 0 && region.bottom != before.bottom)
+        parent->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0,
+                                     UI_RECT{before.left, std::min(region.bottom, before.bottom), before.right,
+                                             std::max(parent->region.bottom, before.bottom)}));
     return ccode;
 }
 

@@ -63,33 +63,44 @@ TEST_F(ToolBar, ChildrenFlowInRowsAndAWideFirstChildLeavesNoEmptyRow)
     EXPECT_EQ(bar->HandleEvent(UI_EVENT(ACT_NEXT, 0)), SYS_NONE);
 }
 
-TEST_F(ToolBar, AddingARowGrowsTheBarAndAShorterBarHasItsStripRedrawn)
+TEST_F(ToolBar, AddingARowGrowsTheBarAndWhatMovedBelowItIsRedrawn)
 {
     UI_WINDOW_OBJECT::display = &textScreen;
     PARENT window(0, 0, 30, 10, 0, 0);
     auto *bar = new UIW_TOOL_BAR(0, 0, 30, 1, 0, OBJF_FULL_REGION, 0);
     bar->AddObject(Tool(20));
     window.AddObject(bar);
+    UI_WINDOW_OBJECT *field = new UI_WINDOW_OBJECT(0, 2, 10, 1, 0, 0);
+    window.AddObject(field);
     Show(window);
     ASSERT_EQ(bar->region.bottom, 0);
     ASSERT_EQ(Client(window).top, 1);
+    const UI_RECT before = field->region;
 
+    // The field under the bar moves down a row: where it was and where it now is are both
+    // drawn again.
     UI_WINDOW_OBJECT *more = Tool(20);
     UI_EVENT add(SYS_ADD_OBJECT, 0);
     add.detail.payload = more;
     bar->HandleEvent(add);
     EXPECT_EQ(bar->region.bottom, 1);
     EXPECT_EQ(Client(window).top, 2) << "the parent laid out again below the bar";
-    EXPECT_TRUE(window.redrawn.empty());
+    ASSERT_EQ(field->region.top, before.top + 1);
+    ASSERT_EQ(window.redrawn.size(), 1u);
+    EXPECT_EQ(Describe(window.redrawn[0]), Describe({0, 0, 29, 9}));
 
     // Taken out without a layout, the bar is still two rows high until the next child.
+    // Shorter again, it leaves its strip and the field moves back up: both are drawn
+    // again.
+    window.redrawn.clear();
     bar->RemoveObject(more);
     delete more;
     add.detail.payload = Tool(5);
     bar->HandleEvent(add);
     EXPECT_EQ(bar->region.bottom, 0);
+    EXPECT_EQ(field->region.top, before.top);
     ASSERT_EQ(window.redrawn.size(), 1u);
-    EXPECT_EQ(Describe(window.redrawn[0]), Describe({0, 0, 29, 1}));
+    EXPECT_EQ(Describe(window.redrawn[0]), Describe({0, 0, 29, 9}));
 }
 
 TEST_F(ToolBar, WithNoWrapTheChildrenStayAndTheBarKeepsItsHeight)
