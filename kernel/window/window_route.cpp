@@ -138,11 +138,14 @@ EVENT_TYPE UIW_WINDOW::RouteMouse(const UI_EVENT &event, EVENT_TYPE ccode)
     const UI_POINT p = event.detail.point;
 
     // While something is dragged the event goes to what lies under the pointer, so that
-    // drop targets see the drag pass over them.
+    // drop targets see the drag pass over them. A child is under it only where it shows:
+    // the part of its region that a support object covers (a bar laid over it) belongs to
+    // that object, as a press there does, and a release on it ends a click there.
     if (DragObject())
     {
-        UI_WINDOW_OBJECT *target = FirstFrom(
-            first, Forwards, [&p](const UI_WINDOW_OBJECT *child) { return Contains(child->region, p); });
+        UI_WINDOW_OBJECT *target = FirstFrom(first, Forwards,
+                                             [&p](const UI_WINDOW_OBJECT *child)
+                                             { return Contains(child->region, p) && Contains(child->clipRegion, p); });
         if (!target)
             target = FirstFrom(supportList.last, Backwards,
                                [&p](const UI_WINDOW_OBJECT *support)

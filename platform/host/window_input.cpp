@@ -21,7 +21,7 @@ struct SCANCODE_KEY
     SDL_Scancode scancode;
     KEY key;
     bool numberKey; // a keypad key that types its digit with Num Lock
-    bool typesText; // SDL sends a text event for it as well (with Num Lock for number keys)
+    bool typesText; // SDL may send a text event for it as well (a number key when it gives its digit)
 };
 
 // clang-format off
@@ -198,7 +198,9 @@ void WINDOW_INPUT::Key(const SDL_KeyboardEvent &key, std::vector<HOST_INPUT> &ou
                 keyShift = static_cast<std::uint16_t>((shift & ANY_SHIFT) ? shift & ~ANY_SHIFT : shift | SHIFT_LEFT);
             const std::uint16_t code = BiosKeystroke(k.key, keyShift);
             if (code != 0) PostKeystroke(code, shift, out);
-            dropText = k.typesText && (numLock || !k.numberKey);
+            // The text such a key brings is the key just posted, whether the layout made
+            // it a digit (Shift without Num Lock) or the lock state it came with differs.
+            dropText = k.typesText;
             return;
         }
     // Character keys with Ctrl or the left Alt: the layout's character of the key.

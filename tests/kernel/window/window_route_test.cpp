@@ -255,6 +255,9 @@ TEST_F(WindowRouting, WhileSomethingIsDraggedTheFirstChildUnderThePointerGetsThe
     MOUSE_WINDOW m;
     Show(m.window);
     m.Frame();
+    // A child whose region reaches under the scroll bar, which hides that part of it.
+    m.last->region = {20, 7, 38, 7};
+    m.last->clipRegion = {20, 7, 36, 7};
     RECORDER dragged(u"dragged");
     desktop.dragObject = &dragged;
 
@@ -267,6 +270,8 @@ TEST_F(WindowRouting, WhileSomethingIsDraggedTheFirstChildUnderThePointerGetsThe
         {{21, 5}, "prompt"}, // selectable or not
         {{37, 5}, "bar"},    // a support object when no child is there
         {{0, 5}, "none"},    // never the border
+        {{22, 7}, "last"},   // where it shows
+        {{37, 7}, "bar"},    // not where the bar hides it, as a press there reaches the bar
     };
     for (const CASE &c : cases)
     {
