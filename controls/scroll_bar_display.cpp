@@ -482,15 +482,18 @@ void UIW_SCROLL_BAR::Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_S
 
     EVENT_TYPE code = 0;
     UI_DISPLAY_FOLLOWER follower;
+    UI_EVENT input;
     while (code != ACT_PRESS_END)
     {
         now.SetToNow();
-        const bool fetched = inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0;
+        const bool fetched = inputManager->FetchEvent(input, FETCH_NO_WAIT) == 0;
         follower.Follow();
         if (fetched)
         {
-            code = TranslateEvent(last, ID_SCROLL_BAR, true);
-            if (last.eventType > 9999 && windowManager) windowManager->HandleEvent(last);
+            code = TranslateEvent(input, ID_SCROLL_BAR, true);
+            if (input.eventType > 9999 && windowManager) windowManager->HandleEvent(input);
+            // Only the mouse says where the pointer is: a key's detail is no position.
+            if (input.eventType == DEV_MOUSE) last = input;
             continue;
         }
         if (HostEnded()) break;
