@@ -8,20 +8,9 @@
 namespace
 {
 
-class ScrollBarDisplay : public GraphicScreenTest
+class ScrollBarDisplay : public WindowObjectDisplayTest
 {
 protected:
-    void SetUp() override
-    {
-        GraphicScreenTest::SetUp();
-        Start();
-        UI_WINDOW_OBJECT::display = screen.get();
-    }
-    void TearDown() override
-    {
-        UI_WINDOW_OBJECT::display = nullptr;
-        GraphicScreenTest::TearDown();
-    }
     static void Show(UI_WINDOW_OBJECT &window)
     {
         window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
