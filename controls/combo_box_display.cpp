@@ -436,9 +436,13 @@ void UIW_COMBO_BOX::MatchTypedText()
     match->status |= OBJS_IN_CALLBACK;
     list.status |= OBJS_IN_CALLBACK;
     AddObject(match);
+    // Marked so, the list draws no row current: in the open list the match must show as
+    // the current row all the same, as a key moving there would show it.
+    const bool open = list_rows::IsFrontWindow(list);
+    if (open) match->HandleEvent(UI_EVENT(list.ActiveStateCode(), 0, match->region));
     match->status = static_cast<std::uint16_t>((match->status & ~OBJS_IN_CALLBACK) | itemMark);
     list.status = static_cast<std::uint16_t>((list.status & ~OBJS_IN_CALLBACK) | listMark);
-    if (list_rows::IsFrontWindow(list)) list.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+    if (open) list.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 }
 
 // ---------------------------------------------------------------------------------------

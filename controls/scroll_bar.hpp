@@ -108,6 +108,11 @@ private:
     // hears of it.
     EVENT_TYPE Scroll(const UI_EVENT &event, EVENT_TYPE ccode);
     void PlaceThumb(bool setEvent);
+    // The colours of the band a slider keeps round its groove: the window's background.
+    UI_COLOR_SET BandColors(EVENT_TYPE ccode);
+    // Paints what of area lies outside the bar (where a slider's thumb stands out of it)
+    // in the band's colours.
+    void EraseOutside(const UI_RECT &area);
     EVENT_TYPE Press(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE SliderKey(EVENT_TYPE ccode);
     // The thumb drag and the repeat of arrows and track clicks: loops over the input

@@ -294,6 +294,9 @@ EVENT_TYPE UIW_SCROLL_BAR::Scroll(const UI_EVENT &event, EVENT_TYPE ccode)
             left.right = thumb.left;
         else
             left.left = thumb.right;
+        // The bar draws itself only within its region: the edge of a slider's thumb out
+        // of it is the window's to show again.
+        if (Slider()) EraseOutside(left);
         HandleEvent(UI_EVENT(ActiveStateCode(), 0, left));
     }
 
@@ -479,15 +482,18 @@ void UIW_SCROLL_BAR::Repeat(const UI_EVENT &press, const UI_EVENT &scroll, UIW_S
 
     EVENT_TYPE code = 0;
     UI_DISPLAY_FOLLOWER follower;
+    UI_EVENT input;
     while (code != ACT_PRESS_END)
     {
         now.SetToNow();
-        const bool fetched = inputManager->FetchEvent(last, FETCH_NO_WAIT) == 0;
+        const bool fetched = inputManager->FetchEvent(input, FETCH_NO_WAIT) == 0;
         follower.Follow();
         if (fetched)
         {
-            code = TranslateEvent(last, ID_SCROLL_BAR, true);
-            if (last.eventType > 9999 && windowManager) windowManager->HandleEvent(last);
+            code = TranslateEvent(input, ID_SCROLL_BAR, true);
+            if (input.eventType > 9999 && windowManager) windowManager->HandleEvent(input);
+            // Only the mouse says where the pointer is: a key's detail is no position.
+            if (input.eventType == DEV_MOUSE) last = input;
             continue;
         }
         if (HostEnded()) break;
@@ -551,6 +557,35 @@ EVENT_TYPE UIW_SCROLL_BAR::SliderKey(EVENT_TYPE ccode)
 // Draw
 // ---------------------------------------------------------------------------------------
 
+UI_COLOR_SET UIW_SCROLL_BAR::BandColors(EVENT_TYPE ccode)
+{
+    UI_WINDOW_OBJECT *owner = parent ? parent : this;
+    UI_COLOR_SET band = *owner->ChoosePalette(ccode, ID_WINDOW);
+    band.foreground = band.background;
+    band.monoForeground = band.monoBackground;
+    band.cgaForeground = band.cgaBackground;
+    return band;
+}
+
+void UIW_SCROLL_BAR::EraseOutside(const UI_RECT &area)
+{
+    if (!display || display->textMode || screenId == 0) return;
+    const UI_COLOR_SET band = BandColors(ActiveStateCode());
+    const auto paint = [&](int left, int top, int right, int bottom)
+    {
+        if (left > right || top > bottom) return;
+        display->DrawRectangle(screenId, Word(left), Word(top), Word(right), Word(bottom), &band, 0, true, false,
+                               &clipRegion);
+    };
+    const UI_RECT &r = region;
+    // Above and below the bar, then beside it.
+    paint(area.left, area.top, area.right, std::min<int>(area.bottom, r.top - 1));
+    paint(area.left, std::max<int>(area.top, r.bottom + 1), area.right, area.bottom);
+    const int top = std::max(area.top, r.top), bottom = std::min(area.bottom, r.bottom);
+    paint(area.left, top, std::min<int>(area.right, r.left - 1), bottom);
+    paint(std::max<int>(area.left, r.right + 1), top, area.right, bottom);
+}
+
 EVENT_TYPE UIW_SCROLL_BAR::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
 {
     if (!display || !Overlap(event.detail.area, region)) return 0;
@@ -562,11 +597,7 @@ EVENT_TYPE UIW_SCROLL_BAR::Draw(const UI_EVENT &event, EVENT_TYPE ccode)
     if (!screen.textMode && Slider())
     {
         // A band in the window's background, the frame, a sunken edge, the groove.
-        UI_WINDOW_OBJECT *owner = parent ? parent : this;
-        UI_COLOR_SET band = *owner->ChoosePalette(ccode, ID_WINDOW);
-        band.foreground = band.background;
-        band.monoForeground = band.monoBackground;
-        band.cgaForeground = band.cgaBackground;
+        const UI_COLOR_SET band = BandColors(ccode);
         screen.DrawRectangle(screenId, r.left, r.top, r.right, r.bottom, &band, 4, false, false, &clipRegion);
         r = {Word(r.left + 4), Word(r.top + 4), Word(r.right - 4), Word(r.bottom - 4)};
         DrawBorder(screenId, r, false, ccode);

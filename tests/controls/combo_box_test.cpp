@@ -399,6 +399,35 @@ TEST_F(ComboBox, AnItemChosenInTheOpenListShowsInTheField)
     EXPECT_FALSE(menuDesktop.IsOpen(&combo->list));
 }
 
+// A letter typed into the open list makes the item it begins current: the list shows it
+// drawn current, as a key moving there would, and not only the field.
+TEST_F(ComboBox, AnItemMatchedByTypingInTheOpenListIsDrawnCurrent)
+{
+    auto *combo = Make();
+    Show(*combo);
+    window.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, window.region));
+    combo->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_TRUE(menuDesktop.IsOpen(&combo->list));
+    // The open list has the focus, as the desktop's front window.
+    combo->list.HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, combo->list.region));
+    auto *apple = static_cast<UI_WINDOW_OBJECT *>(combo->list.first);
+    auto *banana = static_cast<UI_WINDOW_OBJECT *>(combo->list.last);
+    const auto drawnCurrent = Attribute(apple->region.left, apple->region.top);
+    const auto drawnPlain = Attribute(banana->region.left, banana->region.top);
+    ASSERT_NE(drawnCurrent, drawnPlain);
+
+    const int before = activations;
+    combo->list.HandleEvent(Letter('b'));
+    ASSERT_EQ(CurrentText(*combo), u"Banana");
+    EXPECT_EQ(activations, before) << "a match runs no user function";
+    EXPECT_EQ(Field(*combo), u"b") << "the field keeps what was typed";
+    EXPECT_TRUE(banana->status & OBJS_CURRENT);
+    EXPECT_FALSE(apple->status & OBJS_CURRENT);
+    EXPECT_EQ(Attribute(banana->region.left, banana->region.top), drawnCurrent);
+    EXPECT_EQ(Attribute(apple->region.left, apple->region.top), drawnPlain);
+    Drop(combo);
+}
+
 // ---------------------------------------------------------------------------------------
 // Queries and the stored record
 // ---------------------------------------------------------------------------------------

@@ -539,6 +539,41 @@ TEST_F(ScrollBar, HeldTrackPagingRepeatsUntilTheThumbReachesThePointPressed)
     EXPECT_EQ(reports.size(), 5u);
 }
 
+// A key typed while an arrow is held is eaten by the repeat, and the pointer, still on the
+// arrow, goes on stepping: a key has no point to say the pointer left the arrow.
+TEST_F(ScrollBar, AKeyWhileAnArrowIsHeldDoesNotStopTheRepeat)
+{
+    UIW_WINDOW window(0, 0, 40, 20, 0, 0);
+    auto *bar = new UIW_SCROLL_BAR(0, 0, 1, 12, State(0, 0, 1000), SCRF_VERTICAL, 0, 0, Reporter);
+    window.AddObject(bar);
+    Show(window);
+    const UI_POINT arrow = {bar->increaseButton->region.left, bar->increaseButton->region.top};
+    machine.host.Advance(5000);
+    const std::uint64_t start = machine.host.Clock().MonotonicMilliseconds();
+    bool typed = false, released = false;
+    mouse->onPoll = [&]
+    {
+        const std::uint64_t held = machine.host.Clock().MonotonicMilliseconds() - start;
+        if (!typed && held >= 300)
+        {
+            // A key's detail read as a point would lie far below the bar.
+            Post(Key(0x5000 | 'x'));
+            typed = true;
+        }
+        if (!released && held >= 2000)
+        {
+            Post(Mouse(MOUSE_LEFT_RELEASE, arrow.column, arrow.line));
+            released = true;
+        }
+    };
+    bar->HandleEvent(Mouse(MOUSE_LEFT_PRESS, arrow.column, arrow.line));
+    mouse->onPoll = nullptr;
+    ASSERT_TRUE(typed && released);
+    // More than 7 hundredths apart, for two seconds: far more steps than the 300
+    // milliseconds before the key gave.
+    EXPECT_GT(bar->scrollState.current, 20);
+}
+
 // ---------------------------------------------------------------------------------------
 // The stored record
 // ---------------------------------------------------------------------------------------

@@ -9,21 +9,7 @@
 namespace
 {
 
-class ColorBarDisplay : public GraphicScreenTest
-{
-protected:
-    void SetUp() override
-    {
-        GraphicScreenTest::SetUp();
-        Start();
-        UI_WINDOW_OBJECT::display = screen.get();
-    }
-    void TearDown() override
-    {
-        UI_WINDOW_OBJECT::display = nullptr;
-        GraphicScreenTest::TearDown();
-    }
-};
+using ColorBarDisplay = WindowObjectDisplayTest;
 
 TEST_F(ColorBarDisplay, TheChosenCellHasAFrameTwoPixelsWideThatDiffersFromItsColour)
 {

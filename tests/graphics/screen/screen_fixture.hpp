@@ -16,6 +16,7 @@
 #include "graphics/lib/gfx_text.hpp"
 #include "graphics/screen/graphic_screen.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/window/window_object.hpp"
 #include "platform/host/headless.hpp"
 #include "platform/host/start.hpp"
 
@@ -238,4 +239,21 @@ protected:
     std::unique_ptr<platform::HEADLESS_HOST> host;
     std::unique_ptr<UI_GRAPHIC_SCREEN> screen;
     bool running = false;
+};
+
+// The screen started in its standard mode as the display every window object draws on.
+class WindowObjectDisplayTest : public GraphicScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicScreenTest::SetUp();
+        Start();
+        UI_WINDOW_OBJECT::display = screen.get();
+    }
+    void TearDown() override
+    {
+        UI_WINDOW_OBJECT::display = nullptr;
+        GraphicScreenTest::TearDown();
+    }
 };
