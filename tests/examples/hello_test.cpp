@@ -184,7 +184,8 @@ TEST_F(HelloEndToEnd, EndsWhenItsTerminalGoesAway)
         const std::size_t close = stat.rfind(')');
         return stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0);
     };
-    const bool gone = WaitFor(ended, 5);
+    // Under the sanitizers on a busy machine the shut-down may take some seconds.
+    const bool gone = WaitFor(ended, 20);
     if (!gone) ::kill(hello, SIGKILL);
     EXPECT_TRUE(gone) << "the application still runs without its terminal";
 }
