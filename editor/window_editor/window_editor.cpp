@@ -453,9 +453,14 @@ void TWB_WINDOW_EDITOR::EnableItems(std::initializer_list<std::uint16_t> items, 
 {
     UI_WINDOW_OBJECT *first = Field(*items.begin());
     if (!first || ((first->flags & OBJF_NON_SELECTABLE) == 0) == enable) return;
+    // The items of a group sit in one menu: the others are looked for there before the
+    // whole window, menu bar and all, is searched for each.
+    UI_WINDOW_OBJECT *menu = first->parent;
     for (std::uint16_t numberId : items)
     {
-        UI_WINDOW_OBJECT *item = numberId == *items.begin() ? first : Field(numberId);
+        UI_WINDOW_OBJECT *item = numberId == *items.begin() ? first : nullptr;
+        if (!item && menu) item = static_cast<UI_WINDOW_OBJECT *>(menu->Query(QUERY_FIND_NUMBER_ID, &numberId));
+        if (!item) item = Field(numberId);
         if (!item) continue;
         std::uint16_t flag = OBJF_NON_SELECTABLE;
         item->Query(enable ? QUERY_CLEAR_FLAGS : QUERY_SET_FLAGS, &flag, ID_WINDOW_OBJECT);

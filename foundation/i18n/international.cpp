@@ -12,6 +12,8 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
+#include <bit>
+
 namespace
 {
 
@@ -388,9 +390,55 @@ int TRV_INTERNATIONAL_MANAGER::Contains(const TRV_INTERNATIONAL *object) const
     return 0;
 }
 
+namespace
+{
+
+// Adds one object passed by the search for a class default to the sign of those passed:
+// what the search looks at in it, its class name and whether it is a default.
+std::uintptr_t SignPassed(std::uintptr_t sign, const TRV_INTERNATIONAL &object)
+{
+    const std::uintptr_t seen = reinterpret_cast<std::uintptr_t>(object.className) ^ (object.isDefault ? 1U : 0U);
+    return std::rotl(sign, 13) ^ seen;
+}
+
+} // namespace
+
+TRV_INTERNATIONAL *TRV_INTERNATIONAL_MANAGER::RecentDefault(const TRV_ICHAR *className) const
+{
+    for (const RECENT_DEFAULT &recent : recentDefaults)
+    {
+        if (recent.className != className || !recent.object) continue;
+        std::uintptr_t sign = 0;
+        TRV_INTERNATIONAL *object = FirstObject();
+        for (; object && object != recent.object; object = NextObject(object))
+            sign = SignPassed(sign, *object);
+        if (object && sign == recent.passed && object->className == className && object->isDefault) return object;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TRV_INTERNATIONAL_MANAGER::RememberDefault(const TRV_ICHAR *className, const TRV_INTERNATIONAL *object)
+{
+    std::uintptr_t sign = 0;
+    for (const TRV_INTERNATIONAL *passed = FirstObject(); passed && passed != object; passed = NextObject(passed))
+        sign = SignPassed(sign, *passed);
+    RECENT_DEFAULT *slot = &recentDefaults[nextRecentDefault];
+    for (RECENT_DEFAULT &recent : recentDefaults)
+        if (recent.className == className) slot = &recent;
+    if (slot == &recentDefaults[nextRecentDefault]) nextRecentDefault = (nextRecentDefault + 1) % RECENT_DEFAULTS;
+    *slot = {className, object, sign};
+}
+
 TRV_INTERNATIONAL *TRV_INTERNATIONAL_MANAGER::Obtain(const TRV_ICHAR *className, const TRV_ICHAR *name)
 {
     if (!ready || !className) return nullptr;
+    if (!name)
+        if (TRV_INTERNATIONAL *recent = RecentDefault(className))
+        {
+            ++recent->useCount;
+            return recent;
+        }
     // A name that cannot be a directory of the file, or that overruns the name field,
     // is never found: the class's default answers for it.
     const bool usableName = !name || TRV_INTERNATIONAL::IsUsableName(name);
@@ -407,6 +455,7 @@ TRV_INTERNATIONAL *TRV_INTERNATIONAL_MANAGER::Obtain(const TRV_ICHAR *className,
         if (match)
         {
             ++object->useCount;
+            if (!name && object->className == className) RememberDefault(className, object);
             return object;
         }
     }

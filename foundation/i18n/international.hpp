@@ -221,4 +221,22 @@ public:
     // The first listed object, and the one after a listed object.
     TRV_INTERNATIONAL *FirstObject() const;
     static TRV_INTERNATIONAL *NextObject(const TRV_INTERNATIONAL *object);
+
+private:
+    // The class defaults found last. Every object a class makes asks for its class's
+    // default by the class's own name, and the search compares names along the list; a
+    // default found before is given again when it is still listed behind objects of the
+    // same classes and kinds as then, which the search passed without a match.
+    struct RECENT_DEFAULT
+    {
+        const TRV_ICHAR *className = nullptr;
+        const TRV_INTERNATIONAL *object = nullptr;
+        std::uintptr_t passed = 0; // the sign of the objects listed before it
+    };
+    static constexpr int RECENT_DEFAULTS = 4;
+    RECENT_DEFAULT recentDefaults[RECENT_DEFAULTS];
+    int nextRecentDefault = 0;
+
+    TRV_INTERNATIONAL *RecentDefault(const TRV_ICHAR *className) const;
+    void RememberDefault(const TRV_ICHAR *className, const TRV_INTERNATIONAL *object);
 };

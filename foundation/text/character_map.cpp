@@ -234,6 +234,21 @@ bool TRV_CHARACTER_MAP::IsLeadByte(std::uint8_t byte) const
 
 unsigned TRV_CHARACTER_MAP::HardwareValue(TRV_ICHAR ch) const
 {
+    if (ch >= 0x80) return LookUpHardwareValue(ch);
+    const std::uint64_t bit = std::uint64_t{1} << (ch & 63u);
+    std::uint64_t &known = asciiKnown[ch >> 6];
+    if (known & bit) return asciiValues[ch];
+    const unsigned value = LookUpHardwareValue(ch);
+    if ((!toHardware || toHardware->error == 0) && (!toHardware2 || toHardware2->error == 0))
+    {
+        asciiValues[ch] = static_cast<std::uint16_t>(value);
+        known |= bit;
+    }
+    return value;
+}
+
+unsigned TRV_CHARACTER_MAP::LookUpHardwareValue(TRV_ICHAR ch) const
+{
     if (!toHardware && !toHardware2)
     {
         if (table256) return ReverseLookup(reverse, ch);

@@ -164,11 +164,17 @@ private:
     void SetName(const TRV_ICHAR *codeSetName);
     // The code-page value of ch: a byte, or lead byte x 256 + trail byte.
     unsigned HardwareValue(TRV_ICHAR ch) const;
+    unsigned LookUpHardwareValue(TRV_ICHAR ch) const;
     bool NameIsBackslashCurrency() const;
     TRV_ICHAR Unmapped() const;
 
     // table256 sorted by character, so that ToHardwareChar needs no walk over 256 entries.
     std::vector<REVERSE_ENTRY> reverse;
+    // The values of the ASCII characters, looked up once each: every text measured or
+    // drawn asks for them, character by character. The tables are the map's from its
+    // making on; a value is kept only when its tables were read without an error.
+    mutable std::uint16_t asciiValues[0x80] = {};
+    mutable std::uint64_t asciiKnown[2] = {};
 };
 
 // Installs a new built-in map ("IBM_850", code page 850 with the display characters of the

@@ -219,7 +219,7 @@ void GatherFormatArguments(const TRV_FORMAT_PLAN &plan, std::va_list *arguments,
     for (int i = 0; i <= plan.highest; ++i)
     {
         TRV_FORMAT_ARGUMENT &argument = fetched[i];
-        argument = TRV_FORMAT_ARGUMENT{};
+        argument = NO_FORMAT_ARGUMENT;
         argument.kind = kinds[i];
         switch (kinds[i])
         {
@@ -250,7 +250,7 @@ void GatherFormatArguments(const TRV_FORMAT_PLAN &plan, std::va_list *arguments,
         if (item.index >= 0 && fetched[item.index].kind == item.kind)
             block.values[i] = fetched[item.index];
         else
-            block.values[i] = TRV_FORMAT_ARGUMENT{};
+            block.values[i] = NO_FORMAT_ARGUMENT;
     }
 }
 

@@ -43,20 +43,25 @@ enum TRV_ARGUMENT_KIND : std::int16_t
 constexpr int FORMAT_MAX_ARGUMENTS = 512;  // argument numbers 1 to 512
 constexpr int FORMAT_REWRITTEN_SIZE = 512; // the rewritten format, terminator included
 
+// Plain data: the blocks of 512 are filled only as far as a format takes them.
 struct TRV_FORMAT_ARGUMENT
 {
-    TRV_ARGUMENT_KIND kind = ARGUMENT_MISSING;
+    TRV_ARGUMENT_KIND kind;
     union
     {
-        long integer = 0;
+        long integer;
         double real;
         void *pointer;
     };
 };
 
+// An entry that gives 0 or null whatever it is asked for.
+constexpr TRV_FORMAT_ARGUMENT NO_FORMAT_ARGUMENT = {ARGUMENT_MISSING, {0}};
+
 // The arguments in the order in which the rewritten format consumes them. A directive that
 // asks for another kind than the entry holds, or for more entries than there are, gets 0
-// or null: the engine never reinterprets an argument's bytes.
+// or null: the engine never reinterprets an argument's bytes. Only the first count entries
+// are set, and only they are read.
 struct TRV_FORMAT_ARGUMENTS
 {
     std::int16_t count = 0;

@@ -7,6 +7,8 @@
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/window_object.hpp"
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------------------
 // Library colour sets
 // ---------------------------------------------------------------------------------------
@@ -50,17 +52,17 @@ const UI_COLOR_SET *solidPalettes = solidColours;
 // Lookup
 // ---------------------------------------------------------------------------------------
 
-const UI_COLOR_SET *PaletteMapLookup(const UI_COLOR_BINDING *map, std::uint16_t stateMask, std::int16_t id0,
-                                     std::int16_t id1, std::int16_t id2, std::int16_t id3, std::int16_t id4)
+namespace
 {
-    if (!map) map = UI_WINDOW_OBJECT::defaultPaletteMap;
-    if (!map) map = DEFAULT_PALETTE_MAP;
 
-    const std::int16_t chain[5] = {id0, id1, id2, id3, id4};
+const UI_COLOR_SET *SearchPaletteMap(const UI_COLOR_BINDING *map, std::uint16_t stateMask,
+                                     const std::int16_t (&chain)[5])
+{
+    const std::int16_t id0 = chain[0];
     // A row of a class outside the chain is passed by one test of a bit of its id: a map
     // has a hundred rows or more, and every object drawn asks several times.
     auto bit = [](std::int16_t id) { return std::uint64_t{1} << (static_cast<unsigned>(id) & 63u); };
-    const std::uint64_t inChain = bit(id0) | bit(id1) | bit(id2) | bit(id3) | bit(id4);
+    const std::uint64_t inChain = bit(chain[0]) | bit(chain[1]) | bit(chain[2]) | bit(chain[3]) | bit(chain[4]);
     const UI_COLOR_SET *result = &map[0].colours;
     int bestScore = 10;
     for (const UI_COLOR_BINDING *row = map; row->objectId != ID_END; ++row)
@@ -86,6 +88,46 @@ const UI_COLOR_SET *PaletteMapLookup(const UI_COLOR_BINDING *map, std::uint16_t 
         }
     }
     return result;
+}
+
+// The built-in map's answers given before, by state and class chain: the classes of a
+// window ask the same questions for every object they draw. The map is constant, so an
+// answer once found stays right.
+struct PALETTE_ANSWER
+{
+    std::uint16_t stateMask = 0;
+    std::int16_t chain[5] = {};
+    const UI_COLOR_SET *colours = nullptr; // null: no answer kept here
+};
+constexpr unsigned PALETTE_ANSWERS = 64;
+PALETTE_ANSWER paletteAnswers[PALETTE_ANSWERS];
+
+PALETTE_ANSWER &AnswerPlace(std::uint16_t stateMask, const std::int16_t (&chain)[5])
+{
+    std::uint32_t key = stateMask;
+    for (std::int16_t id : chain)
+        key = key * 31u + static_cast<std::uint16_t>(id);
+    return paletteAnswers[(key ^ (key >> 7)) % PALETTE_ANSWERS];
+}
+
+} // namespace
+
+const UI_COLOR_SET *PaletteMapLookup(const UI_COLOR_BINDING *map, std::uint16_t stateMask, std::int16_t id0,
+                                     std::int16_t id1, std::int16_t id2, std::int16_t id3, std::int16_t id4)
+{
+    if (!map) map = UI_WINDOW_OBJECT::defaultPaletteMap;
+    if (!map) map = DEFAULT_PALETTE_MAP;
+
+    const std::int16_t chain[5] = {id0, id1, id2, id3, id4};
+    if (map != DEFAULT_PALETTE_MAP) return SearchPaletteMap(map, stateMask, chain);
+    PALETTE_ANSWER &answer = AnswerPlace(stateMask, chain);
+    if (answer.colours && answer.stateMask == stateMask && std::equal(chain, chain + 5, answer.chain))
+        return answer.colours;
+    const UI_COLOR_SET *colours = SearchPaletteMap(map, stateMask, chain);
+    answer.stateMask = stateMask;
+    std::copy(chain, chain + 5, answer.chain);
+    answer.colours = colours;
+    return colours;
 }
 
 // ---------------------------------------------------------------------------------------

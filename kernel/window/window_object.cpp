@@ -157,7 +157,9 @@ std::int16_t UI_WINDOW_OBJECT::PushObjectId(std::int16_t id)
 {
     if (id != 0 && !IsKindOf(id))
     {
-        std::copy_backward(objectIds, objectIds + CLASS_CHAIN_LENGTH - 1, objectIds + CLASS_CHAIN_LENGTH);
+        // Every object pushes its classes as it is made: five words moved in place.
+        for (int i = CLASS_CHAIN_LENGTH - 1; i > 0; --i)
+            objectIds[i] = objectIds[i - 1];
         objectIds[0] = id;
     }
     return objectIds[0];

@@ -95,6 +95,47 @@ TEST(DecorationManager, CompiledInSetIsUsedInPlaceAndNeverFreed)
     EXPECT_EQ(onlyTexts->FindBitmap(1, 1), nullptr);
 }
 
+// A class's default asked for again is the one the search through the list gives, however
+// the list changed in between: the default taken out, another class's listed in its place,
+// a default of the same class listed before it, the list emptied and filled again.
+TEST(DecorationManager, DefaultAskedAgainFollowsTheList)
+{
+    static const TRV_ICHAR OTHER_CLASS[] = u"TEST_OTHER";
+    static const TRV_ICHAR SAME_NAME[] = u"TEST_BUTTON"; // the class's name elsewhere
+    TRV_DECORATION_MANAGER manager;
+    TRV_DECORATION *other = manager.AddBuiltin(OTHER_CLASS, TEXTS, nullptr);
+    TRV_DECORATION *set = manager.AddBuiltin(CLASS_NAME, TEXTS, BITMAPS);
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_EQ(manager.Obtain(CLASS_NAME), set) << ask;
+    EXPECT_EQ(set->useCount, 3);
+    EXPECT_EQ(manager.Obtain(OTHER_CLASS), other);
+
+    // Taken out: the class has no default left.
+    manager.Unlink(set);
+    EXPECT_EQ(manager.Obtain(CLASS_NAME), nullptr);
+    EXPECT_EQ(manager.Obtain(OTHER_CLASS), other);
+    manager.InsertBefore(nullptr, set);
+    EXPECT_EQ(manager.Obtain(CLASS_NAME), set);
+
+    // A default of the same class, by the same name at another place, listed first.
+    auto *earlier = new TRV_DECORATION;
+    earlier->className = SAME_NAME;
+    earlier->isDefault = 1;
+    manager.InsertBefore(manager.first, earlier);
+    EXPECT_EQ(manager.Obtain(CLASS_NAME), earlier);
+    manager.Unlink(earlier);
+    delete earlier;
+    EXPECT_EQ(manager.Obtain(CLASS_NAME), set);
+
+    // Emptied and filled again in the other order: each class finds its own.
+    manager.DeleteAll();
+    TRV_DECORATION *again = manager.AddBuiltin(CLASS_NAME, TEXTS, BITMAPS);
+    TRV_DECORATION *otherAgain = manager.AddBuiltin(OTHER_CLASS, TEXTS, nullptr);
+    EXPECT_EQ(manager.Obtain(CLASS_NAME), again);
+    EXPECT_EQ(manager.Obtain(OTHER_CLASS), otherAgain);
+    EXPECT_EQ(manager.Obtain(CLASS_NAME), again);
+}
+
 class DECORATION_FILE_TEST : public I18N_FILE_TEST
 {
 };

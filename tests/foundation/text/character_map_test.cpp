@@ -292,6 +292,43 @@ TEST(DoubleByteMap, SecondaryTablesAreConsultedFirstForHardwareAndLastForUnicode
     EXPECT_STREQ(secondary.ToHardwareChar(u'B'), "\x7F");
 }
 
+// A table whose values could not be read gives the unmapped value for that lookup only:
+// the character asked for again, once the read goes through, converts as its table says.
+TEST(RangeTableMap, ACharacterWhoseValuesFailedToReadIsLookedUpAgain)
+{
+    struct FLAKY_SOURCE : TRV_RANGE_SOURCE
+    {
+        FLAKY_SOURCE(std::vector<std::uint8_t> stored, int *failures) : bytes(std::move(stored)), failures(failures) {}
+        std::uint32_t Size() override { return static_cast<std::uint32_t>(bytes.size()); }
+        int Read(std::uint32_t position, void *buffer, std::uint32_t size) override
+        {
+            if (*failures > 0)
+            {
+                --*failures;
+                return TRV_EACCES;
+            }
+            std::memcpy(buffer, bytes.data() + position, size);
+            return 0;
+        }
+        std::vector<std::uint8_t> bytes;
+        int *failures;
+    };
+    int failures = 0;
+    TRV_CODE_SET_TABLES tables;
+    tables.toHardware = TRV_RANGE_TABLE::Open(
+        std::make_unique<FLAKY_SOURCE>(TRV_RANGE_TABLE::Encode({{u'A', 0x41}, {u'B', 0x42}}), &failures), nullptr);
+    ASSERT_NE(tables.toHardware, nullptr);
+    tables.toUnicode = Table({{0x41, u'A'}, {0x42, u'B'}});
+    const TRV_CHARACTER_MAP map(u"IBM_437", std::move(tables));
+    failures = 1;
+    EXPECT_STREQ(map.ToHardwareChar(u'A'), " ");
+    for (int ask = 0; ask < 2; ++ask)
+    {
+        EXPECT_STREQ(map.ToHardwareChar(u'A'), "\x41") << ask;
+        EXPECT_STREQ(map.ToHardwareChar(u'B'), "\x42") << ask;
+    }
+}
+
 TEST(DoubleByteMap, BadLeadRangesMakeTheMapInvalid)
 {
     TRV_CODE_SET_TABLES tooMany = DoubleByteTables(false);

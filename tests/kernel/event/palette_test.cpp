@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -17,6 +19,14 @@ using CHAIN = std::array<std::int16_t, 5>;
 const UI_COLOR_SET *Lookup(const UI_COLOR_BINDING *map, std::uint16_t state, const CHAIN &chain)
 {
     return PaletteMapLookup(map, state, chain[0], chain[1], chain[2], chain[3], chain[4]);
+}
+
+// The row of map whose colours these are, from 0; -1 for none.
+int RowOf(const UI_COLOR_BINDING *map, const UI_COLOR_SET *colours)
+{
+    for (int row = 0; map[row].objectId != ID_END; ++row)
+        if (&map[row].colours == colours) return row;
+    return -1;
 }
 
 const UI_COLOR_SET *Row(int number)
@@ -90,6 +100,28 @@ TEST(PaletteMapLookup, ScoresByLevelThenMaskThenTableOrder)
 TEST(PaletteMapLookup, NullMapIsTheDefaultOne)
 {
     EXPECT_EQ(Lookup(nullptr, PALS_CURRENT, {ID_BUTTON, 18, 18, 18, 18}), Row(6));
+}
+
+// The default map answers a question asked again as it answered it the first time, and as
+// the same rows elsewhere answer it, for every class in it, alone and in chains, in every
+// state: more questions than it keeps answers for, asked twice over.
+TEST(PaletteMapLookup, DefaultMapAnswersAgainAsItsRowsDo)
+{
+    std::array<UI_COLOR_BINDING, DEFAULT_PALETTE_MAP_ROWS + 1> copy{};
+    std::copy(DEFAULT_PALETTE_MAP, DEFAULT_PALETTE_MAP + DEFAULT_PALETTE_MAP_ROWS + 1, copy.begin());
+    std::vector<CHAIN> chains;
+    for (int row = 0; row < DEFAULT_PALETTE_MAP_ROWS; ++row)
+    {
+        const std::int16_t id = DEFAULT_PALETTE_MAP[row].objectId;
+        chains.push_back({id, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT});
+        chains.push_back({ID_POP_UP_ITEM, id, ID_BUTTON, ID_WINDOW_OBJECT, ID_WINDOW_OBJECT});
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CHAIN &chain : chains)
+            for (std::uint16_t state : {0x00, 0x01, 0x04, 0x05, 0x08, 0x0D, 0x10, 0x21, 0x41})
+                EXPECT_EQ(RowOf(DEFAULT_PALETTE_MAP, Lookup(DEFAULT_PALETTE_MAP, state, chain)),
+                          RowOf(copy.data(), Lookup(copy.data(), state, chain)))
+                    << "pass " << pass << ", state " << state << ", class " << chain[0] << ", " << chain[1];
 }
 
 TEST(ErrorPaletteMap, TitleAndFieldsOfMessageWindows)
