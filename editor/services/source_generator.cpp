@@ -73,8 +73,9 @@ bool IsKeyword(std::u16string_view name)
     return false;
 }
 
-// Letters, digits and underscores, not starting with a digit, at most TWB_MAX_IDENTIFIER.
-bool IsIdentifierShaped(std::u16string_view name)
+} // namespace
+
+bool TWB_IsIdentifierShaped(std::u16string_view name)
 {
     if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
     auto letter = [](char16_t c)
@@ -85,11 +86,9 @@ bool IsIdentifierShaped(std::u16string_view name)
     return true;
 }
 
-} // namespace
-
 bool TWB_IsIdentifier(std::u16string_view name)
 {
-    return IsIdentifierShaped(name) && !IsKeyword(name);
+    return TWB_IsIdentifierShaped(name) && !IsKeyword(name);
 }
 
 std::u16string TWB_ShortClassName(std::u16string_view className)
@@ -230,7 +229,7 @@ public:
     // (after "USE_") may be a keyword.
     bool Check(std::u16string_view name, bool partOfName = false)
     {
-        if (partOfName ? IsIdentifierShaped(name) : TWB_IsIdentifier(name)) return true;
+        if (partOfName ? TWB_IsIdentifierShaped(name) : TWB_IsIdentifier(name)) return true;
         Add(name);
         return false;
     }

@@ -83,6 +83,9 @@ inline constexpr std::size_t TWB_MAX_IDENTIFIER = 32;
 
 // [A-Za-z_][A-Za-z0-9_]*, at most TWB_MAX_IDENTIFIER characters, and no C++ keyword.
 bool TWB_IsIdentifier(std::u16string_view name);
+// The same without the keyword rule: a name the sources print only as part of a longer
+// one ("USE_" and a window's name).
+bool TWB_IsIdentifierShaped(std::u16string_view name);
 
 // A class name without "UIW_" or else "UI_" in front (exact characters).
 std::u16string TWB_ShortClassName(std::u16string_view className);

@@ -35,12 +35,13 @@ bool TWB_IsSelected(const UI_WINDOW_OBJECT *box)
     return box && (box->status & OBJS_SELECTED);
 }
 
-bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty)
+bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty,
+                         bool keywordAllowed)
 {
     UI_WINDOW_OBJECT *field = editor.Field(numberId);
     if (!field || !(field->status & OBJS_CHANGED)) return true;
     const auto *text = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
-    if (TWB_IsSourceName(text, maxLength, allowEmpty)) return true;
+    if (TWB_IsSourceName(text, maxLength, allowEmpty, keywordAllowed)) return true;
     field->status &= ~OBJS_CHANGED;
     if (UI_WINDOW_OBJECT::errorSystem)
     {

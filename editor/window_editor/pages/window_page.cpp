@@ -231,8 +231,10 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
         iconField->status &= ~OBJS_CHANGED;
     }
 
-    // The string id, checked for the sources; the editors behind retitle on OK.
-    if (TWB_CheckSourceName(*this, WIN_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true))
+    // The string id, checked for the sources; the editors behind retitle on OK. A
+    // top-level window's name is printed only after "USE_", a keyword among them; one
+    // inside a window is a constant of its own.
+    if (TWB_CheckSourceName(*this, WIN_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true, !window->parent))
     {
         TRV_ICHAR stringId[UI_WINDOW_OBJECT::STRING_ID_SIZE] = {};
         CopyTextWithin(stringId, window->stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);
