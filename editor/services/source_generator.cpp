@@ -91,6 +91,11 @@ bool TWB_IsIdentifier(std::u16string_view name)
     return TWB_IsIdentifierShaped(name) && !IsKeyword(name);
 }
 
+bool TWB_IsGeneratedHeaderName(std::u16string_view name)
+{
+    return name == u"DERIVED_OBJECTS";
+}
+
 std::u16string TWB_ShortClassName(std::u16string_view className)
 {
     if (className.substr(0, 4) == u"UIW_") return std::u16string(className.substr(4));
@@ -155,7 +160,7 @@ constexpr std::uint16_t REPLACE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 constexpr TRV_ICHAR CPP_DIRECTORY[] = u"~UI_CPP";
 constexpr TRV_ICHAR HPP_DIRECTORY[] = u"~UI_HPP";
 constexpr TRV_ICHAR DERIVE_TABLE[] = u"DERIVE_TABLE";
-constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS";
+constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS"; // TWB_IsGeneratedHeaderName
 
 // An output file: every print is checked, and the file counts as written only when every
 // print, the flush and the close went through.

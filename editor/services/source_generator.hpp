@@ -87,6 +87,11 @@ bool TWB_IsIdentifier(std::u16string_view name);
 // one ("USE_" and a window's name).
 bool TWB_IsIdentifierShaped(std::u16string_view name);
 
+// Whether name is that of the object the ".cpp" file's generation writes into "~UI_HPP"
+// itself ("DERIVED_OBJECTS"), where every window and message table keeps its constants
+// under its own name: a window of that name would lose its constants to it.
+bool TWB_IsGeneratedHeaderName(std::u16string_view name);
+
 // A class name without "UIW_" or else "UI_" in front (exact characters).
 std::u16string TWB_ShortClassName(std::u16string_view className);
 

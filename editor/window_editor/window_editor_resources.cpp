@@ -4,12 +4,14 @@
 //   Test mode
 //   Derived classes
 //   Help contexts
+#include "editor/services/source_generator.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/members.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "editors/help/help_window.hpp"
@@ -202,6 +204,13 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!file) return ErrorTo(directoryService);
     UIW_WINDOW *window = CurrentEditWindow();
     if (!window) return ErrorTo(storageService);
+    if (TWB_IsGeneratedHeaderName(name))
+    {
+        TRV_ICHAR text[512] = u"";
+        messageTable.Format(text, 512, TWB_OBJECT_EDITOR::MSG_GENERATED_NAME, u"%s", name);
+        if (event.eventType < 0) return ErrorTo(storageService, text);
+        return TWB_ShowReport(text);
+    }
     // The name is the window's own string id when it is stored under it.
     const std::u16string stored = name;
     const std::u16string before = window->stringId;

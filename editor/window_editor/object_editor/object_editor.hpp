@@ -353,6 +353,8 @@ public:
     static constexpr std::int16_t MSG_SUPPORT_OBJECTS = 0;
     static constexpr std::int16_t MSG_CHILDREN = 1;
     static constexpr std::int16_t MSG_BAD_NAME = 110;
+    // A window's name that the generated sources keep for themselves (the name).
+    static constexpr std::int16_t MSG_GENERATED_NAME = 118;
     static constexpr std::int16_t MSG_SUB_OBJECT_REFUSED = 111;
     static constexpr std::int16_t MSG_BAD_RANGE = 112;
 

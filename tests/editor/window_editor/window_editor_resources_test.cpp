@@ -142,6 +142,33 @@ TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, nullptr), -TWB_CMD_RESOURCE_STORE_AS) << "the end";
 }
 
+// The generated ".cpp" file writes the constants of the derived classes into "~UI_HPP"
+// under "DERIVED_OBJECTS", where a window keeps its own constants under its name: a
+// window is not stored under that name, which would lose them (or the classes').
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheDerivedClassesConstants)
+{
+    Open(u"Forms.dat");
+    Window(u"CUSTOMER");
+    const std::u16string refusal = u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of "
+                                   u"derived classes: give the window another name.";
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"DERIVED_OBJECTS"), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~DERIVED_OBJECTS"));
+    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
+
+    // A window that came by the name otherwise is not stored under it either.
+    TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(u"DERIVED_OBJECTS");
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
+    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
+
+    // Names are told apart by case.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"Derived_Objects"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~Derived_Objects"));
+}
+
 // A file that holds no more windows: the store fails saying why, and a window to be
 // closed stays open with its changes.
 TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)

@@ -188,6 +188,20 @@ TEST_F(WindowPage, AKeywordNamesATopLevelWindowButNoWindowInsideOne)
     }
 }
 
+// The generated sources keep "DERIVED_OBJECTS" in "~UI_HPP" for the derived classes'
+// constants, beside every window's under its name.
+TEST_F(WindowPage, AWindowIsNotNamedAfterTheDerivedClassesConstants)
+{
+    window->SetStringId(u"MAIN");
+    Edit(window);
+    Type(7, u"DERIVED_OBJECTS");
+    EXPECT_EQ(Apply(), 0);
+    EXPECT_EQ(std::u16string(window->stringId), u"MAIN");
+    Type(7, u"DERIVED_OBJECTS_2");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(std::u16string(window->stringId), u"DERIVED_OBJECTS_2");
+}
+
 TEST_F(WindowPage, TheTitleTextIsTheWindowsTitleAndIsBounded)
 {
     UIW_WINDOW *child = OpenChildWindow();
