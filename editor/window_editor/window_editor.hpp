@@ -126,7 +126,8 @@ public:
     // copy into which an import reads the other file's derived classes.
     static UI_ITEM *LoadDeriveTable(TRV_STORAGE *file, UI_ITEM *table);
     // Reads "torv.cfg" (window_editor_preferences.cpp): the storage service's options and
-    // the display's mini-cell ratios; a ratio below 1 is ignored.
+    // the display's mini-cell ratios; a ratio below 1 and a backup count outside 0..9
+    // are ignored.
     void ReadPreferences();
     // Writes them to "torv.cfg", made beside the program when there is none.
     // A failure is reported, with its cause.

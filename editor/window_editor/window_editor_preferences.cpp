@@ -26,6 +26,7 @@ namespace
 {
 
 constexpr TRV_ICHAR RECORD_NAME[] = u"TWB_WINDOW_EDITOR";
+constexpr std::int16_t MAX_REVISIONS = 9;
 
 const TRV_ICHAR *ConfigFile()
 {
@@ -76,7 +77,8 @@ void TWB_WINDOW_EDITOR::ReadPreferences()
         delete[] extension;
         return;
     }
-    Tell(storageService, TWB_QUERY_SET_REVISIONS, revisions);
+    // A commit keeps one digit's worth of backups, ".bk1" to ".bk9".
+    if (revisions >= 0 && revisions <= MAX_REVISIONS) Tell(storageService, TWB_QUERY_SET_REVISIONS, revisions);
     Tell(storageService, TWB_QUERY_SET_WRITE_HPP, writeHpp);
     Tell(storageService, TWB_QUERY_SET_WRITE_CPP, writeCpp);
     // The storage service refuses an extension that is no extension.

@@ -797,6 +797,23 @@ TEST_F(WindowEditorResourcesTest, AnExtensionTheStorageServiceRefusesIsNotTaken)
     EXPECT_EQ(storage->revisions, 3);
 }
 
+// A save keeps one to nine numbered backups (".bk1" to ".bk9"): a file whose count lies
+// outside gives no count, and the one the editor has stays.
+TEST_F(WindowEditorResourcesTest, ABackupCountBeyondOneDigitIsNotTaken)
+{
+    for (const std::int16_t revisions : {std::int16_t(9), std::int16_t(10), std::int16_t(200), std::int16_t(-1)})
+    {
+        std::vector<std::uint8_t> bytes = STORED;
+        bytes[0] = static_cast<std::uint8_t>(revisions & 0xFF);
+        bytes[1] = static_cast<std::uint8_t>((revisions >> 8) & 0xFF);
+        WriteConfig(bytes);
+        storage->revisions = 2;
+        Editor()->ReadPreferences();
+        EXPECT_EQ(storage->revisions, revisions == 9 ? 9 : 2) << revisions;
+        EXPECT_EQ(storage->extension, u".res") << "the other settings are taken";
+    }
+}
+
 TEST_F(WindowEditorResourcesTest, TheDialogRefusesAZeroRatioAndKeepsTheOldOnes)
 {
     Editor();
