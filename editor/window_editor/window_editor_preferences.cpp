@@ -3,6 +3,7 @@
 //   The preferences window
 #include "editor/window_editor/window_editor_preferences.hpp"
 
+#include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
@@ -248,9 +249,20 @@ bool TWB_WINDOW_PREFERENCES::Apply()
                                              editor->messageTable.FindText(TWB_WINDOW_EDITOR::MSG_BAD_RATIO));
             return false;
         }
+    // The storage service takes no extension that is none: said here, not dropped unseen.
+    const std::u16string extension = Text(FIELD_EXTENSION);
+    if (!TWB_STORAGE_SERVICE::IsExtension(extension))
+    {
+        if (errorSystem && editor)
+        {
+            TRV_ICHAR message[512] = u"";
+            editor->messageTable.Format(message, 512, TWB_WINDOW_EDITOR::MSG_BAD_EXTENSION, u"%s", extension.c_str());
+            errorSystem->ReportFormatted(windowManager, 0, u"%s", message);
+        }
+        return false;
+    }
     UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE);
     Tell(storage, TWB_QUERY_SET_REVISIONS, static_cast<std::int16_t>(Value(FIELD_REVISIONS)));
-    const std::u16string extension = Text(FIELD_EXTENSION);
     if (storage) storage->Query(TWB_QUERY_SET_EXTENSION, const_cast<TRV_ICHAR *>(extension.c_str()));
     Tell(storage, TWB_QUERY_SET_WRITE_HPP, Selected(FIELD_WRITE_HPP) ? 1 : 0);
     Tell(storage, TWB_QUERY_SET_WRITE_CPP, Selected(FIELD_WRITE_CPP) ? 1 : 0);

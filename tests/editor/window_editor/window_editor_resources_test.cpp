@@ -835,6 +835,34 @@ TEST_F(WindowEditorResourcesTest, TheDialogRefusesAZeroRatioAndKeepsTheOldOnes)
     EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{SYS_CLOSE}));
 }
 
+// An extension the storage service would not take is said at once: the dialog stays for
+// it to be mended, and nothing is taken or written.
+TEST_F(WindowEditorResourcesTest, TheDialogRefusesAnExtensionThatIsNone)
+{
+    Editor();
+    auto *dialog = new TWB_WINDOW_PREFERENCES(Editor());
+    desktop->AddObject(dialog);
+    for (const TRV_ICHAR *refused : {u"res", u"*.x", u""})
+    {
+        reportedErrors.clear();
+        storage->revisions = 0;
+        std::int32_t three = 3;
+        dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_REVISIONS)->Query(QUERY_SET_VALUE, &three);
+        dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_EXTENSION)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(refused));
+        EXPECT_EQ(dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), -1);
+        EXPECT_EQ(reportedErrors, (std::vector<std::u16string>{u"\"" + std::u16string(refused) +
+                                                                u"\" cannot be the default extension: give a dot, then up "
+                                                                u"to 31 characters without ~ * ? or /, as in .dat."}));
+        EXPECT_EQ(storage->extension, u".dat");
+        EXPECT_EQ(storage->revisions, 0) << "nothing is taken";
+        EXPECT_FALSE(fs::exists(directory / "torv.cfg")) << "nothing written";
+        EXPECT_TRUE(Drain().empty()) << "the dialog stays";
+    }
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_EXTENSION)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u".res"));
+    EXPECT_EQ(dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), TWB_CMD_OK);
+    EXPECT_EQ(storage->extension, u".res");
+}
+
 TEST_F(WindowEditorResourcesTest, TheDeltaFileOpensAndClosesWithTheTitle)
 {
     Editor();
