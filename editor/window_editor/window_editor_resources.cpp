@@ -50,6 +50,27 @@ bool EnterMaking(TRV_STORAGE *file, const TRV_ICHAR *path)
     return file->ChangeDirectory(path) == 0;
 }
 
+// Whether an edited window on the desktop goes by name.
+bool NamesEditWindow(const TRV_ICHAR *name)
+{
+    UI_DESKTOP *desktop = TWB_Desktop();
+    for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
+    {
+        const auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if ((window->status & OBJS_EDIT_MODE) && ::CompareText(window->stringId, name) == 0) return true;
+    }
+    return false;
+}
+
+// name, "_" and n in decimal.
+std::u16string Numbered(const std::u16string &name, int n)
+{
+    std::u16string numbered = name + u"_";
+    for (char digit : std::to_string(n))
+        numbered += static_cast<char16_t>(digit);
+    return numbered;
+}
+
 UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
 {
     UI_EVENT event(type, 0);
@@ -134,6 +155,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceNew(const UI_EVENT &event)
     }
     auto *window = new (std::nothrow) TWB_EDIT_MODE_WINDOW(left, top, NEW_WINDOW_WIDTH, NEW_WINDOW_HEIGHT, 0, 0);
     if (!window) return -1;
+    // The default name tells the second: two windows made within one would be saved
+    // under the one name, the second over the first.
+    const std::u16string name = window->stringId;
+    for (int n = 2; NamesEditWindow(window->stringId); ++n)
+        window->SetStringId(Numbered(name, n).c_str());
     if (windowManager) windowManager->AddObject(window);
     _fileModified = 1;
     return event.eventType;

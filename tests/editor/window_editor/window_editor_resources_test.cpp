@@ -101,6 +101,31 @@ TEST_F(WindowEditorResourcesTest, RequestsNeedAFileAndAskTheStorageDialog)
     EXPECT_EQ(std::u16string(path), u"~UIW_WINDOW") << "made for the dialog";
 }
 
+// The default name tells the second it was made in: a window made in the same second as
+// another that is open is given a name of its own, for a save stores each under its name.
+TEST_F(WindowEditorResourcesTest, TwoNewWindowsOfOneSecondHaveNamesOfTheirOwn)
+{
+    Send(TWB_CMD_RESOURCE_NEW);
+    UIW_WINDOW *first = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(first, nullptr);
+    first->SetStringId(_serviceManager->DefaultObjectName());
+    const std::u16string taken = first->stringId;
+    Send(TWB_CMD_RESOURCE_NEW);
+    UIW_WINDOW *second = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(second, first);
+    EXPECT_NE(std::u16string(second->stringId), taken);
+    // Made in the same second (as nearly always), it is that name numbered; a third
+    // takes the next number.
+    if (!std::u16string(second->stringId).starts_with(taken)) return;
+    EXPECT_EQ(std::u16string(second->stringId), taken + u"_2");
+    Send(TWB_CMD_RESOURCE_NEW);
+    const std::u16string third = TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId;
+    if (third.starts_with(taken))
+    {
+        EXPECT_EQ(third, taken + u"_3");
+    }
+}
+
 TEST_F(WindowEditorResourcesTest, NewOpensAnEditWindowInTheMiddle)
 {
     _fileModified = 0;
