@@ -270,16 +270,19 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
     TRV_STORAGE *file = OpenFile();
     if (!file) return ErrorTo(directoryService);
     EVENT_TYPE answer = event.eventType;
-    if (file->ChangeDirectory(WINDOW_DIRECTORY) != 0 || file->DeleteEntry(name) != 0)
+    const bool window = file->ChangeDirectory(WINDOW_DIRECTORY) == 0 && file->DeleteEntry(name) == 0;
+    if (!window)
     {
         file->error = 0;
         answer = ErrorTo(storageService);
     }
-    // The window's generated parts go with it, whether or not they were there.
+    // The window's generated parts go with it, whether or not the window was there. Its
+    // constants share "~UI_HPP" with the message tables' and the derived classes': they go
+    // only with the window or its ".cpp" parts, which no other resource has.
     file->error = 0;
-    if (file->ChangeDirectory(u"~UI_CPP") == 0) DeleteStorageTree(file, name);
+    const bool generated = file->ChangeDirectory(u"~UI_CPP") == 0 && DeleteStorageTree(file, name) == 0;
     file->error = 0;
-    if (file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
+    if ((window || generated) && file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
     file->error = 0;
     file->ChangeDirectory(WINDOW_DIRECTORY);
     file->error = 0;

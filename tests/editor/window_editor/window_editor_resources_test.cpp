@@ -277,6 +277,22 @@ TEST_F(WindowEditorResourcesTest, DeleteRemovesEachWindowWithItsGeneratedParts)
 
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -1) << "gone already";
     EXPECT_EQ(storage->errors, 1);
+
+    // Parts a window left behind go at its delete; the constants of a message table and
+    // of the derived classes, in "~UI_HPP" beside the windows', stay when their names
+    // are given as a window's.
+    TRV_STORAGE *file = storage->file;
+    file->ChangeDirectory(u"~");
+    file->MakeDirectory(u"~UI_CPP~LEFT");
+    for (const TRV_ICHAR *name : {u"~UI_HPP~LEFT", u"~UI_HPP~PERSON_MSGS", u"~UI_HPP~DERIVED_OBJECTS"})
+        TRV_STORED_OBJECT(file, name, 1007, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    file->error = 0;
+    for (const TRV_ICHAR *name : {u"LEFT", u"PERSON_MSGS", u"DERIVED_OBJECTS"})
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, name), -1) << "no such window";
+    EXPECT_FALSE(Holds(u"~UI_CPP~LEFT"));
+    EXPECT_FALSE(Holds(u"~UI_HPP~LEFT"));
+    EXPECT_TRUE(Holds(u"~UI_HPP~PERSON_MSGS"));
+    EXPECT_TRUE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
 }
 
 TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
