@@ -55,6 +55,11 @@ void Tell(UIW_WINDOW *storage, std::int16_t request, std::int16_t value)
     if (storage) storage->Query(request, &value);
 }
 
+std::u16string PathOf(const TRV_STORAGE &file)
+{
+    return TRV_STORAGE_VIEW::JoinPath(file.Directory(), file.FileName());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -213,8 +218,7 @@ bool TWB_WINDOW_PREFERENCES::Selected(std::uint16_t numberId)
 
 void TWB_WINDOW_PREFERENCES::ShowDeltaFile()
 {
-    SetText(FIELD_DELTA_PATH, _deltaFile ? TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName()).c_str()
-                                         : NoFile());
+    SetText(FIELD_DELTA_PATH, _deltaFile ? PathOf(*_deltaFile).c_str() : NoFile());
 }
 
 void TWB_WINDOW_PREFERENCES::Fill()
@@ -284,7 +288,11 @@ void TWB_WINDOW_PREFERENCES::OpenDeltaFile(bool open)
     {
         const std::u16string name = Text(FIELD_DELTA_NAME);
         auto *file = name.empty() ? nullptr : new (std::nothrow) TRV_STORAGE(name.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-        if (file && file->error != 0)
+        // The open resource file is no delta file of its own: the deltas committed into it
+        // would be written over by its next save, made from its own working copy.
+        TRV_STORAGE *openFile = nullptr;
+        if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &openFile);
+        if (file && (file->error != 0 || (openFile && PathOf(*file) == PathOf(*openFile))))
         {
             delete file;
             file = nullptr;

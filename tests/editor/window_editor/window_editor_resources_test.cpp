@@ -919,4 +919,28 @@ TEST_F(WindowEditorResourcesTest, TheDeltaFileOpensAndClosesWithTheTitle)
     EXPECT_FALSE(TextOf(Editor()).ends_with(u" (D)"));
 }
 
+// The open file's next save would write its own working copy over the deltas committed
+// into it: it is not opened as the delta file too.
+TEST_F(WindowEditorResourcesTest, TheOpenFileIsNoDeltaFileOfItsOwn)
+{
+    Open(u"Forms.dat");
+    storage->file->Commit(0);
+    Editor();
+    auto *dialog = new TWB_WINDOW_PREFERENCES(Editor());
+    desktop->AddObject(dialog);
+    const std::u16string noFile = _serviceManager->NoFileText();
+    for (std::u16string name : {std::u16string(u"Forms.dat"), (directory / "Forms.dat").u16string()})
+    {
+        dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_NAME)->Query(QUERY_SET_TEXT, name.data());
+        dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_OPEN, 0));
+        EXPECT_EQ(_deltaFile, nullptr);
+        EXPECT_EQ(TextOf(dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_PATH)), noFile);
+        EXPECT_FALSE(TextOf(Editor()).ends_with(u" (D)"));
+    }
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_NAME)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Other.dat"));
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_OPEN, 0));
+    EXPECT_NE(_deltaFile, nullptr);
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0));
+}
+
 } // namespace
