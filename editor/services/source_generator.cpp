@@ -73,8 +73,9 @@ bool IsKeyword(std::u16string_view name)
     return false;
 }
 
-// Letters, digits and underscores, not starting with a digit, at most TWB_MAX_IDENTIFIER.
-bool IsIdentifierShaped(std::u16string_view name)
+} // namespace
+
+bool TWB_IsIdentifierShaped(std::u16string_view name)
 {
     if (name.empty() || name.size() > TWB_MAX_IDENTIFIER) return false;
     auto letter = [](char16_t c)
@@ -85,11 +86,14 @@ bool IsIdentifierShaped(std::u16string_view name)
     return true;
 }
 
-} // namespace
-
 bool TWB_IsIdentifier(std::u16string_view name)
 {
-    return IsIdentifierShaped(name) && !IsKeyword(name);
+    return TWB_IsIdentifierShaped(name) && !IsKeyword(name);
+}
+
+bool TWB_IsGeneratedHeaderName(std::u16string_view name)
+{
+    return name == u"DERIVED_OBJECTS";
 }
 
 std::u16string TWB_ShortClassName(std::u16string_view className)
@@ -156,7 +160,7 @@ constexpr std::uint16_t REPLACE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 constexpr TRV_ICHAR CPP_DIRECTORY[] = u"~UI_CPP";
 constexpr TRV_ICHAR HPP_DIRECTORY[] = u"~UI_HPP";
 constexpr TRV_ICHAR DERIVE_TABLE[] = u"DERIVE_TABLE";
-constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS";
+constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS"; // TWB_IsGeneratedHeaderName
 
 // An output file: every print is checked, and the file counts as written only when every
 // print, the flush and the close went through.
@@ -230,7 +234,7 @@ public:
     // (after "USE_") may be a keyword.
     bool Check(std::u16string_view name, bool partOfName = false)
     {
-        if (partOfName ? IsIdentifierShaped(name) : TWB_IsIdentifier(name)) return true;
+        if (partOfName ? TWB_IsIdentifierShaped(name) : TWB_IsIdentifier(name)) return true;
         Add(name);
         return false;
     }

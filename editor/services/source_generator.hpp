@@ -83,6 +83,14 @@ inline constexpr std::size_t TWB_MAX_IDENTIFIER = 32;
 
 // [A-Za-z_][A-Za-z0-9_]*, at most TWB_MAX_IDENTIFIER characters, and no C++ keyword.
 bool TWB_IsIdentifier(std::u16string_view name);
+// The same without the keyword rule: a name the sources print only as part of a longer
+// one ("USE_" and a window's name).
+bool TWB_IsIdentifierShaped(std::u16string_view name);
+
+// Whether name is that of the object the ".cpp" file's generation writes into "~UI_HPP"
+// itself ("DERIVED_OBJECTS"), where every window and message table keeps its constants
+// under its own name: a window of that name would lose its constants to it.
+bool TWB_IsGeneratedHeaderName(std::u16string_view name);
 
 // A class name without "UIW_" or else "UI_" in front (exact characters).
 std::u16string TWB_ShortClassName(std::u16string_view className);

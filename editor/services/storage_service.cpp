@@ -666,7 +666,9 @@ bool TWB_STORAGE_SERVICE::IsResourceName(std::u16string_view name)
 
 bool TWB_STORAGE_SERVICE::IsExtension(std::u16string_view extension)
 {
-    return IsResourceName(extension) && extension.find(u'/') == std::u16string_view::npos;
+    // A name given without one gets it as it stands: "demo" and "res" would be "demores".
+    return extension.starts_with(u'.') && IsResourceName(extension) &&
+           extension.find(u'/') == std::u16string_view::npos;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -130,7 +130,8 @@ public:
     // A name the dialog answers or looks for: not empty, not "." or "..", no '~', '*' or
     // '?', at most MAX_NAME_LENGTH characters.
     static bool IsResourceName(std::u16string_view name);
-    // A default extension: as a resource name, and no '/' (it ends a host file name).
+    // A default extension: '.' first, as a resource name, and no '/' (it ends a host file
+    // name).
     static bool IsExtension(std::u16string_view extension);
     static constexpr std::size_t MAX_NAME_LENGTH = 32;
 

@@ -126,7 +126,8 @@ public:
     // copy into which an import reads the other file's derived classes.
     static UI_ITEM *LoadDeriveTable(TRV_STORAGE *file, UI_ITEM *table);
     // Reads "torv.cfg" (window_editor_preferences.cpp): the storage service's options and
-    // the display's mini-cell ratios; a ratio below 1 is ignored.
+    // the display's mini-cell ratios; a ratio below 1 and a backup count outside 0..9
+    // are ignored.
     void ReadPreferences();
     // Writes them to "torv.cfg", made beside the program when there is none.
     // A failure is reported, with its cause.
@@ -246,6 +247,7 @@ public:
     static constexpr std::int16_t MSG_NOT_STORED = 104;
     static constexpr std::int16_t MSG_BAD_RATIO = 105;
     static constexpr std::int16_t MSG_PREFERENCES_NOT_SAVED = 106;
+    static constexpr std::int16_t MSG_BAD_EXTENSION = 107;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;

@@ -3,6 +3,7 @@
 //   The preferences window
 #include "editor/window_editor/window_editor_preferences.hpp"
 
+#include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor.hpp"
@@ -26,6 +27,7 @@ namespace
 {
 
 constexpr TRV_ICHAR RECORD_NAME[] = u"TWB_WINDOW_EDITOR";
+constexpr std::int16_t MAX_REVISIONS = 9;
 
 const TRV_ICHAR *ConfigFile()
 {
@@ -53,6 +55,11 @@ void Tell(UIW_WINDOW *storage, std::int16_t request, std::int16_t value)
     if (storage) storage->Query(request, &value);
 }
 
+std::u16string PathOf(const TRV_STORAGE &file)
+{
+    return TRV_STORAGE_VIEW::JoinPath(file.Directory(), file.FileName());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -76,7 +83,8 @@ void TWB_WINDOW_EDITOR::ReadPreferences()
         delete[] extension;
         return;
     }
-    Tell(storageService, TWB_QUERY_SET_REVISIONS, revisions);
+    // A commit keeps one digit's worth of backups, ".bk1" to ".bk9".
+    if (revisions >= 0 && revisions <= MAX_REVISIONS) Tell(storageService, TWB_QUERY_SET_REVISIONS, revisions);
     Tell(storageService, TWB_QUERY_SET_WRITE_HPP, writeHpp);
     Tell(storageService, TWB_QUERY_SET_WRITE_CPP, writeCpp);
     // The storage service refuses an extension that is no extension.
@@ -210,8 +218,7 @@ bool TWB_WINDOW_PREFERENCES::Selected(std::uint16_t numberId)
 
 void TWB_WINDOW_PREFERENCES::ShowDeltaFile()
 {
-    SetText(FIELD_DELTA_PATH, _deltaFile ? TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName()).c_str()
-                                         : NoFile());
+    SetText(FIELD_DELTA_PATH, _deltaFile ? PathOf(*_deltaFile).c_str() : NoFile());
 }
 
 void TWB_WINDOW_PREFERENCES::Fill()
@@ -246,9 +253,20 @@ bool TWB_WINDOW_PREFERENCES::Apply()
                                              editor->messageTable.FindText(TWB_WINDOW_EDITOR::MSG_BAD_RATIO));
             return false;
         }
+    // The storage service takes no extension that is none: said here, not dropped unseen.
+    const std::u16string extension = Text(FIELD_EXTENSION);
+    if (!TWB_STORAGE_SERVICE::IsExtension(extension))
+    {
+        if (errorSystem && editor)
+        {
+            TRV_ICHAR message[512] = u"";
+            editor->messageTable.Format(message, 512, TWB_WINDOW_EDITOR::MSG_BAD_EXTENSION, u"%s", extension.c_str());
+            errorSystem->ReportFormatted(windowManager, 0, u"%s", message);
+        }
+        return false;
+    }
     UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE);
     Tell(storage, TWB_QUERY_SET_REVISIONS, static_cast<std::int16_t>(Value(FIELD_REVISIONS)));
-    const std::u16string extension = Text(FIELD_EXTENSION);
     if (storage) storage->Query(TWB_QUERY_SET_EXTENSION, const_cast<TRV_ICHAR *>(extension.c_str()));
     Tell(storage, TWB_QUERY_SET_WRITE_HPP, Selected(FIELD_WRITE_HPP) ? 1 : 0);
     Tell(storage, TWB_QUERY_SET_WRITE_CPP, Selected(FIELD_WRITE_CPP) ? 1 : 0);
@@ -270,7 +288,11 @@ void TWB_WINDOW_PREFERENCES::OpenDeltaFile(bool open)
     {
         const std::u16string name = Text(FIELD_DELTA_NAME);
         auto *file = name.empty() ? nullptr : new (std::nothrow) TRV_STORAGE(name.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-        if (file && file->error != 0)
+        // The open resource file is no delta file of its own: the deltas committed into it
+        // would be written over by its next save, made from its own working copy.
+        TRV_STORAGE *openFile = nullptr;
+        if (UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE)) storage->Query(TWB_QUERY_GET_FILE, &openFile);
+        if (file && (file->error != 0 || (openFile && PathOf(*file) == PathOf(*openFile))))
         {
             delete file;
             file = nullptr;

@@ -4,12 +4,14 @@
 //   Test mode
 //   Derived classes
 //   Help contexts
+#include "editor/services/source_generator.hpp"
 #include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/members.hpp"
+#include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
 #include "editors/help/help_window.hpp"
@@ -46,6 +48,27 @@ bool EnterMaking(TRV_STORAGE *file, const TRV_ICHAR *path)
     file->error = 0;
     if (file->MakeDirectory(path) != 0) return false;
     return file->ChangeDirectory(path) == 0;
+}
+
+// Whether an edited window on the desktop goes by name.
+bool NamesEditWindow(const TRV_ICHAR *name)
+{
+    UI_DESKTOP *desktop = TWB_Desktop();
+    for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
+    {
+        const auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if ((window->status & OBJS_EDIT_MODE) && ::CompareText(window->stringId, name) == 0) return true;
+    }
+    return false;
+}
+
+// name, "_" and n in decimal.
+std::u16string Numbered(const std::u16string &name, int n)
+{
+    std::u16string numbered = name + u"_";
+    for (char digit : std::to_string(n))
+        numbered += static_cast<char16_t>(digit);
+    return numbered;
 }
 
 UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
@@ -132,6 +155,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceNew(const UI_EVENT &event)
     }
     auto *window = new (std::nothrow) TWB_EDIT_MODE_WINDOW(left, top, NEW_WINDOW_WIDTH, NEW_WINDOW_HEIGHT, 0, 0);
     if (!window) return -1;
+    // The default name tells the second: two windows made within one would be saved
+    // under the one name, the second over the first.
+    const std::u16string name = window->stringId;
+    for (int n = 2; NamesEditWindow(window->stringId); ++n)
+        window->SetStringId(Numbered(name, n).c_str());
     if (windowManager) windowManager->AddObject(window);
     _fileModified = 1;
     return event.eventType;
@@ -202,6 +230,13 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!file) return ErrorTo(directoryService);
     UIW_WINDOW *window = CurrentEditWindow();
     if (!window) return ErrorTo(storageService);
+    if (TWB_IsGeneratedHeaderName(name))
+    {
+        TRV_ICHAR text[512] = u"";
+        messageTable.Format(text, 512, TWB_OBJECT_EDITOR::MSG_GENERATED_NAME, u"%s", name);
+        if (event.eventType < 0) return ErrorTo(storageService, text);
+        return TWB_ShowReport(text);
+    }
     // The name is the window's own string id when it is stored under it.
     const std::u16string stored = name;
     const std::u16string before = window->stringId;
@@ -235,16 +270,19 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
     TRV_STORAGE *file = OpenFile();
     if (!file) return ErrorTo(directoryService);
     EVENT_TYPE answer = event.eventType;
-    if (file->ChangeDirectory(WINDOW_DIRECTORY) != 0 || file->DeleteEntry(name) != 0)
+    const bool window = file->ChangeDirectory(WINDOW_DIRECTORY) == 0 && file->DeleteEntry(name) == 0;
+    if (!window)
     {
         file->error = 0;
         answer = ErrorTo(storageService);
     }
-    // The window's generated parts go with it, whether or not they were there.
+    // The window's generated parts go with it, whether or not the window was there. Its
+    // constants share "~UI_HPP" with the message tables' and the derived classes': they go
+    // only with the window or its ".cpp" parts, which no other resource has.
     file->error = 0;
-    if (file->ChangeDirectory(u"~UI_CPP") == 0) DeleteStorageTree(file, name);
+    const bool generated = file->ChangeDirectory(u"~UI_CPP") == 0 && DeleteStorageTree(file, name) == 0;
     file->error = 0;
-    if (file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
+    if ((window || generated) && file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
     file->error = 0;
     file->ChangeDirectory(WINDOW_DIRECTORY);
     file->error = 0;

@@ -13,6 +13,7 @@
 
 #include "controls/notebook.hpp"
 #include "controls/title.hpp"
+#include "editor/services/source_generator.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/tools_menus.hpp"
 #include "editor/window_editor/edit_group.hpp"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 
 // ---------------------------------------------------------------------------------------
 // Helpers
@@ -502,15 +504,10 @@ void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep)
     }
 }
 
-bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty)
+bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty, bool keywordAllowed)
 {
     if (!name || !name[0]) return allowEmpty;
-    int length = 0;
-    for (const TRV_ICHAR *c = name; *c; ++c, ++length)
-    {
-        const bool letter = (*c >= u'a' && *c <= u'z') || (*c >= u'A' && *c <= u'Z') || *c == u'_';
-        const bool digit = *c >= u'0' && *c <= u'9';
-        if (!letter && !(digit && c != name)) return false;
-    }
-    return length <= maxLength;
+    const std::u16string_view view(name);
+    if (view.size() > static_cast<std::size_t>(maxLength)) return false;
+    return keywordAllowed ? TWB_IsIdentifierShaped(view) : TWB_IsIdentifier(view);
 }

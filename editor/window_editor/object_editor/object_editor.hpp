@@ -353,6 +353,8 @@ public:
     static constexpr std::int16_t MSG_SUPPORT_OBJECTS = 0;
     static constexpr std::int16_t MSG_CHILDREN = 1;
     static constexpr std::int16_t MSG_BAD_NAME = 110;
+    // A window's name that the generated sources keep for themselves (the name).
+    static constexpr std::int16_t MSG_GENERATED_NAME = 118;
     static constexpr std::int16_t MSG_SUB_OBJECT_REFUSED = 111;
     static constexpr std::int16_t MSG_BAD_RANGE = 112;
 
@@ -417,9 +419,10 @@ void TWB_OpenObjectEditor(const TRV_ICHAR *className, UI_WINDOW_OBJECT *object);
 // deletes the object itself, is never closed: it browses its edited object again.
 void TWB_ObjectGoing(UI_WINDOW_OBJECT *object, TWB_OBJECT_EDITOR *keep = nullptr);
 // True when name can stand in the generated C++ sources: a C identifier (a letter or
-// '_' first, then letters, digits and '_') of at most maxLength characters. An empty
-// name is allowed when allowEmpty is true.
-bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty);
+// '_' first, then letters, digits and '_') of at most maxLength characters (32 at most),
+// and no C++ keyword unless keywordAllowed (a name the sources print only as part of a
+// longer one). An empty name is allowed when allowEmpty is true.
+bool TWB_IsSourceName(const TRV_ICHAR *name, int maxLength, bool allowEmpty, bool keywordAllowed = false);
 // The longest names: a string id as stored (31 characters), other names 32.
 inline constexpr int TWB_STRING_ID_NAME_LENGTH = 31;
 inline constexpr int TWB_SOURCE_NAME_LENGTH = 32;

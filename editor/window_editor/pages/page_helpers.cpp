@@ -35,20 +35,25 @@ bool TWB_IsSelected(const UI_WINDOW_OBJECT *box)
     return box && (box->status & OBJS_SELECTED);
 }
 
-bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty)
+bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty,
+                         bool keywordAllowed)
 {
     UI_WINDOW_OBJECT *field = editor.Field(numberId);
     if (!field || !(field->status & OBJS_CHANGED)) return true;
     const auto *text = static_cast<const TRV_ICHAR *>(field->Query(QUERY_GET_TEXT, nullptr));
-    if (TWB_IsSourceName(text, maxLength, allowEmpty)) return true;
-    field->status &= ~OBJS_CHANGED;
-    if (UI_WINDOW_OBJECT::errorSystem)
-    {
-        TRV_ICHAR message[512] = u"";
-        editor.messageTable.Format(message, 512, TWB_OBJECT_EDITOR::MSG_BAD_NAME, u"%s", text ? text : u"");
-        UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
-    }
+    if (TWB_IsSourceName(text, maxLength, allowEmpty, keywordAllowed)) return true;
+    TWB_RefuseName(editor, *field, TWB_OBJECT_EDITOR::MSG_BAD_NAME);
     return false;
+}
+
+void TWB_RefuseName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field, std::int16_t messageNumber)
+{
+    const auto *text = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr));
+    field.status &= ~OBJS_CHANGED;
+    if (!UI_WINDOW_OBJECT::errorSystem) return;
+    TRV_ICHAR message[512] = u"";
+    editor.messageTable.Format(message, 512, messageNumber, u"%s", text ? text : u"");
+    UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
 }
 
 std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer)

@@ -20,7 +20,11 @@ bool TWB_IsSelected(const UI_WINDOW_OBJECT *box);
 // The field's text is a name the sources can take (TWB_IsSourceName); otherwise the
 // error system says so, the field keeps the text and its changed bit is cleared, and the
 // answer is false. A missing or unchanged field is accepted.
-bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty);
+bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int maxLength, bool allowEmpty,
+                         bool keywordAllowed = false);
+// The field's text is refused: the error system shows message messageNumber of the
+// editor's table with the text, the field keeps it and its changed bit is cleared.
+void TWB_RefuseName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field, std::int16_t messageNumber);
 // The string id names the object in the generated sources: a C identifier, cut to the
 // 31 characters of buffer (an object's string id). A refused name leaves it as it was.
 std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer);

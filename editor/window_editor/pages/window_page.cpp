@@ -11,6 +11,7 @@
 #include "controls/notebook.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/stored_image.hpp"
+#include "editor/services/source_generator.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/pages/page_helpers.hpp"
@@ -231,8 +232,14 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
         iconField->status &= ~OBJS_CHANGED;
     }
 
-    // The string id, checked for the sources; the editors behind retitle on OK.
-    if (TWB_CheckSourceName(*this, WIN_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true))
+    // The string id, checked for the sources; the editors behind retitle on OK. A
+    // top-level window's name is printed only after "USE_", a keyword among them; one
+    // inside a window is a constant of its own.
+    UI_WINDOW_OBJECT *stringIdField = Field(WIN_STRING_ID);
+    if (!window->parent && stringIdField && (stringIdField->status & OBJS_CHANGED) &&
+        TWB_IsGeneratedHeaderName(TWB_TextOf(stringIdField)))
+        TWB_RefuseName(*this, *stringIdField, MSG_GENERATED_NAME);
+    if (TWB_CheckSourceName(*this, WIN_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true, !window->parent))
     {
         TRV_ICHAR stringId[UI_WINDOW_OBJECT::STRING_ID_SIZE] = {};
         CopyTextWithin(stringId, window->stringId, UI_WINDOW_OBJECT::STRING_ID_SIZE);

@@ -286,7 +286,7 @@ TEST_F(StorageServiceTest, TheDefaultExtensionIsTakenOnlyWhenItIsAName)
     EXPECT_EQ(extension(), u".res");
     for (const std::u16string &refused :
          {std::u16string(u""), std::u16string(u"."), std::u16string(u".."), std::u16string(u".d*"),
-          std::u16string(u".d?t"), std::u16string(u".a~b"), std::u16string(u"/etc/x"),
+          std::u16string(u".d?t"), std::u16string(u".a~b"), std::u16string(u"/etc/x"), std::u16string(u"res"),
           u"." + std::u16string(32, u'x')})
     {
         EXPECT_EQ(service->Query(TWB_QUERY_SET_EXTENSION, const_cast<char16_t *>(refused.c_str())), nullptr)

@@ -101,6 +101,31 @@ TEST_F(WindowEditorResourcesTest, RequestsNeedAFileAndAskTheStorageDialog)
     EXPECT_EQ(std::u16string(path), u"~UIW_WINDOW") << "made for the dialog";
 }
 
+// The default name tells the second it was made in: a window made in the same second as
+// another that is open is given a name of its own, for a save stores each under its name.
+TEST_F(WindowEditorResourcesTest, TwoNewWindowsOfOneSecondHaveNamesOfTheirOwn)
+{
+    Send(TWB_CMD_RESOURCE_NEW);
+    UIW_WINDOW *first = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(first, nullptr);
+    first->SetStringId(_serviceManager->DefaultObjectName());
+    const std::u16string taken = first->stringId;
+    Send(TWB_CMD_RESOURCE_NEW);
+    UIW_WINDOW *second = TWB_WINDOW_EDITOR::CurrentEditWindow();
+    ASSERT_NE(second, first);
+    EXPECT_NE(std::u16string(second->stringId), taken);
+    // Made in the same second (as nearly always), it is that name numbered; a third
+    // takes the next number.
+    if (!std::u16string(second->stringId).starts_with(taken)) return;
+    EXPECT_EQ(std::u16string(second->stringId), taken + u"_2");
+    Send(TWB_CMD_RESOURCE_NEW);
+    const std::u16string third = TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId;
+    if (third.starts_with(taken))
+    {
+        EXPECT_EQ(third, taken + u"_3");
+    }
+}
+
 TEST_F(WindowEditorResourcesTest, NewOpensAnEditWindowInTheMiddle)
 {
     _fileModified = 0;
@@ -140,6 +165,33 @@ TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::u16string(name), u"ORDERS");
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, nullptr), -TWB_CMD_RESOURCE_STORE_AS) << "the end";
+}
+
+// The generated ".cpp" file writes the constants of the derived classes into "~UI_HPP"
+// under "DERIVED_OBJECTS", where a window keeps its own constants under its name: a
+// window is not stored under that name, which would lose them (or the classes').
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheDerivedClassesConstants)
+{
+    Open(u"Forms.dat");
+    Window(u"CUSTOMER");
+    const std::u16string refusal = u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of "
+                                   u"derived classes: give the window another name.";
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"DERIVED_OBJECTS"), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~DERIVED_OBJECTS"));
+    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
+
+    // A window that came by the name otherwise is not stored under it either.
+    TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(u"DERIVED_OBJECTS");
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
+    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
+
+    // Names are told apart by case.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"Derived_Objects"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~Derived_Objects"));
 }
 
 // A file that holds no more windows: the store fails saying why, and a window to be
@@ -225,6 +277,22 @@ TEST_F(WindowEditorResourcesTest, DeleteRemovesEachWindowWithItsGeneratedParts)
 
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -1) << "gone already";
     EXPECT_EQ(storage->errors, 1);
+
+    // Parts a window left behind go at its delete; the constants of a message table and
+    // of the derived classes, in "~UI_HPP" beside the windows', stay when their names
+    // are given as a window's.
+    TRV_STORAGE *file = storage->file;
+    file->ChangeDirectory(u"~");
+    file->MakeDirectory(u"~UI_CPP~LEFT");
+    for (const TRV_ICHAR *name : {u"~UI_HPP~LEFT", u"~UI_HPP~PERSON_MSGS", u"~UI_HPP~DERIVED_OBJECTS"})
+        TRV_STORED_OBJECT(file, name, 1007, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    file->error = 0;
+    for (const TRV_ICHAR *name : {u"LEFT", u"PERSON_MSGS", u"DERIVED_OBJECTS"})
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, name), -1) << "no such window";
+    EXPECT_FALSE(Holds(u"~UI_CPP~LEFT"));
+    EXPECT_FALSE(Holds(u"~UI_HPP~LEFT"));
+    EXPECT_TRUE(Holds(u"~UI_HPP~PERSON_MSGS"));
+    EXPECT_TRUE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
 }
 
 TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
@@ -770,6 +838,23 @@ TEST_F(WindowEditorResourcesTest, AnExtensionTheStorageServiceRefusesIsNotTaken)
     EXPECT_EQ(storage->revisions, 3);
 }
 
+// A save keeps one to nine numbered backups (".bk1" to ".bk9"): a file whose count lies
+// outside gives no count, and the one the editor has stays.
+TEST_F(WindowEditorResourcesTest, ABackupCountBeyondOneDigitIsNotTaken)
+{
+    for (const std::int16_t revisions : {std::int16_t(9), std::int16_t(10), std::int16_t(200), std::int16_t(-1)})
+    {
+        std::vector<std::uint8_t> bytes = STORED;
+        bytes[0] = static_cast<std::uint8_t>(revisions & 0xFF);
+        bytes[1] = static_cast<std::uint8_t>((revisions >> 8) & 0xFF);
+        WriteConfig(bytes);
+        storage->revisions = 2;
+        Editor()->ReadPreferences();
+        EXPECT_EQ(storage->revisions, revisions == 9 ? 9 : 2) << revisions;
+        EXPECT_EQ(storage->extension, u".res") << "the other settings are taken";
+    }
+}
+
 TEST_F(WindowEditorResourcesTest, TheDialogRefusesAZeroRatioAndKeepsTheOldOnes)
 {
     Editor();
@@ -791,6 +876,34 @@ TEST_F(WindowEditorResourcesTest, TheDialogRefusesAZeroRatioAndKeepsTheOldOnes)
     EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{SYS_CLOSE}));
 }
 
+// An extension the storage service would not take is said at once: the dialog stays for
+// it to be mended, and nothing is taken or written.
+TEST_F(WindowEditorResourcesTest, TheDialogRefusesAnExtensionThatIsNone)
+{
+    Editor();
+    auto *dialog = new TWB_WINDOW_PREFERENCES(Editor());
+    desktop->AddObject(dialog);
+    for (const TRV_ICHAR *refused : {u"res", u"*.x", u""})
+    {
+        reportedErrors.clear();
+        storage->revisions = 0;
+        std::int32_t three = 3;
+        dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_REVISIONS)->Query(QUERY_SET_VALUE, &three);
+        dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_EXTENSION)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(refused));
+        EXPECT_EQ(dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), -1);
+        EXPECT_EQ(reportedErrors, (std::vector<std::u16string>{u"\"" + std::u16string(refused) +
+                                                                u"\" cannot be the default extension: give a dot, then up "
+                                                                u"to 31 characters without ~ * ? or /, as in .dat."}));
+        EXPECT_EQ(storage->extension, u".dat");
+        EXPECT_EQ(storage->revisions, 0) << "nothing is taken";
+        EXPECT_FALSE(fs::exists(directory / "torv.cfg")) << "nothing written";
+        EXPECT_TRUE(Drain().empty()) << "the dialog stays";
+    }
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_EXTENSION)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u".res"));
+    EXPECT_EQ(dialog->HandleEvent(UI_EVENT(TWB_CMD_OK, 0)), TWB_CMD_OK);
+    EXPECT_EQ(storage->extension, u".res");
+}
+
 TEST_F(WindowEditorResourcesTest, TheDeltaFileOpensAndClosesWithTheTitle)
 {
     Editor();
@@ -804,6 +917,30 @@ TEST_F(WindowEditorResourcesTest, TheDeltaFileOpensAndClosesWithTheTitle)
     dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0));
     EXPECT_EQ(_deltaFile, nullptr);
     EXPECT_FALSE(TextOf(Editor()).ends_with(u" (D)"));
+}
+
+// The open file's next save would write its own working copy over the deltas committed
+// into it: it is not opened as the delta file too.
+TEST_F(WindowEditorResourcesTest, TheOpenFileIsNoDeltaFileOfItsOwn)
+{
+    Open(u"Forms.dat");
+    storage->file->Commit(0);
+    Editor();
+    auto *dialog = new TWB_WINDOW_PREFERENCES(Editor());
+    desktop->AddObject(dialog);
+    const std::u16string noFile = _serviceManager->NoFileText();
+    for (std::u16string name : {std::u16string(u"Forms.dat"), (directory / "Forms.dat").u16string()})
+    {
+        dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_NAME)->Query(QUERY_SET_TEXT, name.data());
+        dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_OPEN, 0));
+        EXPECT_EQ(_deltaFile, nullptr);
+        EXPECT_EQ(TextOf(dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_PATH)), noFile);
+        EXPECT_FALSE(TextOf(Editor()).ends_with(u" (D)"));
+    }
+    dialog->Field(TWB_WINDOW_PREFERENCES::FIELD_DELTA_NAME)->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Other.dat"));
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_OPEN, 0));
+    EXPECT_NE(_deltaFile, nullptr);
+    dialog->HandleEvent(UI_EVENT(TWB_CMD_FILE_CLOSE, 0));
 }
 
 } // namespace

@@ -585,6 +585,7 @@ TEST(SourceNames, OnlyCIdentifiersWithinTheLengthAreTaken)
         int maxLength;
         bool allowEmpty;
         bool taken;
+        bool keywordAllowed = false;
     } cases[] = {
         {u"Valid_name1", 32, false, true},
         {u"_x", 32, false, true},
@@ -598,9 +599,20 @@ TEST(SourceNames, OnlyCIdentifiersWithinTheLengthAreTaken)
         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 32, false, true},
         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 31, false, false},
         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", 32, false, false},
+        // A keyword does not compile as a name of its own; as the tail of a longer one
+        // ("USE_" and a window's name) it does. Keywords are told apart by case.
+        {u"int", 32, false, false},
+        {u"class", 32, true, false},
+        {u"and_eq", 32, false, false},
+        {u"co_await", 32, false, false},
+        {u"INT", 32, false, true},
+        {u"Class", 32, false, true},
+        {u"int", 32, false, true, true},
+        {u"1st", 32, false, false, true},
     };
     for (const CASE &c : cases)
-        EXPECT_EQ(TWB_IsSourceName(c.name, c.maxLength, c.allowEmpty), c.taken);
+        EXPECT_EQ(TWB_IsSourceName(c.name, c.maxLength, c.allowEmpty, c.keywordAllowed), c.taken)
+            << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
 }
 
 } // namespace

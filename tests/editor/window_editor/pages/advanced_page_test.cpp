@@ -128,7 +128,7 @@ TEST_F(AdvancedPage, NamesForTheSourcesMustBeIdentifiers)
 {
     Fill(0x0004, 0, 0);
     EXPECT_TRUE(Selectable(218));
-    for (const char16_t *refused : {u"1st", u"two words", u"a;system(\"x\")"})
+    for (const char16_t *refused : {u"1st", u"two words", u"a;system(\"x\")", u"while", u"delete"})
     {
         Type(218, refused);
         Type(7, refused);
@@ -180,10 +180,13 @@ TEST_F(AdvancedPage, ADerivedClassNameGivesAFreeRowAndClearingItGivesTheBaseBack
     EXPECT_EQ(objectEditor->ApplyAdvancedPage(object), 1);
     EXPECT_EQ(object->objectId, derivedId);
 
-    // A name that is no identifier is refused.
-    Type(233, u"My String");
-    EXPECT_EQ(objectEditor->ApplyAdvancedPage(object), 0);
-    EXPECT_EQ(object->objectId, derivedId);
+    // A name that is no identifier is refused, and so is a keyword.
+    for (const char16_t *refused : {u"My String", u"class"})
+    {
+        Type(233, refused);
+        EXPECT_EQ(objectEditor->ApplyAdvancedPage(object), 0);
+        EXPECT_EQ(object->objectId, derivedId);
+    }
 
     Type(233, u"");
     EXPECT_EQ(objectEditor->ApplyAdvancedPage(object), 1);

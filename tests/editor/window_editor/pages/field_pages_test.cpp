@@ -460,7 +460,7 @@ TEST_F(FieldPages, OnlyTheLengthChangedKeepsTheTextAndReportsNothing)
 TEST_F(FieldPages, AStringIdTheSourcesCannotTakeIsRefused)
 {
     Open(u"UIW_STRING", String(u"Name", 20, 0, 0, u"FIRST"));
-    for (const TRV_ICHAR *bad : {u"2ND", u"has blank", u"bad-name"})
+    for (const TRV_ICHAR *bad : {u"2ND", u"has blank", u"bad-name", u"int", u"switch"})
     {
         Type(6, bad);
         EXPECT_EQ(Apply(), 0);

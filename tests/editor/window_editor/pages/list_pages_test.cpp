@@ -268,7 +268,7 @@ TEST_F(ClassPage, NamesTheSourcesCannotTakeAreRefused)
     auto *list = dynamic_cast<UIW_VT_LIST *>(Open(u"UIW_VT_LIST"));
     ASSERT_NE(list, nullptr);
     const std::u16string before = list->stringId;
-    for (const char16_t *refused : {u"1st", u"two words", u"a;b"})
+    for (const char16_t *refused : {u"1st", u"two words", u"a;b", u"new"})
     {
         Type(2, refused);
         Type(126, refused);

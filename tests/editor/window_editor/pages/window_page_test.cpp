@@ -168,6 +168,40 @@ TEST_F(WindowPage, ATopLevelWindowKeepsItsTitleAndShowsItsSettings)
     EXPECT_EQ(Apply(), 0);
 }
 
+// A window's name stands in the sources after "USE_" alone, where a keyword compiles; a
+// window inside a window has its constant, where it does not.
+TEST_F(WindowPage, AKeywordNamesATopLevelWindowButNoWindowInsideOne)
+{
+    Edit(window);
+    Type(7, u"union");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(std::u16string(window->stringId), u"union");
+
+    UIW_WINDOW *child = OpenChildWindow();
+    ASSERT_NE(child, nullptr);
+    const std::u16string before = child->stringId;
+    for (const char16_t *refused : {u"union", u"two words"})
+    {
+        Type(7, refused);
+        EXPECT_EQ(Apply(), 0);
+        EXPECT_EQ(std::u16string(child->stringId), before);
+    }
+}
+
+// The generated sources keep "DERIVED_OBJECTS" in "~UI_HPP" for the derived classes'
+// constants, beside every window's under its name.
+TEST_F(WindowPage, AWindowIsNotNamedAfterTheDerivedClassesConstants)
+{
+    window->SetStringId(u"MAIN");
+    Edit(window);
+    Type(7, u"DERIVED_OBJECTS");
+    EXPECT_EQ(Apply(), 0);
+    EXPECT_EQ(std::u16string(window->stringId), u"MAIN");
+    Type(7, u"DERIVED_OBJECTS_2");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(std::u16string(window->stringId), u"DERIVED_OBJECTS_2");
+}
+
 TEST_F(WindowPage, TheTitleTextIsTheWindowsTitleAndIsBounded)
 {
     UIW_WINDOW *child = OpenChildWindow();
