@@ -437,12 +437,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
     if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
         path += u".dat";
-    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
-    {
-        UI_EVENT named(-TWB_CMD_FILE_SAVE_AS, 0);
-        named.detail.payload = path.data();
-        return naming->HandleEvent(named);
-    }
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the Save As goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, path.c_str());
     TWB_WAIT_POINTER wait;
     if (const int failed = StoreForSave(file))
     {

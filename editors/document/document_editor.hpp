@@ -280,11 +280,8 @@ private:
     // was written; else the failure is reported by the storage dialog, for request (0:
     // the request it holds, when it gave the name) and name, with its cause.
     bool StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
-    // The registered service, other than this editor, that sent event (its payload) to
-    // hand its File Save over while a document here is named; else null.
-    UIW_WINDOW *HandingService(const UI_EVENT &event) const;
     // Posts event type at the back of the queue with the editor as payload: the next step
-    // of a command, once the dialog in front has gone.
+    // of a command, once the dialog in front has gone (TWB_PostStep).
     void PostOwnStep(EVENT_TYPE type);
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
@@ -296,7 +293,9 @@ private:
     AFTER_NAMING afterNaming = AFTER_NAMING::STORE;
     bool nameGiven = false;
     std::u16string savePath;
-    // The service whose File Save goes on once the document is named (HandingService).
+    // The service whose File Save or Save As goes on once the document is named: the one
+    // that told it waits (TWB_QUERY_SAVE_WAITING) right before it handed the save here.
+    UIW_WINDOW *waitingSaver = nullptr;
     UIW_WINDOW *handedBy = nullptr;
 };
 

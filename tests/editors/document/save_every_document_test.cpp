@@ -76,12 +76,13 @@ protected:
         event.detail.payload = const_cast<void *>(payload);
         return Editor(id)->HandleEvent(event);
     }
-    // The events as the main loop hands them on: what is left is the exit's end.
+    // The events as the main loop hands them on: what is left is the exit's end. A step
+    // that keeps posting itself stops the run after many rounds, the queue not empty.
     std::vector<EVENT_TYPE> Run()
     {
         std::vector<EVENT_TYPE> ends;
         UI_EVENT event;
-        while (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0)
+        for (int round = 0; round < 1000 && input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0; ++round)
             if (event.eventType == ACT_QUIT)
                 ends.push_back(event.eventType);
             else
@@ -208,6 +209,44 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ALanguageWithoutAUsableNameIsNamedBeforeAnother
         EXPECT_EQ(fs::exists(directory / (stem + ".cpp")), windowEditorSaved);
         EXPECT_EQ(ends.size(), c.saver == EXIT && c.named ? 1u : 0u) << "the exit ends the program once saved";
         EXPECT_EQ(_exitState, c.saver == EXIT && c.named ? ACT_QUIT : 0);
+        CloseDocuments();
+    }
+}
+
+// A Save As of another editor while a language still needs its name: the storage dialog
+// asks for it, and once it is given the Save As goes on with the editor it was asked of,
+// under the new name; the window editor's writes the generated sources beside it. The
+// steps in between reach the editor that posted them whichever window is in front: the
+// saver's own, whose menu asked for the Save As, or the language's.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveAsWaitingForALanguagesNameGoesOnWithTheEditorItWasAskedOf)
+{
+    for (std::int16_t saver : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR, ID_IMAGE_EDITOR})
+        for (bool saverInFront : {true, false})
+    {
+        SCOPED_TRACE(std::to_string(saver) + (saverInFront ? " in front" : " behind"));
+        const std::string stem = "as" + std::to_string(saver) + (saverInFront ? "f" : "b");
+        OpenNamed(stem + "-old.dat");
+        _exitState = 0;
+        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+        Run();
+        ASSERT_NE(FrontDocument(), nullptr);
+        if (saverInFront) desktop->AddObject(Editor(saver));
+        _fileModified = 1;
+        reports.clear();
+        // The file dialog's answer: the path, then the end of the answer.
+        const std::u16string path = (directory / (stem + ".dat")).u16string();
+        SendTo(saver, -TWB_CMD_FILE_SAVE_AS, path.c_str());
+        SendTo(saver, -TWB_CMD_FILE_SAVE_AS);
+        Run();
+        ASSERT_TRUE(DrainQueue(*input).empty()) << "a step keeps coming back";
+        EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        Type(u"CH");
+        Run();
+        ASSERT_TRUE(DrainQueue(*input).empty()) << "a step keeps coming back";
+        EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(OnDisk(stem + ".dat", u"~TRV_INTERNATIONAL~LANGUAGE~CH", true));
+        EXPECT_EQ(fs::exists(directory / (stem + ".cpp")), saver == ID_WINDOW_EDITOR);
         CloseDocuments();
     }
 }
