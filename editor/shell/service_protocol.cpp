@@ -121,8 +121,25 @@ int TWB_WriteEveryDocument(TRV_STORAGE *file)
         std::int16_t cause = 0;
         if (!service->Query(TWB_QUERY_STORE_DOCUMENTS, &cause) && cause && !failed) failed = cause;
     }
+    // The help editor's constants are objects of the file: they follow the help contexts
+    // just written, unless the save stops at a document already; when they cannot, the
+    // save stops too.
+    if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
+    {
+        std::int16_t cause = 0;
+        if (!helpEditor->Query(TWB_QUERY_WRITE_HPP, &cause)) failed = cause ? cause : int(TRV_EIO);
+    }
     file->error = 0;
     return failed;
+}
+
+void TWB_WriteSources(UIW_WINDOW *storage)
+{
+    // The window editor generates them with the classes of its edited windows.
+    if (UIW_WINDOW *windowEditor = TWB_FindService(ID_WINDOW_EDITOR))
+        windowEditor->Query(TWB_QUERY_WRITE_CPP, nullptr);
+    else if (storage)
+        storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
 }
 
 UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)

@@ -319,9 +319,15 @@ UIW_WINDOW *TWB_RegisteredService(const void *object);
 // Has every registered service write its open documents into file, the open resource
 // file, whichever service saves it, so that no document of another editor is left out of
 // the save (TWB_QUERY_STORE_DOCUMENTS: a service answers null when one could not be
-// written, the cause in the i16 given): 0, or the cause of the first that could not be
-// written (the file's error word clear afterwards). A service not built yet has none.
+// written, the cause in the i16 given), then the help editor its constants
+// (TWB_QUERY_WRITE_HPP): 0, or the cause of the first that could not be written (the
+// file's error word clear afterwards). A service not built yet has no documents.
 int TWB_WriteEveryDocument(TRV_STORAGE *file);
+
+// The generated sources of the open file, once a save has committed it, whichever service
+// saved it: the window editor's ".cpp" and ".hpp" (TWB_QUERY_WRITE_CPP), or without a
+// window editor the storage service's ".hpp". Each generator reports its own failures.
+void TWB_WriteSources(UIW_WINDOW *storage);
 
 // The registered service, other than saver, one of whose documents must be given a name
 // before the file can hold it (TWB_QUERY_NAMING_FIRST), or null. A save goes to that

@@ -309,18 +309,9 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
-    // The other editors' documents are saved with the file as well as the edited windows.
-    int failed = TWB_WriteEveryDocument(file);
-    // The help editor's constants are objects of the file, so they go in with the windows,
-    // unless the save stops at a window already; when they cannot, the save stops too,
-    // and its message says why.
-    if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
-    {
-        std::int16_t cause = 0;
-        if (!helpEditor->Query(TWB_QUERY_WRITE_HPP, &cause)) failed = cause ? cause : int(TRV_EIO);
-    }
-    file->error = 0;
-    return failed;
+    // The other editors' documents are saved with the file as well as the edited windows,
+    // and the help editor's constants with them.
+    return TWB_WriteEveryDocument(file);
 }
 
 bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)

@@ -522,16 +522,12 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
 
     TWB_WAIT_POINTER wait;
     // Every editor's documents go into the file, not this editor's alone.
-    const int failed = TWB_WriteEveryDocument(file);
-    const bool before = BeforeCommit(file);
-    const int beforeError = file->error;
-    file->error = 0;
-    if (failed || !before) return SaveFailed(TWB_CMD_FILE_SAVE, file, failed ? failed : beforeError);
+    if (const int failed = TWB_WriteEveryDocument(file)) return SaveFailed(TWB_CMD_FILE_SAVE, file, failed);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
     if (file->Commit(revisions) != 0) return SaveFailed(TWB_CMD_FILE_SAVE, file, file->error);
-    // The header describes the file on disk: it is written once the file is.
-    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    // The sources describe the file on disk: they are written once the file is.
+    TWB_WriteSources(storage);
     Saved();
     return event.eventType;
 }
@@ -583,18 +579,15 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         TWB_ReportTo(directory, TRV_ErrorWords(failed ? failed : file->error, file));
         return -1;
     }
-    const bool header = BeforeCommit(file);
-    const int headerError = file->error;
-    file->error = 0;
-    // The file has its new name already: a second commit that fails, or what the first
-    // could not hold, leaves changes only here, and they stay marked.
-    if (!header || (CommitsTwice() && file->Commit(0) != 0))
+    // The file has its new name already: a second commit that fails leaves changes only
+    // here, and they stay marked.
+    if (CommitsTwice() && file->Commit(0) != 0)
     {
         UpdateTitle();
-        return SaveFailed(TWB_CMD_FILE_SAVE, file, header ? file->error : headerError);
+        return SaveFailed(TWB_CMD_FILE_SAVE, file, file->error);
     }
-    // The header describes the file on disk: it is written once the file is.
-    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    // The sources describe the file on disk: they are written once the file is.
+    TWB_WriteSources(storage);
     UpdateTitle();
     Saved();
     return event.eventType;

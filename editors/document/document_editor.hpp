@@ -11,7 +11,7 @@
 //   - CreateDocument: a new document window, empty or read from the open file by name;
 //   - its command table (CommandTable): its own rows joined to the shared File and
 //     Resource rows below (TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
-//   - optionally the hooks: WriteDocument, BeforeCommit, WritesHeader, CommitsTwice,
+//   - optionally the hooks: WriteDocument, CommitsTwice,
 //     DeleteDocument (the default deletes the entry and the editor's companions),
 //     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems, NameRefusal and
 //     RequestName (documents that cannot be stored under every name).
@@ -107,17 +107,7 @@ public:
     // Writes document into file under name (null: its own name). 0 when everything
     // reached the file. The default: the window's WriteObject and the file's error word.
     virtual int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
-    // After every document was written and before the commit of a save (the help
-    // editor's constants): false when what it writes could not be written, and the save
-    // then fails, saying why when the file's error word holds the cause.
-    virtual bool BeforeCommit(TRV_STORAGE *file)
-    {
-        (void)file;
-        return true;
-    }
-    // Whether a save asks the storage service for the ".hpp" file (TWB_QUERY_WRITE_HPP).
-    virtual bool WritesHeader() const { return true; }
-    // Whether Save As commits the file again, without backups, after the header.
+    // Whether Save As commits the file again, without backups, after the first.
     virtual bool CommitsTwice() const { return true; }
     // Deletes the resource name from the file (its current directory the resource
     // directory): 0, or -1 when it could not be deleted.

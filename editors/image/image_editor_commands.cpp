@@ -335,6 +335,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
     if (const int failed = TWB_WriteEveryDocument(file))
         return SaveFailed(file, failed, TWB_CMD_FILE_SAVE);
     if (file->Commit(Revisions(storageService)) != 0) return SaveFailed(file, file->error, TWB_CMD_FILE_SAVE);
+    // The sources describe the file on disk: they are written once the file is.
+    TWB_WriteSources(storageService);
     FileSaved();
     return event.eventType;
 }
@@ -359,6 +361,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     if (const int failed = TWB_WriteEveryDocument(file)) return SaveFailed(file, failed, 0);
     if (file->CommitAs(name, Revisions(storageService)) != 0) return SaveFailed(file, file->error, 0);
     SetTitle();
+    TWB_WriteSources(storageService);
     FileSaved();
     return event.eventType;
 }
