@@ -7,6 +7,7 @@
 
 #include "controls/button.hpp"
 #include "controls/popup_item.hpp"
+#include "kernel/window/window_manager.hpp"
 
 #include <new>
 
@@ -53,6 +54,12 @@ UIW_POP_UP_MENU::UIW_POP_UP_MENU(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
     UIW_POP_UP_MENU::Query(QUERY_INIT_CLASS, nullptr, ID_POP_UP_MENU);
     // The initialisation starts the status afresh: a failed read must still show.
     status |= failed;
+}
+
+UIW_POP_UP_MENU::~UIW_POP_UP_MENU()
+{
+    if (auto *desktop = dynamic_cast<UIW_WINDOW *>(windowManager); desktop && desktop->PositionOf(this) >= 0)
+        desktop->RemoveObject(this);
 }
 
 UI_WINDOW_OBJECT *UIW_POP_UP_MENU::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,

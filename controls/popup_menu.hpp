@@ -33,6 +33,9 @@ public:
 
     static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
                                  TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable, UI_ITEM *userTable);
+    // A menu still open goes off the desktop first: a drop-down or cascade is destroyed
+    // with its item, which the desktop does not know of.
+    ~UIW_POP_UP_MENU() override;
 
     // [SECTION] Virtual operations
     const TRV_ICHAR *TypeName() const override;

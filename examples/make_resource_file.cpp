@@ -5,10 +5,13 @@
 //   make_resource_file DESCRIPTION OUTPUT.dat
 //
 // stores the description's resources (the text layout) into OUTPUT.dat with the
-// library's own writers, then writes OUTPUT.cpp and OUTPUT.hpp beside it with the
+// library's own writers, and each message table's constants as the message editor does,
+// then writes OUTPUT.cpp and OUTPUT.hpp beside it with the
 // editor's source generator over the file and the object table in force. An error stops
 // it with a message and a status of 1.
 #include "editor/services/source_generator.hpp"
+#include "editors/message/message_window.hpp"
+#include "foundation/i18n/language.hpp"
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
@@ -59,9 +62,25 @@ bool Build(TRV_STORAGE &storage)
         std::fprintf(stderr, "%s\n", error.what());
         return false;
     }
+    REPORTING_LISTENER listener;
+    // A message table's constants, as the message editor writes them with the table.
+    for (const std::unique_ptr<NODE> &resource : *resources)
+    {
+        std::u16string name;
+        if (resource->Keyword() != "messages" || resource->words.size() < 2 ||
+            !WidenUtf8(resource->words[1].text, name))
+            continue;
+        TRV_LANGUAGE table;
+        std::vector<std::u16string> refused;
+        storage.ChangeDirectory(u"~");
+        if (table.ReadMessageTable(name.c_str(), &storage) != 0 ||
+            !TWB_WriteMessageConstants(table, name.c_str(), &storage, refused))
+            listener.Failed(u"the constants of " + name);
+        if (!refused.empty()) listener.Refused(refused);
+    }
+    storage.ChangeDirectory(u"~");
     // The save's order: the source (which writes its own objects into the file), then
     // the header, which copies them too.
-    REPORTING_LISTENER listener;
     const bool written = TWB_GenerateSource(&storage, UI_WINDOW_OBJECT::objectTable, sourcePath, listener) &&
                          TWB_GenerateHeader(&storage, headerPath, listener);
     return written && !listener.failed;

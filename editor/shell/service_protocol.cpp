@@ -45,6 +45,11 @@ EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY
 {
     handled = false;
     if (!editor || !table || !TWB_IsCommandCode(event.eventType)) return 0;
+    if (UIW_WINDOW *owner = TWB_StepOwner(editor, event))
+    {
+        handled = true;
+        return owner->HandleEvent(event);
+    }
     for (const TWB_COMMAND_ENTRY *row = table; row->code != 0; ++row)
     {
         if (row->code != event.eventType) continue;
@@ -65,22 +70,42 @@ UIW_WINDOW *TWB_FindService(std::int16_t searchId)
     return static_cast<UIW_WINDOW *>(_serviceManager->Query(TWB_QUERY_SERVICE_BY_ID, &searchId));
 }
 
+UIW_WINDOW *TWB_RegisteredService(const void *object)
+{
+    if (!object || !_serviceManager) return nullptr;
+    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+        if (static_cast<TWB_SERVICE_NODE *>(node)->service == object)
+            return dynamic_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
+    return nullptr;
+}
+
 namespace
 {
+
+// The hardware code of a step a service posted for itself (TWB_PostStep): a command
+// handed on directly carries 0.
+constexpr std::uint16_t STEP_MARK = 0x5354;
+
+// Every registered service, in registration order.
+std::vector<UIW_WINDOW *> RegisteredServices()
+{
+    std::vector<UIW_WINDOW *> services;
+    if (!_serviceManager) return services;
+    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+        if (auto *service = dynamic_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service))
+            services.push_back(service);
+    return services;
+}
 
 // The registered services that may hold documents: those built (one built on first need
 // has shown none yet), in registration order.
 std::vector<UIW_WINDOW *> ServicesWithDocuments()
 {
-    std::vector<UIW_WINDOW *> services;
-    if (!_serviceManager) return services;
-    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
-    {
-        auto *service = dynamic_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
-        if (!service) continue;
-        if (const auto *lazy = dynamic_cast<const TWB_SERVICE_WINDOW *>(service); lazy && !lazy->Built()) continue;
-        services.push_back(service);
-    }
+    std::vector<UIW_WINDOW *> services = RegisteredServices();
+    std::erase_if(services, [](UIW_WINDOW *service) {
+        const auto *lazy = dynamic_cast<const TWB_SERVICE_WINDOW *>(service);
+        return lazy && !lazy->Built();
+    });
     return services;
 }
 
@@ -96,8 +121,25 @@ int TWB_WriteEveryDocument(TRV_STORAGE *file)
         std::int16_t cause = 0;
         if (!service->Query(TWB_QUERY_STORE_DOCUMENTS, &cause) && cause && !failed) failed = cause;
     }
+    // The help editor's constants are objects of the file: they follow the help contexts
+    // just written, unless the save stops at a document already; when they cannot, the
+    // save stops too.
+    if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
+    {
+        std::int16_t cause = 0;
+        if (!helpEditor->Query(TWB_QUERY_WRITE_HPP, &cause)) failed = cause ? cause : int(TRV_EIO);
+    }
     file->error = 0;
     return failed;
+}
+
+void TWB_WriteSources(UIW_WINDOW *storage)
+{
+    // The window editor generates them with the classes of its edited windows.
+    if (UIW_WINDOW *windowEditor = TWB_FindService(ID_WINDOW_EDITOR))
+        windowEditor->Query(TWB_QUERY_WRITE_CPP, nullptr);
+    else if (storage)
+        storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
 }
 
 UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)
@@ -107,11 +149,27 @@ UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver)
     return nullptr;
 }
 
-EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver)
+EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver, const TRV_ICHAR *path)
 {
-    UI_EVENT save(TWB_CMD_FILE_SAVE, 0);
-    save.detail.payload = saver;
+    naming->Query(TWB_QUERY_SAVE_WAITING, saver);
+    UI_EVENT save(path ? -TWB_CMD_FILE_SAVE_AS : TWB_CMD_FILE_SAVE, 0);
+    save.detail.payload = const_cast<TRV_ICHAR *>(path);
     return naming->HandleEvent(save);
+}
+
+void TWB_PostStep(UI_WINDOW_OBJECT *service, EVENT_TYPE type)
+{
+    if (!UI_WINDOW_OBJECT::inputManager) return;
+    UI_EVENT step(type, STEP_MARK);
+    step.detail.payload = service;
+    UI_WINDOW_OBJECT::inputManager->PostEvent(step, POST_AT_BACK);
+}
+
+UIW_WINDOW *TWB_StepOwner(const UI_WINDOW_OBJECT *receiver, const UI_EVENT &event)
+{
+    if (event.hardwareCode != STEP_MARK || !TWB_IsCommandCode(event.eventType)) return nullptr;
+    const void *payload = event.detail.payload;
+    return payload == receiver ? nullptr : TWB_RegisteredService(payload);
 }
 
 bool TWB_EditedFields(UI_WINDOW_OBJECT *object, bool clear)
@@ -701,10 +759,9 @@ EVENT_TYPE TWB_HandleDocumentEvent(UIW_WINDOW *document, UIW_WINDOW *service, TR
         return answer;
     }
     default:
-        // The next step of a service's command, posted for itself, comes to whichever of
-        // its windows is in front once a dialog has gone.
-        if (service && TWB_IsCommandCode(event.eventType) && event.detail.payload == service)
-            return service->HandleEvent(event);
+        // The next step of a service's command, posted for itself, comes to whichever
+        // window is in front once a dialog has gone: this one or another service's.
+        if (UIW_WINDOW *owner = TWB_StepOwner(document, event)) return owner->HandleEvent(event);
         break;
     }
     handled = false;

@@ -87,6 +87,7 @@ inline constexpr std::int16_t TWB_QUERY_SET_EXTENSION = 6312;   // text or null
 inline constexpr std::int16_t TWB_QUERY_STORE_DOCUMENTS = 6313; // &i16 <- cause, or null
 inline constexpr std::int16_t TWB_QUERY_NAMING_FIRST = 6314;    // <- the service, when one of its documents needs a name
 inline constexpr std::int16_t TWB_QUERY_UNWRITTEN_EDITS = 6315; // <- the service, when a document holds edits not in the file
+inline constexpr std::int16_t TWB_QUERY_SAVE_WAITING = 6316;    // service whose save waits for a document's name
 inline constexpr std::int16_t TWB_QUERY_GET_COLOR = 6500;
 inline constexpr std::int16_t TWB_QUERY_LEFT_COLOR = 6501;
 inline constexpr std::int16_t TWB_QUERY_RIGHT_COLOR = 6502;
@@ -259,7 +260,8 @@ constexpr bool TWB_IsCommandCode(EVENT_TYPE code)
 
 // Looks a command code up in table (first match wins) and runs that row's operation on
 // editor. The operation's answer with handled true; handled false when the code is no
-// command or has no row (the editor then goes on with its own cases).
+// command or has no row (the editor then goes on with its own cases). A step another
+// service posted for itself (TWB_PostStep) is handed on to that service instead.
 EVENT_TYPE TWB_DispatchCommand(UI_WINDOW_OBJECT *editor, const TWB_COMMAND_ENTRY *table, const UI_EVENT &event,
                                bool &handled);
 
@@ -311,22 +313,41 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 
+// The registered service that object is, or null: another object is no service.
+UIW_WINDOW *TWB_RegisteredService(const void *object);
+
 // Has every registered service write its open documents into file, the open resource
 // file, whichever service saves it, so that no document of another editor is left out of
 // the save (TWB_QUERY_STORE_DOCUMENTS: a service answers null when one could not be
-// written, the cause in the i16 given): 0, or the cause of the first that could not be
-// written (the file's error word clear afterwards). A service not built yet has none.
+// written, the cause in the i16 given), then the help editor its constants
+// (TWB_QUERY_WRITE_HPP): 0, or the cause of the first that could not be written (the
+// file's error word clear afterwards). A service not built yet has no documents.
 int TWB_WriteEveryDocument(TRV_STORAGE *file);
+
+// The generated sources of the open file, once a save has committed it, whichever service
+// saved it: the window editor's ".cpp" and ".hpp" (TWB_QUERY_WRITE_CPP), or without a
+// window editor the storage service's ".hpp". Each generator reports its own failures.
+void TWB_WriteSources(UIW_WINDOW *storage);
 
 // The registered service, other than saver, one of whose documents must be given a name
 // before the file can hold it (TWB_QUERY_NAMING_FIRST), or null. A save goes to that
 // service, which asks for the name and then saves.
 UIW_WINDOW *TWB_ServiceNamingFirst(const UI_WINDOW_OBJECT *saver);
 
-// saver's File Save handed to naming (TWB_ServiceNamingFirst), with saver as payload:
-// naming asks for the name, and once it is given hands the save back to saver. naming's
-// answer.
-EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver);
+// saver's File Save (path null), or its Save As to path, handed to naming
+// (TWB_ServiceNamingFirst), which is told first that saver waits (TWB_QUERY_SAVE_WAITING):
+// naming asks for the name, and once it is given hands the Save or the Save As back to
+// saver, whose save writes what it writes besides. naming's answer.
+EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver, const TRV_ICHAR *path = nullptr);
+
+// Posts the command type at the back of the queue as the next step of service's own
+// work, with service as payload, once the dialog in front has gone: whichever window is
+// in front then hands it on to service (TWB_StepOwner).
+void TWB_PostStep(UI_WINDOW_OBJECT *service, EVENT_TYPE type);
+
+// The registered service, other than receiver, that event is a step of (TWB_PostStep),
+// or null.
+UIW_WINDOW *TWB_StepOwner(const UI_WINDOW_OBJECT *receiver, const UI_EVENT &event);
 
 // Whether an open document of a registered service holds edits that are not in the file
 // yet and that no command marked (_fileModified): text typed into a document's field

@@ -244,6 +244,12 @@ void *TWB_WINDOW_EDITOR::Query(std::int16_t request, void *data, std::int16_t cl
         return data;
     case TWB_QUERY_CREATE_CLASS:
         return CreateObject(static_cast<const TRV_ICHAR *>(data));
+    case TWB_QUERY_WRITE_CPP:
+    {
+        // Another editor's save: the sources follow what it stored.
+        TRV_STORAGE *file = OpenFile();
+        return file && GenerateSources(file) ? this : nullptr;
+    }
     case TWB_QUERY_STORE_DOCUMENTS:
     {
         // Asked by every save, its own included: the edit-mode windows.

@@ -309,18 +309,9 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 
 int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
 {
-    // The other editors' documents are saved with the file as well as the edited windows.
-    int failed = TWB_WriteEveryDocument(file);
-    // The help editor's constants are objects of the file, so they go in with the windows,
-    // unless the save stops at a window already; when they cannot, the save stops too,
-    // and its message says why.
-    if (UIW_WINDOW *helpEditor = failed ? nullptr : TWB_FindService(ID_HELP_EDITOR))
-    {
-        std::int16_t cause = 0;
-        if (!helpEditor->Query(TWB_QUERY_WRITE_HPP, &cause)) failed = cause ? cause : int(TRV_EIO);
-    }
-    file->error = 0;
-    return failed;
+    // The other editors' documents are saved with the file as well as the edited windows,
+    // and the help editor's constants with them.
+    return TWB_WriteEveryDocument(file);
 }
 
 bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
@@ -437,12 +428,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
     if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
         path += u".dat";
-    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
-    {
-        UI_EVENT named(-TWB_CMD_FILE_SAVE_AS, 0);
-        named.detail.payload = path.data();
-        return naming->HandleEvent(named);
-    }
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the Save As goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, path.c_str());
     TWB_WAIT_POINTER wait;
     if (const int failed = StoreForSave(file))
     {

@@ -123,6 +123,10 @@ void *TWB_DOCUMENT_EDITOR::Query(std::int16_t request, void *data, std::int16_t 
         return data;
     case TWB_QUERY_NAMING_FIRST:
         return FirstUnnamed(Documents()) ? this : nullptr;
+    case TWB_QUERY_SAVE_WAITING:
+        // Only a registered service's save goes on once a name is given.
+        waitingSaver = TWB_RegisteredService(data);
+        return waitingSaver;
     case TWB_QUERY_UNWRITTEN_EDITS:
         if (TellsTypedEdits())
             for (UIW_WINDOW *document : Documents())
@@ -305,17 +309,6 @@ int TWB_DOCUMENT_EDITOR::WriteDocuments(TRV_STORAGE *file, const std::vector<UIW
     return failed;
 }
 
-UIW_WINDOW *TWB_DOCUMENT_EDITOR::HandingService(const UI_EVENT &event) const
-{
-    // Compared with the registered services only: another payload is no service's.
-    const void *payload = event.detail.payload;
-    if (!payload || payload == this || !_serviceManager) return nullptr;
-    for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
-        if (static_cast<TWB_SERVICE_NODE *>(node)->service == payload)
-            return static_cast<UIW_WINDOW *>(static_cast<TWB_SERVICE_NODE *>(node)->service);
-    return nullptr;
-}
-
 void *TWB_DOCUMENT_EDITOR::StoreDocuments(std::int16_t *cause)
 {
     if (cause) *cause = 0;
@@ -362,10 +355,7 @@ void TWB_DOCUMENT_EDITOR::RemoveDocument(UIW_WINDOW *document)
 
 void TWB_DOCUMENT_EDITOR::PostOwnStep(EVENT_TYPE type)
 {
-    // The editor as payload: a document window in front hands the step on to it.
-    UI_EVENT step(type, 0);
-    step.detail.payload = this;
-    Post(type, &step);
+    TWB_PostStep(this, type);
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::RequestName(UIW_WINDOW *)
@@ -509,39 +499,35 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
         ReportToDirectory(TWB_CMD_FILE_SAVE);
         return -1;
     }
+    // A save handed over by another service was told of right before (TWB_HandSaveTo).
+    if (!IsOwnStep(this, event)) handedBy = std::exchange(waitingSaver, nullptr);
     // An untitled or read-only file is saved under a name asked for.
     const TRV_ICHAR *untitled = _serviceManager ? _serviceManager->UntitledFileName() : u"";
     if (file->IsReadOnly() || CompareNoCase(FileNamePart(file).c_str(), untitled) == 0)
         return HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE_AS, 0));
-    // The save another editor handed over while a window here was named goes on there,
-    // with everything that editor's save writes besides.
-    if (IsOwnStep(this, event) && handedBy)
-        return std::exchange(handedBy, nullptr)->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
     // A window that needs a name gets one first; the save goes on after.
     if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
     {
-        handedBy = HandingService(event);
         if (NameFirst(unnamed, AFTER_NAMING::SAVE) >= 0) return event.eventType;
         handedBy = nullptr;
         _exitState = 0;
         return -1;
     }
+    // The save another editor handed over while a window here was named goes on there,
+    // with everything that editor's save writes besides.
+    if (handedBy) return std::exchange(handedBy, nullptr)->HandleEvent(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
     // So does another editor's window: that editor asks for the name, and the save goes
     // on here once it is given.
     if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this);
 
     TWB_WAIT_POINTER wait;
     // Every editor's documents go into the file, not this editor's alone.
-    const int failed = TWB_WriteEveryDocument(file);
-    const bool before = BeforeCommit(file);
-    const int beforeError = file->error;
-    file->error = 0;
-    if (failed || !before) return SaveFailed(TWB_CMD_FILE_SAVE, file, failed ? failed : beforeError);
+    if (const int failed = TWB_WriteEveryDocument(file)) return SaveFailed(TWB_CMD_FILE_SAVE, file, failed);
     std::int16_t revisions = 0;
     if (storage) storage->Query(TWB_QUERY_GET_REVISIONS, &revisions);
     if (file->Commit(revisions) != 0) return SaveFailed(TWB_CMD_FILE_SAVE, file, file->error);
-    // The header describes the file on disk: it is written once the file is.
-    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    // The sources describe the file on disk: they are written once the file is.
+    TWB_WriteSources(storage);
     Saved();
     return event.eventType;
 }
@@ -549,6 +535,10 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
 EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
 {
     if (event.eventType == -TWB_CMD_FILE_SAVE_AS && !NameOf(event)) return event.eventType;
+    // Going on after a window was named, the file's name is the one the dialog gave; a
+    // Save As handed over by another service was told of right before (TWB_HandSaveTo).
+    const bool goingOn = IsOwnStep(this, event);
+    if (!goingOn) handedBy = std::exchange(waitingSaver, nullptr);
     TRV_STORAGE *file = File();
     if (!file)
     {
@@ -557,8 +547,6 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
-    // Going on after a window was named, the file's name is the one the dialog gave.
-    const bool goingOn = IsOwnStep(this, event);
     if (!goingOn) savePath = NameOf(event);
     if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
     {
@@ -572,9 +560,13 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         }
         return NameFirst(unnamed, AFTER_NAMING::SAVE_AS) >= 0 ? event.eventType : -1;
     }
-    // Another editor's window that needs a name: that editor saves under the new name.
-    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
-        return naming->HandleEvent(NamedEvent(-TWB_CMD_FILE_SAVE_AS, savePath.c_str()));
+    // The Save As another editor handed over while a window here was named goes on there,
+    // under the name its file dialog gave.
+    if (handedBy)
+        return std::exchange(handedBy, nullptr)->HandleEvent(NamedEvent(-TWB_CMD_FILE_SAVE_AS, savePath.c_str()));
+    // Another editor's window that needs a name: that editor asks for it, and the Save As
+    // goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, savePath.c_str());
 
     TWB_WAIT_POINTER wait;
     const int failed = TWB_WriteEveryDocument(file);
@@ -587,18 +579,15 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         TWB_ReportTo(directory, TRV_ErrorWords(failed ? failed : file->error, file));
         return -1;
     }
-    const bool header = BeforeCommit(file);
-    const int headerError = file->error;
-    file->error = 0;
-    // The file has its new name already: a second commit that fails, or what the first
-    // could not hold, leaves changes only here, and they stay marked.
-    if (!header || (CommitsTwice() && file->Commit(0) != 0))
+    // The file has its new name already: a second commit that fails leaves changes only
+    // here, and they stay marked.
+    if (CommitsTwice() && file->Commit(0) != 0)
     {
         UpdateTitle();
-        return SaveFailed(TWB_CMD_FILE_SAVE, file, header ? file->error : headerError);
+        return SaveFailed(TWB_CMD_FILE_SAVE, file, file->error);
     }
-    // The header describes the file on disk: it is written once the file is.
-    if (WritesHeader() && storage) storage->Query(TWB_QUERY_WRITE_HPP, nullptr);
+    // The sources describe the file on disk: they are written once the file is.
+    TWB_WriteSources(storage);
     UpdateTitle();
     Saved();
     return event.eventType;

@@ -11,7 +11,7 @@
 //   - CreateDocument: a new document window, empty or read from the open file by name;
 //   - its command table (CommandTable): its own rows joined to the shared File and
 //     Resource rows below (TWB_DOCUMENT_FILE_COMMANDS, TWB_DOCUMENT_RESOURCE_COMMANDS);
-//   - optionally the hooks: WriteDocument, BeforeCommit, WritesHeader, CommitsTwice,
+//   - optionally the hooks: WriteDocument, CommitsTwice,
 //     DeleteDocument (the default deletes the entry and the editor's companions),
 //     DeleteCompanions, FileReplaced, UpdateMenus, MenuItems, NameRefusal and
 //     RequestName (documents that cannot be stored under every name).
@@ -107,17 +107,7 @@ public:
     // Writes document into file under name (null: its own name). 0 when everything
     // reached the file. The default: the window's WriteObject and the file's error word.
     virtual int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file);
-    // After every document was written and before the commit of a save (the help
-    // editor's constants): false when what it writes could not be written, and the save
-    // then fails, saying why when the file's error word holds the cause.
-    virtual bool BeforeCommit(TRV_STORAGE *file)
-    {
-        (void)file;
-        return true;
-    }
-    // Whether a save asks the storage service for the ".hpp" file (TWB_QUERY_WRITE_HPP).
-    virtual bool WritesHeader() const { return true; }
-    // Whether Save As commits the file again, without backups, after the header.
+    // Whether Save As commits the file again, without backups, after the first.
     virtual bool CommitsTwice() const { return true; }
     // Deletes the resource name from the file (its current directory the resource
     // directory): 0, or -1 when it could not be deleted.
@@ -280,11 +270,8 @@ private:
     // was written; else the failure is reported by the storage dialog, for request (0:
     // the request it holds, when it gave the name) and name, with its cause.
     bool StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file, std::int16_t request);
-    // The registered service, other than this editor, that sent event (its payload) to
-    // hand its File Save over while a document here is named; else null.
-    UIW_WINDOW *HandingService(const UI_EVENT &event) const;
     // Posts event type at the back of the queue with the editor as payload: the next step
-    // of a command, once the dialog in front has gone.
+    // of a command, once the dialog in front has gone (TWB_PostStep).
     void PostOwnStep(EVENT_TYPE type);
     // Hands the storage service a new file (null: new untitled) after deleting the old.
     void ReplaceFile(TRV_STORAGE *file);
@@ -296,7 +283,9 @@ private:
     AFTER_NAMING afterNaming = AFTER_NAMING::STORE;
     bool nameGiven = false;
     std::u16string savePath;
-    // The service whose File Save goes on once the document is named (HandingService).
+    // The service whose File Save or Save As goes on once the document is named: the one
+    // that told it waits (TWB_QUERY_SAVE_WAITING) right before it handed the save here.
+    UIW_WINDOW *waitingSaver = nullptr;
     UIW_WINDOW *handedBy = nullptr;
 };
 

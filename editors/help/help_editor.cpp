@@ -196,7 +196,7 @@ UIW_WINDOW *TWB_HELP_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *
     return window;
 }
 
-bool TWB_HELP_EDITOR::BeforeCommit(TRV_STORAGE *file)
+bool TWB_HELP_EDITOR::WriteReportedConstants(TRV_STORAGE *file)
 {
     std::vector<std::u16string> refused;
     int failed = 0;
@@ -299,7 +299,7 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(std::int16_t *cause)
     if (cause) *cause = 0;
     TRV_STORAGE *file = File();
     if (!file) return true;
-    if (BeforeCommit(file)) return true;
+    if (WriteReportedConstants(file)) return true;
     const std::int16_t failed = file->error;
     file->error = 0;
     if (cause)

@@ -49,9 +49,6 @@ public:
     // [SECTION] The hooks
     const TWB_COMMAND_ENTRY *CommandTable() const override;
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
-    // The constants, after the contexts: false (and nothing committed) when they could
-    // not be written, the file's error word then holding why.
-    bool BeforeCommit(TRV_STORAGE *file) override;
     // New and Open count the numbers again from the new file.
     void FileReplaced() override;
     // A context's title and text are typed into its fields, which no command marks.
@@ -98,6 +95,9 @@ public:
 
 private:
     void Report(const TRV_ICHAR *text) const;
+    // The constants of file, the names that are no identifiers reported: false when they
+    // could not be written, the file's error word then holding why.
+    bool WriteReportedConstants(TRV_STORAGE *file);
 };
 
 // ---------------------------------------------------------------------------------------

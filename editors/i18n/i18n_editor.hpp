@@ -37,7 +37,6 @@ public:
     // A locale window when the current type is "LOCALE", a language window otherwise;
     // null without a type.
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
-    bool WritesHeader() const override { return false; }
     bool CommitsTwice() const override { return false; }
     // The texts of a language and the formats of a locale are typed into the fields of
     // their pages, which no command marks; the pages not shown are looked at too.

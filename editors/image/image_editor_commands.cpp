@@ -335,6 +335,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFile(const UI_EVENT &event)
     if (const int failed = TWB_WriteEveryDocument(file))
         return SaveFailed(file, failed, TWB_CMD_FILE_SAVE);
     if (file->Commit(Revisions(storageService)) != 0) return SaveFailed(file, file->error, TWB_CMD_FILE_SAVE);
+    // The sources describe the file on disk: they are written once the file is.
+    TWB_WriteSources(storageService);
     FileSaved();
     return event.eventType;
 }
@@ -352,16 +354,14 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
-    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this))
-    {
-        UI_EVENT named(-TWB_CMD_FILE_SAVE_AS, 0);
-        named.detail.payload = const_cast<TRV_ICHAR *>(name);
-        return naming->HandleEvent(named);
-    }
+    // A document of another editor that needs a name first: that editor asks for it, and
+    // the Save As goes on here once it is given.
+    if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, name);
     TWB_WAIT_POINTER wait;
     if (const int failed = TWB_WriteEveryDocument(file)) return SaveFailed(file, failed, 0);
     if (file->CommitAs(name, Revisions(storageService)) != 0) return SaveFailed(file, file->error, 0);
     SetTitle();
+    TWB_WriteSources(storageService);
     FileSaved();
     return event.eventType;
 }

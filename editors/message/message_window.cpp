@@ -252,17 +252,7 @@ void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, T
         if (file->error == 0) file->error = table.error ? table.error : static_cast<std::int16_t>(TRV_ENOENT);
         return;
     }
-    if (EnterDirectory(file, HPP_DIRECTORY))
-    {
-        TRV_STORED_OBJECT constants(file, stringId, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
-        bool written = constants.error == 0;
-        for (const std::u16string &line : TWB_MessageConstants(table, refusedNames))
-            if (written && constants.WriteText(line.c_str()) < 0) written = false;
-        if (written && constants.WriteText(u"") < 0) written = false;
-        if (!written && file->error == 0) file->error = constants.error ? constants.error : static_cast<std::int16_t>(TRV_ENOENT);
-    }
-    else if (file->error == 0)
-        file->error = static_cast<std::int16_t>(TRV_ENOENT);
+    TWB_WriteMessageConstants(table, stringId, file, refusedNames);
     const std::int16_t error = file->error;
     file->error = 0;
     file->ChangeDirectory(MESSAGE_DIRECTORY);
@@ -576,6 +566,23 @@ EVENT_TYPE TWB_MESSAGE_PREFERENCES::HandleEvent(const UI_EVENT &event)
 // ---------------------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------------------
+
+bool TWB_WriteMessageConstants(const TRV_LANGUAGE &table, const TRV_ICHAR *name, TRV_STORAGE *file,
+                               std::vector<std::u16string> &refused)
+{
+    if (!EnterDirectory(file, HPP_DIRECTORY))
+    {
+        if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
+        return false;
+    }
+    TRV_STORED_OBJECT constants(file, name, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
+    bool written = constants.error == 0;
+    for (const std::u16string &line : TWB_MessageConstants(table, refused))
+        if (written && constants.WriteText(line.c_str()) < 0) written = false;
+    if (written && constants.WriteText(u"") < 0) written = false;
+    if (!written && file->error == 0) file->error = constants.error ? constants.error : static_cast<std::int16_t>(TRV_ENOENT);
+    return written;
+}
 
 std::vector<std::u16string> TWB_MessageConstants(const TRV_LANGUAGE &table, std::vector<std::u16string> &refused)
 {

@@ -208,6 +208,12 @@ private:
 // identifier and was not given to an entry before it; the other non-empty names go to
 // refused.
 std::vector<std::u16string> TWB_MessageConstants(const TRV_LANGUAGE &table, std::vector<std::u16string> &refused);
+// Writes the constants object of table into file, "~UI_HPP" under name (the directory made
+// when missing): its constant lines, then the empty string. The current directory is
+// "~UI_HPP" afterwards. false when it could not be written, the file's error word then
+// holding why.
+bool TWB_WriteMessageConstants(const TRV_LANGUAGE &table, const TRV_ICHAR *name, TRV_STORAGE *file,
+                               std::vector<std::u16string> &refused);
 // The numbers given to more than one entry, each with the names of its entries
 // ("0 (TMSG_0, OTHER)"), and the non-empty names given to more than one, in the order
 // of their first entries.

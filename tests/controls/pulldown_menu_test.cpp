@@ -299,6 +299,31 @@ TEST_F(PullDownMenu, ChoosingInADropDownPostsTheValueAndLeavesTheBar)
     EXPECT_NE(window.current, bar);
 }
 
+// A window deleted with its drop-down and a cascade open takes both off the desktop: they
+// are the items' own, and the desktop kept them after they had gone.
+TEST_F(PullDownMenu, AWindowDeletedWithItsMenusOpenTakesThemOffTheDesktop)
+{
+    UI_DESKTOP realDesktop(screen.get(), input.get(), nullptr);
+    auto *frame = new UIW_WINDOW(0, 0, 40, 10, 0, 0);
+    auto *menuBar = new UIW_PULL_DOWN_MENU(0, OBJF_BORDER | OBJF_FULL_REGION, 0);
+    auto *item = new UIW_PULL_DOWN_ITEM(u"&File", 0, nullptr, 0);
+    auto *more = new UIW_POP_UP_ITEM(u"&More", 0, 0, 0, nullptr, 0);
+    more->AddObject(new UIW_POP_UP_ITEM(u"&Deep", MITF_SEND_MESSAGE, 0, 0, nullptr, 7));
+    item->AddObject(more);
+    menuBar->AddObject(item);
+    frame->AddObject(menuBar);
+    realDesktop.AddObject(frame);
+    item->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_EQ(realDesktop.FrontWindow(), &item->menu);
+    more->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    ASSERT_EQ(realDesktop.FrontWindow(), &more->menu);
+
+    realDesktop.RemoveObject(frame);
+    delete frame;
+    EXPECT_EQ(realDesktop.Length(), 0);
+    EXPECT_EQ(realDesktop.FrontWindow(), nullptr);
+}
+
 TEST_F(PullDownMenu, ACurrentItemThatBecomesNonSelectableHandsTheBarOn)
 {
     Show();

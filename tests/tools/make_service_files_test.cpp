@@ -11,7 +11,15 @@
 //   [Parts]      one resource file from several descriptions
 #include "tools/service_files/builder.hpp"
 
+#include "controls/bignum.hpp"
 #include "controls/button.hpp"
+#include "controls/date.hpp"
+#include "controls/integer.hpp"
+#include "controls/real.hpp"
+#include "controls/time.hpp"
+#include "foundation/i18n/calendar_date.hpp"
+#include "foundation/i18n/decimal.hpp"
+#include "foundation/i18n/time_of_day.hpp"
 #include "controls/combo_box.hpp"
 #include "controls/notebook.hpp"
 #include "controls/popup_item.hpp"
@@ -367,6 +375,57 @@ window GEOMETRY at=0,0 size=70,20
             dynamic_cast<UI_GEOMETRY_MANAGER *>(static_cast<UI_WINDOW_OBJECT *>(window->supportList.first));
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->Length(), 3);
+    }
+}
+
+// A value field keeps the value= it is given, as the field made with that value shows it,
+// and starts with none without one: the date, time and big-number fields store theirs
+// in the neutral form through the locales, which a build without them left unregistered,
+// so that their value was stored as no text.
+TEST_F(BuilderTest, AValueFieldKeepsItsValue)
+{
+    Build(R"(
+window VALUES at=0,0 size=70,20
+    date numberid=1 at=1,1 size=12,1 value=1994-12-5
+    time numberid=2 at=1,2 size=12,1 value=13:30
+    bignum numberid=3 at=1,3 size=12,1 value="12.50"
+    integer numberid=4 at=1,4 size=12,1 value=42
+    real numberid=5 at=1,5 size=12,1 value=2.5
+    date numberid=6 at=1,6 size=12,1
+    time numberid=7 at=1,7 size=12,1
+)");
+    TRV_CALENDAR_DATE date(1994, 12, 5);
+    TRV_TIME time(13, 30);
+    TRV_DECIMAL bignum(u"12.50", u".");
+    std::int16_t integer = 42;
+    double real = 2.5;
+    const struct
+    {
+        std::uint16_t numberId;
+        std::unique_ptr<UI_WINDOW_OBJECT> made;
+    } cases[] = {
+        {1, std::make_unique<UIW_DATE>(0, 0, 12, &date)},
+        {2, std::make_unique<UIW_TIME>(0, 0, 12, &time)},
+        {3, std::make_unique<UIW_BIGNUM>(0, 0, 12, &bignum)},
+        {4, std::make_unique<UIW_INTEGER>(0, 0, 12, &integer)},
+        {5, std::make_unique<UIW_REAL>(0, 0, 12, &real)},
+        {6, nullptr},
+        {7, nullptr},
+    };
+    std::unique_ptr<UIW_WINDOW> window = Load(u"VALUES");
+    for (const auto &c : cases)
+    {
+        UI_WINDOW_OBJECT *field = Find(window.get(), c.numberId);
+        ASSERT_NE(field, nullptr) << c.numberId;
+        const std::u16string shown = Text(field->Query(QUERY_GET_TEXT, nullptr));
+        if (!c.made)
+        {
+            EXPECT_EQ(shown, u"") << c.numberId << ": no value=, no value";
+            continue;
+        }
+        const std::u16string expected = Text(c.made->Query(QUERY_GET_TEXT, nullptr));
+        EXPECT_FALSE(expected.empty()) << c.numberId;
+        EXPECT_EQ(shown, expected) << c.numberId;
     }
 }
 

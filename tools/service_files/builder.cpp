@@ -466,6 +466,10 @@ void CollectHelp(const std::vector<std::unique_ptr<NODE>> &resources, BUILD_STAT
 
 void BuildResources(const std::vector<std::unique_ptr<NODE>> &resources, DISPLAY display, TRV_STORAGE &storage)
 {
+    // A date, time or big-number field shows its value in the default locale and stores
+    // it in the neutral one, as in a program, whose start-up registers both: without them
+    // its value= would show as no text, and the field would store that.
+    if (!TRV_LOCALE_MANAGER::defaultLocale) TRV_LOCALE_MANAGER::RegisterDefaultLocales();
     BUILD_STATE state;
     state.display = display;
     CollectHelp(resources, state);

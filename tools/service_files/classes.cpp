@@ -298,9 +298,13 @@ UI_WINDOW_OBJECT *MakeBignum(const MAKER &in)
                           in.ObjectFlags());
 }
 
+// A date or time field without value= starts with no value: a file the build writes
+// holds no day or time of the build.
+constexpr std::uint16_t NO_PACKED_VALUE = 0xFFFF;
+
 UI_WINDOW_OBJECT *MakeDate(const MAKER &in)
 {
-    std::unique_ptr<TRV_CALENDAR_DATE> date;
+    auto date = std::make_unique<TRV_CALENDAR_DATE>(NO_PACKED_VALUE);
     if (const ATTRIBUTE *value = in.Get("value"))
     {
         int parts[3] = {};
@@ -316,7 +320,7 @@ UI_WINDOW_OBJECT *MakeDate(const MAKER &in)
 
 UI_WINDOW_OBJECT *MakeTime(const MAKER &in)
 {
-    std::unique_ptr<TRV_TIME> time;
+    auto time = std::make_unique<TRV_TIME>(NO_PACKED_VALUE);
     if (const ATTRIBUTE *value = in.Get("value"))
     {
         int parts[3] = {};

@@ -76,12 +76,13 @@ protected:
         event.detail.payload = const_cast<void *>(payload);
         return Editor(id)->HandleEvent(event);
     }
-    // The events as the main loop hands them on: what is left is the exit's end.
+    // The events as the main loop hands them on: what is left is the exit's end. A step
+    // that keeps posting itself stops the run after many rounds, the queue not empty.
     std::vector<EVENT_TYPE> Run()
     {
         std::vector<EVENT_TYPE> ends;
         UI_EVENT event;
-        while (input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0)
+        for (int round = 0; round < 1000 && input->FetchEvent(event, FETCH_NO_WAIT | FETCH_NO_POLL) == 0; ++round)
             if (event.eventType == ACT_QUIT)
                 ends.push_back(event.eventType);
             else
@@ -202,12 +203,50 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ALanguageWithoutAUsableNameIsNamedBeforeAnother
         const std::u16string path = u"~TRV_INTERNATIONAL~LANGUAGE~" + std::u16string(c.named ? c.named : u"");
         EXPECT_EQ(_fileModified, c.named ? 0 : 1);
         EXPECT_EQ(OnDisk(file, path, true), c.named != nullptr) << Narrow(path);
-        // The save goes on with the editor that was asked for it: the window editor's
-        // generates the sources too.
-        const bool windowEditorSaved = c.named && (c.saver == ID_WINDOW_EDITOR || c.saver == EXIT);
-        EXPECT_EQ(fs::exists(directory / (stem + ".cpp")), windowEditorSaved);
+        // The save goes on with the editor that was asked for it, and the sources are
+        // generated from what it stored.
+        EXPECT_EQ(fs::exists(directory / (stem + ".cpp")), c.named != nullptr);
         EXPECT_EQ(ends.size(), c.saver == EXIT && c.named ? 1u : 0u) << "the exit ends the program once saved";
         EXPECT_EQ(_exitState, c.saver == EXIT && c.named ? ACT_QUIT : 0);
+        CloseDocuments();
+    }
+}
+
+// A Save As of another editor while a language still needs its name: the storage dialog
+// asks for it, and once it is given the Save As goes on with the editor it was asked of,
+// under the new name, with the generated sources beside it. The
+// steps in between reach the editor that posted them whichever window is in front: the
+// saver's own, whose menu asked for the Save As, or the language's.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveAsWaitingForALanguagesNameGoesOnWithTheEditorItWasAskedOf)
+{
+    for (std::int16_t saver : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR, ID_IMAGE_EDITOR})
+        for (bool saverInFront : {true, false})
+    {
+        SCOPED_TRACE(std::to_string(saver) + (saverInFront ? " in front" : " behind"));
+        const std::string stem = "as" + std::to_string(saver) + (saverInFront ? "f" : "b");
+        OpenNamed(stem + "-old.dat");
+        _exitState = 0;
+        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+        Run();
+        ASSERT_NE(FrontDocument(), nullptr);
+        if (saverInFront) desktop->AddObject(Editor(saver));
+        _fileModified = 1;
+        reports.clear();
+        // The file dialog's answer: the path, then the end of the answer.
+        const std::u16string path = (directory / (stem + ".dat")).u16string();
+        SendTo(saver, -TWB_CMD_FILE_SAVE_AS, path.c_str());
+        SendTo(saver, -TWB_CMD_FILE_SAVE_AS);
+        Run();
+        ASSERT_TRUE(DrainQueue(*input).empty()) << "a step keeps coming back";
+        EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        Type(u"CH");
+        Run();
+        ASSERT_TRUE(DrainQueue(*input).empty()) << "a step keeps coming back";
+        EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(OnDisk(stem + ".dat", u"~TRV_INTERNATIONAL~LANGUAGE~CH", true));
+        EXPECT_TRUE(fs::exists(directory / (stem + ".cpp")));
+        EXPECT_TRUE(fs::exists(directory / (stem + ".hpp")));
         CloseDocuments();
     }
 }
@@ -245,6 +284,34 @@ std::string Bytes(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A help context that a save writes has its constant in the header that save writes,
+// whichever editor saves, beside the source: the help editor's constants follow every
+// save's contexts, where only the window editor's and the help editor's own wrote them.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, ANewHelpContextHasItsConstantInTheHeaderOfAnySave)
+{
+    int files = 0;
+    for (std::int16_t saver : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR, ID_IMAGE_EDITOR, ID_DEFAULTS_EDITOR, EXIT})
+    {
+        SCOPED_TRACE(saver);
+        const std::string stem = "help" + std::to_string(++files);
+        UIW_WINDOW *document = NewDocument(KINDS[3], stem + ".dat");
+        ASSERT_NE(document, nullptr);
+        const std::string name = Narrow(document->stringId);
+        _fileModified = 1;
+        reports.clear();
+        Save(saver);
+        Run();
+        EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+        EXPECT_EQ(_fileModified, 0);
+        const std::string header = Bytes(directory / (stem + ".hpp"));
+        const std::size_t section = header.find("#if defined(USE_HELP_CONTEXTS)");
+        ASSERT_NE(section, std::string::npos) << header;
+        EXPECT_NE(header.find(name, section), std::string::npos) << name << " in\n" << header;
+        EXPECT_TRUE(fs::exists(directory / (stem + ".cpp")));
+        CloseDocuments();
+    }
 }
 
 // Text typed into a help context or a locale, a language's text changed by the character

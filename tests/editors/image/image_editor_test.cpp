@@ -6,6 +6,7 @@
 #include "editors/image/image_window.hpp"
 
 #include "controls/button.hpp"
+#include "controls/popup_menu.hpp"
 #include "editor/services/directory_service.hpp"
 
 #include "tests/editor/services/storage_fixture.hpp"
@@ -46,7 +47,9 @@ protected:
         delete[] TWB_IMAGE_CANVAS::_imageClipboard.pixels;
         TWB_IMAGE_CANVAS::_imageClipboard = {};
         TWB_IMAGE_EDITOR::_currentImageDirectory.clear();
+        // A menu of the editor's opened from an image window put the editor on the desktop.
         _serviceManager->RemoveObject(editor);
+        desktop->RemoveObject(editor);
         delete editor;
         _serviceManager->RemoveObject(service);
         _fileModified = 0;
@@ -739,6 +742,25 @@ TEST_F(ImageEditor, TheWindowsButtonsDoNotLatch)
         ASSERT_NE(window, nullptr);
         ExpectButtonsNotToLatch(*window, *input);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Alt+H in an image window opens the editor's Help menu: the editor comes onto the desktop
+// with its drop-down in front. The test ends with both there, as the fixture then takes
+// them away.
+TEST_F(ImageEditor, AltHInAnImageWindowOpensTheEditorsHelpMenu)
+{
+    ASSERT_NE(NewImage(TWB_CMD_NEW_BITMAP), nullptr);
+    constexpr std::uint16_t ALT = 0x0008;
+    desktop->HandleEvent(UI_EVENT(DEV_KEYBOARD, 0x2300, UI_KEY_INFO{ALT, 0}));
+    for (const UI_EVENT &queued : DrainQueue(*input))
+        desktop->HandleEvent(queued);
+    EXPECT_NE(dynamic_cast<UIW_POP_UP_MENU *>(static_cast<UI_WINDOW_OBJECT *>(desktop->first)), nullptr);
+    EXPECT_GE(desktop->PositionOf(editor), 0);
 }
 
 } // namespace
