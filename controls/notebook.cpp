@@ -287,6 +287,16 @@ void *UIW_NOTEBOOK::Query(std::int16_t request, void *data, std::int16_t classId
     case QUERY_SET_EDIT_PAGE:
         if (data) editPage = *static_cast<const std::int16_t *>(data);
         return data;
+    case QUERY_WRITE_NUMBER_IDS:
+    case QUERY_WRITE_USER_CALLBACKS:
+        // The tabs are not stored: a load makes and numbers them afresh, so the generated
+        // sources know only the notebook, its other support objects and its pages.
+        UI_WINDOW_OBJECT::Query(request, data, classId);
+        for (UI_LIST_NODE *node = supportList.first; node; node = node->next)
+            if (!dynamic_cast<UIW_NOTEBOOK_TAB *>(Object(node))) Object(node)->Query(request, data, 0);
+        for (UI_LIST_NODE *node = first; node; node = node->next)
+            Object(node)->Query(request, data, 0);
+        return data;
     default:
         return UIW_WINDOW::Query(request, data, classId);
     }

@@ -361,7 +361,12 @@ std::int16_t UI_GRAPHIC_SCREEN::MeasureTextWidth(const TRV_ICHAR *text, std::int
             if (i + 1 < length && text[i + 1] == ch) ++i;
         }
         else if (ch == TAB)
-            width -= UFontTextWidth(&text[i], 1);
+        {
+            // DrawText shows a tab as a blank, so it measures as one: what follows it
+            // is placed, filled after and scrolled where it is drawn.
+            const TRV_ICHAR blank = u' ';
+            width += UFontTextWidth(&blank, 1) - UFontTextWidth(&text[i], 1);
+        }
     }
     return static_cast<std::int16_t>(width);
 }

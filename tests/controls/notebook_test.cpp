@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -606,4 +607,50 @@ TEST_F(NotebookRecord, APageThatCannotBeMadeFailsTheWindowHoldingTheNotebook)
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->status & OBJS_READ_ERROR);
     EXPECT_EQ(book->pageCount, 0);
+}
+
+// The tabs are made again from the titles at every load and numbered afresh then: the
+// constants a stored window gives its program name the pages and their fields, never a
+// tab, whatever number a tab had when the window was stored.
+TEST_F(NotebookRecord, TheNumberConstantsNameThePagesButNoTab)
+{
+    UIW_WINDOW window(0, 0, 60, 15, 0, 0);
+    window.SetNumberId(10);
+    auto *notebook = new UIW_NOTEBOOK();
+    notebook->SetNumberId(1);
+    notebook->SetStringId(u"BOOK");
+    for (const TRV_ICHAR *name : {u"PAGE_A", u"PAGE_B"})
+    {
+        UIW_WINDOW *page = NewPage(name);
+        page->SetStringId(name);
+        notebook->AddObject(page);
+    }
+    window.AddObject(notebook);
+    // Set up, every object without a number takes one and a name: the tabs as well.
+    window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+    std::vector<std::string> tabs;
+    for (int i = 0; i < notebook->pageCount; ++i)
+    {
+        ASSERT_NE(notebook->Tab(i)->numberId, 0);
+        tabs.push_back(Narrow(notebook->Tab(i)->stringId));
+    }
+
+    std::vector<std::string> names;
+    {
+        TRV_STORED_OBJECT lines(storage.get(), u"~LINES", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        window.Query(QUERY_WRITE_NUMBER_IDS, &lines, 0);
+        lines.position = 0;
+        TRV_ICHAR line[128];
+        while (lines.ReadText(line, 127) > 0 && line[0])
+        {
+            // "const TRV_NUMBERID NAME ... = 0x....;": the name is the third word.
+            const std::string text = Narrow(line);
+            const std::size_t start = text.find(' ', 6) + 1;
+            names.push_back(text.substr(start, text.find(' ', start) - start));
+        }
+    }
+    for (const std::string &tab : tabs)
+        EXPECT_EQ(std::count(names.begin(), names.end(), tab), 0) << tab;
+    for (const char *name : {"BOOK", "PAGE_A", "PAGE_B"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
 }

@@ -18,10 +18,14 @@ constexpr std::int16_t S = ID_STRING, FS = ID_FORMATTED_STRING, TX = ID_TEXT, DT
                        PR = ID_PROMPT, GR = ID_GROUP, IC = ID_ICON, TB = ID_TABLE, WN = ID_WINDOW,
                        DO = ID_DERIVED_OBJECT, GM = ID_GEOMETRY_MANAGER;
 
-// A page as the palette and a notebook offered to a notebook make it.
+// A page as the palette and a notebook offered to a notebook make it. An edit window
+// starts as a root, its number id the counter at 1; a page is none, and without a number
+// it takes the next of its window's when it is set up there.
 TWB_EDIT_MODE_WINDOW *NewPage()
 {
-    return new (std::nothrow) TWB_EDIT_MODE_WINDOW(0, 0, 20, 5, 0, 0, 0, nullptr);
+    auto *page = new (std::nothrow) TWB_EDIT_MODE_WINDOW(0, 0, 20, 5, 0, 0, 0, nullptr);
+    if (page) page->numberId = 0;
+    return page;
 }
 
 } // namespace

@@ -618,7 +618,7 @@ TEST_F(GraphicTextTest, TextKeepsToTheAreasAndTheClip)
     EXPECT_EQ(Count(200, 58, 206, 63, 4), 0);
 }
 
-TEST_F(GraphicTextTest, MeasuredWidthsLeaveOutTheMarksAndTabs)
+TEST_F(GraphicTextTest, MeasuredWidthsLeaveOutTheMarksAndCountATabAsABlank)
 {
     struct CASE
     {
@@ -628,7 +628,7 @@ TEST_F(GraphicTextTest, MeasuredWidthsLeaveOutTheMarksAndTabs)
     };
     const CASE cases[] = {
         {u"File", 1, 28},       {u"&File", 1, 28}, {u"Fi~le", 1, 28}, {u"A&&B", 1, 24},
-        {u"&File", 0x1001, 36}, {u"A\tB", 1, 16},  {u"i.", 1, 6},     {u"", 1, 0},
+        {u"&File", 0x1001, 36}, {u"A\tB", 1, 24},  {u"i.", 1, 6},     {u"", 1, 0},
     };
     for (const CASE &c : cases)
         EXPECT_EQ(screen->MeasureTextWidth(c.text, SCREEN_ID_DESKTOP, c.font), c.width)

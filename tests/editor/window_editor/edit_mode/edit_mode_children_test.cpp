@@ -3,6 +3,8 @@
 // the removals each allows; the notebook's pages; the table's set-up in edit mode.
 #include "tests/editor/window_editor/window_editor_fixture.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <typeinfo>
 
 namespace
@@ -233,6 +235,39 @@ TEST_F(EditModeChildren, ANotebookOfferedToANotebookBecomesANewPageAndIsDeleted)
                 shown.bottom <= inside.bottom)
         << shown.left << "," << shown.top << " " << shown.right << "," << shown.bottom;
     EXPECT_EQ(notebook.Page(0)->relativeRegion.left, 10000) << "the first page is put away";
+}
+
+// A new notebook comes with a page: the page takes a number of the window's own like any
+// object placed there, not the first number, which the window's first object has.
+TEST_F(EditModeChildren, ANewNotebooksPageTakesANumberNoOtherObjectOfTheWindowHas)
+{
+    TWB_EDIT_MODE_WINDOW *window = ShownWindow();
+    window->AddObject(NewOf(ID_STRING));
+    auto *book = static_cast<UIW_NOTEBOOK *>(NewOf(ID_NOTEBOOK));
+    window->AddObject(book);
+    UI_WINDOW_OBJECT *page = book->Page(0);
+    ASSERT_NE(page, nullptr);
+
+    // Every stored object of the window: its frame parts keep their reserved numbers.
+    std::vector<std::uint16_t> numbers;
+    std::function<void(UIW_WINDOW &)> collect = [&](UIW_WINDOW &container)
+    {
+        for (UI_LINKED_LIST *list : {&container.supportList, static_cast<UI_LINKED_LIST *>(&container)})
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+            {
+                auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
+                if (dynamic_cast<UIW_NOTEBOOK_TAB *>(object)) continue; // not stored
+                if (object->numberId < 0xFF00) numbers.push_back(object->numberId);
+                if (auto *inner = dynamic_cast<UIW_WINDOW *>(object)) collect(*inner);
+            }
+    };
+    collect(*window);
+    ASSERT_EQ(numbers.size(), 3u) << "the string, the notebook and its page";
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
+        << numbers[0] << " " << numbers[1] << " " << numbers[2];
+    EXPECT_NE(page->numberId, 0);
+    EXPECT_LT(page->numberId, window->numberId) << "the window's counter is past it";
 }
 
 TEST_F(EditModeChildren, ATableSetsUpItsDrawCopyAsAnEditModeObject)
