@@ -308,7 +308,9 @@ EVENT_TYPE UI_HELP_SYSTEM::SearchWord(UI_WINDOW_MANAGER *desktop, const TRV_ICHA
         RemoveTopicFields();
         BuildIndex();
     }
-    else if (storage)
+    // The help file may be read by others too, who leave its current directory where
+    // their reading ended: the walk is over the topics.
+    else if (storage && storage->ChangeDirectory(HELP_DIRECTORY) == 0)
     {
         std::u16string title;
         for (const TRV_ICHAR *found = storage->FindFirstName(u"*"); found; found = storage->FindNextName())

@@ -259,6 +259,30 @@ TEST_F(HelpSystemTest, SearchingShowsTheLastTopicBeginningWithTheWord)
     EXPECT_TRUE(ShowsIndex());
 }
 
+// The help file may be one that others read too (the editor's own resource file), and
+// they leave its current directory where their reading ended: a search still walks the
+// help topics.
+TEST_F(HelpSystemTest, SearchingFindsTheTopicsWhereverTheFileWasLeft)
+{
+    ASSERT_EQ(file.MakeDirectory(u"~OTHER"), 0);
+    {
+        TRV_STORED_OBJECT other(&file, u"~OTHER~NOTE", 9, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(other.error, 0);
+        other.WriteText(u"Edited elsewhere");
+        other.WriteText(u"Not a topic.");
+    }
+    help->SetHelpFile(&file, 0);
+    help->ShowHelp(desktop.get(), 0);
+    for (const char16_t *directory : {u"~", u"~OTHER"})
+    {
+        SCOPED_TRACE(directory[1] ? "another directory" : "the root");
+        help->ShowHelp(desktop.get(), 0);
+        ASSERT_EQ(file.ChangeDirectory(directory), 0);
+        help->SearchWord(desktop.get(), u"ed");
+        EXPECT_EQ(Topic(), (std::vector<std::u16string>{u"EDges", u"Where the edges are."}));
+    }
+}
+
 TEST_F(HelpSystemTest, ASelectionCopiesTheTitleAndADoubleClickShowsTheTopic)
 {
     help->SetHelpFile(&file, 0);
