@@ -63,16 +63,11 @@ TRV_STORAGE_VIEW *TWB_SERVICE_MANAGER::OpenServiceFile(TRV_STORAGE_VIEW *&cache,
     std::u16string base;
     for (const char *c = name; c && *c; ++c)
         base += static_cast<TRV_ICHAR>(static_cast<unsigned char>(*c));
-    std::u16string tried;
-    if (display && display->textMode)
-    {
-        cache = OpenView(base + u".t_t");
-        tried = base + u".t_t\" or \"";
-    }
+    const bool textMode = display && display->textMode;
+    if (textMode && (cache = OpenView(base + u".t_t"))) return cache;
     const std::u16string lastTried = base + u".trv";
-    tried += lastTried;
-    if (!cache) cache = OpenView(lastTried);
-    if (cache) return cache;
+    if ((cache = OpenView(lastTried))) return cache;
+    const std::u16string tried = textMode ? base + u".t_t\" or \"" + lastTried : lastTried;
 
     // Held while the terminal shows the program, the words come out once it is restored.
     std::string directories;

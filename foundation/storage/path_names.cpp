@@ -27,11 +27,18 @@ TRV_ICHAR TRV_PATH_NAMES::PathSeparator() { return TRV_CHARACTER_MAP::Global()->
 
 std::u16string TRV_PATH_NAMES::JoinPath(std::u16string_view directory, std::u16string_view name)
 {
-    std::u16string result(directory);
-    if (!result.empty() && result.back() != PathSeparator())
-        result += PathSeparator();
-    result += name;
+    std::u16string result;
+    result.reserve(directory.size() + 1 + name.size());
+    result = directory;
+    AppendJoined(result, name);
     return result;
+}
+
+void TRV_PATH_NAMES::AppendJoined(std::u16string &path, std::u16string_view name)
+{
+    if (!path.empty() && path.back() != PathSeparator())
+        path += PathSeparator();
+    path += name;
 }
 
 std::u16string TRV_PATH_NAMES::JoinPath(std::u16string_view directory, std::u16string_view name,

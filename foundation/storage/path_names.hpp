@@ -48,6 +48,8 @@ public:
     static std::u16string JoinPath(std::u16string_view directory, std::u16string_view name);
     static std::u16string JoinPath(std::u16string_view directory, std::u16string_view name,
                                    std::u16string_view extension);
+    // JoinPath in place: path becomes the join of path and name.
+    static void AppendJoined(std::u16string &path, std::u16string_view name);
     // result may be directory itself; name and extension may be null (no extension: the
     // path's own is kept).
     static TRV_ICHAR *JoinPath(TRV_ICHAR *result, int capacity, const TRV_ICHAR *directory,

@@ -89,19 +89,23 @@ std::u16string TRV_STORAGE_VIEW::FilePath() const
 
 bool TRV_STORAGE_VIEW::LocateFile()
 {
-    bool found = HostFileExists(FilePath());
+    // One buffer takes each place tried in turn, the directory and then the file name
+    // joined as JoinPath joins them.
+    std::u16string path = FilePath();
+    bool found = HostFileExists(path);
     // An absolute directory names one place; only a relative one is tried under the
     // directories of the search path.
     const bool relative = directory.empty() || directory[0] != PathSeparator();
     if (!found && relative && TRV_SEARCH_PATH::global)
         for (TRV_SEARCH_PATH_ENTRY *entry = TRV_SEARCH_PATH::global->First(); entry; entry = entry->Next())
         {
-            const std::u16string prefix(entry->View());
-            const std::u16string candidate =
-                prefix.empty() ? directory : (directory.empty() ? prefix : JoinPath(prefix, directory));
-            if (HostFileExists(JoinPath(candidate, fileName)))
+            path.assign(entry->View());
+            if (!directory.empty()) AppendJoined(path, directory);
+            const std::size_t candidateLength = path.size();
+            AppendJoined(path, fileName);
+            if (HostFileExists(path))
             {
-                directory = candidate;
+                directory.assign(path, 0, candidateLength);
                 found = true;
                 break;
             }

@@ -12,6 +12,7 @@
 #include "kernel/window/window.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------
 // Statics
@@ -157,9 +158,9 @@ std::int16_t UI_WINDOW_OBJECT::PushObjectId(std::int16_t id)
 {
     if (id != 0 && !IsKindOf(id))
     {
-        // Every object pushes its classes as it is made: five words moved in place.
-        for (int i = CLASS_CHAIN_LENGTH - 1; i > 0; --i)
-            objectIds[i] = objectIds[i - 1];
+        // Every object pushes its classes as it is made: the chain moves up a word in one
+        // move, and the oldest class falls off its end.
+        std::memmove(objectIds + 1, objectIds, sizeof objectIds - sizeof objectIds[0]);
         objectIds[0] = id;
     }
     return objectIds[0];
@@ -167,7 +168,9 @@ std::int16_t UI_WINDOW_OBJECT::PushObjectId(std::int16_t id)
 
 std::int16_t UI_WINDOW_OBJECT::IsKindOf(std::int16_t id) const
 {
-    return std::find(objectIds, objectIds + CLASS_CHAIN_LENGTH, id) != objectIds + CLASS_CHAIN_LENGTH ? 1 : 0;
+    for (const std::int16_t kind : objectIds)
+        if (kind == id) return 1;
+    return 0;
 }
 
 UI_WINDOW_OBJECT *UI_WINDOW_OBJECT::RootObject(bool stopAtChildWindow)

@@ -285,6 +285,26 @@ TEST_F(StorageSearch, ReadOnlyOpensFindTheFileAlongTheSearchPath)
     EXPECT_EQ(readOnly.error, 0);
 }
 
+TEST_F(StorageSearch, ANameWithADirectoryIsFoundUnderThatDirectoryOfTheSearchPath)
+{
+    fs::create_directories(Path("data/sub"));
+    MakeFile("data/sub/only.dat", {{u"x", "below"}});
+    TRV_STORAGE_VIEW view(u"sub/only.dat");
+    ASSERT_EQ(view.error, 0);
+    EXPECT_EQ(view.Directory(), Path16("data/sub"));
+    EXPECT_EQ(ReadObject(view, u"x"), "below");
+
+    // A directory of the search path that ends in the separator takes no second one.
+    ::setenv("TORV_PATH", (Path("data").string() + "/").c_str(), 1);
+    TRV_SEARCH_PATH trailing(nullptr, 0);
+    TRV_SEARCH_PATH::global = &trailing;
+    TRV_STORAGE_VIEW again(u"sub/only.dat");
+    TRV_SEARCH_PATH::global = search;
+    ASSERT_EQ(again.error, 0);
+    EXPECT_EQ(again.Directory(), Path16("data/sub"));
+    EXPECT_EQ(ReadObject(again, u"x"), "below");
+}
+
 TEST_F(StorageSearch, WritableOpensTakeTheFileOnlyWhereItIsNamed)
 {
     MakeFile("data/only.dat", {{u"x", "found"}});
