@@ -4,6 +4,8 @@
 
 #include "foundation/text/string.hpp"
 
+#include <algorithm>
+
 const TRV_ICHAR UIW_BIGNUM::_className[] = u"UIW_BIGNUM";
 
 namespace
@@ -15,11 +17,19 @@ constexpr std::uint16_t STORED_FLAGS = NMF_DECIMALS(TRV_DECIMAL::DECIMALS);
 // Room for 32 digits, their groups, 8 decimals, a sign and a currency symbol.
 constexpr int NUMBER_TEXT_SIZE = 128;
 
-std::u16string Exported(TRV_DECIMAL &number, std::uint16_t numberFlags)
+// The text of a number in the form numberFlags ask for, for a text of capacity characters
+// (the terminator included). A form too long for them is written with no more than the 8
+// decimals the number holds (the further ones are always 0), for the caller to cut.
+std::u16string Exported(TRV_DECIMAL &number, std::uint16_t numberFlags, int capacity)
 {
-    TRV_ICHAR buffer[NUMBER_TEXT_SIZE];
-    number.Export(buffer, NUMBER_TEXT_SIZE, numberFlags);
-    return buffer;
+    std::u16string buffer(static_cast<std::size_t>(std::max(capacity, NUMBER_TEXT_SIZE)), u'\0');
+    if (number.Export(buffer.data(), capacity, numberFlags) == 0 && !number.IsEmpty())
+    {
+        const std::uint16_t fewer =
+            (numberFlags >> 8) > (STORED_FLAGS >> 8) ? (numberFlags & 0x00FF) | STORED_FLAGS : numberFlags;
+        number.Export(buffer.data(), static_cast<int>(buffer.size()), fewer);
+    }
+    return buffer.c_str();
 }
 
 } // namespace
@@ -51,7 +61,7 @@ std::int16_t UIW_BIGNUM::Parse(TRV_DECIMAL &number, const TRV_ICHAR *text)
 
 void UIW_BIGNUM::Format(TRV_ICHAR *buffer, int capacity, TRV_DECIMAL &number) const
 {
-    CopyTextWithin(buffer, Exported(number, numberFlags).c_str(), capacity);
+    CopyTextWithin(buffer, Exported(number, numberFlags, capacity).c_str(), capacity);
 }
 
 void UIW_BIGNUM::Assign(TRV_DECIMAL &cell, const TRV_DECIMAL *from)
@@ -73,7 +83,7 @@ TRV_DECIMAL UIW_BIGNUM::ParseBound(const TRV_ICHAR *bound)
 std::u16string UIW_BIGNUM::FormatBound(const TRV_DECIMAL &bound) const
 {
     TRV_DECIMAL shown = bound;
-    return Exported(shown, numberFlags);
+    return Exported(shown, numberFlags, TEXT_LENGTH + 1);
 }
 
 TRV_DECIMAL UIW_BIGNUM::Moved(const TRV_DECIMAL &old, std::int32_t count, bool upward)
@@ -86,5 +96,5 @@ TRV_DECIMAL UIW_BIGNUM::Moved(const TRV_DECIMAL &old, std::int32_t count, bool u
 
 void UIW_BIGNUM::ExportStored(TRV_DECIMAL &number, TRV_ICHAR *buffer, int capacity)
 {
-    CopyTextWithin(buffer, Exported(number, STORED_FLAGS).c_str(), capacity);
+    CopyTextWithin(buffer, Exported(number, STORED_FLAGS, capacity).c_str(), capacity);
 }

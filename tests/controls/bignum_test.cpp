@@ -160,3 +160,39 @@ TEST_F(BIGNUM_TEST, StepsMoveByUnitsWithinTheRanges)
 }
 
 } // namespace
+
+// However many decimals the number flags ask for (the high byte takes up to 254), the
+// text keeps the number: a form too long for the field's text shows the 8 decimals the
+// number holds, and leaving the field reads back the value it was given.
+TEST_F(BIGNUM_TEST, ManyDecimalsKeepTheNumber)
+{
+    struct CASE
+    {
+        const char16_t *initial;
+        std::uint16_t numberFlags;
+    };
+    const CASE cases[] = {
+        {u"-1234.5", NMF_DECIMALS(254)},
+        {u"5", NMF_DECIMALS(120)},
+        {u"-1234.5", NMF_DECIMALS(60) | NMF_PARENTHESES},
+        {u"-99999999999999999999999999999.5", NMF_DECIMALS(40) | MONEY},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.initial) + " " + std::to_string(c.numberFlags));
+        TRV_DECIMAL given(c.initial);
+        const std::string expected = Shown(given, NMF_DECIMALS(8));
+        Make(c.initial, nullptr, c.numberFlags);
+        Show(*field);
+        EXPECT_EQ(Send(*field, SYS_LOSE_CURRENT), 0);
+        EXPECT_EQ(Shown(*field->value, NMF_DECIMALS(8)), expected);
+        EXPECT_EQ(Shown(*field->GetValue(), NMF_DECIMALS(8)), expected);
+    }
+    Make(u"-1234.5", nullptr, NMF_DECIMALS(254));
+    EXPECT_EQ(Narrow(field->text), "-1234.50000000");
+    // A shorter text keeps the digits that lead: the decimals it cannot hold are cut.
+    field->maxLength = 10;
+    field->SetValue(field->value);
+    EXPECT_EQ(Narrow(field->text), "-1234.5000");
+    EXPECT_EQ(Shown(*field->GetValue()), "-1234.50");
+}
