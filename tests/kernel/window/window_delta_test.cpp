@@ -5,6 +5,7 @@
 
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 #include "window_store_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,21 @@ TEST_F(WindowDelta, FailedVariantStoreLeavesTheFileOfItsOwnAsItWas)
     translated->compareFunctionName = DuplicateText(std::u16string(40000, u'x').c_str());
     EXPECT_FALSE(translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users));
     EXPECT_EQ(FileBytes("app.fr"), before);
+}
+
+// A delta storage that can grow no more takes no variant, and the store says so.
+TEST_F(WindowDelta, AVariantThatDoesNotFitInTheDeltaStorageIsNotStored)
+{
+    const std::u16string name = BaseName();
+    std::unique_ptr<UIW_WINDOW> translated = Translated();
+    TRV_STORAGE delta(Path16("lang.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(delta.MakeDirectory(u"~TRV_DELTA"), 0);
+    ASSERT_EQ(delta.ChangeDirectory(u"~TRV_DELTA"), 0);
+    ASSERT_EQ(delta.MakeDirectory(u"fr"), 0);
+    ASSERT_EQ(delta.ChangeDirectory(u"fr"), 0);
+    ASSERT_EQ(delta.MakeDirectory(u"UIW_WINDOW"), 0);
+    UseEveryBlock(delta);
+    EXPECT_FALSE(translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, &delta, classes, users));
 }
 
 } // namespace
