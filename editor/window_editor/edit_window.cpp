@@ -16,6 +16,7 @@
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "foundation/errors.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/char_class.hpp"
 #include "kernel/event/event_map.hpp"
@@ -323,8 +324,15 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
 
     if (toOpenFile && _deltaFile && !object)
     {
-        WriteDelta(storeName, storeName, nullptr, file, _deltaFile, objectTable, userTable);
-        _deltaFile->Commit(0);
+        // A variant that is not written (the open file holds no window of the name to be
+        // its base, or the delta file failed) is a store that failed: the caller tells by
+        // the open file's error and keeps the window with its changes.
+        _deltaFile->error = 0;
+        const bool stored =
+            WriteDelta(storeName, storeName, nullptr, file, _deltaFile, objectTable, userTable) &&
+            _deltaFile->Commit(0) == 0;
+        if (!stored) file->error = _deltaFile->error ? _deltaFile->error : static_cast<int>(TRV_ENOENT);
+        _deltaFile->error = 0;
     }
     else
         UIW_WINDOW::WriteObject(storeName, file, object, objectTable, userTable);

@@ -140,8 +140,8 @@ public:
     // Stores the window as a variant of the base window named name in file; nothing when
     // the base cannot be found. withLocale: a variant of the default language also names
     // the default locale. A file of its own is committed only when everything was
-    // written.
-    void WriteDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
+    // written. True when the variant was written whole.
+    bool WriteDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
                     TRV_STORAGE_VIEW *file, TRV_STORAGE *deltaFile, UI_ITEM *objectTable, UI_ITEM *userTable,
                     bool withLocale = false);
 

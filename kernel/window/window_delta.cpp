@@ -182,39 +182,40 @@ void UIW_WINDOW::ReadDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, co
 // Writing
 // ---------------------------------------------------------------------------------------
 
-void UIW_WINDOW::WriteDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
+bool UIW_WINDOW::WriteDelta(const TRV_ICHAR *name, const TRV_ICHAR *deltaName, const TRV_ICHAR *language,
                             TRV_STORAGE_VIEW *file, TRV_STORAGE *deltaFile, UI_ITEM *classTable,
                             UI_ITEM *table, bool withLocale)
 {
     const UI_STORED_WINDOW base(name, file);
-    if (!base.object) return;
+    if (!base.object) return false;
     std::unique_ptr<TRV_STORAGE> ownDelta;
     TRV_STORAGE *delta = deltaFile;
     if (!deltaFile)
     {
         const std::u16string path = OwnDeltaPath(*base.file, language);
-        if (path.empty()) return;
+        if (path.empty()) return false;
         ownDelta.reset(new (std::nothrow)
                            TRV_STORAGE(path.c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE));
-        if (!ownDelta || ownDelta->error != 0) return;
+        if (!ownDelta || ownDelta->error != 0) return false;
         delta = ownDelta.get();
-        if (!EnterLevels(delta, VARIANT_DIRECTORY, true)) return;
+        if (!EnterLevels(delta, VARIANT_DIRECTORY, true)) return false;
     }
     else if (!EnterVariantDirectory(deltaFile, language, true, withLocale))
-        return;
+        return false;
 
     const std::u16string objectName = VariantName(deltaName, base);
-    if (!IsStorableName(objectName)) return;
+    if (!IsStorableName(objectName)) return false;
     SetStringId(objectName.c_str());
     bool written = false;
     {
         TRV_DELTA_WRITER writer(base.object, delta, objectName.c_str(), ID_WINDOW,
                                 TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        if (writer.error != 0) return;
+        if (writer.error != 0) return false;
         UI_MINICELL_RATIOS::OfDisplay().Write(&writer);
         WriteObject(deltaName, delta, &writer, classTable, table);
         written = writer.error == 0;
     } // the writer ends the delta with its bit array here
     // A delta file changes only with the whole variant in it.
-    if (ownDelta && written && ownDelta->error == 0) ownDelta->Commit(0);
+    if (!written) return false;
+    return !ownDelta || (ownDelta->error == 0 && ownDelta->Commit(0) == 0);
 }

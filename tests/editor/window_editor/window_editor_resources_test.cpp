@@ -226,6 +226,44 @@ TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
     EXPECT_EQ(storage->file->error, 0);
 }
 
+// While the delta file is open a store is a variant of the window stored in the open
+// file: a window that file does not hold has nothing to be a variant of, so its store
+// fails saying so, and a window to be closed stays open with its changes.
+TEST_F(WindowEditorResourcesTest, AWindowWithoutItsBaseIsNotStoredIntoTheDeltaFile)
+{
+    Open(u"Forms.dat");
+    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(_deltaFile->error, 0);
+    Window(u"CUSTOMER");
+    const std::vector<std::u16string> notStored = {
+        u"The window CUSTOMER could not be stored: no such file or directory. It stays "
+        u"open with its changes."};
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    EXPECT_EQ(reportedErrors, notStored);
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+    EXPECT_NE(_deltaFile->ChangeDirectory(u"~TRV_DELTA"), 0) << "no variant either";
+
+    storage->closeReply = MSGWIN_REPLY_YES;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE), -1);
+    EXPECT_EQ(reportedErrors, notStored);
+    EXPECT_NE(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    EXPECT_EQ(storage->file->error, 0);
+
+    // Stored while the delta file is closed, the window is the base its variants go on.
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    reportedErrors.clear();
+    TWB_WINDOW_EDITOR::CurrentEditWindow()->relativeRegion.left += 2;
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(reportedErrors.empty());
+    EXPECT_EQ(_deltaFile->ChangeDirectory(u"~TRV_DELTA"), 0);
+    delete _deltaFile;
+    _deltaFile = nullptr;
+}
+
 TEST_F(WindowEditorResourcesTest, EditCommandsGoToTheFrontEditWindow)
 {
     EXPECT_EQ(Send(TWB_CMD_EDIT_GROUP), -1);

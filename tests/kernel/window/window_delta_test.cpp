@@ -5,6 +5,7 @@
 
 #include "foundation/i18n/language.hpp"
 #include "foundation/i18n/locale.hpp"
+#include "tests/foundation/storage/full_file.hpp"
 #include "window_store_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST_F(WindowDelta, WithoutItsBaseAVariantIsNeitherReadNorWritten)
     EXPECT_TRUE(variant.status & OBJS_READ_ERROR);
 
     UIW_WINDOW window(0, 0, 40, 10, 0, 0);
-    window.WriteDelta(missing.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users);
+    EXPECT_FALSE(window.WriteDelta(missing.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users));
     EXPECT_FALSE(std::filesystem::exists(Path("none.fr")));
 }
 
@@ -211,7 +212,8 @@ TEST_F(WindowDelta, LanguagesThatAreNoPlaceWriteNothing)
     {
         std::unique_ptr<UIW_WINDOW> translated = Translated();
         TRV_STORAGE delta(Path16("lang.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        translated->WriteDelta(name.c_str(), nullptr, bad, nullptr, &delta, classes, users);
+        EXPECT_FALSE(translated->WriteDelta(name.c_str(), nullptr, bad, nullptr, &delta, classes, users))
+            << Text(bad);
         ASSERT_EQ(delta.Commit(0), 0);
         for (const std::u16string path : {u"~TRV_DELTA", u"~UIW_WINDOW", u"~fr", u"~UI_HPP"})
             EXPECT_FALSE(HasEntry("lang.dat", path)) << Text(bad) << " made " << Text(path.c_str());
@@ -220,7 +222,8 @@ TEST_F(WindowDelta, LanguagesThatAreNoPlaceWriteNothing)
     for (const TRV_ICHAR *bad : {u"..", u"~fr", u"fr~CA", u"a/b", u"/x"})
     {
         std::unique_ptr<UIW_WINDOW> translated = Translated();
-        translated->WriteDelta(name.c_str(), nullptr, bad, nullptr, nullptr, classes, users);
+        EXPECT_FALSE(translated->WriteDelta(name.c_str(), nullptr, bad, nullptr, nullptr, classes, users))
+            << Text(bad);
     }
     for (const auto &entry : std::filesystem::recursive_directory_iterator(root))
         EXPECT_TRUE(entry.path().filename() == "app.dat" || entry.path().filename() == "lang.dat")
@@ -231,13 +234,28 @@ TEST_F(WindowDelta, FailedVariantStoreLeavesTheFileOfItsOwnAsItWas)
 {
     const std::u16string name = BaseName();
     std::unique_ptr<UIW_WINDOW> translated = Translated();
-    translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users);
+    EXPECT_TRUE(translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users));
     const BYTES before = FileBytes("app.fr");
     ASSERT_FALSE(before.empty());
 
     translated->compareFunctionName = DuplicateText(std::u16string(40000, u'x').c_str());
-    translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users);
+    EXPECT_FALSE(translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, nullptr, classes, users));
     EXPECT_EQ(FileBytes("app.fr"), before);
+}
+
+// A delta storage that can grow no more takes no variant, and the store says so.
+TEST_F(WindowDelta, AVariantThatDoesNotFitInTheDeltaStorageIsNotStored)
+{
+    const std::u16string name = BaseName();
+    std::unique_ptr<UIW_WINDOW> translated = Translated();
+    TRV_STORAGE delta(Path16("lang.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(delta.MakeDirectory(u"~TRV_DELTA"), 0);
+    ASSERT_EQ(delta.ChangeDirectory(u"~TRV_DELTA"), 0);
+    ASSERT_EQ(delta.MakeDirectory(u"fr"), 0);
+    ASSERT_EQ(delta.ChangeDirectory(u"fr"), 0);
+    ASSERT_EQ(delta.MakeDirectory(u"UIW_WINDOW"), 0);
+    UseEveryBlock(delta);
+    EXPECT_FALSE(translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, &delta, classes, users));
 }
 
 } // namespace
