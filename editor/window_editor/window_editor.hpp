@@ -248,6 +248,8 @@ public:
     static constexpr std::int16_t MSG_BAD_RATIO = 105;
     static constexpr std::int16_t MSG_PREFERENCES_NOT_SAVED = 106;
     static constexpr std::int16_t MSG_BAD_EXTENSION = 107;
+    static constexpr std::int16_t MSG_DELTA_FILE_OPEN = 108;
+    static constexpr std::int16_t MSG_NAME_OF_TABLE = 109;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;

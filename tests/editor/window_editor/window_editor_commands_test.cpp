@@ -3,6 +3,7 @@
 // store, their failures, the exit), Close, Delete, and a command that waits for the
 // untitled file's Save As.
 #include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 
 #include "controls/button.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -141,6 +142,31 @@ TEST_F(WindowEditorCommandsTest, AnOpenedFileReplacesTheOpenOne)
     EXPECT_EQ(Editor()->HandleEvent(UI_EVENT(-TWB_CMD_FILE_NEW, 0)), -TWB_CMD_FILE_NEW)
         << "the end of the answer";
     EXPECT_EQ(storage->setFiles, 2);
+}
+
+// The delta file's deltas are committed into it as windows are stored; opened as the
+// file as well, its next save would write its own working copy over them. Neither Open
+// nor New takes it while it is the delta file: the dialog says why and stays open.
+TEST_F(WindowEditorCommandsTest, TheDeltaFileIsNotOpenedAsTheFile)
+{
+    Open(u"Forms.dat");
+    _deltaFile = new TRV_STORAGE(Path("delta.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    for (EVENT_TYPE code : {-TWB_CMD_FILE_OPEN, -TWB_CMD_FILE_NEW})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Answer(code, Path("delta.dat")), -1);
+        EXPECT_EQ(storage->setFiles, 0);
+        ASSERT_FALSE(files->causes.empty());
+        EXPECT_NE(files->causes.back().find(u"delta"), std::u16string::npos);
+        EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat (D)");
+    }
+    EXPECT_EQ(files->errors, 2);
+    // Closed as the delta file, it opens as the file.
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("delta.dat")), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(storage->setFiles, 1);
 }
 
 TEST_F(WindowEditorCommandsTest, DeleteRemovesTheHostFileOrSaysItCannot)
