@@ -198,6 +198,43 @@ TEST_F(WindowEditorCommandsTest, SaveStoresEveryEditWindowAndCommits)
     EXPECT_TRUE(Drain().empty()) << "no exit was waiting";
 }
 
+// "~UI_HPP" keeps every resource's constants under the resource's name. A window that
+// came from an older file by the name of a message table of the file, or of the
+// generated sources' own object, is not saved under it: the save says why and keeps the
+// changes, and saves once the windows are named apart.
+TEST_F(WindowEditorCommandsTest, ASaveStoresNoWindowUnderTheNameOfOtherConstants)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    file->MakeDirectory(u"~UI_MESSAGE");
+    file->ChangeDirectory(u"~UI_MESSAGE");
+    {
+        TRV_STORED_OBJECT table(file, u"PERSON_MSGS", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        table.WriteInt16(0);
+    }
+    file->ChangeDirectory(u"~");
+    Window(u"CUSTOMER");
+    TWB_EDIT_MODE_WINDOW *table = Window(u"PERSON_MSGS");
+    TWB_EDIT_MODE_WINDOW *derived = Window(u"DERIVED_OBJECTS");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    ASSERT_GE(reportedErrors.size(), 2u);
+    EXPECT_EQ(reportedErrors[0], u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of derived "
+                                 u"classes: give the window another name.");
+    EXPECT_EQ(reportedErrors[1], u"\"PERSON_MSGS\" is the name of a message table of the file, whose constants the "
+                                 u"window's would take the place of: give the window another name.");
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    EXPECT_EQ(file->FindFirstName(u"PERSON_MSGS"), nullptr);
+    EXPECT_EQ(file->FindFirstName(u"DERIVED_OBJECTS"), nullptr);
+    file->error = 0;
+
+    table->SetStringId(u"PERSON");
+    derived->SetStringId(u"DERIVED");
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~PERSON"));
+}
+
 TEST_F(WindowEditorCommandsTest, ASourceThatCouldNotBeWrittenLeavesTheFileChangedAndTheProgramRunning)
 {
     Open(u"Forms.dat");
