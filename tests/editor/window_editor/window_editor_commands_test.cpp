@@ -205,13 +205,7 @@ TEST_F(WindowEditorCommandsTest, SaveStoresEveryEditWindowAndCommits)
 TEST_F(WindowEditorCommandsTest, ASaveStoresNoWindowUnderTheNameOfOtherConstants)
 {
     TRV_STORAGE *file = Open(u"Forms.dat");
-    file->MakeDirectory(u"~UI_MESSAGE");
-    file->ChangeDirectory(u"~UI_MESSAGE");
-    {
-        TRV_STORED_OBJECT table(file, u"PERSON_MSGS", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        table.WriteInt16(0);
-    }
-    file->ChangeDirectory(u"~");
+    AddMessageTable(file, u"PERSON_MSGS");
     Window(u"CUSTOMER");
     TWB_EDIT_MODE_WINDOW *table = Window(u"PERSON_MSGS");
     TWB_EDIT_MODE_WINDOW *derived = Window(u"DERIVED_OBJECTS");

@@ -199,13 +199,7 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheDerivedClasse
 TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfAMessageTable)
 {
     TRV_STORAGE *file = Open(u"Forms.dat");
-    file->MakeDirectory(u"~UI_MESSAGE");
-    file->ChangeDirectory(u"~UI_MESSAGE");
-    {
-        TRV_STORED_OBJECT table(file, u"PERSON_MSGS", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        table.WriteInt16(0);
-    }
-    file->ChangeDirectory(u"~");
+    AddMessageTable(file, u"PERSON_MSGS");
     Window(u"CUSTOMER");
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"PERSON_MSGS"), -1);
     ASSERT_EQ(storage->causes.size(), 1u) << "the dialog stays open on it";

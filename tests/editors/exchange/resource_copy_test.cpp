@@ -246,12 +246,7 @@ TEST_F(ResourceCopyTest, AWindowNamedAsTheFilesOtherConstantsIsNotImported)
         ASSERT_EQ(other->Commit(0), 0);
     }
     auto fresh = NewFile("fresh.dat");
-    Enter(*fresh, u"~UI_MESSAGE");
-    {
-        TRV_STORED_OBJECT table(fresh.get(), u"TABLE", 0, CREATE);
-        table.WriteInt16(0);
-    }
-    fresh->ChangeDirectory(u"~");
+    AddMessageTable(fresh.get(), u"TABLE");
     storage->file = fresh.get();
     EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"DERIVED_OBJECTS", u"TABLE", u"FORM"}),
               (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -1, -1, -TWB_CMD_RESOURCE_IMPORT}));
