@@ -96,6 +96,14 @@ bool TWB_IsGeneratedHeaderName(std::u16string_view name)
     return name == u"DERIVED_OBJECTS";
 }
 
+bool TWB_HoldsResourceNamed(TRV_STORAGE_VIEW *file, const TRV_ICHAR *directory, const TRV_ICHAR *name)
+{
+    if (!file || !name || !name[0]) return false;
+    const bool held = file->ChangeDirectory(directory) == 0 && file->FindFirstName(name) != nullptr;
+    file->error = 0;
+    return held;
+}
+
 std::u16string TWB_ShortClassName(std::u16string_view className)
 {
     if (className.substr(0, 4) == u"UIW_") return std::u16string(className.substr(4));

@@ -92,6 +92,11 @@ bool TWB_IsIdentifierShaped(std::u16string_view name);
 // under its own name: a window of that name would lose its constants to it.
 bool TWB_IsGeneratedHeaderName(std::u16string_view name);
 
+// Whether the directory of file's root (such as "~UI_MESSAGE") holds an entry name: a
+// resource of that kind whose constants "~UI_HPP" keeps under the same name as any other
+// resource's. The directory changed to is left current.
+bool TWB_HoldsResourceNamed(TRV_STORAGE_VIEW *file, const TRV_ICHAR *directory, const TRV_ICHAR *name);
+
 // A class name without "UIW_" or else "UI_" in front (exact characters).
 std::u16string TWB_ShortClassName(std::u16string_view className);
 

@@ -248,9 +248,17 @@ public:
     static constexpr std::int16_t MSG_BAD_RATIO = 105;
     static constexpr std::int16_t MSG_PREFERENCES_NOT_SAVED = 106;
     static constexpr std::int16_t MSG_BAD_EXTENSION = 107;
+    static constexpr std::int16_t MSG_DELTA_FILE_OPEN = 108;
+    static constexpr std::int16_t MSG_NAME_OF_TABLE = 109;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
+
+    // Why a top-level window cannot go into file under name, in a sentence of the
+    // editor's own: the generated sources' own header object has that name, or a message
+    // table of the file, whose constants "~UI_HPP" keeps under the same name; empty when
+    // it can. The file's current directory may change.
+    std::u16string WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
 
 private:
     // The open file, or null.
@@ -262,9 +270,10 @@ private:
     // cannot be opened.
     EVENT_TYPE OpenAs(const TRV_ICHAR *path, std::uint16_t flags);
     // Every edit-mode window stored under its string id into file: 0, or the error of
-    // the first that failed (the others are tried all the same). The file's error is
-    // clear afterwards.
-    static int StoreEditWindows(TRV_STORAGE *file);
+    // the first that failed (the others are tried all the same). A window whose name is
+    // refused (WindowNameRefusal) is not stored: the error system says why, and it fails
+    // with TRV_EINVAL. The file's error is clear afterwards.
+    int StoreEditWindows(TRV_STORAGE *file);
     // What a save puts into the file before it commits: the edit windows, every other
     // editor's open documents (TWB_WriteEveryDocument) and the help editor's header
     // object. 0, or the first window's error, or why the header object

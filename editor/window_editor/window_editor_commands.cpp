@@ -212,6 +212,17 @@ EVENT_TYPE TWB_WINDOW_EDITOR::OpenAs(const TRV_ICHAR *path, std::uint16_t flags)
         delete file;
         return ErrorTo(directoryService);
     }
+    // The delta file's deltas are committed into it as windows are stored: the file's
+    // next save, made from its own working copy, would write over them.
+    if (_deltaFile && TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()) ==
+                          TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName()))
+    {
+        const std::u16string name = NameOf(file);
+        delete file;
+        TRV_ICHAR text[512] = u"";
+        messageTable.Format(text, 512, MSG_DELTA_FILE_OPEN, u"%s", name.c_str());
+        return ErrorTo(directoryService, text);
+    }
     delete OpenFile();
     if (storageService) storageService->Query(TWB_QUERY_SET_FILE, file);
     SetTitle();
@@ -299,6 +310,13 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
     {
         auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
         if (!(window->status & OBJS_EDIT_MODE)) continue;
+        // A name from an older file or an import is checked here, where it is stored.
+        if (const std::u16string refusal = WindowNameRefusal(file, window->stringId); !refusal.empty())
+        {
+            if (errorSystem) errorSystem->ReportFormatted(windowManager, 0, u"%s", refusal.c_str());
+            if (!failed) failed = TRV_EINVAL;
+            continue;
+        }
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
         if (file->error != 0 && !failed) failed = file->error;

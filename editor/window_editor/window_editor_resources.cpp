@@ -230,12 +230,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!file) return ErrorTo(directoryService);
     UIW_WINDOW *window = CurrentEditWindow();
     if (!window) return ErrorTo(storageService);
-    if (TWB_IsGeneratedHeaderName(name))
+    if (const std::u16string refusal = WindowNameRefusal(file, name); !refusal.empty())
     {
-        TRV_ICHAR text[512] = u"";
-        messageTable.Format(text, 512, TWB_OBJECT_EDITOR::MSG_GENERATED_NAME, u"%s", name);
-        if (event.eventType < 0) return ErrorTo(storageService, text);
-        return TWB_ShowReport(text);
+        if (event.eventType < 0) return ErrorTo(storageService, refusal);
+        return TWB_ShowReport(refusal.c_str());
     }
     // The name is the window's own string id when it is stored under it.
     const std::u16string stored = name;
@@ -261,6 +259,20 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (event.eventType < 0) return ErrorTo(storageService, TRV_ErrorWords(failed, file));
     ReportNotStored(window, failed, file);
     return -1;
+}
+
+std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const
+{
+    std::int16_t number = 0;
+    if (!name) return {};
+    if (TWB_IsGeneratedHeaderName(name))
+        number = TWB_OBJECT_EDITOR::MSG_GENERATED_NAME;
+    else if (TWB_HoldsResourceNamed(file, u"~UI_MESSAGE", name))
+        number = MSG_NAME_OF_TABLE;
+    if (number == 0) return {};
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, number, u"%s", name);
+    return text;
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)

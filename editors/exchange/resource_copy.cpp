@@ -319,6 +319,11 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
 {
     TRV_STORAGE *other = copy.other.get();
     UIW_WINDOW *storage = request.editor->storage;
+    // A name the open file's generated parts give something else stays out: its
+    // constants would be written over by that, or write over it.
+    if (auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR)))
+        if (const std::u16string refusal = editor->WindowNameRefusal(destination, request.name); !refusal.empty())
+            return TWB_ReportTo(storage, refusal);
     if (!TWB_EnterDirectory(destination, WINDOW_DIRECTORY, true)) return TWB_ReportTo(storage);
     if (!Confirmed(request, destination, request.name)) return 0;
     if (!TWB_EnterDirectory(other, WINDOW_DIRECTORY, false) || copy.objectTableCopy.empty())

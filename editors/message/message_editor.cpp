@@ -6,6 +6,7 @@
 //   The preferences
 //   The maker
 #include "editors/message/message_editor.hpp"
+#include "editor/services/source_generator.hpp"
 
 #include "controls/border.hpp"
 #include "controls/icon.hpp"
@@ -165,6 +166,14 @@ void TWB_MESSAGE_EDITOR::DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *fi
 {
     if (file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
     file->error = 0;
+}
+
+std::u16string TWB_MESSAGE_EDITOR::NameRefusal(const TRV_ICHAR *name) const
+{
+    if (!name) return {};
+    if (TWB_IsGeneratedHeaderName(name)) return Message(MSG_GENERATED_NAME);
+    if (TWB_HoldsResourceNamed(File(), u"~UIW_WINDOW", name)) return Message(MSG_NAME_OF_WINDOW);
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------

@@ -40,6 +40,10 @@ public:
     int WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file) override;
     // The table's constants in "~UI_HPP"; a missing entry is no error.
     void DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *file) override;
+    // "~UI_HPP" keeps a table's constants under the table's name, as it keeps a
+    // window's and the derived classes': no table is stored under the name of a window of
+    // the file (MSG_NAME_OF_WINDOW) or "DERIVED_OBJECTS" (MSG_GENERATED_NAME).
+    std::u16string NameRefusal(const TRV_ICHAR *name) const override;
 
     // [SECTION] The preferences
     // TWB_MESSAGE_PREFERENCES, centred, on the desktop.
@@ -49,6 +53,8 @@ public:
     // Numbers and names given to more than one message of a table ("%s": them).
     static constexpr std::int16_t MSG_REPEATED_NUMBERS = 104;
     static constexpr std::int16_t MSG_REPEATED_NAMES = 105;
+    static constexpr std::int16_t MSG_NAME_OF_WINDOW = 106;
+    static constexpr std::int16_t MSG_GENERATED_NAME = 107;
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

@@ -3,6 +3,7 @@
 // store, their failures, the exit), Close, Delete, and a command that waits for the
 // untitled file's Save As.
 #include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 
 #include "controls/button.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -143,6 +144,31 @@ TEST_F(WindowEditorCommandsTest, AnOpenedFileReplacesTheOpenOne)
     EXPECT_EQ(storage->setFiles, 2);
 }
 
+// The delta file's deltas are committed into it as windows are stored; opened as the
+// file as well, its next save would write its own working copy over them. Neither Open
+// nor New takes it while it is the delta file: the dialog says why and stays open.
+TEST_F(WindowEditorCommandsTest, TheDeltaFileIsNotOpenedAsTheFile)
+{
+    Open(u"Forms.dat");
+    _deltaFile = new TRV_STORAGE(Path("delta.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    for (EVENT_TYPE code : {-TWB_CMD_FILE_OPEN, -TWB_CMD_FILE_NEW})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Answer(code, Path("delta.dat")), -1);
+        EXPECT_EQ(storage->setFiles, 0);
+        ASSERT_FALSE(files->causes.empty());
+        EXPECT_NE(files->causes.back().find(u"delta"), std::u16string::npos);
+        EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat (D)");
+    }
+    EXPECT_EQ(files->errors, 2);
+    // Closed as the delta file, it opens as the file.
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_OPEN, Path("delta.dat")), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(storage->setFiles, 1);
+}
+
 TEST_F(WindowEditorCommandsTest, DeleteRemovesTheHostFileOrSaysItCannot)
 {
     Open(u"Forms.dat");
@@ -170,6 +196,37 @@ TEST_F(WindowEditorCommandsTest, SaveStoresEveryEditWindowAndCommits)
     EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~ORDERS"));
     EXPECT_EQ(storage->sources, (std::vector<std::int16_t>{TWB_QUERY_WRITE_CPP, TWB_QUERY_WRITE_HPP}));
     EXPECT_TRUE(Drain().empty()) << "no exit was waiting";
+}
+
+// "~UI_HPP" keeps every resource's constants under the resource's name. A window that
+// came from an older file by the name of a message table of the file, or of the
+// generated sources' own object, is not saved under it: the save says why and keeps the
+// changes, and saves once the windows are named apart.
+TEST_F(WindowEditorCommandsTest, ASaveStoresNoWindowUnderTheNameOfOtherConstants)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    AddMessageTable(file, u"PERSON_MSGS");
+    Window(u"CUSTOMER");
+    TWB_EDIT_MODE_WINDOW *table = Window(u"PERSON_MSGS");
+    TWB_EDIT_MODE_WINDOW *derived = Window(u"DERIVED_OBJECTS");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(_fileModified, 1);
+    ASSERT_GE(reportedErrors.size(), 2u);
+    EXPECT_EQ(reportedErrors[0], u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of derived "
+                                 u"classes: give the window another name.");
+    EXPECT_EQ(reportedErrors[1], u"\"PERSON_MSGS\" is the name of a message table of the file, whose constants the "
+                                 u"window's would take the place of: give the window another name.");
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    EXPECT_EQ(file->FindFirstName(u"PERSON_MSGS"), nullptr);
+    EXPECT_EQ(file->FindFirstName(u"DERIVED_OBJECTS"), nullptr);
+    file->error = 0;
+
+    table->SetStringId(u"PERSON");
+    derived->SetStringId(u"DERIVED");
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~PERSON"));
 }
 
 TEST_F(WindowEditorCommandsTest, ASourceThatCouldNotBeWrittenLeavesTheFileChangedAndTheProgramRunning)

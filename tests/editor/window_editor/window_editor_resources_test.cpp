@@ -194,6 +194,21 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheDerivedClasse
     EXPECT_TRUE(Holds(u"~UIW_WINDOW~Derived_Objects"));
 }
 
+// A message table keeps its constants in "~UI_HPP" under its name, as a window does: a
+// window is not stored under the name of a table of the file.
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfAMessageTable)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    AddMessageTable(file, u"PERSON_MSGS");
+    Window(u"CUSTOMER");
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"PERSON_MSGS"), -1);
+    ASSERT_EQ(storage->causes.size(), 1u) << "the dialog stays open on it";
+    EXPECT_NE(storage->causes[0].find(u"message table"), std::u16string::npos);
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~PERSON_MSGS"));
+    EXPECT_FALSE(Holds(u"~UI_HPP~PERSON_MSGS"));
+}
+
 // A file that holds no more windows: the store fails saying why, and a window to be
 // closed stays open with its changes.
 TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)

@@ -9,6 +9,7 @@
 #include "editor/window_editor/members.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
 #include "kernel/system/message_window.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "tests/editor/shell/shell_fixture.hpp"
@@ -188,6 +189,19 @@ protected:
         desktop.reset();
         delete storage->file;
         storage->file = nullptr;
+    }
+
+    // An empty message table name in file's "~UI_MESSAGE"; the root is current after.
+    static void AddMessageTable(TRV_STORAGE *file, const TRV_ICHAR *name)
+    {
+        file->MakeDirectory(u"~UI_MESSAGE");
+        file->ChangeDirectory(u"~UI_MESSAGE");
+        {
+            TRV_STORED_OBJECT table(file, name, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            table.WriteInt16(0);
+        }
+        file->error = 0;
+        file->ChangeDirectory(u"~");
     }
 
     // The editor registered as the start-up registers it: the manager owns it.

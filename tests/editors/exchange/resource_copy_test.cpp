@@ -233,6 +233,34 @@ TEST_F(ResourceCopyTest, AWindowTakesItsButtonsImagesAlong)
     EXPECT_EQ(storage->errors, 0);
 }
 
+// "~UI_HPP" keeps every resource's constants under the resource's name: a window
+// imported under the name of the generated sources' own object, or of a message table of
+// the open file, stays out, and the storage dialog says why; the others come in.
+TEST_F(ResourceCopyTest, AWindowNamedAsTheFilesOtherConstantsIsNotImported)
+{
+    Editor();
+    {
+        auto other = NewFile("other.dat");
+        for (const TRV_ICHAR *name : {u"DERIVED_OBJECTS", u"TABLE", u"FORM"})
+            StoreForm(*other, 0, ID_BUTTON, u"OK", name);
+        ASSERT_EQ(other->Commit(0), 0);
+    }
+    auto fresh = NewFile("fresh.dat");
+    AddMessageTable(fresh.get(), u"TABLE");
+    storage->file = fresh.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"DERIVED_OBJECTS", u"TABLE", u"FORM"}),
+              (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -1, -1, -TWB_CMD_RESOURCE_IMPORT}));
+    storage->file = nullptr;
+    EXPECT_EQ(storage->errors, 2);
+    ASSERT_EQ(storage->causes.size(), 2u);
+    EXPECT_NE(storage->causes[0].find(u"DERIVED_OBJECTS"), std::u16string::npos);
+    EXPECT_NE(storage->causes[1].find(u"message table"), std::u16string::npos);
+    EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~DERIVED_OBJECTS").empty());
+    EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~TABLE").empty());
+    EXPECT_TRUE(Bytes(*fresh, u"~UI_HPP~TABLE").empty()) << "the table's constants are its own";
+    EXPECT_FALSE(Bytes(*fresh, u"~UIW_WINDOW~FORM").empty());
+}
+
 // The window editor's commands, as the file dialog and the storage dialog answer them:
 // out to another resource file, then from it into a fresh one, which the storage
 // service lists meanwhile and has back at the end.

@@ -436,6 +436,40 @@ TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"TABLE"), -1);
 }
 
+// "~UI_HPP" keeps a table's constants under the table's name, as it keeps a window's and
+// the derived classes': a table is not stored under the name of a window of the file or
+// of the derived classes' constants, and the storage dialog says why.
+TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfOtherConstants)
+{
+    OpenNamed();
+    File()->MakeDirectory(u"~UIW_WINDOW");
+    File()->ChangeDirectory(u"~UIW_WINDOW");
+    {
+        TRV_STORED_OBJECT window(File(), u"CUSTOMER", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        window.WriteInt16(0);
+    }
+    File()->ChangeDirectory(u"~");
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    for (const TRV_ICHAR *name : {u"CUSTOMER", u"DERIVED_OBJECTS"})
+    {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<TRV_ICHAR>::length(name)));
+        reports.clear();
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].ends_with(std::u16string(u"CUSTOMER") == name
+                                             ? u" A window of the file has that name, and the .hpp file keeps the "
+                                               u"constants of the two under it."
+                                             : u" That is the name the generated sources give their table of derived "
+                                               u"classes."));
+        EXPECT_NE(std::u16string(window->stringId), name);
+        EXPECT_TRUE(Constants(*File(), name).empty());
+        File()->error = 0;
+        EXPECT_NE(File()->ChangeDirectory((u"~UI_MESSAGE~" + std::u16string(name)).c_str()), 0);
+        File()->error = 0;
+    }
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER_MSGS"), -TWB_CMD_RESOURCE_STORE_AS);
+}
+
 TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
 {
     OpenNamed();
