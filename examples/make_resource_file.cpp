@@ -5,14 +5,19 @@
 //   make_resource_file DESCRIPTION OUTPUT.dat
 //
 // stores the description's resources (the text layout) into OUTPUT.dat with the
-// library's own writers, and each message table's constants as the message editor does,
-// then writes OUTPUT.cpp and OUTPUT.hpp beside it with the
-// editor's source generator over the file and the object table in force. An error stops
-// it with a message and a status of 1.
+// library's own writers, each message table's constants as the message editor does and
+// the help contexts' constants as the help editor does (with the texts of the editor's
+// own files "p_help.trv" and "p_servic.trv", found along the program's search path),
+// then writes OUTPUT.cpp and OUTPUT.hpp beside it with the editor's source generator over
+// the file and the object table in force. An error stops it with a message and a status
+// of 1.
 #include "editor/services/source_generator.hpp"
+#include "editor/shell/service_manager.hpp"
+#include "editors/help/help_editor.hpp"
 #include "editors/message/message_window.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/storage/path_names.hpp"
+#include "foundation/storage/search_path.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "kernel/window/window_object.hpp"
@@ -50,6 +55,19 @@ public:
 // The build in progress, for the data-file writer's call-back.
 const std::vector<std::unique_ptr<NODE>> *resources = nullptr;
 std::u16string sourcePath, headerPath;
+// The help editor's messages and the editor's default title, as the editor has them.
+TRV_LANGUAGE helpMessages;
+std::u16string defaultTitle;
+
+// The message table of the editor's own file name, read into table: false, with a
+// message, when the file or its table cannot be read.
+bool ReadServiceMessages(const TRV_ICHAR *name, TRV_LANGUAGE &table)
+{
+    TRV_STORAGE_VIEW file(name);
+    if (file.error == 0 && table.ReadMessageTable(u"MSG_TABLE", &file) == 0) return true;
+    std::fprintf(stderr, "make_resource_file: cannot read the messages of %s\n", NarrowPath(name).c_str());
+    return false;
+}
 
 bool Build(TRV_STORAGE &storage)
 {
@@ -78,6 +96,13 @@ bool Build(TRV_STORAGE &storage)
             listener.Failed(u"the constants of " + name);
         if (!refused.empty()) listener.Refused(refused);
     }
+    // The help contexts' constants, as the help editor writes them with every save.
+    std::vector<std::u16string> refused;
+    int failed = 0;
+    storage.ChangeDirectory(u"~");
+    if (!TWB_WriteHelpConstants(helpMessages, defaultTitle.c_str(), &storage, refused, failed))
+        listener.Failed(u"the constants of the help contexts");
+    if (!refused.empty()) listener.Refused(refused);
     storage.ChangeDirectory(u"~");
     // The save's order: the source (which writes its own objects into the file), then
     // the header, which copies them too.
@@ -106,9 +131,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
+    TRV_SEARCH_PATH searchPath(WidenPath(argv[0]).c_str(), 1);
+    TRV_SEARCH_PATH::global = &searchPath;
+    TRV_LANGUAGE serviceMessages;
+    const bool found = ReadServiceMessages(u"p_help.trv", helpMessages) &&
+                       ReadServiceMessages(u"p_servic.trv", serviceMessages);
+    if (const TRV_ICHAR *title = serviceMessages.FindText(TWB_SERVICE_MANAGER::MSG_DEFAULT_TITLE))
+        defaultTitle = title;
     resources = &parsed;
     sourcePath = headerPath = WidenPath(output);
     TRV_PATH_NAMES::SetExtension(sourcePath, u".cpp");
     TRV_PATH_NAMES::SetExtension(headerPath, u".hpp");
-    return WriteDataFile("make_resource_file", output, Build);
+    const int status = found ? WriteDataFile("make_resource_file", output, Build) : 1;
+    TRV_SEARCH_PATH::global = nullptr;
+    return status;
 }

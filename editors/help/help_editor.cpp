@@ -260,16 +260,46 @@ std::uint16_t TWB_HELP_EDITOR::NextHelpContext()
 
 bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed)
 {
+    return TWB_WriteHelpConstants(messages, _serviceManager ? _serviceManager->DefaultTitleText() : u"", file,
+                                  refused, failed);
+}
+
+bool TWB_HELP_EDITOR::WriteHelpConstants(std::int16_t *cause)
+{
+    if (cause) *cause = 0;
+    TRV_STORAGE *file = File();
     if (!file) return true;
-    const TRV_ICHAR *objectName = Message(MSG_CONSTANTS_NAME);
-    if (!objectName[0]) return false;
+    if (WriteReportedConstants(file)) return true;
+    const std::int16_t failed = file->error;
+    file->error = 0;
+    if (cause)
+        *cause = failed;
+    else
+        Report(
+            TWB_WithCause(Message(MSG_NOT_WRITTEN), failed ? TRV_ErrorWords(failed, file).c_str() : nullptr)
+                .c_str());
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------------------
+
+bool TWB_WriteHelpConstants(const TRV_LANGUAGE &messages, const TRV_ICHAR *defaultTitle, TRV_STORAGE *file,
+                            std::vector<std::u16string> &refused, int &failed)
+{
+    if (!file) return true;
+    const TRV_ICHAR *objectName = messages.FindText(TWB_HELP_EDITOR::MSG_CONSTANTS_NAME);
+    if (!objectName || !objectName[0]) return false;
     if (!TWB_EnterDirectory(file, HPP_DIRECTORY, true, &failed)) return false;
     // The first failure is the cause; what follows it is its consequence.
-    auto failure = [&](int error) {
+    auto failure = [&](int error)
+    {
         if (!failed) failed = error ? error : int(TRV_EIO);
     };
     {
-        TRV_STORED_OBJECT constants(file, objectName, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
+        TRV_STORED_OBJECT constants(file, objectName, TWB_HELP_EDITOR::CONSTANTS_OBJECT_ID,
+                                    TWB_HELP_EDITOR::CONSTANTS_FLAGS);
         if (constants.error != 0) failure(constants.error);
         if (!failed && file->ChangeDirectory(HELP_DIRECTORY) == 0)
         {
@@ -277,8 +307,9 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16
             {
                 TRV_STORED_OBJECT_VIEW context(file, name.c_str());
                 if (context.error != 0) continue;
-                const std::u16string title = TWB_ReadHelpBody(context, CONSTANT_TITLE_LIMIT);
-                const std::u16string line = TWB_HelpConstant(messages, name, context.objectId, title, refused);
+                const std::u16string title = TWB_ReadHelpBody(context, TWB_HELP_EDITOR::CONSTANT_TITLE_LIMIT);
+                const std::u16string line =
+                    TWB_HelpConstant(messages, name, context.objectId, title, refused, defaultTitle);
                 if (!failed && !line.empty() && constants.WriteText(line.c_str()) < 0)
                     failure(constants.error ? constants.error : file->error);
             }
@@ -293,25 +324,6 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16
     if (file->ChangeDirectory(HELP_DIRECTORY) != 0) file->error = 0;
     return !failed;
 }
-
-bool TWB_HELP_EDITOR::WriteHelpConstants(std::int16_t *cause)
-{
-    if (cause) *cause = 0;
-    TRV_STORAGE *file = File();
-    if (!file) return true;
-    if (WriteReportedConstants(file)) return true;
-    const std::int16_t failed = file->error;
-    file->error = 0;
-    if (cause)
-        *cause = failed;
-    else
-        Report(TWB_WithCause(Message(MSG_NOT_WRITTEN), failed ? TRV_ErrorWords(failed, file).c_str() : nullptr).c_str());
-    return false;
-}
-
-// ---------------------------------------------------------------------------------------
-// Constants
-// ---------------------------------------------------------------------------------------
 
 std::u16string TWB_CommentSafe(std::u16string title)
 {
@@ -330,8 +342,9 @@ std::u16string TWB_CommentSafe(std::u16string title)
     return safe.find(u"*/") == std::u16string::npos ? safe : TWB_CommentSafe(safe);
 }
 
-std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16string &name, std::uint16_t number,
-                                const std::u16string &title, std::vector<std::u16string> &refused)
+std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16string &name,
+                                std::uint16_t number, const std::u16string &title,
+                                std::vector<std::u16string> &refused, const TRV_ICHAR *defaultTitle)
 {
     // A name that is no identifier would put whatever it holds into the header.
     if (!TWB_IsIdentifier(name))
@@ -340,10 +353,11 @@ std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16stri
         return u"";
     }
     std::u16string shown = TWB_CommentSafe(title);
-    if (shown.empty() && _serviceManager) shown = TWB_CommentSafe(_serviceManager->DefaultTitleText());
+    if (shown.empty() && !defaultTitle && _serviceManager) defaultTitle = _serviceManager->DefaultTitleText();
+    if (shown.empty() && defaultTitle) shown = TWB_CommentSafe(defaultTitle);
     TRV_ICHAR line[96 + TWB_HELP_EDITOR::CONSTANT_TITLE_LIMIT];
-    messages.Format(line, static_cast<int>(std::size(line)), TWB_HELP_EDITOR::MSG_CONSTANT_LINE, CONSTANT_FORMAT,
-                    name.c_str(), static_cast<unsigned>(number), shown.c_str());
+    messages.Format(line, static_cast<int>(std::size(line)), TWB_HELP_EDITOR::MSG_CONSTANT_LINE,
+                    CONSTANT_FORMAT, name.c_str(), static_cast<unsigned>(number), shown.c_str());
     return line;
 }
 

@@ -10,7 +10,7 @@
 // Sections:
 //   TWB_HELP_EDITOR  construction, the overridden operations, the hooks, numbers and
 //                    constants, statics
-//   Constants        TWB_HelpConstant
+//   Constants        TWB_WriteHelpConstants, TWB_HelpConstant
 //   The maker        what the start-up calls
 //
 // Sources: help_editor.cpp.
@@ -60,12 +60,7 @@ public:
     // The next free context number of the open file (1 with no contexts); 0 when every
     // number is taken.
     std::uint16_t NextHelpContext();
-    // Writes the constants object of file ("~UI_HPP", message MSG_CONSTANTS_NAME): one
-    // line per context of "~UI_HELP" whose name is a C identifier, in directory order,
-    // then the empty string. The current directory is "~UI_HELP" afterwards. Names that
-    // are no identifiers go to refused. false when the object could not be written, with
-    // the error of its first failure in failed (0 when none is known); the file's error
-    // word is cleared again.
+    // TWB_WriteHelpConstants with this editor's messages and the default title.
     bool WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed);
     // The same on the open file, with the refused names reported; a failure's cause goes
     // to cause when given (0 when written or unknown), else it is reported. Nothing
@@ -104,12 +99,25 @@ private:
 // Constants
 // ---------------------------------------------------------------------------------------
 
-// The constant line of a context: format (three %s, %u/%X, %s style arguments: name,
-// number, title) filled with name, number and the title made safe for a comment (CR, LF
-// and "*/" taken out; the default title when that leaves it empty). Empty, with name
-// added to refused, when name is no C identifier.
-std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16string &name, std::uint16_t number,
-                                const std::u16string &title, std::vector<std::u16string> &refused);
+// Writes the help constants object of file ("~UI_HPP", named by message
+// MSG_CONSTANTS_NAME of messages, the help editor's table): one line per context of
+// "~UI_HELP" whose name is a C identifier, in directory order, then the empty string;
+// an empty title shows as defaultTitle. The current directory is "~UI_HELP" afterwards.
+// Names that are no identifiers go to refused. false when the object could not be
+// written, with the error of its first failure in failed (0 when none is known); the
+// file's error word is cleared again. The editor writes it so, and so does a build that
+// makes a resource file without the editor.
+bool TWB_WriteHelpConstants(const TRV_LANGUAGE &messages, const TRV_ICHAR *defaultTitle, TRV_STORAGE *file,
+                            std::vector<std::u16string> &refused, int &failed);
+// The constant line of a context: message MSG_CONSTANT_LINE of messages (three %s,
+// %u/%X, %s style arguments: name, number, title) filled with name, number and the title
+// made safe for a comment (CR, LF and "*/" taken out; defaultTitle, or the service
+// manager's default title when that is null, when that leaves it empty). Empty, with
+// name added to refused, when name is no C identifier.
+std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16string &name,
+                                std::uint16_t number, const std::u16string &title,
+                                std::vector<std::u16string> &refused,
+                                const TRV_ICHAR *defaultTitle = nullptr);
 // title without CR, LF and "*/".
 std::u16string TWB_CommentSafe(std::u16string title);
 
