@@ -119,7 +119,8 @@ int TWB_WriteEveryDocument(TRV_STORAGE *file)
     {
         // A service that keeps no documents does not know the request and leaves no cause.
         std::int16_t cause = 0;
-        if (!service->Query(TWB_QUERY_STORE_DOCUMENTS, &cause) && cause && !failed) failed = cause;
+        if (!service->Query(TWB_QUERY_STORE_DOCUMENTS, &cause) && cause && (!failed || failed == TWB_CAUSE_TOLD))
+            failed = cause;
     }
     // The help editor's constants are objects of the file: they follow the help contexts
     // just written, unless the save stops at a document already; when they cannot, the

@@ -324,6 +324,11 @@ UIW_WINDOW *TWB_RegisteredService(const void *object);
 // file's error word clear afterwards). A service not built yet has no documents.
 int TWB_WriteEveryDocument(TRV_STORAGE *file);
 
+// The cause of a store or save that failed on a document refused by a name the error
+// system has said why it cannot take: the failure is told no more. A cause of a disk's
+// or a file's takes its place.
+inline constexpr int TWB_CAUSE_TOLD = -2;
+
 // The generated sources of the open file, once a save has committed it, whichever service
 // saved it: the window editor's ".cpp" and ".hpp" (TWB_QUERY_WRITE_CPP), or without a
 // window editor the storage service's ".hpp". Each generator reports its own failures.

@@ -251,6 +251,7 @@ public:
     static constexpr std::int16_t MSG_DELTA_FILE_OPEN = 108;
     static constexpr std::int16_t MSG_NAME_OF_TABLE = 109;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
+    static constexpr std::int16_t MSG_DELTA_FILE_SAVE_AS = 121;
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
@@ -269,10 +270,14 @@ private:
     // path becomes the open file (flags of TRV_STORAGE); the dialog's error when it
     // cannot be opened.
     EVENT_TYPE OpenAs(const TRV_ICHAR *path, std::uint16_t flags);
+    // path is the delta file's (TWB_IsDeltaFile): the dialog's error with message number
+    // (its "%s" the file's name), and its dialog stays open.
+    EVENT_TYPE DeltaFileRefused(std::int16_t number, const TRV_ICHAR *path);
     // Every edit-mode window stored under its string id into file: 0, or the error of
     // the first that failed (the others are tried all the same). A window whose name is
     // refused (WindowNameRefusal) is not stored: the error system says why, and it fails
-    // with TRV_EINVAL. The file's error is clear afterwards.
+    // with TWB_CAUSE_TOLD unless a window fails on the file. The file's error is clear
+    // afterwards.
     int StoreEditWindows(TRV_STORAGE *file);
     // What a save puts into the file before it commits: the edit windows, every other
     // editor's open documents (TWB_WriteEveryDocument) and the help editor's header

@@ -204,24 +204,21 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileRequest(const UI_EVENT &event)
     return TWB_RequestFromDialog(directoryService, this, static_cast<std::int16_t>(code)) == -2 ? -2 : code;
 }
 
+EVENT_TYPE TWB_WINDOW_EDITOR::DeltaFileRefused(std::int16_t number, const TRV_ICHAR *path)
+{
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, number, u"%s", TRV_STORAGE_VIEW::SplitName(path).fileName.c_str());
+    return ErrorTo(directoryService, text);
+}
+
 EVENT_TYPE TWB_WINDOW_EDITOR::OpenAs(const TRV_ICHAR *path, std::uint16_t flags)
 {
+    if (TWB_IsDeltaFile(path)) return DeltaFileRefused(MSG_DELTA_FILE_OPEN, path);
     auto *file = new (std::nothrow) TRV_STORAGE(path, flags);
     if (!file || file->error != 0)
     {
         delete file;
         return ErrorTo(directoryService);
-    }
-    // The delta file's deltas are committed into it as windows are stored: the file's
-    // next save, made from its own working copy, would write over them.
-    if (_deltaFile && TRV_STORAGE_VIEW::JoinPath(file->Directory(), file->FileName()) ==
-                          TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName()))
-    {
-        const std::u16string name = NameOf(file);
-        delete file;
-        TRV_ICHAR text[512] = u"";
-        messageTable.Format(text, 512, MSG_DELTA_FILE_OPEN, u"%s", name.c_str());
-        return ErrorTo(directoryService, text);
     }
     delete OpenFile();
     if (storageService) storageService->Query(TWB_QUERY_SET_FILE, file);
@@ -314,12 +311,12 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
         if (const std::u16string refusal = WindowNameRefusal(file, window->stringId); !refusal.empty())
         {
             if (errorSystem) errorSystem->ReportFormatted(windowManager, 0, u"%s", refusal.c_str());
-            if (!failed) failed = TRV_EINVAL;
+            if (!failed) failed = TWB_CAUSE_TOLD;
             continue;
         }
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);
-        if (file->error != 0 && !failed) failed = file->error;
+        if (file->error != 0 && (!failed || failed == TWB_CAUSE_TOLD)) failed = file->error;
     }
     file->error = 0;
     return failed;
@@ -359,7 +356,8 @@ bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
 void TWB_WINDOW_EDITOR::ReportWithCause(std::int16_t number, const TRV_ICHAR *name, int error,
                                         const TRV_STORAGE *file)
 {
-    if (!errorSystem) return;
+    // What was refused has been told already, and why.
+    if (!errorSystem || error == TWB_CAUSE_TOLD) return;
     TRV_ICHAR text[512] = u"";
     const std::u16string cause = TRV_ErrorWords(error, file);
     messageTable.Format(text, 512, number, u"%s%s", name, cause.c_str());
@@ -446,6 +444,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
     if (path.find(u'.', separator == std::u16string::npos ? 0 : separator + 1) == std::u16string::npos)
         path += u".dat";
+    if (TWB_IsDeltaFile(path.c_str())) return DeltaFileRefused(MSG_DELTA_FILE_SAVE_AS, path.c_str());
     // A document of another editor that needs a name first: that editor asks for it, and
     // the Save As goes on here once it is given.
     if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, path.c_str());

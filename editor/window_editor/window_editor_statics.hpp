@@ -21,3 +21,8 @@ extern std::int16_t _testMode;
 TRV_STORAGE_VIEW *TWB_WindowEditorFile();
 // Its cache: the file once opened, or null.
 extern TRV_STORAGE_VIEW *_windowEditorFileCache;
+
+// Whether path names the open delta file. Its deltas are committed into it as windows
+// are stored: opened as the resource file, or that file saved under its name, the next
+// save, made from the resource file's own working copy, would write over them.
+bool TWB_IsDeltaFile(const char16_t *path);

@@ -10,6 +10,7 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/errors.hpp"
 #include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
@@ -228,6 +229,14 @@ void TWB_DOCUMENT_EDITOR::ReportToStorage(const std::u16string &cause) const
     TWB_ReportTo(storage, cause);
 }
 
+EVENT_TYPE TWB_DOCUMENT_EDITOR::DeltaFileRefused(const TRV_ICHAR *path) const
+{
+    TRV_ICHAR text[TWB_MESSAGE_WINDOW::MESSAGE_SIZE];
+    messages.Format(text, TWB_MESSAGE_WINDOW::MESSAGE_SIZE, MSG_DELTA_FILE, u"%s",
+                    TRV_STORAGE_VIEW::SplitName(path).fileName.c_str());
+    return TWB_ReportTo(directory, text);
+}
+
 const TRV_ICHAR *TWB_DOCUMENT_EDITOR::Message(std::int16_t number) const
 {
     const TRV_ICHAR *text = messages.FindText(number);
@@ -335,7 +344,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request, TRV_STORAGE *fi
     // The changes are still only here: they stay marked, and a confirmed exit stops
     // rather than ending on them.
     _exitState = 0;
-    ReportToDirectory(request, error ? TRV_ErrorWords(error, file) : std::u16string());
+    if (error != TWB_CAUSE_TOLD) ReportToDirectory(request, error ? TRV_ErrorWords(error, file) : std::u16string());
     return -1;
 }
 
@@ -449,6 +458,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::NewFile(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = NameOf(event);
     if (!name) return event.eventType;
+    if (TWB_IsDeltaFile(name)) return DeltaFileRefused(name);
     const bool create = event.eventType == -TWB_CMD_FILE_NEW;
     auto *file = new (std::nothrow)
         TRV_STORAGE(name, create ? TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE : TRV_OPEN_READ_WRITE);
@@ -547,7 +557,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     if (event.eventType == TWB_CMD_FILE_SAVE_AS) return FileRequest(event);
 
-    if (!goingOn) savePath = NameOf(event);
+    if (!goingOn)
+    {
+        savePath = NameOf(event);
+        if (TWB_IsDeltaFile(savePath.c_str())) return DeltaFileRefused(savePath.c_str());
+    }
     if (UIW_WINDOW *unnamed = FirstUnnamed(Documents()))
     {
         // The file dialog is still closing: the name is asked for once it has gone, and
@@ -576,7 +590,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
     {
         // Returning -1 keeps the file dialog open on the name it could not take.
         _exitState = 0;
-        TWB_ReportTo(directory, TRV_ErrorWords(failed ? failed : file->error, file));
+        if (failed != TWB_CAUSE_TOLD) TWB_ReportTo(directory, TRV_ErrorWords(failed ? failed : file->error, file));
         return -1;
     }
     // The file has its new name already: a second commit that fails leaves changes only

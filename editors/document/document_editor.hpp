@@ -46,6 +46,10 @@
 // fails reports to the directory service, keeps _fileModified and ends a confirmed exit
 // (_exitState back to 0): the program never ends on changes it could not write.
 //
+// The window editor's delta file (TWB_IsDeltaFile) is neither opened as the file (New,
+// Open) nor written over by Save As: the file dialog says why (MSG_DELTA_FILE) and stays
+// open.
+//
 // Sections:
 //   TWB_DOCUMENT_EDITOR  construction, the overridden operations, the hooks, the file
 //                        commands, the resource commands, menus and title, helpers,
@@ -210,11 +214,15 @@ public:
     // Asks about unsaved changes before the file is replaced: true when the command may
     // go on.
     bool MayReplaceFile();
+    // path is the delta file's (TWB_IsDeltaFile), which is neither opened as the file
+    // nor saved over: the file dialog says so and stays open; -1.
+    EVENT_TYPE DeltaFileRefused(const TRV_ICHAR *path) const;
     // The editor's message, or an empty text.
     const TRV_ICHAR *Message(std::int16_t number) const;
 
     static constexpr std::int16_t MSG_SAVE_TITLE = 101;
     static constexpr std::int16_t MSG_SAVE_QUESTION = 102; // "%s": the file's name
+    static constexpr std::int16_t MSG_DELTA_FILE = 150;    // "%s": the delta file's name
     // The advanced flag of a service that is not the main one: its title stands alone.
     static constexpr std::uint16_t SECONDARY_FLAG = 0x0200;
 

@@ -52,6 +52,8 @@ inline constexpr std::int16_t IMAGE_MSG_ONE_IMAGE = 207;
 inline constexpr std::int16_t IMAGE_MSG_TOO_LARGE_FOR_ICO = 208;
 // An image with a side of 0, which no image file holds: %s its name, %d x %d its size.
 inline constexpr std::int16_t IMAGE_MSG_EMPTY_IMAGE = 223;
+// A Save As onto the path of the delta file: %s its name.
+inline constexpr std::int16_t IMAGE_MSG_DELTA_FILE = 224;
 // A stored image that cannot be read: %s its name.
 inline constexpr std::int16_t IMAGE_MSG_UNREADABLE = 209;
 // A file no reader took: %s its name, %s what it is (the message of its IMAGE_FILE_KIND).
@@ -174,6 +176,9 @@ private:
     // Event -1 to service, which shows its error message, followed by cause when one is
     // given: -1, the answer of a command that failed.
     static EVENT_TYPE ShowError(UIW_WINDOW *service, const std::u16string &cause = {});
+    // path is the window editor's delta file (TWB_IsDeltaFile), which is neither opened
+    // as the file nor saved over: the file dialog says so and stays open; -1.
+    EVENT_TYPE DeltaFileRefused(const TRV_ICHAR *path) const;
     // Message number of the editor's table, formatted with the arguments of expected, shown
     // through the error system: -1.
     EVENT_TYPE Report(std::int16_t number, const TRV_ICHAR *expected, ...);

@@ -10,6 +10,7 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/shell/shell_seams.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 #include "editors/image/image_window.hpp"
 #include "foundation/errors.hpp"
 #include "foundation/storage/error_words.hpp"
@@ -223,6 +224,7 @@ bool TWB_IMAGE_EDITOR::StoreWindow(TWB_IMAGE_WINDOW *window, const std::u16strin
 EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed(TRV_STORAGE *file, int error, std::int16_t request)
 {
     _exitState = 0;
+    if (error == TWB_CAUSE_TOLD) return -1;
     return TWB_ReportFileError(directoryService, request, file->FileName(), TRV_ErrorWords(error, file));
 }
 
@@ -274,10 +276,19 @@ EVENT_TYPE TWB_IMAGE_EDITOR::NewFile(const UI_EVENT &event)
     return OpenNamedFile(event);
 }
 
+EVENT_TYPE TWB_IMAGE_EDITOR::DeltaFileRefused(const TRV_ICHAR *path) const
+{
+    TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
+    messageTable.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, IMAGE_MSG_DELTA_FILE, u"%s",
+                        TRV_STORAGE_VIEW::SplitName(path).fileName.c_str());
+    return ShowError(directoryService, text);
+}
+
 EVENT_TYPE TWB_IMAGE_EDITOR::OpenNamedFile(const UI_EVENT &event)
 {
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
+    if (TWB_IsDeltaFile(name)) return DeltaFileRefused(name);
     const bool fresh = event.eventType == -TWB_CMD_FILE_NEW;
     auto *file = new (std::nothrow)
         TRV_STORAGE(name, fresh ? TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE : TRV_OPEN_READ_WRITE);
@@ -354,6 +365,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFileAs(const UI_EVENT &event)
     }
     const TRV_ICHAR *name = Name(event);
     if (!name) return event.eventType;
+    if (TWB_IsDeltaFile(name)) return DeltaFileRefused(name);
     // A document of another editor that needs a name first: that editor asks for it, and
     // the Save As goes on here once it is given.
     if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, name);

@@ -10,6 +10,7 @@
 #include "editor/shell/service_manager.hpp"
 #include "tests/editor/services/storage_fixture.hpp"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -48,6 +49,28 @@ inline void ExpectButtonsNotToLatch(UIW_WINDOW &window, UI_INPUT_MANAGER &input)
     }
     EXPECT_GT(buttons, 0);
 }
+
+// For a test whose case makes the editor.
+class ANY_EDITOR_TEST : public storage_fixture::STORAGE_SERVICE_TEST
+{
+protected:
+    // The editor make makes, on the manager after the storage and directory services,
+    // with its own windows' file (file, without its ending) and the directory service's
+    // beside them.
+    UIW_WINDOW *StartEditor(const char *file, const std::function<UIW_WINDOW *()> &make)
+    {
+        for (const char *name : {file, "p_direct"})
+            for (const char *ending : {".t_t", ".trv"})
+                storage_fixture::fs::copy_file(storage_fixture::Built((std::string(name) + ending).c_str()),
+                                               directory / (std::string(name) + ending));
+        Start();
+        _serviceManager->AddObject(service);
+        _serviceManager->AddObject(TWB_DIRECTORY_SERVICE::Make());
+        UIW_WINDOW *editor = make();
+        _serviceManager->AddObject(editor);
+        return editor;
+    }
+};
 
 template <typename EDITOR> class DOCUMENT_EDITOR_TEST : public storage_fixture::STORAGE_SERVICE_TEST
 {

@@ -169,6 +169,36 @@ TEST_F(WindowEditorCommandsTest, TheDeltaFileIsNotOpenedAsTheFile)
     EXPECT_EQ(storage->setFiles, 1);
 }
 
+// Nor is the file saved onto the delta file's path, its deltas written over.
+TEST_F(WindowEditorCommandsTest, TheFileIsNotSavedAsTheDeltaFile)
+{
+    Open(u"Forms.dat");
+    _deltaFile = new TRV_STORAGE(Path("delta.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    {
+        TRV_STORED_OBJECT delta(_deltaFile, u"~DELTA_MARK", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        delta.WriteInt16(7);
+    }
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    _fileModified = 1;
+    // With and without the extension the Save As adds.
+    for (const char *name : {"delta.dat", "delta"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path(name)), -1);
+        ASSERT_FALSE(files->causes.empty());
+        EXPECT_NE(files->causes.back().find(u"delta.dat is open as the delta file"), std::u16string::npos);
+        EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat (D)");
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_TRUE(Holds(directory / "delta.dat", u"~DELTA_MARK"));
+    }
+    // Closed as the delta file, the path takes the file.
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("delta")), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_FALSE(Holds(directory / "delta.dat", u"~DELTA_MARK"));
+}
+
 TEST_F(WindowEditorCommandsTest, DeleteRemovesTheHostFileOrSaysItCannot)
 {
     Open(u"Forms.dat");
@@ -212,7 +242,8 @@ TEST_F(WindowEditorCommandsTest, ASaveStoresNoWindowUnderTheNameOfOtherConstants
     _fileModified = 1;
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
     EXPECT_EQ(_fileModified, 1);
-    ASSERT_GE(reportedErrors.size(), 2u);
+    // Why each window was refused says the save failed: nothing more is told.
+    ASSERT_EQ(reportedErrors.size(), 2u);
     EXPECT_EQ(reportedErrors[0], u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of derived "
                                  u"classes: give the window another name.");
     EXPECT_EQ(reportedErrors[1], u"\"PERSON_MSGS\" is the name of a message table of the file, whose constants the "

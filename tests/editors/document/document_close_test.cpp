@@ -37,19 +37,12 @@ void PrintTo(const DOCUMENT_CASE &c, std::ostream *out)
     *out << c.name;
 }
 
-class DocumentClose : public STORAGE_SERVICE_TEST, public ::testing::WithParamInterface<DOCUMENT_CASE>
+class DocumentClose : public ANY_EDITOR_TEST, public ::testing::WithParamInterface<DOCUMENT_CASE>
 {
 protected:
     DocumentClose()
     {
-        for (const char *file : {GetParam().file, "p_direct"})
-            for (const char *ending : {".t_t", ".trv"})
-                fs::copy_file(Built((std::string(file) + ending).c_str()), directory / (std::string(file) + ending));
-        Start();
-        _serviceManager->AddObject(service);
-        _serviceManager->AddObject(TWB_DIRECTORY_SERVICE::Make());
-        editor = GetParam().make();
-        _serviceManager->AddObject(editor);
+        editor = StartEditor(GetParam().file, GetParam().make);
         WriteWorkFile();
         file = Open();
         _fileModified = 0;

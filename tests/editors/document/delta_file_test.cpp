@@ -1,0 +1,126 @@
+// The window editor's delta file takes the deltas of the windows stored while it is open:
+// no editor opens it as the resource file (New, Open), nor saves the open file onto its
+// path (Save As), since the next save would write over those deltas. The file dialog says
+// why, the command changes nothing, and the file on disk keeps what it holds.
+#include "editor/services/directory_service.hpp"
+#include "editor/shell/service_protocol.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
+#include "editors/help/help_editor.hpp"
+#include "editors/i18n/i18n_editor.hpp"
+#include "editors/image/image_editor.hpp"
+#include "editors/message/message_editor.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "tests/editors/document_editor_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace storage_fixture;
+
+namespace
+{
+
+struct EDITOR_CASE
+{
+    const char *name;
+    const char *file; // the editor's own resource file, without its ending
+    std::function<UIW_WINDOW *()> make;
+};
+
+class DeltaFile : public ANY_EDITOR_TEST, public ::testing::WithParamInterface<EDITOR_CASE>
+{
+protected:
+    DeltaFile()
+    {
+        editor = StartEditor(GetParam().file, GetParam().make);
+        WriteWorkFile();
+        Open();
+        // The delta file holds a delta of its own, which no save may lose.
+        _deltaFile = new TRV_STORAGE(DeltaPath().c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        {
+            TRV_STORED_OBJECT delta(_deltaFile, u"~DELTA_MARK", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            delta.WriteInt16(7);
+        }
+        EXPECT_EQ(_deltaFile->Commit(0), 0);
+        _fileModified = 0;
+        reports.clear();
+    }
+    ~DeltaFile() override
+    {
+        delete _deltaFile;
+        _deltaFile = nullptr;
+        _fileModified = 0;
+        // The manager deletes its services; the fixture's service is one of them.
+        service = nullptr;
+    }
+
+    std::u16string DeltaPath() const { return (directory / "delta.dat").u16string(); }
+    EVENT_TYPE Send(EVENT_TYPE type, const std::u16string &path)
+    {
+        UI_EVENT event(type, 0);
+        event.detail.payload = const_cast<TRV_ICHAR *>(path.c_str());
+        return editor->HandleEvent(event);
+    }
+    TRV_STORAGE *OpenFile()
+    {
+        TRV_STORAGE *file = nullptr;
+        service->Query(TWB_QUERY_GET_FILE, &file);
+        return file;
+    }
+    bool DeltaKept()
+    {
+        TRV_STORAGE_VIEW onDisk(DeltaPath().c_str());
+        TRV_STORED_OBJECT_VIEW delta(&onDisk, u"~DELTA_MARK");
+        return delta.error == 0;
+    }
+    void ExpectRefused()
+    {
+        EXPECT_EQ(OpenFile()->FileName(), u"work.dat");
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports.back().find(u"elta.dat is open as the delta file"), std::u16string::npos)
+            << Narrow(reports.back());
+        EXPECT_TRUE(DeltaKept());
+        reports.clear();
+    }
+
+    UIW_WINDOW *editor = nullptr;
+};
+
+TEST_P(DeltaFile, IsNotOpenedAsTheFile)
+{
+    for (EVENT_TYPE code : {-TWB_CMD_FILE_OPEN, -TWB_CMD_FILE_NEW})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Send(code, DeltaPath()), -1);
+        ExpectRefused();
+    }
+    // Closed as the delta file, it opens as the file.
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    EXPECT_EQ(Send(-TWB_CMD_FILE_OPEN, DeltaPath()), -TWB_CMD_FILE_OPEN);
+    EXPECT_EQ(OpenFile()->FileName(), u"delta.dat");
+}
+
+TEST_P(DeltaFile, IsNotSavedOver)
+{
+    _fileModified = 1;
+    EXPECT_EQ(Send(-TWB_CMD_FILE_SAVE_AS, DeltaPath()), -1);
+    ExpectRefused();
+    EXPECT_EQ(_fileModified, 1);
+    // Another name takes the Save As.
+    EXPECT_EQ(Send(-TWB_CMD_FILE_SAVE_AS, (directory / "other.dat").u16string()), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(OpenFile()->FileName(), u"other.dat");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, DeltaFile,
+    ::testing::Values(EDITOR_CASE{"Help", "p_help", [] { return new TWB_HELP_EDITOR(0, 0); }},
+                      EDITOR_CASE{"Messages", "p_messag", [] { return new TWB_MESSAGE_EDITOR(0, 0); }},
+                      EDITOR_CASE{"Image", "p_image", [] { return new TWB_IMAGE_EDITOR(0, 0); }},
+                      EDITOR_CASE{"International", "p_i18n", [] { return new TWB_DEFAULTS_EDITOR(0, 0); }}),
+    [](const ::testing::TestParamInfo<EDITOR_CASE> &info) { return std::string(info.param.name); });
+
+} // namespace
