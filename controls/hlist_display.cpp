@@ -178,14 +178,20 @@ void UIW_HZ_LIST::ShowCurrentColumn()
     if (item->region.left < client.left)
     {
         // The first column in view, and in it the item of the current one's row.
-        UI_LIST_NODE *reference = first;
-        while (reference && Item(reference)->region.left < client.left)
-            reference = reference->next;
+        UI_LIST_NODE *inView = first;
+        while (inView && Item(inView)->region.left < client.left)
+            inView = inView->next;
+        if (!inView) return;
+        UI_LIST_NODE *reference = inView;
         while (reference && !sameRow(reference))
             reference = reference->next;
-        if (!reference) return;
-        delta = item == first ? -horizontalScroll.maximum
-                              : (PositionOf(item) - PositionOf(reference)) / perColumn;
+        if (item == first)
+            delta = -horizontalScroll.maximum;
+        else if (reference)
+            delta = (PositionOf(item) - PositionOf(reference)) / perColumn;
+        else
+            // A short last column in view lacks the item's row: count the columns between.
+            delta = PositionOf(item) / perColumn - PositionOf(inView) / perColumn;
     }
     else if (item->region.right > client.right)
     {

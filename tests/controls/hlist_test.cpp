@@ -181,6 +181,29 @@ TEST_F(HzList, LeftAndRightKeepTheRowAndMovingPastTheViewScrollsByAColumn)
     EXPECT_EQ(list->HandleEvent(UI_EVENT(ACT_NEXT, 0)), SYS_NONE);
 }
 
+TEST_F(HzList, AnItemLeftOfAShortLastColumnIsScrolledIntoViewFromARowThatColumnLacks)
+{
+    UIW_HZ_LIST *list = AddList(7, 5, 3); // columns 0-2, 3-5, 6; one in view
+    Show();
+    ASSERT_EQ(list->horizontalScroll.showing, 1);
+    struct CASE
+    {
+        EVENT_TYPE key;
+        int to;
+        int column;
+    } cases[] = {{ACT_BOTTOM, 6, 2}, {ACT_UP, 5, 1}, {ACT_BOTTOM, 6, 2}, {ACT_PAGE_UP, 4, 1}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        list->HandleEvent(UI_EVENT(c.key, 0));
+        EXPECT_EQ(Current(*list), c.to);
+        EXPECT_EQ(list->horizontalScroll.current, c.column);
+        const UI_RECT &item = static_cast<UI_WINDOW_OBJECT *>(list->current)->region;
+        EXPECT_GE(item.left, list->region.left);
+        EXPECT_LE(item.right, list->region.right);
+    }
+}
+
 TEST_F(HzList, TheCurrentItemTakenOutLeavesItsNeighbourCurrentForTheKeys)
 {
     UIW_HZ_LIST *list = AddList(4, 20, 4);
