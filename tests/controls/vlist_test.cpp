@@ -436,6 +436,39 @@ TEST_F(VtList, APressMakesTheRowUnderThePointerCurrentAndTheReleaseSelectsIt)
     EXPECT_FALSE(Row(*list, 0)->status & OBJS_SELECTED);
 }
 
+// The frame of a list on the graphics display is no part of a row: the rows scrolled out
+// of view above and below reach up to it.
+TEST_F(VtList, OnTheGraphicsDisplayAPressOnTheFrameTakesNoRow)
+{
+    METRICS_SCREEN graphics(false);
+    UI_WINDOW_OBJECT::display = &graphics;
+    UIW_VT_LIST *list = AddNumbered(12, 4);
+    list->flags |= OBJF_BORDER;
+    Show();
+    const UI_RECT r = list->region;
+    const std::int16_t column = static_cast<std::int16_t>(r.left + 3);
+    // Scrolled to the end, the row above the view ends on the top frame line; at the
+    // start, the last row reaches over the bottom one.
+    for (const auto &[key, line] : {std::pair{ACT_BOTTOM, r.top}, std::pair{ACT_TOP, r.bottom}})
+    {
+        SCOPED_TRACE(line);
+        list->HandleEvent(UI_EVENT(key, 0));
+        const int before = Current(*list);
+        ASSERT_TRUE(list->verticalScroll.current == 0 ? Row(*list, 11)->region.bottom >= r.bottom
+                                                      : Row(*list, 0)->region.bottom == r.top);
+        window.HandleEvent(Mouse(MOUSE_LEFT_PRESS, column, line));
+        window.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, column, line));
+        EXPECT_EQ(Current(*list), before);
+        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+            EXPECT_FALSE(static_cast<UI_WINDOW_OBJECT *>(node)->status & OBJS_SELECTED);
+    }
+    // Inside the frame the row under the pointer is taken.
+    list->HandleEvent(UI_EVENT(ACT_BOTTOM, 0));
+    window.HandleEvent(Mouse(MOUSE_LEFT_PRESS, column, static_cast<std::int16_t>(r.top + 1)));
+    EXPECT_EQ(Current(*list), 1);
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
 // ---------------------------------------------------------------------------------------
 // The combo box
 // ---------------------------------------------------------------------------------------
