@@ -173,16 +173,18 @@ void UIW_HZ_LIST::ShowCurrentColumn()
     const UI_RECT client = ClientRegion();
     const int perColumn = std::max<int>(1, rowsPerColumn);
     const auto sameRow = [item](UI_LIST_NODE *node) { return Object(node)->region.top == item->region.top; };
+    // Without an item of the current one's row to count from (a short last column in
+    // view, or columns wider than the list, none of which shows whole), the columns
+    // between the item's and the one in view at that side are counted.
+    const int column = rowsPerColumn > 0 ? PositionOf(item) / rowsPerColumn : 0;
 
     int delta = 0;
     if (item->region.left < client.left)
     {
         // The first column in view, and in it the item of the current one's row.
-        UI_LIST_NODE *inView = first;
-        while (inView && Item(inView)->region.left < client.left)
-            inView = inView->next;
-        if (!inView) return;
-        UI_LIST_NODE *reference = inView;
+        UI_LIST_NODE *reference = first;
+        while (reference && Item(reference)->region.left < client.left)
+            reference = reference->next;
         while (reference && !sameRow(reference))
             reference = reference->next;
         if (item == first)
@@ -190,8 +192,7 @@ void UIW_HZ_LIST::ShowCurrentColumn()
         else if (reference)
             delta = (PositionOf(item) - PositionOf(reference)) / perColumn;
         else
-            // A short last column in view lacks the item's row: count the columns between.
-            delta = PositionOf(item) / perColumn - PositionOf(inView) / perColumn;
+            delta = column - horizontalScroll.current;
     }
     else if (item->region.right > client.right)
     {
@@ -201,9 +202,12 @@ void UIW_HZ_LIST::ShowCurrentColumn()
             reference = reference->previous;
         while (reference && !sameRow(reference))
             reference = reference->previous;
-        if (!reference) return;
-        delta =
-            item == last ? horizontalScroll.maximum : (PositionOf(item) - PositionOf(reference)) / perColumn;
+        if (item == last)
+            delta = horizontalScroll.maximum;
+        else if (reference)
+            delta = (PositionOf(item) - PositionOf(reference)) / perColumn;
+        else
+            delta = column - (horizontalScroll.current + horizontalScroll.showing - 1);
     }
     else
         return;

@@ -204,6 +204,29 @@ TEST_F(HzList, AnItemLeftOfAShortLastColumnIsScrolledIntoViewFromARowThatColumnL
     }
 }
 
+TEST_F(HzList, ColumnsWiderThanTheListAreScrolledIntoViewOneByOne)
+{
+    UIW_HZ_LIST *list = AddList(9, 10, 3); // columns 0-2, 3-5, 6-8
+    list->cellWidth = 13;
+    Show();
+    ASSERT_EQ(list->horizontalScroll.showing, 1);
+    ASSERT_EQ(list->horizontalScroll.maximum, 2);
+    struct CASE
+    {
+        EVENT_TYPE key;
+        int to;
+        int column;
+    } cases[] = {{ACT_RIGHT, 3, 1}, {ACT_RIGHT, 6, 2}, {ACT_LEFT, 3, 1}, {ACT_UP, 2, 0}, {ACT_BOTTOM, 8, 2}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        list->HandleEvent(UI_EVENT(c.key, 0));
+        EXPECT_EQ(Current(*list), c.to);
+        EXPECT_EQ(list->horizontalScroll.current, c.column);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->current)->region.left, list->region.left);
+    }
+}
+
 TEST_F(HzList, TheCurrentItemTakenOutLeavesItsNeighbourCurrentForTheKeys)
 {
     UIW_HZ_LIST *list = AddList(4, 20, 4);
