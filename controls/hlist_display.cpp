@@ -200,6 +200,8 @@ void UIW_HZ_LIST::ShowCurrentColumn()
         UI_LIST_NODE *reference = last;
         while (reference && Item(reference)->region.right > client.right)
             reference = reference->previous;
+        // One left of the view is none in view.
+        if (reference && Item(reference)->region.left < client.left) reference = nullptr;
         while (reference && !sameRow(reference))
             reference = reference->previous;
         if (item == last)

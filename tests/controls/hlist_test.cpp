@@ -206,17 +206,18 @@ TEST_F(HzList, AnItemLeftOfAShortLastColumnIsScrolledIntoViewFromARowThatColumnL
 
 TEST_F(HzList, ColumnsWiderThanTheListAreScrolledIntoViewOneByOne)
 {
-    UIW_HZ_LIST *list = AddList(9, 10, 3); // columns 0-2, 3-5, 6-8
+    UIW_HZ_LIST *list = AddList(12, 10, 3); // columns 0-2, 3-5, 6-8, 9-11
     list->cellWidth = 13;
     Show();
     ASSERT_EQ(list->horizontalScroll.showing, 1);
-    ASSERT_EQ(list->horizontalScroll.maximum, 2);
+    ASSERT_EQ(list->horizontalScroll.maximum, 3);
     struct CASE
     {
         EVENT_TYPE key;
         int to;
         int column;
-    } cases[] = {{ACT_RIGHT, 3, 1}, {ACT_RIGHT, 6, 2}, {ACT_LEFT, 3, 1}, {ACT_UP, 2, 0}, {ACT_BOTTOM, 8, 2}};
+    } cases[] = {{ACT_RIGHT, 3, 1}, {ACT_RIGHT, 6, 2}, {ACT_LEFT, 3, 1}, {ACT_UP, 2, 0},
+                 {ACT_DOWN, 3, 1},  {ACT_DOWN, 4, 1},  {ACT_DOWN, 5, 1}, {ACT_DOWN, 6, 2}, {ACT_BOTTOM, 11, 3}};
     for (const CASE &c : cases)
     {
         SCOPED_TRACE(c.key);
