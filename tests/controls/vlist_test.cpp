@@ -469,6 +469,31 @@ TEST_F(VtList, OnTheGraphicsDisplayAPressOnTheFrameTakesNoRow)
     UI_WINDOW_OBJECT::display = screen.get();
 }
 
+// Rows taller than the list: none shows whole, and each in turn is brought to the top.
+TEST_F(VtList, RowsTallerThanTheListAreScrolledIntoViewOneByOne)
+{
+    METRICS_SCREEN graphics(false);
+    UI_WINDOW_OBJECT::display = &graphics;
+    UIW_VT_LIST *list = AddNumbered(4, 1);
+    list->flags |= OBJF_BORDER;
+    list->windowFlags |= WINF_ITEM_OBJECTS;
+    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        static_cast<UI_WINDOW_OBJECT *>(node)->relativeRegion.bottom = 39;
+    Show();
+    ASSERT_GT(list->rowHeight, list->region.bottom - list->region.top);
+    ASSERT_EQ(list->verticalScroll.showing, 1);
+    for (const auto &[key, to] : {std::pair{ACT_DOWN, 1}, std::pair{ACT_DOWN, 2}, std::pair{ACT_UP, 1},
+                                  std::pair{ACT_BOTTOM, 3}, std::pair{ACT_TOP, 0}})
+    {
+        SCOPED_TRACE(key);
+        list->HandleEvent(UI_EVENT(key, 0));
+        EXPECT_EQ(Current(*list), to);
+        EXPECT_EQ(list->verticalScroll.current, to);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->current)->region.top, list->region.top + 1);
+    }
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
 // ---------------------------------------------------------------------------------------
 // The combo box
 // ---------------------------------------------------------------------------------------
