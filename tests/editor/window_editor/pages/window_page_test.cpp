@@ -2,9 +2,14 @@
 // library window writes for the same settings, the frame objects and the order of the
 // support list, the minimize icon, and the renumbering of a window's objects.
 #include "controls/border.hpp"
+#include "controls/button.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/group.hpp"
 #include "controls/icon.hpp"
 #include "controls/notebook.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
@@ -22,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -332,6 +338,41 @@ TEST_F(WindowPage, RenumberingGivesTheObjectsConsecutiveNumbersDepthFirst)
     EXPECT_EQ(second->numberId, 3);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(plain.supportList.first)->numberId, NUMID_BORDER);
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(plain.supportList.last)->numberId, NUMID_TITLE);
+}
+
+// The items of a menu bar's item and of a combo box's list stand in the item's menu and
+// the box's list: they are numbered as the objects inside them.
+TEST_F(WindowPage, RenumberingReachesTheItemsOfMenusAndComboBoxes)
+{
+    UIW_WINDOW plain(0, 0, 40, 10, 0, 0);
+    auto *menu = new UIW_PULL_DOWN_MENU(0, OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION, 0);
+    auto *item = new UIW_PULL_DOWN_ITEM(u"File", 0);
+    auto *open = new UIW_POP_UP_ITEM(u"Open", 0, 0, 0);
+    auto *close = new UIW_POP_UP_ITEM(u"Close", 0, 0, 0);
+    item->AddObject(open);
+    item->AddObject(close);
+    menu->AddObject(item);
+    plain.AddObject(menu);
+    auto *combo = new UIW_COMBO_BOX(1, 1, 20, 4);
+    auto *one = new UIW_BUTTON(0, 0, 10, u"one", 0, 0);
+    auto *two = new UIW_BUTTON(0, 0, 10, u"two", 0, 0);
+    combo->AddObject(one);
+    combo->AddObject(two);
+    plain.AddObject(combo);
+    for (UI_WINDOW_OBJECT *object : std::vector<UI_WINDOW_OBJECT *>{menu, item, open, close, combo, one, two})
+        object->numberId = 0;
+    auto *list = static_cast<UI_WINDOW_OBJECT *>(combo->Query(QUERY_GET_EMBEDDED_OBJECT, nullptr));
+    ASSERT_NE(list, nullptr);
+    list->numberId = 0;
+
+    const std::uint16_t last = RenumberObjects(&plain, 0);
+    // The menu bar, its item and the item's menu; each pop-up item and its own menu; then
+    // the combo box, its list and the list's two items.
+    const std::pair<UI_WINDOW_OBJECT *, std::uint16_t> expected[] = {
+        {menu, 1}, {item, 2}, {open, 4}, {close, 6}, {combo, 8}, {list, 9}, {one, 10}, {two, 11}};
+    for (const auto &[numbered, number] : expected)
+        EXPECT_EQ(numbered->numberId, number);
+    EXPECT_EQ(last, 11);
 }
 
 TEST_F(WindowPage, TheRenumberBoxRenumbersAndSetsTheWindowsCounter)
