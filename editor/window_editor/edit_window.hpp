@@ -152,6 +152,8 @@ private:
     static bool TakesChildren(UI_WINDOW_OBJECT *object);
     // Moves a pasted copy off the place where another object of its window begins.
     void ShowAside(UI_WINDOW_OBJECT *copy);
+    // Moves the selection group so that its members lie inside the client area.
+    void FitSelectionInside();
     // Takes currentObject out of its parent for cut and delete: the object, or null when
     // refused. Its constraints go only once the parent has let it go.
     UI_WINDOW_OBJECT *TakeOutCurrent();

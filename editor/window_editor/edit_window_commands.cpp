@@ -380,6 +380,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     if (placed == object) object->objectId = ownId;
     if (pasted && placed == object) ShowAside(placed);
     if (!pasted) TWB_MoveInside(*placed);
+    if (placed == editGroup) FitSelectionInside();
     TWB_MakeCurrentChild(*placed);
     currentObject = placed;
     _fileModified = 1;
@@ -427,6 +428,33 @@ void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
     }
     if (place.left != copy->relativeRegion.left || place.top != copy->relativeRegion.top)
         copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
+}
+
+// A pasted selection comes at the window's top left corner and its members a margin in
+// from there, so that one that reached the window's right edge or last line when it was
+// copied stuck out of the window: the selection moves as a whole, by whole cells, until
+// its members lie inside the client area (their top left corner first when they cannot).
+void TWB_EDIT_MODE_WINDOW::FitSelectionInside()
+{
+    if (!display || !editGroup || !editGroup->first) return;
+    UI_RECT members = Object(editGroup->first)->region;
+    for (UI_LIST_NODE *node = editGroup->first->next; node; node = node->next)
+    {
+        const UI_RECT &r = Object(node)->region;
+        members = {std::min(members.left, r.left), std::min(members.top, r.top),
+                   std::max(members.right, r.right), std::max(members.bottom, r.bottom)};
+    }
+    const UI_RECT client = ClientRegion();
+    const int dx = ShiftInside(members.left, members.right, client.left, client.right,
+                               std::max<int>(1, display->cellWidth));
+    const int dy = ShiftInside(members.top, members.bottom, client.top, client.bottom,
+                               std::max<int>(1, display->cellHeight));
+    if (dx == 0 && dy == 0) return;
+    const UI_RECT &r = editGroup->relativeRegion;
+    editGroup->HandleEvent(
+        UI_EVENT(SYS_SET_REGION, 0,
+                 UI_RECT{static_cast<std::int16_t>(r.left + dx), static_cast<std::int16_t>(r.top + dy),
+                         static_cast<std::int16_t>(r.right + dx), static_cast<std::int16_t>(r.bottom + dy)}));
 }
 
 // The pasted group's members become the selection: the present selection goes back into
