@@ -282,11 +282,21 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
     for (const FLAG_BOX &box : advancedBoxes)
         changed |= ApplyFlag(box.field, advanced, box.mask);
 
-    // The window's number id is the counter new objects are numbered from.
+    // The edited window's number id is the counter new objects are numbered from. A
+    // window inside it shares its numbers: its objects take the next free ones and the
+    // counter moves on past them, and the window keeps its own number; renumbered from
+    // the start, they took the numbers of the edited window's other objects.
     if (TWB_IsSelected(Field(WIN_RENUMBER)))
     {
         changed = 1;
-        window->numberId = static_cast<std::uint16_t>(RenumberObjects(window, 0) + 1);
+        UI_WINDOW_OBJECT *root = window->RootObject();
+        if (root == window)
+            window->numberId = static_cast<std::uint16_t>(RenumberObjects(window, 0) + 1);
+        else
+        {
+            const auto given = static_cast<std::uint16_t>(root->numberId ? root->numberId - 1 : 0);
+            root->numberId = static_cast<std::uint16_t>(RenumberObjects(window, given) + 1);
+        }
         Field(WIN_RENUMBER)->status &= ~OBJS_SELECTED;
     }
     return changed;

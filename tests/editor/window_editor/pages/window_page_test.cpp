@@ -24,6 +24,7 @@
 #include "kernel/geometry/geometry_manager.hpp"
 #include "tests/editor/window_editor/pages/page_fixture.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -391,6 +392,52 @@ TEST_F(WindowPage, TheRenumberBoxRenumbersAndSetsTheWindowsCounter)
     EXPECT_LT(group->numberId, 9);
     EXPECT_EQ(inner->numberId, group->numberId + 1);
     EXPECT_EQ(window->numberId, inner->numberId + 1);
+}
+
+// A window inside the edited one shares its numbers: renumbered, its objects take the
+// next free numbers of the edited window, whose counter moves on past them, so that no
+// number stands for two objects of the window.
+TEST_F(WindowPage, RenumberingAWindowInsideTheEditedOneKeepsEveryNumberOnce)
+{
+    auto *outer = new UIW_STRING(1, 1, 10, u"outer", 10);
+    outer->numberId = 1;
+    window->AddObject(outer);
+    window->numberId = 2;
+    UIW_WINDOW *child = OpenChildWindow();
+    ASSERT_NE(child, nullptr);
+    auto *first = new UIW_STRING(1, 1, 10, u"a", 10);
+    auto *second = new UIW_STRING(1, 2, 10, u"b", 10);
+    first->numberId = 0;
+    second->numberId = 0;
+    child->AddObject(first);
+    child->AddObject(second);
+    const std::uint16_t childNumber = child->numberId;
+    Select(33, true);
+    EXPECT_EQ(Apply(), 1);
+
+    EXPECT_EQ(outer->numberId, 1);
+    EXPECT_EQ(child->numberId, childNumber) << "the window keeps its own number in the edited one";
+    EXPECT_EQ(second->numberId, first->numberId + 1);
+    // Every number of the edited window's objects once, all below its counter.
+    std::vector<std::uint16_t> numbers;
+    const std::function<void(UI_WINDOW_OBJECT *)> collect = [&](UI_WINDOW_OBJECT *of)
+    {
+        auto *container = dynamic_cast<UIW_WINDOW *>(of);
+        if (!container) return;
+        for (UI_LINKED_LIST *list : {&container->supportList, static_cast<UI_LINKED_LIST *>(container)})
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+            {
+                auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+                if (member->numberId < 0xFF00) numbers.push_back(member->numberId);
+                collect(member);
+            }
+    };
+    collect(window);
+    for (std::uint16_t number : numbers)
+    {
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 1) << number;
+        EXPECT_LT(number, window->numberId) << number;
+    }
 }
 
 TEST_F(WindowPage, ANotebookPagesTitleIsItsTabText)
