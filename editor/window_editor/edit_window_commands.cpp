@@ -324,6 +324,9 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PlaceObject(const UI_EVENT &event)
         windowEditor->Query(TWB_QUERY_TOGGLE_PALETTE, nullptr);
     if (!made) return event.eventType;
     UI_WINDOW_OBJECT *target = currentObject ? currentObject : this;
+    // The selection takes its members in the window's coordinates: a position in its own
+    // put the new object up and left of the click by as much as the selection stands in.
+    if (target == editGroup) target = this;
     UI_POINT position = {0, 0};
     target->ToClientPosition(event.detail.point, position);
     TWB_MoveToCell(*made, position);
@@ -381,6 +384,8 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     if (pasted && placed == object) ShowAside(placed);
     if (!pasted) TWB_MoveInside(*placed);
     if (placed == editGroup) FitSelectionInside();
+    // The selection has grown around its new member: it is laid out and drawn again.
+    if (placed->parent == editGroup) Query(QUERY_FLAGS_CHANGED, nullptr);
     TWB_MakeCurrentChild(*placed);
     currentObject = placed;
     _fileModified = 1;

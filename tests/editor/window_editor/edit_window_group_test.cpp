@@ -275,3 +275,35 @@ TEST_F(EditWindowGroup, APastedSelectionKeepsItsMembersInsideTheWindow)
 }
 
 } // namespace
+
+namespace
+{
+
+// A palette object placed by a click on the selection: the click's cell is where it
+// shows, whichever object it lands in.
+TEST_F(EditWindowGroup, APaletteObjectPlacedOnTheSelectionShowsAtTheClick)
+{
+    // A band around the last string: the selection stands well inside the window.
+    const UI_RECT client = window->ClientRegion();
+    const UI_RECT &last = Child(2)->region;
+    Script({Mouse(0x0104, last.left + 1, last.top), Mouse(0x1004, last.left + 1, last.top)});
+    window->HandleEvent(Mouse(0x1104, client.left + 1, last.top - 1));
+    DrainQueue(*input);
+    ASSERT_TRUE(Grouped());
+    ASSERT_EQ(Members().size(), 1u);
+    ASSERT_GT(window->editGroup->relativeRegion.top, 0);
+    window->currentObject = window->editGroup;
+    editor->paletteClass = u"UIW_STRING";
+    const UI_RECT &g = window->editGroup->region;
+    const UI_POINT click = {static_cast<std::int16_t>(g.left + 4), static_cast<std::int16_t>(g.top + 3)};
+    window->HandleEvent(UI_EVENT(TWB_EVENT_PLACE_OBJECT, 0x1100, click));
+    UI_WINDOW_OBJECT *placed = window->currentObject;
+    ASSERT_NE(placed, window->editGroup);
+    ASSERT_NE(placed, window);
+    EXPECT_EQ(placed->region.left, click.column);
+    EXPECT_EQ(placed->region.top, click.line);
+    // And it is drawn there, in the selection grown around it.
+    EXPECT_EQ(machine.host.Row(click.line).substr(click.column, 6), "string");
+}
+
+} // namespace
