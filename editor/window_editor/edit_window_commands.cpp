@@ -370,6 +370,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     else
     {
         UI_WINDOW_OBJECT *target = object->IsKindOf(ID_PULL_DOWN_ITEM) ? PullDownMenu() : currentObject;
+        if (target && !(object->flags & OBJF_SUPPORT)) target = RoomFor(target);
         if (target && target->HandleEvent(add) != -1)
             placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
     }
@@ -391,6 +392,18 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     _fileModified = 1;
     Query(TWB_QUERY_SELECT_OBJECT, placed);
     return event.eventType;
+}
+
+// A window with a child that fills its client area (a notebook) has no room left for
+// another object: the window lays one out below that child, out of sight. What it is
+// given goes to that child instead, which takes it or refuses it.
+UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::RoomFor(UI_WINDOW_OBJECT *target)
+{
+    auto *window = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(target);
+    if (!window) return target;
+    for (UI_LIST_NODE *node = window->first; node; node = node->next)
+        if ((Object(node)->flags & (OBJF_FULL_REGION | OBJF_SUPPORT)) == OBJF_FULL_REGION) return Object(node);
+    return target;
 }
 
 bool TWB_EDIT_MODE_WINDOW::TakesChildren(UI_WINDOW_OBJECT *object)
