@@ -15,6 +15,7 @@
 #include "tests/foundation/storage/full_file.hpp"
 
 #include <fstream>
+#include <tuple>
 
 using namespace storage_fixture;
 
@@ -485,6 +486,35 @@ TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
     ASSERT_EQ(table.count, 2);
     EXPECT_EQ(std::u16string(table.FindText(2)), u"Two \u00e9");
     EXPECT_EQ(std::u16string(table.entries[0].stringId), u"FIRST");
+}
+
+// A table is stored and loaded under its whole name: a "/" in it names no folder, and a
+// table "A/B" neither writes over table "B" nor loads it.
+TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashNamesItsOwnTable)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *plain = TableOf(1);
+    SetEntry(plain->table.entries[0], 1, u"PLAIN", u"Plain");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"B"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_MESSAGE_WINDOW *slashed = TableOf(2);
+    SetEntry(slashed->table.entries[0], 2, u"SLASHED", u"Slashed");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"A/B"), -TWB_CMD_RESOURCE_STORE_AS);
+
+    for (const auto &[name, count, text] : {std::tuple{u"B", 1, u"Plain"}, std::tuple{u"A/B", 2, u"Slashed"}})
+    {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<TRV_ICHAR>::length(name)));
+        UIW_MESSAGE_WINDOW loaded(name);
+        File()->ChangeDirectory(u"~UI_MESSAGE");
+        loaded.ReadObject(name, File(), nullptr, nullptr, nullptr);
+        ASSERT_EQ(loaded.table.count, count);
+        EXPECT_EQ(std::u16string(loaded.table.entries[0].text), text);
+    }
+    // A name the file has no table of loads none.
+    UIW_MESSAGE_WINDOW missing(u"C/B");
+    missing.ReadObject(u"C/B", File(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(missing.table.count, 0);
+    EXPECT_NE(missing.table.error, 0);
+    EXPECT_EQ(File()->error, 0);
 }
 
 TEST_F(MESSAGE_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
