@@ -24,6 +24,7 @@
 #include "controls/vlist.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editors/exchange/exchange_flow.hpp"
+#include "editors/help/help_editor.hpp"
 #include "editors/message/message_window.hpp"
 #include "foundation/storage/storage.hpp"
 #include "kernel/system/error_system.hpp"
@@ -173,6 +174,10 @@ std::u16string TWB_MESSAGE_EDITOR::NameRefusal(const TRV_ICHAR *name) const
     if (!name) return {};
     if (TWB_IsGeneratedHeaderName(name)) return Message(MSG_GENERATED_NAME);
     if (TWB_HoldsResourceNamed(File(), u"~UIW_WINDOW", name)) return Message(MSG_NAME_OF_WINDOW);
+    // Every save writes the help contexts' constants over those of a table of their name.
+    if (auto *help = dynamic_cast<TWB_HELP_EDITOR *>(TWB_FindService(ID_HELP_EDITOR));
+        help && help->ConstantsName() == name)
+        return Message(MSG_NAME_OF_HELP_CONSTANTS);
     return {};
 }
 

@@ -41,8 +41,9 @@ public:
     // The table's constants in "~UI_HPP"; a missing entry is no error.
     void DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     // "~UI_HPP" keeps a table's constants under the table's name, as it keeps a
-    // window's and the derived classes': no table is stored under the name of a window of
-    // the file (MSG_NAME_OF_WINDOW) or "DERIVED_OBJECTS" (MSG_GENERATED_NAME).
+    // window's, the derived classes' and the help contexts': no table is stored under the
+    // name of a window of the file (MSG_NAME_OF_WINDOW), "DERIVED_OBJECTS"
+    // (MSG_GENERATED_NAME) or the help editor's constants (MSG_NAME_OF_HELP_CONSTANTS).
     std::u16string NameRefusal(const TRV_ICHAR *name) const override;
 
     // [SECTION] The preferences
@@ -55,6 +56,7 @@ public:
     static constexpr std::int16_t MSG_REPEATED_NAMES = 105;
     static constexpr std::int16_t MSG_NAME_OF_WINDOW = 106;
     static constexpr std::int16_t MSG_GENERATED_NAME = 107;
+    static constexpr std::int16_t MSG_NAME_OF_HELP_CONSTANTS = 108;
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

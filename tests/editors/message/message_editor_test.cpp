@@ -3,6 +3,7 @@
 // by a script.
 #include "editors/message/message_editor.hpp"
 #include "editors/message/message_window.hpp"
+#include "editors/help/help_editor.hpp"
 
 #include "controls/button.hpp"
 #include "editor/shell/tools_menus.hpp"
@@ -469,6 +470,32 @@ TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfOtherConstants)
         File()->error = 0;
     }
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER_MSGS"), -TWB_CMD_RESOURCE_STORE_AS);
+}
+
+// Every save writes the help contexts' constants into "~UI_HPP" under the help editor's
+// name for them: a table of that name is not stored, and the constants stay the help
+// contexts'.
+TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfTheHelpConstants)
+{
+    for (const char *ending : {".t_t", ".trv"})
+        fs::copy_file(Built((std::string("p_help") + ending).c_str()), directory / (std::string("p_help") + ending));
+    auto *help = new TWB_HELP_EDITOR(0, 0, TWB_BUILD::ON_FIRST_NEED);
+    _serviceManager->AddObject(help);
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = TableOf(1);
+    SetEntry(window->table.entries[0], 1, u"FIRST", u"One");
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"HELP_CONTEXTS"), -1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].ends_with(u" That is the name the .hpp file keeps the constants of the help contexts "
+                                     u"under."))
+        << std::string(reports[0].begin(), reports[0].end());
+    EXPECT_NE(std::u16string(window->stringId), u"HELP_CONTEXTS");
+    EXPECT_NE(File()->ChangeDirectory(u"~UI_MESSAGE~HELP_CONTEXTS"), 0);
+    File()->error = 0;
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"HELP_TEXTS"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(Constants(*File(), u"HELP_CONTEXTS"), std::vector<std::u16string>{u""});
 }
 
 TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
