@@ -128,8 +128,13 @@ EVENT_TYPE TWB_MESSAGE_ITEM::Draw(const UI_EVENT &, EVENT_TYPE ccode)
         };
         TRV_ICHAR number[FORMAT_INTEGER_SIZE];
         FormatInteger(entry->numberId, number, 10, 0);
-        column(static_cast<std::int16_t>(area.left + 4),
-               static_cast<std::int16_t>(area.left + 8 * cell - 1), number);
+        // From 4 display units in; a number too wide to leave a cell before the name
+        // there (on the text display, where the units are cells) starts further left and
+        // shows whole.
+        const int width = screen.MeasureTextWidth(number, screenId, font);
+        const int gap = area.left + 7 * cell;
+        const int from = area.left + 4 + width > gap ? std::max<int>(area.left, gap - width) : area.left + 4;
+        column(static_cast<std::int16_t>(from), static_cast<std::int16_t>(area.left + 8 * cell - 1), number);
         column(static_cast<std::int16_t>(area.left + 8 * cell), static_cast<std::int16_t>(area.left + 30 * cell - 1),
                entry->stringId);
         if (entry->text) column(static_cast<std::int16_t>(area.left + 30 * cell), area.right, entry->text);

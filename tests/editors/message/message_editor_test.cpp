@@ -811,6 +811,47 @@ TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
     UI_WINDOW_OBJECT::display = text;
 }
 
+// A row shows its whole number however wide, a cell before the name: from four units in
+// when it fits there, further left when it does not.
+TEST_F(MESSAGE_EDITOR_TEST, ARowShowsItsWholeNumber)
+{
+    UIW_MESSAGE_WINDOW *window = TableOf(4);
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        std::int16_t number;
+        const char *shown; // the row's first eight cells
+    } cases[] = {{0, "    0   "}, {127, "    127 "}, {-1, "    -1  "},
+                 {1234, "   1234 "}, {12345, "  12345 "}, {-32768, " -32768 "}, {32767, "  32767 "}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        SetEntry(window->table.entries[1], c.number, u"NAME", u"Text");
+        TWB_MESSAGE_ITEM *row = Row(window, 1);
+        row->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+        std::string shown;
+        for (int column = 0; column < 10; ++column)
+            shown += static_cast<char>(machine.host.Character(row->region.left + column, row->region.top));
+        EXPECT_EQ(shown, std::string(c.shown) + "NA");
+    }
+
+    // On the graphics display too, where the units are pixels and the cells 8 wide.
+    RECORDING_GRAPHICS graphics;
+    UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+    UI_WINDOW_OBJECT::display = &graphics;
+    TWB_MESSAGE_ITEM *row = Row(window, 1);
+    for (const std::int16_t number : {std::int16_t{5}, std::int16_t{-32768}})
+    {
+        SetEntry(window->table.entries[1], number, u"NAME", u"Text");
+        graphics.calls.clear();
+        row->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+        const auto texts = graphics.Of('t');
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front().area.left, row->region.left + 4) << number;
+    }
+    UI_WINDOW_OBJECT::display = text;
+}
+
 // A click makes a row current and leaves it unselected: when the next row becomes current,
 // the clicked one looks as every other row again, not as a row still chosen.
 TEST_F(MESSAGE_EDITOR_TEST, AClickedRowKeepsNoMarkOnceAnotherIsCurrent)
