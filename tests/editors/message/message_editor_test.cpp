@@ -16,7 +16,7 @@
 #include "tests/foundation/storage/full_file.hpp"
 
 #include <fstream>
-#include <tuple>
+#include <utility>
 
 using namespace storage_fixture;
 
@@ -515,9 +515,10 @@ TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
     EXPECT_EQ(std::u16string(table.entries[0].stringId), u"FIRST");
 }
 
-// A table is stored and loaded under its whole name: a "/" in it names no folder, and a
-// table "A/B" neither writes over table "B" nor loads it.
-TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashNamesItsOwnTable)
+// A program reads a table by a name whose "/" ends a folder's name: no table is stored
+// under such a name, and table "B" stays as it was. A file that holds a table of such a
+// name from elsewhere has it loaded and written back as itself, not as table "B".
+TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashIsRefusedAndNamesItsOwnTable)
 {
     OpenNamed();
     UIW_MESSAGE_WINDOW *plain = TableOf(1);
@@ -525,16 +526,32 @@ TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashNamesItsOwnTable)
     ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"B"), -TWB_CMD_RESOURCE_STORE_AS);
     UIW_MESSAGE_WINDOW *slashed = TableOf(2);
     SetEntry(slashed->table.entries[0], 2, u"SLASHED", u"Slashed");
-    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"A/B"), -TWB_CMD_RESOURCE_STORE_AS);
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"A/B"), -1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].ends_with(u" A program reads a table by a name in which a \"/\" ends the name of a "
+                                     u"folder, and would read another table."));
+    EXPECT_NE(std::u16string(slashed->stringId), u"A/B");
 
-    for (const auto &[name, count, text] : {std::tuple{u"B", 1, u"Plain"}, std::tuple{u"A/B", 2, u"Slashed"}})
+    // Written as another program may have.
+    File()->ChangeDirectory(u"~UI_MESSAGE");
     {
-        SCOPED_TRACE(std::string(name, name + std::char_traits<TRV_ICHAR>::length(name)));
-        UIW_MESSAGE_WINDOW loaded(name);
+        TRV_STORED_OBJECT object(File(), u"A/B", TRV_MESSAGE_TABLE_ID, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(slashed->table.WriteMessageTable(u"A/B", File(), &object), 0);
+    }
+    UIW_MESSAGE_WINDOW loaded(u"A/B");
+    loaded.ReadObject(u"A/B", File(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.table.count, 2);
+    EXPECT_EQ(std::u16string(loaded.table.entries[0].text), u"Slashed");
+    loaded.AddEntry();
+    loaded.WriteObject(nullptr, File(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(File()->error, 0);
+    for (const auto &[name, count] : {std::pair{u"B", 1}, std::pair{u"A/B", 3}})
+    {
+        UIW_MESSAGE_WINDOW again(name);
         File()->ChangeDirectory(u"~UI_MESSAGE");
-        loaded.ReadObject(name, File(), nullptr, nullptr, nullptr);
-        ASSERT_EQ(loaded.table.count, count);
-        EXPECT_EQ(std::u16string(loaded.table.entries[0].text), text);
+        again.ReadObject(name, File(), nullptr, nullptr, nullptr);
+        EXPECT_EQ(again.table.count, count);
     }
     // A name the file has no table of loads none.
     UIW_MESSAGE_WINDOW missing(u"C/B");
