@@ -76,6 +76,16 @@ protected:
         const UI_RECT &region = Row(window, i)->region;
         return machine.host.Attribute(region.left + 10, region.top);
     }
+    // Store As name of window is refused: the storage dialog says why (the rest of its
+    // sentence, reason) and the window keeps its name.
+    void ExpectStoreRefused(UIW_MESSAGE_WINDOW *window, const TRV_ICHAR *name, const std::u16string &reason)
+    {
+        reports.clear();
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].ends_with(reason)) << std::string(reports[0].begin(), reports[0].end());
+        EXPECT_NE(std::u16string(window->stringId), name);
+    }
     // Every entry's row shows its own entry, in array order.
     static void ExpectRowsFollowEntries(UIW_MESSAGE_WINDOW *window)
     {
@@ -484,13 +494,8 @@ TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfTheHelpConstants)
     OpenNamed();
     UIW_MESSAGE_WINDOW *window = TableOf(1);
     SetEntry(window->table.entries[0], 1, u"FIRST", u"One");
-    reports.clear();
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"HELP_CONTEXTS"), -1);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].ends_with(u" That is the name the .hpp file keeps the constants of the help contexts "
-                                     u"under."))
-        << std::string(reports[0].begin(), reports[0].end());
-    EXPECT_NE(std::u16string(window->stringId), u"HELP_CONTEXTS");
+    ExpectStoreRefused(window, u"HELP_CONTEXTS",
+                       u" That is the name the .hpp file keeps the constants of the help contexts under.");
     EXPECT_NE(File()->ChangeDirectory(u"~UI_MESSAGE~HELP_CONTEXTS"), 0);
     File()->error = 0;
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"HELP_TEXTS"), -TWB_CMD_RESOURCE_STORE_AS);
@@ -526,12 +531,9 @@ TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashIsRefusedAndNamesItsOwnTable)
     ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"B"), -TWB_CMD_RESOURCE_STORE_AS);
     UIW_MESSAGE_WINDOW *slashed = TableOf(2);
     SetEntry(slashed->table.entries[0], 2, u"SLASHED", u"Slashed");
-    reports.clear();
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"A/B"), -1);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].ends_with(u" A program reads a table by a name in which a \"/\" ends the name of a "
-                                     u"folder, and would read another table."));
-    EXPECT_NE(std::u16string(slashed->stringId), u"A/B");
+    ExpectStoreRefused(slashed, u"A/B",
+                       u" A program reads a table by a name in which a \"/\" ends the name of a folder, and "
+                       u"would read another table.");
 
     // Written as another program may have.
     File()->ChangeDirectory(u"~UI_MESSAGE");
