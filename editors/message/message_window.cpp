@@ -225,36 +225,38 @@ void UIW_MESSAGE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fil
         tableName = text;
     CloseInformation();
     if (list) list->DeleteAll();
-    if (!object && file)
+    if (ReadTable(tableName, file, object) == 0)
     {
-        // The table of that very name: the library's reading by name would take a "/" in
-        // it for a folder's and read another table.
-        if (file->ChangeDirectory(MESSAGE_DIRECTORY) != 0)
-        {
-            file->error = 0;
-            table.error = static_cast<std::int16_t>(TRV_ENOENT);
-            return;
-        }
-        TRV_STORED_OBJECT_VIEW stored(file, tableName.c_str(), TRV_MESSAGE_TABLE_ID);
-        if (stored.error != 0)
-        {
-            table.error = stored.error;
-            file->error = 0;
-            return;
-        }
-        if (table.ReadMessageTable(tableName.c_str(), file, &stored) != 0) return;
+        // Room for the adds to come, the read entries moved into it.
+        auto *room = new TRV_LANGUAGE_ENTRY[table.count + GROWTH]();
+        for (int i = 0; i < table.count; ++i)
+            TRV_LANGUAGE::SwapEntries(&room[i], &table.entries[i]);
+        delete[] table.entries;
+        table.entries = room;
+        table.ownsData = 1;
     }
-    else if (table.ReadMessageTable(tableName.c_str(), file, object) != 0)
-        return;
-
-    // Room for the adds to come, the read entries moved into it.
-    auto *room = new TRV_LANGUAGE_ENTRY[table.count + GROWTH]();
-    for (int i = 0; i < table.count; ++i)
-        TRV_LANGUAGE::SwapEntries(&room[i], &table.entries[i]);
-    delete[] table.entries;
-    table.entries = room;
-    table.ownsData = 1;
+    // A failed read leaves the table as it was, and its rows with it.
     RebuildRows();
+}
+
+std::int16_t UIW_MESSAGE_WINDOW::ReadTable(const std::u16string &name, TRV_STORAGE_VIEW *file,
+                                           TRV_STORED_OBJECT_VIEW *object)
+{
+    if (object || !file) return table.ReadMessageTable(name.c_str(), file, object);
+    // The table of that very name: the library's reading by name would take a "/" in it
+    // for a folder's and read another table.
+    if (file->ChangeDirectory(MESSAGE_DIRECTORY) != 0)
+    {
+        file->error = 0;
+        return table.error = static_cast<std::int16_t>(TRV_ENOENT);
+    }
+    TRV_STORED_OBJECT_VIEW stored(file, name.c_str(), TRV_MESSAGE_TABLE_ID);
+    if (stored.error != 0)
+    {
+        file->error = 0;
+        return table.error = stored.error;
+    }
+    return table.ReadMessageTable(name.c_str(), file, &stored);
 }
 
 void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,

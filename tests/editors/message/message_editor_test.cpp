@@ -563,6 +563,22 @@ TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashIsRefusedAndNamesItsOwnTable)
     EXPECT_EQ(File()->error, 0);
 }
 
+// A table read again (as an import does to the window open on it) that cannot be read
+// stays as it was, each entry still on its row: none is stored unseen.
+TEST_F(MESSAGE_EDITOR_TEST, AFailedReadKeepsTheTableOnItsRows)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = TableOf(3);
+    ASSERT_NE(window, nullptr);
+    window->ReadObject(u"MISSING", File(), nullptr, nullptr, nullptr);
+    EXPECT_NE(window->table.error, 0);
+    EXPECT_EQ(File()->error, 0);
+    EXPECT_EQ(window->table.count, 3);
+    ExpectRowsFollowEntries(window);
+    window->AddEntry();
+    ExpectRowsFollowEntries(window);
+}
+
 TEST_F(MESSAGE_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
 {
     OpenNamed();
