@@ -899,16 +899,23 @@ struct ARC
     OFFSET s{0, 0}, e{0, 0};
     DEVICE_POINT startPoint, endPoint;
 
-    // Whether an offset in quadrant q lies on the arc.
+    // Whether an offset in quadrant q lies on the arc. In the quadrants of the start and
+    // the end the offset's direction is compared with theirs: the end points are rounded
+    // on their own and need not lie on the walk, so that comparing |dx| and |dy| with
+    // theirs would leave a walk point beside them on neither of two arcs that meet there.
     bool On(const OFFSET &o, int q) const
     {
         if (!(mask & (1 << q))) return false;
         if (!limited) return true;
+        // Positive when b is steeper than a (nearer the vertical axis).
+        auto turn = [](const OFFSET &a, const OFFSET &b) {
+            return static_cast<std::int64_t>(a.dx) * b.dy - static_cast<std::int64_t>(a.dy) * b.dx;
+        };
+        // In the even quadrants the angle grows as the direction steepens, in the odd ones
+        // as it flattens.
         bool startOk = true, endOk = true;
-        if (q == startQuadrant)
-            startOk = q % 2 == 0 ? o.dx <= s.dx && o.dy >= s.dy : o.dx >= s.dx && o.dy <= s.dy;
-        if (q == endQuadrant)
-            endOk = q % 2 == 0 ? o.dx >= e.dx && o.dy <= e.dy : o.dx <= e.dx && o.dy >= e.dy;
+        if (q == startQuadrant) startOk = q % 2 == 0 ? turn(s, o) >= 0 : turn(s, o) <= 0;
+        if (q == endQuadrant) endOk = q % 2 == 0 ? turn(o, e) >= 0 : turn(o, e) <= 0;
         if (wrapped && q == startQuadrant) return startOk || endOk;
         return startOk && endOk;
     }

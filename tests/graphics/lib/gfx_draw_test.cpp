@@ -536,6 +536,31 @@ TEST_F(DRAW_FIXTURE, ArcsRunBetweenTheirAngles)
     }
 }
 
+// Two arcs that meet at an angle draw together what the one arc over both draws: every
+// point of the walk lies on one side of the angle or the other, though the point of the
+// angle itself is rounded apart from the walk.
+TEST_F(DRAW_FIXTURE, ArcsThatMeetLeaveNoGap)
+{
+    struct CASE
+    {
+        std::int16_t xRadius, yRadius, meet; // the arcs: the meet's quadrant up to it, then on
+    };
+    const CASE cases[] = {{69, 140, 3480}, {37, 72, 3521}, {109, 58, 833}, {64, 57, 2446},
+                          {141, 102, 2644}, {146, 81, 2912}, {56, 126, 1719}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.xRadius) + " x " + std::to_string(c.yRadius) + " at " + std::to_string(c.meet));
+        const auto from = static_cast<std::int16_t>(c.meet / 900 * 900);
+        Clear();
+        GfxDrawEllipticArc(320, 240, c.xRadius, c.yRadius, from, 900, 5);
+        const PIXELS whole = Screen();
+        Clear();
+        GfxDrawEllipticArc(320, 240, c.xRadius, c.yRadius, from, static_cast<std::int16_t>(c.meet - from), 5);
+        GfxDrawEllipticArc(320, 240, c.xRadius, c.yRadius, c.meet, static_cast<std::int16_t>(from + 900 - c.meet), 5);
+        EXPECT_EQ(Screen(), whole);
+    }
+}
+
 TEST_F(DRAW_FIXTURE, ArcEdgeCases)
 {
     // A negative sweep is the reversed arc.
