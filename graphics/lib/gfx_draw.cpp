@@ -679,13 +679,24 @@ bool FillPolygon(const VERTEX *v, std::size_t n, const PEN &pen)
             const std::int32_t before = gfxDraw.points.used;
             gfxDraw.points.edge = static_cast<std::int16_t>(j);
             Line(v[j].x, v[j].y, v[j + 1].x, v[j + 1].y, tracer, 0xFFFF, 0);
-            // Where the boundary goes on in the same vertical direction through the edge's
-            // end, that row's crossing is counted once: drop this edge's points there.
-            const VERTEX &next = v[j + 2 <= edges ? j + 2 : 1];
             const int in = Direction(v[j], v[j + 1]);
-            if (in != 0 && in == Direction(v[j + 1], next))
+            // A horizontal edge is no crossing of its row: the edges before and after it
+            // decide, as at a vertex.
+            bool drop = in == 0;
+            if (in != 0)
+            {
+                // Where the boundary goes on in the same vertical direction through the
+                // edge's end (past any horizontal edges there), that row's crossing is
+                // counted once: this edge's points there are dropped. At a top or a bottom
+                // both count.
+                std::size_t k = (j + 1) % edges;
+                while (k != j && Direction(v[k], v[k + 1]) == 0)
+                    k = (k + 1) % edges;
+                drop = in == Direction(v[k], v[k + 1]);
+            }
+            if (drop)
                 for (std::int32_t k = before; k < gfxDraw.points.used; ++k)
-                    if (records.Get()[k * 3 + 1] == v[j + 1].y) records.Get()[k * 3 + 2] = -1;
+                    if (in == 0 || records.Get()[k * 3 + 1] == v[j + 1].y) records.Get()[k * 3 + 2] = -1;
         }
         used = gfxDraw.points.used;
     }

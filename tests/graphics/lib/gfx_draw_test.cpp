@@ -321,6 +321,9 @@ TEST_F(DRAW_FIXTURE, FilledPolygonsCoverTheirInsideOnly)
         {"steps", {10, 10, 40, 10, 40, 30, 70, 30, 70, 60, 10, 60}},
         {"star (even-odd)", {50, 5, 70, 90, 5, 35, 95, 35, 30, 90}},
         {"closed by the caller", {20, 20, 80, 25, 60, 70, 20, 20}},
+        // Horizontal edges at a top and at bottoms, on rows that other edges cross.
+        {"notch with flat ends", {0, 0, 90, 0, 90, 80, 60, 80, 60, 40, 30, 40, 30, 80, 0, 80}},
+        {"flat bottom beside a peak", {10, 90, 40, 10, 50, 60, 60, 60, 70, 20, 95, 90}},
     };
     for (const CASE &c : cases)
     {
