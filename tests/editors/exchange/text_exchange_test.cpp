@@ -535,6 +535,67 @@ TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
     EXPECT_EQ(TextOf(find(u"OK_BUTTON")), u"Fertig") << "the lines after the text are read as before";
 }
 
+// Objects of one string id in different places each take the text of their own line: a
+// window read back unchanged keeps every text, and an edited line changes its object only.
+TEST_F(WindowTextTest, ObjectsOfOneNameInTwoGroupsKeepTheirOwnTexts)
+{
+    auto file = NewFile("forms.dat");
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(u"TWICE");
+        const auto make = [](std::int16_t classId)
+        {
+            return reinterpret_cast<UI_OBJECT_CREATOR>(TWB_EditObjectRow(classId)->data)(
+                nullptr, nullptr, nullptr, _editObjectTable, _editUserTable);
+        };
+        std::uint16_t numberId = 2;
+        for (const TRV_ICHAR *name : {u"FIRST", u"SECOND"})
+        {
+            auto *group = static_cast<UIW_WINDOW *>(make(ID_GROUP));
+            group->SetStringId(name);
+            group->numberId = numberId++;
+            UI_WINDOW_OBJECT *button = make(ID_BUTTON);
+            button->SetStringId(u"OK_BUTTON");
+            button->numberId = numberId++;
+            button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(name));
+            group->AddObject(button);
+            window->AddObject(group);
+        }
+        file->MakeDirectory(u"~UIW_WINDOW");
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        window->WriteObject(u"TWICE", file.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file->error, 0);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    const auto buttonTexts = [&]()
+    {
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"TWICE", file.get(), nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        std::vector<std::u16string> texts;
+        for (const TRV_ICHAR *name : {u"FIRST", u"SECOND"})
+        {
+            auto *group = static_cast<UIW_WINDOW *>(window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name)));
+            if (!group || !group->first) return std::vector<std::u16string>{};
+            texts.push_back(TextOf(static_cast<UI_WINDOW_OBJECT *>(group->first)));
+        }
+        return texts;
+    };
+    ASSERT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"SECOND"}));
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteWindowText, *file, {u"TWICE"});
+    const auto before = Record(*file, u"~UIW_WINDOW~TWICE");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("out.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"SECOND"}));
+    EXPECT_EQ(Record(*file, u"~UIW_WINDOW~TWICE"), before) << "read back unchanged, the window is as it was";
+
+    std::string edited = text;
+    edited.replace(edited.find("\"SECOND\""), 8, "\"Zweite\"");
+    WriteFile(Path("edited.txt"), edited);
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("edited.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"Zweite"}));
+}
+
 TEST_F(WindowTextTest, TheFlowsReportWhatFails)
 {
     Editor();
