@@ -438,7 +438,9 @@ std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
                 cut = i;
                 break;
             }
-        if (text[cut] == u' ')
+        // A space that ends the text is no break: the last line, which the import reads as
+        // it stands, keeps it.
+        if (text[cut] == u' ' && cut + 1 < len)
         {
             // A line that would end in a space, or in a sign that the import takes for a
             // hard break, keeps the space it is broken at: the import adds no space of its

@@ -238,7 +238,8 @@ TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
 
 // What the import makes of the exported lines is the text again, also where a line is
 // broken after a character that the import reads as a line's end of its own: a
-// backslash (or yen or won sign) there is no hard break, and a second space is kept.
+// backslash (or yen or won sign) there is no hard break, and a second space is kept; a
+// space at the end of the text stays too.
 TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
 {
     const std::u16string lead(70, u'p');
@@ -247,6 +248,12 @@ TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
         lead + u" C:\u00A5 and \u20A9 more words",
         std::u16string(74, u'x') + u"  two spaces at the break",
         u"A paragraph long enough to be wrapped at the seventy-sixth column of the line, twice over.",
+        // Spaces at the end of the text.
+        u"ends in a space ",
+        u" ",
+        u"a hard break, then a space\r\n ",
+        std::u16string(76, u'e') + u" ",
+        std::u16string(70, u'f') + u" and two  ",
     };
     for (const std::u16string &text : texts)
     {
