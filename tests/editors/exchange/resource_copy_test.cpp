@@ -7,6 +7,7 @@
 #include "controls/button.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -72,6 +73,11 @@ protected:
         WindowEditorTest::TearDown();
     }
     std::u16string Name(const char *name) const { return (directory / name).u16string(); }
+    std::string FileBytes(const char *name) const
+    {
+        std::ifstream in(directory / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::unique_ptr<TRV_STORAGE> NewFile(const char *name)
     {
         return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
@@ -231,6 +237,50 @@ TEST_F(ResourceCopyTest, AWindowTakesItsButtonsImagesAlong)
     storage->file = nullptr;
     EXPECT_EQ(Bytes(*fresh, u"~UI_BITMAP~SMILE"), image) << "in";
     EXPECT_EQ(storage->errors, 0);
+}
+
+// A variant in the delta file belongs to the open file's window of its name: a window
+// imported from another file under that name comes in as that file has it, and the
+// variant stays in the delta file.
+TEST_F(ResourceCopyTest, AnImportedWindowTakesNothingOfTheDeltaFilesVariant)
+{
+    auto open = NewFile("forms.dat");
+    StoreForm(*open, 0, ID_BUTTON, u"OK");
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0, ID_BUTTON, u"Go");
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+
+    storage->file = open.get();
+    _deltaFile = new TRV_STORAGE(Name("delta.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(_deltaFile->error, 0);
+    {
+        // The variant: the open file's window with its button renamed.
+        open->ChangeDirectory(u"~UIW_WINDOW");
+        TWB_EDIT_MODE_WINDOW window(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        auto *button = static_cast<UI_WINDOW_OBJECT *>(
+            window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")));
+        ASSERT_NE(button, nullptr);
+        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Fertig"));
+        window.WriteObject(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(open->error, 0);
+    }
+    const std::string variant = FileBytes("delta.dat");
+    ASSERT_FALSE(variant.empty());
+
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(storage->errors, 0);
+    storage->file = nullptr;
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    open->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+    ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                  window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))),
+              u"Go");
+    EXPECT_EQ(FileBytes("delta.dat"), variant);
 }
 
 // "~UI_HPP" keeps every resource's constants under the resource's name: a window
