@@ -43,6 +43,39 @@ struct IMPORT_STATE
 EXPORT_STATE exports[TWB_EXCHANGE_KINDS];
 IMPORT_STATE imports[TWB_EXCHANGE_KINDS];
 
+// While the storage dialog offers the objects of an export or an import, the flow holds
+// pointers to the open file, and during an import the storage service holds the other
+// file in its place, which every other editor would take for the open file (a save would
+// commit it, File New delete it). So from the moment the flow waits for the dialog until
+// its final answer, the dialog stays in front: modal, and kept by the desktop, whose close
+// would end the dialog with no final answer and leave the other file there for good. The
+// flags it had before come back with the final answer (or when the dialog cannot open).
+struct HELD_DIALOG
+{
+    UIW_WINDOW *dialog = nullptr;
+    std::uint16_t flags = 0; // of OBJA_MODAL and OBJA_NO_CLOSE, as they were
+};
+
+constexpr std::uint16_t HOLDING_FLAGS = OBJA_MODAL | OBJA_NO_CLOSE;
+HELD_DIALOG held;
+
+void ReleaseDialog()
+{
+    if (!held.dialog) return;
+    held.dialog->advancedFlags =
+        static_cast<std::uint16_t>((held.dialog->advancedFlags & ~HOLDING_FLAGS) | held.flags);
+    held = HELD_DIALOG();
+}
+
+void HoldDialog(const TWB_EXCHANGE_EDITOR &editor)
+{
+    ReleaseDialog();
+    if (!editor.storage) return;
+    held.dialog = editor.storage;
+    held.flags = editor.storage->advancedFlags & HOLDING_FLAGS;
+    editor.storage->advancedFlags |= HOLDING_FLAGS;
+}
+
 const TRV_ICHAR *NameOf(const UI_EVENT &event)
 {
     return static_cast<const TRV_ICHAR *>(event.detail.payload);
@@ -134,6 +167,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     {
         TRV_STORAGE *file = OpenFileOf(editor);
         if (!file) return TWB_ReportTo(editor.directory);
+        ReleaseDialog();
         state.text.reset();
         state.resourceTarget = false;
         state.source = file;
@@ -161,17 +195,23 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
             if (begun == -1) return -1;
             state.resourceTarget = true;
         }
+        HoldDialog(editor);
         Post(TWB_CMD_RESOURCE_EXPORT);
         return event.eventType;
     }
     case TWB_CMD_RESOURCE_EXPORT:
+    {
         if (!state.text && !state.resourceTarget) return -1;
-        return editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        const EVENT_TYPE asked = editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        if (asked == -1) ReleaseDialog();
+        return asked;
+    }
     case -TWB_CMD_RESOURCE_EXPORT:
     {
         const TRV_ICHAR *name = NameOf(event);
         if (!name)
         {
+            ReleaseDialog();
             if (state.resourceTarget) Copy(editor, TWB_COPY_END, true, state.source, nullptr, &event);
             state.text.reset();
             state.resourceTarget = false;
@@ -203,6 +243,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     {
         TRV_STORAGE *file = OpenFileOf(editor);
         if (!file) return TWB_ReportTo(editor.directory);
+        ReleaseDialog();
         state.destination = file;
         return editor.fileRequest ? editor.fileRequest(event) : -2;
     }
@@ -224,6 +265,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
         if (begun == -1) return -1;
         state.resourceSource = true;
+        HoldDialog(editor);
         Post(TWB_CMD_RESOURCE_IMPORT);
         return event.eventType;
     }
@@ -234,6 +276,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         // No dialog, no final answer: the open file goes back to the storage service now.
         if (asked == -1)
         {
+            ReleaseDialog();
             Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
             state.resourceSource = false;
         }
@@ -250,6 +293,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
             if (answer == event.eventType) ShowImported(editor, state.destination, copied);
             return answer;
         }
+        ReleaseDialog();
         Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
         state.resourceSource = false;
         return event.eventType;

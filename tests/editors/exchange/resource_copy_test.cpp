@@ -346,6 +346,49 @@ TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
     EXPECT_EQ(storage->errors + files->errors, 0);
 }
 
+// While the storage dialog offers the objects of an export or an import, it stays in
+// front until the final answer: neither Alt+F6 nor the close key brings the window editor
+// forward, so that none of its commands reaches the file the dialog lists (during an
+// import the other file, which a save would have written) or deletes the open file that
+// the export reads (File New). After the final answer the dialog closes as before.
+TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
+{
+    constexpr std::uint16_t KEY_ALT_F6 = 0x6D00, KEY_ALT_F4 = 0x6B00;
+    const auto key = [](std::uint16_t code)
+    { return UI_EVENT(DEV_KEYBOARD, code, UI_KEY_INFO{0, static_cast<std::uint16_t>(code & 0xFF)}); };
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file, 0);
+    ASSERT_EQ(storage->file->Commit(0), 0);
+    const std::u16string other = Name("other.dat");
+    const std::uint16_t flags = storage->advancedFlags;
+    const auto front = [&]() { return static_cast<UI_WINDOW_OBJECT *>(desktop->first); };
+    const struct
+    {
+        EVENT_TYPE file, resource;
+    } flows[] = {{TWB_CMD_FILE_EXPORT, TWB_CMD_RESOURCE_EXPORT}, {TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT}};
+    for (const auto &flow : flows)
+    {
+        SCOPED_TRACE(flow.file);
+        ASSERT_EQ(Send(flow.file), flow.file);
+        ASSERT_EQ(Send(-flow.file, other.c_str()), -flow.file);
+        ASSERT_EQ(Send(flow.resource), flow.resource);
+        desktop->AddObject(storage); // shown, as the request shows it
+        ASSERT_EQ(front(), storage);
+        desktop->HandleEvent(key(KEY_ALT_F6));
+        EXPECT_EQ(front(), storage) << "Alt+F6";
+        desktop->HandleEvent(key(KEY_ALT_F4));
+        EXPECT_EQ(front(), storage) << "the close key";
+
+        EXPECT_EQ(Send(-flow.resource, u"FORM"), -flow.resource);
+        EXPECT_EQ(Send(-flow.resource), -flow.resource);
+        EXPECT_EQ(storage->advancedFlags, flags);
+        desktop->HandleEvent(key(KEY_ALT_F4));
+        EXPECT_NE(front(), storage) << "closed after the final answer";
+    }
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
 // A storage dialog that cannot be opened sends no final answer: the open file is the
 // storage service's again at once, and the import is over.
 TEST_F(ResourceCopyTest, AnImportWhoseDialogFailsGivesTheOpenFileBack)
