@@ -389,6 +389,41 @@ TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
     EXPECT_EQ(storage->errors + files->errors, 0);
 }
 
+// An edit window open on a window that an import replaces is opened again, once the
+// import is over, as the file now has it: the next save keeps the import.
+TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
+{
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0, ID_BUTTON, u"Go");
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file, 0, ID_BUTTON, u"OK");
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    desktop->AddObject(new TWB_EDIT_MODE_WINDOW(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable));
+    const auto openButtons = [&]()
+    {
+        std::vector<std::u16string> texts;
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            if (auto *window = static_cast<UIW_WINDOW *>(node);
+                (window->status & OBJS_EDIT_MODE) && CompareText(window->stringId, u"FORM") == 0)
+                texts.push_back(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                    window->Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))));
+        return texts;
+    };
+    ASSERT_EQ(openButtons(), std::vector<std::u16string>{u"OK"});
+    const std::u16string path = Name("other.dat");
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, path.c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"FORM"), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(openButtons(), std::vector<std::u16string>{u"Go"});
+    EXPECT_EQ(Button(*storage->file).first, ID_BUTTON);
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
 // A storage dialog that cannot be opened sends no final answer: the open file is the
 // storage service's again at once, and the import is over.
 TEST_F(ResourceCopyTest, AnImportWhoseDialogFailsGivesTheOpenFileBack)

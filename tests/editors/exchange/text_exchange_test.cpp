@@ -603,6 +603,36 @@ TEST_F(WindowTextTest, ObjectsOfOneNameInTwoGroupsKeepTheirOwnTexts)
     EXPECT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"Zweite"}));
 }
 
+// An edit window open on a window that a text import changes is opened again as the file
+// now has it: the next save, which stores every open edit window, keeps the import where
+// it wrote the old texts back over it.
+TEST_F(WindowTextTest, AnOpenEditWindowShowsWhatTheImportWrote)
+{
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file);
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    desktop->AddObject(new TWB_EDIT_MODE_WINDOW(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable));
+    WriteFile(Path("form.txt"), "FORM = \"Imported\"\r\n{\r\n    OK_BUTTON = \"Go\"\r\n}\r\n");
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("form.txt").c_str()), -TWB_CMD_FILE_IMPORT);
+    std::vector<UI_WINDOW_OBJECT *> open;
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        if (auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+            (window->status & OBJS_EDIT_MODE) && CompareText(window->stringId, u"FORM") == 0)
+            open.push_back(window);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(TextOf(open[0]), u"Imported");
+    // As a save stores it.
+    open[0]->WriteObject(open[0]->stringId, storage->file, nullptr, nullptr, nullptr);
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW stored(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(TextOf(&stored), u"Imported");
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                  stored.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))),
+              u"Go");
+}
+
 TEST_F(WindowTextTest, TheFlowsReportWhatFails)
 {
     Editor();
