@@ -171,6 +171,20 @@ protected:
         event.detail.payload = const_cast<TRV_ICHAR *>(name);
         return Editor()->HandleEvent(event);
     }
+    // The window editor's flow up to the storage dialog: File Export or Import, the file
+    // dialog's answer (the other file's path), then Resource Export or Import.
+    void BeginFlow(EVENT_TYPE file, EVENT_TYPE resource, const std::u16string &path)
+    {
+        EXPECT_EQ(Send(file), file);
+        EXPECT_EQ(Send(-file, path.c_str()), -file);
+        EXPECT_EQ(Send(resource), resource);
+    }
+    // The storage dialog's answers: the name, then the final empty one.
+    void AnswerFlow(EVENT_TYPE resource, const TRV_ICHAR *name)
+    {
+        EXPECT_EQ(Send(-resource, name), -resource);
+        EXPECT_EQ(Send(-resource), -resource);
+    }
     std::uint16_t helpNumbers = 0;
 };
 
@@ -320,11 +334,8 @@ TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
     storage->file = NewFile("forms.dat").release();
     StoreForm(*storage->file, 0);
     const std::u16string other = Name("other.dat");
-    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
-    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, other.c_str()), -TWB_CMD_FILE_EXPORT);
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_EXPORT), TWB_CMD_RESOURCE_EXPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -TWB_CMD_RESOURCE_EXPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
+    BeginFlow(TWB_CMD_FILE_EXPORT, TWB_CMD_RESOURCE_EXPORT, other);
+    AnswerFlow(TWB_CMD_RESOURCE_EXPORT, u"FORM");
     {
         TRV_STORAGE written(other.c_str(), TRV_OPEN_READ_WRITE);
         ASSERT_EQ(written.error, 0);
@@ -334,12 +345,9 @@ TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
     delete storage->file;
     TRV_STORAGE *fresh = storage->file = NewFile("fresh.dat").release();
     _fileModified = 0;
-    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, other);
     EXPECT_NE(storage->file, fresh) << "the storage dialog lists the other file";
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"FORM"), -TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
     EXPECT_EQ(storage->file, fresh);
     EXPECT_EQ(_fileModified, 1);
     EXPECT_EQ(Button(*fresh).first, ID_BUTTON);
@@ -370,9 +378,7 @@ TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
     for (const auto &flow : flows)
     {
         SCOPED_TRACE(flow.file);
-        ASSERT_EQ(Send(flow.file), flow.file);
-        ASSERT_EQ(Send(-flow.file, other.c_str()), -flow.file);
-        ASSERT_EQ(Send(flow.resource), flow.resource);
+        BeginFlow(flow.file, flow.resource, other);
         desktop->AddObject(storage); // shown, as the request shows it
         ASSERT_EQ(front(), storage);
         desktop->HandleEvent(key(KEY_ALT_F6));
@@ -380,8 +386,7 @@ TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
         desktop->HandleEvent(key(KEY_ALT_F4));
         EXPECT_EQ(front(), storage) << "the close key";
 
-        EXPECT_EQ(Send(-flow.resource, u"FORM"), -flow.resource);
-        EXPECT_EQ(Send(-flow.resource), -flow.resource);
+        AnswerFlow(flow.resource, u"FORM");
         EXPECT_EQ(storage->advancedFlags, flags);
         desktop->HandleEvent(key(KEY_ALT_F4));
         EXPECT_NE(front(), storage) << "closed after the final answer";
@@ -413,12 +418,8 @@ TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
         return texts;
     };
     ASSERT_EQ(openButtons(), std::vector<std::u16string>{u"OK"});
-    const std::u16string path = Name("other.dat");
-    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, path.c_str()), -TWB_CMD_FILE_IMPORT);
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"FORM"), -TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, Name("other.dat"));
+    AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
     EXPECT_EQ(openButtons(), std::vector<std::u16string>{u"Go"});
     EXPECT_EQ(Button(*storage->file).first, ID_BUTTON);
     EXPECT_EQ(storage->errors + files->errors, 0);
