@@ -6,6 +6,9 @@
 
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/edit_window.hpp"
+#include "editor/window_editor/window_editor.hpp"
 #include "editors/document/document_editor.hpp"
 #include "editors/exchange/resource_copy.hpp"
 #include "editors/exchange/text_exchange.hpp"
@@ -13,8 +16,10 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/hardware.hpp"
+#include "kernel/window/desktop.hpp"
 #include "kernel/window/window.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -38,10 +43,44 @@ struct IMPORT_STATE
 {
     TRV_STORAGE *destination = nullptr; // the open file at File Import (not owned)
     bool resourceSource = false;        // the copy keeps the other resource file
+    std::vector<std::u16string> copied; // the windows copied in so far
 };
 
 EXPORT_STATE exports[TWB_EXCHANGE_KINDS];
 IMPORT_STATE imports[TWB_EXCHANGE_KINDS];
+
+// While the storage dialog offers the objects of an export or an import, the flow holds
+// pointers to the open file, and during an import the storage service holds the other
+// file in its place, which every other editor would take for the open file (a save would
+// commit it, File New delete it). So from the moment the flow waits for the dialog until
+// its final answer, the dialog stays in front: modal, and kept by the desktop, whose close
+// would end the dialog with no final answer and leave the other file there for good. The
+// flags it had before come back with the final answer (or when the dialog cannot open).
+struct HELD_DIALOG
+{
+    UIW_WINDOW *dialog = nullptr;
+    std::uint16_t flags = 0; // of OBJA_MODAL and OBJA_NO_CLOSE, as they were
+};
+
+constexpr std::uint16_t HOLDING_FLAGS = OBJA_MODAL | OBJA_NO_CLOSE;
+HELD_DIALOG held;
+
+void ReleaseDialog()
+{
+    if (!held.dialog) return;
+    held.dialog->advancedFlags =
+        static_cast<std::uint16_t>((held.dialog->advancedFlags & ~HOLDING_FLAGS) | held.flags);
+    held = HELD_DIALOG();
+}
+
+void HoldDialog(const TWB_EXCHANGE_EDITOR &editor)
+{
+    ReleaseDialog();
+    if (!editor.storage) return;
+    held.dialog = editor.storage;
+    held.flags = editor.storage->advancedFlags & HOLDING_FLAGS;
+    editor.storage->advancedFlags |= HOLDING_FLAGS;
+}
 
 const TRV_ICHAR *NameOf(const UI_EVENT &event)
 {
@@ -119,6 +158,54 @@ void ShowImported(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file, const st
     file->error = 0;
 }
 
+// An edit window open on a window that an import has replaced would store the old one
+// back over it at the next save, which stores every open edit window: it is closed, as
+// Resource Close closes it when its changes are not kept, and the window is opened again
+// as the file now has it. Pre: the storage service holds file again.
+void ReopenImportedWindows(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file,
+                           const std::vector<std::u16string> &names)
+{
+    UI_DESKTOP *desktop = TWB_Desktop();
+    if (editor.kind != TWB_EXCHANGE_WINDOWS || !desktop || !file) return;
+    const auto imported = [&](const TRV_ICHAR *name)
+    {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::u16string &written) { return CompareNoCase(written.c_str(), name) == 0; });
+    };
+    // The dialog that answered is still in front, and its close is on its way: it stays in
+    // front of the windows opened again, so that the close takes it and not one of them.
+    UI_WINDOW_OBJECT *front = static_cast<UI_WINDOW_OBJECT *>(desktop->first);
+    std::vector<std::u16string> reopened;
+    for (UI_LIST_NODE *node = desktop->first, *following = nullptr; node; node = following)
+    {
+        following = node->next;
+        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (!(window->status & OBJS_EDIT_MODE) || !imported(window->stringId)) continue;
+        if (std::find(reopened.begin(), reopened.end(), window->stringId) == reopened.end())
+            reopened.emplace_back(window->stringId);
+        if (window == front) front = nullptr;
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    for (const std::u16string &name : reopened)
+    {
+        if (!TWB_EnterDirectory(file, u"~UIW_WINDOW", false)) break;
+        auto *window =
+            new (std::nothrow) TWB_EDIT_MODE_WINDOW(name.c_str(), file, nullptr, _editObjectTable, _editUserTable);
+        file->error = 0;
+        if (!window || (window->status & OBJS_READ_ERROR))
+        {
+            delete window;
+            continue;
+        }
+        desktop->AddObject(window);
+    }
+    if (reopened.empty()) return;
+    if (front) desktop->AddObject(front);
+    if (auto *windows = dynamic_cast<TWB_WINDOW_EDITOR *>(editor.editor))
+        windows->UpdateStatus(TWB_WINDOW_EDITOR::CurrentEditWindow(), 1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -134,6 +221,7 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     {
         TRV_STORAGE *file = OpenFileOf(editor);
         if (!file) return TWB_ReportTo(editor.directory);
+        ReleaseDialog();
         state.text.reset();
         state.resourceTarget = false;
         state.source = file;
@@ -161,17 +249,23 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
             if (begun == -1) return -1;
             state.resourceTarget = true;
         }
+        HoldDialog(editor);
         Post(TWB_CMD_RESOURCE_EXPORT);
         return event.eventType;
     }
     case TWB_CMD_RESOURCE_EXPORT:
+    {
         if (!state.text && !state.resourceTarget) return -1;
-        return editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        const EVENT_TYPE asked = editor.resourceRequest ? editor.resourceRequest(event) : -2;
+        if (asked == -1) ReleaseDialog();
+        return asked;
+    }
     case -TWB_CMD_RESOURCE_EXPORT:
     {
         const TRV_ICHAR *name = NameOf(event);
         if (!name)
         {
+            ReleaseDialog();
             if (state.resourceTarget) Copy(editor, TWB_COPY_END, true, state.source, nullptr, &event);
             state.text.reset();
             state.resourceTarget = false;
@@ -203,6 +297,7 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
     {
         TRV_STORAGE *file = OpenFileOf(editor);
         if (!file) return TWB_ReportTo(editor.directory);
+        ReleaseDialog();
         state.destination = file;
         return editor.fileRequest ? editor.fileRequest(event) : -2;
     }
@@ -219,11 +314,14 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         if (read == TWB_TEXT_CHANGED || !written.empty()) _fileModified = 1;
         for (const std::u16string &name : written)
             ShowImported(editor, state.destination, name);
+        ReopenImportedWindows(editor, state.destination, written);
         if (read == TWB_TEXT_FAILED) return TWB_ReportTo(editor.directory);
         if (read != TWB_TEXT_DECLINED) return event.eventType;
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
         if (begun == -1) return -1;
         state.resourceSource = true;
+        state.copied.clear();
+        HoldDialog(editor);
         Post(TWB_CMD_RESOURCE_IMPORT);
         return event.eventType;
     }
@@ -234,8 +332,10 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         // No dialog, no final answer: the open file goes back to the storage service now.
         if (asked == -1)
         {
+            ReleaseDialog();
             Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
             state.resourceSource = false;
+            state.copied.clear();
         }
         return asked;
     }
@@ -247,11 +347,18 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         {
             const std::u16string copied = name;
             const EVENT_TYPE answer = Copy(editor, TWB_COPY_OBJECT, false, state.destination, copied.c_str(), &event);
-            if (answer == event.eventType) ShowImported(editor, state.destination, copied);
+            if (answer == event.eventType)
+            {
+                ShowImported(editor, state.destination, copied);
+                state.copied.push_back(copied);
+            }
             return answer;
         }
+        ReleaseDialog();
         Copy(editor, TWB_COPY_END, false, state.destination, nullptr, &event);
         state.resourceSource = false;
+        ReopenImportedWindows(editor, state.destination, state.copied);
+        state.copied.clear();
         return event.eventType;
     }
     default:

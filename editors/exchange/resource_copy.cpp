@@ -12,6 +12,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 #include "editors/help/help_window.hpp"
 #include "editors/i18n/language_window.hpp"
 #include "editors/i18n/locale_window.hpp"
@@ -150,12 +151,20 @@ bool ConfirmedContext(const TWB_COPY_REQUEST &request, TRV_STORAGE *file, const 
 // A window read from file to be written into another one: its buttons and icons write
 // their images there too as the window is written, so that the copy shows them as the
 // window did here. Null without memory.
-std::unique_ptr<TWB_EDIT_MODE_WINDOW> LoadCopiedWindow(const TRV_ICHAR *name, TRV_STORAGE *file, UI_ITEM *objectTable)
+//
+// The delta file's variants belong to the open file's windows: a window of the other file
+// (ofOpenFile false) takes none, though the storage service, which holds the other file
+// while an import runs, would have it read as the open file's.
+std::unique_ptr<TWB_EDIT_MODE_WINDOW> LoadCopiedWindow(const TRV_ICHAR *name, TRV_STORAGE *file, UI_ITEM *objectTable,
+                                                       bool ofOpenFile)
 {
     const std::uint16_t status = UI_WINDOW_OBJECT::defaultStatus;
+    TRV_STORAGE *const delta = _deltaFile;
     UI_WINDOW_OBJECT::defaultStatus |= OBJS_IN_CALLBACK;
+    if (!ofOpenFile) _deltaFile = nullptr;
     std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(
         new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, file, nullptr, objectTable, _editUserTable));
+    _deltaFile = delta;
     UI_WINDOW_OBJECT::defaultStatus = status;
     file->error = 0;
     return window;
@@ -261,7 +270,7 @@ EVENT_TYPE ExportWindow(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TR
     if (!TWB_EnterDirectory(source, WINDOW_DIRECTORY, false)) return -1;
     if (!TWB_EnterDirectory(target, WINDOW_DIRECTORY, true)) return TWB_ReportTo(request.editor->storage);
     if (!Confirmed(request, target, request.name)) return 0;
-    const std::unique_ptr<TWB_EDIT_MODE_WINDOW> window = LoadCopiedWindow(request.name, source, _editObjectTable);
+    const std::unique_ptr<TWB_EDIT_MODE_WINDOW> window = LoadCopiedWindow(request.name, source, _editObjectTable, true);
     if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(request.editor->storage);
     TWB_WINDOW_EDITOR::CopyHelpContexts(source, target, window.get());
     TWB_EnterDirectory(target, WINDOW_DIRECTORY, true);
@@ -329,7 +338,7 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
     if (!TWB_EnterDirectory(other, WINDOW_DIRECTORY, false) || copy.objectTableCopy.empty())
         return TWB_ReportTo(storage);
     const std::unique_ptr<TWB_EDIT_MODE_WINDOW> window =
-        LoadCopiedWindow(request.name, other, copy.objectTableCopy.data());
+        LoadCopiedWindow(request.name, other, copy.objectTableCopy.data(), false);
     if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(storage);
     // A class id the open file cannot give (all its derived rows taken, or an id past
     // the derived rows) would name some other class: the window stays out, and so do

@@ -268,23 +268,42 @@ int SplitTokens(TRV_ICHAR *line, TRV_ICHAR **tokens, int count)
 namespace
 {
 
+// The members of object that its text names, in the order it writes them: its support
+// objects, then its children, without the reserved ones (and theirs).
+std::vector<UI_WINDOW_OBJECT *> WrittenMembers(UI_WINDOW_OBJECT *object, bool &any)
+{
+    std::vector<UI_WINDOW_OBJECT *> members;
+    any = false;
+    for (std::int16_t request : {QUERY_GET_FIRST_SUPPORT, QUERY_GET_FIRST})
+        for (auto *member = Member(object, request); member; member = static_cast<UI_WINDOW_OBJECT *>(member->next))
+        {
+            any = true;
+            if (member->numberId < FIRST_RESERVED_ID) members.push_back(member);
+        }
+    return members;
+}
+
+// Every object of window that its text names, in the order of the text's lines.
+void CollectWritten(UI_WINDOW_OBJECT *object, std::vector<UI_WINDOW_OBJECT *> &order)
+{
+    order.push_back(object);
+    bool any = false;
+    for (UI_WINDOW_OBJECT *member : WrittenMembers(object, any))
+        CollectWritten(member, order);
+}
+
 bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16string &indent)
 {
     const TRV_ICHAR *text = TextOf(object);
     bool written = text ? WriteLine(target, {indent, object->stringId, u" = \"", text, u"\""})
                         : WriteLine(target, {indent, object->stringId});
-    std::vector<UI_WINDOW_OBJECT *> members;
-    for (auto *member = Member(object, QUERY_GET_FIRST_SUPPORT); member;
-         member = static_cast<UI_WINDOW_OBJECT *>(member->next))
-        members.push_back(member);
-    for (auto *member = Member(object, QUERY_GET_FIRST); member;
-         member = static_cast<UI_WINDOW_OBJECT *>(member->next))
-        members.push_back(member);
-    if (members.empty() && object->parent) return written;
+    bool any = false;
+    const std::vector<UI_WINDOW_OBJECT *> members = WrittenMembers(object, any);
+    if (!any && object->parent) return written;
     written = WriteLine(target, {indent, u"{"}) && written;
     indent += u"    ";
     for (UI_WINDOW_OBJECT *member : members)
-        if (member->numberId < FIRST_RESERVED_ID) written = WriteObjectText(target, member, indent) && written;
+        written = WriteObjectText(target, member, indent) && written;
     indent.resize(indent.size() - 4);
     return WriteLine(target, {indent, u"}"}) && written;
 }
@@ -308,21 +327,28 @@ template <typename TAKE> void ReadAssignments(TWB_TEXT_READER &reader, TAKE take
     }
 }
 
-// The objects of a window's block: each named one takes its text.
+// The objects of a window's block: each named one takes its text. A name is looked for
+// first among the objects written after the last one named, in the order the text names
+// them, so that objects of one string id in different places (a button "OK" in each of
+// two groups) each take their own line's text; a name not found there is looked for in
+// the whole window.
 void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
 {
-    UI_WINDOW_OBJECT *last = window;
+    std::vector<UI_WINDOW_OBJECT *> order;
+    CollectWritten(window, order);
+    std::size_t after = 1; // past the window, whose title its own line gave
     ReadAssignments(reader,
                     [&](TOKENS &line)
                     {
-                        auto *next = static_cast<UI_WINDOW_OBJECT *>(last->next);
-                        UI_WINDOW_OBJECT *found = next && CompareText(next->stringId, line.token[0]) == 0
-                                                      ? next
-                                                      : static_cast<UI_WINDOW_OBJECT *>(window->Query(
-                                                            QUERY_FIND_STRING_ID, line.token[0]));
+                        UI_WINDOW_OBJECT *found = nullptr;
+                        for (std::size_t i = after; i < order.size() && !found; ++i)
+                            if (CompareText(order[i]->stringId, line.token[0]) == 0) found = order[i];
+                        if (!found)
+                            found = static_cast<UI_WINDOW_OBJECT *>(window->Query(QUERY_FIND_STRING_ID, line.token[0]));
                         if (!found) return;
                         found->Query(QUERY_SET_TEXT, line.Text());
-                        last = found;
+                        if (const auto at = std::find(order.begin(), order.end(), found); at != order.end())
+                            after = static_cast<std::size_t>(at - order.begin()) + 1;
                     });
 }
 
@@ -412,7 +438,9 @@ std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
                 cut = i;
                 break;
             }
-        if (text[cut] == u' ')
+        // A space that ends the text is no break: the last line, which the import reads as
+        // it stands, keeps it.
+        if (text[cut] == u' ' && cut + 1 < len)
         {
             // A line that would end in a space, or in a sign that the import takes for a
             // hard break, keeps the space it is broken at: the import adds no space of its

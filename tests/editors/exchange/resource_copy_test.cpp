@@ -7,6 +7,7 @@
 #include "controls/button.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "editor/window_editor/window_editor_statics.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -72,6 +73,11 @@ protected:
         WindowEditorTest::TearDown();
     }
     std::u16string Name(const char *name) const { return (directory / name).u16string(); }
+    std::string FileBytes(const char *name) const
+    {
+        std::ifstream in(directory / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::unique_ptr<TRV_STORAGE> NewFile(const char *name)
     {
         return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
@@ -165,6 +171,20 @@ protected:
         event.detail.payload = const_cast<TRV_ICHAR *>(name);
         return Editor()->HandleEvent(event);
     }
+    // The window editor's flow up to the storage dialog: File Export or Import, the file
+    // dialog's answer (the other file's path), then Resource Export or Import.
+    void BeginFlow(EVENT_TYPE file, EVENT_TYPE resource, const std::u16string &path)
+    {
+        EXPECT_EQ(Send(file), file);
+        EXPECT_EQ(Send(-file, path.c_str()), -file);
+        EXPECT_EQ(Send(resource), resource);
+    }
+    // The storage dialog's answers: the name, then the final empty one.
+    void AnswerFlow(EVENT_TYPE resource, const TRV_ICHAR *name)
+    {
+        EXPECT_EQ(Send(-resource, name), -resource);
+        EXPECT_EQ(Send(-resource), -resource);
+    }
     std::uint16_t helpNumbers = 0;
 };
 
@@ -233,6 +253,50 @@ TEST_F(ResourceCopyTest, AWindowTakesItsButtonsImagesAlong)
     EXPECT_EQ(storage->errors, 0);
 }
 
+// A variant in the delta file belongs to the open file's window of its name: a window
+// imported from another file under that name comes in as that file has it, and the
+// variant stays in the delta file.
+TEST_F(ResourceCopyTest, AnImportedWindowTakesNothingOfTheDeltaFilesVariant)
+{
+    auto open = NewFile("forms.dat");
+    StoreForm(*open, 0, ID_BUTTON, u"OK");
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0, ID_BUTTON, u"Go");
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+
+    storage->file = open.get();
+    _deltaFile = new TRV_STORAGE(Name("delta.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(_deltaFile->error, 0);
+    {
+        // The variant: the open file's window with its button renamed.
+        open->ChangeDirectory(u"~UIW_WINDOW");
+        TWB_EDIT_MODE_WINDOW window(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        auto *button = static_cast<UI_WINDOW_OBJECT *>(
+            window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")));
+        ASSERT_NE(button, nullptr);
+        button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(u"Fertig"));
+        window.WriteObject(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(open->error, 0);
+    }
+    const std::string variant = FileBytes("delta.dat");
+    ASSERT_FALSE(variant.empty());
+
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, open.get(), "other.dat", {u"FORM"}).at(1), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(storage->errors, 0);
+    storage->file = nullptr;
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    open->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", open.get(), nullptr, _editObjectTable, _editUserTable);
+    ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                  window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))),
+              u"Go");
+    EXPECT_EQ(FileBytes("delta.dat"), variant);
+}
+
 // "~UI_HPP" keeps every resource's constants under the resource's name: a window
 // imported under the name of the generated sources' own object, or of a message table of
 // the open file, stays out, and the storage dialog says why; the others come in.
@@ -270,11 +334,8 @@ TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
     storage->file = NewFile("forms.dat").release();
     StoreForm(*storage->file, 0);
     const std::u16string other = Name("other.dat");
-    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
-    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, other.c_str()), -TWB_CMD_FILE_EXPORT);
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_EXPORT), TWB_CMD_RESOURCE_EXPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -TWB_CMD_RESOURCE_EXPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
+    BeginFlow(TWB_CMD_FILE_EXPORT, TWB_CMD_RESOURCE_EXPORT, other);
+    AnswerFlow(TWB_CMD_RESOURCE_EXPORT, u"FORM");
     {
         TRV_STORAGE written(other.c_str(), TRV_OPEN_READ_WRITE);
         ASSERT_EQ(written.error, 0);
@@ -284,15 +345,83 @@ TEST_F(ResourceCopyTest, TheWindowEditorsCommandsCopyOutAndIn)
     delete storage->file;
     TRV_STORAGE *fresh = storage->file = NewFile("fresh.dat").release();
     _fileModified = 0;
-    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, other);
     EXPECT_NE(storage->file, fresh) << "the storage dialog lists the other file";
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"FORM"), -TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
     EXPECT_EQ(storage->file, fresh);
     EXPECT_EQ(_fileModified, 1);
     EXPECT_EQ(Button(*fresh).first, ID_BUTTON);
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
+// While the storage dialog offers the objects of an export or an import, it stays in
+// front until the final answer: neither Alt+F6 nor the close key brings the window editor
+// forward, so that none of its commands reaches the file the dialog lists (during an
+// import the other file, which a save would have written) or deletes the open file that
+// the export reads (File New). After the final answer the dialog closes as before.
+TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
+{
+    constexpr std::uint16_t KEY_ALT_F6 = 0x6D00, KEY_ALT_F4 = 0x6B00;
+    const auto key = [](std::uint16_t code)
+    { return UI_EVENT(DEV_KEYBOARD, code, UI_KEY_INFO{0, static_cast<std::uint16_t>(code & 0xFF)}); };
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file, 0);
+    ASSERT_EQ(storage->file->Commit(0), 0);
+    const std::u16string other = Name("other.dat");
+    const std::uint16_t flags = storage->advancedFlags;
+    const auto front = [&]() { return static_cast<UI_WINDOW_OBJECT *>(desktop->first); };
+    const struct
+    {
+        EVENT_TYPE file, resource;
+    } flows[] = {{TWB_CMD_FILE_EXPORT, TWB_CMD_RESOURCE_EXPORT}, {TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT}};
+    for (const auto &flow : flows)
+    {
+        SCOPED_TRACE(flow.file);
+        BeginFlow(flow.file, flow.resource, other);
+        desktop->AddObject(storage); // shown, as the request shows it
+        ASSERT_EQ(front(), storage);
+        desktop->HandleEvent(key(KEY_ALT_F6));
+        EXPECT_EQ(front(), storage) << "Alt+F6";
+        desktop->HandleEvent(key(KEY_ALT_F4));
+        EXPECT_EQ(front(), storage) << "the close key";
+
+        AnswerFlow(flow.resource, u"FORM");
+        EXPECT_EQ(storage->advancedFlags, flags);
+        desktop->HandleEvent(key(KEY_ALT_F4));
+        EXPECT_NE(front(), storage) << "closed after the final answer";
+    }
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
+// An edit window open on a window that an import replaces is opened again, once the
+// import is over, as the file now has it: the next save keeps the import.
+TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
+{
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0, ID_BUTTON, u"Go");
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file, 0, ID_BUTTON, u"OK");
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    desktop->AddObject(new TWB_EDIT_MODE_WINDOW(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable));
+    const auto openButtons = [&]()
+    {
+        std::vector<std::u16string> texts;
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            if (auto *window = static_cast<UIW_WINDOW *>(node);
+                (window->status & OBJS_EDIT_MODE) && CompareText(window->stringId, u"FORM") == 0)
+                texts.push_back(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                    window->Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))));
+        return texts;
+    };
+    ASSERT_EQ(openButtons(), std::vector<std::u16string>{u"OK"});
+    BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, Name("other.dat"));
+    AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
+    EXPECT_EQ(openButtons(), std::vector<std::u16string>{u"Go"});
+    EXPECT_EQ(Button(*storage->file).first, ID_BUTTON);
     EXPECT_EQ(storage->errors + files->errors, 0);
 }
 

@@ -238,7 +238,8 @@ TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
 
 // What the import makes of the exported lines is the text again, also where a line is
 // broken after a character that the import reads as a line's end of its own: a
-// backslash (or yen or won sign) there is no hard break, and a second space is kept.
+// backslash (or yen or won sign) there is no hard break, and a second space is kept; a
+// space at the end of the text stays too.
 TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
 {
     const std::u16string lead(70, u'p');
@@ -247,6 +248,12 @@ TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
         lead + u" C:\u00A5 and \u20A9 more words",
         std::u16string(74, u'x') + u"  two spaces at the break",
         u"A paragraph long enough to be wrapped at the seventy-sixth column of the line, twice over.",
+        // Spaces at the end of the text.
+        u"ends in a space ",
+        u" ",
+        u"a hard break, then a space\r\n ",
+        std::u16string(76, u'e') + u" ",
+        std::u16string(70, u'f') + u" and two  ",
     };
     for (const std::u16string &text : texts)
     {
@@ -533,6 +540,97 @@ TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
     EXPECT_EQ(TextOf(find(u"NOTES")), u"one\r\ntwo \"2\" of them\r\n\r\ndrei");
     ASSERT_NE(find(u"OK_BUTTON"), nullptr);
     EXPECT_EQ(TextOf(find(u"OK_BUTTON")), u"Fertig") << "the lines after the text are read as before";
+}
+
+// Objects of one string id in different places each take the text of their own line: a
+// window read back unchanged keeps every text, and an edited line changes its object only.
+TEST_F(WindowTextTest, ObjectsOfOneNameInTwoGroupsKeepTheirOwnTexts)
+{
+    auto file = NewFile("forms.dat");
+    {
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(u"TWICE");
+        const auto make = [](std::int16_t classId)
+        {
+            return reinterpret_cast<UI_OBJECT_CREATOR>(TWB_EditObjectRow(classId)->data)(
+                nullptr, nullptr, nullptr, _editObjectTable, _editUserTable);
+        };
+        std::uint16_t numberId = 2;
+        for (const TRV_ICHAR *name : {u"FIRST", u"SECOND"})
+        {
+            auto *group = static_cast<UIW_WINDOW *>(make(ID_GROUP));
+            group->SetStringId(name);
+            group->numberId = numberId++;
+            UI_WINDOW_OBJECT *button = make(ID_BUTTON);
+            button->SetStringId(u"OK_BUTTON");
+            button->numberId = numberId++;
+            button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(name));
+            group->AddObject(button);
+            window->AddObject(group);
+        }
+        file->MakeDirectory(u"~UIW_WINDOW");
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        window->WriteObject(u"TWICE", file.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file->error, 0);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+    const auto buttonTexts = [&]()
+    {
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"TWICE", file.get(), nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+        std::vector<std::u16string> texts;
+        for (const TRV_ICHAR *name : {u"FIRST", u"SECOND"})
+        {
+            auto *group = static_cast<UIW_WINDOW *>(window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name)));
+            if (!group || !group->first) return std::vector<std::u16string>{};
+            texts.push_back(TextOf(static_cast<UI_WINDOW_OBJECT *>(group->first)));
+        }
+        return texts;
+    };
+    ASSERT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"SECOND"}));
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteWindowText, *file, {u"TWICE"});
+    const auto before = Record(*file, u"~UIW_WINDOW~TWICE");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("out.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"SECOND"}));
+    EXPECT_EQ(Record(*file, u"~UIW_WINDOW~TWICE"), before) << "read back unchanged, the window is as it was";
+
+    std::string edited = text;
+    edited.replace(edited.find("\"SECOND\""), 8, "\"Zweite\"");
+    WriteFile(Path("edited.txt"), edited);
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("edited.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(buttonTexts(), (std::vector<std::u16string>{u"FIRST", u"Zweite"}));
+}
+
+// An edit window open on a window that a text import changes is opened again as the file
+// now has it: the next save, which stores every open edit window, keeps the import where
+// it wrote the old texts back over it.
+TEST_F(WindowTextTest, AnOpenEditWindowShowsWhatTheImportWrote)
+{
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    StoreForm(*storage->file);
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    desktop->AddObject(new TWB_EDIT_MODE_WINDOW(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable));
+    WriteFile(Path("form.txt"), "FORM = \"Imported\"\r\n{\r\n    OK_BUTTON = \"Go\"\r\n}\r\n");
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, Name("form.txt").c_str()), -TWB_CMD_FILE_IMPORT);
+    std::vector<UI_WINDOW_OBJECT *> open;
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        if (auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+            (window->status & OBJS_EDIT_MODE) && CompareText(window->stringId, u"FORM") == 0)
+            open.push_back(window);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(TextOf(open[0]), u"Imported");
+    // As a save stores it.
+    open[0]->WriteObject(open[0]->stringId, storage->file, nullptr, nullptr, nullptr);
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW stored(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(TextOf(&stored), u"Imported");
+    EXPECT_EQ(TextOf(static_cast<UI_WINDOW_OBJECT *>(
+                  stored.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"OK_BUTTON")))),
+              u"Go");
 }
 
 TEST_F(WindowTextTest, TheFlowsReportWhatFails)
