@@ -174,7 +174,8 @@ public:
     EVENT_TYPE ResourceStore(const UI_EVENT &event);
     // -6303: the front edit window under the name.
     EVENT_TYPE ResourceStoreAsAnswer(const UI_EVENT &event);
-    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object.
+    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object, and,
+    // while the delta file is open, its variants there with their parts.
     EVENT_TYPE ResourceDeleteAnswer(const UI_EVENT &event);
     // 6307, 6308: the front edit window, or every one, closed (stored first when asked);
     // -1 for Cancel or a store that failed.
