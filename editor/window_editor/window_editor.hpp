@@ -143,8 +143,8 @@ public:
     // The save question: 0 for No (or nothing to save), the save's answer for Yes, -1 for
     // Cancel (or a question that could not be asked), which stops the caller.
     // ANSWER_PENDING when the untitled file's Save As is asking for a name: the caller
-    // is then deferred (Defer) until it has answered; -1 as well when another editor is
-    // asking for a document's name before it saves.
+    // is then deferred (Defer) until it has answered; ANSWER_AWAITED when another editor
+    // is asking for a document's name before it saves.
     EVENT_TYPE AskSave();
     // -6100, -6101: the named file becomes the open one (a new or an existing file).
     EVENT_TYPE FileNewAnswer(const UI_EVENT &event);
@@ -209,6 +209,9 @@ public:
     static constexpr std::int16_t NEW_WINDOW_HEIGHT = 7;
 
     static constexpr EVENT_TYPE ANSWER_PENDING = -3;
+    // AskSave's answer when another editor is asking for a document's name before the
+    // save: the caller waits for the save (TWB_AwaitSave).
+    static constexpr EVENT_TYPE ANSWER_AWAITED = -4;
 
     // [SECTION] Command table
     static const TWB_COMMAND_ENTRY commandTable[];
