@@ -264,6 +264,12 @@ public:
     // table of the file, whose constants "~UI_HPP" keeps under the same name; empty when
     // it can. The file's current directory may change.
     std::u16string WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
+    // Why window, read from elsewhere (an import), cannot go into the open file: one of
+    // its objects has a string id that the object editor would refuse where it is typed,
+    // one that cannot name its constant in the generated sources (no name of C++, or a
+    // word of C++), said of the first such object; empty when none has. The objects of
+    // reserved number ids get no constants and are not looked at.
+    std::u16string ObjectNameRefusal(UI_WINDOW_OBJECT *window) const;
 
 private:
     // The open file, or null.

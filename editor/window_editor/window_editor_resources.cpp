@@ -315,6 +315,35 @@ std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV
     return text;
 }
 
+namespace
+{
+
+// The first object below object, support objects before children and each before what
+// it holds, whose string id the object editor would refuse; null when none is.
+const UI_WINDOW_OBJECT *FirstUnusableStringId(UI_WINDOW_OBJECT *object)
+{
+    for (std::int16_t request : {QUERY_GET_FIRST_SUPPORT, QUERY_GET_FIRST})
+        for (auto *member = static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr, 0)); member;
+             member = static_cast<UI_WINDOW_OBJECT *>(member->next))
+        {
+            if (member->numberId >= NUMID_FIRST_RESERVED) continue;
+            if (!TWB_IsSourceName(member->stringId, TWB_STRING_ID_NAME_LENGTH, true)) return member;
+            if (const UI_WINDOW_OBJECT *inside = FirstUnusableStringId(member)) return inside;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+std::u16string TWB_WINDOW_EDITOR::ObjectNameRefusal(UI_WINDOW_OBJECT *window) const
+{
+    const UI_WINDOW_OBJECT *object = window ? FirstUnusableStringId(window) : nullptr;
+    if (!object) return {};
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, TWB_OBJECT_EDITOR::MSG_BAD_NAME, u"%s", object->stringId);
+    return text;
+}
+
 EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
 {
     const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
