@@ -211,6 +211,20 @@ protected:
         Ok();
     }
     std::u16string In(const std::string &name) const { return Wide((directory / name).string()); }
+    // The request asked, the name typed and OK, the asker refusing the path it is given,
+    // for cause when it gives one (a delete's question answered Yes): what was reported.
+    std::vector<std::u16string> RefusedWith(std::int16_t request, const std::u16string &name, const char16_t *cause)
+    {
+        requestor.answer = -1;
+        requestor.dialog = Service();
+        requestor.cause = cause;
+        Ask(request);
+        reportedErrors.clear();
+        SetName(name);
+        if (request == TWB_CMD_FILE_DELETE) Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
+        Ok();
+        return reportedErrors;
+    }
 
     STAND_IN_STORAGE *storage = nullptr;
     TWB_DIRECTORY_SERVICE *service = nullptr;
@@ -618,18 +632,10 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
         {TWB_CMD_FILE_EXPORT, u"nowhere/out.dat",
          u"The file cannot be exported under the name nowhere/out.dat. No such file or directory."},
     };
-    requestor.answer = -1;
-    requestor.dialog = Service();
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        requestor.cause = c.cause;
-        Ask(c.request);
-        reportedErrors.clear();
-        SetName(c.name);
-        Ok();
-        ASSERT_EQ(reportedErrors.size(), 1u);
-        EXPECT_EQ(reportedErrors[0], c.reported);
+        EXPECT_EQ(RefusedWith(c.request, c.name, c.cause), std::vector<std::u16string>{c.reported});
         service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Drain();
     }
@@ -708,20 +714,10 @@ TEST_F(DirectoryServiceTest, AFileTheAskerRefusesIsNotSaidToBeMissingOrUnreadabl
         {TWB_CMD_FILE_DELETE, u"one.dat", u"permission denied",
          u"The file one.dat cannot be deleted. Permission denied."},
     };
-    requestor.answer = -1;
-    requestor.dialog = Service();
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        requestor.cause = c.cause;
-        Ask(c.request);
-        reportedErrors.clear();
-        SetName(c.name);
-        // The delete's question is answered Yes.
-        if (c.request == TWB_CMD_FILE_DELETE) Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
-        Ok();
-        ASSERT_EQ(reportedErrors.size(), 1u);
-        EXPECT_EQ(reportedErrors[0], c.reported);
+        EXPECT_EQ(RefusedWith(c.request, c.name, c.cause), std::vector<std::u16string>{c.reported});
         EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
         service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Drain();
