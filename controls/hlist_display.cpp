@@ -173,6 +173,10 @@ void UIW_HZ_LIST::ShowCurrentColumn()
     const UI_RECT client = ClientRegion();
     const int perColumn = std::max<int>(1, rowsPerColumn);
     const auto sameRow = [item](UI_LIST_NODE *node) { return Object(node)->region.top == item->region.top; };
+    // Without an item of the current one's row to count from (a short last column in
+    // view, or columns wider than the list, none of which shows whole), the columns
+    // between the item's and the one in view at that side are counted.
+    const int column = rowsPerColumn > 0 ? PositionOf(item) / rowsPerColumn : 0;
 
     int delta = 0;
     if (item->region.left < client.left)
@@ -183,9 +187,12 @@ void UIW_HZ_LIST::ShowCurrentColumn()
             reference = reference->next;
         while (reference && !sameRow(reference))
             reference = reference->next;
-        if (!reference) return;
-        delta = item == first ? -horizontalScroll.maximum
-                              : (PositionOf(item) - PositionOf(reference)) / perColumn;
+        if (item == first)
+            delta = -horizontalScroll.maximum;
+        else if (reference)
+            delta = (PositionOf(item) - PositionOf(reference)) / perColumn;
+        else
+            delta = column - horizontalScroll.current;
     }
     else if (item->region.right > client.right)
     {
@@ -193,11 +200,16 @@ void UIW_HZ_LIST::ShowCurrentColumn()
         UI_LIST_NODE *reference = last;
         while (reference && Item(reference)->region.right > client.right)
             reference = reference->previous;
+        // One left of the view is none in view.
+        if (reference && Item(reference)->region.left < client.left) reference = nullptr;
         while (reference && !sameRow(reference))
             reference = reference->previous;
-        if (!reference) return;
-        delta =
-            item == last ? horizontalScroll.maximum : (PositionOf(item) - PositionOf(reference)) / perColumn;
+        if (item == last)
+            delta = horizontalScroll.maximum;
+        else if (reference)
+            delta = (PositionOf(item) - PositionOf(reference)) / perColumn;
+        else
+            delta = column - (horizontalScroll.current + horizontalScroll.showing - 1);
     }
     else
         return;

@@ -416,12 +416,15 @@ EVENT_TYPE Pointer(UIW_WINDOW &list, const UI_EVENT &event, EVENT_TYPE ccode, bo
     const bool combo = comboRules && InComboBox(list);
     UI_RECT free = {0, 0, -1, -1};
     const bool hasFree = FirstFree(list, free);
+    // The frame is no part of a row, though the rows scrolled out of view reach up to it.
+    // A drop-down's rows keep the rules of its own below.
+    const bool onFrame = !combo && hasFree && !Contains(free, p);
 
     for (UI_LIST_NODE *node = list.first, *next = nullptr; node; node = next)
     {
         next = node->next;
         UI_WINDOW_OBJECT *row = Object(node);
-        if (!Contains(row->region, p)) continue;
+        if (onFrame || !Contains(row->region, p)) continue;
         if (press || (ccode == ACT_PRESS_CONTINUE && (list.status & OBJS_CURRENT)))
         {
             if (combo)

@@ -238,8 +238,9 @@ void UIW_SCROLL_BAR::PlaceThumb(bool setEvent)
         size = 16;
     }
 
+    // A track shorter than the thumb leaves it no room: it stays at the track's start.
     std::int32_t offset =
-        std::int32_t{Along(track, vertical) - size} * (scrollState.current - scrollState.minimum);
+        std::int32_t{std::max(0, Along(track, vertical) - size)} * (scrollState.current - scrollState.minimum);
     if (scrollState.maximum > scrollState.minimum)
         offset /= std::int32_t{scrollState.maximum} - scrollState.minimum;
 
@@ -317,7 +318,7 @@ int UIW_SCROLL_BAR::DeltaForOffset(int offset) const
     const bool vertical = Vertical();
     const std::int32_t room =
         Along(Track(), vertical) - (thumbButton ? Along(thumbButton->region, vertical) : 0);
-    if (room == 0) return 0;
+    if (room <= 0) return 0;
     const std::int32_t range = std::int32_t{scrollState.maximum} - scrollState.minimum;
     // The offset rounded up to whole steps.
     const std::int32_t steps = (std::int32_t{offset} * range + room - 1) / room;

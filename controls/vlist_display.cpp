@@ -215,9 +215,21 @@ void UIW_VT_LIST::ShowCurrentRow()
         // Down to the last row that is in view at the bottom.
         for (UI_LIST_NODE *node = last; node && !reference; node = node->previous)
             if (Row(node)->region.bottom <= client.bottom) reference = node;
+        // One above the view is none in view.
+        if (reference && Row(reference)->region.top < client.top) reference = nullptr;
     }
-    if (!reference) return;
-    list_rows::ScrollBy(*this, list_rows::VERTICAL_AXIS, PositionOf(row) - PositionOf(reference));
+    int delta = 0;
+    if (reference)
+        delta = PositionOf(row) - PositionOf(reference);
+    else if (row->region.top < client.top || row->region.bottom > client.bottom)
+        // Rows taller than the list: none shows whole, and the rows between the current
+        // one and the one in view at that side are counted.
+        delta = PositionOf(row) - (row->region.top < client.top
+                                       ? verticalScroll.current
+                                       : verticalScroll.current + verticalScroll.showing - 1);
+    else
+        return;
+    list_rows::ScrollBy(*this, list_rows::VERTICAL_AXIS, delta);
 }
 
 void UIW_VT_LIST::Shift(const UI_EVENT &event)

@@ -150,8 +150,13 @@ private:
     bool PasteGroup(UI_WINDOW_OBJECT *pasted);
     // Whether object is a container of the edit mode (it names the classes it takes).
     static bool TakesChildren(UI_WINDOW_OBJECT *object);
+    // The object a new child of target goes to: target, or the child that fills target's
+    // client area when target is an edit window with one.
+    static UI_WINDOW_OBJECT *RoomFor(UI_WINDOW_OBJECT *target);
     // Moves a pasted copy off the place where another object of its window begins.
     void ShowAside(UI_WINDOW_OBJECT *copy);
+    // Moves the selection group so that its members lie inside the client area.
+    void FitSelectionInside();
     // Takes currentObject out of its parent for cut and delete: the object, or null when
     // refused. Its constraints go only once the parent has let it go.
     UI_WINDOW_OBJECT *TakeOutCurrent();

@@ -324,6 +324,9 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PlaceObject(const UI_EVENT &event)
         windowEditor->Query(TWB_QUERY_TOGGLE_PALETTE, nullptr);
     if (!made) return event.eventType;
     UI_WINDOW_OBJECT *target = currentObject ? currentObject : this;
+    // The selection takes its members in the window's coordinates: a position in its own
+    // put the new object up and left of the click by as much as the selection stands in.
+    if (target == editGroup) target = this;
     UI_POINT position = {0, 0};
     target->ToClientPosition(event.detail.point, position);
     TWB_MoveToCell(*made, position);
@@ -367,6 +370,7 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     else
     {
         UI_WINDOW_OBJECT *target = object->IsKindOf(ID_PULL_DOWN_ITEM) ? PullDownMenu() : currentObject;
+        if (target && !(object->flags & OBJF_SUPPORT)) target = RoomFor(target);
         if (target && target->HandleEvent(add) != -1)
             placed = static_cast<UI_WINDOW_OBJECT *>(add.detail.payload);
     }
@@ -380,11 +384,26 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PasteObject(const UI_EVENT &event)
     if (placed == object) object->objectId = ownId;
     if (pasted && placed == object) ShowAside(placed);
     if (!pasted) TWB_MoveInside(*placed);
+    if (placed == editGroup) FitSelectionInside();
+    // The selection has grown around its new member: it is laid out and drawn again.
+    if (placed->parent == editGroup) Query(QUERY_FLAGS_CHANGED, nullptr);
     TWB_MakeCurrentChild(*placed);
     currentObject = placed;
     _fileModified = 1;
     Query(TWB_QUERY_SELECT_OBJECT, placed);
     return event.eventType;
+}
+
+// A window with a child that fills its client area (a notebook) has no room left for
+// another object: the window lays one out below that child, out of sight. What it is
+// given goes to that child instead, which takes it or refuses it.
+UI_WINDOW_OBJECT *TWB_EDIT_MODE_WINDOW::RoomFor(UI_WINDOW_OBJECT *target)
+{
+    auto *window = dynamic_cast<TWB_EDIT_MODE_WINDOW *>(target);
+    if (!window) return target;
+    for (UI_LIST_NODE *node = window->first; node; node = node->next)
+        if ((Object(node)->flags & (OBJF_FULL_REGION | OBJF_SUPPORT)) == OBJF_FULL_REGION) return Object(node);
+    return target;
 }
 
 bool TWB_EDIT_MODE_WINDOW::TakesChildren(UI_WINDOW_OBJECT *object)
@@ -427,6 +446,33 @@ void TWB_EDIT_MODE_WINDOW::ShowAside(UI_WINDOW_OBJECT *copy)
     }
     if (place.left != copy->relativeRegion.left || place.top != copy->relativeRegion.top)
         copy->HandleEvent(UI_EVENT(SYS_SET_REGION, 0, place));
+}
+
+// A pasted selection comes at the window's top left corner and its members a margin in
+// from there, so that one that reached the window's right edge or last line when it was
+// copied stuck out of the window: the selection moves as a whole, by whole cells, until
+// its members lie inside the client area (their top left corner first when they cannot).
+void TWB_EDIT_MODE_WINDOW::FitSelectionInside()
+{
+    if (!display || !editGroup || !editGroup->first) return;
+    UI_RECT members = Object(editGroup->first)->region;
+    for (UI_LIST_NODE *node = editGroup->first->next; node; node = node->next)
+    {
+        const UI_RECT &r = Object(node)->region;
+        members = {std::min(members.left, r.left), std::min(members.top, r.top),
+                   std::max(members.right, r.right), std::max(members.bottom, r.bottom)};
+    }
+    const UI_RECT client = ClientRegion();
+    const int dx = ShiftInside(members.left, members.right, client.left, client.right,
+                               std::max<int>(1, display->cellWidth));
+    const int dy = ShiftInside(members.top, members.bottom, client.top, client.bottom,
+                               std::max<int>(1, display->cellHeight));
+    if (dx == 0 && dy == 0) return;
+    const UI_RECT &r = editGroup->relativeRegion;
+    editGroup->HandleEvent(
+        UI_EVENT(SYS_SET_REGION, 0,
+                 UI_RECT{static_cast<std::int16_t>(r.left + dx), static_cast<std::int16_t>(r.top + dy),
+                         static_cast<std::int16_t>(r.right + dx), static_cast<std::int16_t>(r.bottom + dy)}));
 }
 
 // The pasted group's members become the selection: the present selection goes back into

@@ -264,6 +264,13 @@ bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16
                                   refused, failed);
 }
 
+std::u16string TWB_HELP_EDITOR::ConstantsName()
+{
+    Build();
+    const TRV_ICHAR *name = messages.FindText(MSG_CONSTANTS_NAME);
+    return name ? name : u"";
+}
+
 bool TWB_HELP_EDITOR::WriteHelpConstants(std::int16_t *cause)
 {
     if (cause) *cause = 0;

@@ -66,6 +66,9 @@ public:
     // to cause when given (0 when written or unknown), else it is reported. Nothing
     // without a file (true).
     bool WriteHelpConstants(std::int16_t *cause = nullptr);
+    // The name of the constants object in "~UI_HPP" (message MSG_CONSTANTS_NAME); the
+    // editor is built first when it is not yet.
+    std::u16string ConstantsName();
 
     static constexpr std::int16_t MSG_NOT_IDENTIFIERS = 103; // "%s": the names
     static constexpr std::int16_t MSG_NOT_WRITTEN = 104;

@@ -144,13 +144,15 @@ void UIW_HELP_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_
         file->error = static_cast<std::int16_t>(TRV_EINVAL);
         return;
     }
-    bool known = false;
+    // An entry of that name keeps its number, by which the file's objects name it, and
+    // the window takes it: a number written over it would leave them naming no context
+    // and give two contexts one number.
+    if (const std::uint16_t held = TWB_HelpContextNumber(file, stringId); held != 0)
     {
-        TRV_STORED_OBJECT_VIEW existing(file, stringId);
-        known = existing.error == 0;
+        contextNumber = held;
+        ShowNumber();
     }
-    file->error = 0;
-    if (contextNumber == 0 || !known)
+    else
     {
         std::uint16_t number = 0;
         editor->Query(TWB_QUERY_HELP_CONTEXT, &number);

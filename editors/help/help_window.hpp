@@ -6,7 +6,8 @@
 // object id the context number (1 and up), its contents the title and then the text as
 // stored strings; the library's help system (kernel/system/help_system.hpp) shows it by
 // that number. A context stored under a name the directory does not hold yet always gets
-// a new number from the help editor (TWB_QUERY_HELP_CONTEXT).
+// a new number from the help editor (TWB_QUERY_HELP_CONTEXT); one stored over an entry
+// takes the entry's number.
 //
 // Sections:
 //   UIW_HELP_WINDOW  construction, the overridden operations, fields

@@ -41,8 +41,11 @@ public:
     // The table's constants in "~UI_HPP"; a missing entry is no error.
     void DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     // "~UI_HPP" keeps a table's constants under the table's name, as it keeps a
-    // window's and the derived classes': no table is stored under the name of a window of
-    // the file (MSG_NAME_OF_WINDOW) or "DERIVED_OBJECTS" (MSG_GENERATED_NAME).
+    // window's, the derived classes' and the help contexts': no table is stored under the
+    // name of a window of the file (MSG_NAME_OF_WINDOW), "DERIVED_OBJECTS"
+    // (MSG_GENERATED_NAME) or the help editor's constants (MSG_NAME_OF_HELP_CONSTANTS).
+    // Nor under a name with the path separator, which a program's reading of a table by
+    // name takes for the end of a folder's name (MSG_NAME_WITH_FOLDER).
     std::u16string NameRefusal(const TRV_ICHAR *name) const override;
 
     // [SECTION] The preferences
@@ -55,6 +58,8 @@ public:
     static constexpr std::int16_t MSG_REPEATED_NAMES = 105;
     static constexpr std::int16_t MSG_NAME_OF_WINDOW = 106;
     static constexpr std::int16_t MSG_GENERATED_NAME = 107;
+    static constexpr std::int16_t MSG_NAME_OF_HELP_CONSTANTS = 108;
+    static constexpr std::int16_t MSG_NAME_WITH_FOLDER = 109;
 
     // [SECTION] Statics
     static const TRV_ICHAR _className[];

@@ -39,9 +39,10 @@ namespace
 
 constexpr TRV_ICHAR HPP_DIRECTORY[] = u"~UI_HPP";
 constexpr TRV_ICHAR MESSAGE_DIRECTORY[] = u"~UI_MESSAGE";
-// The constants object: object id and open flags (read-write, created or replaced).
+// The constants object's id; a table and its constants are opened read-write, created
+// or replaced.
 constexpr std::uint16_t CONSTANTS_OBJECT_ID = 1007;
-constexpr std::uint16_t CONSTANTS_FLAGS = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+constexpr std::uint16_t REPLACE_FLAGS = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
 
 UIW_WINDOW *Editor()
 {
@@ -127,8 +128,13 @@ EVENT_TYPE TWB_MESSAGE_ITEM::Draw(const UI_EVENT &, EVENT_TYPE ccode)
         };
         TRV_ICHAR number[FORMAT_INTEGER_SIZE];
         FormatInteger(entry->numberId, number, 10, 0);
-        column(static_cast<std::int16_t>(area.left + 4),
-               static_cast<std::int16_t>(area.left + 8 * cell - 1), number);
+        // From 4 display units in; a number too wide to leave a cell before the name
+        // there (on the text display, where the units are cells) starts further left and
+        // shows whole.
+        const int width = screen.MeasureTextWidth(number, screenId, font);
+        const int gap = area.left + 7 * cell;
+        const int from = area.left + 4 + width > gap ? std::max<int>(area.left, gap - width) : area.left + 4;
+        column(static_cast<std::int16_t>(from), static_cast<std::int16_t>(area.left + 8 * cell - 1), number);
         column(static_cast<std::int16_t>(area.left + 8 * cell), static_cast<std::int16_t>(area.left + 30 * cell - 1),
                entry->stringId);
         if (entry->text) column(static_cast<std::int16_t>(area.left + 30 * cell), area.right, entry->text);
@@ -219,16 +225,38 @@ void UIW_MESSAGE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *fil
         tableName = text;
     CloseInformation();
     if (list) list->DeleteAll();
-    if (table.ReadMessageTable(tableName.c_str(), file, object) != 0) return;
-
-    // Room for the adds to come, the read entries moved into it.
-    auto *room = new TRV_LANGUAGE_ENTRY[table.count + GROWTH]();
-    for (int i = 0; i < table.count; ++i)
-        TRV_LANGUAGE::SwapEntries(&room[i], &table.entries[i]);
-    delete[] table.entries;
-    table.entries = room;
-    table.ownsData = 1;
+    if (ReadTable(tableName, file, object) == 0)
+    {
+        // Room for the adds to come, the read entries moved into it.
+        auto *room = new TRV_LANGUAGE_ENTRY[table.count + GROWTH]();
+        for (int i = 0; i < table.count; ++i)
+            TRV_LANGUAGE::SwapEntries(&room[i], &table.entries[i]);
+        delete[] table.entries;
+        table.entries = room;
+        table.ownsData = 1;
+    }
+    // A failed read leaves the table as it was, and its rows with it.
     RebuildRows();
+}
+
+std::int16_t UIW_MESSAGE_WINDOW::ReadTable(const std::u16string &name, TRV_STORAGE_VIEW *file,
+                                           TRV_STORED_OBJECT_VIEW *object)
+{
+    if (object || !file) return table.ReadMessageTable(name.c_str(), file, object);
+    // The table of that very name: the library's reading by name would take a "/" in it
+    // for a folder's and read another table.
+    if (file->ChangeDirectory(MESSAGE_DIRECTORY) != 0)
+    {
+        file->error = 0;
+        return table.error = static_cast<std::int16_t>(TRV_ENOENT);
+    }
+    TRV_STORED_OBJECT_VIEW stored(file, name.c_str(), TRV_MESSAGE_TABLE_ID);
+    if (stored.error != 0)
+    {
+        file->error = 0;
+        return table.error = stored.error;
+    }
+    return table.ReadMessageTable(name.c_str(), file, &stored);
 }
 
 void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,
@@ -247,9 +275,20 @@ void UIW_MESSAGE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, T
         if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
         return;
     }
-    if (table.WriteMessageTable(stringId, file, object) != 0)
+    std::int16_t written = 0;
+    if (object)
+        written = table.WriteMessageTable(stringId, file, object);
+    else
     {
-        if (file->error == 0) file->error = table.error ? table.error : static_cast<std::int16_t>(TRV_ENOENT);
+        // The object of that very name: the library's writing by name would take a "/" in
+        // it for a folder's and write over another table.
+        TRV_STORED_OBJECT stored(file, stringId, TRV_MESSAGE_TABLE_ID, REPLACE_FLAGS);
+        written = stored.error != 0 ? stored.error : table.WriteMessageTable(stringId, file, &stored);
+    }
+    // Closing the object writes it back; its failure lands in the file.
+    if (written != 0 || file->error != 0)
+    {
+        if (file->error == 0) file->error = written ? written : static_cast<std::int16_t>(TRV_ENOENT);
         return;
     }
     TWB_WriteMessageConstants(table, stringId, file, refusedNames);
@@ -575,7 +614,7 @@ bool TWB_WriteMessageConstants(const TRV_LANGUAGE &table, const TRV_ICHAR *name,
         if (file->error == 0) file->error = static_cast<std::int16_t>(TRV_ENOENT);
         return false;
     }
-    TRV_STORED_OBJECT constants(file, name, CONSTANTS_OBJECT_ID, CONSTANTS_FLAGS);
+    TRV_STORED_OBJECT constants(file, name, CONSTANTS_OBJECT_ID, REPLACE_FLAGS);
     bool written = constants.error == 0;
     for (const std::u16string &line : TWB_MessageConstants(table, refused))
         if (written && constants.WriteText(line.c_str()) < 0) written = false;

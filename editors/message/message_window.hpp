@@ -84,7 +84,8 @@ public:
     // The help, store, close and entry commands, and the notices to the message editor.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
     // Reads the table name (null: the title) from "~UI_MESSAGE" of file, or from object;
-    // a failed read leaves the table empty (its error word says why).
+    // a failed read leaves the table as it was, empty in a new window (its error word
+    // says why).
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                     UI_ITEM *objectTable, UI_ITEM *userTable) override;
     // Writes the table under name (given: the window takes it as string id and title;
@@ -122,6 +123,9 @@ public:
     std::vector<std::u16string> repeatedNumbers, repeatedNames;
 
 private:
+    // The table name of file's "~UI_MESSAGE", or of object when given, into the table;
+    // the table's error word (0 when read).
+    std::int16_t ReadTable(const std::u16string &name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object);
     // The array replaced by one of count + GROWTH slots, the rows following their entries.
     void Grow();
     // The number of a new entry: the next one free, whose name made from it is free too.

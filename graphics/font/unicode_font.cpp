@@ -502,10 +502,9 @@ std::int16_t UFontDrawText(const TRV_ICHAR *text, std::int16_t length)
     {
         if (s.background != -1)
         {
-            if (!vertical)
-                Bar(s.background, x, y, x + extent.x - 1, y + (font.rowCount - 1) * s.yScale);
-            else
-                Bar(s.background, x, y, x + (font.rowCount - 1) * s.xScale, y + extent.y - 1);
+            GfxTextBar(static_cast<std::uint16_t>(s.background & GFX_COLOR_NUMBER), x, y,
+                       vertical ? extent.y : extent.x,
+                       (font.rowCount - 1) * (vertical ? s.xScale : s.yScale) + 1, vertical);
         }
         if (state.underline)
         {

@@ -679,13 +679,24 @@ bool FillPolygon(const VERTEX *v, std::size_t n, const PEN &pen)
             const std::int32_t before = gfxDraw.points.used;
             gfxDraw.points.edge = static_cast<std::int16_t>(j);
             Line(v[j].x, v[j].y, v[j + 1].x, v[j + 1].y, tracer, 0xFFFF, 0);
-            // Where the boundary goes on in the same vertical direction through the edge's
-            // end, that row's crossing is counted once: drop this edge's points there.
-            const VERTEX &next = v[j + 2 <= edges ? j + 2 : 1];
             const int in = Direction(v[j], v[j + 1]);
-            if (in != 0 && in == Direction(v[j + 1], next))
+            // A horizontal edge is no crossing of its row: the edges before and after it
+            // decide, as at a vertex.
+            bool drop = in == 0;
+            if (in != 0)
+            {
+                // Where the boundary goes on in the same vertical direction through the
+                // edge's end (past any horizontal edges there), that row's crossing is
+                // counted once: this edge's points there are dropped. At a top or a bottom
+                // both count.
+                std::size_t k = (j + 1) % edges;
+                while (k != j && Direction(v[k], v[k + 1]) == 0)
+                    k = (k + 1) % edges;
+                drop = in == Direction(v[k], v[k + 1]);
+            }
+            if (drop)
                 for (std::int32_t k = before; k < gfxDraw.points.used; ++k)
-                    if (records.Get()[k * 3 + 1] == v[j + 1].y) records.Get()[k * 3 + 2] = -1;
+                    if (in == 0 || records.Get()[k * 3 + 1] == v[j + 1].y) records.Get()[k * 3 + 2] = -1;
         }
         used = gfxDraw.points.used;
     }
@@ -899,16 +910,23 @@ struct ARC
     OFFSET s{0, 0}, e{0, 0};
     DEVICE_POINT startPoint, endPoint;
 
-    // Whether an offset in quadrant q lies on the arc.
+    // Whether an offset in quadrant q lies on the arc. In the quadrants of the start and
+    // the end the offset's direction is compared with theirs: the end points are rounded
+    // on their own and need not lie on the walk, so that comparing |dx| and |dy| with
+    // theirs would leave a walk point beside them on neither of two arcs that meet there.
     bool On(const OFFSET &o, int q) const
     {
         if (!(mask & (1 << q))) return false;
         if (!limited) return true;
+        // Positive when b is steeper than a (nearer the vertical axis).
+        auto turn = [](const OFFSET &a, const OFFSET &b) {
+            return static_cast<std::int64_t>(a.dx) * b.dy - static_cast<std::int64_t>(a.dy) * b.dx;
+        };
+        // In the even quadrants the angle grows as the direction steepens, in the odd ones
+        // as it flattens.
         bool startOk = true, endOk = true;
-        if (q == startQuadrant)
-            startOk = q % 2 == 0 ? o.dx <= s.dx && o.dy >= s.dy : o.dx >= s.dx && o.dy <= s.dy;
-        if (q == endQuadrant)
-            endOk = q % 2 == 0 ? o.dx >= e.dx && o.dy <= e.dy : o.dx <= e.dx && o.dy >= e.dy;
+        if (q == startQuadrant) startOk = q % 2 == 0 ? turn(s, o) >= 0 : turn(s, o) <= 0;
+        if (q == endQuadrant) endOk = q % 2 == 0 ? turn(o, e) >= 0 : turn(o, e) <= 0;
         if (wrapped && q == startQuadrant) return startOk || endOk;
         return startOk && endOk;
     }
@@ -1118,7 +1136,25 @@ std::int16_t DrawEllipse(const ELLIPSE &el, std::uint16_t word)
 
 // [SECTION] Pies
 
-// Fills the rows between the recorded boundary points of the pie.
+// Whether the point lies in the pie's sector: counter-clockwise (as the screen shows it)
+// from the ray through the start point to the ray through the end point.
+bool InSector(const ELLIPSE &el, const ARC &arc, std::int64_t x, std::int64_t y)
+{
+    auto cross = [](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) { return ax * by - ay * bx; };
+    // Upwards positive, so that counter-clockwise turns are positive.
+    const std::int64_t px = x - el.cx, py = el.cy - y;
+    const std::int64_t sx = arc.startPoint.x - el.cx, sy = el.cy - arc.startPoint.y;
+    const std::int64_t ex = arc.endPoint.x - el.cx, ey = el.cy - arc.endPoint.y;
+    if (arc.sweep <= 1800) return cross(sx, sy, px, py) >= 0 && cross(px, py, ex, ey) >= 0;
+    // Round the long way: everywhere but strictly inside the gap from the end to the start.
+    return !(cross(ex, ey, px, py) > 0 && cross(px, py, sx, sy) > 0);
+}
+
+// Fills the rows between the recorded boundary points of the pie. On every row the
+// boundary is the runs of recorded points, with the ellipse's own edge: a row may miss the
+// arc where the walk passes an end point by a pixel, and near an end point, or at the
+// centre, two crossings lie in one run, so that their count says nothing of which gaps lie
+// inside. A gap is filled when its middle lies in the sector.
 void FillPie(std::int16_t *r, std::int32_t used, const ELLIPSE &el, const ARC &arc, const PEN &pen)
 {
     if (used == 0) return;
@@ -1127,12 +1163,16 @@ void FillPie(std::int16_t *r, std::int32_t used, const ELLIPSE &el, const ARC &a
     const std::int32_t lastRow = r[(used - 1) * 2 + 1];
     const GFX_RECT &c = gfxState.clip;
     const bool exclude = pen.ExcludeEnds();
-    const std::int32_t nearest = std::min(std::abs(arc.startPoint.y - el.cy), std::abs(arc.endPoint.y - el.cy)) - 1;
-    const std::int32_t leftEndRow = arc.startPoint.x <= arc.endPoint.x ? arc.startPoint.y : arc.endPoint.y;
+    // The widest offset of the walk on every row: where the ellipse ends.
+    std::vector<std::int32_t> widest(static_cast<std::size_t>(el.yr) + 1, -1);
+    WalkEllipse(el.xr, el.yr, [&](const OFFSET &o) {
+        if (o.dy <= el.yr) widest[static_cast<std::size_t>(o.dy)] = std::max(widest[static_cast<std::size_t>(o.dy)], o.dx);
+    });
     struct RUN
     {
         std::int32_t first, last;
     };
+    std::vector<std::int32_t> xs;
     std::vector<RUN> runs;
     for (std::int32_t i = 0; i < used;)
     {
@@ -1142,31 +1182,26 @@ void FillPie(std::int16_t *r, std::int32_t used, const ELLIPSE &el, const ARC &a
             ++end;
         if (y > firstRow && y < lastRow && y >= c.top && y <= c.bottom)
         {
-            runs.clear();
+            xs.clear();
             for (std::int32_t k = i; k < end; ++k)
+                xs.push_back(r[k * 2]);
+            const std::int32_t dy = std::abs(y - el.cy);
+            if (dy <= el.yr && widest[static_cast<std::size_t>(dy)] >= 0)
             {
-                const std::int32_t x = r[k * 2];
+                xs.push_back(el.cx - widest[static_cast<std::size_t>(dy)]);
+                xs.push_back(el.cx + widest[static_cast<std::size_t>(dy)]);
+            }
+            std::sort(xs.begin(), xs.end());
+            runs.clear();
+            for (const std::int32_t x : xs)
                 if (!runs.empty() && x <= runs.back().last + 1)
                     runs.back().last = std::max(runs.back().last, x);
                 else
                     runs.push_back(RUN{x, x});
-            }
-            auto span = [&](std::size_t a, std::size_t b) { Span(runs[a].last, runs[b].first, y, pen, exclude); };
-            if (runs.size() == 3)
-            {
-                if (std::abs(y - el.cy) < nearest)
-                {
-                    span(0, 1);
-                    span(1, 2);
-                }
-                else if (y == leftEndRow)
-                    span(1, 2);
-                else
-                    span(0, 1);
-            }
-            else
-                for (std::size_t k = 0; k + 1 < runs.size(); k += 2)
-                    span(k, k + 1);
+            for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+                if (runs[k + 1].first - runs[k].last > 1 &&
+                    InSector(el, arc, (static_cast<std::int64_t>(runs[k].last) + runs[k + 1].first) / 2, y))
+                    Span(runs[k].last, runs[k + 1].first, y, pen, exclude);
         }
         i = end;
     }

@@ -538,6 +538,19 @@ void GfxFillRect(std::uint16_t colour, std::int16_t x1, std::int16_t y1, std::in
     gfxState.drawWord = saved;
 }
 
+void GfxTextBar(std::uint16_t colour, std::int32_t x, std::int32_t y, std::int32_t extent, std::int32_t across,
+                bool vertical)
+{
+    // Right to left (or upwards) the pen moves before each glyph, so the text ends just
+    // before the point.
+    const std::int32_t from = extent < 0 ? extent : 0;
+    const std::int32_t to = extent < 0 ? -1 : extent - 1;
+    if (vertical)
+        GfxFillRect(colour, Clamp16(x), Clamp16(y + from), Clamp16(x + across - 1), Clamp16(y + to));
+    else
+        GfxFillRect(colour, Clamp16(x + from), Clamp16(y), Clamp16(x + to), Clamp16(y + across - 1));
+}
+
 namespace
 {
 
@@ -662,13 +675,8 @@ std::int16_t GfxOutText(std::int16_t x, std::int16_t y, const char *text, std::i
     if (!shiftedVertically) py -= reference;
     if (s.background != -1 && !font->heights)
     {
-        const auto back = static_cast<std::uint16_t>(s.background & GFX_COLOR_NUMBER);
-        if (!vertical)
-            GfxFillRect(back, Clamp16(px), Clamp16(py), Clamp16(px + extent.x - 1),
-                        Clamp16(py + font->rows - 1));
-        else
-            GfxFillRect(back, Clamp16(px), Clamp16(py), Clamp16(px + font->rows - 1),
-                        Clamp16(py + extent.y - 1));
+        GfxTextBar(static_cast<std::uint16_t>(s.background & GFX_COLOR_NUMBER), px, py,
+                   vertical ? extent.y : extent.x, font->rows, vertical);
     }
     if (textState.underline)
     {

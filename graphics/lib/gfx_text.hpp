@@ -189,4 +189,9 @@ std::int16_t GfxOutText(std::int16_t x, std::int16_t y, const char *text, std::i
 // Orders the corners, clips and fills the rectangle solid in the colour word's colour
 // (text backgrounds and underlines).
 void GfxFillRect(std::uint16_t colour, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// The background bar of a text drawn from (x, y) whose extent along its direction is
+// `extent` (negative when it runs left or up from the point) and that is `across` pixels
+// deep the other way: it covers the glyphs' cells, before the point or after it.
+void GfxTextBar(std::uint16_t colour, std::int32_t x, std::int32_t y, std::int32_t extent, std::int32_t across,
+                bool vertical);
 void GfxGetTextPosition(GFX_POINT &position);

@@ -313,13 +313,19 @@ EVENT_TYPE UI_HELP_SYSTEM::SearchWord(UI_WINDOW_MANAGER *desktop, const TRV_ICHA
     else if (storage && storage->ChangeDirectory(HELP_DIRECTORY) == 0)
     {
         std::u16string title;
+        // A title that is the whole word (the one a pick from the index copies) wins over
+        // the later titles that only begin with it.
+        bool wholeShown = false;
         for (const TRV_ICHAR *found = storage->FindFirstName(u"*"); found; found = storage->FindNextName())
         {
             const std::u16string name = found;
             if (IsOwnEntry(name.c_str())) continue;
             if (!ReadTopic(storage, name.c_str(), title, nullptr, nullptr)) continue;
             if (CompareNoCaseN(title.c_str(), word, length) != 0) continue;
+            const bool whole = title.size() == static_cast<std::size_t>(length);
+            if (wholeShown && !whole) continue;
             if (!ShowTopicObject(name.c_str())) continue;
+            wholeShown = wholeShown || whole;
             for (UI_LIST_NODE *node = topicList->first; node; node = node->next)
             {
                 auto *item = static_cast<UI_WINDOW_OBJECT *>(node);

@@ -50,8 +50,9 @@ public:
     // change when there is none). The window is added to desktop when it is not there
     // (the desktop's answer), otherwise redrawn (the window's answer).
     EVENT_TYPE ShowHelp(UI_WINDOW_MANAGER *desktop, std::int16_t helpContext) override;
-    // Shows the last topic, in directory order, whose title begins with word in any case,
-    // and selects it in the index; an empty word shows the index. Answers as ShowHelp.
+    // Shows the last topic, in directory order, whose title begins with word in any case
+    // (the last whose title is word, when there is one), and selects it in the index; an
+    // empty word shows the index. Answers as ShowHelp.
     virtual EVENT_TYPE SearchWord(UI_WINDOW_MANAGER *desktop, const TRV_ICHAR *word);
     // As the provider's; with another file the index is read again when next shown.
     std::int16_t SetHelpFile(TRV_STORAGE_VIEW *newStorage, std::int16_t owned) override;

@@ -181,6 +181,53 @@ TEST_F(HzList, LeftAndRightKeepTheRowAndMovingPastTheViewScrollsByAColumn)
     EXPECT_EQ(list->HandleEvent(UI_EVENT(ACT_NEXT, 0)), SYS_NONE);
 }
 
+TEST_F(HzList, AnItemLeftOfAShortLastColumnIsScrolledIntoViewFromARowThatColumnLacks)
+{
+    UIW_HZ_LIST *list = AddList(7, 5, 3); // columns 0-2, 3-5, 6; one in view
+    Show();
+    ASSERT_EQ(list->horizontalScroll.showing, 1);
+    struct CASE
+    {
+        EVENT_TYPE key;
+        int to;
+        int column;
+    } cases[] = {{ACT_BOTTOM, 6, 2}, {ACT_UP, 5, 1}, {ACT_BOTTOM, 6, 2}, {ACT_PAGE_UP, 4, 1}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        list->HandleEvent(UI_EVENT(c.key, 0));
+        EXPECT_EQ(Current(*list), c.to);
+        EXPECT_EQ(list->horizontalScroll.current, c.column);
+        const UI_RECT &item = static_cast<UI_WINDOW_OBJECT *>(list->current)->region;
+        EXPECT_GE(item.left, list->region.left);
+        EXPECT_LE(item.right, list->region.right);
+    }
+}
+
+TEST_F(HzList, ColumnsWiderThanTheListAreScrolledIntoViewOneByOne)
+{
+    UIW_HZ_LIST *list = AddList(12, 10, 3); // columns 0-2, 3-5, 6-8, 9-11
+    list->cellWidth = 13;
+    Show();
+    ASSERT_EQ(list->horizontalScroll.showing, 1);
+    ASSERT_EQ(list->horizontalScroll.maximum, 3);
+    struct CASE
+    {
+        EVENT_TYPE key;
+        int to;
+        int column;
+    } cases[] = {{ACT_RIGHT, 3, 1}, {ACT_RIGHT, 6, 2}, {ACT_LEFT, 3, 1}, {ACT_UP, 2, 0},
+                 {ACT_DOWN, 3, 1},  {ACT_DOWN, 4, 1},  {ACT_DOWN, 5, 1}, {ACT_DOWN, 6, 2}, {ACT_BOTTOM, 11, 3}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        list->HandleEvent(UI_EVENT(c.key, 0));
+        EXPECT_EQ(Current(*list), c.to);
+        EXPECT_EQ(list->horizontalScroll.current, c.column);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->current)->region.left, list->region.left);
+    }
+}
+
 TEST_F(HzList, TheCurrentItemTakenOutLeavesItsNeighbourCurrentForTheKeys)
 {
     UIW_HZ_LIST *list = AddList(4, 20, 4);

@@ -71,6 +71,15 @@ protected:
         window.HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, window.region));
     }
     void UseGraphics() { UI_WINDOW_OBJECT::display = &graphics; }
+    // A vertical bar of flags added to window, which is then shown.
+    static UIW_SCROLL_BAR *ShowVerticalBar(UIW_WINDOW &window, std::int16_t width, std::int16_t height,
+                                           std::uint16_t flags)
+    {
+        auto *bar = new UIW_SCROLL_BAR(0, 0, width, height, SCRF_VERTICAL, flags);
+        window.AddObject(bar);
+        Show(window);
+        return bar;
+    }
 
     static UI_RECT Track(const UIW_SCROLL_BAR &bar)
     {
@@ -237,6 +246,32 @@ TEST_F(ScrollBar, GraphicsThumbOfASupportBarIsSixteenPixelsPlacedAlongTheTrack)
     EXPECT_EQ(bar->thumbButton->region.bottom, 78);
     EXPECT_EQ(bar->thumbButton->region.left, bar->region.left - 1);
     EXPECT_EQ(bar->thumbButton->region.right, bar->region.right + 1);
+}
+
+// A track shorter than the thumb leaves the thumb no room to move: it stays at the
+// track's start, where it moved the other way, out of the bar, as the value grew.
+TEST_F(ScrollBar, OnATrackShorterThanTheThumbTheThumbStaysAtItsStart)
+{
+    UseGraphics();
+    SCROLLED_WINDOW window(0, 0, 40, 10, 0, 0);
+    UIW_SCROLL_BAR *bar = ShowVerticalBar(window, 17, 30, OBJF_PIXEL | OBJF_SUPPORT);
+    const UI_RECT track = Track(*bar);
+    ASSERT_LT(track.bottom - track.top, 16);
+    for (const std::int16_t current : {0, 50, 100})
+    {
+        SCOPED_TRACE(current);
+        bar->HandleEvent(UI_EVENT(SYS_SET_VERTICAL_SCROLL, 0, State(current, 0, 100)));
+        EXPECT_EQ(bar->thumbButton->region.top, track.top);
+        EXPECT_GE(bar->thumbButton->region.top, bar->region.top);
+    }
+    // Nor does a drag of the thumb find any value to go to.
+    bar->HandleEvent(UI_EVENT(SYS_SET_VERTICAL_SCROLL, 0, State(50, 0, 100)));
+    const UI_POINT grip = Middle({bar->region.left, track.top, bar->region.right, track.top});
+    Post(Mouse(MOUSE_LEFT_HELD, grip.column, static_cast<std::int16_t>(grip.line + 3)));
+    Post(Mouse(MOUSE_LEFT_RELEASE, grip.column, static_cast<std::int16_t>(grip.line + 3)));
+    bar->HandleEvent(Mouse(MOUSE_LEFT_PRESS, grip.column, grip.line));
+    EXPECT_TRUE(window.scrolls.empty());
+    EXPECT_EQ(bar->scrollState.current, 50);
 }
 
 TEST_F(ScrollBar, OnAShortGraphicsBarTheUpArrowTakesAThirdAndTheDownArrowAHalf)

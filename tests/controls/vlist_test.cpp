@@ -436,6 +436,64 @@ TEST_F(VtList, APressMakesTheRowUnderThePointerCurrentAndTheReleaseSelectsIt)
     EXPECT_FALSE(Row(*list, 0)->status & OBJS_SELECTED);
 }
 
+// The frame of a list on the graphics display is no part of a row: the rows scrolled out
+// of view above and below reach up to it.
+TEST_F(VtList, OnTheGraphicsDisplayAPressOnTheFrameTakesNoRow)
+{
+    METRICS_SCREEN graphics(false);
+    UI_WINDOW_OBJECT::display = &graphics;
+    UIW_VT_LIST *list = AddNumbered(12, 4);
+    list->flags |= OBJF_BORDER;
+    Show();
+    const UI_RECT r = list->region;
+    const std::int16_t column = static_cast<std::int16_t>(r.left + 3);
+    // Scrolled to the end, the row above the view ends on the top frame line; at the
+    // start, the last row reaches over the bottom one.
+    for (const auto &[key, line] : {std::pair{ACT_BOTTOM, r.top}, std::pair{ACT_TOP, r.bottom}})
+    {
+        SCOPED_TRACE(line);
+        list->HandleEvent(UI_EVENT(key, 0));
+        const int before = Current(*list);
+        ASSERT_TRUE(list->verticalScroll.current == 0 ? Row(*list, 11)->region.bottom >= r.bottom
+                                                      : Row(*list, 0)->region.bottom == r.top);
+        window.HandleEvent(Mouse(MOUSE_LEFT_PRESS, column, line));
+        window.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, column, line));
+        EXPECT_EQ(Current(*list), before);
+        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+            EXPECT_FALSE(static_cast<UI_WINDOW_OBJECT *>(node)->status & OBJS_SELECTED);
+    }
+    // Inside the frame the row under the pointer is taken.
+    list->HandleEvent(UI_EVENT(ACT_BOTTOM, 0));
+    window.HandleEvent(Mouse(MOUSE_LEFT_PRESS, column, static_cast<std::int16_t>(r.top + 1)));
+    EXPECT_EQ(Current(*list), 1);
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
+// Rows taller than the list: none shows whole, and each in turn is brought to the top.
+TEST_F(VtList, RowsTallerThanTheListAreScrolledIntoViewOneByOne)
+{
+    METRICS_SCREEN graphics(false);
+    UI_WINDOW_OBJECT::display = &graphics;
+    UIW_VT_LIST *list = AddNumbered(4, 1);
+    list->flags |= OBJF_BORDER;
+    list->windowFlags |= WINF_ITEM_OBJECTS;
+    for (UI_LIST_NODE *node = list->first; node; node = node->next)
+        static_cast<UI_WINDOW_OBJECT *>(node)->relativeRegion.bottom = 39;
+    Show();
+    ASSERT_GT(list->rowHeight, list->region.bottom - list->region.top);
+    ASSERT_EQ(list->verticalScroll.showing, 1);
+    for (const auto &[key, to] : {std::pair{ACT_DOWN, 1}, std::pair{ACT_DOWN, 2}, std::pair{ACT_UP, 1},
+                                  std::pair{ACT_BOTTOM, 3}, std::pair{ACT_TOP, 0}})
+    {
+        SCOPED_TRACE(key);
+        list->HandleEvent(UI_EVENT(key, 0));
+        EXPECT_EQ(Current(*list), to);
+        EXPECT_EQ(list->verticalScroll.current, to);
+        EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(list->current)->region.top, list->region.top + 1);
+    }
+    UI_WINDOW_OBJECT::display = screen.get();
+}
+
 // ---------------------------------------------------------------------------------------
 // The combo box
 // ---------------------------------------------------------------------------------------

@@ -282,11 +282,21 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
     for (const FLAG_BOX &box : advancedBoxes)
         changed |= ApplyFlag(box.field, advanced, box.mask);
 
-    // The window's number id is the counter new objects are numbered from.
+    // The edited window's number id is the counter new objects are numbered from. A
+    // window inside it shares its numbers: its objects take the next free ones and the
+    // counter moves on past them, and the window keeps its own number; renumbered from
+    // the start, they took the numbers of the edited window's other objects.
     if (TWB_IsSelected(Field(WIN_RENUMBER)))
     {
         changed = 1;
-        window->numberId = static_cast<std::uint16_t>(RenumberObjects(window, 0) + 1);
+        UI_WINDOW_OBJECT *root = window->RootObject();
+        if (root == window)
+            window->numberId = static_cast<std::uint16_t>(RenumberObjects(window, 0) + 1);
+        else
+        {
+            const auto given = static_cast<std::uint16_t>(root->numberId ? root->numberId - 1 : 0);
+            root->numberId = static_cast<std::uint16_t>(RenumberObjects(window, given) + 1);
+        }
         Field(WIN_RENUMBER)->status &= ~OBJS_SELECTED;
     }
     return changed;
@@ -296,20 +306,30 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
 // Renumbering
 // ---------------------------------------------------------------------------------------
 
+// The objects are asked of the object itself, not read from its lists: a menu item holds
+// its items in its menu and a combo box in its list, and they answer for them.
 std::uint16_t RenumberObjects(UI_WINDOW_OBJECT *window, std::uint16_t last)
 {
-    auto *container = dynamic_cast<UIW_WINDOW *>(window);
-    if (!container) return last;
+    if (!window) return last;
     auto numbered = [](const UI_WINDOW_OBJECT *object) { return object && object->numberId < 0xFF00; };
+    const auto firstOf = [window](std::int16_t request)
+    { return static_cast<UI_WINDOW_OBJECT *>(window->Query(request, nullptr)); };
     // Support objects first, then the children.
-    for (UI_LINKED_LIST *list : {&container->supportList, static_cast<UI_LINKED_LIST *>(container)})
-        for (UI_LIST_NODE *node = list->first; node; node = node->next)
+    UI_WINDOW_OBJECT *object = firstOf(QUERY_GET_FIRST_SUPPORT);
+    bool support = object != nullptr;
+    if (!support) object = firstOf(QUERY_GET_FIRST);
+    while (object)
+    {
+        if (numbered(object)) object->numberId = ++last;
+        auto *embedded = static_cast<UI_WINDOW_OBJECT *>(object->Query(QUERY_GET_EMBEDDED_OBJECT, nullptr));
+        if (embedded != object && numbered(embedded)) embedded->numberId = ++last;
+        if (object->numberId != NUMID_GEOMETRY) last = RenumberObjects(object, last);
+        object = static_cast<UI_WINDOW_OBJECT *>(object->next);
+        if (!object && support)
         {
-            auto *object = static_cast<UI_WINDOW_OBJECT *>(node);
-            if (numbered(object)) object->numberId = ++last;
-            auto *embedded = static_cast<UI_WINDOW_OBJECT *>(object->Query(QUERY_GET_EMBEDDED_OBJECT, nullptr));
-            if (embedded != object && numbered(embedded)) embedded->numberId = ++last;
-            if (object->numberId != NUMID_GEOMETRY) last = RenumberObjects(object, last);
+            support = false;
+            object = firstOf(QUERY_GET_FIRST);
         }
+    }
     return last;
 }

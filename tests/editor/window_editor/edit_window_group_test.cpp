@@ -234,3 +234,76 @@ TEST_F(EditWindowGroup, PastingAGroupUngroupsTheSelectionAndSelectsExactlyThePas
 }
 
 } // namespace
+
+namespace
+{
+
+// A selection that reaches the window's edges, pasted: it comes at the window's top left
+// corner, its members a margin in from there, and so would reach past the right and the
+// last line; it is moved in so that every member shows, as it stood to the others.
+TEST_F(EditWindowGroup, APastedSelectionKeepsItsMembersInsideTheWindow)
+{
+    const UI_RECT client = window->ClientRegion();
+    Place(window, NewOf(ID_STRING), 0, 0);
+    UI_WINDOW_OBJECT *corner = NewOf(ID_STRING);
+    const int width = corner->relativeRegion.right - corner->relativeRegion.left + 1;
+    Place(window, corner, static_cast<std::int16_t>(client.right - client.left + 1 - width),
+          static_cast<std::int16_t>(client.bottom - client.top));
+    Script({Mouse(0x0104, client.left, client.bottom), Mouse(0x1004, client.left, client.bottom)});
+    window->HandleEvent(Mouse(0x1104, client.right, client.top));
+    DrainQueue(*input);
+    ASSERT_TRUE(Grouped());
+    std::vector<UI_RECT> copied;
+    for (UI_WINDOW_OBJECT *member : Members())
+        copied.push_back(member->region);
+    window->currentObject = window->editGroup;
+    window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_COPY, 0));
+    ASSERT_EQ(window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_PASTE, 0)), TWB_CMD_EDIT_PASTE);
+
+    const std::vector<UI_WINDOW_OBJECT *> pasted = Members();
+    ASSERT_EQ(pasted.size(), copied.size());
+    for (std::size_t i = 0; i < pasted.size(); ++i)
+    {
+        const UI_RECT &r = pasted[i]->region;
+        EXPECT_GE(r.left, client.left) << i;
+        EXPECT_GE(r.top, client.top) << i;
+        EXPECT_LE(r.right, client.right) << i;
+        EXPECT_LE(r.bottom, client.bottom) << i;
+        EXPECT_EQ(r.left - pasted[0]->region.left, copied[i].left - copied[0].left) << i;
+        EXPECT_EQ(r.top - pasted[0]->region.top, copied[i].top - copied[0].top) << i;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A palette object placed by a click on the selection: the click's cell is where it
+// shows, whichever object it lands in.
+TEST_F(EditWindowGroup, APaletteObjectPlacedOnTheSelectionShowsAtTheClick)
+{
+    // A band around the last string: the selection stands well inside the window.
+    const UI_RECT client = window->ClientRegion();
+    const UI_RECT &last = Child(2)->region;
+    Script({Mouse(0x0104, last.left + 1, last.top), Mouse(0x1004, last.left + 1, last.top)});
+    window->HandleEvent(Mouse(0x1104, client.left + 1, last.top - 1));
+    DrainQueue(*input);
+    ASSERT_TRUE(Grouped());
+    ASSERT_EQ(Members().size(), 1u);
+    ASSERT_GT(window->editGroup->relativeRegion.top, 0);
+    window->currentObject = window->editGroup;
+    editor->paletteClass = u"UIW_STRING";
+    const UI_RECT &g = window->editGroup->region;
+    const UI_POINT click = {static_cast<std::int16_t>(g.left + 4), static_cast<std::int16_t>(g.top + 3)};
+    window->HandleEvent(UI_EVENT(TWB_EVENT_PLACE_OBJECT, 0x1100, click));
+    UI_WINDOW_OBJECT *placed = window->currentObject;
+    ASSERT_NE(placed, window->editGroup);
+    ASSERT_NE(placed, window);
+    EXPECT_EQ(placed->region.left, click.column);
+    EXPECT_EQ(placed->region.top, click.line);
+    // And it is drawn there, in the selection grown around it.
+    EXPECT_EQ(machine.host.Row(click.line).substr(click.column, 6), "string");
+}
+
+} // namespace

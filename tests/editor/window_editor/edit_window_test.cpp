@@ -300,6 +300,34 @@ TEST_F(EditWindow, PasteAgainAddsAnotherCopyEachInSight)
     EXPECT_EQ(copies[2]->relativeRegion.top, copies[1]->relativeRegion.top + 1);
 }
 
+// A notebook fills its window's client area and leaves none to the window's other
+// objects: one pasted into the window came below the notebook, out of sight. What the
+// notebook takes goes into it (a copied notebook becomes a page); anything else is
+// refused with the warning beep.
+TEST_F(EditWindow, APasteIntoAWindowThatANotebookFillsGoesIntoTheNotebookOrIsRefused)
+{
+    TWB_EDIT_MODE_WINDOW *window = ShownWindow();
+    UI_WINDOW_OBJECT *notebook = NewOf(ID_NOTEBOOK);
+    ASSERT_EQ(window->HandleEvent(Payload(SYS_ADD_OBJECT, notebook)), SYS_ADD_OBJECT);
+    ASSERT_TRUE(notebook->flags & OBJF_FULL_REGION);
+    auto *pages = static_cast<UIW_WINDOW *>(notebook);
+    ASSERT_EQ(pages->Length(), 1);
+
+    window->currentObject = notebook;
+    window->HandleEvent(Command(TWB_CMD_EDIT_COPY));
+    ASSERT_EQ(window->currentObject, window);
+    EXPECT_EQ(window->HandleEvent(Command(TWB_CMD_EDIT_PASTE)), TWB_CMD_EDIT_PASTE);
+    EXPECT_EQ(Children(*window).size(), 1u) << "no second notebook below the first";
+    EXPECT_EQ(pages->Length(), 2) << "the copy is a new page";
+
+    editor->Query(TWB_QUERY_SET_CLIPBOARD, NewOf(ID_STRING));
+    window->currentObject = window;
+    const std::size_t beeps = Beeps();
+    EXPECT_EQ(window->HandleEvent(Command(TWB_CMD_EDIT_PASTE)), -1);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Children(*window).size(), 1u);
+}
+
 // A paste whose current object takes no children goes to the window that object is in;
 // into a container it goes.
 TEST_F(EditWindow, CutThenPasteGoesIntoTheCurrentChildOrTheWindowItIsIn)

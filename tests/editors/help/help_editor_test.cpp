@@ -108,14 +108,31 @@ TEST_F(HELP_EDITOR_TEST, ContextsAreNumberedFromOneAndNeverAgain)
     EXPECT_EQ(window->contextNumber, 1);
     ASSERT_EQ(StoreAs(u"SECOND"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(window->contextNumber, 2);
-    // Stored again under the first name, that entry gets the window's current number.
+    // Stored again under the first name, that entry keeps its number, by which the
+    // file's objects name it, and the window takes it: no two contexts share a number.
     ASSERT_EQ(StoreAs(u"FIRST"), -TWB_CMD_RESOURCE_STORE_AS);
-    EXPECT_EQ(StoredNumber(*File(), u"FIRST"), 2);
+    EXPECT_EQ(StoredNumber(*File(), u"FIRST"), 1);
+    EXPECT_EQ(StoredNumber(*File(), u"SECOND"), 2);
+    EXPECT_EQ(window->contextNumber, 1);
+    // So does a window whose context went and came back under another number.
+    UIW_HELP_WINDOW *other = NewContext(u"Other");
+    ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(other->contextNumber, 3);
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"OTHER"), -TWB_CMD_RESOURCE_DELETE);
+    UIW_HELP_WINDOW *again = NewContext(u"Again");
+    ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(again->contextNumber, 4);
+    desktop->AddObject(other);
+    ASSERT_EQ(editor->FrontDocument(), other);
+    ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    EXPECT_EQ(StoredNumber(*File(), u"OTHER"), 4);
+    EXPECT_EQ(other->contextNumber, 4);
+    desktop->AddObject(window);
     // A deleted context's number is not given again.
     ASSERT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"SECOND"), -TWB_CMD_RESOURCE_DELETE);
     NewContext(u"Third");
     ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
-    EXPECT_EQ(dynamic_cast<UIW_HELP_WINDOW *>(editor->FrontDocument())->contextNumber, 3);
+    EXPECT_EQ(dynamic_cast<UIW_HELP_WINDOW *>(editor->FrontDocument())->contextNumber, 5);
     // A deleted context that is missing is reported to the storage service.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"SECOND"), -1);
 }

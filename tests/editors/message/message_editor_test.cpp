@@ -3,6 +3,7 @@
 // by a script.
 #include "editors/message/message_editor.hpp"
 #include "editors/message/message_window.hpp"
+#include "editors/help/help_editor.hpp"
 
 #include "controls/button.hpp"
 #include "editor/shell/tools_menus.hpp"
@@ -15,6 +16,7 @@
 #include "tests/foundation/storage/full_file.hpp"
 
 #include <fstream>
+#include <utility>
 
 using namespace storage_fixture;
 
@@ -73,6 +75,16 @@ protected:
     {
         const UI_RECT &region = Row(window, i)->region;
         return machine.host.Attribute(region.left + 10, region.top);
+    }
+    // Store As name of window is refused: the storage dialog says why (the rest of its
+    // sentence, reason) and the window keeps its name.
+    void ExpectStoreRefused(UIW_MESSAGE_WINDOW *window, const TRV_ICHAR *name, const std::u16string &reason)
+    {
+        reports.clear();
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].ends_with(reason)) << std::string(reports[0].begin(), reports[0].end());
+        EXPECT_NE(std::u16string(window->stringId), name);
     }
     // Every entry's row shows its own entry, in array order.
     static void ExpectRowsFollowEntries(UIW_MESSAGE_WINDOW *window)
@@ -470,6 +482,27 @@ TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfOtherConstants)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER_MSGS"), -TWB_CMD_RESOURCE_STORE_AS);
 }
 
+// Every save writes the help contexts' constants into "~UI_HPP" under the help editor's
+// name for them: a table of that name is not stored, and the constants stay the help
+// contexts'.
+TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfTheHelpConstants)
+{
+    for (const char *ending : {".t_t", ".trv"})
+        fs::copy_file(Built((std::string("p_help") + ending).c_str()), directory / (std::string("p_help") + ending));
+    auto *help = new TWB_HELP_EDITOR(0, 0, TWB_BUILD::ON_FIRST_NEED);
+    _serviceManager->AddObject(help);
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = TableOf(1);
+    SetEntry(window->table.entries[0], 1, u"FIRST", u"One");
+    ExpectStoreRefused(window, u"HELP_CONTEXTS",
+                       u" That is the name the .hpp file keeps the constants of the help contexts under.");
+    EXPECT_NE(File()->ChangeDirectory(u"~UI_MESSAGE~HELP_CONTEXTS"), 0);
+    File()->error = 0;
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"HELP_TEXTS"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_EQ(Constants(*File(), u"HELP_CONTEXTS"), std::vector<std::u16string>{u""});
+}
+
 TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
 {
     OpenNamed();
@@ -485,6 +518,65 @@ TEST_F(MESSAGE_EDITOR_TEST, StoredTablesLoadInTheLibrarysLanguageManager)
     ASSERT_EQ(table.count, 2);
     EXPECT_EQ(std::u16string(table.FindText(2)), u"Two \u00e9");
     EXPECT_EQ(std::u16string(table.entries[0].stringId), u"FIRST");
+}
+
+// A program reads a table by a name whose "/" ends a folder's name: no table is stored
+// under such a name, and table "B" stays as it was. A file that holds a table of such a
+// name from elsewhere has it loaded and written back as itself, not as table "B".
+TEST_F(MESSAGE_EDITOR_TEST, ANameWithASlashIsRefusedAndNamesItsOwnTable)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *plain = TableOf(1);
+    SetEntry(plain->table.entries[0], 1, u"PLAIN", u"Plain");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"B"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_MESSAGE_WINDOW *slashed = TableOf(2);
+    SetEntry(slashed->table.entries[0], 2, u"SLASHED", u"Slashed");
+    ExpectStoreRefused(slashed, u"A/B",
+                       u" A program reads a table by a name in which a \"/\" ends the name of a folder, and "
+                       u"would read another table.");
+
+    // Written as another program may have.
+    File()->ChangeDirectory(u"~UI_MESSAGE");
+    {
+        TRV_STORED_OBJECT object(File(), u"A/B", TRV_MESSAGE_TABLE_ID, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(slashed->table.WriteMessageTable(u"A/B", File(), &object), 0);
+    }
+    UIW_MESSAGE_WINDOW loaded(u"A/B");
+    loaded.ReadObject(u"A/B", File(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.table.count, 2);
+    EXPECT_EQ(std::u16string(loaded.table.entries[0].text), u"Slashed");
+    loaded.AddEntry();
+    loaded.WriteObject(nullptr, File(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(File()->error, 0);
+    for (const auto &[name, count] : {std::pair{u"B", 1}, std::pair{u"A/B", 3}})
+    {
+        UIW_MESSAGE_WINDOW again(name);
+        File()->ChangeDirectory(u"~UI_MESSAGE");
+        again.ReadObject(name, File(), nullptr, nullptr, nullptr);
+        EXPECT_EQ(again.table.count, count);
+    }
+    // A name the file has no table of loads none.
+    UIW_MESSAGE_WINDOW missing(u"C/B");
+    missing.ReadObject(u"C/B", File(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(missing.table.count, 0);
+    EXPECT_NE(missing.table.error, 0);
+    EXPECT_EQ(File()->error, 0);
+}
+
+// A table read again (as an import does to the window open on it) that cannot be read
+// stays as it was, each entry still on its row: none is stored unseen.
+TEST_F(MESSAGE_EDITOR_TEST, AFailedReadKeepsTheTableOnItsRows)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *window = TableOf(3);
+    ASSERT_NE(window, nullptr);
+    window->ReadObject(u"MISSING", File(), nullptr, nullptr, nullptr);
+    EXPECT_NE(window->table.error, 0);
+    EXPECT_EQ(File()->error, 0);
+    EXPECT_EQ(window->table.count, 3);
+    ExpectRowsFollowEntries(window);
+    window->AddEntry();
+    ExpectRowsFollowEntries(window);
 }
 
 TEST_F(MESSAGE_EDITOR_TEST, CloseAsksTheStorageServiceAndNoDropsTheWindow)
@@ -751,6 +843,47 @@ TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
     const int plain = background(0);
     EXPECT_NE(background(1), plain);
     EXPECT_EQ(background(2), plain);
+    UI_WINDOW_OBJECT::display = text;
+}
+
+// A row shows its whole number however wide, a cell before the name: from four units in
+// when it fits there, further left when it does not.
+TEST_F(MESSAGE_EDITOR_TEST, ARowShowsItsWholeNumber)
+{
+    UIW_MESSAGE_WINDOW *window = TableOf(4);
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        std::int16_t number;
+        const char *shown; // the row's first eight cells
+    } cases[] = {{0, "    0   "}, {127, "    127 "}, {-1, "    -1  "},
+                 {1234, "   1234 "}, {12345, "  12345 "}, {-32768, " -32768 "}, {32767, "  32767 "}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        SetEntry(window->table.entries[1], c.number, u"NAME", u"Text");
+        TWB_MESSAGE_ITEM *row = Row(window, 1);
+        row->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+        std::string shown;
+        for (int column = 0; column < 10; ++column)
+            shown += static_cast<char>(machine.host.Character(row->region.left + column, row->region.top));
+        EXPECT_EQ(shown, std::string(c.shown) + "NA");
+    }
+
+    // On the graphics display too, where the units are pixels and the cells 8 wide.
+    RECORDING_GRAPHICS graphics;
+    UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+    UI_WINDOW_OBJECT::display = &graphics;
+    TWB_MESSAGE_ITEM *row = Row(window, 1);
+    for (const std::int16_t number : {std::int16_t{5}, std::int16_t{-32768}})
+    {
+        SetEntry(window->table.entries[1], number, u"NAME", u"Text");
+        graphics.calls.clear();
+        row->Draw(UI_EVENT(SYS_SHOW_ACTIVE, 0), SYS_SHOW_ACTIVE);
+        const auto texts = graphics.Of('t');
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front().area.left, row->region.left + 4) << number;
+    }
     UI_WINDOW_OBJECT::display = text;
 }
 

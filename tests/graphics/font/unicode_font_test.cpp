@@ -406,6 +406,40 @@ TEST_F(FONT_FIXTURE, BackgroundBarCoversTheText)
     EXPECT_EQ(machine.host.PixelValue(12, 11), 0);
 }
 
+// Right to left and bottom to top the text lies before the point, and its bar with it.
+TEST_F(FONT_FIXTURE, TheBackgroundBarCoversTheTextInEveryDirection)
+{
+    ASSERT_EQ(LoadSmall(), 1);
+    UFontSetColors(GFX_KEEP, 2);
+    struct CASE
+    {
+        std::int16_t direction;
+        int left, top, right, bottom; // the bar of "AB" drawn from (20, 20)
+    };
+    const CASE cases[] = {
+        {GFX_LEFT_TO_RIGHT, 20, 20, 24, 20 + ROWS - 1},
+        {GFX_RIGHT_TO_LEFT, 15, 20, 19, 20 + ROWS - 1},
+        {GFX_TOP_TO_BOTTOM, 20, 20, 20 + ROWS - 1, 20 + 2 * ROWS - 1},
+        {GFX_BOTTOM_TO_TOP, 20, 20 - 2 * ROWS, 20 + ROWS - 1, 19},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.direction);
+        GfxDrawBox(0, 0, 60, 60, GFX_NO_OUTLINE | GFX_FILL_SOLID | 0);
+        GfxTextState()->direction = c.direction;
+        EXPECT_EQ(Draw(20, 20, u"AB"), 1);
+        GLYPH_ROWS expected;
+        for (int y = 0; y <= 40; ++y)
+        {
+            std::string row;
+            for (int x = 0; x <= 40; ++x)
+                row += x >= c.left && x <= c.right && y >= c.top && y <= c.bottom ? '#' : '.';
+            expected.push_back(row);
+        }
+        EXPECT_EQ(Screen(0, 0, 41, 41), expected);
+    }
+}
+
 TEST_F(FONT_FIXTURE, GlyphsKeepToTheClipRectangle)
 {
     ASSERT_EQ(LoadSmall(), 1);

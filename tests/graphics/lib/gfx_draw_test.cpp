@@ -321,6 +321,9 @@ TEST_F(DRAW_FIXTURE, FilledPolygonsCoverTheirInsideOnly)
         {"steps", {10, 10, 40, 10, 40, 30, 70, 30, 70, 60, 10, 60}},
         {"star (even-odd)", {50, 5, 70, 90, 5, 35, 95, 35, 30, 90}},
         {"closed by the caller", {20, 20, 80, 25, 60, 70, 20, 20}},
+        // Horizontal edges at a top and at bottoms, on rows that other edges cross.
+        {"notch with flat ends", {0, 0, 90, 0, 90, 80, 60, 80, 60, 40, 30, 40, 30, 80, 0, 80}},
+        {"flat bottom beside a peak", {10, 90, 40, 10, 50, 60, 60, 60, 70, 20, 95, 90}},
     };
     for (const CASE &c : cases)
     {
@@ -536,6 +539,31 @@ TEST_F(DRAW_FIXTURE, ArcsRunBetweenTheirAngles)
     }
 }
 
+// Two arcs that meet at an angle draw together what the one arc over both draws: every
+// point of the walk lies on one side of the angle or the other, though the point of the
+// angle itself is rounded apart from the walk.
+TEST_F(DRAW_FIXTURE, ArcsThatMeetLeaveNoGap)
+{
+    struct CASE
+    {
+        std::int16_t xRadius, yRadius, meet; // the arcs: the meet's quadrant up to it, then on
+    };
+    const CASE cases[] = {{69, 140, 3480}, {37, 72, 3521}, {109, 58, 833}, {64, 57, 2446},
+                          {141, 102, 2644}, {146, 81, 2912}, {56, 126, 1719}};
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.xRadius) + " x " + std::to_string(c.yRadius) + " at " + std::to_string(c.meet));
+        const auto from = static_cast<std::int16_t>(c.meet / 900 * 900);
+        Clear();
+        GfxDrawEllipticArc(320, 240, c.xRadius, c.yRadius, from, 900, 5);
+        const PIXELS whole = Screen();
+        Clear();
+        GfxDrawEllipticArc(320, 240, c.xRadius, c.yRadius, from, static_cast<std::int16_t>(c.meet - from), 5);
+        GfxDrawEllipticArc(320, 240, c.xRadius, c.yRadius, c.meet, static_cast<std::int16_t>(from + 900 - c.meet), 5);
+        EXPECT_EQ(Screen(), whole);
+    }
+}
+
 TEST_F(DRAW_FIXTURE, ArcEdgeCases)
 {
     // A negative sweep is the reversed arc.
@@ -566,20 +594,38 @@ TEST_F(DRAW_FIXTURE, PiesFillTheirSector)
     struct CASE
     {
         std::int16_t start, sweep;
+        std::int16_t xRadius = 60, yRadius = 50;
     };
-    const CASE cases[] = {{0, 900}, {450, 900}, {0, 1800}, {450, 2700}, {1350, 2700}, {300, 1800}, {2250, 2700}};
+    const CASE cases[] = {{0, 900},
+                          {450, 900},
+                          {0, 1800},
+                          {450, 2700},
+                          {1350, 2700},
+                          {300, 1800},
+                          {2250, 2700},
+                          // Round the long way, with rows near an end point where the arc and
+                          // the radius line to it meet in one run of points.
+                          {2539, 3064, 49, 95},
+                          {1538, 2488, 89, 92},
+                          {2373, 3294, 68, 84},
+                          {2900, 2993, 73, 101},
+                          {1298, 3119, 62, 107},
+                          // A row the walk's arc misses next to the start point.
+                          {1933, 2967, 99, 122}};
     for (const CASE &c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.sweep));
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.sweep) + " radii " +
+                     std::to_string(c.xRadius) + " x " + std::to_string(c.yRadius));
         Clear();
-        EXPECT_EQ(GfxDrawEllipticPie(300, 200, 60, 50, c.start, c.sweep, GFX_FILL_SOLID | 5), 1);
-        for (int y = 145; y <= 255; ++y)
-            for (int x = 235; x <= 365; ++x)
+        const int cx = 300, cy = 230;
+        EXPECT_EQ(GfxDrawEllipticPie(cx, cy, c.xRadius, c.yRadius, c.start, c.sweep, GFX_FILL_SOLID | 5), 1);
+        for (int y = cy - c.yRadius - 5; y <= cy + c.yRadius + 5; ++y)
+            for (int x = cx - c.xRadius - 5; x <= cx + c.xRadius + 5; ++x)
             {
-                const double u = (x - 300.0) / 60, v = (y - 200.0) / 50;
+                const double u = static_cast<double>(x - cx) / c.xRadius, v = static_cast<double>(y - cy) / c.yRadius;
                 const double d = std::sqrt(u * u + v * v);
-                const double rel = std::fmod(AngleOf({x, y}, 300, 200, 60, 50) - c.start + 7200, 3600);
-                const double fromCentre = std::hypot(x - 300.0, y - 200.0);
+                const double rel = std::fmod(AngleOf({x, y}, cx, cy, c.xRadius, c.yRadius) - c.start + 7200, 3600);
+                const double fromCentre = std::hypot(x - cx, y - cy);
                 const double margin = 50 / std::max(1.0, fromCentre) * 1800 / M_PI;
                 const bool clearlyIn = d < 0.93 && fromCentre > 3 && rel > margin && rel < c.sweep - margin;
                 const bool clearlyOut =

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace
 // [SECTION] A small 8-bit font file
 
 using GLYPH_ROWS = std::vector<std::string>;
+using PIXELS_SET = std::set<std::pair<int, int>>;
 constexpr int ROWS = 3;
 constexpr int BASELINE = 2;
 
@@ -381,6 +383,42 @@ TEST_F(TEXT_FIXTURE, BackgroundAndUnderlineBars)
     // The underline lies at the baseline (distance 0), in colour 7, one pixel past.
     EXPECT_EQ(machine.host.PixelValue(13, 10 + BASELINE), 7);
     EXPECT_EQ(machine.host.PixelValue(13, 10), 0);
+}
+
+// The background bar covers the glyphs' cells whichever way the text runs: right to left
+// and bottom to top the text lies before the point, and the bar with it.
+TEST_F(TEXT_FIXTURE, TheBackgroundBarCoversTheTextInEveryDirection)
+{
+    ASSERT_EQ(LoadSmall(), GFX_FIRST_LOADED_SLOT);
+    GfxSetTextColors(0, GFX_KEEP, 3);
+    struct CASE
+    {
+        std::int16_t direction;
+        int left, top, right, bottom; // the cells of "ab" drawn from (20, 20)
+    };
+    const CASE cases[] = {
+        {GFX_LEFT_TO_RIGHT, 20, 20, 24, 22},
+        {GFX_RIGHT_TO_LEFT, 15, 20, 19, 22},
+        {GFX_TOP_TO_BOTTOM, 20, 20, 22, 25},
+        {GFX_BOTTOM_TO_TOP, 20, 14, 22, 19},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.direction);
+        GfxDrawBox(0, 0, 60, 60, GFX_NO_OUTLINE | GFX_FILL_SOLID | 0);
+        GfxSetTextDirection(c.direction);
+        EXPECT_EQ(GfxOutText(20, 20, "ab", 2), 1);
+        PIXELS_SET covered;
+        for (int y = 0; y <= 60; ++y)
+            for (int x = 0; x <= 60; ++x)
+                if (machine.host.PixelValue(x, y) != 0) covered.insert({x, y});
+        PIXELS_SET cells;
+        for (int y = c.top; y <= c.bottom; ++y)
+            for (int x = c.left; x <= c.right; ++x)
+                cells.insert({x, y});
+        EXPECT_EQ(covered, cells);
+    }
+    GfxSetTextDirection(GFX_LEFT_TO_RIGHT);
 }
 
 // [SECTION] Registered records

@@ -259,6 +259,42 @@ TEST_F(HelpSystemTest, SearchingShowsTheLastTopicBeginningWithTheWord)
     EXPECT_TRUE(ShowsIndex());
 }
 
+// A title picked from the index and shown with Show Topic is that topic, though a later
+// topic's title begins with it; a word that is only the beginning of titles still shows
+// the last of them.
+TEST_F(HelpSystemTest, ShowTopicAfterAPickShowsThePickedTopic)
+{
+    TRV_STORAGE other{u"other", TRV_OPEN_MEMORY};
+    const TOPIC topics[] = {
+        {u"FILES", 1, u"Files", u"About files."},
+        {u"FOLDERS", 2, u"Files and folders", u"About folders."},
+    };
+    Write(other, topics);
+    help->SetHelpFile(&other, 0);
+    help->ShowHelp(desktop.get(), 0);
+    UI_EVENT event(ACT_ACTIVATE, 0);
+    UI_HELP_SYSTEM::IndexItemCallback(Item(u"FILES"), event, ACT_ACTIVATE);
+    Dispatch();
+    ASSERT_EQ(TextOf(help->searchField), u"Files");
+    help->showButton->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    EXPECT_EQ(Dispatch(), std::vector<EVENT_TYPE>{HELP_SEARCH_WORD});
+    EXPECT_EQ(Topic(), (std::vector<std::u16string>{u"Files", u"About files."}));
+    EXPECT_TRUE(Item(u"FILES")->status & OBJS_SELECTED);
+    EXPECT_FALSE(Item(u"FOLDERS")->status & OBJS_SELECTED);
+
+    const struct
+    {
+        const char16_t *word;
+        const char16_t *title;
+    } cases[] = {{u"fILES", u"Files"}, {u"file", u"Files and folders"}, {u"files and folders", u"Files and folders"}};
+    for (const auto &c : cases)
+    {
+        help->SearchWord(desktop.get(), c.word);
+        EXPECT_EQ(TextOf(help->topicTitle), c.title) << std::string(c.word, c.word + std::char_traits<char16_t>::length(c.word));
+    }
+    help->SetHelpFile(nullptr, 0);
+}
+
 // The help file may be one that others read too (the editor's own resource file), and
 // they leave its current directory where their reading ended: a search still walks the
 // help topics.

@@ -2,9 +2,14 @@
 // library window writes for the same settings, the frame objects and the order of the
 // support list, the minimize icon, and the renumbering of a window's objects.
 #include "controls/border.hpp"
+#include "controls/button.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/group.hpp"
 #include "controls/icon.hpp"
 #include "controls/notebook.hpp"
+#include "controls/popup_item.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "controls/scroll_bar.hpp"
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
@@ -19,9 +24,11 @@
 #include "kernel/geometry/geometry_manager.hpp"
 #include "tests/editor/window_editor/pages/page_fixture.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -334,6 +341,41 @@ TEST_F(WindowPage, RenumberingGivesTheObjectsConsecutiveNumbersDepthFirst)
     EXPECT_EQ(static_cast<UI_WINDOW_OBJECT *>(plain.supportList.last)->numberId, NUMID_TITLE);
 }
 
+// The items of a menu bar's item and of a combo box's list stand in the item's menu and
+// the box's list: they are numbered as the objects inside them.
+TEST_F(WindowPage, RenumberingReachesTheItemsOfMenusAndComboBoxes)
+{
+    UIW_WINDOW plain(0, 0, 40, 10, 0, 0);
+    auto *menu = new UIW_PULL_DOWN_MENU(0, OBJF_BORDER | OBJF_SUPPORT | OBJF_FULL_REGION, 0);
+    auto *item = new UIW_PULL_DOWN_ITEM(u"File", 0);
+    auto *open = new UIW_POP_UP_ITEM(u"Open", 0, 0, 0);
+    auto *close = new UIW_POP_UP_ITEM(u"Close", 0, 0, 0);
+    item->AddObject(open);
+    item->AddObject(close);
+    menu->AddObject(item);
+    plain.AddObject(menu);
+    auto *combo = new UIW_COMBO_BOX(1, 1, 20, 4);
+    auto *one = new UIW_BUTTON(0, 0, 10, u"one", 0, 0);
+    auto *two = new UIW_BUTTON(0, 0, 10, u"two", 0, 0);
+    combo->AddObject(one);
+    combo->AddObject(two);
+    plain.AddObject(combo);
+    for (UI_WINDOW_OBJECT *object : std::vector<UI_WINDOW_OBJECT *>{menu, item, open, close, combo, one, two})
+        object->numberId = 0;
+    auto *list = static_cast<UI_WINDOW_OBJECT *>(combo->Query(QUERY_GET_EMBEDDED_OBJECT, nullptr));
+    ASSERT_NE(list, nullptr);
+    list->numberId = 0;
+
+    const std::uint16_t last = RenumberObjects(&plain, 0);
+    // The menu bar, its item and the item's menu; each pop-up item and its own menu; then
+    // the combo box, its list and the list's two items.
+    const std::pair<UI_WINDOW_OBJECT *, std::uint16_t> expected[] = {
+        {menu, 1}, {item, 2}, {open, 4}, {close, 6}, {combo, 8}, {list, 9}, {one, 10}, {two, 11}};
+    for (const auto &[numbered, number] : expected)
+        EXPECT_EQ(numbered->numberId, number);
+    EXPECT_EQ(last, 11);
+}
+
 TEST_F(WindowPage, TheRenumberBoxRenumbersAndSetsTheWindowsCounter)
 {
     auto *group = new UIW_GROUP(1, 1, 20, 4, u"Group");
@@ -350,6 +392,52 @@ TEST_F(WindowPage, TheRenumberBoxRenumbersAndSetsTheWindowsCounter)
     EXPECT_LT(group->numberId, 9);
     EXPECT_EQ(inner->numberId, group->numberId + 1);
     EXPECT_EQ(window->numberId, inner->numberId + 1);
+}
+
+// A window inside the edited one shares its numbers: renumbered, its objects take the
+// next free numbers of the edited window, whose counter moves on past them, so that no
+// number stands for two objects of the window.
+TEST_F(WindowPage, RenumberingAWindowInsideTheEditedOneKeepsEveryNumberOnce)
+{
+    auto *outer = new UIW_STRING(1, 1, 10, u"outer", 10);
+    outer->numberId = 1;
+    window->AddObject(outer);
+    window->numberId = 2;
+    UIW_WINDOW *child = OpenChildWindow();
+    ASSERT_NE(child, nullptr);
+    auto *first = new UIW_STRING(1, 1, 10, u"a", 10);
+    auto *second = new UIW_STRING(1, 2, 10, u"b", 10);
+    first->numberId = 0;
+    second->numberId = 0;
+    child->AddObject(first);
+    child->AddObject(second);
+    const std::uint16_t childNumber = child->numberId;
+    Select(33, true);
+    EXPECT_EQ(Apply(), 1);
+
+    EXPECT_EQ(outer->numberId, 1);
+    EXPECT_EQ(child->numberId, childNumber) << "the window keeps its own number in the edited one";
+    EXPECT_EQ(second->numberId, first->numberId + 1);
+    // Every number of the edited window's objects once, all below its counter.
+    std::vector<std::uint16_t> numbers;
+    const std::function<void(UI_WINDOW_OBJECT *)> collect = [&](UI_WINDOW_OBJECT *of)
+    {
+        auto *container = dynamic_cast<UIW_WINDOW *>(of);
+        if (!container) return;
+        for (UI_LINKED_LIST *list : {&container->supportList, static_cast<UI_LINKED_LIST *>(container)})
+            for (UI_LIST_NODE *node = list->first; node; node = node->next)
+            {
+                auto *member = static_cast<UI_WINDOW_OBJECT *>(node);
+                if (member->numberId < 0xFF00) numbers.push_back(member->numberId);
+                collect(member);
+            }
+    };
+    collect(window);
+    for (std::uint16_t number : numbers)
+    {
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 1) << number;
+        EXPECT_LT(number, window->numberId) << number;
+    }
 }
 
 TEST_F(WindowPage, ANotebookPagesTitleIsItsTabText)
