@@ -346,6 +346,8 @@ void TWB_DIRECTORY_SERVICE::EndRequest(bool afterOk)
     }
     else
     {
+        // A Cancel stops the save the exit, or a command, waited for.
+        if (!afterOk) TWB_SaveStopped();
         _exitState = 0;
         if (inputManager) inputManager->PostEvent(UI_EVENT(SYS_CLOSE, 0), POST_AT_FRONT);
     }

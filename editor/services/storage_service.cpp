@@ -240,6 +240,16 @@ void TWB_STORAGE_SERVICE::ReportRequestError(const TRV_ICHAR *name, const TRV_IC
     Report(TWB_WithCause(MessageWith(number, name), cause));
 }
 
+void TWB_STORAGE_SERVICE::ReportRefusal(const TRV_ICHAR *cause)
+{
+    const std::u16string name = NameFieldText();
+    const std::int16_t refused = static_cast<std::int16_t>(MSG_REFUSED_BASE + requestCode - 6300);
+    if (requestCode != 0 && !name.empty() && messageTable.FindText(refused) && Exists(name))
+        Report(TWB_WithCause(MessageWith(refused, name.c_str()), cause));
+    else
+        ReportRequestError(name.c_str(), cause);
+}
+
 EVENT_TYPE TWB_STORAGE_SERVICE::Ask(const TRV_ICHAR *title, const std::u16string &text, bool withCancel) const
 {
     // The question's icon comes from the service's own file.
@@ -419,7 +429,7 @@ EVENT_TYPE TWB_STORAGE_SERVICE::HandleEvent(const UI_EVENT &event)
     case -TWB_CMD_FILE_OPEN:
         return OpenNamedFile(static_cast<const TRV_ICHAR *>(event.detail.payload));
     case TWB_EVENT_SHOW_ERROR:
-        ReportRequestError(NameFieldText().c_str(), static_cast<const TRV_ICHAR *>(event.detail.payload));
+        ReportRefusal(static_cast<const TRV_ICHAR *>(event.detail.payload));
         return event.eventType;
     default:
         return UIW_WINDOW::HandleEvent(event);

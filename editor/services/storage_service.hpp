@@ -150,6 +150,9 @@ public:
     // Messages of "MSG_TABLE".
     static constexpr std::int16_t MSG_NO_REQUEST_TITLE = 11;  // titles: request - 6300
     static constexpr std::int16_t MSG_NO_REQUEST_ERROR = 111; // errors: request - 6200
+    // What a request could not do with a resource the dialog found, for the requests
+    // whose error says there is none: request - 5900.
+    static constexpr std::int16_t MSG_REFUSED_BASE = 400;
     static constexpr std::int16_t MSG_SOURCE_TITLE = 300;
     static constexpr std::int16_t MSG_SOURCE_READING = 301;
     static constexpr std::int16_t MSG_HEADER_TITLE = 302;
@@ -207,9 +210,11 @@ private:
     void BrowseCurrentDirectory();
     // Through the error system (a beep without one).
     void Report(const std::u16string &text) const;
-    // The error of the pending request, with name.
     // The pending request's error message with name, followed by its cause when given.
     void ReportRequestError(const TRV_ICHAR *name, const TRV_ICHAR *cause = nullptr) const;
+    // The asker's error (event -1) for the name field's resource: as ReportRequestError,
+    // but a resource that is there is not said to be missing (MSG_REFUSED_BASE).
+    void ReportRefusal(const TRV_ICHAR *cause);
     // A modal message with Yes and No (and Cancel): the reply; closing it without a
     // button is Cancel (No without Cancel).
     EVENT_TYPE Ask(const TRV_ICHAR *title, const std::u16string &text, bool withCancel) const;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------
@@ -164,6 +165,35 @@ void TWB_PostStep(UI_WINDOW_OBJECT *service, EVENT_TYPE type)
     UI_EVENT step(type, STEP_MARK);
     step.detail.payload = service;
     UI_WINDOW_OBJECT::inputManager->PostEvent(step, POST_AT_BACK);
+}
+
+namespace
+{
+
+// The command that waits for a save (TWB_AwaitSave); no service when none waits.
+struct AWAITED_SAVE
+{
+    UI_WINDOW_OBJECT *service = nullptr;
+    EVENT_TYPE command = 0;
+};
+AWAITED_SAVE awaitedSave;
+
+} // namespace
+
+void TWB_AwaitSave(UI_WINDOW_OBJECT *service, EVENT_TYPE command)
+{
+    awaitedSave = {service, command};
+}
+
+void TWB_SaveWritten()
+{
+    const AWAITED_SAVE waiting = std::exchange(awaitedSave, AWAITED_SAVE{});
+    if (waiting.service) TWB_PostStep(waiting.service, waiting.command);
+}
+
+void TWB_SaveStopped()
+{
+    awaitedSave = {};
 }
 
 UIW_WINDOW *TWB_StepOwner(const UI_WINDOW_OBJECT *receiver, const UI_EVENT &event)

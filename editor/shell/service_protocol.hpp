@@ -350,6 +350,16 @@ EVENT_TYPE TWB_HandSaveTo(UIW_WINDOW *naming, UI_WINDOW_OBJECT *saver, const TRV
 // in front then hands it on to service (TWB_StepOwner).
 void TWB_PostStep(UI_WINDOW_OBJECT *service, EVENT_TYPE type);
 
+// A command of service that waits for a save: File New, Open or Close answered Yes to
+// its save question, where the save must first ask for a name (the untitled file's, or a
+// document's) and so ends later, in a dialog's answer. The save that writes the file
+// posts the command again as a step of service (TWB_SaveWritten); a save that stops (its
+// dialog cancelled, or it failed) drops it (TWB_SaveStopped), so that no later save
+// brings it back. One command waits at a time: the last one.
+void TWB_AwaitSave(UI_WINDOW_OBJECT *service, EVENT_TYPE command);
+void TWB_SaveWritten();
+void TWB_SaveStopped();
+
 // The registered service, other than receiver, that event is a step of (TWB_PostStep),
 // or null.
 UIW_WINDOW *TWB_StepOwner(const UI_WINDOW_OBJECT *receiver, const UI_EVENT &event);

@@ -143,8 +143,8 @@ public:
     // The save question: 0 for No (or nothing to save), the save's answer for Yes, -1 for
     // Cancel (or a question that could not be asked), which stops the caller.
     // ANSWER_PENDING when the untitled file's Save As is asking for a name: the caller
-    // is then deferred (Defer) until it has answered; -1 as well when another editor is
-    // asking for a document's name before it saves.
+    // is then deferred (Defer) until it has answered; ANSWER_AWAITED when another editor
+    // is asking for a document's name before it saves.
     EVENT_TYPE AskSave();
     // -6100, -6101: the named file becomes the open one (a new or an existing file).
     EVENT_TYPE FileNewAnswer(const UI_EVENT &event);
@@ -174,7 +174,8 @@ public:
     EVENT_TYPE ResourceStore(const UI_EVENT &event);
     // -6303: the front edit window under the name.
     EVENT_TYPE ResourceStoreAsAnswer(const UI_EVENT &event);
-    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object.
+    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object, and,
+    // while the delta file is open, its variants there with their parts.
     EVENT_TYPE ResourceDeleteAnswer(const UI_EVENT &event);
     // 6307, 6308: the front edit window, or every one, closed (stored first when asked);
     // -1 for Cancel or a store that failed.
@@ -208,6 +209,9 @@ public:
     static constexpr std::int16_t NEW_WINDOW_HEIGHT = 7;
 
     static constexpr EVENT_TYPE ANSWER_PENDING = -3;
+    // AskSave's answer when another editor is asking for a document's name before the
+    // save: the caller waits for the save (TWB_AwaitSave).
+    static constexpr EVENT_TYPE ANSWER_AWAITED = -4;
 
     // [SECTION] Command table
     static const TWB_COMMAND_ENTRY commandTable[];
@@ -260,6 +264,12 @@ public:
     // table of the file, whose constants "~UI_HPP" keeps under the same name; empty when
     // it can. The file's current directory may change.
     std::u16string WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
+    // Why window, read from elsewhere (an import), cannot go into the open file: one of
+    // its objects has a string id that the object editor would refuse where it is typed,
+    // one that cannot name its constant in the generated sources (no name of C++, or a
+    // word of C++), said of the first such object; empty when none has. The objects of
+    // reserved number ids get no constants and are not looked at.
+    std::u16string ObjectNameRefusal(UI_WINDOW_OBJECT *window) const;
 
 private:
     // The open file, or null.

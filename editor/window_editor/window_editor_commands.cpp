@@ -176,9 +176,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
 
     const EVENT_TYPE saved = FileSave(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
     // An untitled file is saved as: its dialog is asking for the name now. A document
-    // that another editor is asking a name for is saved by that editor, whose end this
-    // one does not see: the command stops, and is given again once the file is saved.
-    if (saved >= 0 && _fileModified) return TWB_ServiceNamingFirst(this) ? -1 : ANSWER_PENDING;
+    // that another editor is asking a name for is saved once it has one, handed back
+    // here at the end of that editor's dialog: the command then waits for the save.
+    if (saved >= 0 && _fileModified) return TWB_ServiceNamingFirst(this) ? ANSWER_AWAITED : ANSWER_PENDING;
     return saved;
 }
 
@@ -194,6 +194,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileRequest(const UI_EVENT &event)
         if (saved == ANSWER_PENDING)
         {
             Defer(event, nullptr);
+            return code;
+        }
+        if (saved == ANSWER_AWAITED)
+        {
+            TWB_AwaitSave(this, code);
             return code;
         }
         if (saved < 0) return saved;
@@ -274,6 +279,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileClose(const UI_EVENT &event)
         if (saved == ANSWER_PENDING)
         {
             Defer(event, nullptr);
+            return event.eventType;
+        }
+        if (saved == ANSWER_AWAITED)
+        {
+            TWB_AwaitSave(this, event.eventType);
             return event.eventType;
         }
         if (saved < 0) return saved;
@@ -366,6 +376,7 @@ void TWB_WINDOW_EDITOR::ReportWithCause(std::int16_t number, const TRV_ICHAR *na
 
 void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file, int error)
 {
+    TWB_SaveStopped();
     ReportWithCause(MSG_NOT_SAVED, NameOf(file).c_str(), error, file);
 }
 
@@ -373,6 +384,7 @@ void TWB_WINDOW_EDITOR::Saved()
 {
     _fileModified = 0;
     if (_exitState && inputManager) inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    TWB_SaveWritten();
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)

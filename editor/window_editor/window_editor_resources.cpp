@@ -17,6 +17,7 @@
 #include "editors/help/help_window.hpp"
 #include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/storage_format.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -48,6 +49,45 @@ bool EnterMaking(TRV_STORAGE *file, const TRV_ICHAR *path)
     file->error = 0;
     if (file->MakeDirectory(path) != 0) return false;
     return file->ChangeDirectory(path) == 0;
+}
+
+// The window's generated parts in file: its "~UI_CPP" directory, and its constants in
+// "~UI_HPP" when the window or its ".cpp" parts were there; the constants of a message
+// table and of the derived classes share "~UI_HPP" with the windows', and no other
+// resource has ".cpp" parts. True when something was deleted; the error word is cleared.
+bool DeleteGeneratedParts(TRV_STORAGE *file, const TRV_ICHAR *name, bool window)
+{
+    file->error = 0;
+    const bool generated = file->ChangeDirectory(u"~UI_CPP") == 0 && DeleteStorageTree(file, name) == 0;
+    file->error = 0;
+    const bool constants =
+        (window || generated) && file->ChangeDirectory(u"~UI_HPP") == 0 && file->DeleteEntry(name) == 0;
+    file->error = 0;
+    return generated || constants;
+}
+
+// Deletes the variants of the window name below directory of the delta file: the object
+// of that name in every "UIW_WINDOW" of the languages there, whose paths may have several
+// levels. True when one was deleted; the error word is cleared.
+bool DeleteVariantsBelow(TRV_STORAGE *delta, const std::u16string &directory, const TRV_ICHAR *name)
+{
+    std::vector<std::u16string> levels;
+    {
+        std::unique_ptr<TRV_DIRECTORY_LISTING> listing(delta->OpenDirectory(directory.c_str()));
+        delta->error = 0;
+        if (!listing) return false;
+        while (const TRV_DIRECTORY_RECORD *record = listing->NextEntry())
+            if (IsStorableName(record->name) && delta->IsDirectoryEntry(*record)) levels.emplace_back(record->name);
+    }
+    bool deleted = false;
+    for (const std::u16string &level : levels)
+    {
+        const std::u16string path = directory + u"~" + level;
+        if (level == u"UIW_WINDOW" && delta->DeleteEntry((path + u"~" + name).c_str()) == 0) deleted = true;
+        delta->error = 0;
+        deleted = DeleteVariantsBelow(delta, path, name) || deleted;
+    }
+    return deleted;
 }
 
 // Whether an edited window on the desktop goes by name.
@@ -275,6 +315,35 @@ std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV
     return text;
 }
 
+namespace
+{
+
+// The first object below object, support objects before children and each before what
+// it holds, whose string id the object editor would refuse; null when none is.
+const UI_WINDOW_OBJECT *FirstUnusableStringId(UI_WINDOW_OBJECT *object)
+{
+    for (std::int16_t request : {QUERY_GET_FIRST_SUPPORT, QUERY_GET_FIRST})
+        for (auto *member = static_cast<UI_WINDOW_OBJECT *>(object->Query(request, nullptr, 0)); member;
+             member = static_cast<UI_WINDOW_OBJECT *>(member->next))
+        {
+            if (member->numberId >= NUMID_FIRST_RESERVED) continue;
+            if (!TWB_IsSourceName(member->stringId, TWB_STRING_ID_NAME_LENGTH, true)) return member;
+            if (const UI_WINDOW_OBJECT *inside = FirstUnusableStringId(member)) return inside;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+std::u16string TWB_WINDOW_EDITOR::ObjectNameRefusal(UI_WINDOW_OBJECT *window) const
+{
+    const UI_WINDOW_OBJECT *object = window ? FirstUnusableStringId(window) : nullptr;
+    if (!object) return {};
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, TWB_OBJECT_EDITOR::MSG_BAD_NAME, u"%s", object->stringId);
+    return text;
+}
+
 EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
 {
     const auto *name = static_cast<const TRV_ICHAR *>(event.detail.payload);
@@ -288,17 +357,27 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
         file->error = 0;
         answer = ErrorTo(storageService);
     }
-    // The window's generated parts go with it, whether or not the window was there. Its
-    // constants share "~UI_HPP" with the message tables' and the derived classes': they go
-    // only with the window or its ".cpp" parts, which no other resource has.
-    file->error = 0;
-    const bool generated = file->ChangeDirectory(u"~UI_CPP") == 0 && DeleteStorageTree(file, name) == 0;
-    file->error = 0;
-    if ((window || generated) && file->ChangeDirectory(u"~UI_HPP") == 0) file->DeleteEntry(name);
-    file->error = 0;
+    // The window's generated parts go with it, whether or not the window was there.
+    DeleteGeneratedParts(file, name, window);
     file->ChangeDirectory(WINDOW_DIRECTORY);
     file->error = 0;
     _fileModified = 1;
+    // Its variants in the open delta file go too, with the parts their stores wrote
+    // there: left behind, one would be read over the next window stored under the name.
+    // The delta file takes its changes at once, as it does at every store of a variant.
+    if (_deltaFile)
+    {
+        const bool variant = DeleteVariantsBelow(_deltaFile, u"~TRV_DELTA", name);
+        const bool generated = DeleteGeneratedParts(_deltaFile, name, variant);
+        if ((variant || generated) && _deltaFile->Commit(0) != 0)
+        {
+            const int failed = _deltaFile->error;
+            _deltaFile->error = 0;
+            answer = ErrorTo(storageService, TRV_ErrorWords(failed, _deltaFile));
+        }
+        _deltaFile->ChangeDirectory(u"~");
+        _deltaFile->error = 0;
+    }
     return answer;
 }
 

@@ -263,15 +263,17 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::AskToSave() const
     return answer;
 }
 
-bool TWB_DOCUMENT_EDITOR::MayReplaceFile()
+bool TWB_DOCUMENT_EDITOR::MayReplaceFile(EVENT_TYPE command)
 {
     if (!_fileModified || !File()) return true;
     const EVENT_TYPE answer = AskToSave();
     if (answer == MSGWIN_REPLY_NO) return true;
     if (answer != MSGWIN_REPLY_YES) return false;
-    // An untitled file is saved as first: the command is left until that is done.
-    SaveFile(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
-    return !_fileModified;
+    const EVENT_TYPE saved = SaveFile(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    if (!_fileModified) return true;
+    // A dialog is asking for a name: the command goes on once the save is done.
+    if (saved >= 0) TWB_AwaitSave(this, command);
+    return false;
 }
 
 int TWB_DOCUMENT_EDITOR::WriteDocument(UIW_WINDOW *document, const TRV_ICHAR *name, TRV_STORAGE *file)
@@ -337,13 +339,15 @@ void TWB_DOCUMENT_EDITOR::Saved()
 {
     _fileModified = 0;
     if (_exitState) Post(_exitState);
+    TWB_SaveWritten();
 }
 
 EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request, TRV_STORAGE *file, int error)
 {
-    // The changes are still only here: they stay marked, and a confirmed exit stops
-    // rather than ending on them.
+    // The changes are still only here: they stay marked, and a confirmed exit, or a
+    // command that waited for the save, stops rather than go on without them.
     _exitState = 0;
+    TWB_SaveStopped();
     if (error != TWB_CAUSE_TOLD) ReportToDirectory(request, error ? TRV_ErrorWords(error, file) : std::u16string());
     return -1;
 }
@@ -404,7 +408,11 @@ bool TWB_DOCUMENT_EDITOR::NamingAnswer(const TRV_ICHAR *name, TRV_STORAGE *file,
         if (!given)
         {
             // Nothing was stored: a save that waited for it did not happen.
-            if (after == AFTER_NAMING::SAVE || after == AFTER_NAMING::SAVE_AS) _exitState = 0;
+            if (after == AFTER_NAMING::SAVE || after == AFTER_NAMING::SAVE_AS)
+            {
+                _exitState = 0;
+                TWB_SaveStopped();
+            }
             handedBy = nullptr;
             return true;
         }
@@ -446,7 +454,8 @@ bool TWB_DOCUMENT_EDITOR::NamingAnswer(const TRV_ICHAR *name, TRV_STORAGE *file,
 EVENT_TYPE TWB_DOCUMENT_EDITOR::FileRequest(const UI_EVENT &event)
 {
     if (!directory) return -2;
-    if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) && !MayReplaceFile())
+    if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) &&
+        !MayReplaceFile(event.eventType))
         return -1;
     const TRV_ICHAR *pattern = _serviceManager ? _serviceManager->ResourceFilePattern() : u"*.dat";
     directory->Query(TWB_QUERY_SET_FILTER, const_cast<TRV_ICHAR *>(pattern));
@@ -496,7 +505,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::CloseFile(const UI_EVENT &event)
         ReportToDirectory(TWB_CMD_FILE_CLOSE);
         return -1;
     }
-    if (!MayReplaceFile()) return -1;
+    if (!MayReplaceFile(event.eventType)) return -1;
     ReplaceFile(nullptr);
     return event.eventType;
 }
@@ -521,6 +530,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFile(const UI_EVENT &event)
         if (NameFirst(unnamed, AFTER_NAMING::SAVE) >= 0) return event.eventType;
         handedBy = nullptr;
         _exitState = 0;
+        TWB_SaveStopped();
         return -1;
     }
     // The save another editor handed over while a window here was named goes on there,

@@ -211,9 +211,10 @@ public:
     void ReportToStorage(const std::u16string &cause = {}) const;
     // The save question: MSGWIN_REPLY_YES, _NO or _CANCEL.
     EVENT_TYPE AskToSave() const;
-    // Asks about unsaved changes before the file is replaced: true when the command may
-    // go on.
-    bool MayReplaceFile();
+    // Asks about unsaved changes before command replaces the file: true when it may go
+    // on now. A save that must first ask for a name (the untitled file's, or a
+    // document's) ends later: command then waits for it (TWB_AwaitSave).
+    bool MayReplaceFile(EVENT_TYPE command);
     // path is the delta file's (TWB_IsDeltaFile), which is neither opened as the file
     // nor saved over: the file dialog says so and stays open; -1.
     EVENT_TYPE DeltaFileRefused(const TRV_ICHAR *path) const;

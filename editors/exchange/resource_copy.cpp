@@ -330,7 +330,8 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
     UIW_WINDOW *storage = request.editor->storage;
     // A name the open file's generated parts give something else stays out: its
     // constants would be written over by that, or write over it.
-    if (auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR)))
+    auto *editor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    if (editor)
         if (const std::u16string refusal = editor->WindowNameRefusal(destination, request.name); !refusal.empty())
             return TWB_ReportTo(storage, refusal);
     if (!TWB_EnterDirectory(destination, WINDOW_DIRECTORY, true)) return TWB_ReportTo(storage);
@@ -340,6 +341,11 @@ EVENT_TYPE ImportWindow(const TWB_COPY_REQUEST &request, IMPORT_COPY &copy, TRV_
     const std::unique_ptr<TWB_EDIT_MODE_WINDOW> window =
         LoadCopiedWindow(request.name, other, copy.objectTableCopy.data(), false);
     if (!window || (window->status & OBJS_READ_ERROR)) return TWB_ReportTo(storage);
+    // An object's name that the object editor would not take where it is typed keeps
+    // the window out too: the generated sources could not name its constant.
+    if (editor)
+        if (const std::u16string refusal = editor->ObjectNameRefusal(window.get()); !refusal.empty())
+            return TWB_ReportTo(storage, refusal);
     // A class id the open file cannot give (all its derived rows taken, or an id past
     // the derived rows) would name some other class: the window stays out, and so do
     // the help contexts it would have brought.

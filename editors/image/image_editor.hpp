@@ -157,9 +157,10 @@ private:
     const TRV_ICHAR *Message(std::int16_t number) const;
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
     void SetSelectable(std::uint16_t numberId, bool selectable, std::int16_t classId);
-    // Asks whether the unsaved changes of the open file are saved first: true when the
-    // command may go on (No, or Yes and the file saved).
-    bool ChangesHandled();
+    // Asks whether the unsaved changes of the open file are saved first: true when
+    // command may go on now (No, or Yes and the file saved). A save that must first ask
+    // for a name ends later: command then waits for it (TWB_AwaitSave).
+    bool ChangesHandled(EVENT_TYPE command);
     // Every image window of the desktop written into file under its name: 0, or the
     // error of the first that failed (the others are written all the same), whose name
     // goes to failedName when given. The file's error is clear afterwards.

@@ -146,6 +146,7 @@ void FileSaved()
     _fileModified = 0;
     if (_exitState && UI_WINDOW_OBJECT::inputManager)
         UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
+    TWB_SaveWritten();
 }
 
 std::int16_t Revisions(UIW_WINDOW *storageService)
@@ -224,6 +225,9 @@ bool TWB_IMAGE_EDITOR::StoreWindow(TWB_IMAGE_WINDOW *window, const std::u16strin
 EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed(TRV_STORAGE *file, int error, std::int16_t request)
 {
     _exitState = 0;
+    // A Save As (request 0) keeps its dialog open for another name, and what waited for
+    // the save with it; a save that failed stops it.
+    if (request != 0) TWB_SaveStopped();
     if (error == TWB_CAUSE_TOLD) return -1;
     return TWB_ReportFileError(directoryService, request, file->FileName(), TRV_ErrorWords(error, file));
 }
@@ -233,7 +237,7 @@ void TWB_IMAGE_EDITOR::RetitleAfterFileChange(TRV_STORAGE *)
     SetTitle();
 }
 
-bool TWB_IMAGE_EDITOR::ChangesHandled()
+bool TWB_IMAGE_EDITOR::ChangesHandled(EVENT_TYPE command)
 {
     TRV_STORAGE *file = OpenFile();
     if (!_fileModified || !file) return true;
@@ -254,9 +258,12 @@ bool TWB_IMAGE_EDITOR::ChangesHandled()
     delete window;
     if (answer == MSGWIN_REPLY_NO) return true;
     if (answer != MSGWIN_REPLY_YES) return false;
-    SaveFile(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
-    // A Save As still asking for the name, or a save that failed: the command waits.
-    return !_fileModified;
+    const EVENT_TYPE saved = SaveFile(UI_EVENT(TWB_CMD_FILE_SAVE, 0));
+    if (!_fileModified) return true;
+    // A Save As, or another editor, asking for a name: the command goes on once the save
+    // is done. A save that failed stops it.
+    if (saved >= 0) TWB_AwaitSave(this, command);
+    return false;
 }
 
 // [SECTION] File commands
@@ -265,7 +272,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::FileRequest(const UI_EVENT &event)
 {
     if (!directoryService) return -2;
     // Starting another file drops the open one: its changes are asked about first.
-    if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) && !ChangesHandled())
+    if ((event.eventType == TWB_CMD_FILE_NEW || event.eventType == TWB_CMD_FILE_OPEN) &&
+        !ChangesHandled(event.eventType))
         return -1;
     FilterResourceFiles(directoryService);
     return TWB_RequestFromDialog(directoryService, this, static_cast<std::int16_t>(event.eventType));
@@ -321,7 +329,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseFile(const UI_EVENT &event)
 {
     TRV_STORAGE *file = OpenFile();
     if (!file || !storageService) return ShowError(directoryService);
-    if (!ChangesHandled()) return -1;
+    if (!ChangesHandled(event.eventType)) return -1;
     delete file;
     storageService->Query(TWB_QUERY_SET_FILE, nullptr);
     _fileModified = 0;

@@ -9,6 +9,7 @@
 #include "controls/stored_image.hpp"
 #include "controls/string.hpp"
 #include "editor/shell/service_protocol.hpp"
+#include "foundation/storage/storage.hpp"
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/window/query_codes.hpp"
@@ -210,6 +211,20 @@ protected:
         Ok();
     }
     std::u16string In(const std::string &name) const { return Wide((directory / name).string()); }
+    // The request asked, the name typed and OK, the asker refusing the path it is given,
+    // for cause when it gives one (a delete's question answered Yes): what was reported.
+    std::vector<std::u16string> RefusedWith(std::int16_t request, const std::u16string &name, const char16_t *cause)
+    {
+        requestor.answer = -1;
+        requestor.dialog = Service();
+        requestor.cause = cause;
+        Ask(request);
+        reportedErrors.clear();
+        SetName(name);
+        if (request == TWB_CMD_FILE_DELETE) Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
+        Ok();
+        return reportedErrors;
+    }
 
     STAND_IN_STORAGE *storage = nullptr;
     TWB_DIRECTORY_SERVICE *service = nullptr;
@@ -603,10 +618,10 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
         {TWB_CMD_FILE_IMPORT, u"picture.dat",
          u"The file picture.dat is not a resource file of this editor, or it is damaged."},
         {TWB_CMD_FILE_IMPORT, u"notes.txt",
-         u"The file notes.txt cannot be found or cannot be read for import."},
+         u"The file notes.txt cannot be imported."},
         // An image read but not stored: the asker's cause, not the file's kind.
         {TWB_CMD_FILE_IMPORT, u"picture.dat",
-         u"The file picture.dat cannot be found or cannot be read for import. No space left on the disk.",
+         u"The file picture.dat cannot be imported. No space left on the disk.",
          u"no space left on the disk"},
         {TWB_CMD_FILE_SAVE_AS, u"nowhere/new.dat",
          u"The file cannot be saved under the name nowhere/new.dat. No such file or directory."},
@@ -617,18 +632,10 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
         {TWB_CMD_FILE_EXPORT, u"nowhere/out.dat",
          u"The file cannot be exported under the name nowhere/out.dat. No such file or directory."},
     };
-    requestor.answer = -1;
-    requestor.dialog = Service();
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        requestor.cause = c.cause;
-        Ask(c.request);
-        reportedErrors.clear();
-        SetName(c.name);
-        Ok();
-        ASSERT_EQ(reportedErrors.size(), 1u);
-        EXPECT_EQ(reportedErrors[0], c.reported);
+        EXPECT_EQ(RefusedWith(c.request, c.name, c.cause), std::vector<std::u16string>{c.reported});
         service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Drain();
     }
@@ -679,6 +686,43 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
     fs::permissions(directory / "locked", fs::perms::owner_all);
     if (failed == -1) GTEST_SKIP() << "no unprivileged user to run the refused cases as";
     EXPECT_EQ(failed, 0) << "refused cases reported otherwise (above)";
+}
+
+// A file the dialog found and could read, that the asker then refused, is not said to be
+// missing or unreadable: the request's message says only what could not be done with it,
+// and the asker's cause, when it gives one, says why.
+TEST_F(DirectoryServiceTest, AFileTheAskerRefusesIsNotSaidToBeMissingOrUnreadable)
+{
+    {
+        TRV_STORAGE made(In("forms.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(made.Commit(0), 0);
+    }
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        const char16_t *cause;
+        const char16_t *reported;
+    } cases[] = {
+        {TWB_CMD_FILE_OPEN, u"forms.dat", u"it is open elsewhere",
+         u"The file forms.dat cannot be opened. It is open elsewhere."},
+        {TWB_CMD_FILE_OPEN, u"forms.dat", nullptr, u"The file forms.dat cannot be opened."},
+        {TWB_CMD_FILE_IMPORT, u"notes.txt", nullptr, u"The file notes.txt cannot be imported."},
+        {TWB_CMD_FILE_IMPORT, u"forms.dat", u"no space left on the disk",
+         u"The file forms.dat cannot be imported. No space left on the disk."},
+        {TWB_CMD_FILE_DELETE, u"one.dat", nullptr, u"The file one.dat cannot be deleted."},
+        {TWB_CMD_FILE_DELETE, u"one.dat", u"permission denied",
+         u"The file one.dat cannot be deleted. Permission denied."},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        EXPECT_EQ(RefusedWith(c.request, c.name, c.cause), std::vector<std::u16string>{c.reported});
+        EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
+        service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Drain();
+    }
+    EXPECT_TRUE(fs::exists(directory / "one.dat"));
 }
 
 // After an error the name field is current again: what is typed next is a name, and
@@ -972,7 +1016,7 @@ TEST_F(DirectoryServiceTest, AResourceFileNameWithATildeIsRefusedWithTheReason)
         std::u16string reported; // empty: answered
     } cases[] = {
         {TWB_CMD_FILE_OPEN, u"old~1.dat",
-         u"The file old~1.dat cannot be found or cannot be read." + std::u16string(because)},
+         u"The file old~1.dat cannot be opened." + std::u16string(because)},
         {TWB_CMD_FILE_NEW, u"new~1.dat",
          u"A new file cannot be made under the name new~1.dat." + std::u16string(because)},
         {TWB_CMD_FILE_SAVE_AS, u"R&D~1.dat",
@@ -1045,8 +1089,8 @@ TEST_F(DirectoryServiceTest, ANameEndingWithTheSeparatorIsRefusedWithTheReason)
         {TWB_CMD_FILE_SAVE_AS, u"alpha/", u"The file cannot be saved under the name alpha/." + because},
         {TWB_CMD_FILE_NEW, u"nowhere/", u"A new file cannot be made under the name nowhere/." + because},
         {TWB_CMD_FILE_EXPORT, u"alpha/", u"The file cannot be exported under the name alpha/." + because},
-        {TWB_CMD_FILE_OPEN, u"alpha/", u"The file alpha/ cannot be found or cannot be read." + because},
-        {TWB_CMD_FILE_DELETE, u"alpha/", u"The file alpha/ cannot be found, so it cannot be deleted." + because},
+        {TWB_CMD_FILE_OPEN, u"alpha/", u"The file alpha/ cannot be opened." + because},
+        {TWB_CMD_FILE_DELETE, u"alpha/", u"The file alpha/ cannot be deleted." + because},
     };
     for (const auto &c : cases)
     {

@@ -471,6 +471,40 @@ TEST_F(DialogTest, AnErrorAfterTheDialogClosedNamesNoNameOfItsOwn)
     }
 }
 
+// A resource the dialog found, that the asker then could not take, is not said to be
+// missing: the request's message says what could not be done with it, and the asker's
+// cause follows. A name that is not there keeps the message that says so.
+TEST_F(DialogTest, AResourceTheAskerRefusesIsNotSaidToBeMissing)
+{
+    const struct
+    {
+        std::int16_t request;
+        const char16_t *name;
+        const char16_t *cause;
+        std::u16string reported;
+    } cases[] = {
+        {TWB_CMD_RESOURCE_IMPORT, u"MAIN", u"it is refused",
+         u"The resource MAIN cannot be imported. It is refused."},
+        // Load's message tells either.
+        {TWB_CMD_RESOURCE_LOAD, u"MAIN", nullptr, MessageWith(101, u"MAIN")},
+        {TWB_CMD_RESOURCE_DELETE, u"OTHER", nullptr, u"The resource OTHER cannot be deleted."},
+        {TWB_CMD_RESOURCE_TEST, u"MAIN", nullptr, u"The window MAIN cannot be tried out."},
+        {TWB_CMD_RESOURCE_EXPORT, u"THIRD", u"no space left on the disk",
+         u"The resource THIRD cannot be exported. No space left on the disk."},
+        {TWB_CMD_RESOURCE_IMPORT, u"GONE", nullptr, MessageWith(105, u"GONE")},
+        {TWB_CMD_RESOURCE_LOAD, u"GONE", nullptr, MessageWith(101, u"GONE")},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        reports.clear();
+        Ask(editor, c.request);
+        service->Query(QUERY_SET_TEXT, const_cast<char16_t *>(c.name));
+        TWB_ReportTo(service, c.cause ? c.cause : u"");
+        EXPECT_EQ(reports, std::vector<std::u16string>{c.reported});
+    }
+}
+
 TEST_F(DialogTest, EnterOnAHighlightedObjectAnswersWithIt)
 {
     Ask(editor, TWB_CMD_RESOURCE_LOAD);

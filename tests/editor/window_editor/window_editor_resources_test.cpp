@@ -10,6 +10,7 @@
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "controls/string.hpp"
+#include "foundation/i18n/language.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
@@ -346,6 +347,68 @@ TEST_F(WindowEditorResourcesTest, DeleteRemovesEachWindowWithItsGeneratedParts)
     EXPECT_FALSE(Holds(u"~UI_HPP~LEFT"));
     EXPECT_TRUE(Holds(u"~UI_HPP~PERSON_MSGS"));
     EXPECT_TRUE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
+}
+
+// A window deleted while the delta file is open takes its variants there with it, in
+// every language, and the parts their stores wrote beside them, at once: a variant left
+// behind would be read over the next window stored under the name, which is no base of
+// it. The other windows' variants stay.
+TEST_F(WindowEditorResourcesTest, DeleteTakesTheWindowsVariantsOutOfTheDeltaFile)
+{
+    Open(u"Forms.dat");
+    for (const TRV_ICHAR *name : {u"ONE", u"KEPT"})
+    {
+        Window(name);
+        ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+    }
+    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(_deltaFile->error, 0);
+    // A variant of each, as the front window is stored while the delta file is open.
+    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+    {
+        auto *window = static_cast<UIW_WINDOW *>(node);
+        if (!(window->status & OBJS_EDIT_MODE)) continue;
+        window->relativeRegion.left += 3;
+        window->WriteObject(window->stringId, storage->file, nullptr, nullptr, nullptr);
+        ASSERT_EQ(storage->file->error, 0) << "a variant of each window";
+    }
+    // And of ONE in another language, two levels deep.
+    for (const TRV_ICHAR *path : {u"~TRV_DELTA~de", u"~TRV_DELTA~de~ch", u"~TRV_DELTA~de~ch~UIW_WINDOW"})
+        _deltaFile->MakeDirectory(path);
+    TRV_STORED_OBJECT(_deltaFile, u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    const std::u16string language = TRV_LANGUAGE_MANAGER::Instance().defaultName;
+    const auto variant = [&](const TRV_ICHAR *name) { return u"~TRV_DELTA~" + language + u"~UIW_WINDOW~" + name; };
+    const auto onDisk = [](const std::u16string &path) {
+        TRV_STORAGE_VIEW file(u"delta.dat");
+        TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
+        return file.error == 0 && object.error == 0;
+    };
+    ASSERT_TRUE(onDisk(variant(u"ONE")));
+    ASSERT_TRUE(onDisk(u"~UI_HPP~ONE"));
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -TWB_CMD_RESOURCE_DELETE);
+    for (const std::u16string &path :
+         {variant(u"ONE"), std::u16string(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"), std::u16string(u"~UI_HPP~ONE"),
+          std::u16string(u"~UI_CPP~ONE")})
+        EXPECT_FALSE(onDisk(path)) << std::string(path.begin(), path.end());
+    for (const std::u16string &path : {variant(u"KEPT"), std::u16string(u"~UI_HPP~KEPT")})
+        EXPECT_TRUE(onDisk(path)) << std::string(path.begin(), path.end());
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~ONE"));
+    EXPECT_EQ(storage->errors, 0);
+
+    // A new window of the name reads as it was stored.
+    delete _deltaFile;
+    _deltaFile = nullptr;
+    TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
+    const UI_RECT stored = fresh->relativeRegion;
+    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE);
+    TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+    EXPECT_EQ(loaded.relativeRegion.left, stored.left);
+    delete _deltaFile;
+    _deltaFile = nullptr;
 }
 
 TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)

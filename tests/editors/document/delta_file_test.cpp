@@ -80,7 +80,7 @@ protected:
     {
         EXPECT_EQ(OpenFile()->FileName(), u"work.dat");
         ASSERT_FALSE(reports.empty());
-        EXPECT_NE(reports.back().find(u"elta.dat is open as the delta file"), std::u16string::npos)
+        EXPECT_NE(reports.back().find(u"The file delta.dat is open as the delta file"), std::u16string::npos)
             << Narrow(reports.back());
         EXPECT_TRUE(DeltaKept());
         reports.clear();

@@ -375,10 +375,11 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, TheExitAsksAboutWhatWasTypedOrDrawnSinceTheSave
 
 
 // File Open of the window editor answered Yes to its save question while a language
-// needs a name: the naming saves the file, and the open stops there (the user opens
-// again); no later Save As of the window editor brings the open back.
-TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameStopsThere)
+// needs a name: the naming saves the file, and the open goes on (the file dialog asks for
+// the file to open); no later Save As of the window editor brings the open back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnceSaved)
 {
+    auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
     OpenNamed("open.dat");
     SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
     Run();
@@ -388,10 +389,15 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameStopsThere
     SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN);
     Run();
     EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+    EXPECT_EQ(files->requestCode, 0) << "the open waits for the save";
     Type(u"CH");
     Run();
     EXPECT_EQ(_fileModified, 0);
     EXPECT_TRUE(OnDisk("open.dat", u"~TRV_INTERNATIONAL~LANGUAGE~CH", true));
+    EXPECT_EQ(files->requestCode, TWB_CMD_FILE_OPEN) << "the open goes on";
+    EXPECT_EQ(files->requestor, Editor(ID_WINDOW_EDITOR));
+    files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+    Run();
 
     // A Save As of the window editor, to its end: nothing else follows it.
     const std::u16string other = (directory / "other.dat").u16string();
@@ -402,6 +408,83 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameStopsThere
         queued.push_back(event.eventType);
     EXPECT_EQ(std::count(queued.begin(), queued.end(), TWB_CMD_FILE_OPEN), 0);
     CloseDocuments();
+}
+
+// File New, Open or Close of any editor, answered Yes to its save question while the
+// file is untitled, goes on once the Save As has its name and the file is saved: the
+// file dialog then asks for the file to make or open, or an untitled file takes the
+// place of the one closed. Cancel in the Save As stops the command, and no later save
+// brings it back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, ACommandWhoseSaveAsksTheFilesNameGoesOnOnceSaved)
+{
+    auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
+    const struct
+    {
+        std::int16_t editor;
+        EVENT_TYPE command;
+    } cases[] = {
+        {ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN},   {ID_MESSAGE_EDITOR, TWB_CMD_FILE_NEW},
+        {ID_HELP_EDITOR, TWB_CMD_FILE_OPEN},     {ID_DEFAULTS_EDITOR, TWB_CMD_FILE_NEW},
+        {ID_IMAGE_EDITOR, TWB_CMD_FILE_OPEN},    {ID_MESSAGE_EDITOR, TWB_CMD_FILE_CLOSE},
+        {ID_IMAGE_EDITOR, TWB_CMD_FILE_CLOSE},
+    };
+    int number = 0;
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "editor " << c.editor << ", command " << c.command);
+        const std::string name = "saved" + std::to_string(++number) + ".dat";
+        for (const bool cancel : {false, true})
+        {
+            SCOPED_TRACE(cancel ? "Cancel" : "a name");
+            // The untitled file, changed.
+            _fileModified = 0;
+            SendTo(ID_MESSAGE_EDITOR, TWB_CMD_FILE_CLOSE);
+            Run();
+            // The editor in front, as its menu's command leaves it.
+            desktop->AddObject(Editor(c.editor));
+            _fileModified = 1;
+            answers = {MSGWIN_REPLY_YES};
+            SendTo(c.editor, c.command);
+            Run();
+            ASSERT_EQ(files->requestCode, TWB_CMD_FILE_SAVE_AS) << "the Save As asks for the name";
+            if (cancel)
+            {
+                files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+                Run();
+                EXPECT_EQ(files->requestCode, 0);
+                EXPECT_EQ(_fileModified, 1);
+                // A save after, to its end: the command does not come back.
+                const std::u16string path = (directory / ("other" + name)).u16string();
+                EXPECT_EQ(SendTo(c.editor, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -TWB_CMD_FILE_SAVE_AS);
+                SendTo(c.editor, -TWB_CMD_FILE_SAVE_AS);
+                Run();
+                EXPECT_EQ(_fileModified, 0);
+                EXPECT_EQ(files->requestCode, 0) << "nothing follows the later save";
+                continue;
+            }
+            std::u16string typed = (directory / name).u16string();
+            files->Query(QUERY_SET_TEXT, typed.data());
+            files->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
+            Run();
+            EXPECT_EQ(_fileModified, 0);
+            EXPECT_TRUE(storage_fixture::fs::exists(directory / name));
+            if (c.command == TWB_CMD_FILE_CLOSE)
+            {
+                TRV_STORAGE *file = nullptr;
+                service->Query(TWB_QUERY_GET_FILE, &file);
+                ASSERT_NE(file, nullptr);
+                EXPECT_EQ(file->FileName(), _serviceManager->UntitledFileName()) << "the close goes on";
+                EXPECT_EQ(files->requestCode, 0);
+            }
+            else
+            {
+                EXPECT_EQ(files->requestCode, c.command) << "the command goes on";
+                EXPECT_EQ(files->requestor, Editor(c.editor));
+                files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+                Run();
+            }
+        }
+    }
 }
 
 } // namespace

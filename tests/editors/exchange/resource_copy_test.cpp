@@ -5,6 +5,7 @@
 #include "editors/exchange/resource_copy.hpp"
 
 #include "controls/button.hpp"
+#include "controls/group.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
@@ -114,7 +115,8 @@ protected:
     // "FORM" (or name): a button (text "OK") with help context help and class id classId.
     // A bitmap names the button's image in "~UI_BITMAP".
     void StoreForm(TRV_STORAGE &file, std::int16_t help, std::int16_t classId = ID_BUTTON,
-                   const TRV_ICHAR *text = u"OK", const TRV_ICHAR *name = u"FORM", const TRV_ICHAR *bitmap = nullptr)
+                   const TRV_ICHAR *text = u"OK", const TRV_ICHAR *name = u"FORM", const TRV_ICHAR *bitmap = nullptr,
+                   const TRV_ICHAR *buttonId = u"OK_BUTTON")
     {
         TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
         window->SetStringId(name);
@@ -122,7 +124,7 @@ protected:
         auto *button = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
                                                                        _editUserTable);
         button->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(text));
-        button->SetStringId(u"OK_BUTTON");
+        button->SetStringId(buttonId);
         button->numberId = 2;
         button->helpContext = help;
         button->objectId = classId;
@@ -322,6 +324,50 @@ TEST_F(ResourceCopyTest, AWindowNamedAsTheFilesOtherConstantsIsNotImported)
     EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~DERIVED_OBJECTS").empty());
     EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~TABLE").empty());
     EXPECT_TRUE(Bytes(*fresh, u"~UI_HPP~TABLE").empty()) << "the table's constants are its own";
+    EXPECT_FALSE(Bytes(*fresh, u"~UIW_WINDOW~FORM").empty());
+}
+
+// An object whose string id the object editor would refuse where it is typed (a word of
+// C++, or no name of C++ at all), at any depth, keeps its window out of the open file,
+// and the storage dialog says which name it was; the other windows come in.
+TEST_F(ResourceCopyTest, AWindowWithAnObjectNameTheSourcesCannotTakeIsNotImported)
+{
+    Editor();
+    {
+        auto other = NewFile("other.dat");
+        StoreForm(*other, 0, ID_BUTTON, u"OK", u"KEYWORD", nullptr, u"class");
+        StoreForm(*other, 0, ID_BUTTON, u"OK", u"DASHED", nullptr, u"my-field");
+        StoreForm(*other, 0, ID_BUTTON, u"OK", u"FORM");
+        // A group inside the window, whose button is named "int".
+        TWB_EDIT_MODE_WINDOW *window = EditWindow(1);
+        window->SetStringId(u"NESTED");
+        auto *group = new UIW_GROUP(1, 1, 20, 4, u"Group", 0);
+        group->SetStringId(u"GROUP");
+        group->numberId = 2;
+        auto *button = new UIW_BUTTON(1, 1, 8, u"OK", 0, 0);
+        button->SetStringId(u"int");
+        button->numberId = 3;
+        group->AddObject(button);
+        window->AddObject(group);
+        other->ChangeDirectory(u"~UIW_WINDOW");
+        window->WriteObject(u"NESTED", other.get(), nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(other->error, 0);
+        desktop->RemoveObject(window);
+        delete window;
+        ASSERT_EQ(other->Commit(0), 0);
+    }
+    auto fresh = NewFile("fresh.dat");
+    storage->file = fresh.get();
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"KEYWORD", u"DASHED", u"NESTED", u"FORM"}),
+              (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -1, -1, -1, -TWB_CMD_RESOURCE_IMPORT}));
+    storage->file = nullptr;
+    ASSERT_EQ(storage->causes.size(), 3u);
+    EXPECT_NE(storage->causes[0].find(u"\"class\" cannot stand"), std::u16string::npos);
+    EXPECT_NE(storage->causes[1].find(u"\"my-field\" cannot stand"), std::u16string::npos);
+    EXPECT_NE(storage->causes[2].find(u"\"int\" cannot stand"), std::u16string::npos);
+    for (const TRV_ICHAR *path : {u"~UIW_WINDOW~KEYWORD", u"~UIW_WINDOW~DASHED", u"~UIW_WINDOW~NESTED",
+                                  u"~UI_HPP~KEYWORD", u"~UI_HPP~DASHED", u"~UI_HPP~NESTED"})
+        EXPECT_TRUE(Bytes(*fresh, path).empty()) << std::string(path, path + TextLength(path));
     EXPECT_FALSE(Bytes(*fresh, u"~UIW_WINDOW~FORM").empty());
 }
 
