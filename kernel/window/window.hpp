@@ -312,6 +312,9 @@ private:
     void ShowChange(const UI_RECT &before);
     // After minimizing: the next window that can take the focus gets it.
     void PassFocus();
+    // In a container: the minimized child window goes behind every child window that is
+    // not, as an icon on the desktop does, and the open ones over its icon are drawn again.
+    void PutBehindOpenChildren(UI_WINDOW_OBJECT *child);
     // SYS_ATTACH and SYS_RELAYOUT while minimized.
     EVENT_TYPE AttachMinimized(const UI_EVENT &event, EVENT_TYPE ccode);
     // window_draw.cpp: the drawing states SYS_SHOW_CURRENT, SYS_SHOW_ACTIVE,

@@ -286,7 +286,23 @@ void UIW_WINDOW::ShowChange(const UI_RECT &before)
     }
     if (!minimized) return;
     PassFocus();
-    if (!parent && windowManager) windowManager->PutBehindOpenWindows(this);
+    if (!parent && windowManager)
+        windowManager->PutBehindOpenWindows(this);
+    else if (auto *container = dynamic_cast<UIW_WINDOW *>(parent); container && IsContainer(container))
+        container->PutBehindOpenChildren(this);
+}
+
+void UIW_WINDOW::PutBehindOpenChildren(UI_WINDOW_OBJECT *child)
+{
+    UI_LIST_NODE *open = nullptr; // the back child window that is not minimized
+    for (UI_LIST_NODE *node = first; node && !open; node = node->next)
+        if (node != child && IsChildWindow(Object(node)) && !(Object(node)->status & OBJS_MINIMIZED)) open = node;
+    if (!open || PositionOf(open) > PositionOf(child)) return;
+    Unlink(child);
+    InsertBefore(open, child);
+    if (screenId == 0) return;
+    HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
+    HandleEvent(UI_EVENT(ActiveStateCode(), 0, child->region));
 }
 
 void UIW_WINDOW::PassFocus()
@@ -403,6 +419,16 @@ EVENT_TYPE UIW_WINDOW::CloseChild(EVENT_TYPE ccode)
 
 EVENT_TYPE UIW_WINDOW::NextChild(EVENT_TYPE ccode)
 {
-    if (IsContainer(this) && first && first != last) AddObject(Object(first));
+    if (!IsContainer(this) || !first || first == last) return ccode;
+    // Minimized child windows come after the others: the back child that is not
+    // minimized, the back icon only when every other child is one.
+    UI_LIST_NODE *back = first;
+    for (UI_LIST_NODE *node = first; node != last; node = node->next)
+        if (!(Object(node)->status & OBJS_MINIMIZED))
+        {
+            back = node;
+            break;
+        }
+    AddObject(Object(back));
     return ccode;
 }
