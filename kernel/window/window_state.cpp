@@ -138,7 +138,13 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     // part of its height on the graphics display, and its place below is found for it.
     minimizeIcon->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 
-    if (!(minimizeIcon->status & OBJS_MINIMIZED))
+    // The place the icon kept from an earlier minimize, unless another window's icon has
+    // taken it since: the icon would lie on that one.
+    const std::vector<const UI_WINDOW_OBJECT *> others = OtherIcons();
+    const bool placeTaken =
+        std::any_of(others.begin(), others.end(), [this](const UI_WINDOW_OBJECT *other)
+                    { return Overlap(other->relativeRegion, minimizeIcon->relativeRegion); });
+    if (!(minimizeIcon->status & OBJS_MINIMIZED) || placeTaken)
     {
         minimizeIcon->status |= OBJS_MINIMIZED;
         relativeRegion = IconPlace(*minimizeIcon);
@@ -151,15 +157,8 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     return SYS_MINIMIZE;
 }
 
-UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) const
+std::vector<const UI_WINDOW_OBJECT *> UIW_WINDOW::OtherIcons(bool behindOnly) const
 {
-    UI_RECT area = display ? WholeScreen(*display) : UI_RECT{0, 0, 0, 0};
-    if (parent) parent->Query(QUERY_GET_CLIENT_REGION, &area, 0);
-    const int w = icon.relativeRegion.Width() - 1;
-    const int h = icon.relativeRegion.Height() - 1;
-    const int c = display ? display->cellWidth : 1;
-
-    // The minimized windows that already hold a place.
     std::vector<const UI_WINDOW_OBJECT *> others;
     if (parent)
     {
@@ -176,6 +175,17 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) con
     }
     std::erase_if(others, [this](const UI_WINDOW_OBJECT *other)
                   { return other == this || !(other->status & OBJS_MINIMIZED); });
+    return others;
+}
+
+UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) const
+{
+    UI_RECT area = display ? WholeScreen(*display) : UI_RECT{0, 0, 0, 0};
+    if (parent) parent->Query(QUERY_GET_CLIENT_REGION, &area, 0);
+    const int w = icon.relativeRegion.Width() - 1;
+    const int h = icon.relativeRegion.Height() - 1;
+    const int c = display ? display->cellWidth : 1;
+    const std::vector<const UI_WINDOW_OBJECT *> others = OtherIcons(behindOnly);
 
     int left = c;
     int top = area.Height() - c - h;

@@ -164,6 +164,35 @@ TEST_F(WindowStateTest, IconsLineUpAlongTheBottomAndStartANewRowWhenFull)
     EXPECT_EQ(Text(24, 1, 5), "First");
 }
 
+// An icon goes back to the place it had when its window is minimized again, unless
+// another window's icon has taken that place meanwhile: then it lines up anew, and the
+// two icons do not lie on each other.
+TEST_F(WindowStateTest, AnIconWhosePlaceWasTakenLinesUpAnew)
+{
+    auto first = Framed(2, 2, u"First");
+    auto second = Framed(4, 4, u"Second");
+    desktop.Show({first.get(), second.get()});
+    Show(*first);
+    Show(*second);
+
+    first->HandleEvent(For(SYS_MINIMIZE, first.get()));
+    ASSERT_EQ(Describe(first->relativeRegion), "(1, 24, 5, 24)");
+    first->HandleEvent(For(SYS_RESTORE, first.get()));
+    // Moved by hand, an icon keeps its place.
+    Icon(*first)->relativeRegion = {40, 20, 44, 20};
+    first->HandleEvent(For(SYS_MINIMIZE, first.get()));
+    EXPECT_EQ(Describe(first->relativeRegion), "(40, 20, 44, 20)");
+    first->HandleEvent(For(SYS_RESTORE, first.get()));
+    Icon(*first)->relativeRegion = {1, 24, 5, 24};
+
+    second->HandleEvent(For(SYS_MINIMIZE, second.get()));
+    ASSERT_EQ(Describe(second->relativeRegion), "(1, 24, 6, 24)") << "the first icon's old place is free";
+    first->HandleEvent(For(SYS_MINIMIZE, first.get()));
+    EXPECT_EQ(Describe(first->relativeRegion), "(8, 24, 12, 24)");
+    EXPECT_EQ(Describe(Icon(*first)->relativeRegion), "(8, 24, 12, 24)");
+    desktop.windows.first = desktop.windows.last = nullptr;
+}
+
 // On the graphics display an icon is as tall as its picture and the title under it: the
 // icon a window was given without a title (as the window editor gives a chosen icon) is
 // placed with the title it takes when the window is minimized, its title on the screen.
