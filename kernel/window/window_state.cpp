@@ -421,6 +421,16 @@ EVENT_TYPE UIW_WINDOW::CloseChild(EVENT_TYPE ccode)
     if (!child) return ccode;
 
     RemoveObject(child);
+    // An icon that a press brought forward does not keep the focus from an open child
+    // window behind it: the open one comes to the front.
+    if (last && (Object(last)->status & OBJS_MINIMIZED))
+        for (UI_LIST_NODE *node = last->previous; node; node = node->previous)
+        {
+            UI_WINDOW_OBJECT *open = Object(node);
+            if (!IsChildWindow(open) || (open->status & OBJS_MINIMIZED) || !Selectable(open)) continue;
+            AddObject(open);
+            break;
+        }
     if (IsChildWindow(child)) HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
     HandleEvent(UI_EVENT(ActiveStateCode(), 0, child->region));
     if (!(child->advancedFlags & OBJA_NO_DELETE)) delete child;

@@ -412,6 +412,19 @@ TEST_F(ChildIconTest, ClosingTheFrontChildLeavesAnOpenOneCurrent)
     EXPECT_FALSE(a->status & OBJS_MINIMIZED);
 }
 
+// An icon brought forward by a press, then left behind the child closed, does not take
+// the focus from an open child window behind it.
+TEST_F(ChildIconTest, ClosingAChildInFrontOfAnIconLeavesAnOpenOneCurrent)
+{
+    container.AddObject(c);
+    container.AddObject(b);
+    ASSERT_EQ(container.last, b);
+    ASSERT_EQ(container.last->previous, c);
+    container.HandleEvent(UI_EVENT(SYS_CHILD_CLOSE, 0));
+    EXPECT_EQ(container.last, a);
+    EXPECT_EQ(container.current, a);
+}
+
 TEST_F(ChildIconTest, NextChildPassesOverIconsWhileAnotherChildIsOpen)
 {
     container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
