@@ -251,6 +251,20 @@ UI_WINDOW_OBJECT *UI_DESKTOP::RemoveObject(UI_WINDOW_OBJECT *window)
     return following;
 }
 
+void UI_DESKTOP::BringOpenWindowForward()
+{
+    if (!Front() || !(Front()->status & OBJS_MINIMIZED)) return;
+    for (UI_LIST_NODE *node = first; node; node = node->next)
+    {
+        const UI_WINDOW_OBJECT *window = Object(node);
+        if (!(window->status & OBJS_MINIMIZED) && !(window->flags & OBJF_NON_SELECTABLE) && !Temporary(window))
+        {
+            AddObject(Object(node));
+            return;
+        }
+    }
+}
+
 void UI_DESKTOP::DropWindow(UI_WINDOW_OBJECT *window)
 {
     RemoveObject(window);

@@ -74,6 +74,9 @@ private:
     void DropWindow(UI_WINDOW_OBJECT *window);
     // Drops temporary windows from the front; withParent: only those that have a parent.
     void DropTemporaryWindows(bool withParent);
+    // After a close: an open window comes in front, while there is one, rather than an
+    // icon that a press had brought forward, which would take the keys.
+    void BringOpenWindowForward();
     void PointerArrow();
 
     // Pieces of HandleEvent (desktop_event.cpp); each answers the code HandleEvent returns.

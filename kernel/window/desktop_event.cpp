@@ -233,7 +233,9 @@ EVENT_TYPE UI_DESKTOP::WindowCommand(const UI_EVENT &event, EVENT_TYPE ccode)
         front->HandleEvent(UI_EVENT(SYS_CLOSE, 0));
         return ccode;
     }
+    const bool temporary = Temporary(front);
     DropWindow(front);
+    if (!temporary) BringOpenWindowForward();
     if (!first && inputManager) inputManager->PostEvent(UI_EVENT(SYS_DESKTOP_EMPTY, 0), POST_AT_BACK);
     return ccode;
 }

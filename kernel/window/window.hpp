@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TRV_LANGUAGE;
 struct UI_RECORD_REST;
@@ -308,10 +309,15 @@ private:
     // the icons of the other minimized windows; behindOnly: of those behind this one
     // only (the icons laid out again from the back).
     UI_RECT IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly = false) const;
+    // The minimized windows whose icons hold the places a new icon keeps clear of.
+    std::vector<const UI_WINDOW_OBJECT *> OtherIcons(bool behindOnly = false) const;
     // Shows the change of state; before is the region the window had.
     void ShowChange(const UI_RECT &before);
     // After minimizing: the next window that can take the focus gets it.
     void PassFocus();
+    // In a container: the minimized child window goes behind every child window that is
+    // not, as an icon on the desktop does, and the open ones over its icon are drawn again.
+    void PutBehindOpenChildren(UI_WINDOW_OBJECT *child);
     // SYS_ATTACH and SYS_RELAYOUT while minimized.
     EVENT_TYPE AttachMinimized(const UI_EVENT &event, EVENT_TYPE ccode);
     // window_draw.cpp: the drawing states SYS_SHOW_CURRENT, SYS_SHOW_ACTIVE,

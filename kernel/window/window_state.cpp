@@ -138,7 +138,13 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     // part of its height on the graphics display, and its place below is found for it.
     minimizeIcon->HandleEvent(UI_EVENT(SYS_ATTACH, 0));
 
-    if (!(minimizeIcon->status & OBJS_MINIMIZED))
+    // The place the icon kept from an earlier minimize, unless another window's icon has
+    // taken it since: the icon would lie on that one.
+    const std::vector<const UI_WINDOW_OBJECT *> others = OtherIcons();
+    const bool placeTaken =
+        std::any_of(others.begin(), others.end(), [this](const UI_WINDOW_OBJECT *other)
+                    { return Overlap(other->relativeRegion, minimizeIcon->relativeRegion); });
+    if (!(minimizeIcon->status & OBJS_MINIMIZED) || placeTaken)
     {
         minimizeIcon->status |= OBJS_MINIMIZED;
         relativeRegion = IconPlace(*minimizeIcon);
@@ -151,15 +157,8 @@ EVENT_TYPE UIW_WINDOW::Minimize()
     return SYS_MINIMIZE;
 }
 
-UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) const
+std::vector<const UI_WINDOW_OBJECT *> UIW_WINDOW::OtherIcons(bool behindOnly) const
 {
-    UI_RECT area = display ? WholeScreen(*display) : UI_RECT{0, 0, 0, 0};
-    if (parent) parent->Query(QUERY_GET_CLIENT_REGION, &area, 0);
-    const int w = icon.relativeRegion.Width() - 1;
-    const int h = icon.relativeRegion.Height() - 1;
-    const int c = display ? display->cellWidth : 1;
-
-    // The minimized windows that already hold a place.
     std::vector<const UI_WINDOW_OBJECT *> others;
     if (parent)
     {
@@ -176,6 +175,17 @@ UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) con
     }
     std::erase_if(others, [this](const UI_WINDOW_OBJECT *other)
                   { return other == this || !(other->status & OBJS_MINIMIZED); });
+    return others;
+}
+
+UI_RECT UIW_WINDOW::IconPlace(const UI_WINDOW_OBJECT &icon, bool behindOnly) const
+{
+    UI_RECT area = display ? WholeScreen(*display) : UI_RECT{0, 0, 0, 0};
+    if (parent) parent->Query(QUERY_GET_CLIENT_REGION, &area, 0);
+    const int w = icon.relativeRegion.Width() - 1;
+    const int h = icon.relativeRegion.Height() - 1;
+    const int c = display ? display->cellWidth : 1;
+    const std::vector<const UI_WINDOW_OBJECT *> others = OtherIcons(behindOnly);
 
     int left = c;
     int top = area.Height() - c - h;
@@ -286,7 +296,23 @@ void UIW_WINDOW::ShowChange(const UI_RECT &before)
     }
     if (!minimized) return;
     PassFocus();
-    if (!parent && windowManager) windowManager->PutBehindOpenWindows(this);
+    if (!parent && windowManager)
+        windowManager->PutBehindOpenWindows(this);
+    else if (auto *container = dynamic_cast<UIW_WINDOW *>(parent); container && IsContainer(container))
+        container->PutBehindOpenChildren(this);
+}
+
+void UIW_WINDOW::PutBehindOpenChildren(UI_WINDOW_OBJECT *child)
+{
+    UI_LIST_NODE *open = nullptr; // the back child window that is not minimized
+    for (UI_LIST_NODE *node = first; node && !open; node = node->next)
+        if (node != child && IsChildWindow(Object(node)) && !(Object(node)->status & OBJS_MINIMIZED)) open = node;
+    if (!open || PositionOf(open) > PositionOf(child)) return;
+    Unlink(child);
+    InsertBefore(open, child);
+    if (screenId == 0) return;
+    HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
+    HandleEvent(UI_EVENT(ActiveStateCode(), 0, child->region));
 }
 
 void UIW_WINDOW::PassFocus()
@@ -395,6 +421,16 @@ EVENT_TYPE UIW_WINDOW::CloseChild(EVENT_TYPE ccode)
     if (!child) return ccode;
 
     RemoveObject(child);
+    // An icon that a press brought forward does not keep the focus from an open child
+    // window behind it: the open one comes to the front.
+    if (last && (Object(last)->status & OBJS_MINIMIZED))
+        for (UI_LIST_NODE *node = last->previous; node; node = node->previous)
+        {
+            UI_WINDOW_OBJECT *open = Object(node);
+            if (!IsChildWindow(open) || (open->status & OBJS_MINIMIZED) || !Selectable(open)) continue;
+            AddObject(open);
+            break;
+        }
     if (IsChildWindow(child)) HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
     HandleEvent(UI_EVENT(ActiveStateCode(), 0, child->region));
     if (!(child->advancedFlags & OBJA_NO_DELETE)) delete child;
@@ -403,6 +439,16 @@ EVENT_TYPE UIW_WINDOW::CloseChild(EVENT_TYPE ccode)
 
 EVENT_TYPE UIW_WINDOW::NextChild(EVENT_TYPE ccode)
 {
-    if (IsContainer(this) && first && first != last) AddObject(Object(first));
+    if (!IsContainer(this) || !first || first == last) return ccode;
+    // Minimized child windows come after the others: the back child that is not
+    // minimized, the back icon only when every other child is one.
+    UI_LIST_NODE *back = first;
+    for (UI_LIST_NODE *node = first; node != last; node = node->next)
+        if (!(Object(node)->status & OBJS_MINIMIZED))
+        {
+            back = node;
+            break;
+        }
+    AddObject(Object(back));
     return ccode;
 }

@@ -480,6 +480,34 @@ TEST_F(DesktopTest, ClosingTheLastWindowPostsThatTheDesktopIsEmpty)
     EXPECT_EQ(desktop->HandleEvent(UI_EVENT(SYS_DESKTOP_EMPTY, 0)), SYS_DESKTOP_EMPTY);
 }
 
+// The window left in front after a close is one that is open, while there is one: an
+// icon brought forward by a press and then left behind the window closed would take the
+// keys, although an open window lies behind it.
+TEST_F(DesktopTest, ClosingTheFrontWindowLeavesAnOpenOneInFrontOfTheIcons)
+{
+    LOG_WINDOW *open = Add("open", {40, 5, 59, 14});
+    LOG_WINDOW *icon = Add("icon", {1, 24, 6, 24});
+    icon->status |= OBJS_MINIMIZED;
+    Add("front", {0, 0, 19, 9});
+    ASSERT_EQ(Order(), (std::vector<std::string>{"front", "icon", "open"}));
+    desktop->HandleEvent(Key(KEY_F3));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"open", "icon"}));
+    EXPECT_EQ(desktop->current, open);
+    EXPECT_TRUE(open->status & OBJS_CURRENT);
+
+    // A menu closed leaves the window it was opened for in front, an icon too.
+    desktop->AddObject(icon);
+    desktop->AddObject(Window("menu", {1, 20, 10, 23}, OBJA_TEMPORARY));
+    desktop->HandleEvent(Key(KEY_ESC));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"icon", "open"}));
+
+    // With icons alone left, the one behind the window closed comes in front.
+    open->status |= OBJS_MINIMIZED;
+    Add("front", {0, 0, 19, 9});
+    desktop->HandleEvent(Key(KEY_F3));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"icon", "open"}));
+}
+
 TEST_F(DesktopTest, WindowsThatMayNotCloseOrNotBeDeleted)
 {
     LOG_WINDOW *fixed = Add("fixed", {0, 0, 19, 9}, OBJA_NO_CLOSE);

@@ -164,6 +164,35 @@ TEST_F(WindowStateTest, IconsLineUpAlongTheBottomAndStartANewRowWhenFull)
     EXPECT_EQ(Text(24, 1, 5), "First");
 }
 
+// An icon goes back to the place it had when its window is minimized again, unless
+// another window's icon has taken that place meanwhile: then it lines up anew, and the
+// two icons do not lie on each other.
+TEST_F(WindowStateTest, AnIconWhosePlaceWasTakenLinesUpAnew)
+{
+    auto first = Framed(2, 2, u"First");
+    auto second = Framed(4, 4, u"Second");
+    desktop.Show({first.get(), second.get()});
+    Show(*first);
+    Show(*second);
+
+    first->HandleEvent(For(SYS_MINIMIZE, first.get()));
+    ASSERT_EQ(Describe(first->relativeRegion), "(1, 24, 5, 24)");
+    first->HandleEvent(For(SYS_RESTORE, first.get()));
+    // Moved by hand, an icon keeps its place.
+    Icon(*first)->relativeRegion = {40, 20, 44, 20};
+    first->HandleEvent(For(SYS_MINIMIZE, first.get()));
+    EXPECT_EQ(Describe(first->relativeRegion), "(40, 20, 44, 20)");
+    first->HandleEvent(For(SYS_RESTORE, first.get()));
+    Icon(*first)->relativeRegion = {1, 24, 5, 24};
+
+    second->HandleEvent(For(SYS_MINIMIZE, second.get()));
+    ASSERT_EQ(Describe(second->relativeRegion), "(1, 24, 6, 24)") << "the first icon's old place is free";
+    first->HandleEvent(For(SYS_MINIMIZE, first.get()));
+    EXPECT_EQ(Describe(first->relativeRegion), "(8, 24, 12, 24)");
+    EXPECT_EQ(Describe(Icon(*first)->relativeRegion), "(8, 24, 12, 24)");
+    desktop.windows.first = desktop.windows.last = nullptr;
+}
+
 // On the graphics display an icon is as tall as its picture and the title under it: the
 // icon a window was given without a title (as the window editor gives a chosen icon) is
 // placed with the title it takes when the window is minimized, its title on the screen.
@@ -332,4 +361,83 @@ TEST_F(WindowStateTest, WindowNotOnTheScreenChangesStateWithoutDrawing)
     EXPECT_FALSE(window->status & OBJS_MAXIMIZED);
     EXPECT_EQ(Describe(window->relativeRegion), "(5, 3, 34, 10)");
     EXPECT_EQ(Cells(), before) << "a window that is not shown is not drawn";
+}
+
+// A minimized child window goes behind the open ones, as an icon on the desktop does:
+// closing the front child then leaves an open one current, and Ctrl+F6 passes over the
+// icons while another child window is open.
+class ChildIconTest : public WindowStateTest
+{
+protected:
+    // Child windows A, B and C (C in front); C minimized from its frame button.
+    void SetUp() override
+    {
+        WindowStateTest::SetUp();
+        const char16_t *titles[3] = {u"A", u"B", u"C"};
+        for (int i = 0; i < 3; ++i)
+        {
+            children[i] = Framed(static_cast<std::int16_t>(2 + 6 * i), static_cast<std::int16_t>(1 + 2 * i),
+                                 titles[i])
+                              .release();
+            children[i]->advancedFlags |= OBJA_CHILD_WINDOW;
+            container.AddObject(children[i]);
+        }
+        desktop.Show({&container});
+        Show(container);
+        container.HandleEvent(UI_EVENT(SYS_CHILD_MINIMIZE, 0));
+        ASSERT_TRUE(c->status & OBJS_MINIMIZED);
+    }
+    void TearDown() override
+    {
+        desktop.windows.first = desktop.windows.last = nullptr;
+        WindowStateTest::TearDown();
+    }
+
+    UIW_WINDOW container{0, 0, 80, 25, 0, OBJA_CHILD_WINDOW};
+    UIW_WINDOW *children[3] = {};
+    UIW_WINDOW *&a = children[0], *&b = children[1], *&c = children[2];
+};
+
+TEST_F(ChildIconTest, TheIconGoesBehindTheOpenChildWindows)
+{
+    EXPECT_EQ(container.last, b) << "the focus passed to the open child before the icon";
+    EXPECT_EQ(container.first, c);
+}
+
+TEST_F(ChildIconTest, ClosingTheFrontChildLeavesAnOpenOneCurrent)
+{
+    container.HandleEvent(UI_EVENT(SYS_CHILD_CLOSE, 0));
+    EXPECT_EQ(container.last, a);
+    EXPECT_EQ(container.current, a);
+    EXPECT_FALSE(a->status & OBJS_MINIMIZED);
+}
+
+// An icon brought forward by a press, then left behind the child closed, does not take
+// the focus from an open child window behind it.
+TEST_F(ChildIconTest, ClosingAChildInFrontOfAnIconLeavesAnOpenOneCurrent)
+{
+    container.AddObject(c);
+    container.AddObject(b);
+    ASSERT_EQ(container.last, b);
+    ASSERT_EQ(container.last->previous, c);
+    container.HandleEvent(UI_EVENT(SYS_CHILD_CLOSE, 0));
+    EXPECT_EQ(container.last, a);
+    EXPECT_EQ(container.current, a);
+}
+
+TEST_F(ChildIconTest, NextChildPassesOverIconsWhileAnotherChildIsOpen)
+{
+    container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
+    EXPECT_EQ(container.last, a);
+    EXPECT_EQ(container.current, a);
+    container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
+    EXPECT_EQ(container.last, b);
+
+    // With every other child minimized, the icons come in turn.
+    container.HandleEvent(UI_EVENT(SYS_CHILD_MINIMIZE, 0));
+    container.HandleEvent(UI_EVENT(SYS_CHILD_MINIMIZE, 0));
+    ASSERT_TRUE((a->status & OBJS_MINIMIZED) && (b->status & OBJS_MINIMIZED));
+    const UI_LIST_NODE *front = container.last;
+    container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
+    EXPECT_NE(container.last, front);
 }
