@@ -536,10 +536,13 @@ std::int16_t FormatEngine(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *form
         case 'G':
         {
             TRV_ICHAR sign = 0;
-            field.length = ConvertReal(arguments.TakeReal(), precision, d.alternate, d.conversion, sign, text,
-                                       field.extraZeros, field.exponentLength);
+            const double value = arguments.TakeReal();
+            field.length = ConvertReal(value, precision, d.alternate, d.conversion, sign, text, field.extraZeros,
+                                       field.exponentLength);
             field.text = text;
             field.sign = sign ? sign : PositiveSign(d);
+            // "Inf" and "NaN" are words, not digits: zeros in front would read as a number.
+            if (IsNaNReal(value) || IsInfiniteReal(value)) field.zeroPad = false;
             break;
         }
         default:

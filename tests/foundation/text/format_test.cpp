@@ -166,6 +166,24 @@ TEST(FormatText, Reals)
     }
 }
 
+TEST(FormatText, InfiniteAndNaNArePaddedWithBlanks)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const REAL_CASE cases[] = {
+        {u"%010.3f", inf, u"       Inf"},
+        {u"%010.3f", -inf, u"      -Inf"},
+        {u"%+08e", inf, u"    +Inf"},
+        {u"%06g", std::nan(""), u"   NaN"},
+        {u"%-06f|", -inf, u"-Inf  |"},
+        {u"%08.2f", 2.5, u"00002.50"}, // finite values keep their zeros
+    };
+    for (const REAL_CASE &c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.format));
+        EXPECT_TEXT(Format(c.format, c.value), c.expected);
+    }
+}
+
 TEST(FormatText, LargestRealFitsTheConversionBuffer)
 {
     std::u16string text = Format(u"%.24f", std::numeric_limits<double>::max());
