@@ -15,6 +15,7 @@
 #include "foundation/text/string.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -320,8 +321,17 @@ std::uint32_t ParseDirectoryRecord(const std::uint8_t *bytes, std::uint32_t leng
     const std::uint32_t count = textHeader & TRV_TEXT_LENGTH_MASK;
     const std::uint32_t width = (textHeader & TRV_TEXT_WIDE) ? 2 : 1;
     if (count > TRV_MAX_NAME_LENGTH || !need(count * width)) return 0;
-    for (std::uint32_t i = 0; i < count; i++)
-        record.name[i] = width == 2 ? GetU16(bytes + at + 2 * i) : bytes[at + i];
+    // The width is asked once, not at every character: the names of every directory
+    // looked into pass here. Stored wide characters are little-endian, as a host's may be.
+    const std::uint8_t *text = bytes + at;
+    if (width == 2 && std::endian::native == std::endian::little)
+        std::memcpy(record.name, text, 2 * count);
+    else if (width == 2)
+        for (std::uint32_t i = 0; i < count; i++)
+            record.name[i] = GetU16(text + 2 * i);
+    else
+        for (std::uint32_t i = 0; i < count; i++)
+            record.name[i] = text[i];
     record.name[count] = 0;
     return at + count * width;
 }

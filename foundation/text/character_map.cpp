@@ -232,12 +232,11 @@ bool TRV_CHARACTER_MAP::IsLeadByte(std::uint8_t byte) const
     return false;
 }
 
-unsigned TRV_CHARACTER_MAP::HardwareValue(TRV_ICHAR ch) const
+unsigned TRV_CHARACTER_MAP::HardwareValueToRemember(TRV_ICHAR ch) const
 {
     if (ch >= 0x80) return LookUpHardwareValue(ch);
     const std::uint64_t bit = std::uint64_t{1} << (ch & 63u);
     std::uint64_t &known = asciiKnown[ch >> 6];
-    if (known & bit) return asciiValues[ch];
     const unsigned value = LookUpHardwareValue(ch);
     if ((!toHardware || toHardware->error == 0) && (!toHardware2 || toHardware2->error == 0))
     {
@@ -284,13 +283,6 @@ const char *TRV_CHARACTER_MAP::ToHardwareChar(TRV_ICHAR ch) const
         bytes[1] = 0;
     }
     return bytes;
-}
-
-int TRV_CHARACTER_MAP::HardwareCharLength(TRV_ICHAR ch) const
-{
-    const unsigned value = HardwareValue(ch);
-    if (value >= 256) return (value & 0xFF) ? 2 : 1;
-    return value ? 1 : 0;
 }
 
 int TRV_CHARACTER_MAP::HardwareCharSize(const char *bytes) const

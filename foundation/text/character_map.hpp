@@ -162,8 +162,11 @@ public:
 
 private:
     void SetName(const TRV_ICHAR *codeSetName);
-    // The code-page value of ch: a byte, or lead byte x 256 + trail byte.
+    // The code-page value of ch: a byte, or lead byte x 256 + trail byte. Inline for the
+    // remembered ASCII values: a text measured asks for each of its characters.
     unsigned HardwareValue(TRV_ICHAR ch) const;
+    // HardwareValue of a character whose value is not remembered, remembering it.
+    unsigned HardwareValueToRemember(TRV_ICHAR ch) const;
     unsigned LookUpHardwareValue(TRV_ICHAR ch) const;
     bool NameIsBackslashCurrency() const;
     TRV_ICHAR Unmapped() const;
@@ -176,6 +179,19 @@ private:
     mutable std::uint16_t asciiValues[0x80] = {};
     mutable std::uint64_t asciiKnown[2] = {};
 };
+
+inline unsigned TRV_CHARACTER_MAP::HardwareValue(TRV_ICHAR ch) const
+{
+    if (ch < 0x80 && (asciiKnown[ch >> 6] >> (ch & 63u) & 1u)) return asciiValues[ch];
+    return HardwareValueToRemember(ch);
+}
+
+inline int TRV_CHARACTER_MAP::HardwareCharLength(TRV_ICHAR ch) const
+{
+    const unsigned value = HardwareValue(ch);
+    if (value >= 256) return (value & 0xFF) ? 2 : 1;
+    return value ? 1 : 0;
+}
 
 // Installs a new built-in map ("IBM_850", code page 850 with the display characters of the
 // control bytes) as the global map, deleting the previous one.

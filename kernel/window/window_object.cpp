@@ -168,9 +168,13 @@ std::int16_t UI_WINDOW_OBJECT::PushObjectId(std::int16_t id)
 
 std::int16_t UI_WINDOW_OBJECT::IsKindOf(std::int16_t id) const
 {
-    for (const std::int16_t kind : objectIds)
-        if (kind == id) return 1;
-    return 0;
+    // Every word is looked at, without a branch a word: the chain is short, and every
+    // object asks this for each class it pushes as it is made.
+    bool kind = false;
+#pragma GCC unroll 8
+    for (const std::int16_t each : objectIds)
+        kind |= each == id;
+    return kind ? 1 : 0;
 }
 
 UI_WINDOW_OBJECT *UI_WINDOW_OBJECT::RootObject(bool stopAtChildWindow)

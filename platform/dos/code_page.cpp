@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <map>
 #include <memory>
@@ -209,18 +210,20 @@ void ShowCodePageCharacters(int codePage, const char16_t characters[256])
 {
     SHOWN_TABLE &table = ShownTables()[codePage];
     std::copy(characters, characters + 256, table.characters.of);
-    std::vector<std::pair<char32_t, char>> all;
-    all.reserve(0x100 - 0x20);
+    // Each character with its byte in one word, character above byte: sorted words are in
+    // the order of character, then byte, and compare in one instruction, not two.
+    std::uint32_t all[0x100];
+    std::size_t count = 0;
     for (int byte = 0x20; byte < 0x100; ++byte)
-        if (byte != 0x7F) all.emplace_back(characters[byte], static_cast<char>(byte));
-    std::sort(all.begin(), all.end());
+        if (byte != 0x7F) all[count++] = std::uint32_t{characters[byte]} << 8 | static_cast<std::uint32_t>(byte);
+    std::sort(all, all + count);
     table.byteOf.clear();
-    for (std::size_t i = 0; i < all.size();)
+    for (std::size_t i = 0; i < count;)
     {
         std::size_t next = i + 1;
-        while (next < all.size() && all[next].first == all[i].first)
+        while (next < count && all[next] >> 8 == all[i] >> 8)
             ++next;
-        if (next == i + 1) table.byteOf.push_back(all[i]);
+        if (next == i + 1) table.byteOf.emplace_back(all[i] >> 8, static_cast<char>(all[i] & 0xFF));
         i = next;
     }
 }
