@@ -94,10 +94,11 @@ bool Launch(TMUX_SESSION &tmux, int round, const LAUNCH &launch, double &seconds
     const fs::path fifo = tmux.directory / ("output" + std::to_string(round));
     const fs::path stamp = tmux.directory / ("stamp" + std::to_string(round));
     if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
-    // The pane waits for the FIFO's reader before the application starts.
+    // The pane waits for the FIFO's reader before the application starts. The data files
+    // are found in the build directory, as the README runs the programs.
     const std::string environment =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=xterm-256color TORV_PATH=" +
-        Quoted((Self().parent_path().parent_path() / "data").string());
+        Quoted(Self().parent_path().parent_path().string());
     std::string command = "sleep 0.2; exec " + environment + " " + Quoted(Self().string()) + " " + STAMP_FLAG +
                           " " + Quoted(stamp.string());
     for (const std::string &word : launch.command)
