@@ -10,6 +10,7 @@
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "controls/string.hpp"
+#include "editors/help/help_editor.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
@@ -207,6 +208,39 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfAMessageTable)
     EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~PERSON_MSGS"));
     EXPECT_FALSE(Holds(u"~UI_HPP~PERSON_MSGS"));
+}
+
+// Every save writes the help contexts' constants into "~UI_HPP" under the help editor's
+// name for them, where a window keeps its own constants under its name: no window is
+// stored under that name, and the constants stay the help contexts'.
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheHelpConstants)
+{
+    for (const char *name : {"p_help.t_t", "p_help.trv"})
+        fs::copy_file(fs::path(TORV_TEST_DATA) / name, directory / name);
+    auto *help = new TWB_HELP_EDITOR(0, 0, TWB_BUILD::ON_FIRST_NEED);
+    _serviceManager->AddObject(help);
+    const std::u16string name = help->ConstantsName();
+    ASSERT_EQ(name, u"HELP_CONTEXTS");
+    Open(u"Forms.dat");
+    Window(u"CUSTOMER");
+    const std::u16string refusal = u"\"HELP_CONTEXTS\" is the name the .hpp file keeps the constants of the help "
+                                   u"contexts under: give the window another name.";
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, name.c_str()), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~HELP_CONTEXTS"));
+    EXPECT_FALSE(Holds(u"~UI_HPP~HELP_CONTEXTS"));
+
+    // A window that came by the name otherwise is not stored under it either.
+    TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(name.c_str());
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+    EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~HELP_CONTEXTS"));
+
+    // Names are told apart by case.
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"Help_Contexts"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~Help_Contexts"));
 }
 
 // A file that holds no more windows: the store fails saying why, and a window to be
