@@ -64,6 +64,32 @@ protected:
         storage->file->error = 0;
         return there;
     }
+    // No window goes into a new file under name, which is refused with refusal: not by
+    // the storage dialog's answer (which stays open on it) nor by a Store of a window that
+    // came by the name otherwise. The name written in otherCase is stored.
+    void ExpectNoWindowStoredUnder(const std::u16string &name, const std::u16string &refusal,
+                                   const std::u16string &otherCase)
+    {
+        Open(u"Forms.dat");
+        Window(u"CUSTOMER");
+        const std::u16string window = u"~UIW_WINDOW~" + name, constants = u"~UI_HPP~" + name;
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, name.c_str()), -1);
+        EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
+        EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+        EXPECT_FALSE(Holds(window.c_str()));
+        EXPECT_FALSE(Holds(constants.c_str()));
+
+        TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(name.c_str());
+        reportedErrors.clear();
+        EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+        EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
+        EXPECT_FALSE(Holds(window.c_str()));
+        EXPECT_FALSE(Holds(constants.c_str()));
+
+        // Names are told apart by case.
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, otherCase.c_str()), -TWB_CMD_RESOURCE_STORE_AS);
+        EXPECT_TRUE(Holds((u"~UIW_WINDOW~" + otherCase).c_str()));
+    }
     std::vector<UI_WINDOW_OBJECT *> Windows() const
     {
         std::vector<UI_WINDOW_OBJECT *> windows;
@@ -173,26 +199,10 @@ TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
 // window is not stored under that name, which would lose them (or the classes').
 TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheDerivedClassesConstants)
 {
-    Open(u"Forms.dat");
-    Window(u"CUSTOMER");
-    const std::u16string refusal = u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of "
-                                   u"derived classes: give the window another name.";
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"DERIVED_OBJECTS"), -1);
-    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
-    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
-    EXPECT_FALSE(Holds(u"~UIW_WINDOW~DERIVED_OBJECTS"));
-    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
-
-    // A window that came by the name otherwise is not stored under it either.
-    TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(u"DERIVED_OBJECTS");
-    reportedErrors.clear();
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
-    EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
-    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
-
-    // Names are told apart by case.
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"Derived_Objects"), -TWB_CMD_RESOURCE_STORE_AS);
-    EXPECT_TRUE(Holds(u"~UIW_WINDOW~Derived_Objects"));
+    ExpectNoWindowStoredUnder(u"DERIVED_OBJECTS",
+                              u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of "
+                              u"derived classes: give the window another name.",
+                              u"Derived_Objects");
 }
 
 // A message table keeps its constants in "~UI_HPP" under its name, as a window does: a
@@ -221,26 +231,10 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheHelpConstants
     _serviceManager->AddObject(help);
     const std::u16string name = help->ConstantsName();
     ASSERT_EQ(name, u"HELP_CONTEXTS");
-    Open(u"Forms.dat");
-    Window(u"CUSTOMER");
-    const std::u16string refusal = u"\"HELP_CONTEXTS\" is the name the .hpp file keeps the constants of the help "
-                                   u"contexts under: give the window another name.";
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, name.c_str()), -1);
-    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
-    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
-    EXPECT_FALSE(Holds(u"~UIW_WINDOW~HELP_CONTEXTS"));
-    EXPECT_FALSE(Holds(u"~UI_HPP~HELP_CONTEXTS"));
-
-    // A window that came by the name otherwise is not stored under it either.
-    TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(name.c_str());
-    reportedErrors.clear();
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
-    EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
-    EXPECT_FALSE(Holds(u"~UIW_WINDOW~HELP_CONTEXTS"));
-
-    // Names are told apart by case.
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"Help_Contexts"), -TWB_CMD_RESOURCE_STORE_AS);
-    EXPECT_TRUE(Holds(u"~UIW_WINDOW~Help_Contexts"));
+    ExpectNoWindowStoredUnder(name,
+                              u"\"HELP_CONTEXTS\" is the name the .hpp file keeps the constants of the help "
+                              u"contexts under: give the window another name.",
+                              u"Help_Contexts");
 }
 
 // A file that holds no more windows: the store fails saying why, and a window to be
