@@ -647,6 +647,14 @@ EVENT_TYPE TWB_STORAGE_SERVICE::AnswerSelected(std::u16string &typed, bool exist
 EVENT_TYPE TWB_STORAGE_SERVICE::AnswerOne(std::u16string &name, bool exists)
 {
     const bool creates = requestCode == TWB_CMD_RESOURCE_NEW || requestCode == TWB_CMD_RESOURCE_STORE_AS;
+    // The editor stores the resource under its string id, which keeps the name's first
+    // STORED_NAME_LENGTH characters: a longer name would be written as another one, over
+    // the entry of that name without the question.
+    if (creates && name.size() > STORED_NAME_LENGTH)
+    {
+        ReportRequestError(name.c_str(), Message(MSG_NAME_TOO_LONG));
+        return TWB_CMD_OK;
+    }
     if (exists && (creates || requestCode == TWB_CMD_RESOURCE_EXPORT) &&
         Ask(Message(TitleNumber()), MessageWith(MSG_OVERWRITE, name.c_str()), false) != MSGWIN_REPLY_YES)
         return TWB_CMD_OK;

@@ -134,6 +134,9 @@ public:
     // name).
     static bool IsExtension(std::u16string_view extension);
     static constexpr std::size_t MAX_NAME_LENGTH = 32;
+    // The longest name a resource is stored under: its editor's window keeps the name as
+    // its string id. New and Store As refuse a longer one (MSG_NAME_TOO_LONG).
+    static constexpr std::size_t STORED_NAME_LENGTH = UI_WINDOW_OBJECT::STRING_ID_SIZE - 1;
 
     // [SECTION] User functions of the window (storageUserTable)
     // The name field's: Enter posts TWB_CMD_OK.
@@ -164,6 +167,7 @@ public:
     static constexpr std::int16_t MSG_NO_NAME = 309;
     static constexpr std::int16_t MSG_NOT_IDENTIFIERS = 310; // names left out of the sources
     static constexpr std::int16_t MSG_NOT_WRITTEN = 311;     // a file or object not written
+    static constexpr std::int16_t MSG_NAME_TOO_LONG = 312;   // the cause: STORED_NAME_LENGTH
     static constexpr std::int16_t MSG_DELETE_TITLE = 4;
     // Application flags of the items, which order them in the lists.
     static constexpr std::uint16_t PATH_ORDER = 7001;

@@ -146,7 +146,8 @@ private:
     EVENT_TYPE PlaceObject(const UI_EVENT &event);
     // The acceptance of SYS_ADD_OBJECT.
     EVENT_TYPE AcceptObject(const UI_EVENT &event);
-    // Adds the pasted selection group's members to the window's own group and offers it.
+    // Adds the pasted selection group's members to the window's own group and offers it;
+    // false, with nothing changed, in a window that a child fills (RoomFor).
     bool PasteGroup(UI_WINDOW_OBJECT *pasted);
     // Whether object is a container of the edit mode (it names the classes it takes).
     static bool TakesChildren(UI_WINDOW_OBJECT *object);

@@ -481,7 +481,11 @@ void TWB_EDIT_MODE_WINDOW::FitSelectionInside()
 // pasted here.
 bool TWB_EDIT_MODE_WINDOW::PasteGroup(UI_WINDOW_OBJECT *pasted)
 {
-    if (!editGroup || parent || !pasted->Query(QUERY_GET_FIRST, nullptr)) return false;
+    // The selection is the window's own: one with a child that fills it has no room for
+    // it, and that child (a notebook) takes no selection. Refused before the window's own
+    // selection is undone.
+    if (!editGroup || parent || RoomFor(this) != this) return false;
+    if (!pasted->Query(QUERY_GET_FIRST, nullptr)) return false;
     if (TWB_InList(*this, editGroup))
     {
         const UI_RECT noted = editGroup->region;

@@ -254,6 +254,7 @@ public:
     static constexpr std::int16_t MSG_BAD_EXTENSION = 107;
     static constexpr std::int16_t MSG_DELTA_FILE_OPEN = 108;
     static constexpr std::int16_t MSG_NAME_OF_TABLE = 109;
+    static constexpr std::int16_t MSG_NAME_OF_HELP_CONSTANTS = 119;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     static constexpr std::int16_t MSG_DELTA_FILE_SAVE_AS = 121;
     // The Object menu of the text display posts this with the item as the data.
@@ -261,8 +262,9 @@ public:
 
     // Why a top-level window cannot go into file under name, in a sentence of the
     // editor's own: the generated sources' own header object has that name, or a message
-    // table of the file, whose constants "~UI_HPP" keeps under the same name; empty when
-    // it can. The file's current directory may change.
+    // table of the file, or the help editor's constants object, all of which "~UI_HPP"
+    // keeps under the same name as the window's constants; empty when it can. The file's
+    // current directory may change.
     std::u16string WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
     // Why window, read from elsewhere (an import), cannot go into the open file: one of
     // its objects has a string id that the object editor would refuse where it is typed,

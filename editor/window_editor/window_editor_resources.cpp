@@ -14,6 +14,7 @@
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "editors/help/help_editor.hpp"
 #include "editors/help/help_window.hpp"
 #include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
@@ -309,6 +310,10 @@ std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV
         number = TWB_OBJECT_EDITOR::MSG_GENERATED_NAME;
     else if (TWB_HoldsResourceNamed(file, u"~UI_MESSAGE", name))
         number = MSG_NAME_OF_TABLE;
+    // Every save writes the help contexts' constants over those of a window of their name.
+    else if (auto *help = dynamic_cast<TWB_HELP_EDITOR *>(TWB_FindService(ID_HELP_EDITOR));
+             help && help->ConstantsName() == name)
+        number = MSG_NAME_OF_HELP_CONSTANTS;
     if (number == 0) return {};
     TRV_ICHAR text[512] = u"";
     messageTable.Format(text, 512, number, u"%s", name);

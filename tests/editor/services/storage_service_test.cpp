@@ -107,7 +107,7 @@ TEST_F(StorageServiceTest, TheResourceFilesHoldWhatTheServiceAsksFor)
             numbers.push_back(static_cast<std::int16_t>(n));
         for (int n = 100; n <= 111; ++n)
             numbers.push_back(static_cast<std::int16_t>(n));
-        for (int n : {207, 208, 300, 301, 302, 303, 304, 305, 307, 308, 309, 310, 311})
+        for (int n : {207, 208, 300, 301, 302, 303, 304, 305, 307, 308, 309, 310, 311, 312})
             numbers.push_back(static_cast<std::int16_t>(n));
         for (std::int16_t number : numbers)
         {
@@ -596,20 +596,62 @@ TEST_F(DialogTest, ATypedNameIsMatchedWholeAndPatternsDotsAndPathsAreRefused)
     }
 }
 
-TEST_F(DialogTest, ANameLongerThan32CharactersIsRefused)
+TEST_F(DialogTest, ANameLongerThan32CharactersIsRefusedAndOneOf32IsFound)
 {
     // A field that takes more than the dialog's.
     std::int16_t length = 64;
     std::uint16_t nameId = TWB_STORAGE_SERVICE::NAME_FIELD;
     static_cast<UI_WINDOW_OBJECT *>(service->UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &nameId))
         ->Query(QUERY_SET_MAX_LENGTH, &length);
-    Ask(editor, TWB_CMD_RESOURCE_STORE_AS);
     const std::u16string longest(32, u'N'), tooLong(33, u'N');
+    {
+        TRV_STORED_OBJECT stored(file, longest.c_str(), 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        stored.WriteInt16(0);
+    }
+    Ask(editor, TWB_CMD_RESOURCE_LOAD);
     Type(tooLong);
     EXPECT_TRUE(editor.replies.empty());
-    EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(103, tooLong)});
+    EXPECT_EQ(reports, std::vector<std::u16string>{MessageWith(101, tooLong)});
     Type(longest);
-    EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-6303, longest), End(-6303)}));
+    EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-6301, longest), End(-6301)}));
+}
+
+// A resource is stored under its editor's name for it, a string id of at most 31
+// characters: a longer name to store under is refused, where it was answered and stored
+// cut, over an entry of its first 31 characters without the question whether to replace
+// it.
+TEST_F(DialogTest, ANameToStoreUnderIsRefusedWhenItIsLongerThanTheNameAResourceKeeps)
+{
+    const std::u16string kept(UI_WINDOW_OBJECT::STRING_ID_SIZE - 1, u'N');
+    const std::u16string longer = kept + u"X";
+    {
+        TRV_STORED_OBJECT stored(file, kept.c_str(), 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        stored.WriteInt16(0);
+    }
+    for (std::int16_t code : {TWB_CMD_RESOURCE_NEW, TWB_CMD_RESOURCE_STORE_AS})
+    {
+        SCOPED_TRACE(code);
+        reports.clear();
+        questions.clear();
+        editor.replies.clear();
+        Ask(editor, code);
+        Type(longer);
+        EXPECT_TRUE(editor.replies.empty());
+        EXPECT_TRUE(questions.empty());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].starts_with(MessageWith(static_cast<std::int16_t>(code - 6200), longer) + u" "));
+        EXPECT_NE(reports[0].find(u"31"), std::u16string::npos) << "says how long a name may be";
+        EXPECT_EQ(NameField(), longer) << "the dialog stays on the name";
+        EXPECT_TRUE(Queued().empty());
+
+        // The name that is really written asks the question.
+        answers = {MSGWIN_REPLY_YES};
+        Type(kept);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].text, MessageWith(305, kept));
+        EXPECT_EQ(editor.replies, (std::vector<REPLY>{Named(-code, kept), End(-code)}));
+        Queued();
+    }
 }
 
 TEST_F(DialogTest, AnExistingNameIsReplacedOnlyAfterYes)

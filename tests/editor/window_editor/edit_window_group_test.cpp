@@ -233,6 +233,34 @@ TEST_F(EditWindowGroup, PastingAGroupUngroupsTheSelectionAndSelectsExactlyThePas
     EXPECT_EQ(Children(*window).size(), 4u) << "three strings and the group";
 }
 
+// A notebook fills its window's client area: a selection pasted there came below the
+// notebook, out of sight, and was stored with the window. The notebook takes no
+// selection, as it takes no single object but a page: the paste is refused with the
+// warning beep and changes nothing.
+TEST_F(EditWindowGroup, ASelectionPastedIntoAWindowThatANotebookFillsIsRefused)
+{
+    CtrlBandTo({Child(1)->region.left, Child(1)->region.top});
+    DrainQueue(*input);
+    window->currentObject = window->editGroup;
+    window->HandleEvent(UI_EVENT(TWB_CMD_EDIT_COPY, 0));
+    ASSERT_NE(dynamic_cast<TWB_EDIT_GROUP *>(editor->clipboard), nullptr);
+
+    TWB_EDIT_MODE_WINDOW *filled = ShownWindow();
+    UI_WINDOW_OBJECT *notebook = NewOf(ID_NOTEBOOK);
+    ASSERT_EQ(filled->HandleEvent(Payload(SYS_ADD_OBJECT, notebook)), SYS_ADD_OBJECT);
+    ASSERT_TRUE(notebook->flags & OBJF_FULL_REGION);
+    const auto pages = static_cast<UIW_WINDOW *>(notebook)->Length();
+    _fileModified = 0;
+    const std::size_t beeps = Beeps();
+    EXPECT_EQ(filled->HandleEvent(UI_EVENT(TWB_CMD_EDIT_PASTE, 0)), -1);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(Children(*filled), std::vector<UI_WINDOW_OBJECT *>{notebook}) << "nothing below the notebook";
+    EXPECT_EQ(static_cast<UIW_WINDOW *>(notebook)->Length(), pages);
+    EXPECT_EQ(filled->editGroup->first, nullptr);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Grouped()) << "the other window keeps its selection";
+}
+
 } // namespace
 
 namespace

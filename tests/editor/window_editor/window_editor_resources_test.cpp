@@ -10,6 +10,7 @@
 #include "controls/pulldown_item.hpp"
 #include "controls/pulldown_menu.hpp"
 #include "controls/string.hpp"
+#include "editors/help/help_editor.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -63,6 +64,32 @@ protected:
         const bool there = object.error == 0;
         storage->file->error = 0;
         return there;
+    }
+    // No window goes into a new file under name, which is refused with refusal: not by
+    // the storage dialog's answer (which stays open on it) nor by a Store of a window that
+    // came by the name otherwise. The name written in otherCase is stored.
+    void ExpectNoWindowStoredUnder(const std::u16string &name, const std::u16string &refusal,
+                                   const std::u16string &otherCase)
+    {
+        Open(u"Forms.dat");
+        Window(u"CUSTOMER");
+        const std::u16string window = u"~UIW_WINDOW~" + name, constants = u"~UI_HPP~" + name;
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, name.c_str()), -1);
+        EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
+        EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+        EXPECT_FALSE(Holds(window.c_str()));
+        EXPECT_FALSE(Holds(constants.c_str()));
+
+        TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(name.c_str());
+        reportedErrors.clear();
+        EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
+        EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
+        EXPECT_FALSE(Holds(window.c_str()));
+        EXPECT_FALSE(Holds(constants.c_str()));
+
+        // Names are told apart by case.
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, otherCase.c_str()), -TWB_CMD_RESOURCE_STORE_AS);
+        EXPECT_TRUE(Holds((u"~UIW_WINDOW~" + otherCase).c_str()));
     }
     std::vector<UI_WINDOW_OBJECT *> Windows() const
     {
@@ -173,26 +200,10 @@ TEST_F(WindowEditorResourcesTest, StoreWritesTheFrontWindowUnderItsName)
 // window is not stored under that name, which would lose them (or the classes').
 TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheDerivedClassesConstants)
 {
-    Open(u"Forms.dat");
-    Window(u"CUSTOMER");
-    const std::u16string refusal = u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of "
-                                   u"derived classes: give the window another name.";
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"DERIVED_OBJECTS"), -1);
-    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open on it";
-    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
-    EXPECT_FALSE(Holds(u"~UIW_WINDOW~DERIVED_OBJECTS"));
-    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
-
-    // A window that came by the name otherwise is not stored under it either.
-    TWB_WINDOW_EDITOR::CurrentEditWindow()->SetStringId(u"DERIVED_OBJECTS");
-    reportedErrors.clear();
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
-    EXPECT_EQ(reportedErrors, std::vector<std::u16string>{refusal});
-    EXPECT_FALSE(Holds(u"~UI_HPP~DERIVED_OBJECTS"));
-
-    // Names are told apart by case.
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"Derived_Objects"), -TWB_CMD_RESOURCE_STORE_AS);
-    EXPECT_TRUE(Holds(u"~UIW_WINDOW~Derived_Objects"));
+    ExpectNoWindowStoredUnder(u"DERIVED_OBJECTS",
+                              u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of "
+                              u"derived classes: give the window another name.",
+                              u"Derived_Objects");
 }
 
 // A message table keeps its constants in "~UI_HPP" under its name, as a window does: a
@@ -208,6 +219,23 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfAMessageTable)
     EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~PERSON_MSGS"));
     EXPECT_FALSE(Holds(u"~UI_HPP~PERSON_MSGS"));
+}
+
+// Every save writes the help contexts' constants into "~UI_HPP" under the help editor's
+// name for them, where a window keeps its own constants under its name: no window is
+// stored under that name, and the constants stay the help contexts'.
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheHelpConstants)
+{
+    for (const char *name : {"p_help.t_t", "p_help.trv"})
+        fs::copy_file(fs::path(TORV_TEST_DATA) / name, directory / name);
+    auto *help = new TWB_HELP_EDITOR(0, 0, TWB_BUILD::ON_FIRST_NEED);
+    _serviceManager->AddObject(help);
+    const std::u16string name = help->ConstantsName();
+    ASSERT_EQ(name, u"HELP_CONTEXTS");
+    ExpectNoWindowStoredUnder(name,
+                              u"\"HELP_CONTEXTS\" is the name the .hpp file keeps the constants of the help "
+                              u"contexts under: give the window another name.",
+                              u"Help_Contexts");
 }
 
 // A file that holds no more windows: the store fails saying why, and a window to be

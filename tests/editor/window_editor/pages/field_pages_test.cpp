@@ -613,6 +613,9 @@ TEST_F(FieldPages, ARangeThatDoesNotReadIsRefusedWithAMessage)
          false},
         {"dates", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4,
          u"2000-1-1../..1990-12-31", true},
+        // '/' separates the ranges: dates are written year-month-day with '-'.
+        {"dates written with /", u"UIW_DATE", [] { return Date(0, 0, u"1994-1-1..1995-1-1"); }, 4,
+         u"1/1/1990..12/31/1999", false},
         {"words for numbers", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"one..ten", false},
         {"a bound past a 16-bit number", u"UIW_INTEGER", [] { return Integer(5, u"1..10"); }, 4, u"1..40000",
          false},
