@@ -267,11 +267,14 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyComboBoxPage(UI_WINDOW_OBJECT *object)
         list.compareFunction = nullptr;
     }
     changed |= ApplyFlag(CB_ITEM_OBJECTS, combo->windowFlags, WINF_ITEM_OBJECTS);
-    if (combo->windowFlags & WINF_ITEM_OBJECTS)
-        list.windowFlags |= WINF_ITEM_OBJECTS;
-    else
-        list.windowFlags &= ~WINF_ITEM_OBJECTS;
     changed |= ApplyFlag(CB_NO_WRAP, combo->windowFlags, WINF_NO_WRAP);
+    // The combo box is stored with its list's window flags and reads them back as its
+    // own: the list carries them too.
+    for (const std::uint16_t flag : {WINF_ITEM_OBJECTS, WINF_NO_WRAP})
+        if (combo->windowFlags & flag)
+            list.windowFlags |= flag;
+        else
+            list.windowFlags &= ~flag;
     return changed;
 }
 

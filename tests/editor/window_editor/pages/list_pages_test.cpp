@@ -324,6 +324,39 @@ TEST_F(ClassPage, UntickingSortedOnAComboBoxLeavesNothingSortedAfterReloading)
     EXPECT_EQ(again->list.compareFunction, nullptr);
 }
 
+// The combo box stores its window flags as its list's: every flag its page sets comes
+// back after reloading as it was left, ticked or not.
+TEST_F(ClassPage, AComboBoxFlagComesBackFromReloadingAsItWasLeft)
+{
+    const struct
+    {
+        std::uint16_t numberId;
+        std::uint16_t flag;
+        const char *what;
+    } flagCases[] = {
+        {19, WINF_NO_WRAP, "no wrap"},
+        {18, WINF_ITEM_OBJECTS, "item objects"},
+        {17, WINF_SORTED, "sorted"},
+    };
+    for (const auto &c : flagCases)
+        for (const bool ticked : {false, true, false})
+        {
+            SCOPED_TRACE(std::string(c.what) + (ticked ? " ticked" : " unticked"));
+            auto *combo = dynamic_cast<UIW_COMBO_BOX *>(Open(u"UIW_COMBO_BOX"));
+            ASSERT_NE(combo, nullptr);
+            Select(c.numberId, !ticked);
+            Apply();
+            Fill();
+            Select(c.numberId, ticked);
+            Apply();
+            EXPECT_EQ((combo->windowFlags & c.flag) != 0, ticked);
+            std::unique_ptr<UI_WINDOW_OBJECT> reloaded = Library(Record(*combo));
+            auto *again = dynamic_cast<UIW_COMBO_BOX *>(reloaded.get());
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ((again->windowFlags & c.flag) != 0, ticked);
+        }
+}
+
 TEST_F(ClassPage, AComboBoxListOfFourLinesIsFourCellsHigh)
 {
     auto *combo = dynamic_cast<UIW_COMBO_BOX *>(Open(u"UIW_COMBO_BOX"));
