@@ -214,8 +214,7 @@ EVENT_TYPE UIW_BUTTON::SetUp(const UI_EVENT &event)
     if (!screen.textMode)
     {
         h = ContentHeight(h);
-        const bool growsDown =
-            listItem || (parent && (parent->IsKindOf(ID_TOOL_BAR) || parent->IsKindOf(ID_GROUP)));
+        const bool growsDown = GrowsDown();
         if (!bitmapArray && !colorImage && !listItem)
         {
             int taller = std::max(h, screen.cellHeight * 10 / 9);
@@ -247,6 +246,11 @@ int UIW_BUTTON::ContentHeight(int h) const
     h = bitmapHeight + m;
     if (text && text[0] && (flags & OBJF_CENTER)) h += LineHeight(*display);
     return h;
+}
+
+bool UIW_BUTTON::GrowsDown() const
+{
+    return IsKindOf(ID_LIST_ITEM) || (parent && (parent->IsKindOf(ID_TOOL_BAR) || parent->IsKindOf(ID_GROUP)));
 }
 
 int UIW_BUTTON::ItemRowHeight() const
