@@ -349,7 +349,12 @@ EVENT_TYPE UIW_BUTTON::Press(const UI_EVENT &event, EVENT_TYPE ccode)
             UI_EVENT release = event;
             release.eventType = ACT_PRESS_END;
             const std::uint16_t before = status;
+            // A button that acts on the press took its selection there: the release runs
+            // the user function again, but a check box does not toggle back.
+            const std::uint16_t latch = buttonFlags & BTF_NO_LATCH;
+            if (buttonFlags & BTF_SELECT_ON_PRESS) buttonFlags |= BTF_NO_LATCH;
             result = RunUserCallback(release, ACT_ACTIVATE);
+            buttonFlags = static_cast<std::uint16_t>((buttonFlags & ~BTF_NO_LATCH) | latch);
             RepaintIfChanged(before);
             times.lastReleaseTime = times.currentTime;
             times.released = true;
