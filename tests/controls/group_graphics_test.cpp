@@ -11,13 +11,6 @@ namespace
 class GroupDisplay : public WindowObjectDisplayTest
 {
 protected:
-    static void Show(UI_WINDOW_OBJECT &window)
-    {
-        window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-        window.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
-        window.HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, window.region));
-    }
     // The frame's lines below its top line: the left and right sides and the bottom.
     std::vector<int> FrameSides(const UI_RECT &frame) const
     {
