@@ -127,6 +127,10 @@ public:
     // (check boxes and radio buttons are flat), which a row of the list's text shows as
     // it stands, and on the text display.
     int ItemRowHeight() const;
+    // Whether set-up on the graphics display keeps the button's top and gives it its
+    // height downwards: a list item, or a button in a tool bar or a group. Elsewhere it
+    // keeps the bottom.
+    bool GrowsDown() const;
 
     // The display's image handles, when it makes them; a colour handle replaces an owned
     // array.

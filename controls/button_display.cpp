@@ -214,8 +214,7 @@ EVENT_TYPE UIW_BUTTON::SetUp(const UI_EVENT &event)
     if (!screen.textMode)
     {
         h = ContentHeight(h);
-        const bool growsDown =
-            listItem || (parent && (parent->IsKindOf(ID_TOOL_BAR) || parent->IsKindOf(ID_GROUP)));
+        const bool growsDown = GrowsDown();
         if (!bitmapArray && !colorImage && !listItem)
         {
             int taller = std::max(h, screen.cellHeight * 10 / 9);
@@ -247,6 +246,11 @@ int UIW_BUTTON::ContentHeight(int h) const
     h = bitmapHeight + m;
     if (text && text[0] && (flags & OBJF_CENTER)) h += LineHeight(*display);
     return h;
+}
+
+bool UIW_BUTTON::GrowsDown() const
+{
+    return IsKindOf(ID_LIST_ITEM) || (parent && (parent->IsKindOf(ID_TOOL_BAR) || parent->IsKindOf(ID_GROUP)));
 }
 
 int UIW_BUTTON::ItemRowHeight() const
@@ -345,7 +349,12 @@ EVENT_TYPE UIW_BUTTON::Press(const UI_EVENT &event, EVENT_TYPE ccode)
             UI_EVENT release = event;
             release.eventType = ACT_PRESS_END;
             const std::uint16_t before = status;
+            // A button that acts on the press took its selection there: the release runs
+            // the user function again, but a check box does not toggle back.
+            const std::uint16_t latch = buttonFlags & BTF_NO_LATCH;
+            if (buttonFlags & BTF_SELECT_ON_PRESS) buttonFlags |= BTF_NO_LATCH;
             result = RunUserCallback(release, ACT_ACTIVATE);
+            buttonFlags = static_cast<std::uint16_t>((buttonFlags & ~BTF_NO_LATCH) | latch);
             RepaintIfChanged(before);
             times.lastReleaseTime = times.currentTime;
             times.released = true;

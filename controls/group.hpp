@@ -32,6 +32,10 @@ public:
     // objectId 0 means ID_GROUP.
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
+    // The window's placement; on the graphics display a member may draw only inside the
+    // frame's sides and bottom line, so that drawn again on its own it leaves the frame
+    // whole.
+    void PlaceChild(UI_WINDOW_OBJECT *object) override;
     UI_OBJECT_CREATOR Factory() const override;
     // The window's record, then the caption (a stored string).
     void ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,

@@ -1,7 +1,7 @@
 // The display half of UIW_GROUP: how Tab and Shift-Tab leave the group, the caption and
 // the frame drawn over the window's drawing states, the layout and the repaint.
 //
-// Sections: helpers; HandleEvent; Tab; drawing; EraseCaption.
+// Sections: helpers; HandleEvent; placement; Tab; drawing; EraseCaption.
 #include "controls/group.hpp"
 
 #include "kernel/screen/screen.hpp"
@@ -53,6 +53,22 @@ EVENT_TYPE UIW_GROUP::HandleEvent(const UI_EVENT &event)
     default:
         return UIW_WINDOW::HandleEvent(event);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Placement
+// ---------------------------------------------------------------------------------------
+
+void UIW_GROUP::PlaceChild(UI_WINDOW_OBJECT *object)
+{
+    UIW_WINDOW::PlaceChild(object);
+    if (!object || object == this || (object->flags & OBJF_SUPPORT) || !display || display->textMode) return;
+    // The frame runs along the region's edges, where members laid out from the first column
+    // or as wide as the group stand; the group draws it over them, and they stay off it.
+    UI_RECT &clip = object->clipRegion;
+    clip.left = std::max<std::int16_t>(clip.left, static_cast<std::int16_t>(region.left + 1));
+    clip.right = std::min<std::int16_t>(clip.right, static_cast<std::int16_t>(region.right - 1));
+    clip.bottom = std::min<std::int16_t>(clip.bottom, static_cast<std::int16_t>(region.bottom - 1));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -335,6 +335,27 @@ TEST_F(ButtonTest, SelectOnPressRunsTheUserFunctionOnPressAndRelease)
     EXPECT_EQ(calls[1].ccode, ACT_ACTIVATE);
 }
 
+// The press of a check box that acts on the press ticks or clears it; its release calls
+// the user function again but leaves the box as the press left it, so that each click
+// changes the box once, as a key does.
+TEST_F(ButtonTest, ACheckBoxActingOnThePressChangesOnceAClick)
+{
+    window.windowFlags |= WINF_MULTI_SELECT;
+    UIW_BUTTON &box = Add(new UIW_BUTTON(1, 1, 12, u"Now", BTF_CHECK_BOX | BTF_SELECT_ON_PRESS, 0, Record));
+    Show();
+    const UI_POINT p = Inside(box);
+    for (const bool ticked : {true, false, true})
+    {
+        box.HandleEvent(Mouse(MOUSE_LEFT_PRESS, p.column, p.line));
+        EXPECT_EQ((box.status & OBJS_SELECTED) != 0, ticked) << "after the press";
+        box.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, p.column, p.line));
+        EXPECT_EQ((box.status & OBJS_SELECTED) != 0, ticked) << "after the release";
+    }
+    EXPECT_EQ(calls.size(), 6u) << "the user function runs on each press and release";
+    box.HandleEvent(Key(0x3920));
+    EXPECT_FALSE(box.status & OBJS_SELECTED) << "a key changes it once too";
+}
+
 TEST_F(ButtonTest, HeldRepeatingButtonRepeatsOnlyWhileThePointerIsOnIt)
 {
     UIW_BUTTON &button = Add(new UIW_BUTTON(1, 1, 8, u"Up", BTF_REPEAT_WHILE_HELD | BTF_FLAT, 0, Record));

@@ -8,17 +8,7 @@
 namespace
 {
 
-class ScrollBarDisplay : public WindowObjectDisplayTest
-{
-protected:
-    static void Show(UI_WINDOW_OBJECT &window)
-    {
-        window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
-        window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
-        window.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
-        window.HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, window.region));
-    }
-};
+using ScrollBarDisplay = WindowObjectDisplayTest;
 
 // A slider's thumb stands one pixel out of the bar across it (above a horizontal slider,
 // left of a vertical one). Stepped along, the thumb takes that edge with it: what it

@@ -281,12 +281,17 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyButtonPage(UI_WINDOW_OBJECT *object)
     changed |= ApplyFlag(BUTTON_CHECK, flags, BTF_CHECK_BOX);
     if (ApplyFlag(BUTTON_FIT_HEIGHT, flags, BTF_FIT_HEIGHT))
     {
-        // One text line high again, whichever way the height went.
+        // One text line high again, whichever way the height went, at the edge that set-up
+        // keeps: the top of a button a group or tool bar places from its top on the
+        // graphics display, else the bottom.
         if (const UI_SCREEN *display = UI_WINDOW_OBJECT::display)
         {
             UI_RECT &region = button->relativeRegion;
-            region.top = static_cast<std::int16_t>(
-                region.bottom - (display->cellHeight - display->spaceAbove - display->spaceBelow) + 1);
+            const int line = display->cellHeight - display->spaceAbove - display->spaceBelow;
+            if (!display->textMode && button->GrowsDown())
+                region.bottom = static_cast<std::int16_t>(region.top + line - 1);
+            else
+                region.top = static_cast<std::int16_t>(region.bottom - line + 1);
         }
         changed = 1;
     }

@@ -256,4 +256,12 @@ protected:
         UI_WINDOW_OBJECT::display = nullptr;
         GraphicScreenTest::TearDown();
     }
+    // Puts a window on the screen as the desktop does and draws it.
+    static void Show(UI_WINDOW_OBJECT &window)
+    {
+        window.HandleEvent(UI_EVENT(SYS_SETUP, 0));
+        window.HandleEvent(UI_EVENT(SYS_ATTACH, 0));
+        window.HandleEvent(UI_EVENT(SYS_DEFINE_AREA, 0));
+        window.HandleEvent(UI_EVENT(SYS_SHOW_ACTIVE, 0, window.region));
+    }
 };

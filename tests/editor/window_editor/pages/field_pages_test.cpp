@@ -3,6 +3,8 @@
 // constructed with the same settings.
 #include "tests/editor/window_editor/pages/page_fixture.hpp"
 
+#include "tests/controls/frame_fixture.hpp"
+
 #include "controls/bignum.hpp"
 #include "controls/border.hpp"
 #include "controls/button.hpp"
@@ -493,6 +495,30 @@ TEST_F(FieldPages, FitHeightBringsTheButtonBackToOneLine)
     const UI_SCREEN *display = UI_WINDOW_OBJECT::display;
     EXPECT_EQ(button->relativeRegion.bottom - button->relativeRegion.top + 1,
               display->cellHeight - display->spaceAbove - display->spaceBelow);
+}
+
+// On the graphics display a button in a group (or a tool bar) keeps its top and takes its
+// height downwards when it is set up again: the fit flag changed on its page makes it one
+// line high where it stands, not lower down over the member below it.
+TEST_F(FieldPages, FitHeightKeepsTheTopOfAButtonAGroupPlacesFromItsTop)
+{
+    RECORDING_GRAPHICS graphics;
+    UIW_GROUP group(0, 0, 20, 5, u"Kind");
+    auto *button = static_cast<UIW_BUTTON *>(Button(u"&Go", 0));
+    button->parent = &group;
+    button->relativeRegion.top = 40;
+    button->relativeRegion.bottom = 69;
+    Open(u"UIW_BUTTON", button);
+    Tick(24);
+    UI_SCREEN *const text = UI_WINDOW_OBJECT::display;
+    UI_WINDOW_OBJECT::display = &graphics;
+    const std::int16_t changed = ApplyPage(object.get());
+    UI_WINDOW_OBJECT::display = text;
+    button->parent = nullptr;
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(button->relativeRegion.top, 40);
+    EXPECT_EQ(button->relativeRegion.bottom - button->relativeRegion.top + 1,
+              graphics.cellHeight - graphics.spaceAbove - graphics.spaceBelow);
 }
 
 // The user's own selection, through the library: a check box of a page without
