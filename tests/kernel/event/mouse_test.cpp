@@ -2,10 +2,12 @@
 
 #include "foundation/i18n/decoration.hpp"
 #include "kernel/screen/text_screen.hpp"
+#include "platform/bios/keys.hpp"
 #include "platform/mouse/mouse.hpp"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -360,6 +362,41 @@ TEST_F(Mouse, AHiddenPointerPostsButIsNotDrawnUntilAnImageComes)
     EXPECT_EQ(manager->ChangeDeviceState(DEV_MOUSE, POINTER_ARROW), POINTER_ARROW);
     EXPECT_EQ(mouse->state, DEV_ON);
     EXPECT_TRUE(PointerAt(41, 12));
+}
+
+// Keys and mouse reports that reach the PC together (one read of the terminal, one batch
+// of window events) come out in the order they were given, whichever device polls first.
+TEST_F(Mouse, KeysAndClicksGivenTogetherKeepTheirOrder)
+{
+    struct CASE
+    {
+        const char *given; // K a key, P a left press, R its release, M motion
+        const char *fetched;
+    };
+    const CASE cases[] = {
+        {"PRK", "PRK"}, {"KPR", "KPR"}, {"KKPR", "KKPR"}, {"PKR", "PKR"}, {"MKMK", "MKMK"}, {"KPKR", "KPKR"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        for (const char *step = c.given; *step; ++step)
+        {
+            if (*step == 'K') machine.host.Key(platform::BiosKeystrokeForCharacter('z', 0));
+            if (*step == 'P') machine.host.Mouse(1, 8, 0);
+            if (*step == 'R') machine.host.Mouse(0, 0, 0);
+            if (*step == 'M') machine.host.Mouse(0, 0, 8);
+        }
+        std::string fetched;
+        UI_EVENT event;
+        for (int fetch = 0; fetch < 20; ++fetch)
+        {
+            if (manager->FetchEvent(event, FETCH_NO_WAIT) != 0) continue;
+            if (event.eventType == DEV_KEYBOARD) fetched += 'K';
+            if (event.eventType == DEV_MOUSE)
+                fetched += event.hardwareCode == 0x1100 ? 'P' : event.hardwareCode == 0x1000 ? 'R' : 'M';
+        }
+        EXPECT_EQ(fetched, c.fetched);
+    }
 }
 
 TEST_F(Mouse, TheMessagesNotForTheMouseAreAnsweredWithThemselves)
