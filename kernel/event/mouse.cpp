@@ -270,7 +270,9 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
         }
 
     if (image == oldImage && state == oldState && column == oldColumn && line == oldLine) return type;
-    if ((column != oldColumn || line != oldLine) && state != DEV_HIDDEN) imageShown = MoveImage();
+    // A pointer that comes out of hiding is shown where it went meanwhile.
+    const bool moved = column != oldColumn || line != oldLine;
+    if ((moved && state != DEV_HIDDEN) || (oldState == DEV_HIDDEN && state == DEV_ON)) imageShown = MoveImage();
     if (image != oldImage && screen)
     {
         if (screen->textMode)

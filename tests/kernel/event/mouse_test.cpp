@@ -399,6 +399,36 @@ TEST_F(Mouse, KeysAndClicksGivenTogetherKeepTheirOrder)
     }
 }
 
+// The image message that ends the hiding shows the pointer where it is now, also when it
+// is the image the pointer had: the hiding took it off the screen.
+TEST_F(Mouse, TheImageThatEndsTheHidingShowsThePointerWhereItIs)
+{
+    struct CASE
+    {
+        const char *name;
+        bool shownOnAgain; // DEV_ON before the image message
+    };
+    const CASE cases[] = {{"hidden, then the image", false}, {"hidden, on, then the image", true}};
+    int column = 40;
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        manager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
+        if (c.shownOnAgain) manager->SendToDevice(DEV_MOUSE, DEV_ON);
+        machine.host.Mouse(0, 8, 0);
+        ASSERT_EQ(Poll().size(), 1u);
+        ++column;
+        EXPECT_EQ(manager->ChangeDeviceState(DEV_MOUSE, POINTER_WAIT), POINTER_WAIT);
+        EXPECT_EQ(mouse->state, DEV_ON);
+        EXPECT_TRUE(PointerAt(column, 12));
+        EXPECT_FALSE(PointerAt(column - 1, 12));
+    }
+    // Switched off while hidden, it stays off the screen.
+    manager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
+    manager->SendToDevice(DEV_MOUSE, DEV_OFF);
+    EXPECT_FALSE(PointerAt(column, 12));
+}
+
 TEST_F(Mouse, TheMessagesNotForTheMouseAreAnsweredWithThemselves)
 {
     EXPECT_EQ(mouse->Control(UI_EVENT(CURSOR_INSERT, 0)), CURSOR_INSERT);
