@@ -184,6 +184,26 @@ TEST_F(Mouse, PlainMotionMovesThePointerAtOnce)
     EXPECT_FALSE(PointerAt(41, 12));
 }
 
+// A click not yet read keeps its place: motion after it waits in the ring with it instead
+// of moving the pointer from the call-back, which would move the click along.
+TEST_F(Mouse, AnUnreadClickIsPostedWhereItWasWhenThePointerMovesOn)
+{
+    machine.host.Mouse(1, 0, 0).Mouse(0, 0, 0).Mouse(0, 8, 0).Mouse(0, 8, 0);
+    DeliverReports();
+    EXPECT_EQ(mouse->column, 40);
+    const std::vector<UI_EVENT> events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    const std::uint16_t codes[] = {0x1100, 0x1000, 0x0000};
+    const std::int16_t columns[] = {40, 40, 42};
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].hardwareCode, codes[i]);
+        EXPECT_EQ(events[i].detail.point.column, columns[i]);
+    }
+    EXPECT_TRUE(PointerAt(42, 12));
+}
+
 TEST_F(Mouse, MotionTheCallBackCannotDrawIsKeptForThePoll)
 {
     struct CASE
@@ -533,14 +553,16 @@ TEST_F(GraphicMouse, MotionMovesTheImageByItsHotSpot)
 
     // Plain motion from the call-back takes the cursor's bar off the screen and moves the
     // pointer.
+    machine.host.Mouse(0, 1, 0); // released
+    ASSERT_EQ(Poll().size(), 1u);
     screen.calls.clear();
-    machine.host.Mouse(0, 1, 0).Mouse(0, 2, 0).Mouse(0, 3, 0); // released, then plain motion twice
+    machine.host.Mouse(0, 2, 0).Mouse(0, 3, 0); // plain motion twice
     DeliverReports();
     const std::vector<RECORDING_GRAPHIC_SCREEN::CALL> cursor = screen.Calls(POINTER_IMAGE_CURSOR);
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_EQ(cursor[0].column, 640);
     EXPECT_EQ(cursor[0].line, 480);
-    EXPECT_EQ(screen.Calls(POINTER_IMAGE_MOUSE).back().column, 328 - 7);
+    EXPECT_EQ(screen.Calls(POINTER_IMAGE_MOUSE).back().column, 329 - 7);
 }
 
 TEST_F(GraphicMouse, AnImageTheScreenLostIsDrawnAgainAtThePoll)
