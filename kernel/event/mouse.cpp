@@ -109,10 +109,13 @@ void UI_MOUSE_DEVICE::MouseMotionFeeder(std::uint16_t raw, std::int16_t &dxMicke
 
     if (raw == lastRaw && ringHead != ringTail)
     {
-        // Plain motion moves the pointer at once. When the move is skipped (the cursor
-        // is being drawn) the motion, already taken from the totals, goes to the newest
-        // entry instead, so the next poll picks it up.
-        if (!underOS2 && raw == 0 && (dx || dy) && MovePointerNow(dx, dy)) return;
+        // Plain motion moves the pointer at once, when nothing else waits: the entries
+        // before the newest are posted where the pointer was when they came, and moving
+        // it now would move them along. When the move is not made (or skipped: the
+        // cursor is being drawn) the motion, already taken from the totals, goes to the
+        // newest entry instead, so the next poll picks it up.
+        const bool onlyUnread = NextSlot(ringTail) == ringHead;
+        if (!underOS2 && raw == 0 && (dx || dy) && onlyUnread && MovePointerNow(dx, dy)) return;
         MOTION &newest = ring[ringHead];
         newest.dx = static_cast<std::int16_t>(newest.dx + dx);
         newest.dy = static_cast<std::int16_t>(newest.dy + dy);
@@ -270,7 +273,9 @@ EVENT_TYPE UI_MOUSE_DEVICE::Control(const UI_EVENT &message)
         }
 
     if (image == oldImage && state == oldState && column == oldColumn && line == oldLine) return type;
-    if ((column != oldColumn || line != oldLine) && state != DEV_HIDDEN) imageShown = MoveImage();
+    // A pointer that comes out of hiding is shown where it went meanwhile.
+    const bool moved = column != oldColumn || line != oldLine;
+    if ((moved && state != DEV_HIDDEN) || (oldState == DEV_HIDDEN && state == DEV_ON)) imageShown = MoveImage();
     if (image != oldImage && screen)
     {
         if (screen->textMode)

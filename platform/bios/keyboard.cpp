@@ -167,6 +167,8 @@ void ReadKey(REGISTERS &registers, bool extended)
             return;
         }
         pc.WaitForInput(-1);
+        // Mouse reports that came before the key are handed on on the way to it.
+        pc.PollInput();
     }
     const std::uint16_t head = Head();
     std::uint16_t code = pc.Word(BIOS_DATA_SEGMENT, head);

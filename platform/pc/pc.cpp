@@ -351,7 +351,7 @@ void VIRTUAL_PC::PollInput()
     if (!host) return;
     host->Present();
     host->Poll(*this);
-    Deliver();
+    Deliver(true);
 }
 
 void VIRTUAL_PC::WaitForInput(int timeoutMilliseconds)
@@ -359,13 +359,19 @@ void VIRTUAL_PC::WaitForInput(int timeoutMilliseconds)
     if (!host) return;
     host->Present();
     if (pending.empty() && !(hardware && hardware->KeyWaiting())) host->WaitForInput(timeoutMilliseconds);
-    PollInput();
+    host->Present();
+    host->Poll(*this);
+    Deliver(false);
 }
 
 // Hands on the pending input in order; a key the BIOS buffer cannot take stops the
-// delivery, so that nothing overtakes it.
-void VIRTUAL_PC::Deliver()
+// delivery, so that nothing overtakes it. The program reads keys and mouse reports from
+// two places, keys first: a mouse report waits while a key waits in the BIOS buffer, and
+// a key waits behind the mouse reports of the same delivery, which the program reads
+// before it looks for keys again.
+void VIRTUAL_PC::Deliver(bool mouseReports)
 {
+    bool mouseDelivered = false;
     // A handler that the delivery runs (a break handler, the mouse call-back) may poll
     // again; the outer delivery goes on with the rest.
     if (delivering) return;
@@ -376,7 +382,7 @@ void VIRTUAL_PC::Deliver()
         switch (input.kind)
         {
         case HOST_INPUT::KEYSTROKE:
-            if (!hardware->Keystroke(input.code, input.shift))
+            if (mouseDelivered || !hardware->Keystroke(input.code, input.shift))
             {
                 delivering = false;
                 return;
@@ -386,7 +392,13 @@ void VIRTUAL_PC::Deliver()
             hardware->ShiftState(input.shift);
             break;
         case HOST_INPUT::MOUSE:
+            if (!mouseReports || hardware->KeyWaiting())
+            {
+                delivering = false;
+                return;
+            }
             hardware->MouseReport(input.buttons, input.dx, input.dy, input.shift);
+            mouseDelivered = true;
             break;
         case HOST_INPUT::BREAK:
             if (!hardware->Break())

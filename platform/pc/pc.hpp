@@ -181,9 +181,13 @@ public:
     // while no host is attached.
     const char *HostSetting(const char *name) const;
     // Shows the screen, takes what the host has and hands on what the BIOS can hold.
+    // The program looks for keys here (int 16h) and then reads what the mouse driver
+    // reported: keys and mouse reports given together are handed on in turns, so that
+    // the program takes each in the order it came.
     void PollInput();
     // Waits for input unless some is pending or a key waits in the BIOS buffer (the
-    // host blocks; nothing spins).
+    // host blocks; nothing spins). Keys that came are handed on; mouse reports wait for
+    // the program to look for keys, after which it reads them.
     void WaitForInput(int timeoutMilliseconds);
     bool InputPending() const { return !pending.empty(); }
 
@@ -192,7 +196,7 @@ public:
 
 private:
     void Post(const HOST_INPUT &input) override;
-    void Deliver();
+    void Deliver(bool mouseReports);
     void Count(UNEXPECTED_CALL::KIND kind, std::uint16_t number, std::uint16_t ax);
 
     // The image: zero pages until written, so that a PC costs only the memory it uses,

@@ -2,10 +2,12 @@
 
 #include "foundation/i18n/decoration.hpp"
 #include "kernel/screen/text_screen.hpp"
+#include "platform/bios/keys.hpp"
 #include "platform/mouse/mouse.hpp"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -180,6 +182,26 @@ TEST_F(Mouse, PlainMotionMovesThePointerAtOnce)
     EXPECT_EQ(events[0].detail.point.column, 42);
     EXPECT_TRUE(PointerAt(42, 12));
     EXPECT_FALSE(PointerAt(41, 12));
+}
+
+// A click not yet read keeps its place: motion after it waits in the ring with it instead
+// of moving the pointer from the call-back, which would move the click along.
+TEST_F(Mouse, AnUnreadClickIsPostedWhereItWasWhenThePointerMovesOn)
+{
+    machine.host.Mouse(1, 0, 0).Mouse(0, 0, 0).Mouse(0, 8, 0).Mouse(0, 8, 0);
+    DeliverReports();
+    EXPECT_EQ(mouse->column, 40);
+    const std::vector<UI_EVENT> events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    const std::uint16_t codes[] = {0x1100, 0x1000, 0x0000};
+    const std::int16_t columns[] = {40, 40, 42};
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].hardwareCode, codes[i]);
+        EXPECT_EQ(events[i].detail.point.column, columns[i]);
+    }
+    EXPECT_TRUE(PointerAt(42, 12));
 }
 
 TEST_F(Mouse, MotionTheCallBackCannotDrawIsKeptForThePoll)
@@ -362,6 +384,71 @@ TEST_F(Mouse, AHiddenPointerPostsButIsNotDrawnUntilAnImageComes)
     EXPECT_TRUE(PointerAt(41, 12));
 }
 
+// Keys and mouse reports that reach the PC together (one read of the terminal, one batch
+// of window events) come out in the order they were given, whichever device polls first.
+TEST_F(Mouse, KeysAndClicksGivenTogetherKeepTheirOrder)
+{
+    struct CASE
+    {
+        const char *given; // K a key, P a left press, R its release, M motion
+        const char *fetched;
+    };
+    const CASE cases[] = {
+        {"PRK", "PRK"}, {"KPR", "KPR"}, {"KKPR", "KKPR"}, {"PKR", "PKR"}, {"MKMK", "MKMK"}, {"KPKR", "KPKR"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        for (const char *step = c.given; *step; ++step)
+        {
+            if (*step == 'K') machine.host.Key(platform::BiosKeystrokeForCharacter('z', 0));
+            if (*step == 'P') machine.host.Mouse(1, 8, 0);
+            if (*step == 'R') machine.host.Mouse(0, 0, 0);
+            if (*step == 'M') machine.host.Mouse(0, 0, 8);
+        }
+        std::string fetched;
+        UI_EVENT event;
+        for (int fetch = 0; fetch < 20; ++fetch)
+        {
+            if (manager->FetchEvent(event, FETCH_NO_WAIT) != 0) continue;
+            if (event.eventType == DEV_KEYBOARD) fetched += 'K';
+            if (event.eventType == DEV_MOUSE)
+                fetched += event.hardwareCode == 0x1100 ? 'P' : event.hardwareCode == 0x1000 ? 'R' : 'M';
+        }
+        EXPECT_EQ(fetched, c.fetched);
+    }
+}
+
+// The image message that ends the hiding shows the pointer where it is now, also when it
+// is the image the pointer had: the hiding took it off the screen.
+TEST_F(Mouse, TheImageThatEndsTheHidingShowsThePointerWhereItIs)
+{
+    struct CASE
+    {
+        const char *name;
+        bool shownOnAgain; // DEV_ON before the image message
+    };
+    const CASE cases[] = {{"hidden, then the image", false}, {"hidden, on, then the image", true}};
+    int column = 40;
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        manager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
+        if (c.shownOnAgain) manager->SendToDevice(DEV_MOUSE, DEV_ON);
+        machine.host.Mouse(0, 8, 0);
+        ASSERT_EQ(Poll().size(), 1u);
+        ++column;
+        EXPECT_EQ(manager->ChangeDeviceState(DEV_MOUSE, POINTER_WAIT), POINTER_WAIT);
+        EXPECT_EQ(mouse->state, DEV_ON);
+        EXPECT_TRUE(PointerAt(column, 12));
+        EXPECT_FALSE(PointerAt(column - 1, 12));
+    }
+    // Switched off while hidden, it stays off the screen.
+    manager->ChangeDeviceState(DEV_MOUSE, DEV_HIDDEN);
+    manager->SendToDevice(DEV_MOUSE, DEV_OFF);
+    EXPECT_FALSE(PointerAt(column, 12));
+}
+
 TEST_F(Mouse, TheMessagesNotForTheMouseAreAnsweredWithThemselves)
 {
     EXPECT_EQ(mouse->Control(UI_EVENT(CURSOR_INSERT, 0)), CURSOR_INSERT);
@@ -466,14 +553,16 @@ TEST_F(GraphicMouse, MotionMovesTheImageByItsHotSpot)
 
     // Plain motion from the call-back takes the cursor's bar off the screen and moves the
     // pointer.
+    machine.host.Mouse(0, 1, 0); // released
+    ASSERT_EQ(Poll().size(), 1u);
     screen.calls.clear();
-    machine.host.Mouse(0, 1, 0).Mouse(0, 2, 0).Mouse(0, 3, 0); // released, then plain motion twice
+    machine.host.Mouse(0, 2, 0).Mouse(0, 3, 0); // plain motion twice
     DeliverReports();
     const std::vector<RECORDING_GRAPHIC_SCREEN::CALL> cursor = screen.Calls(POINTER_IMAGE_CURSOR);
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_EQ(cursor[0].column, 640);
     EXPECT_EQ(cursor[0].line, 480);
-    EXPECT_EQ(screen.Calls(POINTER_IMAGE_MOUSE).back().column, 328 - 7);
+    EXPECT_EQ(screen.Calls(POINTER_IMAGE_MOUSE).back().column, 329 - 7);
 }
 
 TEST_F(GraphicMouse, AnImageTheScreenLostIsDrawnAgainAtThePoll)

@@ -794,7 +794,6 @@ TEST_F(Hardware, ABreakWithoutEventTypeEndsTheProgramInOrder)
             machine.host.Break();
         else
             machine.host.Key(platform::KEYSTROKE_CTRL_C, platform::SHIFT_CTRL);
-        machine.host.Mouse(0, 8, 0);
 
         std::uint16_t shift = 0;
         KeyWaiting(shift);
@@ -802,10 +801,15 @@ TEST_F(Hardware, ABreakWithoutEventTypeEndsTheProgramInOrder)
         // its mouse handler and its vectors.
         ASSERT_TRUE(BreakRequested());
         EXPECT_FALSE(machine.host.Blink());
-        EXPECT_EQ(fed.size(), 1u);
         platform::PROTECTED_ROUTINE vector = nullptr;
         platform::DOSGETPROTVEC(c.ctrlBreak ? 0x1B : 0x23, vector);
         EXPECT_EQ(vector, c.ctrlBreak ? CtrlBreakHandler : CtrlCHandler);
+        // The mouse reports after the break's key, once that is read.
+        while (KeyWaiting(shift))
+            Read();
+        machine.host.Mouse(0, 8, 0);
+        KeyWaiting(shift);
+        EXPECT_EQ(fed.size(), 1u);
 
         // The program's shut-down, in order.
         RestoreBreakVectors();
