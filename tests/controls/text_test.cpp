@@ -854,6 +854,20 @@ TEST_F(TEXT_TEST, DeleteAndBackspaceWorkAcrossTheWrapping)
     }
 }
 
+// So does overstrike: a key typed at a wrapped line's end replaces the next line's first
+// character, as anywhere else in the text.
+TEST_F(TEXT_TEST, OverstrikeAtAWrappedLineEndReplacesTheNextCharacter)
+{
+    auto field = Shown(u"the quick brown fox", 100, 12, 4);
+    field->insertMode = 0;
+    Send(*field, ACT_LINE_END);
+    EXPECT_EQ(Offset(*field), 10);
+    Type(*field, "X");
+    EXPECT_EQ(Flat(*field), "the quick Xrown fox");
+    EXPECT_EQ(Offset(*field), 11);
+    EXPECT_EQ(Screen(*field), "the quick|Xrown fox||");
+}
+
 // A first word made shorter may fit on the line above again.
 TEST_F(TEXT_TEST, ADeletionLetsTheLineAboveTakeTheWordBack)
 {
