@@ -729,13 +729,14 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
         UpdateScrollBars(false, false);
         return ccode;
     }
-    if (!WrapsWords() || region.Width() == oldWidth || !cells)
+    if (region.Width() == oldWidth || !cells)
     {
         UpdateScrollBars(false, false);
         return ccode;
     }
 
-    // The width changed: the lines are wrapped afresh, and the first shown line, the
+    // The width changed: the lines are wrapped afresh (without word wrap the sideways
+    // steps, fifths of the width, are measured anew), and the first shown line, the
     // cursor and the mark go back to their places in the text.
     SetMark(0, false);
     GetText();

@@ -532,6 +532,36 @@ TEST_F(TEXT_TEST, TypingPastTheRightEdgeOfANoWrapFieldScrollsIt)
     EXPECT_EQ(Screen(*field), "abcdefghijkl|||");
 }
 
+// A step is a fifth of the width: scrolled sideways and then made wider or narrower, the
+// field scrolls back to the lines' start, and its range follows the new steps.
+TEST_F(TEXT_TEST, ANoWrapFieldGivenANewWidthScrollsBackToTheLineStart)
+{
+    for (const std::int16_t newWidth : {17, 8})
+    {
+        SCOPED_TRACE(newWidth);
+        auto field = Shown(u"0123456789abcdefghijklmn\r\nABCDEFGHIJKLMNOPQRSTUVWX", 100, 12, 4, WINF_NO_WRAP);
+        Send(*field, ACT_LINE_END);
+        ASSERT_GT(field->horizontalScroll.current, 0);
+        field->relativeRegion.right = static_cast<std::int16_t>(field->relativeRegion.left + newWidth - 1);
+        field->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+        field->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, field->region));
+        const int step = field->textArea.Width() / 5;
+        EXPECT_EQ(field->scrollRegion.left, field->horizontalScroll.current * step);
+        // 24 units in the new steps, plus 1.
+        EXPECT_EQ(field->widestLine, 24 / step + 1);
+        EXPECT_EQ(Offset(*field), 24);
+        EXPECT_GE(field->cursorX, 0);
+        EXPECT_LE(field->cursorX, field->textArea.Width());
+
+        Send(*field, ACT_LINE_START);
+        EXPECT_EQ(field->scrollRegion.left, 0);
+        EXPECT_EQ(field->horizontalScroll.current, 0);
+        EXPECT_EQ(field->cursorX, 0);
+        const std::string start = std::string("0123456789abcdefghijklmn").substr(0, field->textArea.Width());
+        EXPECT_EQ(Screen(*field).substr(0, start.size()), start);
+    }
+}
+
 TEST_F(TEXT_TEST, APasteIntoANoWrapFieldWidensItsRangeAndShowsTheCursor)
 {
     SetClipboard(u"x\r\n0123456789abcdefghijklmn");
