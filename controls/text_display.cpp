@@ -712,6 +712,7 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
     const std::int16_t topOffset = CharOffset(topLine);
     const std::int16_t cursorOffset = CharOffset(cursor);
     const std::int16_t anchorOffset = marked ? CharOffset(markAnchor) : -1;
+    const std::int16_t focusOffset = marked ? CharOffset(markFocus) : -1;
     const int oldWidth = region.Width();
 
     const EVENT_TYPE ccode = UIW_WINDOW::HandleEvent(event);
@@ -755,8 +756,15 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
     CursorOffset(cursorOffset);
     if (anchorOffset >= 0)
     {
+        // The mark is made again from its anchor to its focus, which a move by word or
+        // to a line end may have left behind the cursor.
         SetMark(PositionOfOffset(anchorOffset), false);
-        SetMark(cursor, false);
+        if (focusOffset != anchorOffset)
+        {
+            SetCursor(PositionOfOffset(focusOffset));
+            SetMark(cursor, false);
+            SetCursor(PositionOfOffset(cursorOffset));
+        }
     }
     return ccode;
 }

@@ -677,6 +677,26 @@ TEST_F(TEXT_TEST, ANewWidthWrapsTheLinesAgainAndKeepsTheCursorAndTheMark)
     EXPECT_EQ(Flat(*field), "aaa bbb ccc ddd");
 }
 
+// Moves by word or to a line end leave the mark where it was: a new width keeps that
+// mark, not one reaching to the cursor.
+TEST_F(TEXT_TEST, ANewWidthKeepsAMarkTheCursorHasMovedAwayFrom)
+{
+    auto field = Shown(u"aaa bbb ccc ddd", 100, 12, 4);
+    field->CursorOffset(9);
+    MarkRight(*field, 2);
+    Send(*field, ACT_LINE_START);
+    ASSERT_TRUE(field->IsMarked());
+    const std::int16_t cursor = Offset(*field);
+    field->relativeRegion.right = static_cast<std::int16_t>(field->relativeRegion.left + 15);
+    field->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    EXPECT_EQ(field->lineCount, 1);
+    EXPECT_EQ(Offset(*field), cursor);
+    ASSERT_TRUE(field->IsMarked());
+    Send(*field, ACT_COPY);
+    EXPECT_EQ(Clipboard(), "cc");
+    EXPECT_EQ(Flat(*field), "aaa bbb ccc ddd");
+}
+
 TEST_F(TEXT_TEST, ANewWidthKeepsTheFirstShownLine)
 {
     auto field = Shown(u"l0\r\nl1\r\nl2 aaaa bbbb cccc\r\nl3\r\nl4\r\nl5\r\nl6", 100, 12, 3);
