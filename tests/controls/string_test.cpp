@@ -535,6 +535,23 @@ TEST_F(STRING_TEST, AutoMarkMarksTheTextWhenTheFieldBecomesCurrent)
     EXPECT_FALSE(field->status & OBJS_MARK_FIXED);
 }
 
+// A paste at the end of a fixed mark moves the cursor, which takes the mark away: the
+// text it covered is drawn plain again, not only what was pasted.
+TEST_F(STRING_TEST, APasteAfterAnAutoMarkDrawsTheWholeTextUnmarked)
+{
+    auto field = Field(u"abc", 20, 0, OBJF_AUTO_MARK, 10);
+    Show(*field);
+    const std::uint8_t plain = Attribute(11, 3);
+    ASSERT_NE(Attribute(2, 3), plain);
+    SetClipboard(u"XY");
+    Send(*field, ACT_PASTE);
+    EXPECT_EQ(Narrow(field->text), "abcXY");
+    EXPECT_EQ(field->markStart, -1);
+    EXPECT_EQ(Text(3, 2, 6), "abcXY");
+    for (int column = 2; column <= 11; ++column)
+        EXPECT_EQ(Attribute(column, 3), plain) << "column " << column;
+}
+
 TEST_F(STRING_TEST, ADeletedFieldIsNoLongerTheMarkingField)
 {
     auto field = Field(u"abcdef", 20, 0, 0, 10);
