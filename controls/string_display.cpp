@@ -729,6 +729,7 @@ EVENT_TYPE UIW_STRING::HandleEvent(const UI_EVENT &event)
         leftmostChar = static_cast<std::int16_t>(std::clamp(leftmost, 0, static_cast<int>(textLength)));
         edit.cursor = leftmostChar;
         edit.redraw = true;
+        edit.scrolled = true;
         break;
     }
     case SYS_SHOW_CURRENT:
@@ -806,7 +807,7 @@ EVENT_TYPE UIW_STRING::Tail(EVENT_TYPE ccode, EDIT &edit, bool itemMode, std::in
 
     if (screenId != 0)
     {
-        if (moved) edit.shift = PlaceCursor(edit.cursor, edit.shift, !itemMode);
+        if (moved || edit.scrolled) edit.shift = PlaceCursor(edit.cursor, edit.shift, !itemMode);
         const bool markChanged = markStart != oldMarkStart || markEnd != oldMarkEnd;
         if (edit.inserted || edit.deleted || edit.shift || markChanged || edit.redraw)
         {

@@ -466,6 +466,23 @@ TEST_F(STRING_TEST, AHorizontalScrollStaysInsideTheText)
     EXPECT_EQ(field->cursor, 0);
 }
 
+// The text cursor goes with the view even where the cursor's character stays the same: the
+// view starting at the cursor's character puts it at the field's left edge.
+TEST_F(STRING_TEST, AHorizontalScrollPutsTheTextCursorAtTheFirstCharacterShown)
+{
+    auto field = Field(u"abcdefghijklmn", 40, 0, 0, 10);
+    Show(*field);
+    for (int i = 0; i < 3; ++i)
+        Send(*field, ACT_RIGHT);
+    EXPECT_EQ(LastCursorMove().column, 5);
+    UI_SCROLL_STATE scroll = {0, 0, 0, 0, 3};
+    field->HandleEvent(UI_EVENT(SYS_SCROLL_HORIZONTAL, 0, scroll));
+    EXPECT_EQ(field->leftmostChar, 3);
+    EXPECT_EQ(field->cursor, 3);
+    EXPECT_EQ(Text(3, 2, 11), "defghijklm");
+    EXPECT_EQ(LastCursorMove().column, 2);
+}
+
 TEST_F(STRING_TEST, APressPutsTheCursorOnTheCharacterAndADragMarks)
 {
     auto field = Field(u"abcdef", 20, 0, 0, 10);
