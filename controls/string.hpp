@@ -156,7 +156,8 @@ private:
         std::int16_t inserted = 0;
         std::int16_t deleted = 0;
         std::int16_t shift = 0;
-        bool redraw = false; // the mark's look changed
+        bool redraw = false;   // the mark's look changed
+        bool scrolled = false; // the view moved under the cursor
     };
 
     // Pieces of HandleEvent (string_display.cpp).

@@ -729,6 +729,7 @@ EVENT_TYPE UIW_STRING::HandleEvent(const UI_EVENT &event)
         leftmostChar = static_cast<std::int16_t>(std::clamp(leftmost, 0, static_cast<int>(textLength)));
         edit.cursor = leftmostChar;
         edit.redraw = true;
+        edit.scrolled = true;
         break;
     }
     case SYS_SHOW_CURRENT:
@@ -806,12 +807,22 @@ EVENT_TYPE UIW_STRING::Tail(EVENT_TYPE ccode, EDIT &edit, bool itemMode, std::in
 
     if (screenId != 0)
     {
-        if (moved) edit.shift = PlaceCursor(edit.cursor, edit.shift, !itemMode);
+        if (moved || edit.scrolled) edit.shift = PlaceCursor(edit.cursor, edit.shift, !itemMode);
         const bool markChanged = markStart != oldMarkStart || markEnd != oldMarkEnd;
         if (edit.inserted || edit.deleted || edit.shift || markChanged || edit.redraw)
         {
+            // An edit is drawn from where it began; a mark that went or moved with it
+            // may lie before that, and the shown text is drawn whole.
+            std::int16_t inserted = edit.inserted, deleted = edit.deleted;
+            const std::int16_t editStart = static_cast<std::int16_t>(edit.cursor - inserted);
+            const auto before = [editStart](std::int16_t start) { return start >= 0 && start < editStart; };
+            if ((inserted || deleted) && markChanged && (before(oldMarkStart) || before(markStart)))
+            {
+                status |= OBJS_CHANGED;
+                inserted = deleted = 0;
+            }
             if (display) display->BeginUpdate(screenId, region);
-            UpdateText(edit.inserted, edit.deleted, edit.shift);
+            UpdateText(inserted, deleted, edit.shift);
             if (display) display->EndUpdate(screenId);
         }
     }

@@ -130,6 +130,10 @@ private:
     // After an edit from position: the lines wrapped (or, without word wrap, drawn) from
     // there, to the bottom when linesChanged.
     void Rewrap(std::int16_t position, bool typedBlank, bool linesChanged);
+    // Moves position onto the character of the text after it on its line, passing the
+    // wrapping's break at a wrapped line's end (that break is no part of the text); false,
+    // with position at the break or the end, when a line break or the end comes first.
+    bool ToNextCharacter(std::int16_t &position) const;
     // The two ends of the marked text in the order of the text.
     std::int16_t MarkLow() const;
     std::int16_t MarkHigh() const;

@@ -89,6 +89,15 @@ bool IsPlainMove(EVENT_TYPE ccode)
 
 } // namespace
 
+bool UIW_TEXT::ToNextCharacter(std::int16_t &position) const
+{
+    if (MoveOver(position, MOVE_TO_CHAR)) return true;
+    std::int16_t after = position;
+    if (ReadRun(after, nullptr, 0) != TXM_SOFT_BREAK) return false;
+    position = after;
+    return MoveOver(position, MOVE_TO_CHAR) != 0;
+}
+
 std::int16_t UIW_TEXT::MarkLow() const
 {
     return ComparePositions(markAnchor, markFocus) <= 0 ? markAnchor : markFocus;
@@ -439,13 +448,18 @@ EVENT_TYPE UIW_TEXT::TypeKey(const UI_EVENT &event, EVENT_TYPE ccode)
     }
 
     if (charCount >= maxLength) return ccode;
+    std::int16_t at = cursor;
     if (!insertMode)
     {
-        // Overstrike replaces the character at the cursor, never a line break.
-        std::int16_t over = cursor;
-        if (MoveOver(over, MOVE_TO_CHAR)) DeleteCell(over);
+        // Overstrike replaces the character at the cursor, never a line break; at a
+        // wrapped line's end that is the next line's first, and the new one takes its
+        // place there.
+        if (std::int16_t over = cursor; ToNextCharacter(over))
+        {
+            DeleteCell(over);
+            at = over;
+        }
     }
-    std::int16_t at = cursor;
     if (!InsertCell(at, typed, 0)) return ccode;
     NoteTextChanged();
     SetCursor(static_cast<std::int16_t>(at + 1));
@@ -544,14 +558,9 @@ EVENT_TYPE UIW_TEXT::Delete(EVENT_TYPE ccode)
     else
     {
         std::int16_t at = cursor;
-        bool character = MoveOver(at, MOVE_TO_CHAR) != 0;
         // At the end of a wrapped line the next character of the text starts the next
         // line: the break there is only the wrapping's, and would come back at once.
-        if (std::int16_t after = at; !character && ReadRun(after, nullptr, 0) == TXM_SOFT_BREAK)
-        {
-            at = after;
-            character = MoveOver(at, MOVE_TO_CHAR) != 0;
-        }
+        const bool character = ToNextCharacter(at);
         // At a line end the break goes and the lines are joined; at the end, nothing.
         if (DeleteCell(at) != 0)
         {
@@ -703,6 +712,7 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
     const std::int16_t topOffset = CharOffset(topLine);
     const std::int16_t cursorOffset = CharOffset(cursor);
     const std::int16_t anchorOffset = marked ? CharOffset(markAnchor) : -1;
+    const std::int16_t focusOffset = marked ? CharOffset(markFocus) : -1;
     const int oldWidth = region.Width();
 
     const EVENT_TYPE ccode = UIW_WINDOW::HandleEvent(event);
@@ -720,13 +730,14 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
         UpdateScrollBars(false, false);
         return ccode;
     }
-    if (!WrapsWords() || region.Width() == oldWidth || !cells)
+    if (region.Width() == oldWidth || !cells)
     {
         UpdateScrollBars(false, false);
         return ccode;
     }
 
-    // The width changed: the lines are wrapped afresh, and the first shown line, the
+    // The width changed: the lines are wrapped afresh (without word wrap the sideways
+    // steps, fifths of the width, are measured anew), and the first shown line, the
     // cursor and the mark go back to their places in the text.
     SetMark(0, false);
     GetText();
@@ -745,8 +756,15 @@ EVENT_TYPE UIW_TEXT::Place(const UI_EVENT &event, EVENT_TYPE)
     CursorOffset(cursorOffset);
     if (anchorOffset >= 0)
     {
+        // The mark is made again from its anchor to its focus, which a move by word or
+        // to a line end may have left behind the cursor.
         SetMark(PositionOfOffset(anchorOffset), false);
-        SetMark(cursor, false);
+        if (focusOffset != anchorOffset)
+        {
+            SetCursor(PositionOfOffset(focusOffset));
+            SetMark(cursor, false);
+            SetCursor(PositionOfOffset(cursorOffset));
+        }
     }
     return ccode;
 }

@@ -466,6 +466,23 @@ TEST_F(STRING_TEST, AHorizontalScrollStaysInsideTheText)
     EXPECT_EQ(field->cursor, 0);
 }
 
+// The text cursor goes with the view even where the cursor's character stays the same: the
+// view starting at the cursor's character puts it at the field's left edge.
+TEST_F(STRING_TEST, AHorizontalScrollPutsTheTextCursorAtTheFirstCharacterShown)
+{
+    auto field = Field(u"abcdefghijklmn", 40, 0, 0, 10);
+    Show(*field);
+    for (int i = 0; i < 3; ++i)
+        Send(*field, ACT_RIGHT);
+    EXPECT_EQ(LastCursorMove().column, 5);
+    UI_SCROLL_STATE scroll = {0, 0, 0, 0, 3};
+    field->HandleEvent(UI_EVENT(SYS_SCROLL_HORIZONTAL, 0, scroll));
+    EXPECT_EQ(field->leftmostChar, 3);
+    EXPECT_EQ(field->cursor, 3);
+    EXPECT_EQ(Text(3, 2, 11), "defghijklm");
+    EXPECT_EQ(LastCursorMove().column, 2);
+}
+
 TEST_F(STRING_TEST, APressPutsTheCursorOnTheCharacterAndADragMarks)
 {
     auto field = Field(u"abcdef", 20, 0, 0, 10);
@@ -533,6 +550,23 @@ TEST_F(STRING_TEST, AutoMarkMarksTheTextWhenTheFieldBecomesCurrent)
     field->HandleEvent(UI_EVENT(SYS_LOSE_CURRENT, 0, field->region));
     EXPECT_EQ(field->markStart, -1);
     EXPECT_FALSE(field->status & OBJS_MARK_FIXED);
+}
+
+// A paste at the end of a fixed mark moves the cursor, which takes the mark away: the
+// text it covered is drawn plain again, not only what was pasted.
+TEST_F(STRING_TEST, APasteAfterAnAutoMarkDrawsTheWholeTextUnmarked)
+{
+    auto field = Field(u"abc", 20, 0, OBJF_AUTO_MARK, 10);
+    Show(*field);
+    const std::uint8_t plain = Attribute(11, 3);
+    ASSERT_NE(Attribute(2, 3), plain);
+    SetClipboard(u"XY");
+    Send(*field, ACT_PASTE);
+    EXPECT_EQ(Narrow(field->text), "abcXY");
+    EXPECT_EQ(field->markStart, -1);
+    EXPECT_EQ(Text(3, 2, 6), "abcXY");
+    for (int column = 2; column <= 11; ++column)
+        EXPECT_EQ(Attribute(column, 3), plain) << "column " << column;
 }
 
 TEST_F(STRING_TEST, ADeletedFieldIsNoLongerTheMarkingField)

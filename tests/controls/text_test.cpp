@@ -532,6 +532,36 @@ TEST_F(TEXT_TEST, TypingPastTheRightEdgeOfANoWrapFieldScrollsIt)
     EXPECT_EQ(Screen(*field), "abcdefghijkl|||");
 }
 
+// A step is a fifth of the width: scrolled sideways and then made wider or narrower, the
+// field scrolls back to the lines' start, and its range follows the new steps.
+TEST_F(TEXT_TEST, ANoWrapFieldGivenANewWidthScrollsBackToTheLineStart)
+{
+    for (const std::int16_t newWidth : {17, 8})
+    {
+        SCOPED_TRACE(newWidth);
+        auto field = Shown(u"0123456789abcdefghijklmn\r\nABCDEFGHIJKLMNOPQRSTUVWX", 100, 12, 4, WINF_NO_WRAP);
+        Send(*field, ACT_LINE_END);
+        ASSERT_GT(field->horizontalScroll.current, 0);
+        field->relativeRegion.right = static_cast<std::int16_t>(field->relativeRegion.left + newWidth - 1);
+        field->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+        field->HandleEvent(UI_EVENT(SYS_SHOW_CURRENT, 0, field->region));
+        const int step = field->textArea.Width() / 5;
+        EXPECT_EQ(field->scrollRegion.left, field->horizontalScroll.current * step);
+        // 24 units in the new steps, plus 1.
+        EXPECT_EQ(field->widestLine, 24 / step + 1);
+        EXPECT_EQ(Offset(*field), 24);
+        EXPECT_GE(field->cursorX, 0);
+        EXPECT_LE(field->cursorX, field->textArea.Width());
+
+        Send(*field, ACT_LINE_START);
+        EXPECT_EQ(field->scrollRegion.left, 0);
+        EXPECT_EQ(field->horizontalScroll.current, 0);
+        EXPECT_EQ(field->cursorX, 0);
+        const std::string start = std::string("0123456789abcdefghijklmn").substr(0, field->textArea.Width());
+        EXPECT_EQ(Screen(*field).substr(0, start.size()), start);
+    }
+}
+
 TEST_F(TEXT_TEST, APasteIntoANoWrapFieldWidensItsRangeAndShowsTheCursor)
 {
     SetClipboard(u"x\r\n0123456789abcdefghijklmn");
@@ -641,6 +671,26 @@ TEST_F(TEXT_TEST, ANewWidthWrapsTheLinesAgainAndKeepsTheCursorAndTheMark)
     EXPECT_EQ(field->textArea.Width(), 16);
     EXPECT_EQ(field->lineCount, 1);
     EXPECT_EQ(Offset(*field), 11);
+    ASSERT_TRUE(field->IsMarked());
+    Send(*field, ACT_COPY);
+    EXPECT_EQ(Clipboard(), "cc");
+    EXPECT_EQ(Flat(*field), "aaa bbb ccc ddd");
+}
+
+// Moves by word or to a line end leave the mark where it was: a new width keeps that
+// mark, not one reaching to the cursor.
+TEST_F(TEXT_TEST, ANewWidthKeepsAMarkTheCursorHasMovedAwayFrom)
+{
+    auto field = Shown(u"aaa bbb ccc ddd", 100, 12, 4);
+    field->CursorOffset(9);
+    MarkRight(*field, 2);
+    Send(*field, ACT_LINE_START);
+    ASSERT_TRUE(field->IsMarked());
+    const std::int16_t cursor = Offset(*field);
+    field->relativeRegion.right = static_cast<std::int16_t>(field->relativeRegion.left + 15);
+    field->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
+    EXPECT_EQ(field->lineCount, 1);
+    EXPECT_EQ(Offset(*field), cursor);
     ASSERT_TRUE(field->IsMarked());
     Send(*field, ACT_COPY);
     EXPECT_EQ(Clipboard(), "cc");
@@ -852,6 +902,20 @@ TEST_F(TEXT_TEST, DeleteAndBackspaceWorkAcrossTheWrapping)
         EXPECT_EQ(Screen(*field), c.screen);
         EXPECT_TRUE(field->status & OBJS_CHANGED);
     }
+}
+
+// So does overstrike: a key typed at a wrapped line's end replaces the next line's first
+// character, as anywhere else in the text.
+TEST_F(TEXT_TEST, OverstrikeAtAWrappedLineEndReplacesTheNextCharacter)
+{
+    auto field = Shown(u"the quick brown fox", 100, 12, 4);
+    field->insertMode = 0;
+    Send(*field, ACT_LINE_END);
+    EXPECT_EQ(Offset(*field), 10);
+    Type(*field, "X");
+    EXPECT_EQ(Flat(*field), "the quick Xrown fox");
+    EXPECT_EQ(Offset(*field), 11);
+    EXPECT_EQ(Screen(*field), "the quick|Xrown fox||");
 }
 
 // A first word made shorter may fit on the line above again.
