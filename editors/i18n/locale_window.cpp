@@ -276,7 +276,8 @@ void TWB_LOCALE_WINDOW::TakeFields(const FIELD_ROW *rows, int count)
     }
 }
 
-void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf)
+void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf,
+                                  SHOWN_STYLE &shown)
 {
     const auto bits = static_cast<std::uint16_t>(value);
     for (int i = 0; i < count; ++i)
@@ -290,6 +291,7 @@ void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t 
             box->status &= ~OBJS_SELECTED;
         box->Query(QUERY_REDISPLAY, nullptr);
     }
+    shown = {true, value, TakeFlags(rows, count)};
 }
 
 std::int16_t TWB_LOCALE_WINDOW::TakeFlags(const FLAG_ROW *rows, int count)
@@ -303,6 +305,12 @@ std::int16_t TWB_LOCALE_WINDOW::TakeFlags(const FLAG_ROW *rows, int count)
     return static_cast<std::int16_t>(bits);
 }
 
+std::int16_t TWB_LOCALE_WINDOW::TakeStyle(const FLAG_ROW *rows, int count, const SHOWN_STYLE &shown)
+{
+    const std::int16_t boxes = TakeFlags(rows, count);
+    return shown.shown && boxes == shown.boxes ? shown.value : boxes;
+}
+
 namespace
 {
 constexpr std::uint16_t DATE_SEPARATORS = 0x0010 | 0x0020;
@@ -313,14 +321,14 @@ void TWB_LOCALE_WINDOW::ShowDate()
 {
     if (!locale) return;
     ShowFields(dateFields, DATE_FIELD_COUNT);
-    ShowFlags(dateFlags, DATE_FLAG_COUNT, locale->dateDefaults, DATE_SEPARATORS);
+    ShowFlags(dateFlags, DATE_FLAG_COUNT, locale->dateDefaults, DATE_SEPARATORS, shownDate);
 }
 
 void TWB_LOCALE_WINDOW::TakeDate()
 {
     if (!locale) return;
     TakeFields(dateFields, DATE_FIELD_COUNT);
-    locale->dateDefaults = TakeFlags(dateFlags, DATE_FLAG_COUNT);
+    locale->dateDefaults = TakeStyle(dateFlags, DATE_FLAG_COUNT, shownDate);
 }
 
 void TWB_LOCALE_WINDOW::ShowNumber()
@@ -337,14 +345,14 @@ void TWB_LOCALE_WINDOW::ShowTime()
 {
     if (!locale) return;
     ShowFields(timeFields, TIME_FIELD_COUNT);
-    ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS);
+    ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS, shownTime);
 }
 
 void TWB_LOCALE_WINDOW::TakeTime()
 {
     if (!locale) return;
     TakeFields(timeFields, TIME_FIELD_COUNT);
-    locale->timeDefaults = TakeFlags(timeFlags, TIME_FLAG_COUNT);
+    locale->timeDefaults = TakeStyle(timeFlags, TIME_FLAG_COUNT, shownTime);
 }
 
 void TWB_LOCALE_WINDOW::ShowCurrency()

@@ -104,8 +104,20 @@ private:
     static constexpr int TIME_FLAG_COUNT = 13;
     void ShowFields(const FIELD_ROW *rows, int count);
     void TakeFields(const FIELD_ROW *rows, int count);
-    void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf);
+    // The style a page's boxes were last shown from, and the style the boxes made of it:
+    // a style no set of boxes stands for (-1, follow the format) is taken back as it was
+    // while the boxes are as shown.
+    struct SHOWN_STYLE
+    {
+        bool shown = false;
+        std::int16_t value = 0;
+        std::int16_t boxes = 0;
+    };
+    SHOWN_STYLE shownDate;
+    SHOWN_STYLE shownTime;
+    void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf, SHOWN_STYLE &shown);
     std::int16_t TakeFlags(const FLAG_ROW *rows, int count);
+    std::int16_t TakeStyle(const FLAG_ROW *rows, int count, const SHOWN_STYLE &shown);
     // Runs the page functions of every row (show or take) over the locale.
     void RunPages(bool show);
     // The source of the record: the storage when its directory has "LOCALE", else "p_i18n".

@@ -331,6 +331,51 @@ TEST_F(I18N_EDITOR_TEST, ALocaleLoadedAndStoredUnchangedKeepsItsRecordByteForByt
     }
 }
 
+// The international data gives many locales date and time styles that follow their
+// formats (-1), which no set of boxes stands for: loaded and stored unchanged, such a
+// locale keeps them, while a box the user changes builds the style from the boxes.
+TEST_F(I18N_EDITOR_TEST, ALocaleWhoseDatesAndTimesFollowTheirFormatsKeepsThatUntilABoxChanges)
+{
+    OpenNamed();
+    TRV_STORAGE *file = File();
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    planted.data.dateDefaults = -1;
+    planted.data.timeDefaults = -1;
+    ASSERT_EQ(planted.WriteToI18nFile(file), 0);
+    file->ChangeDirectory(u"~");
+    const TRV_ICHAR *path = u"~TRV_INTERNATIONAL~LOCALE~JP~LOCALE";
+    const std::vector<std::uint8_t> before = ObjectBytes(file, path);
+
+    Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
+    Send(-TWB_CMD_RESOURCE_LOAD, u"JP");
+    Send(-TWB_CMD_RESOURCE_LOAD);
+    for (const UI_EVENT &queued : DrainQueue(*input))
+        editor->HandleEvent(queued);
+    auto *window = dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    EXPECT_EQ(ObjectBytes(file, path), before);
+    // Stored twice unchanged, it still keeps them.
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    EXPECT_EQ(ObjectBytes(file, path), before);
+
+    // The day-month-year order alone chosen, and the 24-hour clock alone.
+    for (const std::uint16_t box : {510, 507, 508, 509, 492, 498, 491, 170, 169, 541, 452, 463, 171, 542, 553})
+        Mark(window, 0, box, box == 507);
+    for (const std::uint16_t box : {169, 171, 170, 463, 508, 507, 542, 492, 498, 491, 575, 541, 553})
+        Mark(window, 2, box, box == 507);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    TRV_LOCALE stored;
+    CopyText(stored.name, u"JP");
+    stored.ReadFromI18nFile(file);
+    file->ChangeDirectory(u"~");
+    ASSERT_EQ(stored.error, 0);
+    EXPECT_EQ(stored.data.dateDefaults, 0x0002);
+    EXPECT_EQ(stored.data.timeDefaults, 0x0020);
+}
+
 TEST_F(I18N_EDITOR_TEST, StoringAWindowWithoutAUsableNameAsksForOne)
 {
     OpenNamed();
