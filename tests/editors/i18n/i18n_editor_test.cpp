@@ -687,6 +687,43 @@ TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
     delete[] data.dateTimeFormat;
 }
 
+// A time style that changes no case, as the default has it, is chosen again after a case
+// was: each case box is switched off as it was switched on. The boxes of the choices
+// that always hold one (the date order, the clock) or have a box for none (the
+// separators) keep to one box.
+TEST_F(I18N_EDITOR_TEST, ACaseChosenForTimesCanBeChosenOffAgain)
+{
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    desktop->AddObject(window);
+    const auto press = [&](int page, std::uint16_t id)
+    {
+        PageField(window, page, id)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            desktop->HandleEvent(queued);
+    };
+    for (const std::uint16_t box : {575, 541})
+    {
+        Mark(window, 2, 575, false);
+        Mark(window, 2, 541, false);
+        press(2, box);
+        EXPECT_TRUE(Marked(window, 2, box)) << box;
+        press(2, box);
+        EXPECT_FALSE(Marked(window, 2, box)) << box;
+        EXPECT_FALSE(Marked(window, 2, 575) || Marked(window, 2, 541)) << box;
+    }
+    // A box of a choice stays the one chosen.
+    press(2, 507);
+    press(2, 507);
+    EXPECT_TRUE(Marked(window, 2, 507));
+    EXPECT_FALSE(Marked(window, 2, 508));
+    press(0, 498);
+    press(0, 498);
+    EXPECT_TRUE(Marked(window, 0, 498));
+    EXPECT_FALSE(Marked(window, 0, 491));
+    desktop->RemoveObject(window);
+}
+
 // Every page of a language or locale window shows its texts whole: no prompt or field
 // runs past the page's right edge, where the notebook cuts it.
 TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsFitsItsTextsInTheNotebook)
