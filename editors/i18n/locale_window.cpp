@@ -317,6 +317,28 @@ constexpr std::uint16_t DATE_SEPARATORS = 0x0010 | 0x0020;
 constexpr std::uint16_t TIME_SEPARATORS = 0x0080 | 0x0100;
 } // namespace
 
+bool TWB_LOCALE_WINDOW::UnmarkedChanges(bool clear)
+{
+    bool changed = false;
+    const auto check = [&](int page, const FLAG_ROW *rows, int count, SHOWN_STYLE &shown)
+    {
+        const std::int16_t selected = currentPage;
+        currentPage = static_cast<std::int16_t>(page);
+        const std::int16_t boxes = TakeFlags(rows, count);
+        if (boxes != shown.boxes) changed = true;
+        if (clear)
+        {
+            // The style written is the one taken from these boxes.
+            shown.value = TakeStyle(rows, count, shown);
+            shown.boxes = boxes;
+        }
+        currentPage = selected;
+    };
+    check(DATE_PAGE, dateFlags, DATE_FLAG_COUNT, shownDate);
+    check(TIME_PAGE, timeFlags, TIME_FLAG_COUNT, shownTime);
+    return changed;
+}
+
 void TWB_LOCALE_WINDOW::ShowDate()
 {
     if (!locale) return;

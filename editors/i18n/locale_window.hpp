@@ -62,6 +62,10 @@ public:
 
     static constexpr std::uint16_t LOCALE_FLAGS = 0x2000;
 
+    // Boxes marked or cleared since the styles were shown or last written: a box marks no
+    // change of its own, as a text typed does.
+    bool UnmarkedChanges(bool clear) override;
+
     // [SECTION] Fields
     PAGE_FUNCTION showPage = nullptr;
     PAGE_FUNCTION takePage = nullptr;
@@ -102,6 +106,9 @@ private:
     static constexpr int TIME_FIELD_COUNT = 3;
     static constexpr int CURRENCY_FIELD_COUNT = 5;
     static constexpr int TIME_FLAG_COUNT = 13;
+    // The pages of the date and time styles in the page table.
+    static constexpr int DATE_PAGE = 0;
+    static constexpr int TIME_PAGE = 2;
     void ShowFields(const FIELD_ROW *rows, int count);
     void TakeFields(const FIELD_ROW *rows, int count);
     // The style a page's boxes were last shown from, and the style the boxes made of it:

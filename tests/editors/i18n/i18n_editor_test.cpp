@@ -724,6 +724,33 @@ TEST_F(I18N_EDITOR_TEST, ACaseChosenForTimesCanBeChosenOffAgain)
     desktop->RemoveObject(window);
 }
 
+// A box marked or cleared after the file was saved is a change of the locale, as a text
+// typed is: the exit asks about it instead of dropping it.
+TEST_F(I18N_EDITOR_TEST, ABoxPressedIsAnEditTheExitAsksAbout)
+{
+    for (const auto &[page, box] : {std::pair{2, 169}, std::pair{2, 575}, std::pair{0, 498}, std::pair{0, 542}})
+    {
+        SCOPED_TRACE(box);
+        TWB_LOCALE_WINDOW *window = NewLocale();
+        ASSERT_NE(window, nullptr);
+        desktop->AddObject(window);
+        // As a write leaves it.
+        TWB_EditedFields(window, true);
+        for (UIW_WINDOW *shown : window->pages)
+            TWB_EditedFields(shown, true);
+        ASSERT_EQ(editor->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr), nullptr);
+        PageField(window, page, static_cast<std::uint16_t>(box))->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            desktop->HandleEvent(queued);
+        EXPECT_EQ(editor->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr), editor);
+        // Written, the box counts as unchanged again.
+        EXPECT_TRUE(editor->EditedFields(window, true));
+        EXPECT_EQ(editor->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr), nullptr);
+        desktop->RemoveObject(window);
+        delete window;
+    }
+}
+
 // Every page of a language or locale window shows its texts whole: no prompt or field
 // runs past the page's right edge, where the notebook cuts it.
 TEST_F(I18N_EDITOR_TEST, EveryPageOfBothWindowsFitsItsTextsInTheNotebook)
