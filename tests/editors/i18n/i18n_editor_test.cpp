@@ -376,6 +376,54 @@ TEST_F(I18N_EDITOR_TEST, ALocaleWhoseDatesAndTimesFollowTheirFormatsKeepsThatUnt
     EXPECT_EQ(stored.data.timeDefaults, 0x0020);
 }
 
+// A locale loaded and stored under another name is a copy of it: what no page shows (the
+// eras, the calendar reform, the later group sizes) comes along, not from the default
+// locale, whether the name is new in the file or taken.
+TEST_F(I18N_EDITOR_TEST, ALocaleStoredUnderAnotherNameKeepsWhatNoPageShows)
+{
+    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
+    OpenNamed();
+    TRV_STORAGE *file = File();
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    const std::uint8_t sizes[TRV_LOCALE_GROUP_SIZES] = {3, 2, 2, 0, 0, 0, 0, 0, 0, 9};
+    std::copy(std::begin(sizes), std::end(sizes), planted.data.moneyGroupSizes);
+    planted.data.reformGap = 13;
+    planted.data.lastJulianDay = 2361221;
+    planted.data.eraCount = 1;
+    planted.data.eraList = ERAS;
+    ASSERT_EQ(planted.WriteToI18nFile(file), 0);
+    file->ChangeDirectory(u"~");
+    TRV_LOCALE other;
+    CopyText(other.name, u"US");
+    other.data = TRV_US_LOCALE_DATA;
+    ASSERT_EQ(other.WriteToI18nFile(file), 0);
+    file->ChangeDirectory(u"~");
+
+    Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
+    Send(-TWB_CMD_RESOURCE_LOAD, u"JP");
+    Send(-TWB_CMD_RESOURCE_LOAD);
+    for (const UI_EVENT &queued : DrainQueue(*input))
+        editor->HandleEvent(queued);
+    ASSERT_NE(dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument()), nullptr);
+    for (const TRV_ICHAR *name : {u"JP2", u"US"})
+    {
+        SCOPED_TRACE(Narrow(name));
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -TWB_CMD_RESOURCE_STORE_AS);
+        TRV_LOCALE stored;
+        CopyText(stored.name, name);
+        stored.ReadFromI18nFile(file);
+        file->ChangeDirectory(u"~");
+        ASSERT_EQ(stored.error, 0);
+        EXPECT_EQ(stored.data.reformGap, 13);
+        EXPECT_EQ(stored.data.lastJulianDay, 2361221u);
+        ASSERT_EQ(stored.data.eraCount, 1);
+        EXPECT_EQ(Text(stored.data.eraList[0].name), u"Heise");
+        EXPECT_TRUE(std::equal(std::begin(sizes) + 1, std::end(sizes), stored.data.moneyGroupSizes + 1));
+    }
+}
+
 TEST_F(I18N_EDITOR_TEST, StoringAWindowWithoutAUsableNameAsksForOne)
 {
     OpenNamed();
