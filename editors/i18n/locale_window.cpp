@@ -130,9 +130,8 @@ void TWB_LOCALE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file
                 locale = &read.data;
                 RunPages(true);
                 locale = nullptr;
-                const bool fromFile = source == file && file != TWB_DEFAULTS_EDITOR::ServiceFile();
-                readFrom = fromFile ? localeName : u"";
-                readFromFile = fromFile ? file : nullptr;
+                recordFromFile = source == file && file != TWB_DEFAULTS_EDITOR::ServiceFile();
+                if (recordFromFile) shownRecord.CopyData(read.data);
             }
         }
     }
@@ -165,32 +164,21 @@ void TWB_LOCALE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TR
     }
     if (!source) return;
     TRV_LOCALE edited;
-    const auto readRecord = [&edited](TRV_STORAGE_VIEW *from)
+    // The locale the window shows is written whole under any name and into any file
+    // (Store As, an import): what no page shows comes from it, not from the default or
+    // from the record the name replaces.
+    if (recordFromFile)
+        edited.CopyData(shownRecord.data);
+    else
     {
-        TRV_STORED_OBJECT_VIEW object(from, TRV_LOCALE::CLASS_NAME, 0);
-        if (object.error == 0 && edited.ReadData(&object) == 0) return true;
-        from->error = 0;
-        return false;
-    };
-    // Stored under another name, the locale the window shows is copied whole: what no
-    // page shows comes from it, not from the default or the record the name replaces.
-    bool read = false;
-    if (readFromFile == file && !readFrom.empty() && readFrom != localeName &&
-        EnterLocaleDirectory(file, readFrom.c_str(), false))
-    {
-        read = readRecord(file);
-        if (!EnterLocaleDirectory(file, localeName.c_str(), true))
+        TRV_STORED_OBJECT_VIEW object(source, TRV_LOCALE::CLASS_NAME, 0);
+        if (object.error != 0 || edited.ReadData(&object) != 0)
         {
-            file->error = file->error ? file->error : 5;
-            if (source != file) source->ChangeDirectory(u"~");
+            // Nothing to start from: nothing is written.
+            source->error = 0;
+            file->ChangeDirectory(u"~");
             return;
         }
-    }
-    if (!read && !readRecord(source))
-    {
-        // Nothing to start from: nothing is written.
-        file->ChangeDirectory(u"~");
-        return;
     }
     if (source != file) source->ChangeDirectory(u"~");
     locale = &edited.data;
@@ -203,8 +191,8 @@ void TWB_LOCALE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TR
         if (result != 0 && file->error == 0) file->error = result;
         if (result == 0)
         {
-            readFrom = localeName;
-            readFromFile = file;
+            shownRecord.CopyData(edited.data);
+            recordFromFile = true;
         }
     }
     const std::int16_t error = file->error;

@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 class TWB_LOCALE_WINDOW : public TWB_DEFAULTS_WINDOW
 {
@@ -121,10 +120,11 @@ private:
         std::int16_t value = 0;
         std::int16_t boxes = 0;
     };
-    // The locale the window was last read from or written as, and the file that holds it
-    // (only compared; empty and null: read from "p_i18n").
-    std::u16string readFrom;
-    const TRV_STORAGE_VIEW *readFromFile = nullptr;
+    // A copy of the record the window was last read from or written as, when that came
+    // from a resource file rather than from "p_i18n": what no page shows is written from
+    // it, whatever name and file the window is written to.
+    TRV_LOCALE shownRecord;
+    bool recordFromFile = false;
     SHOWN_STYLE shownDate;
     SHOWN_STYLE shownTime;
     void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf, SHOWN_STYLE &shown);

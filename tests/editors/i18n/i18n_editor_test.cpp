@@ -671,6 +671,41 @@ TEST_F(I18N_EDITOR_TEST, LanguagesAndLocalesAreImportedFromAnotherFile)
     }
 }
 
+// An imported locale is the other file's whole: its eras and calendar reform, which no
+// page shows, come along rather than the default locale's.
+TEST_F(I18N_EDITOR_TEST, AnImportedLocaleKeepsWhatNoPageShows)
+{
+    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
+    OpenNamed("other.dat");
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    planted.data.reformGap = 13;
+    planted.data.eraCount = 1;
+    planted.data.eraList = ERAS;
+    ASSERT_EQ(planted.WriteToI18nFile(File()), 0);
+    File()->ChangeDirectory(u"~");
+    _fileModified = 1;
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    OpenNamed();
+    TRV_STORAGE *open = File();
+    const std::u16string other = (directory / "other.dat").u16string();
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT, Item(u"LOCALE")), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"JP"), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    ASSERT_EQ(File(), open);
+    TRV_LOCALE imported;
+    CopyText(imported.name, u"JP");
+    imported.ReadFromI18nFile(open);
+    open->ChangeDirectory(u"~");
+    ASSERT_EQ(imported.error, 0);
+    EXPECT_EQ(imported.data.reformGap, 13);
+    ASSERT_EQ(imported.data.eraCount, 1);
+    EXPECT_EQ(Text(imported.data.eraList[0].name), u"Heise");
+}
+
 TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)
 {
     OpenNamed();
