@@ -805,6 +805,7 @@ TEST_F(I18N_EDITOR_TEST, ACaseChosenForTimesCanBeChosenOffAgain)
     EXPECT_TRUE(Marked(window, 0, 498));
     EXPECT_FALSE(Marked(window, 0, 491));
     desktop->RemoveObject(window);
+    delete window;
 }
 
 // A box marked or cleared after the file was saved is a change of the locale, as a text
