@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -106,6 +107,26 @@ protected:
         data.openParen = data.closeParen = data.timeFormat = data.dateFormat = nullptr;
         data.dateTimeFormat = data.clock12Format = data.digitChars = data.altDigitChars = nullptr;
         return data;
+    }
+
+    // The locale name of the open file, read as the library reads it.
+    static std::unique_ptr<TRV_LOCALE> StoredLocale(TRV_STORAGE_VIEW *file, const TRV_ICHAR *name)
+    {
+        auto locale = std::make_unique<TRV_LOCALE>();
+        CopyText(locale->name, name);
+        locale->ReadFromI18nFile(file);
+        file->ChangeDirectory(u"~");
+        return locale;
+    }
+    // Resource Load of the locale name from a Locale menu item: the window it opens.
+    TWB_LOCALE_WINDOW *LoadLocale(const TRV_ICHAR *name)
+    {
+        Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
+        Send(-TWB_CMD_RESOURCE_LOAD, name);
+        Send(-TWB_CMD_RESOURCE_LOAD);
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            editor->HandleEvent(queued);
+        return dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
     }
 
     std::vector<std::unique_ptr<UIW_BUTTON>> items;
@@ -348,12 +369,7 @@ TEST_F(I18N_EDITOR_TEST, ALocaleWhoseDatesAndTimesFollowTheirFormatsKeepsThatUnt
     const TRV_ICHAR *path = u"~TRV_INTERNATIONAL~LOCALE~JP~LOCALE";
     const std::vector<std::uint8_t> before = ObjectBytes(file, path);
 
-    Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
-    Send(-TWB_CMD_RESOURCE_LOAD, u"JP");
-    Send(-TWB_CMD_RESOURCE_LOAD);
-    for (const UI_EVENT &queued : DrainQueue(*input))
-        editor->HandleEvent(queued);
-    auto *window = dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
+    TWB_LOCALE_WINDOW *window = LoadLocale(u"JP");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
     EXPECT_EQ(ObjectBytes(file, path), before);
@@ -367,13 +383,10 @@ TEST_F(I18N_EDITOR_TEST, ALocaleWhoseDatesAndTimesFollowTheirFormatsKeepsThatUnt
     for (const std::uint16_t box : {169, 171, 170, 463, 508, 507, 542, 492, 498, 491, 575, 541, 553})
         Mark(window, 2, box, box == 507);
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
-    TRV_LOCALE stored;
-    CopyText(stored.name, u"JP");
-    stored.ReadFromI18nFile(file);
-    file->ChangeDirectory(u"~");
-    ASSERT_EQ(stored.error, 0);
-    EXPECT_EQ(stored.data.dateDefaults, 0x0002);
-    EXPECT_EQ(stored.data.timeDefaults, 0x0020);
+    const std::unique_ptr<TRV_LOCALE> stored = StoredLocale(file, u"JP");
+    ASSERT_EQ(stored->error, 0);
+    EXPECT_EQ(stored->data.dateDefaults, 0x0002);
+    EXPECT_EQ(stored->data.timeDefaults, 0x0020);
 }
 
 // A locale loaded and stored under another name is a copy of it: what no page shows (the
@@ -401,26 +414,18 @@ TEST_F(I18N_EDITOR_TEST, ALocaleStoredUnderAnotherNameKeepsWhatNoPageShows)
     ASSERT_EQ(other.WriteToI18nFile(file), 0);
     file->ChangeDirectory(u"~");
 
-    Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
-    Send(-TWB_CMD_RESOURCE_LOAD, u"JP");
-    Send(-TWB_CMD_RESOURCE_LOAD);
-    for (const UI_EVENT &queued : DrainQueue(*input))
-        editor->HandleEvent(queued);
-    ASSERT_NE(dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument()), nullptr);
+    ASSERT_NE(LoadLocale(u"JP"), nullptr);
     for (const TRV_ICHAR *name : {u"JP2", u"US"})
     {
         SCOPED_TRACE(Narrow(name));
         EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -TWB_CMD_RESOURCE_STORE_AS);
-        TRV_LOCALE stored;
-        CopyText(stored.name, name);
-        stored.ReadFromI18nFile(file);
-        file->ChangeDirectory(u"~");
-        ASSERT_EQ(stored.error, 0);
-        EXPECT_EQ(stored.data.reformGap, 13);
-        EXPECT_EQ(stored.data.lastJulianDay, 2361221u);
-        ASSERT_EQ(stored.data.eraCount, 1);
-        EXPECT_EQ(Text(stored.data.eraList[0].name), u"Heise");
-        EXPECT_TRUE(std::equal(std::begin(sizes) + 1, std::end(sizes), stored.data.moneyGroupSizes + 1));
+        const std::unique_ptr<TRV_LOCALE> stored = StoredLocale(file, name);
+        ASSERT_EQ(stored->error, 0);
+        EXPECT_EQ(stored->data.reformGap, 13);
+        EXPECT_EQ(stored->data.lastJulianDay, 2361221u);
+        ASSERT_EQ(stored->data.eraCount, 1);
+        EXPECT_EQ(Text(stored->data.eraList[0].name), u"Heise");
+        EXPECT_TRUE(std::equal(std::begin(sizes) + 1, std::end(sizes), stored->data.moneyGroupSizes + 1));
     }
 }
 
@@ -696,14 +701,11 @@ TEST_F(I18N_EDITOR_TEST, AnImportedLocaleKeepsWhatNoPageShows)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"JP"), -TWB_CMD_RESOURCE_IMPORT);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
     ASSERT_EQ(File(), open);
-    TRV_LOCALE imported;
-    CopyText(imported.name, u"JP");
-    imported.ReadFromI18nFile(open);
-    open->ChangeDirectory(u"~");
-    ASSERT_EQ(imported.error, 0);
-    EXPECT_EQ(imported.data.reformGap, 13);
-    ASSERT_EQ(imported.data.eraCount, 1);
-    EXPECT_EQ(Text(imported.data.eraList[0].name), u"Heise");
+    const std::unique_ptr<TRV_LOCALE> imported = StoredLocale(open, u"JP");
+    ASSERT_EQ(imported->error, 0);
+    EXPECT_EQ(imported->data.reformGap, 13);
+    ASSERT_EQ(imported->data.eraCount, 1);
+    EXPECT_EQ(Text(imported->data.eraList[0].name), u"Heise");
 }
 
 TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)
