@@ -31,6 +31,14 @@ public:
     // The placeholder whose place the notebook takes.
     static constexpr std::uint16_t NOTEBOOK_FIELD = 100;
 
+    // Whether the window holds changes that no field marks as changed since it was shown
+    // or last written; with clear they count as written.
+    virtual bool UnmarkedChanges(bool clear)
+    {
+        static_cast<void>(clear);
+        return false;
+    }
+
     UIW_NOTEBOOK *notebook = nullptr;
     std::vector<UIW_WINDOW *> pages;
     std::int16_t currentPage = 0;

@@ -216,8 +216,11 @@ bool TWB_DEFAULTS_EDITOR::EditedFields(UIW_WINDOW *document, bool clear) const
 {
     bool edited = TWB_EditedFields(document, clear);
     if (auto *window = dynamic_cast<TWB_DEFAULTS_WINDOW *>(document))
+    {
         for (UIW_WINDOW *page : window->pages)
             edited = TWB_EditedFields(page, clear) || edited;
+        edited = window->UnmarkedChanges(clear) || edited;
+    }
     return edited;
 }
 

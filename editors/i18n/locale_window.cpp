@@ -130,6 +130,8 @@ void TWB_LOCALE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file
                 locale = &read.data;
                 RunPages(true);
                 locale = nullptr;
+                recordFromFile = source == file && file != TWB_DEFAULTS_EDITOR::ServiceFile();
+                if (recordFromFile) shownRecord.CopyData(read.data);
             }
         }
     }
@@ -162,6 +164,12 @@ void TWB_LOCALE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TR
     }
     if (!source) return;
     TRV_LOCALE edited;
+    // The locale the window shows is written whole under any name and into any file
+    // (Store As, an import): what no page shows comes from it, not from the default or
+    // from the record the name replaces.
+    if (recordFromFile)
+        edited.CopyData(shownRecord.data);
+    else
     {
         TRV_STORED_OBJECT_VIEW object(source, TRV_LOCALE::CLASS_NAME, 0);
         if (object.error != 0 || edited.ReadData(&object) != 0)
@@ -181,6 +189,11 @@ void TWB_LOCALE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TR
         std::int16_t result = object.error;
         if (result == 0) result = edited.WriteData(&object);
         if (result != 0 && file->error == 0) file->error = result;
+        if (result == 0)
+        {
+            shownRecord.CopyData(edited.data);
+            recordFromFile = true;
+        }
     }
     const std::int16_t error = file->error;
     file->ChangeDirectory(u"~");
@@ -276,7 +289,8 @@ void TWB_LOCALE_WINDOW::TakeFields(const FIELD_ROW *rows, int count)
     }
 }
 
-void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf)
+void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf,
+                                  SHOWN_STYLE &shown)
 {
     const auto bits = static_cast<std::uint16_t>(value);
     for (int i = 0; i < count; ++i)
@@ -290,6 +304,7 @@ void TWB_LOCALE_WINDOW::ShowFlags(const FLAG_ROW *rows, int count, std::int16_t 
             box->status &= ~OBJS_SELECTED;
         box->Query(QUERY_REDISPLAY, nullptr);
     }
+    shown = {true, value, TakeFlags(rows, count)};
 }
 
 std::int16_t TWB_LOCALE_WINDOW::TakeFlags(const FLAG_ROW *rows, int count)
@@ -303,24 +318,52 @@ std::int16_t TWB_LOCALE_WINDOW::TakeFlags(const FLAG_ROW *rows, int count)
     return static_cast<std::int16_t>(bits);
 }
 
+std::int16_t TWB_LOCALE_WINDOW::TakeStyle(const FLAG_ROW *rows, int count, const SHOWN_STYLE &shown)
+{
+    const std::int16_t boxes = TakeFlags(rows, count);
+    return shown.shown && boxes == shown.boxes ? shown.value : boxes;
+}
+
 namespace
 {
 constexpr std::uint16_t DATE_SEPARATORS = 0x0010 | 0x0020;
 constexpr std::uint16_t TIME_SEPARATORS = 0x0080 | 0x0100;
 } // namespace
 
+bool TWB_LOCALE_WINDOW::UnmarkedChanges(bool clear)
+{
+    bool changed = false;
+    const auto check = [&](int page, const FLAG_ROW *rows, int count, SHOWN_STYLE &shown)
+    {
+        const std::int16_t selected = currentPage;
+        currentPage = static_cast<std::int16_t>(page);
+        const std::int16_t boxes = TakeFlags(rows, count);
+        if (boxes != shown.boxes) changed = true;
+        if (clear)
+        {
+            // The style written is the one taken from these boxes.
+            shown.value = TakeStyle(rows, count, shown);
+            shown.boxes = boxes;
+        }
+        currentPage = selected;
+    };
+    check(DATE_PAGE, dateFlags, DATE_FLAG_COUNT, shownDate);
+    check(TIME_PAGE, timeFlags, TIME_FLAG_COUNT, shownTime);
+    return changed;
+}
+
 void TWB_LOCALE_WINDOW::ShowDate()
 {
     if (!locale) return;
     ShowFields(dateFields, DATE_FIELD_COUNT);
-    ShowFlags(dateFlags, DATE_FLAG_COUNT, locale->dateDefaults, DATE_SEPARATORS);
+    ShowFlags(dateFlags, DATE_FLAG_COUNT, locale->dateDefaults, DATE_SEPARATORS, shownDate);
 }
 
 void TWB_LOCALE_WINDOW::TakeDate()
 {
     if (!locale) return;
     TakeFields(dateFields, DATE_FIELD_COUNT);
-    locale->dateDefaults = TakeFlags(dateFlags, DATE_FLAG_COUNT);
+    locale->dateDefaults = TakeStyle(dateFlags, DATE_FLAG_COUNT, shownDate);
 }
 
 void TWB_LOCALE_WINDOW::ShowNumber()
@@ -337,14 +380,14 @@ void TWB_LOCALE_WINDOW::ShowTime()
 {
     if (!locale) return;
     ShowFields(timeFields, TIME_FIELD_COUNT);
-    ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS);
+    ShowFlags(timeFlags, TIME_FLAG_COUNT, locale->timeDefaults, TIME_SEPARATORS, shownTime);
 }
 
 void TWB_LOCALE_WINDOW::TakeTime()
 {
     if (!locale) return;
     TakeFields(timeFields, TIME_FIELD_COUNT);
-    locale->timeDefaults = TakeFlags(timeFlags, TIME_FLAG_COUNT);
+    locale->timeDefaults = TakeStyle(timeFlags, TIME_FLAG_COUNT, shownTime);
 }
 
 void TWB_LOCALE_WINDOW::ShowCurrency()

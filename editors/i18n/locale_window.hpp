@@ -62,6 +62,10 @@ public:
 
     static constexpr std::uint16_t LOCALE_FLAGS = 0x2000;
 
+    // Boxes marked or cleared since the styles were shown or last written: a box marks no
+    // change of its own, as a text typed does.
+    bool UnmarkedChanges(bool clear) override;
+
     // [SECTION] Fields
     PAGE_FUNCTION showPage = nullptr;
     PAGE_FUNCTION takePage = nullptr;
@@ -102,10 +106,30 @@ private:
     static constexpr int TIME_FIELD_COUNT = 3;
     static constexpr int CURRENCY_FIELD_COUNT = 5;
     static constexpr int TIME_FLAG_COUNT = 13;
+    // The pages of the date and time styles in the page table.
+    static constexpr int DATE_PAGE = 0;
+    static constexpr int TIME_PAGE = 2;
     void ShowFields(const FIELD_ROW *rows, int count);
     void TakeFields(const FIELD_ROW *rows, int count);
-    void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf);
+    // The style a page's boxes were last shown from, and the style the boxes made of it:
+    // a style no set of boxes stands for (-1, follow the format) is taken back as it was
+    // while the boxes are as shown.
+    struct SHOWN_STYLE
+    {
+        bool shown = false;
+        std::int16_t value = 0;
+        std::int16_t boxes = 0;
+    };
+    // A copy of the record the window was last read from or written as, when that came
+    // from a resource file rather than from "p_i18n": what no page shows is written from
+    // it, whatever name and file the window is written to.
+    TRV_LOCALE shownRecord;
+    bool recordFromFile = false;
+    SHOWN_STYLE shownDate;
+    SHOWN_STYLE shownTime;
+    void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf, SHOWN_STYLE &shown);
     std::int16_t TakeFlags(const FLAG_ROW *rows, int count);
+    std::int16_t TakeStyle(const FLAG_ROW *rows, int count, const SHOWN_STYLE &shown);
     // Runs the page functions of every row (show or take) over the locale.
     void RunPages(bool show);
     // The source of the record: the storage when its directory has "LOCALE", else "p_i18n".

@@ -161,6 +161,21 @@ void TRV_LOCALE::TakeData(TRV_INTERNATIONAL *other)
     data = static_cast<TRV_LOCALE *>(other)->data;
 }
 
+void TRV_LOCALE::CopyData(const TRV_LOCALE_DATA &record)
+{
+    if (&record == &data) return;
+    FreeData();
+    data = record;
+    for (auto field : TEXT_FIELDS)
+        data.*field = record.*field ? DuplicateText(record.*field) : nullptr;
+    TRV_ERA *eras = record.eraList && record.eraCount ? new TRV_ERA[record.eraCount] : nullptr;
+    for (std::uint16_t i = 0; eras && i < record.eraCount; ++i)
+        eras[i] = record.eraList[i];
+    data.eraList = eras;
+    if (!eras) data.eraCount = 0;
+    ownsData = 1;
+}
+
 void TRV_LOCALE::FreeData()
 {
     if (!ownsData) return;

@@ -117,6 +117,8 @@ public:
     std::int16_t WriteData(TRV_STORED_OBJECT *object) override;
     void TakeData(TRV_INTERNATIONAL *other) override;
     void FreeData() override;
+    // The own data freed, then a copy of record with texts and eras of its own.
+    void CopyData(const TRV_LOCALE_DATA &record);
 
     // "LOCALE": the class name and the type name of every locale.
     static const TRV_ICHAR CLASS_NAME[];

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -106,6 +107,26 @@ protected:
         data.openParen = data.closeParen = data.timeFormat = data.dateFormat = nullptr;
         data.dateTimeFormat = data.clock12Format = data.digitChars = data.altDigitChars = nullptr;
         return data;
+    }
+
+    // The locale name of the open file, read as the library reads it.
+    static std::unique_ptr<TRV_LOCALE> StoredLocale(TRV_STORAGE_VIEW *file, const TRV_ICHAR *name)
+    {
+        auto locale = std::make_unique<TRV_LOCALE>();
+        CopyText(locale->name, name);
+        locale->ReadFromI18nFile(file);
+        file->ChangeDirectory(u"~");
+        return locale;
+    }
+    // Resource Load of the locale name from a Locale menu item: the window it opens.
+    TWB_LOCALE_WINDOW *LoadLocale(const TRV_ICHAR *name)
+    {
+        Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE"));
+        Send(-TWB_CMD_RESOURCE_LOAD, name);
+        Send(-TWB_CMD_RESOURCE_LOAD);
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            editor->HandleEvent(queued);
+        return dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
     }
 
     std::vector<std::unique_ptr<UIW_BUTTON>> items;
@@ -328,6 +349,83 @@ TEST_F(I18N_EDITOR_TEST, ALocaleLoadedAndStoredUnchangedKeepsItsRecordByteForByt
         ASSERT_EQ(Text(window->stringId), c.name);
         EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
         EXPECT_EQ(ObjectBytes(file, path.c_str()), before);
+    }
+}
+
+// The international data gives many locales date and time styles that follow their
+// formats (-1), which no set of boxes stands for: loaded and stored unchanged, such a
+// locale keeps them, while a box the user changes builds the style from the boxes.
+TEST_F(I18N_EDITOR_TEST, ALocaleWhoseDatesAndTimesFollowTheirFormatsKeepsThatUntilABoxChanges)
+{
+    OpenNamed();
+    TRV_STORAGE *file = File();
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    planted.data.dateDefaults = -1;
+    planted.data.timeDefaults = -1;
+    ASSERT_EQ(planted.WriteToI18nFile(file), 0);
+    file->ChangeDirectory(u"~");
+    const TRV_ICHAR *path = u"~TRV_INTERNATIONAL~LOCALE~JP~LOCALE";
+    const std::vector<std::uint8_t> before = ObjectBytes(file, path);
+
+    TWB_LOCALE_WINDOW *window = LoadLocale(u"JP");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    EXPECT_EQ(ObjectBytes(file, path), before);
+    // Stored twice unchanged, it still keeps them.
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    EXPECT_EQ(ObjectBytes(file, path), before);
+
+    // The day-month-year order alone chosen, and the 24-hour clock alone.
+    for (const std::uint16_t box : {510, 507, 508, 509, 492, 498, 491, 170, 169, 541, 452, 463, 171, 542, 553})
+        Mark(window, 0, box, box == 507);
+    for (const std::uint16_t box : {169, 171, 170, 463, 508, 507, 542, 492, 498, 491, 575, 541, 553})
+        Mark(window, 2, box, box == 507);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
+    const std::unique_ptr<TRV_LOCALE> stored = StoredLocale(file, u"JP");
+    ASSERT_EQ(stored->error, 0);
+    EXPECT_EQ(stored->data.dateDefaults, 0x0002);
+    EXPECT_EQ(stored->data.timeDefaults, 0x0020);
+}
+
+// A locale loaded and stored under another name is a copy of it: what no page shows (the
+// eras, the calendar reform, the later group sizes) comes along, not from the default
+// locale, whether the name is new in the file or taken.
+TEST_F(I18N_EDITOR_TEST, ALocaleStoredUnderAnotherNameKeepsWhatNoPageShows)
+{
+    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
+    OpenNamed();
+    TRV_STORAGE *file = File();
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    const std::uint8_t sizes[TRV_LOCALE_GROUP_SIZES] = {3, 2, 2, 0, 0, 0, 0, 0, 0, 9};
+    std::copy(std::begin(sizes), std::end(sizes), planted.data.moneyGroupSizes);
+    planted.data.reformGap = 13;
+    planted.data.lastJulianDay = 2361221;
+    planted.data.eraCount = 1;
+    planted.data.eraList = ERAS;
+    ASSERT_EQ(planted.WriteToI18nFile(file), 0);
+    file->ChangeDirectory(u"~");
+    TRV_LOCALE other;
+    CopyText(other.name, u"US");
+    other.data = TRV_US_LOCALE_DATA;
+    ASSERT_EQ(other.WriteToI18nFile(file), 0);
+    file->ChangeDirectory(u"~");
+
+    ASSERT_NE(LoadLocale(u"JP"), nullptr);
+    for (const TRV_ICHAR *name : {u"JP2", u"US"})
+    {
+        SCOPED_TRACE(Narrow(name));
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -TWB_CMD_RESOURCE_STORE_AS);
+        const std::unique_ptr<TRV_LOCALE> stored = StoredLocale(file, name);
+        ASSERT_EQ(stored->error, 0);
+        EXPECT_EQ(stored->data.reformGap, 13);
+        EXPECT_EQ(stored->data.lastJulianDay, 2361221u);
+        ASSERT_EQ(stored->data.eraCount, 1);
+        EXPECT_EQ(Text(stored->data.eraList[0].name), u"Heise");
+        EXPECT_TRUE(std::equal(std::begin(sizes) + 1, std::end(sizes), stored->data.moneyGroupSizes + 1));
     }
 }
 
@@ -578,6 +676,38 @@ TEST_F(I18N_EDITOR_TEST, LanguagesAndLocalesAreImportedFromAnotherFile)
     }
 }
 
+// An imported locale is the other file's whole: its eras and calendar reform, which no
+// page shows, come along rather than the default locale's.
+TEST_F(I18N_EDITOR_TEST, AnImportedLocaleKeepsWhatNoPageShows)
+{
+    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
+    OpenNamed("other.dat");
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    planted.data.reformGap = 13;
+    planted.data.eraCount = 1;
+    planted.data.eraList = ERAS;
+    ASSERT_EQ(planted.WriteToI18nFile(File()), 0);
+    File()->ChangeDirectory(u"~");
+    _fileModified = 1;
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    OpenNamed();
+    TRV_STORAGE *open = File();
+    const std::u16string other = (directory / "other.dat").u16string();
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT, Item(u"LOCALE")), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"JP"), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    ASSERT_EQ(File(), open);
+    const std::unique_ptr<TRV_LOCALE> imported = StoredLocale(open, u"JP");
+    ASSERT_EQ(imported->error, 0);
+    EXPECT_EQ(imported->data.reformGap, 13);
+    ASSERT_EQ(imported->data.eraCount, 1);
+    EXPECT_EQ(Text(imported->data.eraList[0].name), u"Heise");
+}
+
 TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)
 {
     OpenNamed();
@@ -640,6 +770,71 @@ TEST_F(I18N_EDITOR_TEST, SeparatorBoxesAndTheirChoice)
     // The formats taken back are the locale's to free.
     delete[] data.dateFormat;
     delete[] data.dateTimeFormat;
+}
+
+// A time style that changes no case, as the default has it, is chosen again after a case
+// was: each case box is switched off as it was switched on. The boxes of the choices
+// that always hold one (the date order, the clock) or have a box for none (the
+// separators) keep to one box.
+TEST_F(I18N_EDITOR_TEST, ACaseChosenForTimesCanBeChosenOffAgain)
+{
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_NE(window, nullptr);
+    desktop->AddObject(window);
+    const auto press = [&](int page, std::uint16_t id)
+    {
+        PageField(window, page, id)->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            desktop->HandleEvent(queued);
+    };
+    for (const std::uint16_t box : {575, 541})
+    {
+        Mark(window, 2, 575, false);
+        Mark(window, 2, 541, false);
+        press(2, box);
+        EXPECT_TRUE(Marked(window, 2, box)) << box;
+        press(2, box);
+        EXPECT_FALSE(Marked(window, 2, box)) << box;
+        EXPECT_FALSE(Marked(window, 2, 575) || Marked(window, 2, 541)) << box;
+    }
+    // A box of a choice stays the one chosen.
+    press(2, 507);
+    press(2, 507);
+    EXPECT_TRUE(Marked(window, 2, 507));
+    EXPECT_FALSE(Marked(window, 2, 508));
+    press(0, 498);
+    press(0, 498);
+    EXPECT_TRUE(Marked(window, 0, 498));
+    EXPECT_FALSE(Marked(window, 0, 491));
+    desktop->RemoveObject(window);
+    delete window;
+}
+
+// A box marked or cleared after the file was saved is a change of the locale, as a text
+// typed is: the exit asks about it instead of dropping it.
+TEST_F(I18N_EDITOR_TEST, ABoxPressedIsAnEditTheExitAsksAbout)
+{
+    for (const auto &[page, box] : {std::pair{2, 169}, std::pair{2, 575}, std::pair{0, 498}, std::pair{0, 542}})
+    {
+        SCOPED_TRACE(box);
+        TWB_LOCALE_WINDOW *window = NewLocale();
+        ASSERT_NE(window, nullptr);
+        desktop->AddObject(window);
+        // As a write leaves it.
+        TWB_EditedFields(window, true);
+        for (UIW_WINDOW *shown : window->pages)
+            TWB_EditedFields(shown, true);
+        ASSERT_EQ(editor->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr), nullptr);
+        PageField(window, page, static_cast<std::uint16_t>(box))->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+        for (const UI_EVENT &queued : DrainQueue(*input))
+            desktop->HandleEvent(queued);
+        EXPECT_EQ(editor->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr), editor);
+        // Written, the box counts as unchanged again.
+        EXPECT_TRUE(editor->EditedFields(window, true));
+        EXPECT_EQ(editor->Query(TWB_QUERY_UNWRITTEN_EDITS, nullptr), nullptr);
+        desktop->RemoveObject(window);
+        delete window;
+    }
 }
 
 // Every page of a language or locale window shows its texts whole: no prompt or field

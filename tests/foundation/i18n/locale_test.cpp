@@ -299,3 +299,29 @@ TEST_F(LOCALE_FILE_TEST, DamagedRecordsFailEmptyAndFallBack)
 }
 
 } // namespace
+
+// A copied record owns its texts and eras: the locale it came from can go first, and the
+// copy frees only its own.
+TEST(LocaleCopy, ACopiedRecordOutlivesTheLocaleItCameFrom)
+{
+    TRV_LOCALE copy;
+    {
+        TRV_LOCALE source;
+        source.CopyData(TRV_US_LOCALE_DATA);
+        EXPECT_NE(source.data.timeFormat, TRV_US_LOCALE_DATA.timeFormat);
+        copy.CopyData(source.data);
+        EXPECT_NE(copy.data.timeFormat, source.data.timeFormat);
+        EXPECT_NE(copy.data.eraList, source.data.eraList);
+    }
+    EXPECT_EQ(std::u16string(copy.data.timeFormat), std::u16string(TRV_US_LOCALE_DATA.timeFormat));
+    ASSERT_EQ(copy.data.eraCount, TRV_US_LOCALE_DATA.eraCount);
+    EXPECT_EQ(std::u16string(copy.data.eraList[1].name), std::u16string(TRV_US_LOCALE_DATA.eraList[1].name));
+    EXPECT_EQ(copy.ownsData, 1);
+    // A record without eras or texts stays without them.
+    TRV_LOCALE_DATA bare = TRV_NEUTRAL_LOCALE_DATA;
+    bare.openParen = nullptr;
+    copy.CopyData(bare);
+    EXPECT_EQ(copy.data.openParen, nullptr);
+    EXPECT_EQ(copy.data.eraList, nullptr);
+    EXPECT_EQ(copy.data.eraCount, 0);
+}
