@@ -1453,6 +1453,48 @@ TEST(ObjectEditorPages, AComboBoxOpensWhereItsArrowIsDrawn)
     run.RunOnItsDisplay();
 }
 
+// Edit > Delete chosen from the menu by the keyboard (Alt+E, Down to Delete, Enter) with a
+// text field current takes the field out of the window and off the screen, and the status
+// line names the window again.
+TEST(EditedWindowFields, DeleteChosenByTheKeyboardTakesTheCurrentFieldAway)
+{
+    EDITOR_RUN run(false);
+    UIW_WINDOW *window = nullptr;
+    UI_RECT field{};
+    NewWindow(run, window, [&] { PlaceObject(run, false, *window, ID_TEXT, "ft", 30, 0); })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                ASSERT_TRUE(static_cast<UI_WINDOW_OBJECT *>(window->first)->IsKindOf(ID_TEXT));
+                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_CLASS)), u"Text");
+                field = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                EXPECT_NE(run.Row(field.top).find("text"), std::string::npos);
+                run.Type('e', WITH_ALT);
+                // Object..., Cut, Copy, then Delete: Paste takes no choice with nothing to paste.
+                for (int i = 0; i < 3; ++i)
+                    run.Press(platform::KEY_DOWN);
+            })
+        .Then(
+            [&]
+            {
+                UI_WINDOW_OBJECT *menu = Front(run);
+                ASSERT_NE(menu, nullptr);
+                std::u16string item = TextOf(static_cast<UI_WINDOW_OBJECT *>(menu->Query(QUERY_GET_CURRENT, nullptr)));
+                item.erase(std::remove(item.begin(), item.end(), u'&'), item.end());
+                ASSERT_EQ(item, u"Delete");
+                run.Press(platform::KEY_ENTER);
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(window->first, nullptr);
+                EXPECT_EQ(run.Row(field.top).find("text"), std::string::npos);
+                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_CLASS)), u"Window");
+            });
+    run.RunOnItsDisplay();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
