@@ -207,6 +207,34 @@ TEST_F(ComboBox, TheDropButtonOpensTheListAndClosesItAgain)
     EXPECT_FALSE(menuDesktop.IsOpen(&combo->list));
 }
 
+// On the text display the "[\u2193]" is drawn in the very cells that a press opens the list
+// from, whatever the width: the last three of the field.
+TEST_F(ComboBox, TheArrowIsDrawnWhereAPressOpensTheList)
+{
+    for (int width : {20, 26, 42})
+        for (std::uint16_t flags : {std::uint16_t(0), std::uint16_t(OBJF_VIEW_ONLY)})
+        {
+            SCOPED_TRACE(testing::Message() << "width " << width << " flags " << flags);
+            auto *combo = new UIW_COMBO_BOX(2, 3, static_cast<std::int16_t>(width), 5, nullptr, 0, flags, 0);
+            combo->AddObject(new UIW_STRING(0, 0, 20, u"(none)", -1, 0, 0));
+            window.AddObject(combo);
+            Show(*combo);
+            const UI_RECT r = combo->region;
+            ASSERT_EQ(r.Width(), width);
+            const std::string arrow = {'[', '\x19', ']'};
+            EXPECT_EQ(Text(r.top, r.right - 2, r.right), arrow);
+            EXPECT_EQ(Text(r.top, r.left, r.right - 3).find('['), std::string::npos);
+            for (int column = r.left; column <= r.right; ++column)
+            {
+                window.HandleEvent(Mouse(MOUSE_LEFT_PRESS, static_cast<std::int16_t>(column), r.top));
+                window.HandleEvent(Mouse(MOUSE_LEFT_RELEASE, static_cast<std::int16_t>(column), r.top));
+                EXPECT_EQ(menuDesktop.IsOpen(&combo->list), column >= r.right - 2) << column;
+                menuDesktop.CloseTemporaries();
+            }
+            Drop(combo);
+        }
+}
+
 TEST_F(ComboBox, EnterIsTheDefaultButtonsButTheDropButtonStillOpensTheList)
 {
     auto *combo = Make();

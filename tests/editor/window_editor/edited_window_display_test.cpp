@@ -1385,6 +1385,116 @@ TEST(ObjectEditorPages, TheClassBoxShowsEveryClassNameWhole)
     run.RunOnItsDisplay();
 }
 
+// On the text display the combo boxes of a class page draw their arrow in the last three
+// cells of the field, and a press opens the list from those cells and no other: the spin
+// control's page, with its Help box 42 cells wide and its Field box 26 wide.
+TEST(ObjectEditorPages, AComboBoxOpensWhereItsArrowIsDrawn)
+{
+    EDITOR_RUN run(false);
+    UIW_WINDOW *window = nullptr;
+    TWB_OBJECT_EDITOR *objectEditor = nullptr;
+    std::vector<UIW_COMBO_BOX *> boxes;
+    // A press on each cell of a combo box's line in turn, from its first to one past its
+    // last, then the same on the next box; after each, whether the list came down, and Esc
+    // takes it away again.
+    std::function<void(std::size_t, int)> pressFrom = [&](std::size_t box, int column)
+    {
+        if (box >= boxes.size()) return;
+        UIW_COMBO_BOX *combo = boxes[box];
+        const UI_RECT r = combo->region;
+        if (column > r.right + 1)
+        {
+            if (box + 1 < boxes.size()) pressFrom(box + 1, boxes[box + 1]->region.left);
+            return;
+        }
+        ClickAt(run, false, column, r.top);
+        run.Then(
+            [&, box, combo, column, r]
+            {
+                const bool open = Front(run) == &combo->list;
+                EXPECT_EQ(open, column >= r.right - 2 && column <= r.right)
+                    << "a press at column " << column << " of the box " << combo->numberId;
+                if (open) run.Press(platform::KEY_ESCAPE);
+                pressFrom(box, column + 1);
+            });
+    };
+    NewWindow(run, window, [&] { PlaceObject(run, false, *window, ID_SPIN_CONTROL, "ls", 30, 0); })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                const UI_RECT &r = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                DoubleClickAt(run, false, r.left + 1, r.top);
+            })
+        .Then(
+            [&]
+            {
+                objectEditor = dynamic_cast<TWB_OBJECT_EDITOR *>(Front(run));
+                ASSERT_NE(objectEditor, nullptr);
+                const struct
+                {
+                    std::uint16_t numberId;
+                    int width;
+                } pageBoxes[] = {{9, 42}, {2, 26}};
+                for (const auto &box : pageBoxes)
+                {
+                    SCOPED_TRACE(testing::Message() << "the box " << box.numberId);
+                    auto *combo = dynamic_cast<UIW_COMBO_BOX *>(objectEditor->Field(box.numberId));
+                    ASSERT_NE(combo, nullptr);
+                    const UI_RECT r = combo->region;
+                    ASSERT_EQ(r.Width(), box.width);
+                    const std::string line = run.Row(r.top);
+                    EXPECT_EQ(line.substr(r.right - 2, 3), std::string("[\x19]"));
+                    EXPECT_EQ(line.substr(r.left, r.Width() - 3).find('['), std::string::npos);
+                    boxes.push_back(combo);
+                }
+                if (!boxes.empty()) pressFrom(0, boxes[0]->region.left);
+            });
+    run.RunOnItsDisplay();
+}
+
+// Edit > Delete chosen from the menu by the keyboard (Alt+E, Down to Delete, Enter) with a
+// text field current takes the field out of the window and off the screen, and the status
+// line names the window again.
+TEST(EditedWindowFields, DeleteChosenByTheKeyboardTakesTheCurrentFieldAway)
+{
+    EDITOR_RUN run(false);
+    UIW_WINDOW *window = nullptr;
+    UI_RECT field{};
+    NewWindow(run, window, [&] { PlaceObject(run, false, *window, ID_TEXT, "ft", 30, 0); })
+        .Then(
+            [&]
+            {
+                ASSERT_NE(window->first, nullptr);
+                ASSERT_TRUE(static_cast<UI_WINDOW_OBJECT *>(window->first)->IsKindOf(ID_TEXT));
+                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_CLASS)), u"Text");
+                field = static_cast<UI_WINDOW_OBJECT *>(window->first)->region;
+                EXPECT_NE(run.Row(field.top).find("text"), std::string::npos);
+                run.Type('e', WITH_ALT);
+                // Object..., Cut, Copy, then Delete: Paste takes no choice with nothing to paste.
+                for (int i = 0; i < 3; ++i)
+                    run.Press(platform::KEY_DOWN);
+            })
+        .Then(
+            [&]
+            {
+                UI_WINDOW_OBJECT *menu = Front(run);
+                ASSERT_NE(menu, nullptr);
+                std::u16string item = TextOf(static_cast<UI_WINDOW_OBJECT *>(menu->Query(QUERY_GET_CURRENT, nullptr)));
+                item.erase(std::remove(item.begin(), item.end(), u'&'), item.end());
+                ASSERT_EQ(item, u"Delete");
+                run.Press(platform::KEY_ENTER);
+            })
+        .Then(
+            [&]
+            {
+                EXPECT_EQ(window->first, nullptr);
+                EXPECT_EQ(run.Row(field.top).find("text"), std::string::npos);
+                EXPECT_EQ(TextOf(StatusField(TWB_WINDOW_EDITOR::FIELD_CLASS)), u"Window");
+            });
+    run.RunOnItsDisplay();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
