@@ -221,9 +221,13 @@ protected:
     // reads the records one by one). A directory of no more than SMALL_DIRECTORY bytes
     // gets its index built when it is looked into again, not the first time: its records
     // read once cost less than an index of them, and most of the directories of a file
-    // opened read-only are looked into once or twice.
+    // opened read-only are looked into once or twice. One of no more than TINY_DIRECTORY
+    // bytes waits for TINY_DIRECTORY_LOOKS lookups: the fixed cost of an index is worth
+    // a few readings of its records.
     TRV_DIRECTORY_INDEX *DirectoryIndex(TRV_STORED_OBJECT_VIEW &directoryObject);
     static constexpr std::uint32_t SMALL_DIRECTORY = 2048;
+    static constexpr std::uint32_t TINY_DIRECTORY = 512;
+    static constexpr std::uint8_t TINY_DIRECTORY_LOOKS = 3;
     // Every change of an inode's bytes forgets its index. A change the index can follow
     // takes the index out first and keeps it again, brought up to date, once done.
     void ForgetDirectoryIndex(std::uint32_t inode);
@@ -316,8 +320,8 @@ protected:
     TRV_DIRECTORY_INDEX *lastIndex = nullptr;
     std::uint32_t lastIndexInode = 0;
     std::uint64_t lastIndexChanges = 0;
-    // The small directories looked into once without an index, by inode.
-    std::vector<bool> lookedIntoOnce;
+    // How often each small directory was looked into without an index, by inode.
+    std::vector<std::uint8_t> looksWithoutIndex;
 
     // The name and id searches of this storage: one at a time.
     std::uint32_t searchPosition = 0;

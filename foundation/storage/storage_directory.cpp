@@ -363,12 +363,12 @@ TRV_DIRECTORY_INDEX *TRV_STORAGE_VIEW::DirectoryIndex(TRV_STORED_OBJECT_VIEW &di
         ForgetDirectoryIndex(inode);
     }
     if (size <= SMALL_DIRECTORY && inode < TRV_INODE_LIMIT &&
-        (inode >= lookedIntoOnce.size() || !lookedIntoOnce[inode]))
+        (inode >= looksWithoutIndex.size() || looksWithoutIndex[inode] < (size <= TINY_DIRECTORY ? TINY_DIRECTORY_LOOKS : 1)))
     {
         try
         {
-            if (inode >= lookedIntoOnce.size()) lookedIntoOnce.resize(inode + 1);
-            lookedIntoOnce[inode] = true;
+            if (inode >= looksWithoutIndex.size()) looksWithoutIndex.resize(inode + 1);
+            looksWithoutIndex[inode]++;
             return nullptr;
         }
         catch (const std::bad_alloc &)

@@ -459,6 +459,7 @@ public:
     using TRV_STORAGE_VIEW::TRV_STORAGE_VIEW;
     const TRV_DIRECTORY_INDEXES &Indexes() const { return directoryIndexes; }
     std::uint64_t Changes() const { return directoryChanges; }
+    static constexpr int LOOKS_WITHOUT_INDEX = TINY_DIRECTORY_LOOKS;
 };
 
 TEST_F(DirectoryIndexInStorage, LookupsRoundRobinOverManyDirectoriesBuildEachIndexOnce)
@@ -478,10 +479,12 @@ TEST_F(DirectoryIndexInStorage, LookupsRoundRobinOverManyDirectoriesBuildEachInd
     INDEX_VIEW view(Path16("round.dat").c_str());
     ASSERT_EQ(view.error, 0);
     // Round after round through every directory, and one directory used all along.
+    // Each round looks into every directory twice: by the last one all are indexed.
+    const int rounds = INDEX_VIEW::LOOKS_WITHOUT_INDEX / 2 + 2;
     std::uint64_t changes = 0;
-    for (int round = 0; round < 2; round++)
+    for (int round = 0; round < rounds; round++)
     {
-        if (round == 1) changes = view.Changes();
+        if (round == rounds - 1) changes = view.Changes();
         for (int d = 0; d < DIRECTORIES; d++)
         {
             ASSERT_EQ(ReadObject(view, directory(d) + u"~" + Name(d % 5)), std::to_string(d));
@@ -497,7 +500,7 @@ TEST_F(DirectoryIndexInStorage, LookupsRoundRobinOverManyDirectoriesBuildEachInd
     ExpectLookupsAsTheScan(view, u"~", {u"D"});
 }
 
-TEST_F(DirectoryIndexInStorage, ASmallDirectoryIsIndexedWhenLookedIntoAgain)
+TEST_F(DirectoryIndexInStorage, ASmallDirectoryIsIndexedWhenLookedIntoAFewTimes)
 {
     {
         TRV_STORAGE storage(Path16("small.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
@@ -512,8 +515,11 @@ TEST_F(DirectoryIndexInStorage, ASmallDirectoryIsIndexedWhenLookedIntoAgain)
         TRV_STORED_OBJECT_VIEW directory(&view, u"~S");
         ASSERT_EQ(directory.error, 0);
         const std::size_t opened = view.Indexes().Count();
-        EXPECT_EQ(directory.FindEntry(Name(3).c_str()), 1);
-        EXPECT_EQ(view.Indexes().Count(), opened) << "looked into once: no index";
+        for (int look = 0; look < INDEX_VIEW::LOOKS_WITHOUT_INDEX; look++)
+        {
+            EXPECT_EQ(directory.FindEntry(Name(look % 6).c_str()), 1);
+            EXPECT_EQ(view.Indexes().Count(), opened) << "looked into " << look + 1 << " times: no index";
+        }
         EXPECT_EQ(directory.FindEntry(u"missing"), 0);
         EXPECT_EQ(view.Indexes().Count(), opened + 1) << "looked into again";
     }
