@@ -78,6 +78,18 @@ int ChildsEnd(pid_t child)
     return status;
 }
 
+// In a child process: the window host in SDL's "dummy" driver, the machine's host. A child
+// that has none ends at once, with status 6.
+std::unique_ptr<platform::WINDOW_HOST> StartInChild()
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::unique_ptr<platform::WINDOW_HOST> host = platform::WINDOW_HOST::Open();
+    if (!host) ::_exit(6);
+    platform::StartMachine(*host);
+    return host;
+}
+
 TEST(WindowHost, WithoutADisplayThereIsNoWindow)
 {
     SCOPED_ENVIRONMENT environment;
@@ -111,11 +123,7 @@ TEST(WindowHost, ASignalEndsTheWait)
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_RENDER_DRIVER", "software", 1);
-            std::unique_ptr<platform::WINDOW_HOST> host = platform::WINDOW_HOST::Open();
-            if (!host) ::_exit(6);
-            platform::StartMachine(*host);
+            std::unique_ptr<platform::WINDOW_HOST> host = StartInChild();
             [[maybe_unused]] const ssize_t told = ::write(ready[1], "1", 1);
             // The window's own first events end the first waits; then only the signal can.
             bool broke = false, ended = false;
@@ -152,11 +160,7 @@ TEST(WindowHost, ALostDisplayIsTheHostsEnd)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
-        std::unique_ptr<platform::WINDOW_HOST> host = platform::WINDOW_HOST::Open();
-        if (!host) ::_exit(64);
-        platform::StartMachine(*host);
+        std::unique_ptr<platform::WINDOW_HOST> host = StartInChild();
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
         key.key.keysym.scancode = SDL_SCANCODE_A;
