@@ -8,6 +8,11 @@
 
 #include <SDL.h>
 
+// The window's system information, declared as SDL_syswm.h declares it, without the X
+// library's headers it brings along (window_display.cpp alone includes them).
+struct SDL_SysWMinfo;
+extern "C" SDL_bool SDL_GetWindowWMInfo(SDL_Window *window, SDL_SysWMinfo *info);
+
 namespace platform
 {
 
@@ -25,6 +30,7 @@ namespace platform
     X(SDL_GetRendererOutputSize)                                                                                     \
     X(SDL_GetWindowBordersSize)                                                                                      \
     X(SDL_GetWindowDisplayIndex)                                                                                     \
+    X(SDL_GetWindowWMInfo)                                                                                           \
     X(SDL_GetWindowPosition)                                                                                         \
     X(SDL_GetWindowSize)                                                                                             \
     X(SDL_GetWindowTitle)                                                                                            \
@@ -43,7 +49,6 @@ namespace platform
     X(SDL_ShowCursor)                                                                                                \
     X(SDL_StartTextInput)                                                                                            \
     X(SDL_UpdateTexture)                                                                                             \
-    X(SDL_WaitEvent)                                                                                                 \
     X(SDL_WaitEventTimeout)
 
 struct SDL_LIBRARY

@@ -5,10 +5,12 @@
 #include "platform/dos/dos.hpp"
 #include "platform/host/break_signal.hpp"
 #include "platform/host/sdl_library.hpp"
+#include "platform/host/window_display.hpp"
 #include "platform/host/window_fit.hpp"
 #include "platform/mouse/mouse.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <poll.h>
 
@@ -18,8 +20,9 @@ namespace platform
 namespace
 {
 
-// How long the wait may go on before the signals' pipe is looked at again.
-constexpr int SIGNAL_SLICE_MILLISECONDS = 50;
+// How long SDL's wait may go on before the signals' pipe, and whether the display is
+// still there, are looked at again.
+constexpr int WAIT_SLICE_MILLISECONDS = 50;
 
 bool Set(const char *name)
 {
@@ -64,15 +67,30 @@ WINDOW_HOST::WINDOW_HOST(const SDL_LIBRARY &library, SDL_Window *newWindow, SDL_
     sdl->SDL_StartTextInput();
     input.SetPointerSource(AskDriverPointer);
     if (BreakSignalDescriptor() < 0) ownsBreakSignal = InstallBreakSignal();
+    WatchDisplayConnection(
+        *sdl, window, [](void *host) { static_cast<WINDOW_HOST *>(host)->DisplayLost(); }, this);
 }
 
 WINDOW_HOST::~WINDOW_HOST()
 {
     if (ownsBreakSignal) RemoveBreakSignal();
-    if (texture) sdl->SDL_DestroyTexture(texture);
-    sdl->SDL_DestroyRenderer(renderer);
-    sdl->SDL_DestroyWindow(window);
-    sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // On a display that is gone, SDL would wait for ever for the server to answer.
+    if (!lost)
+    {
+        if (texture) sdl->SDL_DestroyTexture(texture);
+        sdl->SDL_DestroyRenderer(renderer);
+        sdl->SDL_DestroyWindow(window);
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    ForgetDisplayConnection();
+}
+
+void WINDOW_HOST::DisplayLost()
+{
+    if (lost) return;
+    lost = true;
+    waiting.clear();
+    NoteHostEnd(SIGHUP);
 }
 
 // [SECTION] The monitor
@@ -129,6 +147,7 @@ void WINDOW_HOST::FitWindow()
 
 void WINDOW_HOST::Present()
 {
+    if (lost) return;
     const bool changed = screen.Compose();
     if (!changed && !exposed && !fitPending) return;
     const int width = screen.Width(), height = screen.Height();
@@ -174,6 +193,7 @@ const char *WINDOW_HOST::Title() const
 
 bool WINDOW_HOST::ReadShown(std::vector<std::uint32_t> &pixels, int &width, int &height)
 {
+    if (lost) return false;
     if (sdl->SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
         return false;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
@@ -235,6 +255,7 @@ void WINDOW_HOST::Poll(INPUT_SINK &sink)
         breakKey.kind = HOST_INPUT::BREAK;
         sink.Post(breakKey);
     }
+    if (lost) return;
     input.SetCodePage(DosActiveCodePage());
     const auto post = [&]
     {
@@ -251,6 +272,7 @@ void WINDOW_HOST::Poll(INPUT_SINK &sink)
     SDL_Event event;
     while (sdl->SDL_PollEvent(&event))
     {
+        if (lost) break; // the loss was found in this poll
         Handle(event, out);
         post();
     }
@@ -259,10 +281,22 @@ void WINDOW_HOST::Poll(INPUT_SINK &sink)
 void WINDOW_HOST::WaitForInput(int timeoutMilliseconds)
 {
     if (!waiting.empty()) return;
-    // SDL's wait does not see the signals' pipe: with the signals installed it waits in
-    // slices and looks at the pipe between them, so that SIGINT, SIGTERM or SIGHUP ends
-    // the wait within a slice.
+    // SDL's wait does not see the signals' pipe: it waits in slices, and the pipe is
+    // looked at between them, so that SIGINT, SIGTERM or SIGHUP ends the wait within a
+    // slice. A display lost in a slice ends the wait with it (SDL's own wait on the dead
+    // connection would never end: nothing comes from it, and it is never told).
     const int signals = BreakSignalDescriptor();
+    if (lost)
+    {
+        // Nothing comes from the display any more; the signals still end the wait (the
+        // host's end, noted, ends every one at once).
+        pollfd signalled = {signals, POLLIN, 0};
+        if (signals >= 0)
+            ::poll(&signalled, 1, timeoutMilliseconds);
+        else if (timeoutMilliseconds > 0)
+            ::poll(nullptr, 0, timeoutMilliseconds);
+        return;
+    }
     int left = timeoutMilliseconds;
     for (;;)
     {
@@ -272,10 +306,10 @@ void WINDOW_HOST::WaitForInput(int timeoutMilliseconds)
             if (::poll(&signalled, 1, 0) > 0) return;
         }
         int slice = left;
-        if (signals >= 0 && (slice < 0 || slice > SIGNAL_SLICE_MILLISECONDS))
-            slice = SIGNAL_SLICE_MILLISECONDS;
+        if (slice < 0 || slice > WAIT_SLICE_MILLISECONDS) slice = WAIT_SLICE_MILLISECONDS;
         SDL_Event event;
-        const int got = slice < 0 ? sdl->SDL_WaitEvent(&event) : sdl->SDL_WaitEventTimeout(&event, slice);
+        const int got = sdl->SDL_WaitEventTimeout(&event, slice);
+        if (lost) return;
         if (got)
         {
             waiting.push_back(event);

@@ -12,6 +12,11 @@
 // the break key at the next poll, SIGTERM and SIGHUP the host's end (break_signal.hpp);
 // each ends the wait. SDL installs no signal handlers.
 //
+// A display that goes away (its X server ended) is the host's end, as a terminal that
+// hung up is: the program ends through its own shut-down, as at SIGHUP. The window is
+// left alone from then on: nothing is drawn, read or waited for in SDL, nor put away in
+// it (window_display.hpp).
+//
 // Open answers null when no window can be had: no display (neither DISPLAY nor
 // WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen, such as the "dummy" or "offscreen"
 // drivers that tests use), or SDL cannot be loaded (sdl_library.hpp: it is loaded only
@@ -49,6 +54,8 @@ public:
     const WINDOW_SCREEN &Screen() const { return screen; }
     const char *Title() const;
     SDL_Window *Window() const { return window; }
+    // The display connection has ended (what the connection's watch calls).
+    void DisplayLost();
 
     // [SECTION] HOST
     TEXT_SIZE TextSize() override { return TEXT_SIZE{80, 25}; }
@@ -77,6 +84,7 @@ private:
     bool exposed = true;    // the window must be drawn again
     bool frameAwaited = false; // fitted before the window manager framed it
     bool ownsBreakSignal = false;
+    bool lost = false; // the display is gone
     WINDOW_SCREEN screen;
     WINDOW_INPUT input;
     std::deque<SDL_Event> waiting; // events the wait took

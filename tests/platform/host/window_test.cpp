@@ -60,6 +60,36 @@ private:
     std::vector<SAVED> saved;
 };
 
+// How a child process ended, given three seconds to end (then killed).
+int ChildsEnd(pid_t child)
+{
+    int status = -1;
+    pid_t done = 0;
+    for (int round = 0; round < 300 && done == 0; ++round)
+    {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) ::usleep(10000);
+    }
+    if (done == 0)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    return status;
+}
+
+// In a child process: the window host in SDL's "dummy" driver, the machine's host. A child
+// that has none ends at once, with status 6.
+std::unique_ptr<platform::WINDOW_HOST> StartInChild()
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::unique_ptr<platform::WINDOW_HOST> host = platform::WINDOW_HOST::Open();
+    if (!host) ::_exit(6);
+    platform::StartMachine(*host);
+    return host;
+}
+
 TEST(WindowHost, WithoutADisplayThereIsNoWindow)
 {
     SCOPED_ENVIRONMENT environment;
@@ -93,11 +123,7 @@ TEST(WindowHost, ASignalEndsTheWait)
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_RENDER_DRIVER", "software", 1);
-            std::unique_ptr<platform::WINDOW_HOST> host = platform::WINDOW_HOST::Open();
-            if (!host) ::_exit(6);
-            platform::StartMachine(*host);
+            std::unique_ptr<platform::WINDOW_HOST> host = StartInChild();
             [[maybe_unused]] const ssize_t told = ::write(ready[1], "1", 1);
             // The window's own first events end the first waits; then only the signal can.
             bool broke = false, ended = false;
@@ -118,21 +144,47 @@ TEST(WindowHost, ASignalEndsTheWait)
         ::close(ready[0]);
         ::usleep(100000); // the child waits
         ASSERT_EQ(::kill(child, c.signal), 0);
-        int status = -1;
-        pid_t done = 0;
-        for (int round = 0; round < 300 && done == 0; ++round)
-        {
-            done = ::waitpid(child, &status, WNOHANG);
-            if (done == 0) ::usleep(10000);
-        }
-        if (done == 0)
-        {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-        }
+        const int status = ChildsEnd(child);
         // What the child found: the end noted (1), the break posted (2).
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.found) << status;
     }
+}
+
+// A display that goes away ends the program as a terminal that hung up does: the host's
+// end is noted as SIGHUP, and the window is left alone. Input still queued in SDL is not
+// taken, nothing is drawn, and waits end at once, where SDL's own wait on the dead
+// connection would return at once for ever or, put away, wait for ever.
+TEST(WindowHost, ALostDisplayIsTheHostsEnd)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::unique_ptr<platform::WINDOW_HOST> host = StartInChild();
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_A;
+        key.key.keysym.sym = SDLK_a;
+        platform::Sdl()->SDL_PushEvent(&key);
+        host->DisplayLost();
+        int found = 0;
+        if (platform::HostEndNoted()) found |= 1;
+        host->WaitForInput(-1);
+        host->WaitForInput(-1);
+        RECORDER recorder;
+        host->Poll(recorder);
+        if (recorder.inputs.empty()) found |= 2;
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        host->Present();
+        if (!host->ReadShown(pixels, width, height)) found |= 4;
+        platform::StopMachine();
+        host.reset();
+        ::_exit(found);
+    }
+    const int status = ChildsEnd(child);
+    // What the child found: the end noted (1), no input taken (2), nothing shown (4).
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }
 
 // Mode 12h (640 x 480) with pixels 0-7 of row 10 in colour 14 (write mode 2).
