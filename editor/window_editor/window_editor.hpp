@@ -181,6 +181,10 @@ public:
     // -1 for Cancel or a store that failed.
     EVENT_TYPE ResourceClose(const UI_EVENT &event);
     EVENT_TYPE ResourceCloseAll(const UI_EVENT &event);
+    // The edit windows open on any of names (a window an import has just replaced in file)
+    // closed without storing, as Resource Close does, and opened again as file now has
+    // them; the front window (the dialog that answered) stays in front.
+    void ReopenEditWindows(TRV_STORAGE *file, const std::vector<std::u16string> &names);
     // 6306: the edited windows tried out as plain windows until "TEST_WINDOW" ends the
     // test; the desktop is as before afterwards. -1 without an edit window.
     EVENT_TYPE ResourceTest(const UI_EVENT &event);
@@ -291,11 +295,6 @@ private:
     // with TWB_CAUSE_TOLD unless a window fails on the file. The file's error is clear
     // afterwards.
     int StoreEditWindows(TRV_STORAGE *file);
-    // What a save puts into the file before it commits: the edit windows, every other
-    // editor's open documents (TWB_WriteEveryDocument) and the help editor's header
-    // object. 0, or the first window's error, or why the header object
-    // could not be written.
-    static int StoreForSave(TRV_STORAGE *file);
     // The storage service's generated sources, for the file as it was just committed,
     // and the objects the ".cpp" adds to the file committed too; false when a source that
     // was asked for could not be written or the file not saved.

@@ -332,12 +332,6 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
     return failed;
 }
 
-int TWB_WINDOW_EDITOR::StoreForSave(TRV_STORAGE *file)
-{
-    // The other editors' documents are saved with the file as well as the edited windows,
-    // and the help editor's constants with them.
-    return TWB_WriteEveryDocument(file);
-}
 
 bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
 {
@@ -410,7 +404,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
     TWB_WAIT_POINTER wait;
     // The generated sources describe the file on disk: they are written only once every
     // window is in the file and the file is saved.
-    if (const int failed = StoreForSave(file))
+    if (const int failed = TWB_WriteEveryDocument(file))
     {
         ReportNotSaved(file, failed);
         return -1;
@@ -461,7 +455,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     // the Save As goes on here once it is given.
     if (UIW_WINDOW *naming = TWB_ServiceNamingFirst(this)) return TWB_HandSaveTo(naming, this, path.c_str());
     TWB_WAIT_POINTER wait;
-    if (const int failed = StoreForSave(file))
+    if (const int failed = TWB_WriteEveryDocument(file))
     {
         ReportNotSaved(file, failed);
         return -1;

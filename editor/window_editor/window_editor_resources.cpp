@@ -446,6 +446,48 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceCloseAll(const UI_EVENT &event)
     return event.eventType;
 }
 
+void TWB_WINDOW_EDITOR::ReopenEditWindows(TRV_STORAGE *file, const std::vector<std::u16string> &names)
+{
+    UI_DESKTOP *desktop = TWB_Desktop();
+    if (!desktop || !file) return;
+    const auto named = [&](const TRV_ICHAR *name)
+    {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::u16string &each) { return CompareNoCase(each.c_str(), name) == 0; });
+    };
+    // The dialog that answered is still in front, and its close is on its way: it stays in
+    // front of the windows opened again, so that the close takes it and not one of them.
+    UI_WINDOW_OBJECT *front = static_cast<UI_WINDOW_OBJECT *>(desktop->first);
+    std::vector<std::u16string> reopened;
+    for (UI_LIST_NODE *node = desktop->first, *following = nullptr; node; node = following)
+    {
+        following = node->next;
+        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (!(window->status & OBJS_EDIT_MODE) || !named(window->stringId)) continue;
+        if (std::find(reopened.begin(), reopened.end(), window->stringId) == reopened.end())
+            reopened.emplace_back(window->stringId);
+        if (window == front) front = nullptr;
+        ObjectGoing(window);
+        DropEditWindow(window);
+    }
+    for (const std::u16string &name : reopened)
+    {
+        if (!TWB_EnterDirectory(file, WINDOW_DIRECTORY, false)) break;
+        auto *window =
+            new (std::nothrow) TWB_EDIT_MODE_WINDOW(name.c_str(), file, nullptr, _editObjectTable, _editUserTable);
+        file->error = 0;
+        if (!window || (window->status & OBJS_READ_ERROR))
+        {
+            delete window;
+            continue;
+        }
+        desktop->AddObject(window);
+    }
+    if (reopened.empty()) return;
+    if (front) desktop->AddObject(front);
+    UpdateStatus(CurrentEditWindow(), 1);
+}
+
 void TWB_WINDOW_EDITOR::ReportNotStored(UIW_WINDOW *window, int error, TRV_STORAGE *file)
 {
     ReportWithCause(MSG_NOT_STORED, window->stringId, error, file);

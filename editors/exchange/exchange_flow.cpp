@@ -6,8 +6,6 @@
 
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
-#include "editor/window_editor/edit_mode/object_tables.hpp"
-#include "editor/window_editor/edit_window.hpp"
 #include "editor/window_editor/window_editor.hpp"
 #include "editors/document/document_editor.hpp"
 #include "editors/exchange/resource_copy.hpp"
@@ -16,10 +14,8 @@
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/hardware.hpp"
-#include "kernel/window/desktop.hpp"
 #include "kernel/window/window.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -159,51 +155,13 @@ void ShowImported(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file, const st
 }
 
 // An edit window open on a window that an import has replaced would store the old one
-// back over it at the next save, which stores every open edit window: it is closed, as
-// Resource Close closes it when its changes are not kept, and the window is opened again
-// as the file now has it. Pre: the storage service holds file again.
+// back over it at the next save, which stores every open edit window: the window editor
+// opens it again as the file now has it. Pre: the storage service holds file again.
 void ReopenImportedWindows(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file,
                            const std::vector<std::u16string> &names)
 {
-    UI_DESKTOP *desktop = TWB_Desktop();
-    if (editor.kind != TWB_EXCHANGE_WINDOWS || !desktop || !file) return;
-    const auto imported = [&](const TRV_ICHAR *name)
-    {
-        return std::any_of(names.begin(), names.end(),
-                           [&](const std::u16string &written) { return CompareNoCase(written.c_str(), name) == 0; });
-    };
-    // The dialog that answered is still in front, and its close is on its way: it stays in
-    // front of the windows opened again, so that the close takes it and not one of them.
-    UI_WINDOW_OBJECT *front = static_cast<UI_WINDOW_OBJECT *>(desktop->first);
-    std::vector<std::u16string> reopened;
-    for (UI_LIST_NODE *node = desktop->first, *following = nullptr; node; node = following)
-    {
-        following = node->next;
-        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
-        if (!(window->status & OBJS_EDIT_MODE) || !imported(window->stringId)) continue;
-        if (std::find(reopened.begin(), reopened.end(), window->stringId) == reopened.end())
-            reopened.emplace_back(window->stringId);
-        if (window == front) front = nullptr;
-        desktop->RemoveObject(window);
-        delete window;
-    }
-    for (const std::u16string &name : reopened)
-    {
-        if (!TWB_EnterDirectory(file, u"~UIW_WINDOW", false)) break;
-        auto *window =
-            new (std::nothrow) TWB_EDIT_MODE_WINDOW(name.c_str(), file, nullptr, _editObjectTable, _editUserTable);
-        file->error = 0;
-        if (!window || (window->status & OBJS_READ_ERROR))
-        {
-            delete window;
-            continue;
-        }
-        desktop->AddObject(window);
-    }
-    if (reopened.empty()) return;
-    if (front) desktop->AddObject(front);
-    if (auto *windows = dynamic_cast<TWB_WINDOW_EDITOR *>(editor.editor))
-        windows->UpdateStatus(TWB_WINDOW_EDITOR::CurrentEditWindow(), 1);
+    if (editor.kind != TWB_EXCHANGE_WINDOWS || !file) return;
+    if (auto *windows = dynamic_cast<TWB_WINDOW_EDITOR *>(editor.editor)) windows->ReopenEditWindows(file, names);
 }
 
 } // namespace

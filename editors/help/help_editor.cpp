@@ -200,7 +200,8 @@ bool TWB_HELP_EDITOR::WriteReportedConstants(TRV_STORAGE *file)
 {
     std::vector<std::u16string> refused;
     int failed = 0;
-    const bool written = WriteHelpConstants(file, refused, failed);
+    const bool written = TWB_WriteHelpConstants(messages, _serviceManager ? _serviceManager->DefaultTitleText() : u"",
+                                                file, refused, failed);
     // The save that fails says why.
     if (!written) file->error = static_cast<std::int16_t>(failed);
     if (!refused.empty())
@@ -256,12 +257,6 @@ std::uint16_t TWB_HELP_EDITOR::NextHelpContext()
     // Past the last number there is none: 0 is the help system's index.
     if (highestContext == 0xFFFF) return 0;
     return ++highestContext;
-}
-
-bool TWB_HELP_EDITOR::WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed)
-{
-    return TWB_WriteHelpConstants(messages, _serviceManager ? _serviceManager->DefaultTitleText() : u"", file,
-                                  refused, failed);
 }
 
 std::u16string TWB_HELP_EDITOR::ConstantsName()
@@ -360,7 +355,6 @@ std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16stri
         return u"";
     }
     std::u16string shown = TWB_CommentSafe(title);
-    if (shown.empty() && !defaultTitle && _serviceManager) defaultTitle = _serviceManager->DefaultTitleText();
     if (shown.empty() && defaultTitle) shown = TWB_CommentSafe(defaultTitle);
     TRV_ICHAR line[96 + TWB_HELP_EDITOR::CONSTANT_TITLE_LIMIT];
     messages.Format(line, static_cast<int>(std::size(line)), TWB_HELP_EDITOR::MSG_CONSTANT_LINE,

@@ -60,9 +60,8 @@ public:
     // The next free context number of the open file (1 with no contexts); 0 when every
     // number is taken.
     std::uint16_t NextHelpContext();
-    // TWB_WriteHelpConstants with this editor's messages and the default title.
-    bool WriteHelpConstants(TRV_STORAGE *file, std::vector<std::u16string> &refused, int &failed);
-    // The same on the open file, with the refused names reported; a failure's cause goes
+    // TWB_WriteHelpConstants with this editor's messages and the default title on the
+    // open file, with the refused names reported; a failure's cause goes
     // to cause when given (0 when written or unknown), else it is reported. Nothing
     // without a file (true).
     bool WriteHelpConstants(std::int16_t *cause = nullptr);
@@ -114,13 +113,13 @@ bool TWB_WriteHelpConstants(const TRV_LANGUAGE &messages, const TRV_ICHAR *defau
                             std::vector<std::u16string> &refused, int &failed);
 // The constant line of a context: message MSG_CONSTANT_LINE of messages (three %s,
 // %u/%X, %s style arguments: name, number, title) filled with name, number and the title
-// made safe for a comment (CR, LF and "*/" taken out; defaultTitle, or the service
-// manager's default title when that is null, when that leaves it empty). Empty, with
+// made safe for a comment (CR, LF and "*/" taken out; defaultTitle when that leaves it
+// empty). Empty, with
 // name added to refused, when name is no C identifier.
 std::u16string TWB_HelpConstant(const TRV_LANGUAGE &messages, const std::u16string &name,
                                 std::uint16_t number, const std::u16string &title,
                                 std::vector<std::u16string> &refused,
-                                const TRV_ICHAR *defaultTitle = nullptr);
+                                const TRV_ICHAR *defaultTitle = u"");
 // title without CR, LF and "*/".
 std::u16string TWB_CommentSafe(std::u16string title);
 

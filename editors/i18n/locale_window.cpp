@@ -318,9 +318,8 @@ std::int16_t TWB_LOCALE_WINDOW::TakeFlags(const FLAG_ROW *rows, int count)
     return static_cast<std::int16_t>(bits);
 }
 
-std::int16_t TWB_LOCALE_WINDOW::TakeStyle(const FLAG_ROW *rows, int count, const SHOWN_STYLE &shown)
+std::int16_t TWB_LOCALE_WINDOW::StyleOf(std::int16_t boxes, const SHOWN_STYLE &shown)
 {
-    const std::int16_t boxes = TakeFlags(rows, count);
     return shown.shown && boxes == shown.boxes ? shown.value : boxes;
 }
 
@@ -342,7 +341,7 @@ bool TWB_LOCALE_WINDOW::UnmarkedChanges(bool clear)
         if (clear)
         {
             // The style written is the one taken from these boxes.
-            shown.value = TakeStyle(rows, count, shown);
+            shown.value = StyleOf(boxes, shown);
             shown.boxes = boxes;
         }
         currentPage = selected;
@@ -363,7 +362,7 @@ void TWB_LOCALE_WINDOW::TakeDate()
 {
     if (!locale) return;
     TakeFields(dateFields, DATE_FIELD_COUNT);
-    locale->dateDefaults = TakeStyle(dateFlags, DATE_FLAG_COUNT, shownDate);
+    locale->dateDefaults = StyleOf(TakeFlags(dateFlags, DATE_FLAG_COUNT), shownDate);
 }
 
 void TWB_LOCALE_WINDOW::ShowNumber()
@@ -387,7 +386,7 @@ void TWB_LOCALE_WINDOW::TakeTime()
 {
     if (!locale) return;
     TakeFields(timeFields, TIME_FIELD_COUNT);
-    locale->timeDefaults = TakeStyle(timeFlags, TIME_FLAG_COUNT, shownTime);
+    locale->timeDefaults = StyleOf(TakeFlags(timeFlags, TIME_FLAG_COUNT), shownTime);
 }
 
 void TWB_LOCALE_WINDOW::ShowCurrency()

@@ -129,7 +129,9 @@ private:
     SHOWN_STYLE shownTime;
     void ShowFlags(const FLAG_ROW *rows, int count, std::int16_t value, std::uint16_t noneOf, SHOWN_STYLE &shown);
     std::int16_t TakeFlags(const FLAG_ROW *rows, int count);
-    std::int16_t TakeStyle(const FLAG_ROW *rows, int count, const SHOWN_STYLE &shown);
+    // The style to write for these boxes: the one shown while they are as shown (a style
+    // that follows the format has no boxes of its own), else the boxes.
+    static std::int16_t StyleOf(std::int16_t boxes, const SHOWN_STYLE &shown);
     // Runs the page functions of every row (show or take) over the locale.
     void RunPages(bool show);
     // The source of the record: the storage when its directory has "LOCALE", else "p_i18n".

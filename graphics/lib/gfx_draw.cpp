@@ -682,7 +682,7 @@ bool FillPolygon(const VERTEX *v, std::size_t n, const PEN &pen)
             const int in = Direction(v[j], v[j + 1]);
             // A horizontal edge is no crossing of its row: the edges before and after it
             // decide, as at a vertex.
-            bool drop = in == 0;
+            bool drop = true;
             if (in != 0)
             {
                 // Where the boundary goes on in the same vertical direction through the
@@ -900,6 +900,19 @@ bool Owns(const OFFSET &o, int q)
 
 // [SECTION] Arcs
 
+// The cross product of two directions: positive when b turns counter-clockwise from a (in
+// axes whose y grows upwards).
+std::int64_t Cross(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by)
+{
+    return ax * by - ay * bx;
+}
+
+// Notes a walk offset in the widest offset of its row (one entry per row, 0 to yr).
+void Widen(std::vector<std::int32_t> &widest, std::int32_t yr, const OFFSET &o)
+{
+    if (o.dy <= yr) widest[static_cast<std::size_t>(o.dy)] = std::max(widest[static_cast<std::size_t>(o.dy)], o.dx);
+}
+
 struct ARC
 {
     std::int32_t start = 0, sweep = 0;
@@ -919,9 +932,7 @@ struct ARC
         if (!(mask & (1 << q))) return false;
         if (!limited) return true;
         // Positive when b is steeper than a (nearer the vertical axis).
-        auto turn = [](const OFFSET &a, const OFFSET &b) {
-            return static_cast<std::int64_t>(a.dx) * b.dy - static_cast<std::int64_t>(a.dy) * b.dx;
-        };
+        auto turn = [](const OFFSET &a, const OFFSET &b) { return Cross(a.dx, a.dy, b.dx, b.dy); };
         // In the even quadrants the angle grows as the direction steepens, in the odd ones
         // as it flattens.
         bool startOk = true, endOk = true;
@@ -1094,7 +1105,7 @@ std::int16_t DrawEllipse(const ELLIPSE &el, std::uint16_t word)
         const bool around = FillsAroundOutline(pen);
         std::vector<OFFSET> offsets;
         WalkEllipse(el.xr, el.yr, [&](const OFFSET &o) {
-            if (o.dy <= el.yr) widest[static_cast<std::size_t>(o.dy)] = std::max(widest[static_cast<std::size_t>(o.dy)], o.dx);
+            Widen(widest, el.yr, o);
             if (around) offsets.push_back(o);
         });
         std::sort(offsets.begin(), offsets.end(),
@@ -1140,14 +1151,13 @@ std::int16_t DrawEllipse(const ELLIPSE &el, std::uint16_t word)
 // from the ray through the start point to the ray through the end point.
 bool InSector(const ELLIPSE &el, const ARC &arc, std::int64_t x, std::int64_t y)
 {
-    auto cross = [](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) { return ax * by - ay * bx; };
     // Upwards positive, so that counter-clockwise turns are positive.
     const std::int64_t px = x - el.cx, py = el.cy - y;
     const std::int64_t sx = arc.startPoint.x - el.cx, sy = el.cy - arc.startPoint.y;
     const std::int64_t ex = arc.endPoint.x - el.cx, ey = el.cy - arc.endPoint.y;
-    if (arc.sweep <= 1800) return cross(sx, sy, px, py) >= 0 && cross(px, py, ex, ey) >= 0;
+    if (arc.sweep <= 1800) return Cross(sx, sy, px, py) >= 0 && Cross(px, py, ex, ey) >= 0;
     // Round the long way: everywhere but strictly inside the gap from the end to the start.
-    return !(cross(ex, ey, px, py) > 0 && cross(px, py, sx, sy) > 0);
+    return !(Cross(ex, ey, px, py) > 0 && Cross(px, py, sx, sy) > 0);
 }
 
 // Fills the rows between the recorded boundary points of the pie. On every row the
@@ -1165,9 +1175,7 @@ void FillPie(std::int16_t *r, std::int32_t used, const ELLIPSE &el, const ARC &a
     const bool exclude = pen.ExcludeEnds();
     // The widest offset of the walk on every row: where the ellipse ends.
     std::vector<std::int32_t> widest(static_cast<std::size_t>(el.yr) + 1, -1);
-    WalkEllipse(el.xr, el.yr, [&](const OFFSET &o) {
-        if (o.dy <= el.yr) widest[static_cast<std::size_t>(o.dy)] = std::max(widest[static_cast<std::size_t>(o.dy)], o.dx);
-    });
+    WalkEllipse(el.xr, el.yr, [&](const OFFSET &o) { Widen(widest, el.yr, o); });
     struct RUN
     {
         std::int32_t first, last;

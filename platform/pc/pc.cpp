@@ -349,9 +349,7 @@ void VIRTUAL_PC::Post(const HOST_INPUT &input)
 void VIRTUAL_PC::PollInput()
 {
     if (!host) return;
-    host->Present();
-    host->Poll(*this);
-    Deliver(true);
+    Take(true);
 }
 
 void VIRTUAL_PC::WaitForInput(int timeoutMilliseconds)
@@ -359,9 +357,14 @@ void VIRTUAL_PC::WaitForInput(int timeoutMilliseconds)
     if (!host) return;
     host->Present();
     if (pending.empty() && !(hardware && hardware->KeyWaiting())) host->WaitForInput(timeoutMilliseconds);
+    Take(false);
+}
+
+void VIRTUAL_PC::Take(bool mouseReports)
+{
     host->Present();
     host->Poll(*this);
-    Deliver(false);
+    Deliver(mouseReports);
 }
 
 // Hands on the pending input in order; a key the BIOS buffer cannot take stops the

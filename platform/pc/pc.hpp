@@ -196,6 +196,8 @@ public:
 
 private:
     void Post(const HOST_INPUT &input) override;
+    // Shows the screen, takes what the host has and hands it on (Deliver).
+    void Take(bool mouseReports);
     void Deliver(bool mouseReports);
     void Count(UNEXPECTED_CALL::KIND kind, std::uint16_t number, std::uint16_t ax);
 

@@ -312,24 +312,15 @@ std::uint16_t RenumberObjects(UI_WINDOW_OBJECT *window, std::uint16_t last)
 {
     if (!window) return last;
     auto numbered = [](const UI_WINDOW_OBJECT *object) { return object && object->numberId < 0xFF00; };
-    const auto firstOf = [window](std::int16_t request)
-    { return static_cast<UI_WINDOW_OBJECT *>(window->Query(request, nullptr)); };
     // Support objects first, then the children.
-    UI_WINDOW_OBJECT *object = firstOf(QUERY_GET_FIRST_SUPPORT);
-    bool support = object != nullptr;
-    if (!support) object = firstOf(QUERY_GET_FIRST);
-    while (object)
-    {
-        if (numbered(object)) object->numberId = ++last;
-        auto *embedded = static_cast<UI_WINDOW_OBJECT *>(object->Query(QUERY_GET_EMBEDDED_OBJECT, nullptr));
-        if (embedded != object && numbered(embedded)) embedded->numberId = ++last;
-        if (object->numberId != NUMID_GEOMETRY) last = RenumberObjects(object, last);
-        object = static_cast<UI_WINDOW_OBJECT *>(object->next);
-        if (!object && support)
+    for (const std::int16_t request : {QUERY_GET_FIRST_SUPPORT, QUERY_GET_FIRST})
+        for (auto *object = static_cast<UI_WINDOW_OBJECT *>(window->Query(request, nullptr)); object;
+             object = static_cast<UI_WINDOW_OBJECT *>(object->next))
         {
-            support = false;
-            object = firstOf(QUERY_GET_FIRST);
+            if (numbered(object)) object->numberId = ++last;
+            auto *embedded = static_cast<UI_WINDOW_OBJECT *>(object->Query(QUERY_GET_EMBEDDED_OBJECT, nullptr));
+            if (embedded != object && numbered(embedded)) embedded->numberId = ++last;
+            if (object->numberId != NUMID_GEOMETRY) last = RenumberObjects(object, last);
         }
-    }
     return last;
 }
