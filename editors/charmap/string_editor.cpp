@@ -182,6 +182,14 @@ void TWB_CHARACTER_FIELD::TakeText(const TRV_ICHAR *newText, std::int32_t target
                                                   static_cast<std::int32_t>(copy.size())});
     wanted = std::min<std::int32_t>(wanted, LONGEST);
     SetText(copy.c_str(), static_cast<std::int16_t>(std::max<std::int32_t>(wanted, maxLength)));
+    // The text is there to be added to: the cursor waits behind it, where a click on the
+    // grid puts its character. A field on the screen scrolls its end into view.
+    if (!screenId)
+    {
+        cursor = textLength;
+        return;
+    }
+    if (PlaceCursor(textLength, 0, true) != 0) HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
 void TWB_CHARACTER_FIELD::InsertCharacter(TRV_ICHAR character)

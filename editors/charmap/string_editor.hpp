@@ -96,7 +96,8 @@ public:
     // cursor.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
 
-    // The field takes text, its maximum widened to hold it and at least targetMaximum.
+    // The field takes text, its maximum widened to hold it and at least targetMaximum;
+    // the cursor goes behind it.
     void TakeText(const TRV_ICHAR *text, std::int32_t targetMaximum);
     // Inserts character at the cursor as if typed; characters the keyboard cannot type
     // (controls, any code with a nonzero high byte) go in directly. Code 0 and a full

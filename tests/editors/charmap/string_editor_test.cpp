@@ -161,6 +161,37 @@ TEST_F(StringEditorTest, GridClicksInsertTheirCells)
     tool->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
 }
 
+// The target's text is there to be added to: a click puts its character after it, by
+// F12 as by the request, also when the text is longer than the field shows.
+TEST_F(StringEditorTest, AClickAddsItsCharacterAfterTheTargetsText)
+{
+    const std::u16string longText(70, u'x');
+    const struct
+    {
+        std::u16string text;
+        bool hotKey;
+    } cases[] = {{u"", false}, {u"ab", false}, {u"hello", true}, {longText, false}, {longText, true}};
+    for (const auto &c : cases)
+    {
+        auto &target = *new RECORDING_STRING(c.text.c_str(), 100);
+        WindowWith(&target);
+        if (c.hotKey)
+        {
+            input->PostEvent(UI_EVENT(DEV_KEYBOARD, 0x8600), POST_AT_BACK);
+            tool->device->CheckInput();
+        }
+        else
+            Open(&target);
+        ASSERT_EQ(tool->target, &target);
+        tool->HandleEvent(UI_EVENT(TWB_EVENT_INSERT_CHARACTER, u'A', UI_KEY_INFO{0, u'A'}));
+        tool->HandleEvent(UI_EVENT(TWB_EVENT_INSERT_CHARACTER, 0x20ac, UI_KEY_INFO{0, 0x20ac}));
+        EXPECT_EQ(Collected(), c.text + u"A\u20ac") << c.text.size() << (c.hotKey ? " by F12" : "");
+        tool->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
+        EXPECT_EQ(std::u16string(target.GetText()), c.text + u"A\u20ac");
+        Drain();
+    }
+}
+
 // A control character has no look of its own on the text display: its cell shows the dot,
 // not the code page's picture of its byte (the form feed came out as the female sign).
 TEST_F(StringEditorTest, ControlCharactersShowTheDotOnTheTextDisplay)
