@@ -893,7 +893,7 @@ std::int16_t TWB_IMAGE_CANVAS::WriteXPM(TRV_DISK_FILE &file)
     FormatText(line.data(), capacity, u"static char *%s[] = {\n", u"torv");
     out.Text(line.data());
     out.Text(u"/* width height num_colors chars_per_pixel */\n");
-    FormatText(line.data(), capacity, u"\" %d %d %d %d \",\n", width, height, PALETTE_COLORS, 1);
+    FormatPlainText(line.data(), capacity, u"\" %d %d %d %d \",\n", width, height, PALETTE_COLORS, 1);
     out.Text(line.data());
     out.Text(u"/* colors */\n");
     for (int i = 0; i < PALETTE_COLORS; ++i)

@@ -2,6 +2,7 @@
 // of the writers, and hand-made files (damaged headers, sizes, truncation) that must fail
 // with their codes and leave the canvas as it was.
 #include "tests/editors/image/image_files.hpp"
+#include "tests/foundation/text/other_digits_locale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,21 @@ TEST_F(ImageFormats, XpmWriterWritesTheWholeTextWithTransparentAsKeyZero)
         expected += std::string("\"") + keys[i] + " c #" + colours[i] + "\",\n";
     expected += "/* pixels */\n\"10\",\n\"AF\"\n};\n";
     EXPECT_EQ(Export(canvas, IMAGE_FORMAT_XPM), expected);
+}
+
+// The sizes of an XPM file are plain digits, which its readers take, whatever digits the
+// locale shows numbers with.
+TEST_F(ImageFormats, XpmWriterWritesPlainDigitsWhateverTheLocale)
+{
+    OTHER_DIGITS_LOCALE digits;
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, std::vector<std::uint8_t>(12, 1), 12, 1, IMF_BITMAP);
+    const std::string text = Export(canvas, IMAGE_FORMAT_XPM);
+    EXPECT_NE(text.find("\" 12 1 16 1 \",\n"), std::string::npos) << text;
+    TWB_IMAGE_CANVAS back(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(back, IMAGE_FORMAT_XPM, text), IMAGE_ERROR_NONE);
+    EXPECT_EQ(back.width, 12);
+    EXPECT_EQ(back.height, 1);
 }
 
 TEST_F(ImageFormats, NativeWriterWritesSizeAndPixelsAsTheyAre)
