@@ -234,7 +234,8 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
             // What the file cannot bring back is told, naming the resource; the rest of
             // it and the other resources are written all the same.
             std::u16string refusal;
-            if (!WriteText(editor, *state.text, state.source, name, refusal)) return TWB_ReportTo(editor.storage);
+            if (!WriteText(editor, *state.text, state.source, name, refusal))
+                return TWB_ReportTo(editor.storage);
             if (!refusal.empty()) return TWB_ReportTo(editor.storage, refusal);
             return event.eventType;
         }

@@ -98,7 +98,8 @@ std::vector<std::u16string_view> LinesAsRead(std::u16string_view text)
         const TRV_ICHAR c = text[at];
         if (c != u'\r' && c != u'\n') continue;
         lines.push_back(text.substr(start, at - start));
-        if (at + 1 < text.size() && (text[at + 1] == u'\r' || text[at + 1] == u'\n') && text[at + 1] != c) ++at;
+        if (at + 1 < text.size() && (text[at + 1] == u'\r' || text[at + 1] == u'\n') && text[at + 1] != c)
+            ++at;
         start = at + 1;
     }
     lines.push_back(text.substr(start));
@@ -115,7 +116,8 @@ std::u16string_view WithoutSpaces(std::u16string_view text, bool front)
 }
 
 constexpr TRV_ICHAR NOT_IN_CODE_PAGE[] = u"a character of it is not in the code page of text files";
-constexpr TRV_ICHAR NAME_NOT_IN_CODE_PAGE[] = u"its name has a character that is not in the code page of text files";
+constexpr TRV_ICHAR NAME_NOT_IN_CODE_PAGE[] =
+    u"its name has a character that is not in the code page of text files";
 
 // The name a help header gives, or empty when the line is no header: "---", white space,
 // then the rest of the line.
@@ -561,7 +563,8 @@ std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
             else
             {
                 std::size_t on = cut + 1;
-                while (on < len && text[on] != u'\n' && !(text[on] == u' ' && on + 1 < len && !BeginsHeader(text, on + 1)))
+                while (on < len && text[on] != u'\n' &&
+                       !(text[on] == u' ' && on + 1 < len && !BeginsHeader(text, on + 1)))
                     ++on;
                 cut = on < len ? on : len - 1;
             }
@@ -615,7 +618,8 @@ std::u16string TWB_TEXT_EXCHANGE::HelpContextRefusal(std::u16string_view name, s
 {
     if (!InCodePage(name)) return NAME_NOT_IN_CODE_PAGE;
     if (!InCodePage(title) || !InCodePage(text)) return NOT_IN_CODE_PAGE;
-    if (LinesAsRead(title).size() > 1) return u"its title has a line break, and a title is one line of the file";
+    if (LinesAsRead(title).size() > 1)
+        return u"its title has a line break, and a title is one line of the file";
     // An empty text reads back as one line break, which shows as the same.
     if (text.empty()) return {};
     const std::u16string lines = WrapHelpText(text);
@@ -636,7 +640,8 @@ std::u16string TWB_TEXT_EXCHANGE::HelpContextRefusal(std::u16string_view name, s
         else
             breaks += text[i];
     if (JoinHelpBody(body) == breaks) return {};
-    if (IsHardBreakSign(text.back())) return u"its text ends in a backslash, which would read as a line break";
+    if (IsHardBreakSign(text.back()))
+        return u"its text ends in a backslash, which would read as a line break";
     return u"its text would not read back as it is";
 }
 
@@ -665,7 +670,6 @@ bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source
 
 namespace
 {
-
 
 // A context name is one entry of "~UI_HELP": no path, no pattern.
 bool IsContextName(const std::u16string &name)

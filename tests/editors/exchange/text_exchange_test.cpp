@@ -217,6 +217,28 @@ TEST_F(TextExchangeTest, WholeLinesOfAnyLengthAndAcrossBlocks)
 // Help texts
 // ---------------------------------------------------------------------------------------
 
+// The lines of an exported help text, as the import reads them into a body.
+std::vector<std::u16string> BodyLines(const std::u16string &lines)
+{
+    std::vector<std::u16string> body;
+    for (std::size_t at = 0; at < lines.size();)
+    {
+        const std::size_t end = lines.find(u"\r\n", at);
+        body.push_back(lines.substr(at, end - at));
+        at = end + 2;
+    }
+    return body;
+}
+
+// A refusal holds its cause, or is empty when none is expected.
+void ExpectRefusal(const std::u16string &refusal, const char16_t *cause, const std::string &what)
+{
+    if (!cause)
+        EXPECT_EQ(refusal, u"") << what;
+    else
+        EXPECT_NE(refusal.find(cause), std::u16string::npos) << what;
+}
+
 TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
 {
     const std::u16string words = u"The help editor keeps the help contexts of the open resource file: the "
@@ -265,13 +287,7 @@ TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
     for (const std::u16string &text : texts)
     {
         const std::u16string lines = TWB_TEXT_EXCHANGE::WrapHelpText(text);
-        std::vector<std::u16string> body;
-        for (std::size_t at = 0; at < lines.size();)
-        {
-            const std::size_t end = lines.find(u"\r\n", at);
-            body.push_back(lines.substr(at, end - at));
-            at = end + 2;
-        }
+        const std::vector<std::u16string> body = BodyLines(lines);
         EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
     }
 }
@@ -291,15 +307,10 @@ TEST(HelpWrapTest, NoWrappedLineBeginsWithThreeDashes)
     for (const std::u16string &text : texts)
     {
         const std::u16string lines = TWB_TEXT_EXCHANGE::WrapHelpText(text);
-        std::vector<std::u16string> body;
-        for (std::size_t at = 0; at < lines.size();)
-        {
-            const std::size_t end = lines.find(u"\r\n", at);
-            body.push_back(lines.substr(at, end - at));
-            at = end + 2;
-        }
+        const std::vector<std::u16string> body = BodyLines(lines);
         for (const std::u16string &line : body)
-            EXPECT_TRUE(line.compare(0, 3, u"---") != 0 || line.find_first_not_of(u" ", 3) == std::u16string::npos)
+            EXPECT_TRUE(line.compare(0, 3, u"---") != 0 ||
+                        line.find_first_not_of(u" ", 3) == std::u16string::npos)
                 << std::string(lines.begin(), lines.end());
         EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
         EXPECT_EQ(TWB_TEXT_EXCHANGE::HelpContextRefusal(u"NAME", u"Title", text), u"");
@@ -332,11 +343,7 @@ TEST(HelpWrapTest, AContextThatWouldNotReadBackIsRefused)
     };
     for (const auto &c : cases)
     {
-        const std::u16string refusal = TWB_TEXT_EXCHANGE::HelpContextRefusal(c.name, c.title, c.text);
-        if (!c.cause)
-            EXPECT_EQ(refusal, u"") << c.what;
-        else
-            EXPECT_NE(refusal.find(c.cause), std::u16string::npos) << c.what;
+        ExpectRefusal(TWB_TEXT_EXCHANGE::HelpContextRefusal(c.name, c.title, c.text), c.cause, c.what);
     }
 }
 
@@ -365,11 +372,8 @@ TEST(QuotedTextTest, ATextThatWouldNotReadBackIsRefused)
     };
     for (const auto &c : cases)
     {
-        const std::u16string refusal = TWB_TEXT_EXCHANGE::QuotedTextRefusal(c.text);
-        if (!c.cause)
-            EXPECT_EQ(refusal, u"") << std::string(c.text.begin(), c.text.end());
-        else
-            EXPECT_NE(refusal.find(c.cause), std::u16string::npos) << std::string(c.text.begin(), c.text.end());
+        ExpectRefusal(TWB_TEXT_EXCHANGE::QuotedTextRefusal(c.text), c.cause,
+                      std::string(c.text.begin(), c.text.end()));
     }
 }
 
@@ -589,6 +593,25 @@ protected:
         desktop->RemoveObject(window);
         delete window;
     }
+    // A multi-line text field "NOTES" (number id 3) holding lines, added to "FORM" in file.
+    void AddNotes(TRV_STORAGE &file, const std::u16string &lines)
+    {
+        file.ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        UI_ITEM *row = TWB_EditObjectRow(ID_TEXT);
+        ASSERT_NE(row, nullptr);
+        auto *text = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr,
+                                                                    _editObjectTable, _editUserTable);
+        ASSERT_NE(text, nullptr);
+        text->SetStringId(u"NOTES");
+        text->numberId = 3;
+        window.AddObject(text);
+        text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(lines.c_str()));
+        ASSERT_EQ(TextOf(text), lines);
+        window.WriteObject(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file.error, 0);
+    }
     EVENT_TYPE Send(EVENT_TYPE code, const TRV_ICHAR *name = nullptr)
     {
         UI_EVENT event(code, 0);
@@ -637,23 +660,7 @@ TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
     auto file = NewFile("forms.dat");
     StoreForm(*file);
     const std::u16string lines = u"one\r\ntwo \"2\" of them\r\n\r\nthree";
-    {
-        file->ChangeDirectory(u"~UIW_WINDOW");
-        UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
-        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
-        UI_ITEM *row = TWB_EditObjectRow(ID_TEXT);
-        ASSERT_NE(row, nullptr);
-        auto *text = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
-                                                                     _editUserTable);
-        ASSERT_NE(text, nullptr);
-        text->SetStringId(u"NOTES");
-        text->numberId = 3;
-        window.AddObject(text);
-        text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(lines.c_str()));
-        ASSERT_EQ(TextOf(text), lines);
-        window.WriteObject(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
-        ASSERT_EQ(file->error, 0);
-    }
+    AddNotes(*file, lines);
     const std::string text = Export(TWB_TEXT_EXCHANGE::WriteWindowText, *file, {u"FORM"});
     EXPECT_NE(text.find("    NOTES = \"one\r\ntwo \"2\" of them\r\n\r\nthree\"\r\n"), std::string::npos) << text;
 
@@ -686,22 +693,7 @@ TEST_F(WindowTextTest, ATextThatWouldNotReadBackStaysOutAndIsTold)
     TRV_STORAGE *file = storage->file;
     StoreForm(*file);
     const std::u16string kept = u"one\r\n}\r\nsaid \"so\"\r\nthree";
-    {
-        file->ChangeDirectory(u"~UIW_WINDOW");
-        UIW_WINDOW window(u"FORM", file, nullptr, _editObjectTable, _editUserTable);
-        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
-        UI_ITEM *row = TWB_EditObjectRow(ID_TEXT);
-        ASSERT_NE(row, nullptr);
-        auto *text = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
-                                                                     _editUserTable);
-        ASSERT_NE(text, nullptr);
-        text->SetStringId(u"NOTES");
-        text->numberId = 3;
-        window.AddObject(text);
-        text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(kept.c_str()));
-        window.WriteObject(u"FORM", file, nullptr, _editObjectTable, _editUserTable);
-        ASSERT_EQ(file->error, 0);
-    }
+    AddNotes(*file, kept);
     EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
     EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("forms.txt").c_str()), -TWB_CMD_FILE_EXPORT);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -1) << "not all of it";
@@ -717,7 +709,10 @@ TEST_F(WindowTextTest, ATextThatWouldNotReadBackStaysOutAndIsTold)
     file->ChangeDirectory(u"~UIW_WINDOW");
     UIW_WINDOW window(u"FORM", file, nullptr, _editObjectTable, _editUserTable);
     const auto find = [&](const TRV_ICHAR *name)
-    { return static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name))); };
+    {
+        return static_cast<UI_WINDOW_OBJECT *>(
+            window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name)));
+    };
     ASSERT_NE(find(u"NOTES"), nullptr);
     EXPECT_EQ(TextOf(find(u"NOTES")), kept);
     ASSERT_NE(find(u"OK_BUTTON"), nullptr);

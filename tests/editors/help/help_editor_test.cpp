@@ -142,8 +142,8 @@ TEST_F(HELP_EDITOR_TEST, TheWindowShowsEveryContextNumberWithoutSign)
 {
     UIW_HELP_WINDOW *window = NewContext();
     ASSERT_NE(window, nullptr);
-    for (const std::uint16_t number : {std::uint16_t(0), std::uint16_t(1), std::uint16_t(32767), std::uint16_t(32768),
-                                       std::uint16_t(40000), std::uint16_t(65535)})
+    for (const std::uint16_t number : {std::uint16_t(0), std::uint16_t(1), std::uint16_t(32767),
+                                       std::uint16_t(32768), std::uint16_t(40000), std::uint16_t(65535)})
     {
         window->contextNumber = number;
         window->ShowNumber();

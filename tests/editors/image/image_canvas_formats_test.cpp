@@ -351,12 +351,12 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         std::int16_t code;
     };
     const CASE cases[] = {
-        {"BMP of an OS/2 1.x information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 12; }),
-         12},
-        {"BMP of an OS/2 2.x information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 64; }),
-         12},
-        {"BMP of an unknown information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 20; }),
-         13},
+        {"BMP of an OS/2 1.x information header", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.headerSize = 12; }), 12},
+        {"BMP of an OS/2 2.x information header", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.headerSize = 64; }), 12},
+        {"BMP of an unknown information header", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.headerSize = 20; }), 13},
         {"BMP of bit fields", IMAGE_FORMAT_BMP,
          bmp(
              [](BMP_FILE &f)
@@ -401,8 +401,8 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"OS/2 cut in the short information header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 20), 13},
         {"OS/2 cut in the long information header", IMAGE_FORMAT_OS2,
          Cut(os2([](OS2_FILE &f) { f.headerSize = 64; }), 60), 13},
-        {"OS/2 of a Windows information header", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.headerSize = 40; }),
-         13},
+        {"OS/2 of a Windows information header", IMAGE_FORMAT_OS2,
+         os2([](OS2_FILE &f) { f.headerSize = 40; }), 13},
         {"OS/2 of 24 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 24; }), 13},
         {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 13},
         {"OS/2 of 8 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 8; }), 13},
@@ -430,7 +430,8 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         // A side of 0 is one of 256: 256 x 256 is more than the readers take.
         {"ICO 0 x 0", IMAGE_FORMAT_ICO, goodIco.substr(0, 6) + std::string(2, '\0') + goodIco.substr(8), 14},
         {"ICO 200 x 200", IMAGE_FORMAT_ICO,
-         FILE_BYTES().U16(0).U16(1).U16(1).U8(200).U8(200).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes, 14},
+         FILE_BYTES().U16(0).U16(1).U16(1).U8(200).U8(200).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes,
+         14},
         {"native of 200 x 200", IMAGE_FORMAT_NATIVE, std::string("\xC8\x00\xC8\x00", 4), 14},
         {"native cut in the size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02", 3), 1},
         {"native shorter than its size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02\x00\x01\x02\x03", 7),
@@ -480,8 +481,22 @@ TEST_F(ImageFormats, FilesOfASideOf0ReadAsEmptyImages)
         std::string bytes;
         std::int16_t width, height;
     } files[] = {
-        {"BMP 0 x 5", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 0; f.height = 5; }), 0, 5},
-        {"BMP 5 x 0", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 5; f.height = 0; }), 5, 0},
+        {"BMP 0 x 5", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.width = 0;
+                 f.height = 5;
+             }),
+         0, 5},
+        {"BMP 5 x 0", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.width = 5;
+                 f.height = 0;
+             }),
+         5, 0},
         {"OS/2 0 x 2", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = 0; }), 0, 2},
         {"native 0 x 7", IMAGE_FORMAT_NATIVE, std::string("\x00\x00\x07\x00", 4), 0, 7},
         {"native 7 x 0", IMAGE_FORMAT_NATIVE, std::string("\x07\x00\x00\x00", 4), 7, 0},
@@ -495,7 +510,8 @@ TEST_F(ImageFormats, FilesOfASideOf0ReadAsEmptyImages)
         EXPECT_EQ(canvas.width, c.width) << c.name;
         EXPECT_EQ(canvas.height, c.height) << c.name;
     }
-    for (const std::int16_t format : {IMAGE_FORMAT_OS2, IMAGE_FORMAT_BMP, IMAGE_FORMAT_XPM, IMAGE_FORMAT_NATIVE})
+    for (const std::int16_t format :
+         {IMAGE_FORMAT_OS2, IMAGE_FORMAT_BMP, IMAGE_FORMAT_XPM, IMAGE_FORMAT_NATIVE})
         for (const auto &[width, height] : {std::pair<std::int16_t, std::int16_t>{0, 5}, {3, 0}, {0, 0}})
         {
             TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
@@ -505,7 +521,8 @@ TEST_F(ImageFormats, FilesOfASideOf0ReadAsEmptyImages)
             ASSERT_EQ(written, IMAGE_ERROR_NONE) << format;
             TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
             GiveImage(target, {1, 2, 3, 4, 5, 6}, 3, 2, IMF_BITMAP);
-            EXPECT_EQ(Import(target, format, bytes), IMAGE_ERROR_NONE) << format << " " << width << " x " << height;
+            EXPECT_EQ(Import(target, format, bytes), IMAGE_ERROR_NONE)
+                << format << " " << width << " x " << height;
             EXPECT_EQ(target.width, width) << format;
             EXPECT_EQ(target.height, height) << format;
         }

@@ -259,8 +259,8 @@ TEST_F(ImageExchange, AnEmptyImageExportsAndComesBackButIsRefusedForAnIconFile)
         if (!c.header)
         {
             EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -1}));
-            EXPECT_EQ(reports,
-                      (std::vector<std::u16string>{Message(IMAGE_MSG_EMPTY_IMAGE, {c.image, c.width, c.height})}));
+            EXPECT_EQ(reports, (std::vector<std::u16string>{
+                                   Message(IMAGE_MSG_EMPTY_IMAGE, {c.image, c.width, c.height})}));
             continue;
         }
         EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));

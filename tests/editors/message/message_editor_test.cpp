@@ -664,7 +664,8 @@ TEST_F(MESSAGE_EDITOR_TEST, ANewEntrysNameHasPlainDigitsWhateverTheLocale)
 {
     UIW_MESSAGE_WINDOW *window = NewTable();
     OTHER_DIGITS_LOCALE digits;
-    while (window->table.count) window->DeleteEntry();
+    while (window->table.count)
+        window->DeleteEntry();
     window->AddEntry();
     SetEntry(window->table.entries[0], 11, u"A", u"t");
     EXPECT_EQ(window->AddEntry(), TWB_CMD_LIST_ADD);
