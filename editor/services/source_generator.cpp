@@ -518,8 +518,8 @@ bool WriteDerivedObjects(TRV_STORAGE *file, const UI_ITEM *objectTable, REFUSALS
         const std::u16string shortName = TWB_ShortClassName(row->text);
         // An identifier of 32 characters at most: the line always fits.
         TRV_ICHAR line[96];
-        FormatText(line, 96, u"const TRV_USER_OBJECTID ID_%-24s = %04d;", shortName.c_str(),
-                   static_cast<int>(row->value));
+        FormatPlainText(line, 96, u"const TRV_USER_OBJECTID ID_%-24s = %04d;", shortName.c_str(),
+                        static_cast<int>(row->value));
         written = constants.WriteText(line) > 0;
     }
     return written && constants.WriteText(nullptr) > 0 && constants.error == 0;

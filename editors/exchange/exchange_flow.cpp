@@ -102,18 +102,18 @@ EVENT_TYPE Copy(const TWB_EXCHANGE_EDITOR &editor, TWB_COPY_STEP step, bool expo
 }
 
 bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STORAGE *source,
-               const TRV_ICHAR *name)
+               const TRV_ICHAR *name, std::u16string &refusal)
 {
     switch (editor.kind)
     {
     case TWB_EXCHANGE_WINDOWS:
-        return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name);
+        return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name, &refusal);
     case TWB_EXCHANGE_HELP:
-        return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name);
+        return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name, &refusal);
     case TWB_EXCHANGE_I18N:
         return true;
     default:
-        return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name);
+        return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name, &refusal);
     }
 }
 
@@ -231,8 +231,13 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         }
         if (state.text)
         {
-            if (WriteText(editor, *state.text, state.source, name)) return event.eventType;
-            return TWB_ReportTo(editor.storage);
+            // What the file cannot bring back is told, naming the resource; the rest of
+            // it and the other resources are written all the same.
+            std::u16string refusal;
+            if (!WriteText(editor, *state.text, state.source, name, refusal))
+                return TWB_ReportTo(editor.storage);
+            if (!refusal.empty()) return TWB_ReportTo(editor.storage, refusal);
+            return event.eventType;
         }
         if (state.resourceTarget) return Copy(editor, TWB_COPY_OBJECT, true, state.source, name, &event);
         return -1;

@@ -75,6 +75,61 @@ bool IsStoredEntry(const TRV_ICHAR *name)
     return CompareText(name, u".") != 0 && CompareText(name, u"..") != 0;
 }
 
+// Whether every character of text comes back as itself through the code page of text
+// files; one it lacks would come back as another.
+bool InCodePage(std::u16string_view text)
+{
+    const TRV_CHARACTER_MAP *map = TRV_CHARACTER_MAP::Global();
+    for (TRV_ICHAR c : text)
+    {
+        const char *bytes = map->ToHardwareChar(c);
+        if (!bytes[0] || map->ToUnicodeChar(bytes) != c) return false;
+    }
+    return true;
+}
+
+// The lines of text as the reader gives them back: a line ends at CR, LF, CR LF or LF CR.
+std::vector<std::u16string_view> LinesAsRead(std::u16string_view text)
+{
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        const TRV_ICHAR c = text[at];
+        if (c != u'\r' && c != u'\n') continue;
+        lines.push_back(text.substr(start, at - start));
+        if (at + 1 < text.size() && (text[at + 1] == u'\r' || text[at + 1] == u'\n') && text[at + 1] != c)
+            ++at;
+        start = at + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::u16string_view WithoutSpaces(std::u16string_view text, bool front)
+{
+    while (front && !text.empty() && IsSpaceChar(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpaceChar(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+constexpr TRV_ICHAR NOT_IN_CODE_PAGE[] = u"a character of it is not in the code page of text files";
+constexpr TRV_ICHAR NAME_NOT_IN_CODE_PAGE[] =
+    u"its name has a character that is not in the code page of text files";
+
+// The name a help header gives, or empty when the line is no header: "---", white space,
+// then the rest of the line.
+std::u16string HeaderName(std::u16string_view line)
+{
+    if (line.substr(0, 3) != u"---") return u"";
+    std::u16string_view rest = line.substr(3);
+    while (!rest.empty() && IsSpaceChar(rest.front()))
+        rest.remove_prefix(1);
+    return std::u16string(rest);
+}
+
 // The line's tokens, at most five; the line buffer holds them.
 struct TOKENS
 {
@@ -292,9 +347,29 @@ void CollectWritten(UI_WINDOW_OBJECT *object, std::vector<UI_WINDOW_OBJECT *> &o
         CollectWritten(member, order);
 }
 
-bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16string &indent)
+// Adds to refusal that the text of name is left out, and why.
+void LeaveOut(std::u16string *refusal, std::u16string_view name, const std::u16string &cause)
+{
+    if (!refusal) return;
+    if (!refusal->empty()) *refusal += u"; ";
+    *refusal += u"the text of ";
+    *refusal += name;
+    *refusal += u" is left out: " + cause;
+}
+
+// A text that would not read back as it is leaves its object's line without it: the
+// import then leaves that text as it is.
+bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16string &indent,
+                     std::u16string *refusal)
 {
     const TRV_ICHAR *text = TextOf(object);
+    std::u16string cause = InCodePage(object->stringId) ? u"" : NAME_NOT_IN_CODE_PAGE;
+    if (text && cause.empty()) cause = TWB_TEXT_EXCHANGE::QuotedTextRefusal(text);
+    if (text && !cause.empty())
+    {
+        LeaveOut(refusal, object->stringId, cause);
+        text = nullptr;
+    }
     bool written = text ? WriteLine(target, {indent, object->stringId, u" = \"", text, u"\""})
                         : WriteLine(target, {indent, object->stringId});
     bool any = false;
@@ -303,7 +378,7 @@ bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16st
     written = WriteLine(target, {indent, u"{"}) && written;
     indent += u"    ";
     for (UI_WINDOW_OBJECT *member : members)
-        written = WriteObjectText(target, member, indent) && written;
+        written = WriteObjectText(target, member, indent, refusal) && written;
     indent.resize(indent.size() - 4);
     return WriteLine(target, {indent, u"}"}) && written;
 }
@@ -354,15 +429,41 @@ void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
 
 } // namespace
 
-bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
+std::u16string TWB_TEXT_EXCHANGE::QuotedTextRefusal(std::u16string_view text)
 {
+    if (!InCodePage(text)) return NOT_IN_CODE_PAGE;
+    // The reader takes a line that ends in a quotation mark (the first line: white space
+    // after it aside) for the text's last, and stops at a line of a lone brace.
+    const std::vector<std::u16string_view> lines = LinesAsRead(text);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    {
+        const std::u16string_view line = i == 0 ? WithoutSpaces(lines[i], false) : lines[i];
+        if (!line.empty() && line.back() == u'"')
+            return u"a line of it ends in a quotation mark, which would end it when the file is read";
+        const std::u16string_view shown = WithoutSpaces(lines[i], true);
+        if (i > 0 && (shown == u"{" || shown == u"}"))
+            return u"a line of it is a lone brace, which would end it when the file is read";
+    }
+    return {};
+}
+
+bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
+                                        std::u16string *refusal)
+{
+    if (refusal) refusal->clear();
     if (!source || !name || !TWB_EnterDirectory(source, WINDOW_DIRECTORY, false)) return true;
+    // A name the import would read as another window's.
+    if (!InCodePage(name))
+    {
+        if (refusal) *refusal = NAME_NOT_IN_CODE_PAGE;
+        return true;
+    }
     std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(
         new (std::nothrow) TWB_EDIT_MODE_WINDOW(name, source, nullptr, _editObjectTable, _editUserTable));
     source->error = 0;
     if (!window || (window->status & OBJS_READ_ERROR)) return true;
     std::u16string indent;
-    const bool written = WriteObjectText(target, window.get(), indent);
+    const bool written = WriteObjectText(target, window.get(), indent, refusal);
     return WriteLine(target, {}) && written;
 }
 
@@ -406,6 +507,17 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
 // Help contexts
 // ---------------------------------------------------------------------------------------
 
+namespace
+{
+
+// Whether a help line that begins at text[at] could read as a header.
+bool BeginsHeader(const std::u16string &text, std::size_t at)
+{
+    return text.compare(at, 3, u"---") == 0;
+}
+
+} // namespace
+
 std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
 {
     const std::size_t len = text.size();
@@ -438,6 +550,25 @@ std::u16string TWB_TEXT_EXCHANGE::WrapHelpText(const std::u16string &text)
                 cut = i;
                 break;
             }
+        // A line that began with "---" would read as the header of another context: the
+        // break moves back to an earlier space, or on to a later one (or to the next line
+        // end, or the text's end).
+        if (text[cut] == u' ' && cut + 1 < len && BeginsHeader(text, cut + 1))
+        {
+            std::size_t back = cut;
+            while (back > start + 1 && !(text[back - 1] == u' ' && !BeginsHeader(text, back)))
+                --back;
+            if (back > start + 1)
+                cut = back - 1;
+            else
+            {
+                std::size_t on = cut + 1;
+                while (on < len && text[on] != u'\n' &&
+                       !(text[on] == u' ' && on + 1 < len && !BeginsHeader(text, on + 1)))
+                    ++on;
+                cut = on < len ? on : len - 1;
+            }
+        }
         // A space that ends the text is no break: the last line, which the import reads as
         // it stands, keeps it.
         if (text[cut] == u' ' && cut + 1 < len)
@@ -482,8 +613,42 @@ std::u16string TWB_TEXT_EXCHANGE::JoinHelpBody(const std::vector<std::u16string>
     return text;
 }
 
-bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
+std::u16string TWB_TEXT_EXCHANGE::HelpContextRefusal(std::u16string_view name, std::u16string_view title,
+                                                     const std::u16string &text)
 {
+    if (!InCodePage(name)) return NAME_NOT_IN_CODE_PAGE;
+    if (!InCodePage(title) || !InCodePage(text)) return NOT_IN_CODE_PAGE;
+    if (LinesAsRead(title).size() > 1)
+        return u"its title has a line break, and a title is one line of the file";
+    // An empty text reads back as one line break, which shows as the same.
+    if (text.empty()) return {};
+    const std::u16string lines = WrapHelpText(text);
+    std::vector<std::u16string> body;
+    for (std::u16string_view line : LinesAsRead(lines))
+    {
+        if (!TWB_HelpContextName(HeaderName(line)).empty())
+            return u"a paragraph of its text begins with \"---\", which would read as the header of another "
+                   u"context";
+        body.emplace_back(line);
+    }
+    body.pop_back(); // after the last line end
+    // A line break is read back as CR LF, whichever it was.
+    std::u16string breaks;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            breaks += LINE_END;
+        else
+            breaks += text[i];
+    if (JoinHelpBody(body) == breaks) return {};
+    if (IsHardBreakSign(text.back()))
+        return u"its text ends in a backslash, which would read as a line break";
+    return u"its text would not read back as it is";
+}
+
+bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
+                                      std::u16string *refusal)
+{
+    if (refusal) refusal->clear();
     if (!source || !name || !TWB_EnterDirectory(source, HELP_DIRECTORY, false)) return true;
     TRV_STORED_OBJECT_VIEW context(source, name);
     if (context.error != 0)
@@ -493,23 +658,18 @@ bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source
     }
     const std::u16string title = TWB_ReadHelpBody(context);
     const std::u16string text = TWB_ReadHelpBody(context);
+    // Written, it would come back otherwise: it stays out, and an import leaves it as it is.
+    if (std::u16string cause = HelpContextRefusal(name, title, text); !cause.empty())
+    {
+        if (refusal) *refusal = std::move(cause);
+        return true;
+    }
     const bool written = WriteLine(target, {u"--- ", name}) && WriteLine(target, {title});
     return target.WriteText(WrapHelpText(text).c_str()) >= 0 && written;
 }
 
 namespace
 {
-
-// The name a header gives, or empty when the line is no header: "---", white space, then
-// the rest of the line.
-std::u16string HeaderName(const TRV_ICHAR *line)
-{
-    if (line[0] != u'-' || line[1] != u'-' || line[2] != u'-') return u"";
-    const TRV_ICHAR *at = line + 3;
-    while (*at && IsSpaceChar(*at))
-        ++at;
-    return at;
-}
 
 // A context name is one entry of "~UI_HELP": no path, no pattern.
 bool IsContextName(const std::u16string &name)
@@ -623,17 +783,38 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
 // Message tables
 // ---------------------------------------------------------------------------------------
 
-bool TWB_TEXT_EXCHANGE::WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name)
+bool TWB_TEXT_EXCHANGE::WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
+                                         std::u16string *refusal)
 {
+    if (refusal) refusal->clear();
     if (!source || !name || !TWB_EnterDirectory(source, MESSAGE_DIRECTORY, false)) return true;
+    // A name the import would read as another table's, or make a new table of.
+    if (!InCodePage(name))
+    {
+        if (refusal) *refusal = NAME_NOT_IN_CODE_PAGE;
+        return true;
+    }
     TRV_LANGUAGE table(name, source);
     source->error = 0;
     bool written = WriteLine(target, {name}) && WriteLine(target, {u"{"});
     for (int i = 0; i < table.count; ++i)
     {
         const TRV_LANGUAGE_ENTRY &entry = table.entries[i];
-        written = WriteLine(target, {u"    ", entry.stringId, u" = \"", entry.text ? entry.text : u"", u"\""}) &&
-                  written;
+        const TRV_ICHAR *text = entry.text ? entry.text : u"";
+        // An entry whose name would come back as another's is left out whole; one whose
+        // text would not come back as it is keeps its line without the text.
+        if (!InCodePage(entry.stringId))
+        {
+            LeaveOut(refusal, entry.stringId, NAME_NOT_IN_CODE_PAGE);
+            continue;
+        }
+        if (const std::u16string cause = QuotedTextRefusal(text); !cause.empty())
+        {
+            LeaveOut(refusal, entry.stringId, cause);
+            written = WriteLine(target, {u"    ", entry.stringId}) && written;
+            continue;
+        }
+        written = WriteLine(target, {u"    ", entry.stringId, u" = \"", text, u"\""}) && written;
     }
     return WriteLine(target, {u"}"}) && WriteLine(target, {}) && written;
 }

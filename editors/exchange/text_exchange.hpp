@@ -8,7 +8,7 @@
 //              texts, nested as the objects are; one empty line after each window
 //   help       "--- NAME", the title, the text wrapped at 76 columns ("\" ends a line
 //              that ends a paragraph; a line broken after a space or a "\" keeps the
-//              space it is broken at)
+//              space it is broken at; no line but a header begins with "---")
 //   messages   "NAME", then "{", one "    ID = "text"" line per entry, "}", an empty line
 // An import changes texts only: objects the file names but the resource lacks are
 // skipped, and nothing else of a record changes.
@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TRV_LANGUAGE;
@@ -86,10 +87,23 @@ enum TWB_TEXT_RESULT : int
 struct TWB_TEXT_EXCHANGE
 {
     // Writers: one object of source into target; false when a write failed. An object
-    // that cannot be read writes nothing and is no failure.
-    static bool WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name);
-    static bool WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name);
-    static bool WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name);
+    // that cannot be read writes nothing and is no failure. What the format cannot bring
+    // back as it is stays out of the file, so that an import leaves it as it is: a text
+    // of a window object or a message entry (its line is written without it), a whole
+    // help context, or a whole object whose name is not in the code page. refusal, when
+    // given, then receives why (empty when everything was written).
+    static bool WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
+                                std::u16string *refusal = nullptr);
+    static bool WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
+                              std::u16string *refusal = nullptr);
+    static bool WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
+                                 std::u16string *refusal = nullptr);
+    // Why a text written between quotation marks (a window object's, a message entry's)
+    // would not read back as it is; empty when it would.
+    static std::u16string QuotedTextRefusal(std::u16string_view text);
+    // Why a help context would not read back as it is; empty when it would.
+    static std::u16string HelpContextRefusal(std::u16string_view name, std::u16string_view title,
+                                             const std::u16string &text);
     // The wrapped lines of a help text (without line ends), as WriteHelpText writes them.
     static std::u16string WrapHelpText(const std::u16string &text);
     // The stored text of a help body's lines (ReadHelpText's half of the wrapping).

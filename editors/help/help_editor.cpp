@@ -11,7 +11,7 @@
 
 #include "controls/border.hpp"
 #include "controls/icon.hpp"
-#include "controls/integer.hpp"
+#include "controls/bignum.hpp"
 #include "controls/maxbutton.hpp"
 #include "controls/popup_item.hpp"
 #include "controls/popup_menu.hpp"
@@ -70,10 +70,10 @@ std::vector<std::u16string> EntryNames(TRV_STORAGE *file)
 // ---------------------------------------------------------------------------------------
 
 UI_ITEM TWB_HELP_EDITOR::helpClassTable[] = {
+    TWB_ClassRow<UIW_BIGNUM>(ID_BIGNUM),
     TWB_ClassRow<UIW_BORDER>(ID_BORDER),
     TWB_ClassRow<UIW_BUTTON>(ID_BUTTON),
     TWB_ClassRow<UIW_ICON>(ID_ICON),
-    TWB_ClassRow<UIW_INTEGER>(ID_INTEGER),
     TWB_ClassRow<UIW_MAXIMIZE_BUTTON>(ID_MAXIMIZE_BUTTON),
     TWB_ClassRow<UIW_MINIMIZE_BUTTON>(ID_MINIMIZE_BUTTON),
     TWB_ClassRow<UIW_POP_UP_ITEM>(ID_POP_UP_ITEM),

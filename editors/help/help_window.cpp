@@ -7,6 +7,7 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editors/help/help_editor.hpp"
+#include "foundation/i18n/decimal.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "kernel/system/help_provider.hpp"
@@ -74,8 +75,8 @@ void UIW_HELP_WINDOW::SetFieldText(std::uint16_t numberId, const TRV_ICHAR *text
 
 void UIW_HELP_WINDOW::ShowNumber()
 {
-    // The field holds 16 signed bits; numbers are handed out from 1 upwards.
-    std::int16_t shown = static_cast<std::int16_t>(contextNumber);
+    // A number of 16 bits without sign: the field is a big number's, which holds all of it.
+    TRV_DECIMAL shown(static_cast<std::int32_t>(contextNumber));
     if (UI_WINDOW_OBJECT *field = Field(NUMBER_FIELD)) field->Query(QUERY_SET_VALUE, &shown);
 }
 

@@ -235,13 +235,13 @@ bool ReadRows(COUNTED_READER &in, std::uint8_t *pixels, int width, int height, i
     return true;
 }
 
-// The size check of every reader: 14 for an empty image (no canvas shows one, and the
-// stored record would hold nothing), and when the image would hold more than 32767
-// pixels or a side does not fit the canvas's 16-bit size. The product is taken in 64
-// bits so that no pair of sides wraps below the limit.
+// The size check of every reader: 14 when the image would hold more than 32767 pixels or
+// a side does not fit the canvas's 16-bit size. The product is taken in 64 bits so that
+// no pair of sides wraps below the limit. A side of 0 is a size the image window gives,
+// and an image file of it reads back as the empty image it was.
 bool TooLarge(std::uint32_t width, std::uint32_t height)
 {
-    return width == 0 || height == 0 || width > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
+    return width > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
            height > static_cast<std::uint32_t>(IMAGE_MAX_PIXELS) ||
            static_cast<std::uint64_t>(width) * height > static_cast<std::uint64_t>(IMAGE_MAX_PIXELS);
 }
@@ -445,8 +445,9 @@ std::int16_t TWB_IMAGE_CANVAS::ReadOS2(TRV_DISK_FILE &file)
     FILE_PALETTE palette;
     if (!in.Palette(palette, 1 << bits, headerSize == OS2_INFO_HEADER ? 3 : 4)) return IMAGE_ERROR_FILE;
     // An icon's or pointer's file height covers its mask twice.
+    // A height of 1 holds no mask of twice the image's height: the file is damaged.
     const std::uint32_t imageHeight = bitmap ? fileHeight : fileHeight / 2;
-    if (TooLarge(fileWidth, imageHeight)) return IMAGE_ERROR_TOO_LARGE;
+    if (TooLarge(fileWidth, imageHeight) || (!bitmap && fileHeight == 1)) return IMAGE_ERROR_TOO_LARGE;
 
     const auto newWidth = static_cast<std::int16_t>(fileWidth);
     const auto newHeight = static_cast<std::int16_t>(imageHeight);
@@ -621,7 +622,7 @@ std::int16_t TWB_IMAGE_CANVAS::ReadBMP(TRV_DISK_FILE &file)
     const bool topDown = fileHeight < 0;
     if (topDown && runs) return IMAGE_ERROR_INFO_HEADER;
     const std::uint32_t rows = topDown ? 0u - static_cast<std::uint32_t>(fileHeight) : static_cast<std::uint32_t>(fileHeight);
-    if (fileWidth <= 0 || TooLarge(static_cast<std::uint32_t>(fileWidth), rows)) return IMAGE_ERROR_TOO_LARGE;
+    if (fileWidth < 0 || TooLarge(static_cast<std::uint32_t>(fileWidth), rows)) return IMAGE_ERROR_TOO_LARGE;
 
     const std::uint32_t entries =
         coloursUsed != 0 && coloursUsed < (1u << bits) ? coloursUsed : 1u << bits;
@@ -893,7 +894,7 @@ std::int16_t TWB_IMAGE_CANVAS::WriteXPM(TRV_DISK_FILE &file)
     FormatText(line.data(), capacity, u"static char *%s[] = {\n", u"torv");
     out.Text(line.data());
     out.Text(u"/* width height num_colors chars_per_pixel */\n");
-    FormatText(line.data(), capacity, u"\" %d %d %d %d \",\n", width, height, PALETTE_COLORS, 1);
+    FormatPlainText(line.data(), capacity, u"\" %d %d %d %d \",\n", width, height, PALETTE_COLORS, 1);
     out.Text(line.data());
     out.Text(u"/* colors */\n");
     for (int i = 0; i < PALETTE_COLORS; ++i)

@@ -256,9 +256,10 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportToImageFile(const UI_EVENT &event)
     canvas.SetImage(record.pixels.release(), record.width, record.height, record.hotColumn, record.hotRow);
     canvas.SetImageType(exportState.format->type);
     canvas.SelectExport(exportState.format->format);
-    // Refused before the file is opened for writing: what it held stays. An empty image
-    // is none that a reader would take back.
-    if (canvas.width == 0 || canvas.height == 0)
+    // Refused before the file is opened for writing: what it held stays. An icon or
+    // cursor file gives a side of 0 the meaning 256, so it holds no empty image; the
+    // other formats do, and read it back.
+    if (!canvas.ExportFits() && (canvas.width == 0 || canvas.height == 0))
         return Report(IMAGE_MSG_EMPTY_IMAGE, u"%s%d%d", name, static_cast<int>(canvas.width),
                       static_cast<int>(canvas.height));
     if (!canvas.ExportFits())

@@ -349,7 +349,7 @@ EVENT_TYPE UIW_MESSAGE_WINDOW::AddEntry()
     const std::int16_t number = FreeNumber();
     TRV_LANGUAGE_ENTRY &entry = table.entries[table.count++];
     entry.numberId = number;
-    FormatText(entry.stringId, TRV_STRING_ID_SIZE, NEW_ENTRY_FORMAT, static_cast<int>(entry.numberId));
+    FormatPlainText(entry.stringId, TRV_STRING_ID_SIZE, NEW_ENTRY_FORMAT, static_cast<int>(entry.numberId));
     entry.text = DuplicateText(_serviceManager ? _serviceManager->DefaultMessageText() : u"");
     if (list)
     {
@@ -373,7 +373,7 @@ std::int16_t UIW_MESSAGE_WINDOW::FreeNumber() const
         highest = std::max<int>(highest, table.entries[i].numberId);
     const auto taken = [&](int number) {
         TRV_ICHAR name[TRV_STRING_ID_SIZE];
-        FormatText(name, TRV_STRING_ID_SIZE, NEW_ENTRY_FORMAT, number);
+        FormatPlainText(name, TRV_STRING_ID_SIZE, NEW_ENTRY_FORMAT, number);
         for (int i = 0; i < table.count; ++i)
             if (table.entries[i].numberId == number || ::CompareText(table.entries[i].stringId, name) == 0) return true;
         return false;

@@ -560,9 +560,9 @@ std::int16_t FormatEngine(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *form
 namespace
 {
 
-// The pre-pass and the engine with the default locale's digits.
+// The pre-pass and the engine with the given digits.
 std::int16_t FormatWith(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, std::va_list arguments,
-                        unsigned options)
+                        unsigned options, const TRV_FORMAT_DIGITS &digits)
 {
     TRV_ICHAR rewritten[FORMAT_REWRITTEN_SIZE];
     TRV_FORMAT_ARGUMENTS block;
@@ -570,14 +570,14 @@ std::int16_t FormatWith(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format
     va_copy(copy, arguments);
     PrepareFormatArguments(false, block, format, &copy, rewritten, FORMAT_REWRITTEN_SIZE);
     va_end(copy);
-    return FormatEngine(buffer, capacity, rewritten, block, DefaultFormatDigits(), options);
+    return FormatEngine(buffer, capacity, rewritten, block, digits, options);
 }
 
 } // namespace
 
 std::int16_t FormatTextV(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, std::va_list arguments)
 {
-    return FormatWith(buffer, capacity, format, arguments, 0);
+    return FormatWith(buffer, capacity, format, arguments, 0, DefaultFormatDigits());
 }
 
 std::int16_t FormatText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, ...)
@@ -585,6 +585,15 @@ std::int16_t FormatText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format
     std::va_list arguments;
     va_start(arguments, format);
     std::int16_t count = FormatTextV(buffer, capacity, format, arguments);
+    va_end(arguments);
+    return count;
+}
+
+std::int16_t FormatPlainText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::int16_t count = FormatWith(buffer, capacity, format, arguments, 0, TRV_FORMAT_DIGITS{});
     va_end(arguments);
     return count;
 }
@@ -648,7 +657,7 @@ std::int16_t FormatTranslatedTextV(TRV_ICHAR *buffer, int capacity, const TRV_IC
 {
     const TRV_ICHAR *format = CheckTranslatedFormat(translated, builtin);
     const unsigned options = format != builtin ? unsigned{FORMAT_IGNORE_COUNT} : 0u;
-    return FormatWith(buffer, capacity, format, arguments, options);
+    return FormatWith(buffer, capacity, format, arguments, options, DefaultFormatDigits());
 }
 
 std::int16_t FormatTranslatedText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *translated,

@@ -140,6 +140,9 @@ std::int16_t FormatEngine(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *form
 // the default locale's digits. A null format writes an empty text.
 std::int16_t FormatText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, ...);
 std::int16_t FormatTextV(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, std::va_list arguments);
+// FormatText with the digits 0 to 9 whatever the locale: for what a compiler or another
+// program reads (generated sources, image files).
+std::int16_t FormatPlainText(TRV_ICHAR *buffer, int capacity, const TRV_ICHAR *format, ...);
 
 // Writes the decimal digits of value with a digit string (see TRV_FORMAT_DIGITS) into out,
 // which holds at least 20 characters, and returns their count (no terminator).

@@ -12,6 +12,7 @@
 #include "foundation/text/string.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/foundation/storage/scratch_directory.hpp"
+#include "tests/foundation/text/other_digits_locale.hpp"
 #include "tests/kernel/window/window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,17 @@ TEST_F(SourceGeneratorTest, ADerivedIdPrintsWithFourDigitsAndAShortNameIsPadded)
     EXPECT_EQ(TWB_ShortClassName(u"UIW_BUTTON"), u"BUTTON");
     EXPECT_EQ(TWB_ShortClassName(u"UI_GEOMETRY_MANAGER"), u"GEOMETRY_MANAGER");
     EXPECT_EQ(TWB_ShortClassName(u"uiw_BUTTON"), u"uiw_BUTTON");
+}
+
+// A locale of other digits shows numbers with them on the screen; a compiler reads the
+// generated constants only in plain ones.
+TEST_F(SourceGeneratorTest, ADerivedIdIsWrittenInPlainDigitsWhateverTheLocale)
+{
+    StoreSample();
+    OTHER_DIGITS_LOCALE digits;
+    ASSERT_EQ(Source(), 1);
+    EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"),
+              (std::vector<std::string>{"const TRV_USER_OBJECTID ID_MY_BUTTON                = 3500;", ""}));
 }
 
 TEST_F(SourceGeneratorTest, WindowDirectoriesWithoutTheirObjectsGiveNothing)

@@ -86,18 +86,25 @@ protected:
         object.WriteText(title);
         object.WriteText(text);
     }
-    // Export of the names through a writer into a text file.
+    // Export of the names through a writer into a text file; refusals receives what each
+    // writer left out (empty when it wrote everything).
     template <typename WRITER>
     std::string Export(WRITER writer, TRV_STORAGE &source, std::vector<const TRV_ICHAR *> names,
                        const char *target = "out.txt")
     {
+        refusals.clear();
         {
             TRV_DISK_FILE file(Name(target).c_str(), TRV_DISK_WRITE);
             for (const TRV_ICHAR *name : names)
-                EXPECT_TRUE(writer(file, &source, name));
+            {
+                std::u16string refusal;
+                EXPECT_TRUE(writer(file, &source, name, &refusal));
+                refusals.push_back(refusal);
+            }
         }
         return ReadFile(Path(target));
     }
+    std::vector<std::u16string> refusals;
     std::function<std::uint16_t()> Counter()
     {
         return [this]() { return ++numbers; };
@@ -210,6 +217,28 @@ TEST_F(TextExchangeTest, WholeLinesOfAnyLengthAndAcrossBlocks)
 // Help texts
 // ---------------------------------------------------------------------------------------
 
+// The lines of an exported help text, as the import reads them into a body.
+std::vector<std::u16string> BodyLines(const std::u16string &lines)
+{
+    std::vector<std::u16string> body;
+    for (std::size_t at = 0; at < lines.size();)
+    {
+        const std::size_t end = lines.find(u"\r\n", at);
+        body.push_back(lines.substr(at, end - at));
+        at = end + 2;
+    }
+    return body;
+}
+
+// A refusal holds its cause, or is empty when none is expected.
+void ExpectRefusal(const std::u16string &refusal, const char16_t *cause, const std::string &what)
+{
+    if (!cause)
+        EXPECT_EQ(refusal, u"") << what;
+    else
+        EXPECT_NE(refusal.find(cause), std::u16string::npos) << what;
+}
+
 TEST(HelpWrapTest, WrapsAtSpacesKeepsHardBreaksAndLongWords)
 {
     const std::u16string words = u"The help editor keeps the help contexts of the open resource file: the "
@@ -258,15 +287,116 @@ TEST(HelpWrapTest, SoftBreaksReadBackAsTheText)
     for (const std::u16string &text : texts)
     {
         const std::u16string lines = TWB_TEXT_EXCHANGE::WrapHelpText(text);
-        std::vector<std::u16string> body;
-        for (std::size_t at = 0; at < lines.size();)
-        {
-            const std::size_t end = lines.find(u"\r\n", at);
-            body.push_back(lines.substr(at, end - at));
-            at = end + 2;
-        }
+        const std::vector<std::u16string> body = BodyLines(lines);
         EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
     }
+}
+
+// A line that began with "---" would read as the header of another context: a soft break
+// moves so that no wrapped line begins with it, and the text reads back as it was.
+TEST(HelpWrapTest, NoWrappedLineBeginsWithThreeDashes)
+{
+    const std::u16string texts[] = {
+        std::u16string(70, u'p') + u" words --- and more words after the dashes",
+        u"a " + std::u16string(72, u'b') + u" ---c then more words to wrap",
+        std::u16string(75, u'q') + u" ---r --- -----s tail",
+        std::u16string(75, u'q') + u" ---r\r\nnext paragraph",
+        std::u16string(75, u'q') + u" ---r",
+        u"A last line of dashes alone is no header:\r\n---",
+    };
+    for (const std::u16string &text : texts)
+    {
+        const std::u16string lines = TWB_TEXT_EXCHANGE::WrapHelpText(text);
+        const std::vector<std::u16string> body = BodyLines(lines);
+        for (const std::u16string &line : body)
+            EXPECT_TRUE(line.compare(0, 3, u"---") != 0 ||
+                        line.find_first_not_of(u" ", 3) == std::u16string::npos)
+                << std::string(lines.begin(), lines.end());
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::HelpContextRefusal(u"NAME", u"Title", text), u"");
+    }
+}
+
+// What the help format cannot bring back whatever the writer does is refused, and said why.
+TEST(HelpWrapTest, AContextThatWouldNotReadBackIsRefused)
+{
+    const struct
+    {
+        const char *what;
+        std::u16string name, title, text;
+        const char16_t *cause; // part of it; null: written
+    } cases[] = {
+        {"a plain context", u"A", u"Title", u"Text.", nullptr},
+        {"an empty text (read back as one line break)", u"A", u"Title", u"", nullptr},
+        {"a line break of LF alone", u"A", u"Title", u"one\ntwo", nullptr},
+        {"a paragraph of dashes", u"A", u"T", u"one\r\n---- two", u"begins with \"---\""},
+        {"a text of dashes", u"A", u"T", u"---x", u"begins with \"---\""},
+        {"a line of dashes before a line break (its backslash would name a context)", u"A", u"T",
+         u"one\r\n---\r\ntwo", u"begins with \"---\""},
+        {"a backslash at the end", u"A", u"T", u"C:\\", u"ends in a backslash"},
+        {"a yen sign at the end", u"A", u"T", u"100\u00A5", u"ends in a backslash"},
+        {"a title of two lines", u"A", u"two\r\nlines", u"x", u"title has a line break"},
+        {"a character the code page lacks", u"A", u"T", u"\u4E00", u"not in the code page"},
+        {"a title the code page lacks", u"A", u"\u4E00", u"x", u"not in the code page"},
+        {"a name the code page lacks", u"\u4E00", u"T", u"x", u"its name"},
+        {"a lone CR", u"A", u"T", u"a\rb", u"would not read back"},
+    };
+    for (const auto &c : cases)
+    {
+        ExpectRefusal(TWB_TEXT_EXCHANGE::HelpContextRefusal(c.name, c.title, c.text), c.cause, c.what);
+    }
+}
+
+// The reader takes a line that ends in a quotation mark for a text's last and stops at a
+// line of a lone brace; a character the code page lacks comes back as another.
+TEST(QuotedTextTest, ATextThatWouldNotReadBackIsRefused)
+{
+    const struct
+    {
+        std::u16string text;
+        const char16_t *cause; // part of it; null: written
+    } cases[] = {
+        {u"plain", nullptr},
+        {u"ends in \"quotes\"", nullptr},
+        {u"\"", nullptr},
+        {u"", nullptr},
+        {u"one\r\ntwo \"2\" of them\r\n\r\nthree", nullptr},
+        {u"the last line\r\n}", nullptr},
+        {u"{\r\nthe first line", nullptr},
+        {u"a line \"ending\" \r\nin a quote and a space", u"ends in a quotation mark"},
+        {u"one\r\nsaid \"so\"\r\nthree", u"ends in a quotation mark"},
+        {u"one\nsaid \"so\"\rthree", u"ends in a quotation mark"},
+        {u"one\r\n}\r\nthree", u"lone brace"},
+        {u"one\r\n  {  \r\nthree", u"lone brace"},
+        {u"\u4E00", u"not in the code page"},
+    };
+    for (const auto &c : cases)
+    {
+        ExpectRefusal(TWB_TEXT_EXCHANGE::QuotedTextRefusal(c.text), c.cause,
+                      std::string(c.text.begin(), c.text.end()));
+    }
+}
+
+// A context the file could not bring back stays out whole, and is told; the others are
+// written and read back as they were.
+TEST_F(TextExchangeTest, AHelpContextThatWouldNotReadBackStaysOut)
+{
+    auto source = NewFile("help.dat");
+    AddContext(*source, u"FIRST", 1, u"First", u"Before.");
+    AddContext(*source, u"DASHES", 2, u"Dashes", u"Intro\r\n--- not a header");
+    AddContext(*source, u"PATH", 3, u"Path", u"C:\\");
+    AddContext(*source, u"LAST", 4, u"Last", u"After.");
+    const std::string text =
+        Export(TWB_TEXT_EXCHANGE::WriteHelpText, *source, {u"FIRST", u"DASHES", u"PATH", u"LAST"});
+    EXPECT_EQ(text, "--- FIRST\r\nFirst\r\nBefore.\r\n--- LAST\r\nLast\r\nAfter.\r\n");
+    EXPECT_EQ(refusals[0], u"");
+    EXPECT_NE(refusals[1].find(u"\"---\""), std::u16string::npos);
+    EXPECT_NE(refusals[2].find(u"backslash"), std::u16string::npos);
+    const auto before = Record(*source, u"~UI_HELP~DASHES");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadHelpText(Name("out.txt").c_str(), source.get(), Counter(), nullptr),
+              TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*source, u"~UI_HELP~DASHES"), before);
+    EXPECT_EQ(numbers, 0) << "no new context";
 }
 
 TEST_F(TextExchangeTest, HelpContextsRoundTripIntoANewFile)
@@ -347,14 +477,23 @@ TEST_F(TextExchangeTest, QuotesInsideAMessageTextOfSeveralLinesComeBack)
                                 {u"ENDS", u"Ends with \"it\"\r\nthere"},
                                 {u"ONE", u"A \"quoted\" word"},
                                 {u"AFTER", u"after"}});
-    Export(TWB_TEXT_EXCHANGE::WriteMessageText, *file, {u"QUOTES"});
+    const std::string text = Export(TWB_TEXT_EXCHANGE::WriteMessageText, *file, {u"QUOTES"});
+    // A line of a text that ends in a quotation mark would end the text there: that text
+    // stays out, and the export says so.
+    EXPECT_NE(text.find("\r\n    ENDS\r\n"), std::string::npos) << text;
+    EXPECT_NE(refusals[0].find(u"the text of ENDS is left out"), std::u16string::npos);
     auto copy = NewFile("copy.dat");
     EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), copy.get()), TWB_TEXT_CHANGED);
     TRV_LANGUAGE table(u"QUOTES", copy.get());
-    ASSERT_EQ(table.count, 4);
+    ASSERT_EQ(table.count, 3);
     EXPECT_EQ(std::u16string(table.entries[0].text), u"Say \"hi\" to\r\nthem");
-    EXPECT_EQ(std::u16string(table.entries[2].text), u"A \"quoted\" word");
-    EXPECT_EQ(std::u16string(table.entries[3].text), u"after");
+    EXPECT_EQ(std::u16string(table.entries[1].text), u"A \"quoted\" word");
+    EXPECT_EQ(std::u16string(table.entries[2].text), u"after");
+    // Read back into its own file, the table stays as it was.
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("out.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE own(u"QUOTES", file.get());
+    ASSERT_EQ(own.count, 4);
+    EXPECT_EQ(std::u16string(own.entries[1].text), u"Ends with \"it\"\r\nthere");
 }
 
 TEST_F(TextExchangeTest, AnEditedHelpTextChangesTheExistingContextOnly)
@@ -454,6 +593,25 @@ protected:
         desktop->RemoveObject(window);
         delete window;
     }
+    // A multi-line text field "NOTES" (number id 3) holding lines, added to "FORM" in file.
+    void AddNotes(TRV_STORAGE &file, const std::u16string &lines)
+    {
+        file.ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
+        UI_ITEM *row = TWB_EditObjectRow(ID_TEXT);
+        ASSERT_NE(row, nullptr);
+        auto *text = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr,
+                                                                    _editObjectTable, _editUserTable);
+        ASSERT_NE(text, nullptr);
+        text->SetStringId(u"NOTES");
+        text->numberId = 3;
+        window.AddObject(text);
+        text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(lines.c_str()));
+        ASSERT_EQ(TextOf(text), lines);
+        window.WriteObject(u"FORM", &file, nullptr, _editObjectTable, _editUserTable);
+        ASSERT_EQ(file.error, 0);
+    }
     EVENT_TYPE Send(EVENT_TYPE code, const TRV_ICHAR *name = nullptr)
     {
         UI_EVENT event(code, 0);
@@ -502,23 +660,7 @@ TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
     auto file = NewFile("forms.dat");
     StoreForm(*file);
     const std::u16string lines = u"one\r\ntwo \"2\" of them\r\n\r\nthree";
-    {
-        file->ChangeDirectory(u"~UIW_WINDOW");
-        UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
-        ASSERT_FALSE(window.status & OBJS_READ_ERROR);
-        UI_ITEM *row = TWB_EditObjectRow(ID_TEXT);
-        ASSERT_NE(row, nullptr);
-        auto *text = reinterpret_cast<UI_OBJECT_CREATOR>(row->data)(nullptr, nullptr, nullptr, _editObjectTable,
-                                                                     _editUserTable);
-        ASSERT_NE(text, nullptr);
-        text->SetStringId(u"NOTES");
-        text->numberId = 3;
-        window.AddObject(text);
-        text->Query(QUERY_SET_TEXT, const_cast<TRV_ICHAR *>(lines.c_str()));
-        ASSERT_EQ(TextOf(text), lines);
-        window.WriteObject(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
-        ASSERT_EQ(file->error, 0);
-    }
+    AddNotes(*file, lines);
     const std::string text = Export(TWB_TEXT_EXCHANGE::WriteWindowText, *file, {u"FORM"});
     EXPECT_NE(text.find("    NOTES = \"one\r\ntwo \"2\" of them\r\n\r\nthree\"\r\n"), std::string::npos) << text;
 
@@ -540,6 +682,41 @@ TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
     EXPECT_EQ(TextOf(find(u"NOTES")), u"one\r\ntwo \"2\" of them\r\n\r\ndrei");
     ASSERT_NE(find(u"OK_BUTTON"), nullptr);
     EXPECT_EQ(TextOf(find(u"OK_BUTTON")), u"Fertig") << "the lines after the text are read as before";
+}
+
+// A text the file could not bring back leaves its object's line without it, and the export
+// says which and why: read back, the window keeps it, and every other text still comes in.
+TEST_F(WindowTextTest, ATextThatWouldNotReadBackStaysOutAndIsTold)
+{
+    Editor();
+    storage->file = new TRV_STORAGE(Name("forms.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    TRV_STORAGE *file = storage->file;
+    StoreForm(*file);
+    const std::u16string kept = u"one\r\n}\r\nsaid \"so\"\r\nthree";
+    AddNotes(*file, kept);
+    EXPECT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("forms.txt").c_str()), -TWB_CMD_FILE_EXPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -1) << "not all of it";
+    ASSERT_EQ(storage->causes.size(), 1u);
+    EXPECT_NE(storage->causes[0].find(u"the text of NOTES is left out"), std::u16string::npos);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
+    std::string text = ReadFile(Path("forms.txt"));
+    EXPECT_NE(text.find("\r\n    NOTES\r\n"), std::string::npos) << text;
+
+    text.replace(text.find("\"OK\""), 4, "\"Fertig\"");
+    WriteFile(Path("forms.txt"), text);
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("forms.txt").c_str(), file), TWB_TEXT_CHANGED);
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    UIW_WINDOW window(u"FORM", file, nullptr, _editObjectTable, _editUserTable);
+    const auto find = [&](const TRV_ICHAR *name)
+    {
+        return static_cast<UI_WINDOW_OBJECT *>(
+            window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(name)));
+    };
+    ASSERT_NE(find(u"NOTES"), nullptr);
+    EXPECT_EQ(TextOf(find(u"NOTES")), kept);
+    ASSERT_NE(find(u"OK_BUTTON"), nullptr);
+    EXPECT_EQ(TextOf(find(u"OK_BUTTON")), u"Fertig");
 }
 
 // Objects of one string id in different places each take the text of their own line: a

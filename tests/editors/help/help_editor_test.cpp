@@ -137,6 +137,22 @@ TEST_F(HELP_EDITOR_TEST, ContextsAreNumberedFromOneAndNeverAgain)
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"SECOND"), -1);
 }
 
+// Context numbers are 16 bits without sign: the window shows every one as it is stored.
+TEST_F(HELP_EDITOR_TEST, TheWindowShowsEveryContextNumberWithoutSign)
+{
+    UIW_HELP_WINDOW *window = NewContext();
+    ASSERT_NE(window, nullptr);
+    for (const std::uint16_t number : {std::uint16_t(0), std::uint16_t(1), std::uint16_t(32767),
+                                       std::uint16_t(32768), std::uint16_t(40000), std::uint16_t(65535)})
+    {
+        window->contextNumber = number;
+        window->ShowNumber();
+        const std::u16string shown = window->FieldText(UIW_HELP_WINDOW::NUMBER_FIELD);
+        const std::string expected = std::to_string(number);
+        EXPECT_EQ(shown, std::u16string(expected.begin(), expected.end())) << number;
+    }
+}
+
 TEST_F(HELP_EDITOR_TEST, NumbersCountFromTheFileAndSkipTheDirectorysOwnEntries)
 {
     OpenNamed();

@@ -2,6 +2,7 @@
 // of the writers, and hand-made files (damaged headers, sizes, truncation) that must fail
 // with their codes and leave the canvas as it was.
 #include "tests/editors/image/image_files.hpp"
+#include "tests/foundation/text/other_digits_locale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,21 @@ TEST_F(ImageFormats, XpmWriterWritesTheWholeTextWithTransparentAsKeyZero)
     EXPECT_EQ(Export(canvas, IMAGE_FORMAT_XPM), expected);
 }
 
+// The sizes of an XPM file are plain digits, which its readers take, whatever digits the
+// locale shows numbers with.
+TEST_F(ImageFormats, XpmWriterWritesPlainDigitsWhateverTheLocale)
+{
+    OTHER_DIGITS_LOCALE digits;
+    TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+    GiveImage(canvas, std::vector<std::uint8_t>(12, 1), 12, 1, IMF_BITMAP);
+    const std::string text = Export(canvas, IMAGE_FORMAT_XPM);
+    EXPECT_NE(text.find("\" 12 1 16 1 \",\n"), std::string::npos) << text;
+    TWB_IMAGE_CANVAS back(0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(Import(back, IMAGE_FORMAT_XPM, text), IMAGE_ERROR_NONE);
+    EXPECT_EQ(back.width, 12);
+    EXPECT_EQ(back.height, 1);
+}
+
 TEST_F(ImageFormats, NativeWriterWritesSizeAndPixelsAsTheyAre)
 {
     TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
@@ -335,12 +351,12 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         std::int16_t code;
     };
     const CASE cases[] = {
-        {"BMP of an OS/2 1.x information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 12; }),
-         12},
-        {"BMP of an OS/2 2.x information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 64; }),
-         12},
-        {"BMP of an unknown information header", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.headerSize = 20; }),
-         13},
+        {"BMP of an OS/2 1.x information header", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.headerSize = 12; }), 12},
+        {"BMP of an OS/2 2.x information header", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.headerSize = 64; }), 12},
+        {"BMP of an unknown information header", IMAGE_FORMAT_BMP,
+         bmp([](BMP_FILE &f) { f.headerSize = 20; }), 13},
         {"BMP of bit fields", IMAGE_FORMAT_BMP,
          bmp(
              [](BMP_FILE &f)
@@ -361,8 +377,6 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
          13},
         {"BMP whose rows start inside the palette", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.offset = 60; }),
          13},
-        {"BMP 0 x 5", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 0; f.height = 5; }), 14},
-        {"BMP 5 x 0", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 5; f.height = 0; }), 14},
         {"BMP of a negative width", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.width = 0xFFFFFFFE; }), 14},
         {"BMP of the most negative height", IMAGE_FORMAT_BMP, bmp([](BMP_FILE &f) { f.height = 0x80000000; }),
          14},
@@ -387,13 +401,12 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"OS/2 cut in the short information header", IMAGE_FORMAT_OS2, Cut(OS2_FILE().Bytes(), 20), 13},
         {"OS/2 cut in the long information header", IMAGE_FORMAT_OS2,
          Cut(os2([](OS2_FILE &f) { f.headerSize = 64; }), 60), 13},
-        {"OS/2 of a Windows information header", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.headerSize = 40; }),
-         13},
+        {"OS/2 of a Windows information header", IMAGE_FORMAT_OS2,
+         os2([](OS2_FILE &f) { f.headerSize = 40; }), 13},
         {"OS/2 of 24 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 24; }), 13},
         {"OS/2 of 32 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 32; }), 13},
         {"OS/2 of 8 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 8; }), 13},
         {"OS/2 of 0 bits", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.bits = 0; }), 13},
-        {"OS/2 0 x 2", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = 0; }), 14},
         {"OS/2 icon whose height halves to 0", IMAGE_FORMAT_OS2,
          os2(
              [](OS2_FILE &f)
@@ -417,9 +430,8 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         // A side of 0 is one of 256: 256 x 256 is more than the readers take.
         {"ICO 0 x 0", IMAGE_FORMAT_ICO, goodIco.substr(0, 6) + std::string(2, '\0') + goodIco.substr(8), 14},
         {"ICO 200 x 200", IMAGE_FORMAT_ICO,
-         FILE_BYTES().U16(0).U16(1).U16(1).U8(200).U8(200).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes, 14},
-        {"native 0 x 7", IMAGE_FORMAT_NATIVE, std::string("\x00\x00\x07\x00", 4), 14},
-        {"native 7 x 0", IMAGE_FORMAT_NATIVE, std::string("\x07\x00\x00\x00", 4), 14},
+         FILE_BYTES().U16(0).U16(1).U16(1).U8(200).U8(200).U8(16).U8(0).U16(0).U16(0).U32(0).U32(22).bytes,
+         14},
         {"native of 200 x 200", IMAGE_FORMAT_NATIVE, std::string("\xC8\x00\xC8\x00", 4), 14},
         {"native cut in the size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02", 3), 1},
         {"native shorter than its size", IMAGE_FORMAT_NATIVE, std::string("\x02\x00\x02\x00\x01\x02\x03", 7),
@@ -432,7 +444,6 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         {"XPM of a negative size", IMAGE_FORMAT_XPM, "\" -4 4 1 1 \"", 12},
         {"XPM of no characters per pixel", IMAGE_FORMAT_XPM, "\" 4 4 1 0 \"", 12},
         {"XPM of 200 x 200", IMAGE_FORMAT_XPM, "\" 200 200 1 1 \"", 14},
-        {"XPM 0 x 3", IMAGE_FORMAT_XPM, "\" 0 3 1 1 \"", 14},
         {"XPM whose size overflows", IMAGE_FORMAT_XPM, "\" 99999999999 1 1 1 \"", 12},
     };
     for (const CASE &c : cases)
@@ -445,6 +456,80 @@ TEST_F(ImageFormats, DamagedFilesFailWithTheirCodesAndLeaveTheCanvasAsItWas)
         EXPECT_EQ(canvas.height, 2) << c.name;
         EXPECT_EQ(PixelsOf(canvas), (PIXELS{1, 2, 3, 4, 5, 6})) << c.name;
     }
+}
+
+// A side of 0 is a size the image window gives: a file of it reads as the empty image it
+// holds, and every writer but the icon's writes one that reads back so.
+TEST_F(ImageFormats, FilesOfASideOf0ReadAsEmptyImages)
+{
+    const auto bmp = [](void (*change)(BMP_FILE &))
+    {
+        BMP_FILE file;
+        change(file);
+        return file.Bytes();
+    };
+    const auto os2 = [](void (*change)(OS2_FILE &))
+    {
+        OS2_FILE file;
+        change(file);
+        return file.Bytes();
+    };
+    const struct
+    {
+        const char *name;
+        std::int16_t format;
+        std::string bytes;
+        std::int16_t width, height;
+    } files[] = {
+        {"BMP 0 x 5", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.width = 0;
+                 f.height = 5;
+             }),
+         0, 5},
+        {"BMP 5 x 0", IMAGE_FORMAT_BMP,
+         bmp(
+             [](BMP_FILE &f)
+             {
+                 f.width = 5;
+                 f.height = 0;
+             }),
+         5, 0},
+        {"OS/2 0 x 2", IMAGE_FORMAT_OS2, os2([](OS2_FILE &f) { f.width = 0; }), 0, 2},
+        {"native 0 x 7", IMAGE_FORMAT_NATIVE, std::string("\x00\x00\x07\x00", 4), 0, 7},
+        {"native 7 x 0", IMAGE_FORMAT_NATIVE, std::string("\x07\x00\x00\x00", 4), 7, 0},
+        {"XPM 0 x 3", IMAGE_FORMAT_XPM, "\" 0 3 1 1 \",\n\"0 c #000000\",\n\"\",\n\"\",\n\"\"\n};\n", 0, 3},
+    };
+    for (const auto &c : files)
+    {
+        TWB_IMAGE_CANVAS canvas(0, 0, 10, 10, 0, 0);
+        GiveImage(canvas, {1, 2, 3, 4, 5, 6}, 3, 2, IMF_BITMAP);
+        EXPECT_EQ(Import(canvas, c.format, c.bytes), IMAGE_ERROR_NONE) << c.name;
+        EXPECT_EQ(canvas.width, c.width) << c.name;
+        EXPECT_EQ(canvas.height, c.height) << c.name;
+    }
+    for (const std::int16_t format :
+         {IMAGE_FORMAT_OS2, IMAGE_FORMAT_BMP, IMAGE_FORMAT_XPM, IMAGE_FORMAT_NATIVE})
+        for (const auto &[width, height] : {std::pair<std::int16_t, std::int16_t>{0, 5}, {3, 0}, {0, 0}})
+        {
+            TWB_IMAGE_CANVAS source(0, 0, 10, 10, 0, 0);
+            GiveImage(source, {}, width, height, IMF_BITMAP);
+            std::int16_t written = -1;
+            const std::string bytes = Export(source, format, &written);
+            ASSERT_EQ(written, IMAGE_ERROR_NONE) << format;
+            TWB_IMAGE_CANVAS target(0, 0, 10, 10, 0, 0);
+            GiveImage(target, {1, 2, 3, 4, 5, 6}, 3, 2, IMF_BITMAP);
+            EXPECT_EQ(Import(target, format, bytes), IMAGE_ERROR_NONE)
+                << format << " " << width << " x " << height;
+            EXPECT_EQ(target.width, width) << format;
+            EXPECT_EQ(target.height, height) << format;
+        }
+    TWB_IMAGE_CANVAS icon(0, 0, 10, 10, 0, 0);
+    GiveImage(icon, {}, 0, 4, IMF_ICON);
+    icon.SelectExport(IMAGE_FORMAT_ICO);
+    EXPECT_FALSE(icon.ExportFits()) << "a side of 0 in an icon file is one of 256";
 }
 
 TEST_F(ImageFormats, WindowsBitmapsOfEveryReadableLayoutGiveTheirPixels)

@@ -223,9 +223,10 @@ TEST_F(ImageExchange, AnImageLargerThanAnIconOrCursorFileHoldsIsRefusedAndNothin
     EXPECT_EQ(Read("edge.ico", IMAGE_FORMAT_ICO), PIXELS(512, 4));
 }
 
-// An image with a side of 0 is stored and loads again, but no image file holds one (the
-// import takes none back): the export says so and writes nothing.
-TEST_F(ImageExchange, AnEmptyImageIsRefusedForAnImageFileAndNothingIsWritten)
+// An image with a side of 0 is stored and loads again, and an image file holds it too: it
+// comes back from the file as it was. Only an icon or cursor file, where a side of 0 is
+// one of 256, holds none: that export says so and writes nothing.
+TEST_F(ImageExchange, AnEmptyImageExportsAndComesBackButIsRefusedForAnIconFile)
 {
     for (const TRV_ICHAR *name : {u"NARROW", u"FLAT"})
     {
@@ -236,25 +237,46 @@ TEST_F(ImageExchange, AnEmptyImageIsRefusedForAnImageFileAndNothingIsWritten)
         object.WriteInt16(name == std::u16string(u"NARROW") ? 0 : 3);
         object.WriteInt16(name == std::u16string(u"NARROW") ? 5 : 0);
     }
-    std::ofstream(fs::path(directory) / "kept.bmp", std::ios::binary) << "earlier bytes";
+    std::ofstream(fs::path(directory) / "kept.ico", std::ios::binary) << "earlier bytes";
     const struct
     {
         const TRV_ICHAR *image;
         const char *file;
         const TRV_ICHAR *width, *height;
-    } cases[] = {{u"NARROW", "e.bmp", u"0", u"5"},  {u"NARROW", "e.obmp", u"0", u"5"}, {u"NARROW", "e.ico", u"0", u"5"},
-                 {u"FLAT", "e.xpm", u"3", u"0"},    {u"FLAT", "e.trv", u"3", u"0"},    {u"FLAT", "kept.bmp", u"3", u"0"}};
+        const char *header; // of the record read back; null: refused
+    } cases[] = {{u"NARROW", "narrow.bmp", u"0", u"5", "\x00\x00\x05\x00"},
+                 {u"NARROW", "os2.obmp", u"0", u"5", "\x00\x00\x05\x00"}, // written as "os2.bmp"
+                 {u"NARROW", "e.ico", u"0", u"5", nullptr},
+                 {u"FLAT", "flat.xpm", u"3", u"0", "\x03\x00\x00\x00"},
+                 {u"FLAT", "flat.trv", u"3", u"0", "\x03\x00\x00\x00"},
+                 {u"FLAT", "e.cur", u"3", u"0", nullptr},
+                 {u"FLAT", "kept.ico", u"3", u"0", nullptr}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.file);
         reports.clear();
         const std::vector<EVENT_TYPE> answers = Export(u"~UI_BITMAP", Path(c.file), {c.image});
-        EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -1}));
-        EXPECT_EQ(reports, (std::vector<std::u16string>{Message(IMAGE_MSG_EMPTY_IMAGE, {c.image, c.width, c.height})}));
+        if (!c.header)
+        {
+            EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -1}));
+            EXPECT_EQ(reports, (std::vector<std::u16string>{
+                                   Message(IMAGE_MSG_EMPTY_IMAGE, {c.image, c.width, c.height})}));
+            continue;
+        }
+        EXPECT_EQ(answers, (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_EXPORT, -TWB_CMD_RESOURCE_EXPORT}));
+        EXPECT_TRUE(reports.empty());
+        std::string base = c.file;
+        base = base.substr(0, base.find('.'));
+        const std::string read = std::string(c.file).ends_with(".obmp") ? base + ".bmp" : c.file;
+        EXPECT_EQ(ImportFile(u"~UI_BITMAP", Path(read)), -TWB_CMD_FILE_IMPORT);
+        for (char &ch : base)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(Record(file, u"~UI_BITMAP", std::u16string(base.begin(), base.end()).c_str()),
+                  std::string(c.header, 4));
     }
-    for (const char *name : {"e.bmp", "e.ico", "e.xpm", "e.trv"})
+    for (const char *name : {"e.ico", "e.cur"})
         EXPECT_FALSE(fs::exists(fs::path(directory) / name)) << name;
-    EXPECT_EQ(Content("kept.bmp"), "earlier bytes");
+    EXPECT_EQ(Content("kept.ico"), "earlier bytes");
 }
 
 TEST_F(ImageExchange, StoredImagesOfUpTo65535PixelsExport)
@@ -423,7 +445,7 @@ TEST_F(ImageExchange, AFileThatDoesNotReadWritesNothingAndKeepsTheImageOfThatNam
     const CASE cases[] = {
         {"pic.bmp", "not an image at all"},
         {"pic.xpm", "\" 0 3 1 1 \""},
-        {"pic.trv", std::string("\x00\x00\x07\x00", 4)},
+        {"pic.trv", std::string("\x02\x00\x02\x00\x01", 5)}, // shorter than its size
         {"pic.ico", ""},
     };
     for (const CASE &c : cases)

@@ -14,6 +14,7 @@
 #include "tests/editor/shell/item_list_keys.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
+#include "tests/foundation/text/other_digits_locale.hpp"
 
 #include <fstream>
 #include <utility>
@@ -655,6 +656,21 @@ TEST_F(MESSAGE_EDITOR_TEST, ANewEntryTakesTheNextFreeNumberAndNameAndBecomesCurr
     ASSERT_NE(window->information, nullptr);
     EXPECT_EQ(window->information->entry, &window->table.entries[window->table.count - 1]);
     window->CloseInformation();
+}
+
+// A new entry's name becomes a constant of the ".hpp" file: its number is in plain
+// digits, which a compiler takes, whatever digits the locale shows.
+TEST_F(MESSAGE_EDITOR_TEST, ANewEntrysNameHasPlainDigitsWhateverTheLocale)
+{
+    UIW_MESSAGE_WINDOW *window = NewTable();
+    OTHER_DIGITS_LOCALE digits;
+    while (window->table.count)
+        window->DeleteEntry();
+    window->AddEntry();
+    SetEntry(window->table.entries[0], 11, u"A", u"t");
+    EXPECT_EQ(window->AddEntry(), TWB_CMD_LIST_ADD);
+    ASSERT_EQ(window->table.count, 2);
+    EXPECT_EQ(std::u16string(window->table.entries[1].stringId), u"TMSG_12");
 }
 
 // A stored table whose numbers or names repeat is told so, naming them; the ".hpp" file
