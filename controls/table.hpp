@@ -156,6 +156,8 @@ private:
     EVENT_TYPE Press(const UI_EVENT &event, EVENT_TYPE ccode);
     // The scrolls of SetCurrent's fifth step; whether any was sent.
     bool ScrollIntoView();
+    // Paints again the part of the client area that the record window left.
+    void PaintLeftCell(const UI_RECT &left);
     // table_scroll.cpp
     void UpdateRanges();
     void ShowCurrentRow();

@@ -260,6 +260,7 @@ void UIW_TABLE::SetCurrent(std::int16_t index)
 
     // The record's user function stores the fields of the record it leaves.
     TellRecord(SYS_LOSE_CURRENT);
+    const UI_RECT left = recordWindow->region;
     MoveToCell(recordWindow, index);
     recordWindow->HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
     LoadRecord(index);
@@ -275,7 +276,22 @@ void UIW_TABLE::SetCurrent(std::int16_t index)
         CursorOff();
         HandleEvent(UI_EVENT(ActiveStateCode(), 0, Client()));
     }
+    else
+        PaintLeftCell(left);
     if (changed || (!(recordWindow->status & OBJS_CURRENT) && !quiet)) TellRecord(SYS_SHOW_CURRENT);
+}
+
+void UIW_TABLE::PaintLeftCell(const UI_RECT &left)
+{
+    // What the record window showed there is no record's any more (the record may be
+    // gone, or its fields held what the record does not): the draw copy paints the
+    // record of that cell, or the cell is cleared.
+    if (screenId == 0 || left == recordWindow->region) return;
+    const UI_RECT client = Client();
+    const UI_RECT area{std::max(left.left, client.left), std::max(left.top, client.top),
+                       std::min(left.right, client.right), std::min(left.bottom, client.bottom)};
+    if (area.IsEmpty()) return;
+    HandleEvent(UI_EVENT(ActiveStateCode(), 0, area));
 }
 
 bool UIW_TABLE::ScrollIntoView()

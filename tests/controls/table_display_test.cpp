@@ -212,6 +212,50 @@ TEST_F(TableDisplay, TheCellsOfTheLastRowLeftWithoutARecordAreCleared)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"0    11   22   ", "33   44        ", "               "}));
 }
 
+TEST_F(TableDisplay, TheCellTheRecordWindowLeavesShowsWhatTheTableHoldsThere)
+{
+    // What the live record showed stays behind in the cell it left unless the table
+    // paints that cell again: a deleted record, or typing the record does not store (a
+    // record without a user function, as a table tried out in the editor has).
+    struct CASE
+    {
+        const char *name;
+        void (*act)(UIW_TABLE *, UIW_TABLE_RECORD *);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"the current last record deleted", [](UIW_TABLE *table, UIW_TABLE_RECORD *) { table->DeleteRecord(6); },
+         {"0    11   22   ", "33   44   55   ", "               "}},
+        {"a key moves on from an unstored edit",
+         [](UIW_TABLE *table, UIW_TABLE_RECORD *record)
+         {
+             record->userCallback = nullptr;
+             static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first))->SetText(u"9", -1);
+             table->HandleEvent(UI_EVENT(ACT_UP, 0));
+         },
+         {"0    11   22   ", "9    44   55   ", "66             "}},
+        {"a press moves on from an unstored edit",
+         [](UIW_TABLE *table, UIW_TABLE_RECORD *record)
+         {
+             record->userCallback = nullptr;
+             static_cast<UIW_STRING *>(static_cast<UI_WINDOW_OBJECT *>(record->first))->SetText(u"9", -1);
+             table->HandleEvent(UI_EVENT(ACT_PRESS_BEGIN, 0, UI_POINT{6, 0}));
+         },
+         {"0    9    22   ", "33   44   55   ", "66             "}},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 7; ++i)
+            numbers[i].value = static_cast<std::int16_t>(11 * i);
+        record->userCallback = BindNumber;
+        table->SetData(numbers, 7, -1);
+        Show();
+        table->SetCurrent(6);
+        c.act(table, record);
+        EXPECT_EQ(Lines(), c.expected);
+    }
+}
+
 TEST_F(TableDisplay, RecordsHandedToATableOffTheScreenAreNotOverwrittenByTheFieldsShownBefore)
 {
     // The table was shown with record 4 in its record window, then taken off the screen;
