@@ -410,6 +410,15 @@ const EDIT_CASE editCases[] = {
     {"IconBackToAClick", ID_ICON, u"UIW_ICON",
      [] { return new UIW_ICON(2, 1, nullptr, u"Files", ICF_DOUBLE_CLICK, 0); }, [](FieldPages &p) { p.Tick(16); },
      [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, 0); }},
+    // A record whose flags say the text is the caller's: the text read and the one typed
+    // are the object's own all the same, freed with it, and the flags stay.
+    {"GroupCaptionOfACallersBuffer", ID_GROUP, u"UIW_GROUP",
+     [] { return new UIW_GROUP(2, 1, 20, 5, u"&Kind", 0, OBJF_NO_COPY); }, [](FieldPages &p) { p.Type(2, u"&Sort"); },
+     [] { return new UIW_GROUP(2, 1, 20, 5, u"&Sort", 0, OBJF_NO_COPY); }},
+    {"IconTitleOfACallersBuffer", ID_ICON, u"UIW_ICON",
+     [] { return new UIW_ICON(2, 1, nullptr, u"Files", 0, OBJF_NO_COPY); },
+     [](FieldPages &p) { p.Type(2, u"Folders"); },
+     [] { return new UIW_ICON(2, 1, nullptr, u"Folders", 0, OBJF_NO_COPY); }},
     {"BorderId", ID_BORDER, u"UIW_BORDER", [] { return new UIW_BORDER; },
      [](FieldPages &p) { p.Type(2, u"FRAME"); }, [] { return Named(new UIW_BORDER, u"FRAME"); }},
     {"MaximizeButtonId", ID_MAXIMIZE_BUTTON, u"UIW_MAXIMIZE_BUTTON", [] { return new UIW_MAXIMIZE_BUTTON; },
