@@ -260,10 +260,11 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyButtonPage(UI_WINDOW_OBJECT *object)
 {
     auto *button = dynamic_cast<UIW_BUTTON *>(object);
     if (!button) return 0;
-    // A new text only needs its hot key and a repaint, which SetText gives it.
+    // A new text only needs its hot key and a repaint, which SetOwnText gives it; the copy
+    // is the button's own also where its record says the text is a caller's buffer.
     TYPED_TEXT typed;
     ReadTyped(*this, BUTTON_TEXT, typed);
-    if (typed.applied) button->SetText(typed.Text());
+    if (typed.applied) button->SetOwnText(typed.Text());
 
     std::int16_t changed = 0;
     std::int16_t value = button->value;
@@ -330,7 +331,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPromptPage(UI_WINDOW_OBJECT *object)
     if (!prompt) return 0;
     TYPED_TEXT typed;
     ReadTyped(*this, PROMPT_TEXT, typed);
-    if (typed.applied) prompt->SetText(typed.Text());
+    if (typed.applied) prompt->SetOwnText(typed.Text());
     return TWB_ApplyStringId(*this, PROMPT_ID, prompt->stringId);
 }
 
