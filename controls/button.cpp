@@ -12,6 +12,7 @@
 //   Record          ReadObject, WriteObject, the image object
 #include "controls/button.hpp"
 
+#include "controls/own_text.hpp"
 #include "controls/stored_image.hpp"
 #include "foundation/i18n/decoration.hpp"
 #include "foundation/storage/storage.hpp"
@@ -203,6 +204,13 @@ void UIW_BUTTON::SetText(const TRV_ICHAR *newText)
 {
     TakeText(newText);
     HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
+void UIW_BUTTON::SetOwnText(const TRV_ICHAR *newText)
+{
+    if (!newText) return;
+    TakeOwnCopy(text, readText, flags, newText);
+    SetText(text);
 }
 
 void UIW_BUTTON::TakeText(const TRV_ICHAR *newText)

@@ -96,6 +96,9 @@ public:
     TRV_ICHAR *GetText(bool stripped = false);
     // Takes a new text (null keeps the old one), recomputes the hot key and repaints.
     void SetText(const TRV_ICHAR *newText);
+    // SetText with a copy that is the button's own even under OBJF_USER_BUFFER (as a text
+    // read from a record is), for an editor that has no buffer to lend it.
+    void SetOwnText(const TRV_ICHAR *newText);
     // The consequences of the button flags; see button.cpp.
     void ApplyFlags(std::int16_t classId);
     // Installed by BTF_POST_VALUE: on ACT_ACTIVATE (or, with BTF_ACT_ON_DOUBLE_CLICK, on
@@ -183,7 +186,8 @@ private:
     // Sends SYS_REPAINT to itself when status differs from before.
     void RepaintIfChanged(std::uint16_t before);
 
-    // A text read from a record: the button's own even under OBJF_USER_BUFFER.
+    // A text read from a record or given by SetOwnText: the button's own even under
+    // OBJF_USER_BUFFER.
     TRV_ICHAR *readText = nullptr;
     // Pixels loaded from a resource file: the button's own even under BTF_CALLER_BITMAP.
     std::uint8_t *loadedArray = nullptr;

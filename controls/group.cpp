@@ -1,6 +1,7 @@
 // The portable half of UIW_GROUP: construction, the caption, Query and the stored record.
 #include "controls/group.hpp"
 
+#include "controls/own_text.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
@@ -66,6 +67,12 @@ void UIW_GROUP::SetText(const TRV_ICHAR *newText)
     }
     CaptionHotKey();
     EraseCaption();
+}
+
+void UIW_GROUP::SetOwnText(const TRV_ICHAR *newText)
+{
+    TakeOwnCopy(text, readText, flags, newText);
+    SetText(text);
 }
 
 void UIW_GROUP::ApplyGroupSettings(std::int16_t classId)

@@ -49,6 +49,9 @@ public:
     // else a copy; null stays null) and its hot key, 255 without a marker, so that the
     // enclosing window offers the group every Alt key; then EraseCaption.
     void SetText(const TRV_ICHAR *newText);
+    // SetText with a copy that is the group's own even under OBJF_USER_BUFFER (as a caption
+    // read from a record is), for an editor that has no buffer to lend it.
+    void SetOwnText(const TRV_ICHAR *newText);
     // On the screen: clears the band of one cell height at the top of the group, so that
     // a shorter caption leaves nothing of a longer one, and repaints the group.
     void EraseCaption();
@@ -67,6 +70,7 @@ private:
     EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE Repaint(const UI_EVENT &event, EVENT_TYPE ccode);
 
-    // A caption read from a record: the group's own even under OBJF_USER_BUFFER.
+    // A caption read from a record or given by SetOwnText: the group's own even under
+    // OBJF_USER_BUFFER.
     TRV_ICHAR *readText = nullptr;
 };

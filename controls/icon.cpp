@@ -4,6 +4,7 @@
 // Sections: construction; title; Query; flags and the picture; record.
 #include "controls/icon.hpp"
 
+#include "controls/own_text.hpp"
 #include "controls/stored_image.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -76,6 +77,12 @@ void UIW_ICON::SetText(const TRV_ICHAR *newTitle)
     }
     HotKeyFromText(title);
     UpdateTitle();
+}
+
+void UIW_ICON::SetOwnText(const TRV_ICHAR *newTitle)
+{
+    TakeOwnCopy(title, readTitle, flags, newTitle);
+    SetText(title);
 }
 
 // ---------------------------------------------------------------------------------------

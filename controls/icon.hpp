@@ -54,6 +54,9 @@ public:
     // [SECTION] Title, flags, the display's handle
     TRV_ICHAR *GetText() { return title; }
     void SetText(const TRV_ICHAR *newTitle);
+    // SetText with a copy that is the icon's own even under OBJF_USER_BUFFER (as a title
+    // read from a record is), for an editor that has no buffer to lend it.
+    void SetOwnText(const TRV_ICHAR *newTitle);
     // Graphics display: the title's place under the picture; then a repaint.
     void UpdateTitle();
     // Asks the display for a handle of an owned array, which the handle then replaces.
@@ -97,6 +100,6 @@ private:
     bool Hit(const UI_POINT &point) const;
     void DrawInList(EVENT_TYPE ccode);
 
-    TRV_ICHAR *readTitle = nullptr;      // read from a record: owned whatever the flags say
+    TRV_ICHAR *readTitle = nullptr;      // read from a record or given by SetOwnText: owned whatever the flags say
     std::uint8_t *loadedArray = nullptr; // loaded from a file: owned whatever the flags say
 };

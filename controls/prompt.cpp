@@ -1,6 +1,7 @@
 // The portable half of UIW_PROMPT: construction, the text, Query and the stored record.
 #include "controls/prompt.hpp"
 
+#include "controls/own_text.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
@@ -72,6 +73,12 @@ void UIW_PROMPT::SetText(const TRV_ICHAR *newText)
         HandleEvent(UI_EVENT(SYS_RELAYOUT, 0));
         HandleEvent(UI_EVENT(SYS_REPAINT, 0));
     }
+}
+
+void UIW_PROMPT::SetOwnText(const TRV_ICHAR *newText)
+{
+    TakeOwnCopy(text, readText, flags, newText);
+    SetText(text);
 }
 
 void UIW_PROMPT::ApplyPromptSettings(std::int16_t classId)

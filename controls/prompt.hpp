@@ -46,6 +46,9 @@ public:
     // Takes the new text (in place with OBJF_USER_BUFFER or when it is the same pointer,
     // else a copy) and its hot key; a prompt on the screen is laid out and drawn again.
     void SetText(const TRV_ICHAR *newText);
+    // SetText with a copy that is the prompt's own even under OBJF_USER_BUFFER (as a text
+    // read from a record is), for an editor that has no buffer to lend it.
+    void SetOwnText(const TRV_ICHAR *newText);
 
     TRV_ICHAR *text = nullptr; // owned unless OBJF_USER_BUFFER
 
@@ -58,6 +61,7 @@ private:
     EVENT_TYPE Size(const UI_EVENT &event, EVENT_TYPE ccode);
     void DrawListItem(const UI_EVENT &event, EVENT_TYPE ccode, UI_RECT area);
 
-    // A text read from a record: the prompt's own even under OBJF_USER_BUFFER.
+    // A text read from a record or given by SetOwnText: the prompt's own even under
+    // OBJF_USER_BUFFER.
     TRV_ICHAR *readText = nullptr;
 };

@@ -418,7 +418,9 @@ EVENT_TYPE UIW_WINDOW::CloseChild(EVENT_TYPE ccode)
 {
     if (parent || !last || !IsChildWindow(Object(last))) return ccode;
     UI_WINDOW_OBJECT *child = IsChildWindow(this) ? Object(last) : CurrentObject();
-    if (!child) return ccode;
+    // Only a child window goes, and only one the user may close: the current object of a
+    // plain window may as well be its pull-down menu or a field.
+    if (!child || !IsChildWindow(child) || (child->advancedFlags & OBJA_NO_CLOSE)) return ccode;
 
     RemoveObject(child);
     // An icon that a press brought forward does not keep the focus from an open child

@@ -260,10 +260,11 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyButtonPage(UI_WINDOW_OBJECT *object)
 {
     auto *button = dynamic_cast<UIW_BUTTON *>(object);
     if (!button) return 0;
-    // A new text only needs its hot key and a repaint, which SetText gives it.
+    // A new text only needs its hot key and a repaint, which SetOwnText gives it; the copy
+    // is the button's own also where its record says the text is a caller's buffer.
     TYPED_TEXT typed;
     ReadTyped(*this, BUTTON_TEXT, typed);
-    if (typed.applied) button->SetText(typed.Text());
+    if (typed.applied) button->SetOwnText(typed.Text());
 
     std::int16_t changed = 0;
     std::int16_t value = button->value;
@@ -330,7 +331,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPromptPage(UI_WINDOW_OBJECT *object)
     if (!prompt) return 0;
     TYPED_TEXT typed;
     ReadTyped(*this, PROMPT_TEXT, typed);
-    if (typed.applied) prompt->SetText(typed.Text());
+    if (typed.applied) prompt->SetOwnText(typed.Text());
     return TWB_ApplyStringId(*this, PROMPT_ID, prompt->stringId);
 }
 
@@ -782,18 +783,6 @@ constexpr std::uint16_t GROUP_TEXT = 2, GROUP_ID = 4, GROUP_HELP = 6, GROUP_AUTO
                         GROUP_MULTI_SELECT = 11, GROUP_NO_WRAP = 90;
 constexpr std::uint16_t ICON_TITLE = 2, ICON_IMAGE = 4, ICON_ID = 7, ICON_HELP = 9, ICON_SINGLE_CLICK = 16,
                         ICON_DOUBLE_CLICK = 17;
-
-// A new text for a text pointer that may be a caller's buffer (OBJF_USER_BUFFER): that
-// one is never freed, the object taking the new copy in its place.
-std::int16_t ApplyOwnedText(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *&text,
-                            std::uint16_t objectFlags)
-{
-    if (!(objectFlags & OBJF_USER_BUFFER)) return editor.ApplyTextCopy(numberId, text);
-    TRV_ICHAR *copy = nullptr;
-    if (!editor.ApplyTextCopy(numberId, copy)) return 0;
-    text = copy;
-    return 1;
-}
 } // namespace
 
 void TWB_OBJECT_EDITOR::FillGroupPage(UI_WINDOW_OBJECT *object)
@@ -813,7 +802,11 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyGroupPage(UI_WINDOW_OBJECT *object)
 {
     auto *group = dynamic_cast<UIW_GROUP *>(object);
     if (!group) return 0;
-    std::int16_t changed = ApplyOwnedText(*this, GROUP_TEXT, group->text, group->flags);
+    // The caption is the group's own copy, also where its flags say a caller's buffer.
+    TYPED_TEXT typed;
+    ReadTyped(*this, GROUP_TEXT, typed);
+    if (typed.applied) group->SetOwnText(typed.copy);
+    std::int16_t changed = typed.applied ? 1 : 0;
     changed |= TWB_ApplyStringId(*this, GROUP_ID, group->stringId);
     changed |= ApplyHelpContext(GROUP_HELP, group->helpContext);
     changed |= ApplyFlag(GROUP_AUTO_SELECT, group->windowFlags, WINF_AUTO_SELECT);
@@ -839,7 +832,10 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyIconPage(UI_WINDOW_OBJECT *object)
 {
     auto *icon = dynamic_cast<UIW_ICON *>(object);
     if (!icon) return 0;
-    std::int16_t changed = ApplyOwnedText(*this, ICON_TITLE, icon->title, icon->flags);
+    TYPED_TEXT typed;
+    ReadTyped(*this, ICON_TITLE, typed);
+    if (typed.applied) icon->SetOwnText(typed.copy);
+    std::int16_t changed = typed.applied ? 1 : 0;
     changed |= ApplyImage(ICON_IMAGE, icon->iconName, ID_STORED_ICON);
     changed |= TWB_ApplyStringId(*this, ICON_ID, icon->stringId);
     changed |= ApplyHelpContext(ICON_HELP, icon->helpContext);

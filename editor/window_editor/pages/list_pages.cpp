@@ -390,7 +390,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPullDownItemPage(UI_WINDOW_OBJECT *object)
     if (UI_WINDOW_OBJECT *field = Changed(ITEM_TEXT))
     {
         const std::u16string text = TextOf(field) ? TextOf(field) : u"";
-        item->SetText(text.c_str());
+        item->SetOwnText(text.c_str());
     }
     std::int16_t changed = ApplyValue(ITEM_VALUE, item->value);
     changed |= TWB_ApplyStringId(*this, ITEM_STRING_ID, item->stringId);
@@ -423,7 +423,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyPopUpItemPage(UI_WINDOW_OBJECT *object)
     if (!item) return 0;
     const std::u16string text = Changed(ITEM_TEXT) ? WithTab(TextOf(Field(ITEM_TEXT))) : std::u16string(
                                                                                              item->text ? item->text : u"");
-    item->SetText(text.c_str());
+    item->SetOwnText(text.c_str());
     std::int16_t changed = ApplyValue(ITEM_VALUE, item->value);
     changed |= TWB_ApplyStringId(*this, PU_CASCADE_STRING_ID, item->menu.stringId);
     changed |= ApplyNumberId(*this, PU_CASCADE_NUMBER_ID, item->menu);

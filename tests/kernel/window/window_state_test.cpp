@@ -2,7 +2,10 @@
 // restoring, the places of the icons, move and size requests, and the commands a
 // container carries out for its child windows.
 #include "controls/icon.hpp"
+#include "controls/button.hpp"
 #include "controls/maxbutton.hpp"
+#include "controls/pulldown_item.hpp"
+#include "controls/pulldown_menu.hpp"
 #include "controls/title.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/controls/frame_fixture.hpp"
@@ -440,4 +443,65 @@ TEST_F(ChildIconTest, NextChildPassesOverIconsWhileAnotherChildIsOpen)
     const UI_LIST_NODE *front = container.last;
     container.HandleEvent(UI_EVENT(ACT_NEXT_CHILD, 0));
     EXPECT_NE(container.last, front);
+}
+
+// A close reaches only a child that is a window and may be closed: in a plain window the
+// current object may be its pull-down menu or a field, which stay; a child window with
+// OBJA_NO_CLOSE stays in a container and in a plain window alike.
+TEST_F(WindowStateTest, ChildCloseReachesOnlyAChildWindowThatMayBeClosed)
+{
+    const auto Holds = [](const UI_LINKED_LIST &list, const UI_LIST_NODE *node)
+    {
+        for (const UI_LIST_NODE *member = list.first; member; member = member->next)
+            if (member == node) return true;
+        return false;
+    };
+    enum class FOCUS
+    {
+        MENU,
+        FIELD,
+        CHILD_WINDOW
+    };
+    struct CASE
+    {
+        const char *name;
+        std::uint16_t windowAdvanced; // OBJA_CHILD_WINDOW: a container
+        FOCUS focus;
+        std::uint16_t childAdvanced;
+        bool closed;
+    };
+    const CASE cases[] = {
+        {"plain window, menu current", 0, FOCUS::MENU, 0, false},
+        {"plain window, field current", 0, FOCUS::FIELD, 0, false},
+        {"plain window, child window current", 0, FOCUS::CHILD_WINDOW, 0, true},
+        {"plain window, child window without close", 0, FOCUS::CHILD_WINDOW, OBJA_NO_CLOSE, false},
+        {"container, front child", OBJA_CHILD_WINDOW, FOCUS::CHILD_WINDOW, 0, true},
+        {"container, front child without close", OBJA_CHILD_WINDOW, FOCUS::CHILD_WINDOW, OBJA_NO_CLOSE, false},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UIW_WINDOW window(0, 0, 80, 25, 0, c.windowAdvanced);
+        auto *menu = new UIW_PULL_DOWN_MENU(0, OBJF_SUPPORT | OBJF_FULL_REGION, 0);
+        menu->AddObject(new UIW_PULL_DOWN_ITEM(u"&File", 0));
+        window.AddObject(menu);
+        auto *field = new UIW_BUTTON(1, 1, 10, u"&Go", 0, 0, nullptr, 0, nullptr);
+        window.AddObject(field);
+        bool deleted = false;
+        auto *child = new NOTED_WINDOW(10, 5, 20, 6, static_cast<std::uint16_t>(OBJA_CHILD_WINDOW | c.childAdvanced),
+                                       &deleted);
+        window.AddObject(child);
+        desktop.windows.first = desktop.windows.last = nullptr;
+        desktop.Show({&window});
+        Show(window);
+        if (c.focus == FOCUS::MENU) window.current = menu;
+        if (c.focus == FOCUS::FIELD) window.current = field;
+
+        EXPECT_EQ(window.HandleEvent(UI_EVENT(SYS_CHILD_CLOSE, 0)), SYS_CHILD_CLOSE);
+        EXPECT_EQ(deleted, c.closed);
+        EXPECT_TRUE(Holds(window.supportList, menu)) << "the pull-down menu stays in the frame";
+        EXPECT_TRUE(Holds(window, field)) << "the field stays";
+        if (!c.closed) { EXPECT_EQ(window.last, child); }
+        desktop.windows.first = desktop.windows.last = nullptr;
+    }
 }

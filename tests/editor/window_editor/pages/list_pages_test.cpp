@@ -233,6 +233,44 @@ TEST_F(ClassPage, EachEditStoresTheRecordTheLibraryWritesForTheSameSettings)
     }
 }
 
+// A menu item whose record says its text is a caller's buffer: the text the page gives
+// it, typed or kept, is the item's own copy, and the flags stay.
+TEST_F(ClassPage, AnItemOfACallersBufferKeepsTheTextThePageGivesIt)
+{
+    struct CASE
+    {
+        const char *what;
+        const TRV_ICHAR *className;
+        const TRV_ICHAR *typed; // null: OK without an edit
+        const char16_t *text;
+    };
+    const CASE cases[] = {
+        {"pull-down item, typed", u"UIW_PULL_DOWN_ITEM", u"&Edit", u"&Edit"},
+        {"pop-up item, typed", u"UIW_POP_UP_ITEM", u"&Save\\tF2", u"&Save\tF2"},
+        {"pop-up item, kept", u"UIW_POP_UP_ITEM", nullptr, u"&Old"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Open(c.className), nullptr);
+        std::unique_ptr<UIW_BUTTON> lent = Library<UIW_BUTTON>(Record(*object));
+        ASSERT_NE(lent, nullptr);
+        lent->flags |= OBJF_NO_COPY;
+        lent->SetOwnText(u"&Old");
+        Close();
+        object = Load(Record(*lent)).release();
+        ASSERT_NE(object, nullptr);
+        window->AddObject(object);
+        Edit(c.className);
+        if (c.typed) Type(2, c.typed);
+        Apply();
+        const auto *item = dynamic_cast<UIW_BUTTON *>(object);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(std::u16string(item->text ? item->text : u""), c.text);
+        EXPECT_TRUE(object->flags & OBJF_NO_COPY);
+    }
+}
+
 TEST_F(ClassPage, TheVerticalListIsShownFromTheObject)
 {
     auto *list = dynamic_cast<UIW_VT_LIST *>(Open(u"UIW_VT_LIST"));
