@@ -372,6 +372,8 @@ void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file, int error)
 {
     TWB_SaveStopped();
     ReportWithCause(MSG_NOT_SAVED, NameOf(file).c_str(), error, file);
+    // Told: the file stays usable for the next save, whichever editor's documents it writes.
+    file->error = 0;
 }
 
 void TWB_WINDOW_EDITOR::Saved()
@@ -461,7 +463,11 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
         return -1;
     }
     if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0)
-        return ErrorTo(directoryService, TRV_ErrorWords(file->error, file));
+    {
+        const std::u16string cause = TRV_ErrorWords(file->error, file);
+        file->error = 0;
+        return ErrorTo(directoryService, cause);
+    }
     SetTitle();
     if (!GenerateSources(file)) return -1;
     Saved();

@@ -410,6 +410,44 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnce
     CloseDocuments();
 }
 
+// A save of the window editor that could not commit the file (a directory stands where
+// the file goes) leaves the file usable: once the way is free, the next save, its own or
+// a Save As, keeps every editor's documents, a message table's too.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AWindowEditorsSaveAfterAFailedCommitKeepsEveryDocument)
+{
+    for (const KIND *kind : {&KINDS[2], &KINDS[4]})
+        for (const bool saveAs : {false, true})
+    {
+        SCOPED_TRACE(std::string(kind->what) + (saveAs ? ", Save As" : ", Save"));
+        const std::string stem = std::to_string(kind - KINDS) + (saveAs ? "failedas" : "failed");
+        const fs::path blocked = directory / (saveAs ? stem + "-elsewhere.dat" : stem + ".dat");
+        ASSERT_NE(NewDocument(*kind, stem + ".dat"), nullptr);
+        _fileModified = 1;
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        std::ofstream(blocked / "keep") << "x";
+        const std::u16string path = blocked.u16string();
+        if (saveAs)
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -1);
+        else
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), -1);
+        EXPECT_EQ(_fileModified, 1);
+        fs::remove_all(blocked);
+        reports.clear();
+
+        if (saveAs)
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -TWB_CMD_FILE_SAVE_AS);
+        else
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+        EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(OnDisk(blocked.filename().string(), kind->directory + std::u16string(FrontDocument()->stringId),
+                           kind->isDirectory));
+        Run();
+        CloseDocuments();
+    }
+}
+
 // File New, Open or Close of any editor, answered Yes to its save question while the
 // file is untitled, goes on once the Save As has its name and the file is saved: the
 // file dialog then asks for the file to make or open, or an untitled file takes the
