@@ -297,7 +297,8 @@ private:
     int StoreEditWindows(TRV_STORAGE *file);
     // The storage service's generated sources, for the file as it was just committed,
     // and the objects the ".cpp" adds to the file committed too; false when a source that
-    // was asked for could not be written or the file not saved.
+    // was asked for could not be written or the file not saved, and a command that waited
+    // for the save (TWB_AwaitSave) is dropped then.
     bool GenerateSources(TRV_STORAGE *file);
     // Through the error system: message number with name, followed by the cause error
     // in words (as file tells it).

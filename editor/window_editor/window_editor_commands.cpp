@@ -354,6 +354,8 @@ bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
         ReportNotSaved(file, file->error);
         written = false;
     }
+    // The save did not end: a command that waited for it goes no further.
+    if (!written) TWB_SaveStopped();
     return written;
 }
 
@@ -466,6 +468,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
     {
         const std::u16string cause = TRV_ErrorWords(file->error, file);
         file->error = 0;
+        TWB_SaveStopped();
         return ErrorTo(directoryService, cause);
     }
     SetTitle();

@@ -448,6 +448,70 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AWindowEditorsSaveAfterAFailedCommitKeepsEveryD
     }
 }
 
+// The window editor's File Open, answered Yes to its save question, waits for another
+// editor to name a document; the save that follows the name fails (the generated source,
+// or the Save As's commit, cannot be written over a directory in its place): the Open is
+// dropped, and a later save that succeeds does not bring it back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWaitingForASaveThatFailedIsDroppedByTheWindowEditor)
+{
+    auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
+    const struct
+    {
+        const char *what;
+        bool untitled;
+        const char *blocked; // the file whose place a directory takes
+    } cases[] = {
+        {"the source of a save", false, "sourced.cpp"},
+        {"the commit of a Save As", true, "committed.dat"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.untitled)
+        {
+            _fileModified = 0;
+            SendTo(ID_MESSAGE_EDITOR, TWB_CMD_FILE_CLOSE);
+        }
+        else
+            OpenNamed("sourced.dat");
+        Run();
+        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+        Run();
+        ASSERT_NE(FrontDocument(), nullptr);
+        _fileModified = 1;
+        answers = {MSGWIN_REPLY_YES};
+        SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN);
+        Run();
+        if (c.untitled)
+        {
+            ASSERT_EQ(files->requestCode, TWB_CMD_FILE_SAVE_AS);
+            std::u16string typed = (directory / c.blocked).u16string();
+            files->Query(QUERY_SET_TEXT, typed.data());
+            files->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
+            Run();
+        }
+        ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        fs::create_directory(directory / c.blocked);
+        std::ofstream(directory / c.blocked / "keep") << "x";
+        Type(u"CH");
+        Run();
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_EQ(files->requestCode, 0) << "the open does not go on";
+        fs::remove_all(directory / c.blocked);
+
+        // A later save, to its end: nothing follows it.
+        const std::u16string later = (directory / (std::string("later-") + c.blocked + ".dat")).u16string();
+        SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, later.c_str());
+        SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS);
+        Run();
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_EQ(files->requestCode, 0) << "the dropped open comes back";
+        if (files->requestCode) files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Run();
+        CloseDocuments();
+    }
+}
+
 // File New, Open or Close of any editor, answered Yes to its save question while the
 // file is untitled, goes on once the Save As has its name and the file is saved: the
 // file dialog then asks for the file to make or open, or an untitled file takes the
