@@ -310,6 +310,10 @@ private:
     // A command put off until the untitled file's Save As has answered: run again when
     // it saved, dropped when it did not.
     void Defer(const UI_EVENT &event, const TRV_ICHAR *path);
+    // A command that waits for a save another editor goes on with (TWB_AwaitSave); an
+    // open by path waits as File Open, with its path kept until that step comes back.
+    void AwaitSave(EVENT_TYPE code, const std::u16string &path = std::u16string());
+    std::u16string awaitedOpenPath;
     bool deferring = false;
     bool deferredSaved = false;
     EVENT_TYPE deferredCode = 0;

@@ -16,6 +16,7 @@
 #include "editors/image/image_window.hpp"
 #include "editors/message/message_editor.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
 #include <algorithm>
@@ -508,6 +509,49 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWaitingForASaveThatFailedIsDroppedByTheWi
         EXPECT_EQ(files->requestCode, 0) << "the dropped open comes back";
         if (files->requestCode) files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Run();
+        CloseDocuments();
+    }
+}
+
+// A request to open a file by its path (not through the file dialog), answered Yes to
+// the save question while another editor's document needs a name, opens the file once
+// the name is given and the file saved, as File Open goes on; with the naming cancelled
+// it opens nothing, and no later save brings it back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenByPathWaitsForADocumentsNameAndOpensOnceSaved)
+{
+    {
+        TRV_STORAGE target((directory / "target.dat").u16string().c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        target.Commit(0);
+    }
+    for (const bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel ? "naming cancelled" : "named");
+        const std::string stem = cancel ? "bypathc" : "bypath";
+        OpenNamed(stem + ".dat");
+        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+        Run();
+        ASSERT_NE(FrontDocument(), nullptr);
+        _fileModified = 1;
+        answers = {MSGWIN_REPLY_YES};
+        SendTo(ID_WINDOW_EDITOR, SYS_OPEN_REQUEST, DuplicateText((directory / "target.dat").u16string().c_str()));
+        Run();
+        ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        if (cancel)
+        {
+            service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+            Run();
+            EXPECT_EQ(_fileModified, 1);
+            // A save after, to its end: the open does not come back.
+            SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE);
+            Run();
+        }
+        Type(u"CH");
+        Run();
+        EXPECT_EQ(_fileModified, 0);
+        TRV_STORAGE *file = nullptr;
+        service->Query(TWB_QUERY_GET_FILE, &file);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(Narrow(file->FileName()), cancel ? stem + ".dat" : std::string("target.dat"));
         CloseDocuments();
     }
 }
