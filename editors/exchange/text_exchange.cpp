@@ -679,7 +679,8 @@ void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
 } // namespace
 
 int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination,
-                                       std::vector<std::u16string> *written)
+                                       std::vector<std::u16string> *written, const TWB_NAME_REFUSAL &refusal,
+                                       std::u16string *refused)
 {
     if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
     if (!TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true)) return TWB_TEXT_FAILED;
@@ -691,6 +692,16 @@ int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *desti
     {
         if (line.count == 0 || !IsStorableName(line.token[0])) continue;
         const std::u16string name = line.token[0];
+        // A name the message editor would not store the table under: its entries belong
+        // to no other table.
+        const std::u16string why = refusal ? refusal(name.c_str(), destination) : std::u16string();
+        TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true);
+        if (!why.empty())
+        {
+            ReadAssignments(reader, [](TOKENS &) {});
+            if (refused && refused->empty()) *refused = why;
+            continue;
+        }
         TRV_LANGUAGE table(name.c_str(), destination);
         destination->error = 0;
         ReadTableBlock(reader, table);
