@@ -261,15 +261,19 @@ public:
     static constexpr std::int16_t MSG_NAME_OF_HELP_CONSTANTS = 119;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     static constexpr std::int16_t MSG_DELTA_FILE_SAVE_AS = 121;
+    static constexpr std::int16_t MSG_NAME_TOO_LONG = 122; // "%s": the name
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
     // Why a top-level window cannot go into file under name, in a sentence of the
     // editor's own: the generated sources' own header object has that name, or a message
     // table of the file, or the help editor's constants object, all of which "~UI_HPP"
-    // keeps under the same name as the window's constants; empty when it can. The file's
-    // current directory may change.
+    // keeps under the same name as the window's constants, or the name is too long
+    // (LongNameRefusal); empty when it can. The file's current directory may change.
     std::u16string WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
+    // Why a window stored under name cannot be loaded or copied as it is: its string id
+    // would keep only the first 31 characters (MSG_NAME_TOO_LONG); empty when it can.
+    std::u16string LongNameRefusal(const TRV_ICHAR *name) const;
     // Why window, read from elsewhere (an import), cannot go into the open file: one of
     // its objects has a string id that the object editor would refuse where it is typed,
     // one that cannot name its constant in the generated sources (no name of C++, or a

@@ -378,8 +378,12 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
     while (line.Next(reader))
     {
         if (line.count == 0) continue;
-        // A name of the file names one window: never a path into another directory.
-        if (!IsStorableName(line.token[0]) || !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false)) continue;
+        // A name of the file names one window: never a path into another directory. Nor
+        // a name the window's string id cannot hold whole: the window would be written
+        // back under a shorter one, as another window; it is left as it is.
+        if (!IsStorableName(line.token[0]) || TextLength(line.token[0]) >= UI_WINDOW_OBJECT::STRING_ID_SIZE ||
+            !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false))
+            continue;
         std::unique_ptr<UIW_WINDOW> window(
             new (std::nothrow) UIW_WINDOW(line.token[0], destination, nullptr, _editObjectTable, _editUserTable));
         if (!window || (window->status & OBJS_READ_ERROR))
