@@ -128,6 +128,18 @@ protected:
         answers = {MSGWIN_REPLY_YES};
         return TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get());
     }
+    // A new language, which needs a name, in front; then the window editor's command
+    // (with payload), answered Yes to its save question.
+    void CommandAwaitingALanguagesName(EVENT_TYPE command, const void *payload = nullptr)
+    {
+        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+        Run();
+        EXPECT_NE(FrontDocument(), nullptr);
+        _fileModified = 1;
+        answers = {MSGWIN_REPLY_YES};
+        SendTo(ID_WINDOW_EDITOR, command, payload);
+        Run();
+    }
     bool OnDisk(const std::string &file, const std::u16string &path, bool isDirectory)
     {
         TRV_STORAGE_VIEW onDisk((directory / file).u16string().c_str());
@@ -382,13 +394,7 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnce
 {
     auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
     OpenNamed("open.dat");
-    SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
-    Run();
-    ASSERT_NE(FrontDocument(), nullptr);
-    _fileModified = 1;
-    answers = {MSGWIN_REPLY_YES};
-    SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN);
-    Run();
+    CommandAwaitingALanguagesName(TWB_CMD_FILE_OPEN);
     EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
     EXPECT_EQ(files->requestCode, 0) << "the open waits for the save";
     Type(u"CH");
@@ -476,13 +482,7 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWaitingForASaveThatFailedIsDroppedByTheWi
         else
             OpenNamed("sourced.dat");
         Run();
-        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
-        Run();
-        ASSERT_NE(FrontDocument(), nullptr);
-        _fileModified = 1;
-        answers = {MSGWIN_REPLY_YES};
-        SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN);
-        Run();
+        CommandAwaitingALanguagesName(TWB_CMD_FILE_OPEN);
         if (c.untitled)
         {
             ASSERT_EQ(files->requestCode, TWB_CMD_FILE_SAVE_AS);
@@ -528,13 +528,7 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenByPathWaitsForADocumentsNameAndOpensOnceS
         SCOPED_TRACE(cancel ? "naming cancelled" : "named");
         const std::string stem = cancel ? "bypathc" : "bypath";
         OpenNamed(stem + ".dat");
-        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
-        Run();
-        ASSERT_NE(FrontDocument(), nullptr);
-        _fileModified = 1;
-        answers = {MSGWIN_REPLY_YES};
-        SendTo(ID_WINDOW_EDITOR, SYS_OPEN_REQUEST, DuplicateText((directory / "target.dat").u16string().c_str()));
-        Run();
+        CommandAwaitingALanguagesName(SYS_OPEN_REQUEST, DuplicateText((directory / "target.dat").u16string().c_str()));
         ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
         if (cancel)
         {

@@ -76,6 +76,17 @@ protected:
         const UI_RECT &region = Row(window, i)->region;
         return machine.host.Attribute(region.left + 10, region.top);
     }
+    // A window record named name in the open file's "~UIW_WINDOW"; the root is current after.
+    void AddWindow(const TRV_ICHAR *name)
+    {
+        File()->MakeDirectory(u"~UIW_WINDOW");
+        File()->ChangeDirectory(u"~UIW_WINDOW");
+        {
+            TRV_STORED_OBJECT window(File(), name, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            window.WriteInt16(0);
+        }
+        File()->ChangeDirectory(u"~");
+    }
     // Store As name of window is refused: the storage dialog says why (the rest of its
     // sentence, reason) and the window keeps its name.
     void ExpectStoreRefused(UIW_MESSAGE_WINDOW *window, const TRV_ICHAR *name, const std::u16string &reason)
@@ -454,13 +465,7 @@ TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
 TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfOtherConstants)
 {
     OpenNamed();
-    File()->MakeDirectory(u"~UIW_WINDOW");
-    File()->ChangeDirectory(u"~UIW_WINDOW");
-    {
-        TRV_STORED_OBJECT window(File(), u"CUSTOMER", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        window.WriteInt16(0);
-    }
-    File()->ChangeDirectory(u"~");
+    AddWindow(u"CUSTOMER");
     UIW_MESSAGE_WINDOW *window = NewTable();
     for (const TRV_ICHAR *name : {u"CUSTOMER", u"DERIVED_OBJECTS"})
     {
@@ -810,13 +815,7 @@ TEST_F(MESSAGE_EDITOR_TEST, NoTableIsImportedUnderANameTheStoreRefuses)
         SCOPED_TRACE(fromText ? "a text file" : "a resource file");
         fs::remove(directory / "tables.dat");
         OpenNamed();
-        File()->MakeDirectory(u"~UIW_WINDOW");
-        File()->ChangeDirectory(u"~UIW_WINDOW");
-        {
-            TRV_STORED_OBJECT window(File(), u"CUSTOMER", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-            window.WriteInt16(0);
-        }
-        File()->ChangeDirectory(u"~");
+        AddWindow(u"CUSTOMER");
         reports.clear();
         ASSERT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
         if (fromText)
