@@ -261,15 +261,19 @@ public:
     static constexpr std::int16_t MSG_NAME_OF_HELP_CONSTANTS = 119;
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     static constexpr std::int16_t MSG_DELTA_FILE_SAVE_AS = 121;
+    static constexpr std::int16_t MSG_NAME_TOO_LONG = 122; // "%s": the name
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
     // Why a top-level window cannot go into file under name, in a sentence of the
     // editor's own: the generated sources' own header object has that name, or a message
     // table of the file, or the help editor's constants object, all of which "~UI_HPP"
-    // keeps under the same name as the window's constants; empty when it can. The file's
-    // current directory may change.
+    // keeps under the same name as the window's constants, or the name is too long
+    // (LongNameRefusal); empty when it can. The file's current directory may change.
     std::u16string WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
+    // Why a window stored under name cannot be loaded or copied as it is: its string id
+    // would keep only the first 31 characters (MSG_NAME_TOO_LONG); empty when it can.
+    std::u16string LongNameRefusal(const TRV_ICHAR *name) const;
     // Why window, read from elsewhere (an import), cannot go into the open file: one of
     // its objects has a string id that the object editor would refuse where it is typed,
     // one that cannot name its constant in the generated sources (no name of C++, or a
@@ -297,7 +301,8 @@ private:
     int StoreEditWindows(TRV_STORAGE *file);
     // The storage service's generated sources, for the file as it was just committed,
     // and the objects the ".cpp" adds to the file committed too; false when a source that
-    // was asked for could not be written or the file not saved.
+    // was asked for could not be written or the file not saved, and a command that waited
+    // for the save (TWB_AwaitSave) is dropped then.
     bool GenerateSources(TRV_STORAGE *file);
     // Through the error system: message number with name, followed by the cause error
     // in words (as file tells it).
@@ -309,6 +314,10 @@ private:
     // A command put off until the untitled file's Save As has answered: run again when
     // it saved, dropped when it did not.
     void Defer(const UI_EVENT &event, const TRV_ICHAR *path);
+    // A command that waits for a save another editor goes on with (TWB_AwaitSave); an
+    // open by path waits as File Open, with its path kept until that step comes back.
+    void AwaitSave(EVENT_TYPE code, const std::u16string &path = std::u16string());
+    std::u16string awaitedOpenPath;
     bool deferring = false;
     bool deferredSaved = false;
     EVENT_TYPE deferredCode = 0;

@@ -26,6 +26,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -142,6 +143,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ErrorTo(UIW_WINDOW *service, const std::u16string 
     return TWB_ReportTo(service, cause);
 }
 
+void TWB_WINDOW_EDITOR::AwaitSave(EVENT_TYPE code, const std::u16string &path)
+{
+    awaitedOpenPath = path;
+    TWB_AwaitSave(this, code);
+}
+
 void TWB_WINDOW_EDITOR::Defer(const UI_EVENT &event, const TRV_ICHAR *path)
 {
     deferring = true;
@@ -184,8 +191,15 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
 
 EVENT_TYPE TWB_WINDOW_EDITOR::FileRequest(const UI_EVENT &event)
 {
-    if (!directoryService) return -2;
     const EVENT_TYPE code = event.eventType;
+    // An open by path that waited for the save comes back as File Open's step.
+    if (code == TWB_CMD_FILE_OPEN && event.detail.payload == this && !awaitedOpenPath.empty())
+    {
+        const std::u16string path = std::exchange(awaitedOpenPath, std::u16string());
+        OpenAs(path.c_str(), TRV_OPEN_READ_WRITE);
+        return code;
+    }
+    if (!directoryService) return -2;
     if ((code == TWB_CMD_FILE_NEW || code == TWB_CMD_FILE_OPEN) && _fileModified)
     {
         const EVENT_TYPE saved = AskSave();
@@ -198,7 +212,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileRequest(const UI_EVENT &event)
         }
         if (saved == ANSWER_AWAITED)
         {
-            TWB_AwaitSave(this, code);
+            AwaitSave(code);
             return code;
         }
         if (saved < 0) return saved;
@@ -262,6 +276,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::OpenRequest(const UI_EVENT &event)
             Defer(event, path.c_str());
             return event.eventType;
         }
+        // Another editor names a document first: the file opens once the save is done.
+        if (saved == ANSWER_AWAITED)
+        {
+            AwaitSave(TWB_CMD_FILE_OPEN, path);
+            return event.eventType;
+        }
         if (saved < 0) return event.eventType;
     }
     OpenAs(path.c_str(), TRV_OPEN_READ_WRITE);
@@ -283,7 +303,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileClose(const UI_EVENT &event)
         }
         if (saved == ANSWER_AWAITED)
         {
-            TWB_AwaitSave(this, event.eventType);
+            AwaitSave(event.eventType);
             return event.eventType;
         }
         if (saved < 0) return saved;
@@ -354,6 +374,8 @@ bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
         ReportNotSaved(file, file->error);
         written = false;
     }
+    // The save did not end: a command that waited for it goes no further.
+    if (!written) TWB_SaveStopped();
     return written;
 }
 
@@ -372,6 +394,8 @@ void TWB_WINDOW_EDITOR::ReportNotSaved(TRV_STORAGE *file, int error)
 {
     TWB_SaveStopped();
     ReportWithCause(MSG_NOT_SAVED, NameOf(file).c_str(), error, file);
+    // Told: the file stays usable for the next save, whichever editor's documents it writes.
+    file->error = 0;
 }
 
 void TWB_WINDOW_EDITOR::Saved()
@@ -461,7 +485,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
         return -1;
     }
     if (file->CommitAs(path.c_str(), Revisions(storageService)) != 0)
-        return ErrorTo(directoryService, TRV_ErrorWords(file->error, file));
+    {
+        const std::u16string cause = TRV_ErrorWords(file->error, file);
+        file->error = 0;
+        TWB_SaveStopped();
+        return ErrorTo(directoryService, cause);
+    }
     SetTitle();
     if (!GenerateSources(file)) return -1;
     Saved();

@@ -233,6 +233,10 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceLoadAnswer(const UI_EVENT &event)
         _fileModified = 1;
         return event.eventType;
     }
+    // A window the editor could keep only under a shorter name stays as it is: the
+    // dialog says why and stays open.
+    if (const std::u16string refusal = LongNameRefusal(name); !refusal.empty())
+        return ErrorTo(storageService, refusal);
     {
         TWB_WAIT_POINTER wait;
         file->ChangeDirectory(WINDOW_DIRECTORY);
@@ -302,10 +306,21 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     return -1;
 }
 
+std::u16string TWB_WINDOW_EDITOR::LongNameRefusal(const TRV_ICHAR *name) const
+{
+    // A window goes by its string id, which holds no more: read under a longer name it
+    // would be written under the shorter one, as another window.
+    if (!name || std::char_traits<TRV_ICHAR>::length(name) < UI_WINDOW_OBJECT::STRING_ID_SIZE) return {};
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, MSG_NAME_TOO_LONG, u"%s", name);
+    return text;
+}
+
 std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const
 {
     std::int16_t number = 0;
     if (!name) return {};
+    if (std::u16string refusal = LongNameRefusal(name); !refusal.empty()) return refusal;
     if (TWB_IsGeneratedHeaderName(name))
         number = TWB_OBJECT_EDITOR::MSG_GENERATED_NAME;
     else if (TWB_HoldsResourceNamed(file, u"~UI_MESSAGE", name))

@@ -10,6 +10,7 @@
 #include "editors/document/document_editor.hpp"
 #include "editors/exchange/resource_copy.hpp"
 #include "editors/exchange/text_exchange.hpp"
+#include "editors/message/message_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -118,7 +119,7 @@ bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STO
 }
 
 int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORAGE *destination,
-             std::vector<std::u16string> &written)
+             std::vector<std::u16string> &written, std::u16string &refused)
 {
     switch (editor.kind)
     {
@@ -130,7 +131,8 @@ int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORA
     case TWB_EXCHANGE_I18N:
         return TWB_TEXT_DECLINED; // no text format: every name is a resource file
     default:
-        return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination, &written);
+        return TWB_TEXT_EXCHANGE::ReadMessageText(path, destination, &written, TWB_MessageNameRefusal(editor),
+                                                  &refused);
     }
 }
 
@@ -165,6 +167,13 @@ void ReopenImportedWindows(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file,
 }
 
 } // namespace
+
+TWB_NAME_REFUSAL TWB_MessageNameRefusal(const TWB_EXCHANGE_EDITOR &editor)
+{
+    auto *messages = editor.kind == TWB_EXCHANGE_MESSAGES ? dynamic_cast<TWB_MESSAGE_EDITOR *>(editor.editor) : nullptr;
+    if (!messages) return nullptr;
+    return [messages](const TRV_ICHAR *name, TRV_STORAGE_VIEW *file) { return messages->NameRefusal(name, file); };
+}
 
 // ---------------------------------------------------------------------------------------
 // Export
@@ -272,13 +281,16 @@ EVENT_TYPE TWB_ImportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         // since, or never asked for.
         if (!state.destination || state.destination != OpenFileOf(editor)) return TWB_ReportTo(editor.directory);
         std::vector<std::u16string> written;
-        const int read = ReadText(editor, path, state.destination, written);
+        std::u16string refused;
+        const int read = ReadText(editor, path, state.destination, written, refused);
         // What was written before a failure is in the open file all the same.
         if (read == TWB_TEXT_CHANGED || !written.empty()) _fileModified = 1;
         for (const std::u16string &name : written)
             ShowImported(editor, state.destination, name);
         ReopenImportedWindows(editor, state.destination, written);
         if (read == TWB_TEXT_FAILED) return TWB_ReportTo(editor.directory);
+        // The tables the editor would not store under their names stayed out: it says why.
+        if (!refused.empty()) return TWB_ReportTo(editor.directory, refused);
         if (read != TWB_TEXT_DECLINED) return event.eventType;
         const EVENT_TYPE begun = Copy(editor, TWB_COPY_BEGIN, false, state.destination, path, &event);
         if (begun == -1) return -1;

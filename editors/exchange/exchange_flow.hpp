@@ -15,6 +15,8 @@
 #include "foundation/text/ichar.hpp"
 #include "kernel/event/event.hpp"
 
+#include "editors/exchange/text_exchange.hpp"
+
 #include <cstdint>
 #include <functional>
 
@@ -47,6 +49,10 @@ struct TWB_EXCHANGE_EDITOR
     // Languages and locales: "LANGUAGE" or "LOCALE" (the library's type names).
     const TRV_ICHAR *i18nType = nullptr;
 };
+
+// The names the message editor of editor does not store a table under, which no copy or
+// import writes one under either; none for another kind.
+TWB_NAME_REFUSAL TWB_MessageNameRefusal(const TWB_EXCHANGE_EDITOR &editor);
 
 // 6108, -6108, 6310, -6310; the event's code, or -1 when it failed (reported).
 EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT &event);

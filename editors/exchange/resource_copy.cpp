@@ -302,11 +302,21 @@ EVENT_TYPE ExportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_
     return request.answer ? request.answer->eventType : 0;
 }
 
+// Why the message editor would not store the table under its name in file: a copy does
+// not either.
+std::u16string MessageNameRefusal(const TWB_COPY_REQUEST &request, TRV_STORAGE *file)
+{
+    const TWB_NAME_REFUSAL refusal = TWB_MessageNameRefusal(*request.editor);
+    return refusal ? refusal(request.name, file) : std::u16string();
+}
+
 // A table exported to another resource file is copied there whole: the user chose it, and
 // a target left without it would pass for a finished export.
 EVENT_TYPE ExportMessages(const TWB_COPY_REQUEST &request, TRV_STORAGE *source, TRV_STORAGE *target)
 {
     UIW_WINDOW *storage = request.editor->storage;
+    if (const std::u16string refusal = MessageNameRefusal(request, target); !refusal.empty())
+        return TWB_ReportTo(storage, refusal);
     if (!TWB_EnterDirectory(source, MESSAGE_DIRECTORY, false)) return TWB_ReportTo(storage);
     if (!TWB_EnterDirectory(target, MESSAGE_DIRECTORY, true)) return TWB_ReportTo(storage);
     if (!Confirmed(request, target, request.name)) return 0;
@@ -400,6 +410,8 @@ EVENT_TYPE ImportHelp(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_S
 EVENT_TYPE ImportMessages(const TWB_COPY_REQUEST &request, TRV_STORAGE *other, TRV_STORAGE *destination)
 {
     UIW_WINDOW *storage = request.editor->storage;
+    if (const std::u16string refusal = MessageNameRefusal(request, destination); !refusal.empty())
+        return TWB_ReportTo(storage, refusal);
     if (!TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true)) return TWB_ReportTo(storage);
     if (!Confirmed(request, destination, request.name)) return 0;
     if (!TWB_EnterDirectory(other, MESSAGE_DIRECTORY, false)) return TWB_ReportTo(storage);

@@ -479,8 +479,12 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
     while (line.Next(reader))
     {
         if (line.count == 0) continue;
-        // A name of the file names one window: never a path into another directory.
-        if (!IsStorableName(line.token[0]) || !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false)) continue;
+        // A name of the file names one window: never a path into another directory. Nor
+        // a name the window's string id cannot hold whole: the window would be written
+        // back under a shorter one, as another window; it is left as it is.
+        if (!IsStorableName(line.token[0]) || TextLength(line.token[0]) >= UI_WINDOW_OBJECT::STRING_ID_SIZE ||
+            !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false))
+            continue;
         std::unique_ptr<UIW_WINDOW> window(
             new (std::nothrow) UIW_WINDOW(line.token[0], destination, nullptr, _editObjectTable, _editUserTable));
         if (!window || (window->status & OBJS_READ_ERROR))
@@ -860,7 +864,8 @@ void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
 } // namespace
 
 int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination,
-                                       std::vector<std::u16string> *written)
+                                       std::vector<std::u16string> *written, const TWB_NAME_REFUSAL &refusal,
+                                       std::u16string *refused)
 {
     if (!destination || !TWB_IsTextFileName(path)) return TWB_TEXT_DECLINED;
     if (!TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true)) return TWB_TEXT_FAILED;
@@ -872,6 +877,16 @@ int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *desti
     {
         if (line.count == 0 || !IsStorableName(line.token[0])) continue;
         const std::u16string name = line.token[0];
+        // A name the message editor would not store the table under: its entries belong
+        // to no other table.
+        const std::u16string why = refusal ? refusal(name.c_str(), destination) : std::u16string();
+        TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true);
+        if (!why.empty())
+        {
+            ReadAssignments(reader, [](TOKENS &) {});
+            if (refused && refused->empty()) *refused = why;
+            continue;
+        }
         TRV_LANGUAGE table(name.c_str(), destination);
         destination->error = 0;
         ReadTableBlock(reader, table);

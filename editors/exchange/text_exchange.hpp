@@ -29,6 +29,12 @@
 #include <string_view>
 #include <vector>
 
+class TRV_STORAGE_VIEW;
+
+// Why an editor does not store an object under name in file (its own message), or empty
+// when it does: the words the editor's own Store gives.
+using TWB_NAME_REFUSAL = std::function<std::u16string(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file)>;
+
 class TRV_LANGUAGE;
 class TRV_STORAGE;
 class UI_WINDOW_OBJECT;
@@ -118,8 +124,11 @@ struct TWB_TEXT_EXCHANGE
     static int ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destination,
                             const std::function<std::uint16_t()> &nextNumber, const TRV_LANGUAGE *messages,
                             std::vector<std::u16string> *written = nullptr);
+    // A table whose name refusal, when given, refuses is skipped with its block; refused,
+    // when given, receives the first refusal.
     static int ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *destination,
-                               std::vector<std::u16string> *written = nullptr);
+                               std::vector<std::u16string> *written = nullptr,
+                               const TWB_NAME_REFUSAL &refusal = nullptr, std::u16string *refused = nullptr);
 
     // The wrap width of help texts.
     static constexpr int HELP_COLUMNS = 76;

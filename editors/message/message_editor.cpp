@@ -173,13 +173,18 @@ void TWB_MESSAGE_EDITOR::DeleteCompanions(const TRV_ICHAR *name, TRV_STORAGE *fi
 
 std::u16string TWB_MESSAGE_EDITOR::NameRefusal(const TRV_ICHAR *name) const
 {
+    return NameRefusal(name, File());
+}
+
+std::u16string TWB_MESSAGE_EDITOR::NameRefusal(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file) const
+{
     if (!name) return {};
     // A program reads a table by a name whose path separator ends a folder's name: it
     // would read another table, as the exchange with other files would.
     if (std::u16string_view(name).find(TRV_PATH_NAMES::PathSeparator()) != std::u16string_view::npos)
         return Message(MSG_NAME_WITH_FOLDER);
     if (TWB_IsGeneratedHeaderName(name)) return Message(MSG_GENERATED_NAME);
-    if (TWB_HoldsResourceNamed(File(), u"~UIW_WINDOW", name)) return Message(MSG_NAME_OF_WINDOW);
+    if (TWB_HoldsResourceNamed(file, u"~UIW_WINDOW", name)) return Message(MSG_NAME_OF_WINDOW);
     // Every save writes the help contexts' constants over those of a table of their name.
     if (auto *help = dynamic_cast<TWB_HELP_EDITOR *>(TWB_FindService(ID_HELP_EDITOR));
         help && help->ConstantsName() == name)

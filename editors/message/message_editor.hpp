@@ -47,6 +47,8 @@ public:
     // Nor under a name with the path separator, which a program's reading of a table by
     // name takes for the end of a folder's name (MSG_NAME_WITH_FOLDER).
     std::u16string NameRefusal(const TRV_ICHAR *name) const override;
+    // The same for a table of file (an import's destination, an export's target).
+    std::u16string NameRefusal(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file) const;
 
     // [SECTION] The preferences
     // TWB_MESSAGE_PREFERENCES, centred, on the desktop.

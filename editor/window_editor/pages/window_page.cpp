@@ -15,7 +15,10 @@
 #include "editor/shell/service_manager.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/pages/page_helpers.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "foundation/storage/storage.hpp"
 #include "foundation/text/string.hpp"
+#include "kernel/system/error_system.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "kernel/window/window.hpp"
@@ -150,6 +153,32 @@ void OrderSupportList(UIW_WINDOW &window)
     window.HandleEvent(UI_EVENT(SYS_REPAINT, 0));
 }
 
+// A top-level window's name typed into field that its Store would refuse (the name
+// "~UI_HPP" keeps other constants under: the generated sources', a message table's of the
+// open file, the help contexts') is refused here, in the Store's words, and the window
+// keeps its name. The open file's current directory is as it was.
+void RefuseStoredName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field)
+{
+    const TRV_ICHAR *name = TWB_TextOf(&field);
+    auto *windowEditor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
+    if (!windowEditor)
+    {
+        if (TWB_IsGeneratedHeaderName(name)) TWB_RefuseName(editor, field, TWB_OBJECT_EDITOR::MSG_GENERATED_NAME);
+        return;
+    }
+    TRV_STORAGE *file = nullptr;
+    windowEditor->Query(TWB_QUERY_GET_FILE, &file);
+    TRV_ICHAR directory[1024] = u"";
+    const bool kept = file && file->CurrentDirectory(directory, 1024) == 0;
+    const std::u16string refusal = windowEditor->WindowNameRefusal(file, name);
+    if (kept) file->ChangeDirectory(directory);
+    if (file) file->error = 0;
+    if (refusal.empty()) return;
+    field.status &= ~OBJS_CHANGED;
+    if (UI_WINDOW_OBJECT::errorSystem)
+        UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", refusal.c_str());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -236,9 +265,8 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
     // top-level window's name is printed only after "USE_", a keyword among them; one
     // inside a window is a constant of its own.
     UI_WINDOW_OBJECT *stringIdField = Field(WIN_STRING_ID);
-    if (!window->parent && stringIdField && (stringIdField->status & OBJS_CHANGED) &&
-        TWB_IsGeneratedHeaderName(TWB_TextOf(stringIdField)))
-        TWB_RefuseName(*this, *stringIdField, MSG_GENERATED_NAME);
+    if (!window->parent && stringIdField && (stringIdField->status & OBJS_CHANGED))
+        RefuseStoredName(*this, *stringIdField);
     if (TWB_CheckSourceName(*this, WIN_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true, !window->parent))
     {
         TRV_ICHAR stringId[UI_WINDOW_OBJECT::STRING_ID_SIZE] = {};

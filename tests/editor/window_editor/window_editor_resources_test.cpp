@@ -468,6 +468,36 @@ TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
     EXPECT_TRUE(Drain().empty());
 }
 
+// A window stored under a name longer than its string id holds (written by another
+// program) is not loaded: its store would write it under the shorter name, as a second
+// window. The dialog says why and stays open; the file keeps the window as it was.
+TEST_F(WindowEditorResourcesTest, AWindowWhoseNameIsLongerThanAStringIdIsLeftAsItIs)
+{
+    const std::u16string name = u"A_WINDOW_NAME_OF_THIRTY_TWO_CHAR";
+    ASSERT_EQ(name.size(), 32u);
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW *original = Window(u"CUSTOMER");
+    Send(TWB_CMD_RESOURCE_STORE);
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    ASSERT_EQ(file->RenameEntry(u"CUSTOMER", name.c_str()), 0);
+    desktop->RemoveObject(original);
+    delete original;
+    _fileModified = 0;
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, name.c_str()), -1);
+    ASSERT_EQ(storage->causes.size(), 1u);
+    EXPECT_NE(storage->causes[0].find(u"longer than the 31 characters"), std::u16string::npos);
+    const std::vector<UI_EVENT> posted = Drain();
+    EXPECT_TRUE(posted.empty());
+    for (const UI_EVENT &event : posted)
+        Editor()->HandleEvent(event);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), nullptr);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(Holds((u"~UIW_WINDOW~" + name).c_str()));
+    EXPECT_FALSE(Holds((u"~UIW_WINDOW~" + name.substr(0, 31)).c_str())) << "no second window";
+}
+
 // A window whose menu bar cannot be read is not loaded: the dialog says so and stays, as
 // for a window that is not there. Once the bar's item kept the failure of its drop-down
 // to itself, and the window came up with the drop-down's items on the bar and the bar's

@@ -16,6 +16,7 @@
 #include "editors/image/image_window.hpp"
 #include "editors/message/message_editor.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
 #include "tests/editors/document_editor_fixture.hpp"
 
 #include <algorithm>
@@ -126,6 +127,18 @@ protected:
         if (saver != EXIT) return SendTo(saver, TWB_CMD_FILE_SAVE);
         answers = {MSGWIN_REPLY_YES};
         return TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get());
+    }
+    // A new language, which needs a name, in front; then the window editor's command
+    // (with payload), answered Yes to its save question.
+    void CommandAwaitingALanguagesName(EVENT_TYPE command, const void *payload = nullptr)
+    {
+        SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+        Run();
+        EXPECT_NE(FrontDocument(), nullptr);
+        _fileModified = 1;
+        answers = {MSGWIN_REPLY_YES};
+        SendTo(ID_WINDOW_EDITOR, command, payload);
+        Run();
     }
     bool OnDisk(const std::string &file, const std::u16string &path, bool isDirectory)
     {
@@ -381,13 +394,7 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnce
 {
     auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
     OpenNamed("open.dat");
-    SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
-    Run();
-    ASSERT_NE(FrontDocument(), nullptr);
-    _fileModified = 1;
-    answers = {MSGWIN_REPLY_YES};
-    SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_OPEN);
-    Run();
+    CommandAwaitingALanguagesName(TWB_CMD_FILE_OPEN);
     EXPECT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
     EXPECT_EQ(files->requestCode, 0) << "the open waits for the save";
     Type(u"CH");
@@ -408,6 +415,139 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnce
         queued.push_back(event.eventType);
     EXPECT_EQ(std::count(queued.begin(), queued.end(), TWB_CMD_FILE_OPEN), 0);
     CloseDocuments();
+}
+
+// A save of the window editor that could not commit the file (a directory stands where
+// the file goes) leaves the file usable: once the way is free, the next save, its own or
+// a Save As, keeps every editor's documents, a message table's too.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AWindowEditorsSaveAfterAFailedCommitKeepsEveryDocument)
+{
+    for (const KIND *kind : {&KINDS[2], &KINDS[4]})
+        for (const bool saveAs : {false, true})
+    {
+        SCOPED_TRACE(std::string(kind->what) + (saveAs ? ", Save As" : ", Save"));
+        const std::string stem = std::to_string(kind - KINDS) + (saveAs ? "failedas" : "failed");
+        const fs::path blocked = directory / (saveAs ? stem + "-elsewhere.dat" : stem + ".dat");
+        ASSERT_NE(NewDocument(*kind, stem + ".dat"), nullptr);
+        _fileModified = 1;
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        std::ofstream(blocked / "keep") << "x";
+        const std::u16string path = blocked.u16string();
+        if (saveAs)
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -1);
+        else
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), -1);
+        EXPECT_EQ(_fileModified, 1);
+        fs::remove_all(blocked);
+        reports.clear();
+
+        if (saveAs)
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -TWB_CMD_FILE_SAVE_AS);
+        else
+            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+        EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_TRUE(OnDisk(blocked.filename().string(), kind->directory + std::u16string(FrontDocument()->stringId),
+                           kind->isDirectory));
+        Run();
+        CloseDocuments();
+    }
+}
+
+// The window editor's File Open, answered Yes to its save question, waits for another
+// editor to name a document; the save that follows the name fails (the generated source,
+// or the Save As's commit, cannot be written over a directory in its place): the Open is
+// dropped, and a later save that succeeds does not bring it back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWaitingForASaveThatFailedIsDroppedByTheWindowEditor)
+{
+    auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
+    const struct
+    {
+        const char *what;
+        bool untitled;
+        const char *blocked; // the file whose place a directory takes
+    } cases[] = {
+        {"the source of a save", false, "sourced.cpp"},
+        {"the commit of a Save As", true, "committed.dat"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.untitled)
+        {
+            _fileModified = 0;
+            SendTo(ID_MESSAGE_EDITOR, TWB_CMD_FILE_CLOSE);
+        }
+        else
+            OpenNamed("sourced.dat");
+        Run();
+        CommandAwaitingALanguagesName(TWB_CMD_FILE_OPEN);
+        if (c.untitled)
+        {
+            ASSERT_EQ(files->requestCode, TWB_CMD_FILE_SAVE_AS);
+            std::u16string typed = (directory / c.blocked).u16string();
+            files->Query(QUERY_SET_TEXT, typed.data());
+            files->HandleEvent(UI_EVENT(TWB_CMD_OK, 0));
+            Run();
+        }
+        ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        fs::create_directory(directory / c.blocked);
+        std::ofstream(directory / c.blocked / "keep") << "x";
+        Type(u"CH");
+        Run();
+        EXPECT_EQ(_fileModified, 1);
+        EXPECT_EQ(files->requestCode, 0) << "the open does not go on";
+        fs::remove_all(directory / c.blocked);
+
+        // A later save, to its end: nothing follows it.
+        const std::u16string later = (directory / (std::string("later-") + c.blocked + ".dat")).u16string();
+        SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, later.c_str());
+        SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS);
+        Run();
+        EXPECT_EQ(_fileModified, 0);
+        EXPECT_EQ(files->requestCode, 0) << "the dropped open comes back";
+        if (files->requestCode) files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+        Run();
+        CloseDocuments();
+    }
+}
+
+// A request to open a file by its path (not through the file dialog), answered Yes to
+// the save question while another editor's document needs a name, opens the file once
+// the name is given and the file saved, as File Open goes on; with the naming cancelled
+// it opens nothing, and no later save brings it back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenByPathWaitsForADocumentsNameAndOpensOnceSaved)
+{
+    {
+        TRV_STORAGE target((directory / "target.dat").u16string().c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        target.Commit(0);
+    }
+    for (const bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel ? "naming cancelled" : "named");
+        const std::string stem = cancel ? "bypathc" : "bypath";
+        OpenNamed(stem + ".dat");
+        CommandAwaitingALanguagesName(SYS_OPEN_REQUEST, DuplicateText((directory / "target.dat").u16string().c_str()));
+        ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+        if (cancel)
+        {
+            service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+            Run();
+            EXPECT_EQ(_fileModified, 1);
+            // A save after, to its end: the open does not come back.
+            SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE);
+            Run();
+        }
+        Type(u"CH");
+        Run();
+        EXPECT_EQ(_fileModified, 0);
+        TRV_STORAGE *file = nullptr;
+        service->Query(TWB_QUERY_GET_FILE, &file);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(Narrow(file->FileName()), cancel ? stem + ".dat" : std::string("target.dat"));
+        CloseDocuments();
+    }
 }
 
 // File New, Open or Close of any editor, answered Yes to its save question while the

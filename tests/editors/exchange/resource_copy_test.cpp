@@ -26,6 +26,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr std::uint16_t CREATE = TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE;
+// 32 characters: one more than a window's string id holds.
+constexpr const TRV_ICHAR *LONG_NAME = u"A_WINDOW_NAME_OF_THIRTY_TWO_CHAR";
 
 std::vector<std::uint8_t> Bytes(TRV_STORAGE_VIEW &file, const std::u16string &path)
 {
@@ -301,26 +303,31 @@ TEST_F(ResourceCopyTest, AnImportedWindowTakesNothingOfTheDeltaFilesVariant)
 
 // "~UI_HPP" keeps every resource's constants under the resource's name: a window
 // imported under the name of the generated sources' own object, or of a message table of
-// the open file, stays out, and the storage dialog says why; the others come in.
+// the open file, stays out, and so does one whose name its string id cannot hold whole;
+// the storage dialog says why; the others come in.
 TEST_F(ResourceCopyTest, AWindowNamedAsTheFilesOtherConstantsIsNotImported)
 {
     Editor();
     {
         auto other = NewFile("other.dat");
-        for (const TRV_ICHAR *name : {u"DERIVED_OBJECTS", u"TABLE", u"FORM"})
+        for (const TRV_ICHAR *name : {u"DERIVED_OBJECTS", u"TABLE", u"FORM", LONG_NAME})
             StoreForm(*other, 0, ID_BUTTON, u"OK", name);
         ASSERT_EQ(other->Commit(0), 0);
     }
     auto fresh = NewFile("fresh.dat");
     AddMessageTable(fresh.get(), u"TABLE");
     storage->file = fresh.get();
-    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat", {u"DERIVED_OBJECTS", u"TABLE", u"FORM"}),
-              (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -1, -1, -TWB_CMD_RESOURCE_IMPORT}));
+    EXPECT_EQ(Copy(TWB_EXCHANGE_WINDOWS, false, fresh.get(), "other.dat",
+                   {u"DERIVED_OBJECTS", u"TABLE", LONG_NAME, u"FORM"}),
+              (std::vector<EVENT_TYPE>{-TWB_CMD_FILE_IMPORT, -1, -1, -1, -TWB_CMD_RESOURCE_IMPORT}));
     storage->file = nullptr;
-    EXPECT_EQ(storage->errors, 2);
-    ASSERT_EQ(storage->causes.size(), 2u);
+    EXPECT_EQ(storage->errors, 3);
+    ASSERT_EQ(storage->causes.size(), 3u);
     EXPECT_NE(storage->causes[0].find(u"DERIVED_OBJECTS"), std::u16string::npos);
     EXPECT_NE(storage->causes[1].find(u"message table"), std::u16string::npos);
+    EXPECT_NE(storage->causes[2].find(u"longer than the 31 characters"), std::u16string::npos);
+    EXPECT_TRUE(Bytes(*fresh, std::u16string(u"~UIW_WINDOW~") + LONG_NAME).empty());
+    EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~" + std::u16string(LONG_NAME).substr(0, 31)).empty());
     EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~DERIVED_OBJECTS").empty());
     EXPECT_TRUE(Bytes(*fresh, u"~UIW_WINDOW~TABLE").empty());
     EXPECT_TRUE(Bytes(*fresh, u"~UI_HPP~TABLE").empty()) << "the table's constants are its own";

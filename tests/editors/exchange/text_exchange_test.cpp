@@ -652,6 +652,24 @@ TEST_F(WindowTextTest, WindowTextsExportAndAnEditedTitleComesBack)
         << "no windows: treated as a resource file";
 }
 
+// A window stored under a name longer than its string id holds (by another program) is
+// left as it is by a text import: written back, it would go under the shorter name.
+TEST_F(WindowTextTest, AWindowWhoseNameAStringIdCannotHoldIsLeftAsItIs)
+{
+    const std::string narrow = "A_WINDOW_NAME_OF_THIRTY_TWO_CHAR";
+    const std::u16string name(narrow.begin(), narrow.end());
+    auto file = NewFile("forms.dat");
+    StoreForm(*file);
+    file->ChangeDirectory(u"~UIW_WINDOW");
+    ASSERT_EQ(file->RenameEntry(u"FORM", name.c_str()), 0);
+    const auto before = Record(*file, u"~UIW_WINDOW~" + name);
+    WriteFile(Path("long.txt"), narrow + " = \"Changed\"\r\n{\r\n    OK_BUTTON = \"Done\"\r\n}\r\n\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadWindowText(Name("long.txt").c_str(), file.get()), TWB_TEXT_UNCHANGED);
+    EXPECT_EQ(Record(*file, u"~UIW_WINDOW~" + name), before);
+    for (const std::u16string &other : {name.substr(0, 31), std::u16string(u"FORM")})
+        EXPECT_TRUE(Record(*file, u"~UIW_WINDOW~" + other).second.empty()) << "no second window";
+}
+
 // A text of several lines is written as it is, its line breaks with it: read back, it
 // comes back whole, with the line breaks it had, where the lines after its first were
 // dropped. (Its end is the line that ends with a quotation mark.)

@@ -77,6 +77,17 @@ protected:
         const UI_RECT &region = Row(window, i)->region;
         return machine.host.Attribute(region.left + 10, region.top);
     }
+    // A window record named name in the open file's "~UIW_WINDOW"; the root is current after.
+    void AddWindow(const TRV_ICHAR *name)
+    {
+        File()->MakeDirectory(u"~UIW_WINDOW");
+        File()->ChangeDirectory(u"~UIW_WINDOW");
+        {
+            TRV_STORED_OBJECT window(File(), name, 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            window.WriteInt16(0);
+        }
+        File()->ChangeDirectory(u"~");
+    }
     // Store As name of window is refused: the storage dialog says why (the rest of its
     // sentence, reason) and the window keeps its name.
     void ExpectStoreRefused(UIW_MESSAGE_WINDOW *window, const TRV_ICHAR *name, const std::u16string &reason)
@@ -455,13 +466,7 @@ TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
 TEST_F(MESSAGE_EDITOR_TEST, NoTableIsStoredUnderTheNameOfOtherConstants)
 {
     OpenNamed();
-    File()->MakeDirectory(u"~UIW_WINDOW");
-    File()->ChangeDirectory(u"~UIW_WINDOW");
-    {
-        TRV_STORED_OBJECT window(File(), u"CUSTOMER", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-        window.WriteInt16(0);
-    }
-    File()->ChangeDirectory(u"~");
+    AddWindow(u"CUSTOMER");
     UIW_MESSAGE_WINDOW *window = NewTable();
     for (const TRV_ICHAR *name : {u"CUSTOMER", u"DERIVED_OBJECTS"})
     {
@@ -790,6 +795,99 @@ TEST_F(MESSAGE_EDITOR_TEST, ConstantsTakeOnlyIdentifiers)
 // ---------------------------------------------------------------------------------------
 // Import into tables that are open
 // ---------------------------------------------------------------------------------------
+
+// An import, from a text file or another resource file, writes no table under a name
+// the editor's Store refuses (a "/" that ends a folder's name, a window's name of the
+// open file, the generated sources' own): the editor says why, as its Store does, and the
+// other tables come in.
+TEST_F(MESSAGE_EDITOR_TEST, NoTableIsImportedUnderANameTheStoreRefuses)
+{
+    const TRV_ICHAR *const refused[] = {u"A/B", u"CUSTOMER", u"DERIVED_OBJECTS"};
+    const TRV_ICHAR *const names[] = {u"A/B", u"CUSTOMER", u"DERIVED_OBJECTS", u"GOOD"};
+    {
+        // The other file holds a table of each name.
+        TRV_STORAGE other((directory / "other.dat").u16string().c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        other.MakeDirectory(u"~UI_MESSAGE");
+        other.ChangeDirectory(u"~UI_MESSAGE");
+        TRV_LANGUAGE table;
+        table.entries = new TRV_LANGUAGE_ENTRY[1]();
+        table.count = 1;
+        table.ownsData = 1;
+        SetEntry(table.entries[0], 1, u"HELLO", u"Hello");
+        for (const TRV_ICHAR *name : names)
+        {
+            TRV_STORED_OBJECT object(&other, name, TRV_MESSAGE_TABLE_ID, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            ASSERT_EQ(table.WriteMessageTable(name, &other, &object), 0);
+        }
+        ASSERT_EQ(other.Commit(0), 0);
+    }
+    std::ofstream text(directory / "tables.txt", std::ios::binary);
+    for (const TRV_ICHAR *name : names)
+        text << Narrow(name) << "\r\n{\r\n    HELLO = \"Hello\"\r\n}\r\n\r\n";
+    text.close();
+
+    for (const bool fromText : {true, false})
+    {
+        SCOPED_TRACE(fromText ? "a text file" : "a resource file");
+        fs::remove(directory / "tables.dat");
+        OpenNamed();
+        AddWindow(u"CUSTOMER");
+        reports.clear();
+        ASSERT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+        if (fromText)
+            EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, (directory / "tables.txt").u16string().c_str()), -1);
+        else
+        {
+            ASSERT_EQ(Send(-TWB_CMD_FILE_IMPORT, (directory / "other.dat").u16string().c_str()),
+                      -TWB_CMD_FILE_IMPORT);
+            for (const TRV_ICHAR *name : names)
+                Send(-TWB_CMD_RESOURCE_IMPORT, name);
+            Send(-TWB_CMD_RESOURCE_IMPORT);
+        }
+        EXPECT_EQ(reports.size(), fromText ? 1u : std::size(refused));
+        if (!reports.empty())
+        {
+            EXPECT_TRUE(reports[0].ends_with(u"would read another table.")) << Narrow(reports[0]);
+        }
+        for (const TRV_ICHAR *name : names)
+        {
+            SCOPED_TRACE(Narrow(name));
+            File()->ChangeDirectory(u"~UI_MESSAGE");
+            TRV_LANGUAGE table(name, File());
+            File()->error = 0;
+            const bool isRefused = std::find_if(std::begin(refused), std::end(refused), [&](const TRV_ICHAR *r) {
+                                       return std::u16string(r) == name;
+                                   }) != std::end(refused);
+            EXPECT_EQ(table.count, isRefused ? 0 : 1);
+        }
+    }
+
+    // Out to another resource file: the same names stay out of it.
+    fs::remove(directory / "tables.dat");
+    OpenNamed();
+    File()->MakeDirectory(u"~UI_MESSAGE");
+    File()->ChangeDirectory(u"~UI_MESSAGE");
+    for (const TRV_ICHAR *name : {u"A/B", u"GOOD"})
+    {
+        TRV_LANGUAGE table;
+        TRV_STORED_OBJECT object(File(), name, TRV_MESSAGE_TABLE_ID, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(table.WriteMessageTable(name, File(), &object), 0);
+    }
+    reports.clear();
+    ASSERT_EQ(Send(TWB_CMD_FILE_EXPORT), TWB_CMD_FILE_EXPORT);
+    ASSERT_EQ(Send(-TWB_CMD_FILE_EXPORT, (directory / "out.dat").u16string().c_str()), -TWB_CMD_FILE_EXPORT);
+    Send(-TWB_CMD_RESOURCE_EXPORT, u"A/B");
+    Send(-TWB_CMD_RESOURCE_EXPORT, u"GOOD");
+    Send(-TWB_CMD_RESOURCE_EXPORT);
+    EXPECT_EQ(reports.size(), 1u);
+    TRV_STORAGE_VIEW out((directory / "out.dat").u16string().c_str());
+    for (const auto &[name, count] : {std::pair{u"A/B", 0}, std::pair{u"GOOD", 1}})
+    {
+        TRV_LANGUAGE table(name, &out);
+        EXPECT_EQ(table.error == 0, count == 1) << Narrow(name);
+        out.error = 0;
+    }
+}
 
 TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
 {

@@ -18,6 +18,7 @@
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "editor/window_editor/pages/window_page.hpp"
 #include "editor/window_editor/window_editor_statics.hpp"
+#include "editors/help/help_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
@@ -195,15 +196,46 @@ TEST_F(WindowPage, AKeywordNamesATopLevelWindowButNoWindowInsideOne)
     }
 }
 
-// The generated sources keep "DERIVED_OBJECTS" in "~UI_HPP" for the derived classes'
-// constants, beside every window's under its name.
-TEST_F(WindowPage, AWindowIsNotNamedAfterTheDerivedClassesConstants)
+// "~UI_HPP" keeps every window's constants under its name, beside the generated
+// sources' for the derived classes ("DERIVED_OBJECTS"), a message table's of the open
+// file and the help contexts' ("HELP_CONTEXTS"): the page refuses those names as the
+// window's Store does, in the Store's words, and the window keeps its name; the file's
+// current directory is as it was.
+TEST_F(WindowPage, AWindowIsNotNamedAfterOtherConstants)
 {
+    for (const char *name : {"p_help.t_t", "p_help.trv"})
+        std::filesystem::copy_file(std::filesystem::path(TORV_TEST_DATA) / name, directory / name);
+    _serviceManager->AddObject(new TWB_HELP_EDITOR(0, 0, TWB_BUILD::ON_FIRST_NEED));
+    storage->file = new TRV_STORAGE((directory / "Forms.dat").u16string().c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    AddMessageTable(storage->file, u"PERSON_MSGS");
+    storage->file->MakeDirectory(u"~UIW_WINDOW");
+    storage->file->ChangeDirectory(u"~UIW_WINDOW");
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *refusal;
+    } cases[] = {
+        {u"DERIVED_OBJECTS", u"\"DERIVED_OBJECTS\" is the name the generated sources give their table of derived "
+                             u"classes: give the window another name."},
+        {u"PERSON_MSGS", u"\"PERSON_MSGS\" is the name of a message table of the file, whose constants the "
+                         u"window's would take the place of: give the window another name."},
+        {u"HELP_CONTEXTS", u"\"HELP_CONTEXTS\" is the name the .hpp file keeps the constants of the help contexts "
+                           u"under: give the window another name."},
+    };
     window->SetStringId(u"MAIN");
     Edit(window);
-    Type(7, u"DERIVED_OBJECTS");
-    EXPECT_EQ(Apply(), 0);
-    EXPECT_EQ(std::u16string(window->stringId), u"MAIN");
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+        reportedErrors.clear();
+        Type(7, c.name);
+        EXPECT_EQ(Apply(), 0);
+        EXPECT_EQ(std::u16string(window->stringId), u"MAIN");
+        EXPECT_EQ(reportedErrors, std::vector<std::u16string>{c.refusal});
+        TRV_ICHAR current[64] = u"";
+        ASSERT_EQ(storage->file->CurrentDirectory(current, 64), 0);
+        EXPECT_EQ(std::u16string(current), u"~UIW_WINDOW");
+    }
     Type(7, u"DERIVED_OBJECTS_2");
     EXPECT_EQ(Apply(), 1);
     EXPECT_EQ(std::u16string(window->stringId), u"DERIVED_OBJECTS_2");
