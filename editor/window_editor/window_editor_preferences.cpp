@@ -19,6 +19,7 @@
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -268,7 +269,10 @@ bool TWB_WINDOW_PREFERENCES::Apply()
         return false;
     }
     UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE);
-    Tell(storage, TWB_QUERY_SET_REVISIONS, Value(FIELD_REVISIONS));
+    // A count the field's own check was told to let through is taken as a save takes it,
+    // one digit's worth: the file then keeps the count the run uses, which the next start
+    // takes back.
+    Tell(storage, TWB_QUERY_SET_REVISIONS, std::clamp<std::int16_t>(Value(FIELD_REVISIONS), 0, MAX_REVISIONS));
     if (storage) storage->Query(TWB_QUERY_SET_EXTENSION, const_cast<TRV_ICHAR *>(extension.c_str()));
     Tell(storage, TWB_QUERY_SET_WRITE_HPP, Selected(FIELD_WRITE_HPP) ? 1 : 0);
     Tell(storage, TWB_QUERY_SET_WRITE_CPP, Selected(FIELD_WRITE_CPP) ? 1 : 0);
