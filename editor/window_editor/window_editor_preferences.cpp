@@ -19,6 +19,7 @@
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -178,14 +179,15 @@ UI_WINDOW_OBJECT *TWB_WINDOW_PREFERENCES::Field(std::uint16_t numberId)
     return static_cast<UI_WINDOW_OBJECT *>(UIW_WINDOW::Query(QUERY_FIND_NUMBER_ID, &numberId));
 }
 
-void TWB_WINDOW_PREFERENCES::SetValue(std::uint16_t numberId, std::int32_t value)
+// The dialog's number fields are integer fields: their values are 16-bit.
+void TWB_WINDOW_PREFERENCES::SetValue(std::uint16_t numberId, std::int16_t value)
 {
     if (UI_WINDOW_OBJECT *field = Field(numberId)) field->Query(QUERY_SET_VALUE, &value);
 }
 
-std::int32_t TWB_WINDOW_PREFERENCES::Value(std::uint16_t numberId)
+std::int16_t TWB_WINDOW_PREFERENCES::Value(std::uint16_t numberId)
 {
-    std::int32_t value = 0;
+    std::int16_t value = 0;
     if (UI_WINDOW_OBJECT *field = Field(numberId)) field->Query(QUERY_GET_VALUE, &value);
     return value;
 }
@@ -232,10 +234,11 @@ void TWB_WINDOW_PREFERENCES::Fill()
     Select(FIELD_WRITE_CPP, Ask(storage, TWB_QUERY_GET_WRITE_CPP) != 0);
     if (display)
     {
-        SetValue(FIELD_NUMERATOR_X, display->miniNumeratorX);
-        SetValue(FIELD_DENOMINATOR_X, display->miniDenominatorX ? display->miniDenominatorX : 1);
-        SetValue(FIELD_NUMERATOR_Y, display->miniNumeratorY);
-        SetValue(FIELD_DENOMINATOR_Y, display->miniDenominatorY ? display->miniDenominatorY : 1);
+        const auto shown = [](std::int32_t ratio) { return static_cast<std::int16_t>(ratio); };
+        SetValue(FIELD_NUMERATOR_X, shown(display->miniNumeratorX));
+        SetValue(FIELD_DENOMINATOR_X, shown(display->miniDenominatorX ? display->miniDenominatorX : 1));
+        SetValue(FIELD_NUMERATOR_Y, shown(display->miniNumeratorY));
+        SetValue(FIELD_DENOMINATOR_Y, shown(display->miniDenominatorY ? display->miniDenominatorY : 1));
     }
     ShowDeltaFile();
 }
@@ -266,7 +269,10 @@ bool TWB_WINDOW_PREFERENCES::Apply()
         return false;
     }
     UIW_WINDOW *storage = TWB_FindService(ID_STORAGE_SERVICE);
-    Tell(storage, TWB_QUERY_SET_REVISIONS, static_cast<std::int16_t>(Value(FIELD_REVISIONS)));
+    // A count the field's own check was told to let through is taken as a save takes it,
+    // one digit's worth: the file then keeps the count the run uses, which the next start
+    // takes back.
+    Tell(storage, TWB_QUERY_SET_REVISIONS, std::clamp<std::int16_t>(Value(FIELD_REVISIONS), 0, MAX_REVISIONS));
     if (storage) storage->Query(TWB_QUERY_SET_EXTENSION, const_cast<TRV_ICHAR *>(extension.c_str()));
     Tell(storage, TWB_QUERY_SET_WRITE_HPP, Selected(FIELD_WRITE_HPP) ? 1 : 0);
     Tell(storage, TWB_QUERY_SET_WRITE_CPP, Selected(FIELD_WRITE_CPP) ? 1 : 0);

@@ -45,8 +45,8 @@ public:
     UI_WINDOW_OBJECT *Field(std::uint16_t numberId);
 
 private:
-    void SetValue(std::uint16_t numberId, std::int32_t value);
-    std::int32_t Value(std::uint16_t numberId);
+    void SetValue(std::uint16_t numberId, std::int16_t value);
+    std::int16_t Value(std::uint16_t numberId);
     void SetText(std::uint16_t numberId, const TRV_ICHAR *text);
     std::u16string Text(std::uint16_t numberId);
     void Select(std::uint16_t numberId, bool selected);
