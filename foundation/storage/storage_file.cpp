@@ -108,6 +108,17 @@ int TRV_HOST_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE
     return 0;
 }
 
+int TRV_HOST_STORAGE_FILE::ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    errno = 0;
+    if (OsReadScatteredAt(handle, pieces, count, static_cast<std::int64_t>(position)) != total)
+        return ShortTransferError();
+    return 0;
+}
+
 std::uint64_t TRV_HOST_STORAGE_FILE::Length()
 {
     const std::int64_t end = OsFileLength(handle);
@@ -975,6 +986,24 @@ int TRV_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIEC
         const auto n = static_cast<std::uint32_t>(pieces[i].count);
         if (int result = Write(position, pieces[i].bytes, n)) return result;
         position += n;
+    }
+    return 0;
+}
+
+int TRV_STORAGE_FILE::ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count)
+{
+    // One read, as the bytes lie in the file, and then into the pieces.
+    std::size_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += pieces[i].count;
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[total]);
+    if (!bytes) return TRV_ENOMEM;
+    if (int result = Read(position, bytes.get(), static_cast<std::uint32_t>(total))) return result;
+    std::size_t at = 0;
+    for (int i = 0; i < count; i++)
+    {
+        std::memcpy(pieces[i].bytes, bytes.get() + at, pieces[i].count);
+        at += pieces[i].count;
     }
     return 0;
 }

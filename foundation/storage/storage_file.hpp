@@ -39,6 +39,9 @@ public:
     // Writes the pieces one after the other from position on, as one Write of them joined
     // would: 0 or the library's error number. A failure may leave some of them written.
     virtual int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count);
+    // Reads the bytes from position on into the pieces one after the other, as one Read
+    // into them joined would: 0 or the library's error number.
+    virtual int ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count);
     // Whether bytes that did not change are worth writing here as well: a file that is
     // being filled from elsewhere takes them in place of copying them.
     virtual bool WantsEveryByte() { return false; }
@@ -150,6 +153,8 @@ public:
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     // In one call (OsWriteGatheredAt).
     int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
+    // In one call (OsReadScatteredAt).
+    int ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count) override;
     std::uint64_t Length() override;
     int Flush() override;
     void StartFlush(std::uint64_t position, std::uint64_t count) override;

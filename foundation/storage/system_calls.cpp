@@ -463,13 +463,15 @@ std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::
                        { return ::pwrite(h, bytes, n, static_cast<off_t>(position + (bytes - at))); });
 }
 
-std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
+namespace
 {
-    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
-    std::int64_t total = 0;
-    for (int i = 0; i < count; i++)
-        total += static_cast<std::int64_t>(pieces[i].count);
-    if (Refused(handle, position, total)) return -1;
+
+// Moves the bytes of the pieces, one after the other, from position on by calls of
+// transfer(handle, vector, used, at) (preadv or pwritev): bytes moved, as TransferCounted.
+template <typename PIECE, typename TRANSFER>
+std::int64_t TransferPiecesAt(int handle, const PIECE *pieces, int count, std::int64_t position, std::int64_t total,
+                              TRANSFER transfer)
+{
     // Where the bytes moved so far end: byte into of pieces[next], the reached-th byte.
     int next = 0;
     std::size_t into = 0;
@@ -496,8 +498,32 @@ std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int co
                     vector[used++] = {const_cast<char *>(static_cast<const char *>(pieces[i].bytes)) + skip,
                                       pieces[i].count - skip};
             }
-            return ::pwritev(handle, vector, used, static_cast<off_t>(position + done));
+            return transfer(handle, vector, used, static_cast<off_t>(position + done));
         });
+}
+
+template <typename PIECE> std::int64_t TotalOf(const PIECE *pieces, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    return total;
+}
+
+} // namespace
+
+std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    const std::int64_t total = TotalOf(pieces, count);
+    if (Refused(handle, position, total)) return -1;
+    return TransferPiecesAt(handle, pieces, count, position, total, ::pwritev);
+}
+
+std::int64_t OsReadScatteredAt(int handle, const TRV_READ_PIECE *pieces, int count, std::int64_t position)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    return TransferPiecesAt(handle, pieces, count, position, TotalOf(pieces, count), ::preadv);
 }
 
 std::int64_t OsFileLength(int handle)

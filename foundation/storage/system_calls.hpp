@@ -5,7 +5,8 @@
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
 // [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsStartFlush,
-//                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsFileLength, OsFileVersion,
+//                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsReadScatteredAt, OsFileLength,
+//                         OsFileVersion,
 //                         OsTruncate, OsReserve, OsCopyRange
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsIsFile, OsPermissions,
 //                         OsSetPermissions, OsFlushDirectory
@@ -126,6 +127,15 @@ struct TRV_WRITE_PIECE
 // Writes the pieces one after the other from position on, as OsWriteAt would write them
 // joined, without joining them first: bytes moved, the rest as OsWriteAt.
 std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position);
+// Memory apart in pieces, for one read.
+struct TRV_READ_PIECE
+{
+    void *bytes;
+    std::size_t count;
+};
+// Reads the bytes from position on into the pieces one after the other, as OsReadAt would
+// read them into one buffer: bytes moved, the rest as OsReadAt.
+std::int64_t OsReadScatteredAt(int handle, const TRV_READ_PIECE *pieces, int count, std::int64_t position);
 // The file's length in bytes, or -1.
 std::int64_t OsFileLength(int handle);
 // What a write or cut of a file changes, whichever process makes it: its length and the
