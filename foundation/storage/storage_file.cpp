@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 // [1] TRV_MEMORY_STORAGE_FILE -------------------------------------------------------------
 
@@ -155,7 +156,15 @@ int TRV_HOST_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
 void TRV_HOST_STORAGE_FILE::NoteVersion()
 {
     TRV_FILE_VERSION version;
-    noted = OsFileVersion(handle, version) == 0 ? std::optional(version) : std::nullopt;
+    if (opened)
+        noted = std::exchange(opened, std::nullopt);
+    else
+        noted = OsFileVersion(handle, version) == 0 ? std::optional(version) : std::nullopt;
+}
+
+std::uint64_t TRV_HOST_STORAGE_FILE::LengthAtOpen()
+{
+    return opened && opened->length >= 0 ? static_cast<std::uint64_t>(opened->length) : Length();
 }
 
 bool TRV_HOST_STORAGE_FILE::Unchanged()
@@ -1016,14 +1025,15 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result)
 {
     errno = 0;
-    const int handle = OsOpen(path.c_str(), (writable ? TRV_O_RDWR : TRV_O_RDONLY) | TRV_O_BINARY, 0);
+    TRV_FILE_VERSION opened;
+    const int handle = OsOpen(path.c_str(), (writable ? TRV_O_RDWR : TRV_O_RDONLY) | TRV_O_BINARY, 0, &opened);
     if (handle < 0)
     {
         result = ShortTransferError();
         return nullptr;
     }
     result = 0;
-    return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
+    return std::make_unique<TRV_HOST_STORAGE_FILE>(handle, opened);
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,

@@ -27,6 +27,16 @@
 namespace
 {
 
+// The version of a file from its status: its length, and the time of the last change of
+// its bytes, not of its names or rights (a link or a rename changes those).
+TRV_FILE_VERSION VersionOf(const struct stat &status)
+{
+    TRV_FILE_VERSION version;
+    version.length = static_cast<std::int64_t>(status.st_size);
+    version.changed = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return version;
+}
+
 // Turns the host's errno into the library's number and gives the failure result.
 int Fail()
 {
@@ -290,7 +300,7 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes)
 
 // [SECTION] Open files
 
-int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
+int OsOpen(const TRV_ICHAR *path, int openFlags, int permission, TRV_FILE_VERSION *opened)
 {
     std::string host;
     if (!HostPath(path, host))
@@ -359,11 +369,13 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
         errno = EISDIR;
         return Fail();
     }
-    if (!S_ISREG(status.st_mode) || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+    // Of the flags the handle keeps, it was opened with no other than O_APPEND.
+    if (!S_ISREG(status.st_mode) || ::fcntl(handle, F_SETFL, flags & O_APPEND) != 0)
     {
         ::close(handle);
         return FailWith(TRV_EACCES);
     }
+    if (opened) *opened = VersionOf(status);
     return handle;
 }
 
@@ -537,10 +549,7 @@ int OsFileVersion(int handle, TRV_FILE_VERSION &version)
 {
     struct stat status;
     if (::fstat(handle, &status) != 0) return Fail();
-    version.length = static_cast<std::int64_t>(status.st_size);
-    // The time of the last change of the bytes, not of the file's names or rights (a link
-    // or a rename changes those).
-    version.changed = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    version = VersionOf(status);
     return 0;
 }
 

@@ -100,7 +100,9 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes);
 // writer would hold it forever). From the first open for writing on, a write beyond the
 // file size the process may write fails (TRV_ENOSPC, the host's reason EFBIG) instead of
 // ending the program, unless the program handles that signal itself.
-int OsOpen(const TRV_ICHAR *path, int openFlags, int permission);
+// With opened, the version of the file as it was opened (OsFileVersion) goes there too.
+struct TRV_FILE_VERSION;
+int OsOpen(const TRV_ICHAR *path, int openFlags, int permission, TRV_FILE_VERSION *opened = nullptr);
 int OsClose(int handle);
 // Bytes moved, or -1. A count short of the one asked for comes only at the end of the file
 // or from a failed write; errno then holds the reason (TRV_EINVAL when the host gave none).
