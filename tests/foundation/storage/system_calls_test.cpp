@@ -464,6 +464,28 @@ TEST_F(SystemCalls, ScatteredPiecesTakeTheBytesInTurn)
     EXPECT_EQ(errno, TRV_EBADF);
 }
 
+// The open tells the version it found, as a query of the handle would; the handle then
+// waits as usual, however it was opened.
+TEST_F(SystemCalls, AnOpenTellsTheVersionItFound)
+{
+    Plant("data", "twelve bytes");
+    const int modes[] = {TRV_O_RDONLY, TRV_O_RDWR, TRV_O_RDWR | TRV_O_APPEND};
+    for (int mode : modes)
+    {
+        SCOPED_TRACE(mode);
+        TRV_FILE_VERSION opened{-1, -1}, asked;
+        const int handle = OsOpen(Path16("data").c_str(), mode, 0, &opened);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(OsFileVersion(handle, asked), 0);
+        EXPECT_EQ(opened, asked);
+        EXPECT_EQ(opened.length, 12);
+        const int flags = ::fcntl(handle, F_GETFL);
+        EXPECT_EQ(flags & O_NONBLOCK, 0);
+        EXPECT_EQ((flags & O_APPEND) != 0, (mode & TRV_O_APPEND) != 0);
+        EXPECT_EQ(OsClose(handle), 0);
+    }
+}
+
 TEST_F(SystemCalls, AnExclusiveCreateNeverOpensWhatIsThere)
 {
     Plant("existing", "keep");
