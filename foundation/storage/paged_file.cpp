@@ -91,7 +91,9 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
         static_cast<std::uint32_t>(std::min<std::uint64_t>((to - from) * PAGE_SIZE, length - start));
     try
     {
-        if (places.size() < to) places.resize(to);
+        // The places take the whole file at the first load: they grow no more. The pages
+        // held grow as they come, so that their table takes only what is in use.
+        if (places.size() < pages) places.resize(static_cast<std::size_t>(pages));
         pieces.assign(static_cast<std::size_t>(to - from), TRV_READ_PIECE{nullptr, 0});
     }
     catch (const std::bad_alloc &)

@@ -98,26 +98,32 @@ int TRV_HOST_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std
     return 0;
 }
 
-int TRV_HOST_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+namespace
+{
+
+// The pieces moved by call(handle, pieces, count, position) (OsWriteGatheredAt or
+// OsReadScatteredAt): 0, or the reason they did not all move.
+template <typename PIECE, typename CALL>
+int MovePieces(int handle, std::uint64_t position, const PIECE *pieces, int count, CALL call)
 {
     std::int64_t total = 0;
     for (int i = 0; i < count; i++)
         total += static_cast<std::int64_t>(pieces[i].count);
     errno = 0;
-    if (OsWriteGatheredAt(handle, pieces, count, static_cast<std::int64_t>(position)) != total)
-        return ShortTransferError();
+    if (call(handle, pieces, count, static_cast<std::int64_t>(position)) != total) return ShortTransferError();
     return 0;
+}
+
+} // namespace
+
+int TRV_HOST_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+{
+    return MovePieces(handle, position, pieces, count, OsWriteGatheredAt);
 }
 
 int TRV_HOST_STORAGE_FILE::ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count)
 {
-    std::int64_t total = 0;
-    for (int i = 0; i < count; i++)
-        total += static_cast<std::int64_t>(pieces[i].count);
-    errno = 0;
-    if (OsReadScatteredAt(handle, pieces, count, static_cast<std::int64_t>(position)) != total)
-        return ShortTransferError();
-    return 0;
+    return MovePieces(handle, position, pieces, count, OsReadScatteredAt);
 }
 
 std::uint64_t TRV_HOST_STORAGE_FILE::Length()

@@ -348,21 +348,23 @@ TEST_F(SystemCalls, CopiedRangesLandWhereTheyWere)
 // Pieces apart from each other in memory land joined from the position on: more pieces
 // than one call of the host takes, empty ones among them, and pieces of every size; and
 // the disk can be started on them.
+// Pieces of bytes written or read at a position, by their sizes.
+struct PIECES_CASE
+{
+    const char *what;
+    std::vector<std::size_t> sizes;
+    std::int64_t position;
+};
+const PIECES_CASE PIECES_CASES[] = {
+    {"one piece", {5}, 0},
+    {"empty pieces between", {3, 0, 0, 4, 0}, 2},
+    {"more pieces than one call takes", std::vector<std::size_t>(200, 7), 10},
+    {"large pieces", {65536, 1, 300000, 65536}, 4096},
+};
+
 TEST_F(SystemCalls, GatheredPiecesLandJoined)
 {
-    struct CASE
-    {
-        const char *what;
-        std::vector<std::size_t> sizes;
-        std::int64_t position;
-    };
-    const CASE cases[] = {
-        {"one piece", {5}, 0},
-        {"empty pieces between", {3, 0, 0, 4, 0}, 2},
-        {"more pieces than one call takes", std::vector<std::size_t>(200, 7), 10},
-        {"large pieces", {65536, 1, 300000, 65536}, 4096},
-    };
-    for (const CASE &one : cases)
+    for (const PIECES_CASE &one : PIECES_CASES)
     {
         SCOPED_TRACE(one.what);
         Plant("data", "");
@@ -413,25 +415,13 @@ TEST_F(SystemCalls, GatheredPiecesLandJoined)
 // that reaches past the end fills what the file holds and says so.
 TEST_F(SystemCalls, ScatteredPiecesTakeTheBytesInTurn)
 {
-    std::string content(400000, '\0');
+    std::string content(440000, '\0');
     for (std::size_t i = 0; i < content.size(); i++)
         content[i] = static_cast<char>('a' + i % 26);
     Plant("data", content);
-    struct CASE
-    {
-        const char *what;
-        std::vector<std::size_t> sizes;
-        std::int64_t position;
-    };
-    const CASE cases[] = {
-        {"one piece", {5}, 0},
-        {"empty pieces between", {3, 0, 0, 4, 0}, 2},
-        {"more pieces than one call takes", std::vector<std::size_t>(200, 7), 10},
-        {"large pieces", {65536, 1, 200000, 65536}, 4096},
-    };
     const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDONLY, 0);
     ASSERT_GE(handle, 0);
-    for (const CASE &one : cases)
+    for (const PIECES_CASE &one : PIECES_CASES)
     {
         SCOPED_TRACE(one.what);
         std::vector<std::string> held;
