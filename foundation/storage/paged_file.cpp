@@ -87,8 +87,6 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
             to++;
     }
     const std::uint64_t start = from * PAGE_SIZE;
-    const auto bytes =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>((to - from) * PAGE_SIZE, length - start));
     try
     {
         // The places take the whole file at the first load: they grow no more. The pages
@@ -128,6 +126,12 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
         if (!into)
         {
             if (!spare) spare.reset(new (std::nothrow) std::uint8_t[PAGE_SIZE]);
+            if (!spare && at > index)
+            {
+                // No memory for more: the read ends before this page.
+                to = at;
+                break;
+            }
             if (!spare)
             {
                 Unplace(from, to);
@@ -139,7 +143,7 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
         pieces[static_cast<std::size_t>(at - from)] = TRV_READ_PIECE{into, PageBytes(at)};
     }
     result = to - from > 1 ? beneath->ReadScattered(start, pieces.data(), static_cast<int>(to - from))
-                           : beneath->Read(start, pieces[0].bytes, bytes);
+                           : beneath->Read(start, pieces[0].bytes, static_cast<std::uint32_t>(pieces[0].count));
     if (result)
     {
         Unplace(from, to);
