@@ -87,54 +87,88 @@ TRV_PAGED_STORAGE_FILE::PAGE *TRV_PAGED_STORAGE_FILE::Load(std::uint64_t index, 
             to++;
     }
     const std::uint64_t start = from * PAGE_SIZE;
-    const auto bytes =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>((to - from) * PAGE_SIZE, length - start));
     try
     {
-        if (places.size() < to) places.resize(to);
-        if (to - from > 1 && !ahead) ahead.reset(new std::uint8_t[MOST_AHEAD * PAGE_SIZE]);
+        // The places take the whole file at the first load: they grow no more. The pages
+        // held grow as they come, so that their table takes only what is in use.
+        if (places.size() < pages) places.resize(static_cast<std::size_t>(pages));
+        pieces.assign(static_cast<std::size_t>(to - from), TRV_READ_PIECE{nullptr, 0});
     }
     catch (const std::bad_alloc &)
     {
         result = TRV_ENOMEM;
         return nullptr;
     }
+    // Every page of the read is placed before it, so that the clock passes it by, and is
+    // read straight into its memory. A page held already, or one with no room, takes its
+    // bytes into the spare page, which keeps none of them.
     PAGE *wanted = TakePage();
     if (!wanted)
     {
         result = TRV_ENOMEM;
         return nullptr;
     }
-    // A single page is read straight into its memory, several aside first.
-    wanted->used = operations;
-    result = beneath->Read(start, to - from > 1 ? ahead.get() : wanted->bytes.get(), bytes);
-    if (result)
-    {
-        // The page holds nothing, and is the first to give its memory.
-        wanted->used = 0;
-        return nullptr;
-    }
-    const auto Copy = [&](PAGE &page, std::uint64_t at)
-    {
-        const std::uint64_t offset = (at - from) * PAGE_SIZE;
-        if (to - from > 1)
-            std::memcpy(page.bytes.get(), ahead.get() + offset,
-                        std::min<std::uint64_t>(PAGE_SIZE, bytes - offset));
-        Place(page, at);
-    };
-    Copy(*wanted, index);
+    Place(*wanted, index);
     const std::size_t wantedPlace = places[index] - 1;
-    lastLoaded = index;
+    const auto PageBytes = [&](std::uint64_t at)
+    { return static_cast<std::size_t>(std::min<std::uint64_t>(PAGE_SIZE, length - at * PAGE_SIZE)); };
+    pieces[static_cast<std::size_t>(index - from)] = TRV_READ_PIECE{wanted->bytes.get(), PageBytes(index)};
     for (std::uint64_t at = from; at < to; at++)
     {
-        if (places[at]) continue;
-        PAGE *page = TakePage();
-        if (!page) break;
-        Copy(*page, at);
-        if (at > index) lastLoaded = at;
+        if (at == index) continue;
+        std::uint8_t *into = nullptr;
+        if (!places[at])
+            if (PAGE *page = TakePage())
+            {
+                Place(*page, at);
+                into = page->bytes.get();
+            }
+        if (!into)
+        {
+            if (!spare) spare.reset(new (std::nothrow) std::uint8_t[PAGE_SIZE]);
+            if (!spare && at > index)
+            {
+                // No memory for more: the read ends before this page.
+                to = at;
+                break;
+            }
+            if (!spare)
+            {
+                Unplace(from, to);
+                result = TRV_ENOMEM;
+                return nullptr;
+            }
+            into = spare.get();
+        }
+        pieces[static_cast<std::size_t>(at - from)] = TRV_READ_PIECE{into, PageBytes(at)};
     }
-    // Pages were added: the one asked for may have moved.
+    result = to - from > 1 ? beneath->ReadScattered(start, pieces.data(), static_cast<int>(to - from))
+                           : beneath->Read(start, pieces[0].bytes, static_cast<std::uint32_t>(pieces[0].count));
+    if (result)
+    {
+        Unplace(from, to);
+        return nullptr;
+    }
+    lastLoaded = index;
+    for (std::uint64_t at = index + 1; at < to; at++)
+        if (pieces[static_cast<std::size_t>(at - from)].bytes != spare.get()) lastLoaded = at;
     return &held[wantedPlace];
+}
+
+void TRV_PAGED_STORAGE_FILE::Unplace(std::uint64_t from, std::uint64_t to)
+{
+    // The pages the read was to fill hold nothing, and are the first to give their memory.
+    for (std::uint64_t at = from; at < to; at++)
+    {
+        const void *into = pieces[static_cast<std::size_t>(at - from)].bytes;
+        if (!places[at] || (into && into == spare.get())) continue;
+        PAGE &page = held[places[at] - 1];
+        if (page.bytes.get() != into) continue;
+        places[at] = 0;
+        page.index = NONE;
+        page.used = 0;
+        heldCount--;
+    }
 }
 
 int TRV_PAGED_STORAGE_FILE::ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count,

@@ -81,6 +81,9 @@ private:
     // again since the clock last passed; null when memory runs out.
     PAGE *TakePage();
     void Place(PAGE &page, std::uint64_t index);
+    // Drops the pages of the load under way from [from, to) that it placed to fill them
+    // (its pieces set so far, the others null), as its read failed.
+    void Unplace(std::uint64_t from, std::uint64_t to);
     int ReadPieces(std::uint64_t position, std::uint8_t *out, std::uint32_t count, bool load);
 
     std::unique_ptr<TRV_STORAGE_FILE> beneath;
@@ -96,6 +99,8 @@ private:
     std::uint64_t lastLoaded = NONE;
     std::uint32_t inARow = 0;
     std::uint32_t loads = 0; // the pages not held that were asked for so far
-    // The bytes of a read ahead, made at the first.
-    std::unique_ptr<std::uint8_t[]> ahead;
+    // The pieces of the load under way, by page from its first, and the page the bytes of
+    // pages it does not fill are read into, made at the first.
+    std::vector<TRV_READ_PIECE> pieces;
+    std::unique_ptr<std::uint8_t[]> spare;
 };

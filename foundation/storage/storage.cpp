@@ -42,7 +42,7 @@ TRV_STORAGE_VIEW::TRV_STORAGE_VIEW(const TRV_ICHAR *name)
     // A file the held memory can take whole is read by the page: a program's start needs
     // a few of its records. A larger one is read through by the chunk, as a file opened
     // for change is, where pages each read and placed on their own cost a whole read.
-    if (const std::uint64_t length = host->Length(); length <= TRV_CACHED_STORAGE_FILE::HELD_BYTES)
+    if (const std::uint64_t length = host->HostFile()->LengthAtOpen(); length <= TRV_CACHED_STORAGE_FILE::HELD_BYTES)
         file = std::make_unique<TRV_PAGED_STORAGE_FILE>(std::move(host), length);
     else
         file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));

@@ -292,9 +292,18 @@ protected:
     // the slots (cacheNewer, cacheOlder), and cacheBuckets finds a block's slot at once
     // (open addressing: slot + 1, 0 for none).
     std::vector<TRV_CACHE_ENTRY> cacheTable;
-    // A block's buffer is read before it is used: nothing of it is made beforehand.
-    std::unique_ptr<std::uint8_t[]> cacheBuffers;
-    std::size_t cacheBufferBytes = 0;
+    // The slots' buffers, CACHE_GROUP_SLOTS slots to a group, a group made when one of its
+    // slots is first used. The victim is the frontmost unlocked entry and the entries never
+    // used wait behind the others in slot order, so a storage uses one slot more than the
+    // blocks it holds locked at once (four at most) and the groups after the first two are
+    // never made. A block's buffer is read before it is used: nothing of it is made
+    // beforehand.
+    static constexpr std::size_t CACHE_GROUP_SLOTS = 4;
+    std::vector<std::unique_ptr<std::uint8_t[]>> cacheGroups;
+    // The buffer of slot, its group made when it is not yet: null when memory runs out.
+    std::uint8_t *SlotBuffer(std::size_t slot);
+    // The slot whose buffer holds pointer, or -1.
+    int SlotOfBuffer(const std::uint8_t *pointer) const;
     std::vector<std::int16_t> cacheNewer;
     std::vector<std::int16_t> cacheOlder;
     std::int16_t cacheFront = -1;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -41,13 +42,34 @@ void TRV_STORAGE_VIEW::BuildCache(int count)
         cacheOlder[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1 < count ? i + 1 : -1);
     }
     cacheFront = 0;
-    cacheBufferBytes = static_cast<std::size_t>(count) * TRV_BLOCK_SIZE;
-    cacheBuffers.reset(new std::uint8_t[cacheBufferBytes]);
+    cacheGroups.clear();
+    cacheGroups.resize((static_cast<std::size_t>(count) + CACHE_GROUP_SLOTS - 1) / CACHE_GROUP_SLOTS);
     // At most half full, so that a probe ends soon.
     std::size_t buckets = 8;
     while (buckets < 2 * static_cast<std::size_t>(count))
         buckets *= 2;
     cacheBuckets.assign(buckets, 0);
+}
+
+std::uint8_t *TRV_STORAGE_VIEW::SlotBuffer(std::size_t slot)
+{
+    std::unique_ptr<std::uint8_t[]> &group = cacheGroups[slot / CACHE_GROUP_SLOTS];
+    if (!group) group.reset(new (std::nothrow) std::uint8_t[CACHE_GROUP_SLOTS * TRV_BLOCK_SIZE]);
+    return group ? group.get() + slot % CACHE_GROUP_SLOTS * TRV_BLOCK_SIZE : nullptr;
+}
+
+int TRV_STORAGE_VIEW::SlotOfBuffer(const std::uint8_t *pointer) const
+{
+    constexpr std::size_t GROUP_BYTES = CACHE_GROUP_SLOTS * TRV_BLOCK_SIZE;
+    for (std::size_t g = 0; g < cacheGroups.size(); g++)
+    {
+        const std::uint8_t *base = cacheGroups[g].get();
+        // Groups are made in slot order: the first one missing ends those made.
+        if (!base) break;
+        if (pointer >= base && pointer < base + GROUP_BYTES)
+            return static_cast<int>(g * CACHE_GROUP_SLOTS + static_cast<std::size_t>(pointer - base) / TRV_BLOCK_SIZE);
+    }
+    return -1;
 }
 
 namespace
@@ -143,7 +165,12 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
     }
     TouchSlot(slot);
     TRV_CACHE_ENTRY &entry = cacheTable[static_cast<std::size_t>(slot)];
-    std::uint8_t *buffer = cacheBuffers.get() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
+    std::uint8_t *buffer = SlotBuffer(entry.slot);
+    if (!buffer)
+    {
+        error = TRV_ENOMEM;
+        return nullptr;
+    }
     if (entry.block != block)
     {
         if (entry.dirty)
@@ -171,10 +198,9 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
 
 void TRV_STORAGE_VIEW::ReleaseBlock(const std::uint8_t *buffer, bool dirty)
 {
-    const std::uint8_t *base = cacheBuffers.get();
-    if (!buffer || !base || buffer < base || buffer >= base + cacheBufferBytes) FatalCacheFault();
-    const auto slot = static_cast<std::size_t>((buffer - base) / TRV_BLOCK_SIZE);
-    TRV_CACHE_ENTRY &entry = cacheTable[slot];
+    const int slot = buffer ? SlotOfBuffer(buffer) : -1;
+    if (slot < 0) FatalCacheFault();
+    TRV_CACHE_ENTRY &entry = cacheTable[static_cast<std::size_t>(slot)];
     entry.locked = 0;
     if (dirty && IsWritable())
     {
@@ -193,8 +219,8 @@ int TRV_STORAGE_VIEW::FlushCache()
     for (TRV_CACHE_ENTRY &entry : cacheTable)
     {
         if (!entry.dirty || !entry.block) continue;
-        const std::uint8_t *buffer =
-            cacheBuffers.get() + static_cast<std::size_t>(entry.slot) * TRV_BLOCK_SIZE;
+        // A slot that held a block has its buffer.
+        const std::uint8_t *buffer = SlotBuffer(entry.slot);
         if (int result = WriteRaw(BlockPosition(entry.block), buffer, TRV_BLOCK_SIZE))
         {
             error = static_cast<std::int16_t>(result);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 // [1] TRV_MEMORY_STORAGE_FILE -------------------------------------------------------------
 
@@ -97,15 +98,32 @@ int TRV_HOST_STORAGE_FILE::Write(std::uint64_t position, const void *buffer, std
     return 0;
 }
 
-int TRV_HOST_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+namespace
+{
+
+// The pieces moved by call(handle, pieces, count, position) (OsWriteGatheredAt or
+// OsReadScatteredAt): 0, or the reason they did not all move.
+template <typename PIECE, typename CALL>
+int MovePieces(int handle, std::uint64_t position, const PIECE *pieces, int count, CALL call)
 {
     std::int64_t total = 0;
     for (int i = 0; i < count; i++)
         total += static_cast<std::int64_t>(pieces[i].count);
     errno = 0;
-    if (OsWriteGatheredAt(handle, pieces, count, static_cast<std::int64_t>(position)) != total)
-        return ShortTransferError();
+    if (call(handle, pieces, count, static_cast<std::int64_t>(position)) != total) return ShortTransferError();
     return 0;
+}
+
+} // namespace
+
+int TRV_HOST_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count)
+{
+    return MovePieces(handle, position, pieces, count, OsWriteGatheredAt);
+}
+
+int TRV_HOST_STORAGE_FILE::ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count)
+{
+    return MovePieces(handle, position, pieces, count, OsReadScatteredAt);
 }
 
 std::uint64_t TRV_HOST_STORAGE_FILE::Length()
@@ -144,7 +162,15 @@ int TRV_HOST_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
 void TRV_HOST_STORAGE_FILE::NoteVersion()
 {
     TRV_FILE_VERSION version;
-    noted = OsFileVersion(handle, version) == 0 ? std::optional(version) : std::nullopt;
+    if (opened)
+        noted = std::exchange(opened, std::nullopt);
+    else
+        noted = OsFileVersion(handle, version) == 0 ? std::optional(version) : std::nullopt;
+}
+
+std::uint64_t TRV_HOST_STORAGE_FILE::LengthAtOpen()
+{
+    return opened && opened->length >= 0 ? static_cast<std::uint64_t>(opened->length) : Length();
 }
 
 bool TRV_HOST_STORAGE_FILE::Unchanged()
@@ -979,6 +1005,24 @@ int TRV_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIEC
     return 0;
 }
 
+int TRV_STORAGE_FILE::ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count)
+{
+    // One read, as the bytes lie in the file, and then into the pieces.
+    std::size_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += pieces[i].count;
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[total]);
+    if (!bytes) return TRV_ENOMEM;
+    if (int result = Read(position, bytes.get(), static_cast<std::uint32_t>(total))) return result;
+    std::size_t at = 0;
+    for (int i = 0; i < count; i++)
+    {
+        std::memcpy(pieces[i].bytes, bytes.get() + at, pieces[i].count);
+        at += pieces[i].count;
+    }
+    return 0;
+}
+
 int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 {
     return to.TRV_STORAGE_FILE::CopyRangeFrom(from, 0, from.Length());
@@ -987,14 +1031,15 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to)
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result)
 {
     errno = 0;
-    const int handle = OsOpen(path.c_str(), (writable ? TRV_O_RDWR : TRV_O_RDONLY) | TRV_O_BINARY, 0);
+    TRV_FILE_VERSION opened;
+    const int handle = OsOpen(path.c_str(), (writable ? TRV_O_RDWR : TRV_O_RDONLY) | TRV_O_BINARY, 0, &opened);
     if (handle < 0)
     {
         result = ShortTransferError();
         return nullptr;
     }
     result = 0;
-    return std::make_unique<TRV_HOST_STORAGE_FILE>(handle);
+    return std::make_unique<TRV_HOST_STORAGE_FILE>(handle, opened);
 }
 
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,

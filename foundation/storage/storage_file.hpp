@@ -39,6 +39,9 @@ public:
     // Writes the pieces one after the other from position on, as one Write of them joined
     // would: 0 or the library's error number. A failure may leave some of them written.
     virtual int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count);
+    // Reads the bytes from position on into the pieces one after the other, as one Read
+    // into them joined would: 0 or the library's error number.
+    virtual int ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count);
     // Whether bytes that did not change are worth writing here as well: a file that is
     // being filled from elsewhere takes them in place of copying them.
     virtual bool WantsEveryByte() { return false; }
@@ -141,7 +144,11 @@ private:
 class TRV_HOST_STORAGE_FILE : public TRV_STORAGE_FILE
 {
 public:
-    explicit TRV_HOST_STORAGE_FILE(int handle) : handle(handle) {}
+    // opened: the file's version when the handle was opened, when it is known.
+    explicit TRV_HOST_STORAGE_FILE(int handle, std::optional<TRV_FILE_VERSION> opened = std::nullopt)
+        : handle(handle), opened(opened)
+    {
+    }
     ~TRV_HOST_STORAGE_FILE() override;
     TRV_HOST_STORAGE_FILE(const TRV_HOST_STORAGE_FILE &) = delete;
     TRV_HOST_STORAGE_FILE &operator=(const TRV_HOST_STORAGE_FILE &) = delete;
@@ -150,6 +157,8 @@ public:
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
     // In one call (OsWriteGatheredAt).
     int WriteGathered(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count) override;
+    // In one call (OsReadScatteredAt).
+    int ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count) override;
     std::uint64_t Length() override;
     int Flush() override;
     void StartFlush(std::uint64_t position, std::uint64_t count) override;
@@ -158,9 +167,12 @@ public:
     // From a host file, the host makes the copy (OsCopyRange).
     int CopyRangeFrom(TRV_STORAGE_FILE &from, std::uint64_t position, std::uint64_t count) override;
     TRV_HOST_STORAGE_FILE *HostFile() override { return this; }
-    // Notes the file's version (OsFileVersion), and later whether no process wrote or cut
-    // the file since: false also when it cannot be told.
+    // Notes the file's version (OsFileVersion; the first time, the one it was opened with
+    // when that is known), and later whether no process wrote or cut the file since: false
+    // also when it cannot be told.
     void NoteVersion();
+    // The length the file was opened with where it is known, else Length.
+    std::uint64_t LengthAtOpen();
     bool Unchanged();
     // The file made by CreatePublicStorageFile has its final name: it is no longer held
     // (OsReleaseHold).
@@ -168,6 +180,7 @@ public:
 
 private:
     int handle;
+    std::optional<TRV_FILE_VERSION> opened; // until the first NoteVersion
     std::optional<TRV_FILE_VERSION> noted;
 };
 

@@ -27,6 +27,16 @@
 namespace
 {
 
+// The version of a file from its status: its length, and the time of the last change of
+// its bytes, not of its names or rights (a link or a rename changes those).
+TRV_FILE_VERSION VersionOf(const struct stat &status)
+{
+    TRV_FILE_VERSION version;
+    version.length = static_cast<std::int64_t>(status.st_size);
+    version.changed = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return version;
+}
+
 // Turns the host's errno into the library's number and gives the failure result.
 int Fail()
 {
@@ -290,7 +300,7 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes)
 
 // [SECTION] Open files
 
-int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
+int OsOpen(const TRV_ICHAR *path, int openFlags, int permission, TRV_FILE_VERSION *opened)
 {
     std::string host;
     if (!HostPath(path, host))
@@ -359,11 +369,13 @@ int OsOpen(const TRV_ICHAR *path, int openFlags, int permission)
         errno = EISDIR;
         return Fail();
     }
-    if (!S_ISREG(status.st_mode) || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+    // Of the flags the handle keeps, it was opened with no other than O_APPEND.
+    if (!S_ISREG(status.st_mode) || ::fcntl(handle, F_SETFL, flags & O_APPEND) != 0)
     {
         ::close(handle);
         return FailWith(TRV_EACCES);
     }
+    if (opened) *opened = VersionOf(status);
     return handle;
 }
 
@@ -463,13 +475,15 @@ std::int64_t OsWriteAt(int handle, const void *buffer, std::int64_t count, std::
                        { return ::pwrite(h, bytes, n, static_cast<off_t>(position + (bytes - at))); });
 }
 
-std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
+namespace
 {
-    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
-    std::int64_t total = 0;
-    for (int i = 0; i < count; i++)
-        total += static_cast<std::int64_t>(pieces[i].count);
-    if (Refused(handle, position, total)) return -1;
+
+// Moves the bytes of the pieces, one after the other, from position on by calls of
+// transfer(handle, vector, used, at) (preadv or pwritev): bytes moved, as TransferCounted.
+template <typename PIECE, typename TRANSFER>
+std::int64_t TransferPiecesAt(int handle, const PIECE *pieces, int count, std::int64_t position, std::int64_t total,
+                              TRANSFER transfer)
+{
     // Where the bytes moved so far end: byte into of pieces[next], the reached-th byte.
     int next = 0;
     std::size_t into = 0;
@@ -496,8 +510,32 @@ std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int co
                     vector[used++] = {const_cast<char *>(static_cast<const char *>(pieces[i].bytes)) + skip,
                                       pieces[i].count - skip};
             }
-            return ::pwritev(handle, vector, used, static_cast<off_t>(position + done));
+            return transfer(handle, vector, used, static_cast<off_t>(position + done));
         });
+}
+
+template <typename PIECE> std::int64_t TotalOf(const PIECE *pieces, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    return total;
+}
+
+} // namespace
+
+std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    const std::int64_t total = TotalOf(pieces, count);
+    if (Refused(handle, position, total)) return -1;
+    return TransferPiecesAt(handle, pieces, count, position, total, ::pwritev);
+}
+
+std::int64_t OsReadScatteredAt(int handle, const TRV_READ_PIECE *pieces, int count, std::int64_t position)
+{
+    if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
+    return TransferPiecesAt(handle, pieces, count, position, TotalOf(pieces, count), ::preadv);
 }
 
 std::int64_t OsFileLength(int handle)
@@ -511,10 +549,7 @@ int OsFileVersion(int handle, TRV_FILE_VERSION &version)
 {
     struct stat status;
     if (::fstat(handle, &status) != 0) return Fail();
-    version.length = static_cast<std::int64_t>(status.st_size);
-    // The time of the last change of the bytes, not of the file's names or rights (a link
-    // or a rename changes those).
-    version.changed = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    version = VersionOf(status);
     return 0;
 }
 

@@ -5,7 +5,8 @@
 //
 // [SECTION] Host names    NarrowPath, WidenPath, CopyWholeText, NarrowCopy, WidenInto
 // [SECTION] Open files    OsOpen, OsClose, OsRead, OsWrite, OsSeek, OsFlush, OsStartFlush,
-//                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsFileLength, OsFileVersion,
+//                         OsReadAt, OsWriteAt, OsWriteGatheredAt, OsReadScatteredAt, OsFileLength,
+//                         OsFileVersion,
 //                         OsTruncate, OsReserve, OsCopyRange
 // [SECTION] Names         OsRename, OsLink, OsDelete, OsFindFirst, OsIsFile, OsPermissions,
 //                         OsSetPermissions, OsFlushDirectory
@@ -99,7 +100,9 @@ TRV_ICHAR *WidenInto(TRV_ICHAR *buffer, int capacity, const char *bytes);
 // writer would hold it forever). From the first open for writing on, a write beyond the
 // file size the process may write fails (TRV_ENOSPC, the host's reason EFBIG) instead of
 // ending the program, unless the program handles that signal itself.
-int OsOpen(const TRV_ICHAR *path, int openFlags, int permission);
+// With opened, the version of the file as it was opened (OsFileVersion) goes there too.
+struct TRV_FILE_VERSION;
+int OsOpen(const TRV_ICHAR *path, int openFlags, int permission, TRV_FILE_VERSION *opened = nullptr);
 int OsClose(int handle);
 // Bytes moved, or -1. A count short of the one asked for comes only at the end of the file
 // or from a failed write; errno then holds the reason (TRV_EINVAL when the host gave none).
@@ -126,6 +129,15 @@ struct TRV_WRITE_PIECE
 // Writes the pieces one after the other from position on, as OsWriteAt would write them
 // joined, without joining them first: bytes moved, the rest as OsWriteAt.
 std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position);
+// Memory apart in pieces, for one read.
+struct TRV_READ_PIECE
+{
+    void *bytes;
+    std::size_t count;
+};
+// Reads the bytes from position on into the pieces one after the other, as OsReadAt would
+// read them into one buffer: bytes moved, the rest as OsReadAt.
+std::int64_t OsReadScatteredAt(int handle, const TRV_READ_PIECE *pieces, int count, std::int64_t position);
 // The file's length in bytes, or -1.
 std::int64_t OsFileLength(int handle);
 // What a write or cut of a file changes, whichever process makes it: its length and the

@@ -33,6 +33,7 @@ public:
 class OPEN_STORAGE : public TRV_STORAGE
 {
 public:
+    using TRV_STORAGE::cacheGroups;
     using TRV_STORAGE::cacheTable;
     using TRV_STORAGE::file;
     using TRV_STORAGE::header;

@@ -460,6 +460,36 @@ TEST_F(Storage, CacheVictimIsTheMostRecentlyUsedUnlockedBlock)
     EXPECT_EQ(storage.LockBlock(0), nullptr);
 }
 
+TEST_F(Storage, CacheBuffersAreMadeOnlyForTheSlotsInUse)
+{
+    OPEN_STORAGE storage(u"m", TRV_OPEN_MEMORY);
+    ASSERT_EQ(storage.error, 0);
+    std::uint16_t blocks[40];
+    for (std::uint16_t &block : blocks)
+        block = storage.AllocateBlock();
+    // One block at a time, then four held at once: four slots serve them all.
+    for (std::uint16_t block : blocks)
+    {
+        std::uint8_t *buffer = storage.LockBlock(block);
+        ASSERT_TRUE(buffer);
+        buffer[0] = static_cast<std::uint8_t>(block);
+        storage.ReleaseBlock(buffer, true);
+    }
+    std::uint8_t *held[4];
+    for (int i = 0; i < 4; i++)
+        ASSERT_TRUE(held[i] = storage.LockBlock(blocks[i]));
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(held[i][0], static_cast<std::uint8_t>(blocks[i])) << i;
+        storage.ReleaseBlock(held[i], false);
+    }
+    std::size_t made = 0;
+    for (const auto &group : storage.cacheGroups)
+        made += group != nullptr;
+    EXPECT_EQ(storage.cacheTable.size(), 64u);
+    EXPECT_EQ(made, 1u) << "buffers for slots 0 to 3 only";
+}
+
 TEST_F(Storage, NoBlockNumberWrapsOntoTheHeader)
 {
     OPEN_STORAGE storage(u"big", TRV_OPEN_MEMORY);

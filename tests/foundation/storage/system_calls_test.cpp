@@ -348,21 +348,23 @@ TEST_F(SystemCalls, CopiedRangesLandWhereTheyWere)
 // Pieces apart from each other in memory land joined from the position on: more pieces
 // than one call of the host takes, empty ones among them, and pieces of every size; and
 // the disk can be started on them.
+// Pieces of bytes written or read at a position, by their sizes.
+struct PIECES_CASE
+{
+    const char *what;
+    std::vector<std::size_t> sizes;
+    std::int64_t position;
+};
+const PIECES_CASE PIECES_CASES[] = {
+    {"one piece", {5}, 0},
+    {"empty pieces between", {3, 0, 0, 4, 0}, 2},
+    {"more pieces than one call takes", std::vector<std::size_t>(200, 7), 10},
+    {"large pieces", {65536, 1, 300000, 65536}, 4096},
+};
+
 TEST_F(SystemCalls, GatheredPiecesLandJoined)
 {
-    struct CASE
-    {
-        const char *what;
-        std::vector<std::size_t> sizes;
-        std::int64_t position;
-    };
-    const CASE cases[] = {
-        {"one piece", {5}, 0},
-        {"empty pieces between", {3, 0, 0, 4, 0}, 2},
-        {"more pieces than one call takes", std::vector<std::size_t>(200, 7), 10},
-        {"large pieces", {65536, 1, 300000, 65536}, 4096},
-    };
-    for (const CASE &one : cases)
+    for (const PIECES_CASE &one : PIECES_CASES)
     {
         SCOPED_TRACE(one.what);
         Plant("data", "");
@@ -407,6 +409,71 @@ TEST_F(SystemCalls, GatheredPiecesLandJoined)
     errno = 0;
     EXPECT_EQ(OsWriteGatheredAt(-1, pieces, 2, 0), -1);
     EXPECT_EQ(errno, TRV_EBADF);
+}
+
+// A read into pieces apart gives what one read gives, however the pieces are cut; one
+// that reaches past the end fills what the file holds and says so.
+TEST_F(SystemCalls, ScatteredPiecesTakeTheBytesInTurn)
+{
+    std::string content(440000, '\0');
+    for (std::size_t i = 0; i < content.size(); i++)
+        content[i] = static_cast<char>('a' + i % 26);
+    Plant("data", content);
+    const int handle = OsOpen(Path16("data").c_str(), TRV_O_RDONLY, 0);
+    ASSERT_GE(handle, 0);
+    for (const PIECES_CASE &one : PIECES_CASES)
+    {
+        SCOPED_TRACE(one.what);
+        std::vector<std::string> held;
+        std::vector<TRV_READ_PIECE> pieces;
+        for (std::size_t size : one.sizes)
+            held.emplace_back(size, '-');
+        for (std::string &bytes : held)
+            pieces.push_back({bytes.data(), bytes.size()});
+        std::size_t total = 0;
+        for (std::size_t size : one.sizes)
+            total += size;
+        EXPECT_EQ(OsReadScatteredAt(handle, pieces.data(), static_cast<int>(pieces.size()), one.position),
+                  static_cast<std::int64_t>(total));
+        std::string joined;
+        for (const std::string &bytes : held)
+            joined += bytes;
+        EXPECT_EQ(joined, content.substr(static_cast<std::size_t>(one.position), total));
+    }
+    std::string last(10, '-'), beyond(10, '-');
+    const TRV_READ_PIECE pieces[] = {{last.data(), last.size()}, {beyond.data(), beyond.size()}};
+    errno = 0;
+    EXPECT_EQ(OsReadScatteredAt(handle, pieces, 2, static_cast<std::int64_t>(content.size()) - 12), 12);
+    EXPECT_EQ(errno, TRV_EINVAL) << "the end of the file";
+    EXPECT_EQ(last, content.substr(content.size() - 12, 10));
+    EXPECT_EQ(beyond, content.substr(content.size() - 2) + "--------");
+    EXPECT_EQ(OsSeek(handle, 0, TRV_SEEK_CUR), 0) << "the handle's position is not used";
+    EXPECT_EQ(OsClose(handle), 0);
+    errno = 0;
+    EXPECT_EQ(OsReadScatteredAt(-1, pieces, 2, 0), -1);
+    EXPECT_EQ(errno, TRV_EBADF);
+}
+
+// The open tells the version it found, as a query of the handle would; the handle then
+// waits as usual, however it was opened.
+TEST_F(SystemCalls, AnOpenTellsTheVersionItFound)
+{
+    Plant("data", "twelve bytes");
+    const int modes[] = {TRV_O_RDONLY, TRV_O_RDWR, TRV_O_RDWR | TRV_O_APPEND};
+    for (int mode : modes)
+    {
+        SCOPED_TRACE(mode);
+        TRV_FILE_VERSION opened{-1, -1}, asked;
+        const int handle = OsOpen(Path16("data").c_str(), mode, 0, &opened);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(OsFileVersion(handle, asked), 0);
+        EXPECT_EQ(opened, asked);
+        EXPECT_EQ(opened.length, 12);
+        const int flags = ::fcntl(handle, F_GETFL);
+        EXPECT_EQ(flags & O_NONBLOCK, 0);
+        EXPECT_EQ((flags & O_APPEND) != 0, (mode & TRV_O_APPEND) != 0);
+        EXPECT_EQ(OsClose(handle), 0);
+    }
 }
 
 TEST_F(SystemCalls, AnExclusiveCreateNeverOpensWhatIsThere)
