@@ -518,6 +518,37 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWaitingForASaveThatFailedIsDroppedByTheWi
     }
 }
 
+// The exit answered Yes while another editor's document needs a name: once it is named,
+// the window editor's save goes on and fails (a directory stands where its source goes).
+// The program goes on with the changes marked, and a later save that succeeds does not
+// end it: the exit that waited for the failed save is over.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnExitWhoseSaveFailedAfterANameDoesNotEndALaterSave)
+{
+    OpenNamed("exitsave.dat");
+    _exitState = 0;
+    SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+    Run();
+    ASSERT_NE(FrontDocument(), nullptr);
+    _fileModified = 1;
+    Save(EXIT);
+    EXPECT_TRUE(Run().empty());
+    ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+    fs::create_directory(directory / "exitsave.cpp");
+    std::ofstream(directory / "exitsave.cpp" / "keep") << "x";
+    Type(u"CH");
+    EXPECT_TRUE(Run().empty()) << "the program goes on";
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    fs::remove_all(directory / "exitsave.cpp");
+
+    reports.clear();
+    EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Run().empty()) << "the later save ends nothing";
+    CloseDocuments();
+}
+
 // A request to open a file by its path (not through the file dialog), answered Yes to
 // the save question while another editor's document needs a name, opens the file once
 // the name is given and the file saved, as File Open goes on; with the naming cancelled
