@@ -580,6 +580,23 @@ bool CheckHeaderLine(const std::u16string &line, std::vector<std::u16string> &de
     return printable;
 }
 
+// Whether the source can include its header by name: a name in quotes holds no quote and
+// no line end (nor any other control character). The name goes to refusals, its control
+// characters shown as blanks, when not.
+bool CheckHeaderName(const std::u16string &name, REFUSALS &refusals)
+{
+    std::u16string shown = name;
+    bool fits = true;
+    for (char16_t &c : shown)
+        if (c == u'"' || IsControlChar(c))
+        {
+            if (c != u'"') c = u' ';
+            fits = false;
+        }
+    if (!fits) refusals.Add(shown);
+    return fits;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -601,7 +618,11 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
     out.Print("#define USE_DERIVED_OBJECTS\r\n");
     std::u16string header = path;
     TRV_PATH_NAMES::SetExtension(header, u".hpp");
-    out.PrintFileName("#include \"%s\"\r\n", TRV_PATH_NAMES::SplitName(header).fileName);
+    // A source that cannot include its header is written all the same, but never counts as
+    // written: it would not compile.
+    const std::u16string headerName = TRV_PATH_NAMES::SplitName(header).fileName;
+    const bool includable = CheckHeaderName(headerName, refusals);
+    if (includable) out.PrintFileName("#include \"%s\"\r\n", headerName);
     out.Print("void t_jump_dummy(void) { }   // Bug fix for broken linkers.\r\n\r\n");
 
     const std::vector<std::u16string> windows = Entries(file, CPP_DIRECTORY, true);
@@ -631,7 +652,7 @@ int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16st
         listener.Failed(path);
         written = false;
     }
-    return written ? 1 : 0;
+    return written && includable ? 1 : 0;
 }
 
 int TWB_GenerateHeader(TRV_STORAGE_VIEW *file, const std::u16string &path, TWB_SOURCE_LISTENER &listener)

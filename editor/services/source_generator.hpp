@@ -20,7 +20,9 @@
 // and the macros, types and constant it writes), or a derived class whose constant another class has (a library class of its
 // short name, an earlier derived class), or a constant that a resource's lines declared
 // before, is left out and handed to the listener, and a header line with a control
-// character in it is left out. A write that fails (the output file, the objects
+// character in it is left out. So is the include of a header whose name holds a quote or
+// a line end, handed to the listener, and the run answers 0: the source cannot compile
+// without it. A write that fails (the output file, the objects
 // in the resource file) is handed to the listener too, and the run answers 0; so is an
 // output file that is the resource file itself (a file named app.cpp), which is never
 // written.
@@ -126,7 +128,8 @@ int PrintWide(std::FILE *stream, const char *format, const TRV_ICHAR *text1 = nu
 // classes), marks in objectTable's flag words the classes some window uses (the marks
 // stay), and writes "DERIVE_TABLE" and "DERIVED_OBJECTS" into file. Every line ends with
 // a carriage return and a line feed. 1 when everything was written; 0 when anything
-// could not be (listener.Failed says what). "~UI_HPP" is the current directory after it.
+// could not be (listener.Failed says what) or the header's name cannot be included
+// (listener.Refused has it). "~UI_HPP" is the current directory after it.
 int TWB_GenerateSource(TRV_STORAGE *file, UI_ITEM *objectTable, const std::u16string &path,
                        TWB_SOURCE_LISTENER &listener);
 

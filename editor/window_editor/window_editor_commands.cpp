@@ -428,18 +428,21 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
     TWB_WAIT_POINTER wait;
     // The generated sources describe the file on disk: they are written only once every
     // window is in the file and the file is saved.
+    bool saved = false;
     if (const int failed = TWB_WriteEveryDocument(file))
-    {
         ReportNotSaved(file, failed);
-        return -1;
-    }
-    if (file->Commit(Revisions(storageService)) != 0)
-    {
+    else if (file->Commit(Revisions(storageService)) != 0)
         ReportNotSaved(file, file->error);
+    else
+        saved = GenerateSources(file); // the generator has reported its own failures
+    if (!saved)
+    {
+        // An exit that waited for this save (one handed here once another editor's
+        // document was named) is over: the program goes on with the changes, and a later
+        // save does not end it.
+        _exitState = 0;
         return -1;
     }
-    // The generator has reported its own failures.
-    if (!GenerateSources(file)) return -1;
     Saved();
     return event.eventType;
 }

@@ -349,6 +349,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request, TRV_STORAGE *fi
     _exitState = 0;
     TWB_SaveStopped();
     if (error != TWB_CAUSE_TOLD) ReportToDirectory(request, error ? TRV_ErrorWords(error, file) : std::u16string());
+    // Told: the file stays usable for the next save, whichever editor's documents it writes.
+    if (file) file->error = 0;
     return -1;
 }
 
@@ -601,6 +603,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFileAs(const UI_EVENT &event)
         // Returning -1 keeps the file dialog open on the name it could not take.
         _exitState = 0;
         if (failed != TWB_CAUSE_TOLD) TWB_ReportTo(directory, TRV_ErrorWords(failed ? failed : file->error, file));
+        file->error = 0;
         return -1;
     }
     // The file has its new name already: a second commit that fails leaves changes only

@@ -505,6 +505,38 @@ TEST_F(SourceGeneratorTest, AReadOnlyOutputFileIsNotWritten)
     EXPECT_EQ(Content("app.cpp"), "old");
 }
 
+// A header whose name cannot stand in quotes is not included: the name is reported, the
+// rest of the source and the resource file's objects are written, and the run answers 0,
+// for a source without its header does not compile.
+TEST_F(SourceGeneratorTest, AHeaderNameThatCannotStandInQuotesIsReportedAndGivesZero)
+{
+    StoreSample();
+    struct CASE
+    {
+        std::string name; // of the output files, without extension
+        std::string refused;
+    } cases[] = {
+        {"q\"uote", "q\"uote.hpp"},
+        {"line\nend", "line end.hpp"},
+        {"return\rhere", "return here.hpp"},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        listener = RECORDING_LISTENER();
+        EXPECT_EQ(TWB_GenerateSource(file.get(), table, Path16(c.name + ".cpp"), listener), 0);
+        EXPECT_EQ(listener.refused, std::vector<std::string>{c.refused});
+        EXPECT_TRUE(listener.failed.empty());
+        const std::string source = Content(c.name + ".cpp");
+        EXPECT_EQ(source.find("#include \""), std::string::npos) << source;
+        EXPECT_NE(source.find("UI_ITEM *UI_WINDOW_OBJECT::objectTable = _objectTable;\r\n"), std::string::npos)
+            << source;
+        EXPECT_EQ(Lines(u"~UI_HPP~DERIVED_OBJECTS"),
+                  (std::vector<std::string>{"const TRV_USER_OBJECTID ID_MY_BUTTON                = 3500;", ""}));
+        EXPECT_EQ(file->error, 0);
+    }
+}
+
 TEST_F(SourceGeneratorTest, AResourceFileThatRefusesTheGeneratorsObjectsGivesZero)
 {
     StoreSample();

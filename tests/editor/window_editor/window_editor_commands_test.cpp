@@ -270,12 +270,19 @@ TEST_F(WindowEditorCommandsTest, ASourceThatCouldNotBeWrittenLeavesTheFileChange
     _exitState = ACT_QUIT;
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
     EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0) << "the exit that waited for the save is over";
     EXPECT_TRUE(Drain().empty()) << "no exit posted";
 
-    // Sources that were not asked for are no failure.
+    // Sources that were not asked for are no failure; the save ends no exit.
     storage->writeSources = 0;
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Drain().empty()) << "a later save ends nothing";
+
+    // An exit that waits for a save that succeeds ends the program.
+    _fileModified = 1;
+    _exitState = ACT_QUIT;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(DrainTypes(), (std::vector<EVENT_TYPE>{ACT_QUIT}));
 }
 

@@ -417,16 +417,21 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnce
     CloseDocuments();
 }
 
-// A save of the window editor that could not commit the file (a directory stands where
+// A save of the window editor or a document editor that could not commit the file (a
+// directory stands where
 // the file goes) leaves the file usable: once the way is free, the next save, its own or
 // a Save As, keeps every editor's documents, a message table's too.
-TEST_F(SAVE_EVERY_DOCUMENT_TEST, AWindowEditorsSaveAfterAFailedCommitKeepsEveryDocument)
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveAfterAFailedCommitKeepsEveryDocument)
 {
-    for (const KIND *kind : {&KINDS[2], &KINDS[4]})
-        for (const bool saveAs : {false, true})
+    // The window editor, and a document editor.
+    for (const std::int16_t saver : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR})
+        for (const KIND *kind : {&KINDS[2], &KINDS[4]})
+            for (const bool saveAs : {false, true})
     {
-        SCOPED_TRACE(std::string(kind->what) + (saveAs ? ", Save As" : ", Save"));
-        const std::string stem = std::to_string(kind - KINDS) + (saveAs ? "failedas" : "failed");
+        SCOPED_TRACE(std::string(kind->what) + (saveAs ? ", Save As" : ", Save") + " by " +
+                     (saver == ID_WINDOW_EDITOR ? "the window editor" : "the message editor"));
+        const std::string stem =
+            std::to_string(saver) + "-" + std::to_string(kind - KINDS) + (saveAs ? "failedas" : "failed");
         const fs::path blocked = directory / (saveAs ? stem + "-elsewhere.dat" : stem + ".dat");
         ASSERT_NE(NewDocument(*kind, stem + ".dat"), nullptr);
         _fileModified = 1;
@@ -435,17 +440,17 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AWindowEditorsSaveAfterAFailedCommitKeepsEveryD
         std::ofstream(blocked / "keep") << "x";
         const std::u16string path = blocked.u16string();
         if (saveAs)
-            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -1);
+            EXPECT_EQ(SendTo(saver, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -1);
         else
-            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), -1);
+            EXPECT_EQ(SendTo(saver, TWB_CMD_FILE_SAVE), -1);
         EXPECT_EQ(_fileModified, 1);
         fs::remove_all(blocked);
         reports.clear();
 
         if (saveAs)
-            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -TWB_CMD_FILE_SAVE_AS);
+            EXPECT_EQ(SendTo(saver, -TWB_CMD_FILE_SAVE_AS, path.c_str()), -TWB_CMD_FILE_SAVE_AS);
         else
-            EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+            EXPECT_EQ(SendTo(saver, TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
         EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
         EXPECT_EQ(_fileModified, 0);
         EXPECT_TRUE(OnDisk(blocked.filename().string(), kind->directory + std::u16string(FrontDocument()->stringId),
@@ -511,6 +516,37 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWaitingForASaveThatFailedIsDroppedByTheWi
         Run();
         CloseDocuments();
     }
+}
+
+// The exit answered Yes while another editor's document needs a name: once it is named,
+// the window editor's save goes on and fails (a directory stands where its source goes).
+// The program goes on with the changes marked, and a later save that succeeds does not
+// end it: the exit that waited for the failed save is over.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnExitWhoseSaveFailedAfterANameDoesNotEndALaterSave)
+{
+    OpenNamed("exitsave.dat");
+    _exitState = 0;
+    SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+    Run();
+    ASSERT_NE(FrontDocument(), nullptr);
+    _fileModified = 1;
+    Save(EXIT);
+    EXPECT_TRUE(Run().empty());
+    ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+    fs::create_directory(directory / "exitsave.cpp");
+    std::ofstream(directory / "exitsave.cpp" / "keep") << "x";
+    Type(u"CH");
+    EXPECT_TRUE(Run().empty()) << "the program goes on";
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_EQ(_exitState, 0);
+    fs::remove_all(directory / "exitsave.cpp");
+
+    reports.clear();
+    EXPECT_EQ(SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Run().empty()) << "the later save ends nothing";
+    CloseDocuments();
 }
 
 // A request to open a file by its path (not through the file dialog), answered Yes to
