@@ -228,8 +228,12 @@ EVENT_TYPE TWB_IMAGE_EDITOR::SaveFailed(TRV_STORAGE *file, int error, std::int16
     // A Save As (request 0) keeps its dialog open for another name, and what waited for
     // the save with it; a save that failed stops it.
     if (request != 0) TWB_SaveStopped();
-    if (error == TWB_CAUSE_TOLD) return -1;
-    return TWB_ReportFileError(directoryService, request, file->FileName(), TRV_ErrorWords(error, file));
+    EVENT_TYPE result = -1;
+    if (error != TWB_CAUSE_TOLD)
+        result = TWB_ReportFileError(directoryService, request, file->FileName(), TRV_ErrorWords(error, file));
+    // Told: the file stays usable for the next save, whichever editor's documents it writes.
+    file->error = 0;
+    return result;
 }
 
 void TWB_IMAGE_EDITOR::RetitleAfterFileChange(TRV_STORAGE *)

@@ -417,19 +417,20 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, AnOpenWhoseSaveWaitsForADocumentsNameGoesOnOnce
     CloseDocuments();
 }
 
-// A save of the window editor or a document editor that could not commit the file (a
-// directory stands where
-// the file goes) leaves the file usable: once the way is free, the next save, its own or
-// a Save As, keeps every editor's documents, a message table's too.
+// A save of the window editor, a document editor or the image editor that could not
+// commit the file (a directory stands where the file goes) leaves the file usable: once
+// the way is free, the next save, its own or a Save As, keeps every editor's documents, a
+// message table's too.
 TEST_F(SAVE_EVERY_DOCUMENT_TEST, ASaveAfterAFailedCommitKeepsEveryDocument)
 {
-    // The window editor, and a document editor.
-    for (const std::int16_t saver : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR})
+    for (const std::int16_t saver : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR, ID_IMAGE_EDITOR})
         for (const KIND *kind : {&KINDS[2], &KINDS[4]})
             for (const bool saveAs : {false, true})
     {
         SCOPED_TRACE(std::string(kind->what) + (saveAs ? ", Save As" : ", Save") + " by " +
-                     (saver == ID_WINDOW_EDITOR ? "the window editor" : "the message editor"));
+                     (saver == ID_WINDOW_EDITOR    ? "the window editor"
+                      : saver == ID_MESSAGE_EDITOR ? "the message editor"
+                                                   : "the image editor"));
         const std::string stem =
             std::to_string(saver) + "-" + std::to_string(kind - KINDS) + (saveAs ? "failedas" : "failed");
         const fs::path blocked = directory / (saveAs ? stem + "-elsewhere.dat" : stem + ".dat");
