@@ -12,10 +12,9 @@
 // Sources: exchange_flow.cpp.
 #pragma once
 
+#include "editors/exchange/text_exchange.hpp"
 #include "foundation/text/ichar.hpp"
 #include "kernel/event/event.hpp"
-
-#include "editors/exchange/text_exchange.hpp"
 
 #include <cstdint>
 #include <functional>

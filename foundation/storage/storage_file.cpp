@@ -106,11 +106,9 @@ namespace
 template <typename PIECE, typename CALL>
 int MovePieces(int handle, std::uint64_t position, const PIECE *pieces, int count, CALL call)
 {
-    std::int64_t total = 0;
-    for (int i = 0; i < count; i++)
-        total += static_cast<std::int64_t>(pieces[i].count);
     errno = 0;
-    if (call(handle, pieces, count, static_cast<std::int64_t>(position)) != total) return ShortTransferError();
+    if (call(handle, pieces, count, static_cast<std::int64_t>(position)) != TRV_PiecesBytes(pieces, count))
+        return ShortTransferError();
     return 0;
 }
 
@@ -1007,10 +1005,9 @@ int TRV_STORAGE_FILE::WriteGathered(std::uint64_t position, const TRV_WRITE_PIEC
 
 int TRV_STORAGE_FILE::ReadScattered(std::uint64_t position, const TRV_READ_PIECE *pieces, int count)
 {
-    // One read, as the bytes lie in the file, and then into the pieces.
-    std::size_t total = 0;
-    for (int i = 0; i < count; i++)
-        total += pieces[i].count;
+    // One read, as the bytes lie in the file (a read ahead is one read beneath too), and
+    // then into the pieces.
+    const auto total = static_cast<std::size_t>(TRV_PiecesBytes(pieces, count));
     std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[total]);
     if (!bytes) return TRV_ENOMEM;
     if (int result = Read(position, bytes.get(), static_cast<std::uint32_t>(total))) return result;

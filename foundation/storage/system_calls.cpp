@@ -514,20 +514,12 @@ std::int64_t TransferPiecesAt(int handle, const PIECE *pieces, int count, std::i
         });
 }
 
-template <typename PIECE> std::int64_t TotalOf(const PIECE *pieces, int count)
-{
-    std::int64_t total = 0;
-    for (int i = 0; i < count; i++)
-        total += static_cast<std::int64_t>(pieces[i].count);
-    return total;
-}
-
 } // namespace
 
 std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int count, std::int64_t position)
 {
     if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
-    const std::int64_t total = TotalOf(pieces, count);
+    const std::int64_t total = TRV_PiecesBytes(pieces, count);
     if (Refused(handle, position, total)) return -1;
     return TransferPiecesAt(handle, pieces, count, position, total, ::pwritev);
 }
@@ -535,7 +527,7 @@ std::int64_t OsWriteGatheredAt(int handle, const TRV_WRITE_PIECE *pieces, int co
 std::int64_t OsReadScatteredAt(int handle, const TRV_READ_PIECE *pieces, int count, std::int64_t position)
 {
     if (position < 0 || count < 0) return FailWith(TRV_EINVAL);
-    return TransferPiecesAt(handle, pieces, count, position, TotalOf(pieces, count), ::preadv);
+    return TransferPiecesAt(handle, pieces, count, position, TRV_PiecesBytes(pieces, count), ::preadv);
 }
 
 std::int64_t OsFileLength(int handle)

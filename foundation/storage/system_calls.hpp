@@ -138,6 +138,14 @@ struct TRV_READ_PIECE
 // Reads the bytes from position on into the pieces one after the other, as OsReadAt would
 // read them into one buffer: bytes moved, the rest as OsReadAt.
 std::int64_t OsReadScatteredAt(int handle, const TRV_READ_PIECE *pieces, int count, std::int64_t position);
+// The bytes of count pieces (TRV_WRITE_PIECE or TRV_READ_PIECE) together.
+template <typename PIECE> std::int64_t TRV_PiecesBytes(const PIECE *pieces, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += static_cast<std::int64_t>(pieces[i].count);
+    return total;
+}
 // The file's length in bytes, or -1.
 std::int64_t OsFileLength(int handle);
 // What a write or cut of a file changes, whichever process makes it: its length and the

@@ -49,11 +49,16 @@ bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int 
 void TWB_RefuseName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field, std::int16_t messageNumber)
 {
     const auto *text = static_cast<const TRV_ICHAR *>(field.Query(QUERY_GET_TEXT, nullptr));
-    field.status &= ~OBJS_CHANGED;
-    if (!UI_WINDOW_OBJECT::errorSystem) return;
     TRV_ICHAR message[512] = u"";
     editor.messageTable.Format(message, 512, messageNumber, u"%s", text ? text : u"");
-    UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
+    TWB_RefuseNameWith(field, message);
+}
+
+void TWB_RefuseNameWith(UI_WINDOW_OBJECT &field, const TRV_ICHAR *message)
+{
+    field.status &= ~OBJS_CHANGED;
+    if (UI_WINDOW_OBJECT::errorSystem)
+        UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", message);
 }
 
 std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer)

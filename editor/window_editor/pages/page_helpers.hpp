@@ -25,6 +25,8 @@ bool TWB_CheckSourceName(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, int 
 // The field's text is refused: the error system shows message messageNumber of the
 // editor's table with the text, the field keeps it and its changed bit is cleared.
 void TWB_RefuseName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field, std::int16_t messageNumber);
+// The same with the message already made.
+void TWB_RefuseNameWith(UI_WINDOW_OBJECT &field, const TRV_ICHAR *message);
 // The string id names the object in the generated sources: a C identifier, cut to the
 // 31 characters of buffer (an object's string id). A refused name leaves it as it was.
 std::int16_t TWB_ApplyStringId(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TRV_ICHAR *buffer);

@@ -18,7 +18,6 @@
 #include "editor/window_editor/window_editor.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/string.hpp"
-#include "kernel/system/error_system.hpp"
 #include "kernel/window/object_ids.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "kernel/window/window.hpp"
@@ -173,10 +172,7 @@ void RefuseStoredName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field)
     const std::u16string refusal = windowEditor->WindowNameRefusal(file, name);
     if (kept) file->ChangeDirectory(directory);
     if (file) file->error = 0;
-    if (refusal.empty()) return;
-    field.status &= ~OBJS_CHANGED;
-    if (UI_WINDOW_OBJECT::errorSystem)
-        UI_WINDOW_OBJECT::errorSystem->ReportFormatted(UI_WINDOW_OBJECT::windowManager, 0, u"%s", refusal.c_str());
+    if (!refusal.empty()) TWB_RefuseNameWith(field, refusal.c_str());
 }
 
 } // namespace
