@@ -239,7 +239,12 @@ EVENT_TYPE TWB_DIRECTORY_SERVICE::HandleEvent(const UI_EVENT &event)
         return event.eventType;
     }
     case TWB_EVENT_SHOW_ERROR:
-        ShowError(text);
+        // An editor's refusal in its own words says all: no message of the request
+        // before it, which would say the file cannot be opened.
+        if (event.hardwareCode == TWB_ERROR_SAYS_ALL && text)
+            ReportText(text);
+        else
+            ShowError(text);
         return event.eventType;
     default:
         return UIW_WINDOW::HandleEvent(event);
@@ -481,9 +486,13 @@ bool TWB_DIRECTORY_SERVICE::AskYesNo(const std::u16string &title, std::int16_t n
 
 void TWB_DIRECTORY_SERVICE::Report(std::int16_t number, const TRV_ICHAR *argument, const TRV_ICHAR *cause)
 {
+    ReportText(TWB_WithCause(Message(number, argument), cause));
+}
+
+void TWB_DIRECTORY_SERVICE::ReportText(const std::u16string &text)
+{
     if (errorSystem)
-        errorSystem->ReportFormatted(windowManager, 0, u"%s",
-                                     TWB_WithCause(Message(number, argument), cause).c_str());
+        errorSystem->ReportFormatted(windowManager, 0, u"%s", text.c_str());
     else
         SpeakerTone();
     if (UI_WINDOW_OBJECT *name = Field(NAME_FIELD))

@@ -125,7 +125,8 @@ public:
     void *Query(std::int16_t request, void *data, std::int16_t objectId = 0) override;
     // OK, Cancel, help, the delete question (TWB_CMD_FILE_DELETE), the lists' and the
     // filter's events (TWB_CMD_DRIVE_CHOSEN .. TWB_CMD_FILTER_CHANGED), SYS_SHOW_CURRENT
-    // (help topics from "p_direct") and TWB_EVENT_SHOW_ERROR; at SYS_NEW_SCREEN and
+    // (help topics from "p_direct") and TWB_EVENT_SHOW_ERROR (ShowError, or the text
+    // alone when it comes marked TWB_ERROR_SAYS_ALL); at SYS_NEW_SCREEN and
     // SYS_SETUP the dialog takes its place on the screen (TWB_HandleServiceEvent), then
     // the window's handling; the rest is the window's.
     EVENT_TYPE HandleEvent(const UI_EVENT &event) override;
@@ -288,6 +289,8 @@ private:
     // beep without the error system); then the name field is the current field again, so
     // that what is typed next is a name.
     void Report(std::int16_t number, const TRV_ICHAR *argument, const TRV_ICHAR *cause = nullptr);
+    // The text as it stands, as Report shows a message.
+    void ReportText(const std::u16string &text);
     // Sends the requestor the reply to the pending request: the answer.
     EVENT_TYPE Reply(const TRV_ICHAR *path);
     // The list of numberId emptied, with the default storage the service's file.

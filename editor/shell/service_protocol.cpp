@@ -261,6 +261,19 @@ EVENT_TYPE TWB_ReportTo(UIW_WINDOW *service, const std::u16string &cause)
     return -1;
 }
 
+EVENT_TYPE TWB_RefuseFile(UIW_WINDOW *directoryService, const std::u16string &refusal)
+{
+    if (!directoryService)
+    {
+        SpeakerTone();
+        return -1;
+    }
+    UI_EVENT event(TWB_EVENT_SHOW_ERROR, TWB_ERROR_SAYS_ALL);
+    event.detail.payload = const_cast<TRV_ICHAR *>(refusal.c_str());
+    directoryService->HandleEvent(event);
+    return -1;
+}
+
 EVENT_TYPE TWB_ShowReport(const TRV_ICHAR *text)
 {
     if (UI_WINDOW_OBJECT::errorSystem)

@@ -193,6 +193,10 @@ inline constexpr EVENT_TYPE TWB_CMD_FILTER_CHANGED = 11003;
 // request code with an event of the negated code (payload: the name, or null at the end
 // of the answer).
 inline constexpr EVENT_TYPE TWB_EVENT_SHOW_ERROR = -1;
+// The small argument (hardwareCode) of a TWB_EVENT_SHOW_ERROR to the file dialog whose
+// payload is the whole message: the editor's own words of why it refused the request,
+// which the dialog shows alone (TWB_RefuseFile).
+inline constexpr std::uint16_t TWB_ERROR_SAYS_ALL = 1;
 
 // ---------------------------------------------------------------------------------------
 // Class tables
@@ -401,6 +405,12 @@ inline EVENT_TYPE TWB_ReportFileError(UIW_WINDOW *directoryService, std::int16_t
 {
     return TWB_ReportRequestError(directoryService, request, fileName, cause);
 }
+
+// An editor's refusal of the file its file dialog named, in the editor's own words that
+// say all (the file is there and readable, the editor will not take it): the dialog shows
+// refusal alone, without its request's message that the file cannot be opened or
+// written. Without the dialog, a beep. Always -1.
+EVENT_TYPE TWB_RefuseFile(UIW_WINDOW *directoryService, const std::u16string &refusal);
 
 // A message followed by its cause as a sentence of its own: "The resource X cannot be
 // stored. The file is full." Without a cause, the message alone.

@@ -227,7 +227,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::DeltaFileRefused(std::int16_t number, const TRV_IC
 {
     TRV_ICHAR text[512] = u"";
     messageTable.Format(text, 512, number, u"%s", TRV_STORAGE_VIEW::SplitName(path).fileName.c_str());
-    return ErrorTo(directoryService, text);
+    return TWB_RefuseFile(directoryService, text);
 }
 
 EVENT_TYPE TWB_WINDOW_EDITOR::OpenAs(const TRV_ICHAR *path, std::uint16_t flags)

@@ -234,7 +234,7 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::DeltaFileRefused(const TRV_ICHAR *path) const
     TRV_ICHAR text[TWB_MESSAGE_WINDOW::MESSAGE_SIZE];
     messages.Format(text, TWB_MESSAGE_WINDOW::MESSAGE_SIZE, MSG_DELTA_FILE, u"%s",
                     TRV_STORAGE_VIEW::SplitName(path).fileName.c_str());
-    return TWB_ReportTo(directory, text);
+    return TWB_RefuseFile(directory, text);
 }
 
 const TRV_ICHAR *TWB_DOCUMENT_EDITOR::Message(std::int16_t number) const

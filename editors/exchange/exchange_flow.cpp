@@ -4,6 +4,7 @@
 //   Import
 #include "editors/exchange/exchange_flow.hpp"
 
+#include "editor/services/storage_service.hpp"
 #include "editor/shell/service_manager.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editor/window_editor/window_editor.hpp"
@@ -11,6 +12,7 @@
 #include "editors/exchange/resource_copy.hpp"
 #include "editors/exchange/text_exchange.hpp"
 #include "editors/message/message_editor.hpp"
+#include "foundation/i18n/language.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/event/input_manager.hpp"
@@ -103,19 +105,28 @@ EVENT_TYPE Copy(const TWB_EXCHANGE_EDITOR &editor, TWB_COPY_STEP step, bool expo
 }
 
 bool WriteText(const TWB_EXCHANGE_EDITOR &editor, TRV_DISK_FILE &target, TRV_STORAGE *source,
-               const TRV_ICHAR *name, std::u16string &refusal)
+               const TRV_ICHAR *name, std::vector<TWB_LEFT_OUT> &leftOut)
 {
     switch (editor.kind)
     {
     case TWB_EXCHANGE_WINDOWS:
-        return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name, &refusal);
+        return TWB_TEXT_EXCHANGE::WriteWindowText(target, source, name, &leftOut);
     case TWB_EXCHANGE_HELP:
-        return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name, &refusal);
+        return TWB_TEXT_EXCHANGE::WriteHelpText(target, source, name, &leftOut);
     case TWB_EXCHANGE_I18N:
         return true;
     default:
-        return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name, &refusal);
+        return TWB_TEXT_EXCHANGE::WriteMessageText(target, source, name, &leftOut);
     }
+}
+
+// What an export left out, in the words of the storage service's table, whose message of
+// the refused export it follows. A table without those words still names the texts.
+std::u16string LeftOutText(const TWB_EXCHANGE_EDITOR &editor, const std::vector<TWB_LEFT_OUT> &leftOut)
+{
+    if (const auto *storage = dynamic_cast<const TWB_STORAGE_SERVICE *>(editor.storage))
+        return TWB_TEXT_EXCHANGE::LeftOutText(leftOut, storage->messageTable);
+    return TWB_TEXT_EXCHANGE::LeftOutText(leftOut, TRV_LANGUAGE());
 }
 
 int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORAGE *destination,
@@ -242,10 +253,10 @@ EVENT_TYPE TWB_ExportResources(const TWB_EXCHANGE_EDITOR &editor, const UI_EVENT
         {
             // What the file cannot bring back is told, naming the resource; the rest of
             // it and the other resources are written all the same.
-            std::u16string refusal;
-            if (!WriteText(editor, *state.text, state.source, name, refusal))
+            std::vector<TWB_LEFT_OUT> leftOut;
+            if (!WriteText(editor, *state.text, state.source, name, leftOut))
                 return TWB_ReportTo(editor.storage);
-            if (!refusal.empty()) return TWB_ReportTo(editor.storage, refusal);
+            if (!leftOut.empty()) return TWB_ReportTo(editor.storage, LeftOutText(editor, leftOut));
             return event.eventType;
         }
         if (state.resourceTarget) return Copy(editor, TWB_COPY_OBJECT, true, state.source, name, &event);

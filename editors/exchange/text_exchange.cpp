@@ -115,10 +115,6 @@ std::u16string_view WithoutSpaces(std::u16string_view text, bool front)
     return text;
 }
 
-constexpr TRV_ICHAR NOT_IN_CODE_PAGE[] = u"a character of it is not in the code page of text files";
-constexpr TRV_ICHAR NAME_NOT_IN_CODE_PAGE[] =
-    u"its name has a character that is not in the code page of text files";
-
 // The name a help header gives, or empty when the line is no header: "---", white space,
 // then the rest of the line.
 std::u16string HeaderName(std::u16string_view line)
@@ -347,27 +343,29 @@ void CollectWritten(UI_WINDOW_OBJECT *object, std::vector<UI_WINDOW_OBJECT *> &o
         CollectWritten(member, order);
 }
 
-// Adds to refusal that the text of name is left out, and why.
-void LeaveOut(std::u16string *refusal, std::u16string_view name, const std::u16string &cause)
+// Adds to leftOut that the text of name is left out, and why.
+void LeaveOutText(std::vector<TWB_LEFT_OUT> *leftOut, std::u16string_view name, std::int16_t cause)
 {
-    if (!refusal) return;
-    if (!refusal->empty()) *refusal += u"; ";
-    *refusal += u"the text of ";
-    *refusal += name;
-    *refusal += u" is left out: " + cause;
+    if (leftOut) leftOut->push_back({cause, false, std::u16string(name)});
+}
+
+// Adds to leftOut that the whole resource is left out, and why.
+void LeaveOutWhole(std::vector<TWB_LEFT_OUT> *leftOut, std::int16_t cause)
+{
+    if (leftOut) leftOut->push_back({cause, true, {}});
 }
 
 // A text that would not read back as it is leaves its object's line without it: the
 // import then leaves that text as it is.
 bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16string &indent,
-                     std::u16string *refusal)
+                     std::vector<TWB_LEFT_OUT> *leftOut)
 {
     const TRV_ICHAR *text = TextOf(object);
-    std::u16string cause = InCodePage(object->stringId) ? u"" : NAME_NOT_IN_CODE_PAGE;
-    if (text && cause.empty()) cause = TWB_TEXT_EXCHANGE::QuotedTextRefusal(text);
-    if (text && !cause.empty())
+    std::int16_t cause = InCodePage(object->stringId) ? 0 : TWB_TEXT_EXCHANGE::MSG_NAME_NOT_IN_CODE_PAGE;
+    if (text && cause == 0) cause = TWB_TEXT_EXCHANGE::QuotedTextCause(text);
+    if (text && cause != 0)
     {
-        LeaveOut(refusal, object->stringId, cause);
+        LeaveOutText(leftOut, object->stringId, cause);
         text = nullptr;
     }
     bool written = text ? WriteLine(target, {indent, object->stringId, u" = \"", text, u"\""})
@@ -378,7 +376,7 @@ bool WriteObjectText(TRV_DISK_FILE &target, UI_WINDOW_OBJECT *object, std::u16st
     written = WriteLine(target, {indent, u"{"}) && written;
     indent += u"    ";
     for (UI_WINDOW_OBJECT *member : members)
-        written = WriteObjectText(target, member, indent, refusal) && written;
+        written = WriteObjectText(target, member, indent, leftOut) && written;
     indent.resize(indent.size() - 4);
     return WriteLine(target, {indent, u"}"}) && written;
 }
@@ -429,33 +427,58 @@ void ReadBlock(TWB_TEXT_READER &reader, UI_WINDOW_OBJECT *window)
 
 } // namespace
 
-std::u16string TWB_TEXT_EXCHANGE::QuotedTextRefusal(std::u16string_view text)
+std::int16_t TWB_TEXT_EXCHANGE::QuotedTextCause(std::u16string_view text)
 {
-    if (!InCodePage(text)) return NOT_IN_CODE_PAGE;
+    if (!InCodePage(text)) return MSG_NOT_IN_CODE_PAGE;
     // The reader takes a line that ends in a quotation mark (the first line: white space
     // after it aside) for the text's last, and stops at a line of a lone brace.
     const std::vector<std::u16string_view> lines = LinesAsRead(text);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     {
         const std::u16string_view line = i == 0 ? WithoutSpaces(lines[i], false) : lines[i];
-        if (!line.empty() && line.back() == u'"')
-            return u"a line of it ends in a quotation mark, which would end it when the file is read";
+        if (!line.empty() && line.back() == u'"') return MSG_LINE_ENDS_IN_QUOTE;
         const std::u16string_view shown = WithoutSpaces(lines[i], true);
-        if (i > 0 && (shown == u"{" || shown == u"}"))
-            return u"a line of it is a lone brace, which would end it when the file is read";
+        if (i > 0 && (shown == u"{" || shown == u"}")) return MSG_LONE_BRACE;
     }
-    return {};
+    return 0;
+}
+
+std::u16string TWB_TEXT_EXCHANGE::LeftOutText(const std::vector<TWB_LEFT_OUT> &leftOut, const TRV_LANGUAGE &messages)
+{
+    std::u16string text;
+    for (const TWB_LEFT_OUT &item : leftOut)
+    {
+        const TRV_ICHAR *cause = messages.FindText(item.cause);
+        std::u16string said = cause ? cause : u"";
+        if (!item.whole)
+        {
+            // The name and the cause are arguments: a text of the file never decides how
+            // they are read.
+            const TRV_ICHAR *frame = messages.FindText(MSG_TEXT_LEFT_OUT);
+            const int capacity =
+                TextLength(frame ? frame : u"") + static_cast<int>(item.name.size() + said.size()) + 256;
+            std::u16string formatted(static_cast<std::size_t>(capacity), u'\0');
+            const std::int16_t length = messages.Format(formatted.data(), capacity, MSG_TEXT_LEFT_OUT, u"%s%s",
+                                                        item.name.c_str(), said.c_str());
+            formatted.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+            said = std::move(formatted);
+        }
+        if (said.empty()) continue;
+        if (!text.empty()) text += u"; ";
+        text += said;
+    }
+    return text;
 }
 
 bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
-                                        std::u16string *refusal)
+                                        std::vector<TWB_LEFT_OUT> *leftOut)
 {
-    if (refusal) refusal->clear();
+    if (leftOut) leftOut->clear();
     if (!source || !name || !TWB_EnterDirectory(source, WINDOW_DIRECTORY, false)) return true;
     // A name the import would read as another window's.
     if (!InCodePage(name))
     {
-        if (refusal) *refusal = NAME_NOT_IN_CODE_PAGE;
+        LeaveOutWhole(leftOut, MSG_NAME_NOT_IN_CODE_PAGE);
         return true;
     }
     std::unique_ptr<TWB_EDIT_MODE_WINDOW> window(
@@ -463,7 +486,7 @@ bool TWB_TEXT_EXCHANGE::WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *sour
     source->error = 0;
     if (!window || (window->status & OBJS_READ_ERROR)) return true;
     std::u16string indent;
-    const bool written = WriteObjectText(target, window.get(), indent, refusal);
+    const bool written = WriteObjectText(target, window.get(), indent, leftOut);
     return WriteLine(target, {}) && written;
 }
 
@@ -617,22 +640,19 @@ std::u16string TWB_TEXT_EXCHANGE::JoinHelpBody(const std::vector<std::u16string>
     return text;
 }
 
-std::u16string TWB_TEXT_EXCHANGE::HelpContextRefusal(std::u16string_view name, std::u16string_view title,
-                                                     const std::u16string &text)
+std::int16_t TWB_TEXT_EXCHANGE::HelpContextCause(std::u16string_view name, std::u16string_view title,
+                                                 const std::u16string &text)
 {
-    if (!InCodePage(name)) return NAME_NOT_IN_CODE_PAGE;
-    if (!InCodePage(title) || !InCodePage(text)) return NOT_IN_CODE_PAGE;
-    if (LinesAsRead(title).size() > 1)
-        return u"its title has a line break, and a title is one line of the file";
+    if (!InCodePage(name)) return MSG_NAME_NOT_IN_CODE_PAGE;
+    if (!InCodePage(title) || !InCodePage(text)) return MSG_NOT_IN_CODE_PAGE;
+    if (LinesAsRead(title).size() > 1) return MSG_TITLE_OF_LINES;
     // An empty text reads back as one line break, which shows as the same.
-    if (text.empty()) return {};
+    if (text.empty()) return 0;
     const std::u16string lines = WrapHelpText(text);
     std::vector<std::u16string> body;
     for (std::u16string_view line : LinesAsRead(lines))
     {
-        if (!TWB_HelpContextName(HeaderName(line)).empty())
-            return u"a paragraph of its text begins with \"---\", which would read as the header of another "
-                   u"context";
+        if (!TWB_HelpContextName(HeaderName(line)).empty()) return MSG_HEADER_IN_TEXT;
         body.emplace_back(line);
     }
     body.pop_back(); // after the last line end
@@ -643,16 +663,15 @@ std::u16string TWB_TEXT_EXCHANGE::HelpContextRefusal(std::u16string_view name, s
             breaks += LINE_END;
         else
             breaks += text[i];
-    if (JoinHelpBody(body) == breaks) return {};
-    if (IsHardBreakSign(text.back()))
-        return u"its text ends in a backslash, which would read as a line break";
-    return u"its text would not read back as it is";
+    if (JoinHelpBody(body) == breaks) return 0;
+    if (IsHardBreakSign(text.back())) return MSG_ENDS_IN_BACKSLASH;
+    return MSG_NOT_READ_BACK;
 }
 
 bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
-                                      std::u16string *refusal)
+                                      std::vector<TWB_LEFT_OUT> *leftOut)
 {
-    if (refusal) refusal->clear();
+    if (leftOut) leftOut->clear();
     if (!source || !name || !TWB_EnterDirectory(source, HELP_DIRECTORY, false)) return true;
     TRV_STORED_OBJECT_VIEW context(source, name);
     if (context.error != 0)
@@ -663,9 +682,9 @@ bool TWB_TEXT_EXCHANGE::WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source
     const std::u16string title = TWB_ReadHelpBody(context);
     const std::u16string text = TWB_ReadHelpBody(context);
     // Written, it would come back otherwise: it stays out, and an import leaves it as it is.
-    if (std::u16string cause = HelpContextRefusal(name, title, text); !cause.empty())
+    if (const std::int16_t cause = HelpContextCause(name, title, text); cause != 0)
     {
-        if (refusal) *refusal = std::move(cause);
+        LeaveOutWhole(leftOut, cause);
         return true;
     }
     const bool written = WriteLine(target, {u"--- ", name}) && WriteLine(target, {title});
@@ -788,14 +807,14 @@ int TWB_TEXT_EXCHANGE::ReadHelpText(const TRV_ICHAR *path, TRV_STORAGE *destinat
 // ---------------------------------------------------------------------------------------
 
 bool TWB_TEXT_EXCHANGE::WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
-                                         std::u16string *refusal)
+                                         std::vector<TWB_LEFT_OUT> *leftOut)
 {
-    if (refusal) refusal->clear();
+    if (leftOut) leftOut->clear();
     if (!source || !name || !TWB_EnterDirectory(source, MESSAGE_DIRECTORY, false)) return true;
     // A name the import would read as another table's, or make a new table of.
     if (!InCodePage(name))
     {
-        if (refusal) *refusal = NAME_NOT_IN_CODE_PAGE;
+        LeaveOutWhole(leftOut, MSG_NAME_NOT_IN_CODE_PAGE);
         return true;
     }
     TRV_LANGUAGE table(name, source);
@@ -809,12 +828,12 @@ bool TWB_TEXT_EXCHANGE::WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *sou
         // text would not come back as it is keeps its line without the text.
         if (!InCodePage(entry.stringId))
         {
-            LeaveOut(refusal, entry.stringId, NAME_NOT_IN_CODE_PAGE);
+            LeaveOutText(leftOut, entry.stringId, MSG_NAME_NOT_IN_CODE_PAGE);
             continue;
         }
-        if (const std::u16string cause = QuotedTextRefusal(text); !cause.empty())
+        if (const std::int16_t cause = QuotedTextCause(text); cause != 0)
         {
-            LeaveOut(refusal, entry.stringId, cause);
+            LeaveOutText(leftOut, entry.stringId, cause);
             written = WriteLine(target, {u"    ", entry.stringId}) && written;
             continue;
         }

@@ -90,26 +90,40 @@ enum TWB_TEXT_RESULT : int
     TWB_TEXT_CHANGED = 1    // read; the open file changed
 };
 
+// One thing a writer left out of the text file, and the message that says why.
+struct TWB_LEFT_OUT
+{
+    std::int16_t cause = 0;
+    bool whole = true;   // the whole resource; else the text of the object or entry called name
+    std::u16string name; // may be empty: an entry without a name
+};
+
 struct TWB_TEXT_EXCHANGE
 {
     // Writers: one object of source into target; false when a write failed. An object
     // that cannot be read writes nothing and is no failure. What the format cannot bring
     // back as it is stays out of the file, so that an import leaves it as it is: a text
     // of a window object or a message entry (its line is written without it), a whole
-    // help context, or a whole object whose name is not in the code page. refusal, when
-    // given, then receives why (empty when everything was written).
+    // help context, or a whole object whose name is not in the code page. leftOut, when
+    // given, then receives what stayed out and why (empty when everything was written).
     static bool WriteWindowText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
-                                std::u16string *refusal = nullptr);
+                                std::vector<TWB_LEFT_OUT> *leftOut = nullptr);
     static bool WriteHelpText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
-                              std::u16string *refusal = nullptr);
+                              std::vector<TWB_LEFT_OUT> *leftOut = nullptr);
     static bool WriteMessageText(TRV_DISK_FILE &target, TRV_STORAGE *source, const TRV_ICHAR *name,
-                                 std::u16string *refusal = nullptr);
+                                 std::vector<TWB_LEFT_OUT> *leftOut = nullptr);
     // Why a text written between quotation marks (a window object's, a message entry's)
-    // would not read back as it is; empty when it would.
-    static std::u16string QuotedTextRefusal(std::u16string_view text);
-    // Why a help context would not read back as it is; empty when it would.
-    static std::u16string HelpContextRefusal(std::u16string_view name, std::u16string_view title,
-                                             const std::u16string &text);
+    // would not read back as it is (a cause below); 0 when it would.
+    static std::int16_t QuotedTextCause(std::u16string_view text);
+    // Why a help context would not read back as it is (a cause below); 0 when it would.
+    static std::int16_t HelpContextCause(std::u16string_view name, std::u16string_view title,
+                                         const std::u16string &text);
+    // What leftOut holds, in the words of messages (the storage service's table, whose
+    // message of the refused export comes before it): each cause, after the message that
+    // names what it left out for a text of an object or entry, joined by "; ". Empty
+    // when leftOut is. A message the table lacks leaves the name alone (nothing for a
+    // whole resource).
+    static std::u16string LeftOutText(const std::vector<TWB_LEFT_OUT> &leftOut, const TRV_LANGUAGE &messages);
     // The wrapped lines of a help text (without line ends), as WriteHelpText writes them.
     static std::u16string WrapHelpText(const std::u16string &text);
     // The stored text of a help body's lines (ReadHelpText's half of the wrapping).
@@ -134,4 +148,16 @@ struct TWB_TEXT_EXCHANGE
     static constexpr int HELP_COLUMNS = 76;
     static constexpr std::int16_t MSG_HELP_STATUS_TITLE = 200;
     static constexpr std::int16_t MSG_HELP_STATUS_LINE = 201;
+
+    // The causes, messages of the storage service's table ("MSG_TABLE" of "p_store").
+    static constexpr std::int16_t MSG_NOT_IN_CODE_PAGE = 313;
+    static constexpr std::int16_t MSG_NAME_NOT_IN_CODE_PAGE = 314;
+    static constexpr std::int16_t MSG_LINE_ENDS_IN_QUOTE = 315;
+    static constexpr std::int16_t MSG_LONE_BRACE = 316;
+    static constexpr std::int16_t MSG_TITLE_OF_LINES = 317;
+    static constexpr std::int16_t MSG_HEADER_IN_TEXT = 318;
+    static constexpr std::int16_t MSG_ENDS_IN_BACKSLASH = 319;
+    static constexpr std::int16_t MSG_NOT_READ_BACK = 320;
+    // "%s%s": the name of the object or entry, then the cause.
+    static constexpr std::int16_t MSG_TEXT_LEFT_OUT = 321;
 };

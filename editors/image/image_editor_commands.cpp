@@ -293,7 +293,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::DeltaFileRefused(const TRV_ICHAR *path) const
     TRV_ICHAR text[UI_ERROR_REPORTER::FORMATTED_SIZE];
     messageTable.Format(text, UI_ERROR_REPORTER::FORMATTED_SIZE, IMAGE_MSG_DELTA_FILE, u"%s",
                         TRV_STORAGE_VIEW::SplitName(path).fileName.c_str());
-    return ShowError(directoryService, text);
+    return TWB_RefuseFile(directoryService, text);
 }
 
 EVENT_TYPE TWB_IMAGE_EDITOR::OpenNamedFile(const UI_EVENT &event)

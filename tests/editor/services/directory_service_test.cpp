@@ -77,6 +77,7 @@ public:
             // As the editors do when the file cannot serve: the dialog shows the error.
             if (path && answer == -1 && dialog)
             {
+                if (saysAll) return TWB_RefuseFile(dialog, cause);
                 UI_EVENT error(TWB_EVENT_SHOW_ERROR, 0);
                 error.detail.payload = const_cast<char16_t *>(cause);
                 dialog->HandleEvent(error);
@@ -95,6 +96,7 @@ public:
     EVENT_TYPE answer = 0;
     UIW_WINDOW *dialog = nullptr;    // told to show the error of a refused path
     const char16_t *cause = nullptr; // and why, when the editor knows
+    bool saysAll = false;            // the cause is the editor's whole refusal
 };
 
 struct ITEM
@@ -213,15 +215,20 @@ protected:
     std::u16string In(const std::string &name) const { return Wide((directory / name).string()); }
     // The request asked, the name typed and OK, the asker refusing the path it is given,
     // for cause when it gives one (a delete's question answered Yes): what was reported.
-    std::vector<std::u16string> RefusedWith(std::int16_t request, const std::u16string &name, const char16_t *cause)
+    std::vector<std::u16string> RefusedWith(std::int16_t request, const std::u16string &name, const char16_t *cause,
+                                            bool saysAll = false)
     {
         requestor.answer = -1;
         requestor.dialog = Service();
         requestor.cause = cause;
+        requestor.saysAll = saysAll;
         Ask(request);
         reportedErrors.clear();
         SetName(name);
-        if (request == TWB_CMD_FILE_DELETE) Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
+        // Yes to deleting it, or to replacing a file that is there.
+        const bool replaces = (request == TWB_CMD_FILE_NEW || request == TWB_CMD_FILE_SAVE_AS) &&
+                              fs::exists(directory / fs::path(name));
+        if (request == TWB_CMD_FILE_DELETE || replaces) Post(UI_EVENT(MSGWIN_REPLY_YES, 0));
         Ok();
         return reportedErrors;
     }
@@ -690,20 +697,26 @@ TEST_F(DirectoryServiceTest, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsRe
 
 // A file the dialog found and could read, that the asker then refused, is not said to be
 // missing or unreadable: the request's message says only what could not be done with it,
-// and the asker's cause, when it gives one, says why.
+// and the asker's cause, when it gives one, says why. A refusal in the asker's own words
+// that say all is shown alone.
 TEST_F(DirectoryServiceTest, AFileTheAskerRefusesIsNotSaidToBeMissingOrUnreadable)
 {
     {
         TRV_STORAGE made(In("forms.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(made.Commit(0), 0);
     }
+    constexpr char16_t delta[] = u"The file forms.dat is open as the delta file: close it first.";
     const struct
     {
         std::int16_t request;
         const char16_t *name;
         const char16_t *cause;
         const char16_t *reported;
+        bool saysAll = false;
     } cases[] = {
+        {TWB_CMD_FILE_OPEN, u"forms.dat", delta, delta, true},
+        {TWB_CMD_FILE_NEW, u"forms.dat", delta, delta, true},
+        {TWB_CMD_FILE_SAVE_AS, u"forms.dat", delta, delta, true},
         {TWB_CMD_FILE_OPEN, u"forms.dat", u"it is open elsewhere",
          u"The file forms.dat cannot be opened. It is open elsewhere."},
         {TWB_CMD_FILE_OPEN, u"forms.dat", nullptr, u"The file forms.dat cannot be opened."},
@@ -717,7 +730,7 @@ TEST_F(DirectoryServiceTest, AFileTheAskerRefusesIsNotSaidToBeMissingOrUnreadabl
     for (const auto &c : cases)
     {
         SCOPED_TRACE(Narrow(c.name));
-        EXPECT_EQ(RefusedWith(c.request, c.name, c.cause), std::vector<std::u16string>{c.reported});
+        EXPECT_EQ(RefusedWith(c.request, c.name, c.cause, c.saysAll), std::vector<std::u16string>{c.reported});
         EXPECT_EQ(service->requestCode, c.request) << "the dialog stays";
         service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
         Drain();

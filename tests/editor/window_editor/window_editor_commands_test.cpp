@@ -159,6 +159,7 @@ TEST_F(WindowEditorCommandsTest, TheDeltaFileIsNotOpenedAsTheFile)
         EXPECT_EQ(storage->setFiles, 0);
         ASSERT_FALSE(files->causes.empty());
         EXPECT_NE(files->causes.back().find(u"delta"), std::u16string::npos);
+        EXPECT_TRUE(files->saidAll.back()) << "the editor's reason alone";
         EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat (D)");
     }
     EXPECT_EQ(files->errors, 2);
@@ -187,6 +188,7 @@ TEST_F(WindowEditorCommandsTest, TheFileIsNotSavedAsTheDeltaFile)
         EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path(name)), -1);
         ASSERT_FALSE(files->causes.empty());
         EXPECT_NE(files->causes.back().find(u"delta.dat is open as the delta file"), std::u16string::npos);
+        EXPECT_TRUE(files->saidAll.back()) << "the editor's reason alone";
         EXPECT_EQ(TextOf(Editor()), u"Torv - Window Editor - Forms.dat (D)");
         EXPECT_EQ(_fileModified, 1);
         EXPECT_TRUE(Holds(directory / "delta.dat", u"~DELTA_MARK"));

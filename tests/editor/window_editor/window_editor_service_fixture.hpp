@@ -161,6 +161,7 @@ public:
         ++errors;
         const auto *cause = static_cast<const TRV_ICHAR *>(event.detail.payload);
         causes.emplace_back(cause ? cause : u"");
+        saidAll.push_back(event.hardwareCode == TWB_ERROR_SAYS_ALL);
         return -1;
     }
     std::u16string filter;
@@ -169,6 +170,7 @@ public:
     int shown = 0;
     int errors = 0;
     std::vector<std::u16string> causes; // of each error, "" for none
+    std::vector<bool> saidAll;          // of each error: the cause is the whole refusal
 };
 
 class WindowEditorTest : public SHELL_TEST

@@ -80,7 +80,8 @@ protected:
     {
         EXPECT_EQ(OpenFile()->FileName(), u"work.dat");
         ASSERT_FALSE(reports.empty());
-        EXPECT_NE(reports.back().find(u"The file delta.dat is open as the delta file"), std::u16string::npos)
+        // The editor's reason alone: the file is there and can be read.
+        EXPECT_EQ(reports.back().rfind(u"The file delta.dat is open as the delta file", 0), 0u)
             << Narrow(reports.back());
         EXPECT_TRUE(DeltaKept());
         reports.clear();

@@ -38,6 +38,26 @@ void WriteFile(const fs::path &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The storage service's message table as the build writes it: the causes of what an
+// export leaves out are its texts.
+const TRV_LANGUAGE &StoreMessages()
+{
+    static const TRV_LANGUAGE table = []
+    {
+        TRV_STORAGE_VIEW file((fs::path(TORV_TEST_DATA) / "p_store.trv").u16string().c_str());
+        return TRV_LANGUAGE(u"MSG_TABLE", &file);
+    }();
+    return table;
+}
+
+// The text of a cause of the storage service's table; empty for none (0).
+std::u16string Cause(std::int16_t number)
+{
+    if (number == 0) return u"";
+    const TRV_ICHAR *text = StoreMessages().FindText(number);
+    return text ? text : u"(not in the table)";
+}
+
 // Every byte of a stored object, and its id.
 std::pair<std::uint16_t, std::vector<std::uint8_t>> Record(TRV_STORAGE_VIEW &file, const std::u16string &path)
 {
@@ -87,7 +107,8 @@ protected:
         object.WriteText(text);
     }
     // Export of the names through a writer into a text file; refusals receives what each
-    // writer left out (empty when it wrote everything).
+    // writer left out, in the words of the storage service (empty when it wrote
+    // everything).
     template <typename WRITER>
     std::string Export(WRITER writer, TRV_STORAGE &source, std::vector<const TRV_ICHAR *> names,
                        const char *target = "out.txt")
@@ -97,9 +118,9 @@ protected:
             TRV_DISK_FILE file(Name(target).c_str(), TRV_DISK_WRITE);
             for (const TRV_ICHAR *name : names)
             {
-                std::u16string refusal;
-                EXPECT_TRUE(writer(file, &source, name, &refusal));
-                refusals.push_back(refusal);
+                std::vector<TWB_LEFT_OUT> leftOut;
+                EXPECT_TRUE(writer(file, &source, name, &leftOut));
+                refusals.push_back(TWB_TEXT_EXCHANGE::LeftOutText(leftOut, StoreMessages()));
             }
         }
         return ReadFile(Path(target));
@@ -313,7 +334,7 @@ TEST(HelpWrapTest, NoWrappedLineBeginsWithThreeDashes)
                         line.find_first_not_of(u" ", 3) == std::u16string::npos)
                 << std::string(lines.begin(), lines.end());
         EXPECT_EQ(TWB_TEXT_EXCHANGE::JoinHelpBody(body), text) << std::string(lines.begin(), lines.end());
-        EXPECT_EQ(TWB_TEXT_EXCHANGE::HelpContextRefusal(u"NAME", u"Title", text), u"");
+        EXPECT_EQ(Cause(TWB_TEXT_EXCHANGE::HelpContextCause(u"NAME", u"Title", text)), u"");
     }
 }
 
@@ -343,7 +364,7 @@ TEST(HelpWrapTest, AContextThatWouldNotReadBackIsRefused)
     };
     for (const auto &c : cases)
     {
-        ExpectRefusal(TWB_TEXT_EXCHANGE::HelpContextRefusal(c.name, c.title, c.text), c.cause, c.what);
+        ExpectRefusal(Cause(TWB_TEXT_EXCHANGE::HelpContextCause(c.name, c.title, c.text)), c.cause, c.what);
     }
 }
 
@@ -372,7 +393,7 @@ TEST(QuotedTextTest, ATextThatWouldNotReadBackIsRefused)
     };
     for (const auto &c : cases)
     {
-        ExpectRefusal(TWB_TEXT_EXCHANGE::QuotedTextRefusal(c.text), c.cause,
+        ExpectRefusal(Cause(TWB_TEXT_EXCHANGE::QuotedTextCause(c.text)), c.cause,
                       std::string(c.text.begin(), c.text.end()));
     }
 }
@@ -703,7 +724,8 @@ TEST_F(WindowTextTest, ATextOfSeveralLinesComesBackWhole)
 }
 
 // A text the file could not bring back leaves its object's line without it, and the export
-// says which and why: read back, the window keeps it, and every other text still comes in.
+// says which (why is in the storage service's words, which the stand-in has none of): read
+// back, the window keeps it, and every other text still comes in.
 TEST_F(WindowTextTest, ATextThatWouldNotReadBackStaysOutAndIsTold)
 {
     Editor();
@@ -716,7 +738,7 @@ TEST_F(WindowTextTest, ATextThatWouldNotReadBackStaysOutAndIsTold)
     EXPECT_EQ(Send(-TWB_CMD_FILE_EXPORT, Name("forms.txt").c_str()), -TWB_CMD_FILE_EXPORT);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"FORM"), -1) << "not all of it";
     ASSERT_EQ(storage->causes.size(), 1u);
-    EXPECT_NE(storage->causes[0].find(u"the text of NOTES is left out"), std::u16string::npos);
+    EXPECT_EQ(storage->causes[0], u"NOTES");
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT), -TWB_CMD_RESOURCE_EXPORT);
     std::string text = ReadFile(Path("forms.txt"));
     EXPECT_NE(text.find("\r\n    NOTES\r\n"), std::string::npos) << text;
