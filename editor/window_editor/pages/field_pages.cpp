@@ -952,14 +952,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTitlePage(UI_WINDOW_OBJECT *object)
     TRV_ICHAR buffer[TITLE_CAPACITY] = {};
     if (ApplyText(TITLE_TEXT, buffer, TITLE_CAPACITY))
     {
-        TRV_ICHAR *copy = buffer[0] ? DuplicateText(buffer) : nullptr;
-        if (!buffer[0] || copy)
-        {
-            // A caller's buffer is never freed; the new copy is the title's own.
-            if (!(title->flags & OBJF_USER_BUFFER)) delete[] title->text;
-            title->flags &= ~OBJF_USER_BUFFER;
-            title->text = copy;
-        }
+        title->SetOwnText(buffer[0] ? buffer : nullptr);
         changed = 1;
     }
     changed |= TWB_ApplyStringId(*this, TITLE_ID, title->stringId);

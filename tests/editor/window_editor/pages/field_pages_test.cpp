@@ -452,6 +452,22 @@ const EDIT_CASE editCases[] = {
 INSTANTIATE_TEST_SUITE_P(Edits, FieldPageEdits, ::testing::ValuesIn(editCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A title that shows a caller's buffer takes the text its page gives as its own copy,
+// freed with it; the caller's buffer stays as it was, and so do the title's flags.
+TEST_F(FieldPages, ATitleOfACallersBufferTakesThePagesTextAsItsOwn)
+{
+    TRV_ICHAR lent[] = u"Orders";
+    Open(u"UIW_TITLE", new UIW_TITLE(lent, OBJF_NO_COPY));
+    Type(2, u"Customer orders");
+    Apply();
+    auto *title = dynamic_cast<UIW_TITLE *>(object.get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::u16string(title->GetText() ? title->GetText() : u""), u"Customer orders");
+    EXPECT_NE(title->GetText(), lent);
+    EXPECT_EQ(std::u16string(lent), u"Orders");
+    EXPECT_TRUE(title->flags & OBJF_NO_COPY);
+}
+
 // A record whose flags say the text or value is the caller's: what a page types goes
 // into the object's own buffer or cell, the one it read its record into, so that nothing
 // it holds is the page's, gone once the page is; the flags stay as the record has them.
