@@ -175,7 +175,7 @@ UIW_BUTTON::~UIW_BUTTON()
     if (decoration) TRV_DECORATION_MANAGER::Instance().Release(decoration);
     decoration = nullptr;
     ReleaseImageHandles();
-    if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
+    DropText(text, readText);
     delete[] bitmapName;
     DropArray();
 }
@@ -209,20 +209,14 @@ void UIW_BUTTON::SetText(const TRV_ICHAR *newText)
 void UIW_BUTTON::SetOwnText(const TRV_ICHAR *newText)
 {
     if (!newText) return;
-    TakeOwnCopy(text, readText, flags, newText);
+    TakeOwnCopy(text, readText, newText);
     SetText(text);
 }
 
 void UIW_BUTTON::TakeText(const TRV_ICHAR *newText)
 {
     if (!newText) return;
-    if (newText != text)
-    {
-        // A text read from a record is the button's own, whatever the flags say.
-        if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-        if (text == readText) readText = nullptr;
-        text = (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newText) : DuplicateText(newText);
-    }
+    ::TakeText(text, readText, flags, newText);
     HotKeyFromText(text);
 }
 
@@ -491,10 +485,7 @@ void UIW_BUTTON::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_S
     object->ReadInt16(value);
     object->ReadInt16(depth);
 
-    if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-    text = nullptr;
-    object->ReadNewText(text);
-    readText = text;
+    ReadOwnText(text, readText, [object](TRV_ICHAR *&read) { object->ReadNewText(read); });
     delete[] bitmapName;
     bitmapName = nullptr;
     object->ReadNewText(bitmapName);

@@ -65,8 +65,8 @@ public:
     // The persistent constructor: reads the record (and the named image) from object.
     UIW_BUTTON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                UI_ITEM *objectTable, UI_ITEM *userTable);
-    // Releases the decoration and the display's image handles; frees the text (unless
-    // OBJF_USER_BUFFER), the bitmap name and the pixels (unless BTF_CALLER_BITMAP).
+    // Releases the decoration and the display's image handles; frees the text (when it
+    // is its own, readText), the bitmap name and the pixels (unless BTF_CALLER_BITMAP).
     ~UIW_BUTTON() override;
 
     static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
@@ -111,7 +111,7 @@ public:
     std::int16_t value = 0; // the event type DefaultUserFunction posts
     std::uint16_t buttonStatus = 0;
     std::int16_t depth = 2;                 // 3-D depth: 2, 0 when flat
-    TRV_ICHAR *text = nullptr;              // owned unless OBJF_USER_BUFFER
+    TRV_ICHAR *text = nullptr;              // a caller's under OBJF_USER_BUFFER, see readText
     TRV_ICHAR *bitmapName = nullptr;        // owned; the image's name in "~UI_BITMAP"
     std::int16_t bitmapWidth = 0;           // pixels
     std::int16_t bitmapHeight = 0;          // pixels
@@ -161,6 +161,10 @@ protected:
     // Frees an owned array; bitmapArray becomes null.
     void DropArray();
 
+    // The text when it is the button's own (read from a record, or a copy it made; see
+    // own_text.hpp), whatever OBJF_USER_BUFFER says; null when the text is a caller's.
+    TRV_ICHAR *readText = nullptr;
+
 private:
     // button_display.cpp
     EVENT_TYPE SetUp(const UI_EVENT &event);
@@ -186,9 +190,6 @@ private:
     // Sends SYS_REPAINT to itself when status differs from before.
     void RepaintIfChanged(std::uint16_t before);
 
-    // A text read from a record or given by SetOwnText: the button's own even under
-    // OBJF_USER_BUFFER.
-    TRV_ICHAR *readText = nullptr;
     // Pixels loaded from a resource file: the button's own even under BTF_CALLER_BITMAP.
     std::uint8_t *loadedArray = nullptr;
 };

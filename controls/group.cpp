@@ -30,8 +30,7 @@ UIW_GROUP::UIW_GROUP(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_O
 
 UIW_GROUP::~UIW_GROUP()
 {
-    if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-    text = nullptr;
+    DropText(text, readText);
 }
 
 UI_WINDOW_OBJECT *UIW_GROUP::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
@@ -58,20 +57,14 @@ void UIW_GROUP::CaptionHotKey()
 void UIW_GROUP::SetText(const TRV_ICHAR *newText)
 {
     // The same pointer stays: a copy of it would lose the old caption.
-    if (newText != text)
-    {
-        // A caption read from a record is the group's own, whatever the flags say.
-        if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-        if (text == readText) readText = nullptr;
-        text = (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newText) : DuplicateText(newText);
-    }
+    TakeText(text, readText, flags, newText);
     CaptionHotKey();
     EraseCaption();
 }
 
 void UIW_GROUP::SetOwnText(const TRV_ICHAR *newText)
 {
-    TakeOwnCopy(text, readText, flags, newText);
+    TakeOwnCopy(text, readText, newText);
     SetText(text);
 }
 
@@ -117,10 +110,7 @@ void UIW_GROUP::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_ST
     ReadWindowRecord(name, file, object, objectTable, userTable,
                      [this](TRV_STORED_OBJECT_VIEW &stored)
                      {
-                         if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-                         text = nullptr;
-                         stored.ReadNewText(text);
-                         readText = text;
+                         ReadOwnText(text, readText, [&stored](TRV_ICHAR *&read) { stored.ReadNewText(read); });
                      });
 }
 

@@ -21,7 +21,7 @@ public:
               const TRV_ICHAR *text, std::uint16_t windowFlags = 0, std::uint16_t objectFlags = 0);
     UIW_GROUP(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
               UI_ITEM *objectTable, UI_ITEM *userTable);
-    // Frees the caption unless OBJF_USER_BUFFER; the window deletes the children.
+    // Frees the caption when it is the group's own (readText); the window deletes the children.
     ~UIW_GROUP() override;
 
     static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
@@ -56,7 +56,7 @@ public:
     // a shorter caption leaves nothing of a longer one, and repaints the group.
     void EraseCaption();
 
-    TRV_ICHAR *text = nullptr; // the caption; owned unless OBJF_USER_BUFFER; null: none
+    TRV_ICHAR *text = nullptr; // the caption, a caller's under OBJF_USER_BUFFER (see readText); null: none
 
     static const TRV_ICHAR _className[];
 
@@ -70,7 +70,7 @@ private:
     EVENT_TYPE ShowState(const UI_EVENT &event, EVENT_TYPE ccode);
     EVENT_TYPE Repaint(const UI_EVENT &event, EVENT_TYPE ccode);
 
-    // A caption read from a record or given by SetOwnText: the group's own even under
-    // OBJF_USER_BUFFER.
+    // The caption when it is the group's own (read from a record, or a copy it made; see
+    // own_text.hpp), whatever OBJF_USER_BUFFER says.
     TRV_ICHAR *readText = nullptr;
 };

@@ -42,7 +42,7 @@ UIW_ICON::UIW_ICON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJ
 UIW_ICON::~UIW_ICON()
 {
     if (display && (iconImage[0] || iconImage[1])) display->ReleaseIconHandle(screenId, iconImage);
-    if (!(flags & OBJF_USER_BUFFER) || title == readTitle) delete[] title;
+    DropText(title, readTitle);
     delete[] iconName;
     DropArray();
 }
@@ -69,19 +69,14 @@ UI_OBJECT_CREATOR UIW_ICON::Factory() const
 
 void UIW_ICON::SetText(const TRV_ICHAR *newTitle)
 {
-    if (newTitle != title)
-    {
-        if (!(flags & OBJF_USER_BUFFER) || title == readTitle) delete[] title;
-        if (title == readTitle) readTitle = nullptr;
-        title = !newTitle || (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newTitle) : DuplicateText(newTitle);
-    }
+    TakeText(title, readTitle, flags, newTitle);
     HotKeyFromText(title);
     UpdateTitle();
 }
 
 void UIW_ICON::SetOwnText(const TRV_ICHAR *newTitle)
 {
-    TakeOwnCopy(title, readTitle, flags, newTitle);
+    TakeOwnCopy(title, readTitle, newTitle);
     SetText(title);
 }
 
@@ -253,10 +248,7 @@ void UIW_ICON::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STO
     UI_WINDOW_OBJECT::ReadObject(name, file, object, objectTable, userTable);
     if (!object) return;
     object->ReadUInt16(iconFlags);
-    if (!(flags & OBJF_USER_BUFFER) || title == readTitle) delete[] title;
-    title = nullptr;
-    object->ReadNewText(title);
-    readTitle = title;
+    ReadOwnText(title, readTitle, [object](TRV_ICHAR *&read) { object->ReadNewText(read); });
     delete[] iconName;
     iconName = nullptr;
     object->ReadNewText(iconName);

@@ -30,7 +30,7 @@ public:
              std::uint16_t iconFlags, std::uint16_t objectFlags, UI_USER_CALLBACK userFunction = nullptr);
     UIW_ICON(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
              UI_ITEM *objectTable, UI_ITEM *userTable);
-    // Releases the display's handle; frees the title (unless OBJF_USER_BUFFER), the name
+    // Releases the display's handle; frees the title (when it is its own), the name
     // and the pixels (unless ICF_CALLER_ARRAY).
     ~UIW_ICON() override;
 
@@ -71,7 +71,7 @@ public:
 
     // [SECTION] Fields, in declaration order
     std::uint16_t iconFlags = 0;
-    TRV_ICHAR *title = nullptr;    // owned unless OBJF_USER_BUFFER; null: no title
+    TRV_ICHAR *title = nullptr;    // a caller's under OBJF_USER_BUFFER, see readTitle; null: no title
     TRV_ICHAR *iconName = nullptr; // owned; the picture's name in "~UI_ICON"
     std::int16_t iconWidth = ICON_SIZE;
     std::int16_t iconHeight = ICON_SIZE;
@@ -100,6 +100,6 @@ private:
     bool Hit(const UI_POINT &point) const;
     void DrawInList(EVENT_TYPE ccode);
 
-    TRV_ICHAR *readTitle = nullptr;      // read from a record or given by SetOwnText: owned whatever the flags say
+    TRV_ICHAR *readTitle = nullptr;      // the title when it is the icon's own (own_text.hpp), whatever the flags say
     std::uint8_t *loadedArray = nullptr; // loaded from a file: owned whatever the flags say
 };

@@ -39,7 +39,7 @@ UIW_PROMPT::UIW_PROMPT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED
 
 UIW_PROMPT::~UIW_PROMPT()
 {
-    if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
+    DropText(text, readText);
 }
 
 UI_WINDOW_OBJECT *UIW_PROMPT::New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
@@ -60,13 +60,7 @@ UI_OBJECT_CREATOR UIW_PROMPT::Factory() const
 
 void UIW_PROMPT::SetText(const TRV_ICHAR *newText)
 {
-    if (newText != text)
-    {
-        // A text read from a record is the prompt's own, whatever the flags say.
-        if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-        if (text == readText) readText = nullptr;
-        text = (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newText) : DuplicateText(newText);
-    }
+    TakeText(text, readText, flags, newText);
     HotKeyFromText(text);
     if (screenId != 0)
     {
@@ -77,7 +71,7 @@ void UIW_PROMPT::SetText(const TRV_ICHAR *newText)
 
 void UIW_PROMPT::SetOwnText(const TRV_ICHAR *newText)
 {
-    TakeOwnCopy(text, readText, flags, newText);
+    TakeOwnCopy(text, readText, newText);
     SetText(text);
 }
 
@@ -122,10 +116,7 @@ void UIW_PROMPT::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_S
 {
     UI_WINDOW_OBJECT::ReadObject(name, file, object, objectTable, userTable);
     if (!object) return;
-    if (!(flags & OBJF_USER_BUFFER) || text == readText) delete[] text;
-    text = nullptr;
-    object->ReadNewText(text);
-    readText = text;
+    ReadOwnText(text, readText, [object](TRV_ICHAR *&read) { object->ReadNewText(read); });
 }
 
 void UIW_PROMPT::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file, TRV_STORED_OBJECT *object,

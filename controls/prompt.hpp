@@ -22,7 +22,7 @@ public:
                std::uint16_t objectFlags = 0);
     UIW_PROMPT(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file, TRV_STORED_OBJECT_VIEW *object,
                UI_ITEM *objectTable, UI_ITEM *userTable);
-    // Frees the text unless OBJF_USER_BUFFER.
+    // Frees the text when it is the prompt's own (readText).
     ~UIW_PROMPT() override;
 
     static UI_WINDOW_OBJECT *New(const TRV_ICHAR *name, TRV_STORAGE_VIEW *file,
@@ -50,7 +50,7 @@ public:
     // read from a record is), for an editor that has no buffer to lend it.
     void SetOwnText(const TRV_ICHAR *newText);
 
-    TRV_ICHAR *text = nullptr; // owned unless OBJF_USER_BUFFER
+    TRV_ICHAR *text = nullptr; // a caller's under OBJF_USER_BUFFER, see readText
 
     static const TRV_ICHAR _className[];
 
@@ -61,7 +61,7 @@ private:
     EVENT_TYPE Size(const UI_EVENT &event, EVENT_TYPE ccode);
     void DrawListItem(const UI_EVENT &event, EVENT_TYPE ccode, UI_RECT area);
 
-    // A text read from a record or given by SetOwnText: the prompt's own even under
-    // OBJF_USER_BUFFER.
+    // The text when it is the prompt's own (read from a record, or a copy it made; see
+    // own_text.hpp), whatever OBJF_USER_BUFFER says.
     TRV_ICHAR *readText = nullptr;
 };

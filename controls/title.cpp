@@ -2,6 +2,7 @@
 #include "controls/title.hpp"
 
 #include "controls/border.hpp"
+#include "controls/own_text.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
@@ -59,12 +60,14 @@ UI_OBJECT_CREATOR UIW_TITLE::Factory() const
 
 void UIW_TITLE::SetText(const TRV_ICHAR *newText)
 {
-    if (newText != text)
-    {
-        if (!(flags & OBJF_USER_BUFFER)) delete[] text;
-        text = (flags & OBJF_USER_BUFFER) ? const_cast<TRV_ICHAR *>(newText) : DuplicateText(newText);
-    }
+    ::TakeText(text, readText, flags, newText);
     if (parent && parent->screenId != 0) HandleEvent(UI_EVENT(SYS_REPAINT, 0));
+}
+
+void UIW_TITLE::SetOwnText(const TRV_ICHAR *newText)
+{
+    TakeOwnCopy(text, readText, newText);
+    SetText(text);
 }
 
 void *UIW_TITLE::Query(std::int16_t request, void *data, std::int16_t classId)
@@ -109,9 +112,7 @@ void UIW_TITLE::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *, TRV_STORED_OBJ
 {
     if (!object) return;
     // Read into a title that still owns its text, the old one goes.
-    if (!(flags & OBJF_USER_BUFFER)) delete[] text;
-    text = nullptr;
-    object->ReadNewText(text);
+    ReadOwnText(text, readText, [object](TRV_ICHAR *&read) { object->ReadNewText(read); });
 }
 
 void UIW_TITLE::WriteObject(const TRV_ICHAR *, TRV_STORAGE *, TRV_STORED_OBJECT *object, UI_ITEM *objectTable,

@@ -43,6 +43,9 @@ public:
     // else a copy) and repaints the title when its window is on the screen. The hot key
     // stays.
     void SetText(const TRV_ICHAR *newText);
+    // SetText with a copy that is the title's own even under OBJF_USER_BUFFER, for an
+    // editor that has no buffer to lend it; null: no text.
+    void SetOwnText(const TRV_ICHAR *newText);
 
     static const TRV_ICHAR _className[];
 

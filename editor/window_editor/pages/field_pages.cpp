@@ -69,6 +69,26 @@ void ReadTyped(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId, TYPED_TEXT &ty
     typed.applied = editor.ApplyTextCopy(numberId, typed.copy) != 0;
 }
 
+// While a page hands an object texts and values, the object takes each as a copy of its
+// own, as it takes those its record is read into: OBJF_USER_BUFFER is the stored flag, for
+// the application that lends its buffers, and the page has none to lend (what it would
+// lend is gone once the page is). The flag is back as it was when the page is done.
+class OWN_COPIES
+{
+public:
+    explicit OWN_COPIES(UI_WINDOW_OBJECT &object) : object(object), lent(object.flags & OBJF_USER_BUFFER)
+    {
+        object.flags &= static_cast<std::uint16_t>(~OBJF_USER_BUFFER);
+    }
+    ~OWN_COPIES() { object.flags |= lent; }
+    OWN_COPIES(const OWN_COPIES &) = delete;
+    OWN_COPIES &operator=(const OWN_COPIES &) = delete;
+
+private:
+    UI_WINDOW_OBJECT &object;
+    const std::uint16_t lent;
+};
+
 // A maximum length typed into a field, -1 when unchanged or not a length a buffer can
 // take (negative).
 std::int16_t ReadMaxLength(TWB_OBJECT_EDITOR &editor, std::uint16_t numberId)
@@ -112,6 +132,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyStringPage(UI_WINDOW_OBJECT *object)
 {
     auto *string = dynamic_cast<UIW_STRING *>(object);
     if (!string) return 0;
+    const OWN_COPIES own(*string);
     // The text and its length are the field's own business: no new settings to take.
     const std::int16_t maxLength = ReadMaxLength(*this, STRING_MAX_LENGTH);
     TYPED_TEXT typed;
@@ -164,6 +185,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyFormattedStringPage(UI_WINDOW_OBJECT *objec
 {
     auto *field = dynamic_cast<UIW_FORMATTED_STRING *>(object);
     if (!field) return 0;
+    const OWN_COPIES own(*field);
     TYPED_TEXT typed;
     ReadTyped(*this, FORMATTED_TEXT, typed);
     // The mask and the delete text are read into buffers of their own and then replace
@@ -441,6 +463,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyIntegerPage(UI_WINDOW_OBJECT *object)
 {
     auto *integer = dynamic_cast<UIW_INTEGER *>(object);
     if (!integer) return 0;
+    const OWN_COPIES own(*integer);
     std::int16_t changed = 0;
     std::int16_t value = integer->value ? *integer->value : 0;
     if (ApplyValue(INTEGER_VALUE, value))
@@ -490,6 +513,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTextPage(UI_WINDOW_OBJECT *object)
 {
     auto *text = dynamic_cast<UIW_TEXT *>(object);
     if (!text) return 0;
+    const OWN_COPIES own(*text);
     const std::int16_t maxLength = ReadMaxLength(*this, TEXT_MAX_LENGTH);
     TYPED_TEXT typed;
     ReadTyped(*this, TEXT_TEXT, typed);
@@ -573,6 +597,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyDatePage(UI_WINDOW_OBJECT *object)
 {
     auto *date = dynamic_cast<UIW_DATE *>(object);
     if (!date) return 0;
+    const OWN_COPIES own(*date);
     std::int16_t changed = 0;
     TRV_CALENDAR_DATE value = date->date ? *date->date : TRV_CALENDAR_DATE();
     if (ApplyValue(DATE_VALUE, value))
@@ -644,6 +669,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTimePage(UI_WINDOW_OBJECT *object)
 {
     auto *time = dynamic_cast<UIW_TIME *>(object);
     if (!time) return 0;
+    const OWN_COPIES own(*time);
     std::int16_t changed = 0;
     TRV_TIME value = time->time ? *time->time : TRV_TIME();
     if (ApplyValue(TIME_VALUE, value))
@@ -717,6 +743,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyBignumPage(UI_WINDOW_OBJECT *object)
 {
     auto *number = dynamic_cast<UIW_BIGNUM *>(object);
     if (!number) return 0;
+    const OWN_COPIES own(*number);
     std::int16_t changed = 0;
     TRV_DECIMAL value;
     if (number->value) TRV_DECIMAL::CopyValue(value, *number->value);
@@ -755,6 +782,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyRealPage(UI_WINDOW_OBJECT *object)
 {
     auto *real = dynamic_cast<UIW_REAL *>(object);
     if (!real) return 0;
+    const OWN_COPIES own(*real);
     std::int16_t changed = 0;
     double value = real->value ? *real->value : 0.0;
     if (ApplyValue(REAL_VALUE, value))
@@ -924,14 +952,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyTitlePage(UI_WINDOW_OBJECT *object)
     TRV_ICHAR buffer[TITLE_CAPACITY] = {};
     if (ApplyText(TITLE_TEXT, buffer, TITLE_CAPACITY))
     {
-        TRV_ICHAR *copy = buffer[0] ? DuplicateText(buffer) : nullptr;
-        if (!buffer[0] || copy)
-        {
-            // A caller's buffer is never freed; the new copy is the title's own.
-            if (!(title->flags & OBJF_USER_BUFFER)) delete[] title->text;
-            title->flags &= ~OBJF_USER_BUFFER;
-            title->text = copy;
-        }
+        title->SetOwnText(buffer[0] ? buffer : nullptr);
         changed = 1;
     }
     changed |= TWB_ApplyStringId(*this, TITLE_ID, title->stringId);

@@ -665,3 +665,62 @@ TEST_F(SAVE_EVERY_DOCUMENT_TEST, ACommandWhoseSaveAsksTheFilesNameGoesOnOnceSave
 }
 
 } // namespace
+
+namespace
+{
+
+// File New or Open of any editor, answered Yes to its save question while a language
+// needs a name: once it is named the file is saved and the command goes on (the file
+// dialog asks for the file to make or open, for the editor it was asked of); with the
+// naming cancelled nothing is saved, the command is dropped, and no later save brings
+// it back.
+TEST_F(SAVE_EVERY_DOCUMENT_TEST, ANewOrOpenWhoseSaveWaitsForADocumentsNameGoesOnOrIsDropped)
+{
+    auto *files = static_cast<TWB_DIRECTORY_SERVICE *>(directoryService);
+    int number = 0;
+    for (std::int16_t editor : {ID_WINDOW_EDITOR, ID_MESSAGE_EDITOR, ID_HELP_EDITOR, ID_IMAGE_EDITOR})
+        for (EVENT_TYPE command : {TWB_CMD_FILE_NEW, TWB_CMD_FILE_OPEN})
+            for (const bool cancel : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << "editor " << editor << ", command " << command
+                                                << (cancel ? ", naming cancelled" : ", named"));
+                OpenNamed("awaited" + std::to_string(++number) + ".dat");
+                SendTo(ID_DEFAULTS_EDITOR, TWB_CMD_RESOURCE_EXPORT);
+                Run();
+                ASSERT_NE(FrontDocument(), nullptr);
+                desktop->AddObject(Editor(editor));
+                _fileModified = 1;
+                answers = {MSGWIN_REPLY_YES};
+                SendTo(editor, command);
+                Run();
+                ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the dialog asks for a name";
+                EXPECT_EQ(files->requestCode, 0) << "the command waits for the save";
+                if (cancel)
+                {
+                    service->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+                    Run();
+                    EXPECT_EQ(_fileModified, 1);
+                    EXPECT_EQ(files->requestCode, 0) << "the command is dropped";
+                    SendTo(ID_WINDOW_EDITOR, TWB_CMD_FILE_SAVE);
+                    Run();
+                    ASSERT_EQ(service->requestCode, TWB_CMD_RESOURCE_STORE_AS) << "the name is asked again";
+                    Type(u"CH");
+                    Run();
+                    EXPECT_EQ(_fileModified, 0);
+                    EXPECT_EQ(files->requestCode, 0) << "nothing follows the later save";
+                }
+                else
+                {
+                    Type(u"CH");
+                    Run();
+                    EXPECT_EQ(_fileModified, 0);
+                    EXPECT_EQ(files->requestCode, command) << "the command goes on";
+                    EXPECT_EQ(files->requestor, Editor(editor));
+                    files->HandleEvent(UI_EVENT(TWB_CMD_CANCEL, 0));
+                    Run();
+                }
+                CloseDocuments();
+            }
+}
+
+} // namespace

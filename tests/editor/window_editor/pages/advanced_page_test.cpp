@@ -5,6 +5,7 @@
 
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
+#include "foundation/text/string.hpp"
 
 #include <string>
 
@@ -213,6 +214,46 @@ TEST_F(AdvancedPage, ANamedDerivedClassGivesWayToTheNextFilesClasses)
     EXPECT_EQ(row->text, TWB_DERIVED_OBJECT::_className);
     EXPECT_EQ(row->flags, 0);
     object->objectId = ID_STRING;
+}
+
+} // namespace
+
+namespace
+{
+
+// The caller's-buffer flag turned on and off again on the page leaves the text an object
+// holds as its own (the palette's, one its class page gave it) its own: it goes with the
+// object whatever the flag says, and the text shown is the one typed last; the flag is
+// the one chosen last.
+TEST_F(AdvancedPage, TheCallersBufferFlagLeavesAnObjectsOwnTextItsOwn)
+{
+    for (const TRV_ICHAR *className : {u"UIW_BUTTON", u"UIW_PROMPT", u"UIW_GROUP", u"UIW_ICON"})
+    {
+        SCOPED_TRACE(std::string(className, className + TextLength(className)));
+        auto *made = static_cast<UI_WINDOW_OBJECT *>(
+            Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(className)));
+        ASSERT_NE(made, nullptr);
+        window->AddObject(made);
+        Edit(className, made);
+        const TRV_ICHAR *typed[] = {u"&First", u"&Second", u"&Third"};
+        const bool lent[] = {true, false, true};
+        for (int step = 0; step < 3; ++step)
+        {
+            EditPage(objectEditor->advancedPage);
+            objectEditor->FillAdvancedPage(made);
+            Select(51, lent[step]);
+            objectEditor->ApplyAdvancedPage(made);
+            EXPECT_EQ((made->flags & OBJF_NO_COPY) != 0, lent[step]);
+            objectEditor->SetEditPage(0);
+            Type(2, typed[step]);
+            ApplyPage(made);
+        }
+        const auto *shown = static_cast<const TRV_ICHAR *>(made->Query(QUERY_GET_TEXT, nullptr));
+        EXPECT_EQ(std::u16string(shown ? shown : u""), u"&Third");
+        Close();
+        window->RemoveObject(made);
+        delete made;
+    }
 }
 
 } // namespace

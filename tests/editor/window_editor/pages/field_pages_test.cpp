@@ -28,6 +28,7 @@
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/object_editor/object_editor.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/text/string.hpp"
 #include "kernel/window/object_ids.hpp"
 
 #include <functional>
@@ -450,6 +451,124 @@ const EDIT_CASE editCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edits, FieldPageEdits, ::testing::ValuesIn(editCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A title that shows a caller's buffer takes the text its page gives as its own copy,
+// freed with it; the caller's buffer stays as it was, and so do the title's flags.
+TEST_F(FieldPages, ATitleOfACallersBufferTakesThePagesTextAsItsOwn)
+{
+    TRV_ICHAR lent[] = u"Orders";
+    Open(u"UIW_TITLE", new UIW_TITLE(lent, OBJF_NO_COPY));
+    Type(2, u"Customer orders");
+    Apply();
+    auto *title = dynamic_cast<UIW_TITLE *>(object.get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::u16string(title->GetText() ? title->GetText() : u""), u"Customer orders");
+    EXPECT_NE(title->GetText(), lent);
+    EXPECT_EQ(std::u16string(lent), u"Orders");
+    EXPECT_TRUE(title->flags & OBJF_NO_COPY);
+}
+
+// A record whose flags say the text or value is the caller's: what a page types goes
+// into the object's own buffer or cell, the one it read its record into, so that nothing
+// it holds is the page's, gone once the page is; the flags stay as the record has them.
+TEST_F(FieldPages, WhatAPageGivesAnObjectOfACallersBufferIsTheObjectsOwn)
+{
+    // The buffers and cells the objects the records are made from are lent.
+    static TRV_ICHAR name[21], notes[41], digits[3];
+    static std::int16_t integer;
+    static TRV_CALENDAR_DATE date;
+    static TRV_TIME time;
+    static TRV_DECIMAL number;
+    static double real;
+    const auto lent = [](TRV_ICHAR *buffer, int size, const TRV_ICHAR *text)
+    {
+        CopyTextWithin(buffer, text, size);
+        return buffer;
+    };
+    const struct
+    {
+        const char *what;
+        std::int16_t classId;
+        const TRV_ICHAR *className;
+        const TRV_ICHAR *before;
+        std::function<UI_WINDOW_OBJECT *(const TRV_ICHAR *)> make;
+        std::function<void(FieldPages &)> edit;
+        std::function<const void *(UI_WINDOW_OBJECT &)> held;
+        const TRV_ICHAR *after;
+    } cases[] = {
+        {"string", ID_STRING, u"UIW_STRING", u"Name",
+         [&](const TRV_ICHAR *t) { return String(lent(name, 21, t), 20, 0, OBJF_NO_COPY); },
+         [](FieldPages &p) { p.Type(2, u"Customer"); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_STRING &>(o).text; }, u"Customer"},
+        {"text", ID_TEXT, u"UIW_TEXT", u"Notes",
+         [&](const TRV_ICHAR *t)
+         { return new UIW_TEXT(2, 1, 30, 4, lent(notes, 41, t), 40, 0, OBJF_BORDER | OBJF_NO_COPY); },
+         [](FieldPages &p) { p.Type(2, u"Remarks"); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_TEXT &>(o).text; }, u"Remarks"},
+        {"formatted string", ID_FORMATTED_STRING, u"UIW_FORMATTED_STRING", u"12",
+         [&](const TRV_ICHAR *t)
+         { return new UIW_FORMATTED_STRING(2, 1, 20, lent(digits, 3, t), u"NN", u"__", OBJF_NO_COPY); },
+         [](FieldPages &p) { p.Type(2, u"34"); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_FORMATTED_STRING &>(o).compressedText; },
+         u"34"},
+        {"integer", ID_INTEGER, u"UIW_INTEGER", u"5",
+         [&](const TRV_ICHAR *t)
+         {
+             integer = static_cast<std::int16_t>(t[0] - u'0');
+             return new UIW_INTEGER(2, 1, 8, &integer, nullptr, 0, OBJF_NO_COPY);
+         },
+         [](FieldPages &p) { p.Type(2, 7); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_INTEGER &>(o).value; }, u"7"},
+        {"date", ID_DATE, u"UIW_DATE", u"2004",
+         [&](const TRV_ICHAR *t)
+         {
+             date = t[1] == u'0' ? TRV_CALENDAR_DATE(2004, 12, 5) : TRV_CALENDAR_DATE(1995, 3, 1);
+             return new UIW_DATE(2, 1, 20, &date, nullptr, 0, OBJF_NO_COPY);
+         },
+         [](FieldPages &p) { p.Enter(2, TRV_CALENDAR_DATE(1995, 3, 1)); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_DATE &>(o).date; }, u"1995"},
+        {"time", ID_TIME, u"UIW_TIME", u"13",
+         [&](const TRV_ICHAR *t)
+         {
+             time = t[0] == u'1' ? TRV_TIME(13, 30) : TRV_TIME(8, 15);
+             return new UIW_TIME(2, 1, 12, &time, nullptr, 0, OBJF_NO_COPY);
+         },
+         [](FieldPages &p) { p.Enter(2, TRV_TIME(8, 15)); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_TIME &>(o).time; }, u"8"},
+        {"big number", ID_BIGNUM, u"UIW_BIGNUM", u"12",
+         [&](const TRV_ICHAR *t)
+         {
+             number = TRV_DECIMAL(t[2] ? 1250 : 12);
+             return new UIW_BIGNUM(2, 1, 20, &number, nullptr, 0, OBJF_NO_COPY);
+         },
+         [](FieldPages &p) { p.Enter(3, TRV_DECIMAL(1250)); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_BIGNUM &>(o).value; }, u"1250"},
+        {"real", ID_REAL, u"UIW_REAL", u"1.5",
+         [&](const TRV_ICHAR *t)
+         {
+             real = t[0] == u'1' ? 1.5 : 2.5;
+             return new UIW_REAL(2, 1, 20, &real, nullptr, 0, OBJF_NO_COPY);
+         },
+         [](FieldPages &p) { p.Enter(2, 2.5); },
+         [](UI_WINDOW_OBJECT &o) -> const void * { return dynamic_cast<UIW_REAL &>(o).value; }, u"2.5"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<UI_WINDOW_OBJECT> before(c.make(c.before));
+        Open(c.className, Load(Record(*before, c.classId)).release());
+        before.reset();
+        const void *own = c.held(*object);
+        ASSERT_NE(own, nullptr);
+        c.edit(*this);
+        Apply();
+        EXPECT_EQ(c.held(*object), own) << "the object keeps what it holds as its own";
+        EXPECT_TRUE(object->flags & OBJF_NO_COPY);
+        Close();
+        std::unique_ptr<UI_WINDOW_OBJECT> after(c.make(c.after));
+        EXPECT_EQ(Printable(Record(*object, c.classId)), Printable(Record(*after, c.classId)));
+    }
+}
 
 TEST_F(FieldPages, TheStringPageShowsTheField)
 {
