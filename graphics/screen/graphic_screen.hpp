@@ -113,6 +113,7 @@ public:
     // Updates nest; only the outermost pair takes the pointers off and puts them back.
     std::int16_t BeginUpdate(std::int32_t screenId, const UI_RECT &area) override;
     std::int16_t EndUpdate(std::int32_t screenId) override;
+    std::int16_t OpenUpdates() const override;
     // 0 (nothing touched) without an image, while busy, inside an update or when the
     // position is unchanged; the device tries again with its next motion. May be called
     // from the mouse driver's call-back in the middle of another operation.

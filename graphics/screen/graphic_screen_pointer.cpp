@@ -109,6 +109,11 @@ std::int16_t UI_GRAPHIC_SCREEN::BeginUpdate(std::int32_t, const UI_RECT &area)
     return 1;
 }
 
+std::int16_t UI_GRAPHIC_SCREEN::OpenUpdates() const
+{
+    return static_cast<std::int16_t>(updateLevel < 0 ? -updateLevel : 0);
+}
+
 std::int16_t UI_GRAPHIC_SCREEN::EndUpdate(std::int32_t)
 {
     const int level = updateLevel + 1;

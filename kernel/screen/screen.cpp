@@ -170,6 +170,11 @@ std::int16_t UI_SCREEN::EndUpdate(std::int32_t)
     return 0;
 }
 
+std::int16_t UI_SCREEN::OpenUpdates() const
+{
+    return 0;
+}
+
 // [SECTION] Pointer images
 
 std::int16_t UI_SCREEN::MovePointerImage(std::int16_t, std::int16_t, std::int16_t)

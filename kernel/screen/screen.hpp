@@ -126,6 +126,8 @@ public:
     // [SECTION] Updates (0 in the base)
     virtual std::int16_t BeginUpdate(std::int32_t screenId, const UI_RECT &area);
     virtual std::int16_t EndUpdate(std::int32_t screenId);
+    // How many updates are open (BeginUpdate without its EndUpdate yet).
+    virtual std::int16_t OpenUpdates() const;
 
     // [SECTION] Pointer images
     // Answer whether the image is shown (1 in the base); 0 when the display could not

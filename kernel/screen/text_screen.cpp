@@ -211,6 +211,11 @@ std::int16_t UI_TEXT_SCREEN::BeginUpdate(std::int32_t, const UI_RECT &area)
     return 1;
 }
 
+std::int16_t UI_TEXT_SCREEN::OpenUpdates() const
+{
+    return static_cast<std::int16_t>(updateDepth < 0 ? -updateDepth : 0);
+}
+
 std::int16_t UI_TEXT_SCREEN::EndUpdate(std::int32_t)
 {
     ++updateDepth;

@@ -60,6 +60,7 @@ public:
                            std::int32_t screenId) override;
     std::int16_t BeginUpdate(std::int32_t screenId, const UI_RECT &area) override;
     std::int16_t EndUpdate(std::int32_t screenId) override;
+    std::int16_t OpenUpdates() const override;
     // Only the mouse (image 0) is drawn, as its character with inverted attributes; 0
     // while an update is open (the pointer is drawn again when the mouse is next polled).
     std::int16_t MovePointerImage(std::int16_t image, std::int16_t column, std::int16_t line) override;

@@ -295,8 +295,11 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     }
 
     desktop->AddObject(window);
-    // Closes an update level a caller left open, so that the window is seen.
-    screen->EndUpdate(0);
+    // Closes the updates its callers left open (a report made while a window and the
+    // windows around it draw), so that the window is seen; their own EndUpdate calls
+    // then find none open.
+    for (std::int16_t open = screen->OpenUpdates(); open > 0; --open)
+        screen->EndUpdate(0);
 
     EVENT_TYPE code = 0;
     UI_DISPLAY_FOLLOWER follower;

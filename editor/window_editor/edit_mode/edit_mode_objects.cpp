@@ -520,9 +520,12 @@ UI_WINDOW_OBJECT *TWB_EDIT_MODE_SPIN_CONTROL::New(CREATOR_ARGUMENTS)
         []() -> UI_WINDOW_OBJECT *
         {
             // The field is a plain integer field: the spin control edits it as a whole.
+            // Like every edited object it is in edit mode, as it is once the spin control
+            // is loaded again, so that it checks no value while the window is laid out.
             auto *field = new (std::nothrow)
                 UIW_INTEGER(0, 0, 20, static_cast<std::int16_t *>(nullptr), nullptr, 0, FIELD_FLAGS, nullptr);
             if (!field) return nullptr;
+            TWB_EnterEditMode(*field, TWB_EDIT_KIND::LEAF);
             auto *spin = new (std::nothrow) TWB_EDIT_MODE_SPIN_CONTROL(0, 0, 20, field, 1, 0, 0, nullptr);
             if (!spin) delete field;
             return spin;

@@ -17,6 +17,20 @@ namespace
 class ErrorWindowTest : public DIALOG_TEST
 {
 protected:
+    // The next report is answered OK once it waits; screenText then holds what the screen
+    // showed while it waited.
+    void AnswerOkWhenShown(std::string &screenText)
+    {
+        screenText.clear();
+        machine.host.OnExhausted(
+            [this, &screenText]
+            {
+                for (int line = 0; line < 25; ++line)
+                    screenText += machine.host.Row(line) + "\n";
+                Post(UI_EVENT(ERROR_WINDOW_OK, 0));
+            });
+    }
+
     UI_ERROR_SYSTEM errors;
 };
 
@@ -187,17 +201,32 @@ TEST_F(ErrorWindowTest, EveryLineOfAWrappedMessageIsShown)
         desktop->onShow = [&](UI_WINDOW_OBJECT *shown) { lacking = MessageLinesLacking(shown); };
         // What the screen shows while the window waits for its answer.
         std::string screenText;
-        machine.host.OnExhausted(
-            [&]
-            {
-                for (int line = 0; line < 25; ++line)
-                    screenText += machine.host.Row(line) + "\n";
-                Post(UI_EVENT(ERROR_WINDOW_OK, 0));
-            });
+        AnswerOkWhenShown(screenText);
         errors.Report(desktop.get(), 0, text.c_str(), nullptr);
         EXPECT_EQ(lacking, "");
         const std::u16string last = text.substr(text.find_last_of(u" \n") + 1);
         EXPECT_NE(screenText.find(std::string(last.begin(), last.end())), std::string::npos) << screenText;
+    }
+}
+
+// A report made while drawing is under way (a field checked as its window goes behind
+// another, inside the windows around it) is seen: every update its callers left open is
+// closed first.
+TEST_F(ErrorWindowTest, AReportInsideNestedUpdatesIsSeenWhileItWaits)
+{
+    for (int open : {1, 3})
+    {
+        SCOPED_TRACE(open);
+        for (int level = 0; level < open; ++level)
+            screen->BeginUpdate(SCREEN_ID_DESKTOP, UI_RECT{0, 0, 79, 24});
+        std::string screenText;
+        AnswerOkWhenShown(screenText);
+        errors.Report(desktop.get(), 0, u"The number 300 is not in the range 0..255.", nullptr);
+        EXPECT_NE(screenText.find("0..255."), std::string::npos) << screenText;
+        // The callers close their updates as they return.
+        for (int level = 0; level < open; ++level)
+            screen->EndUpdate(SCREEN_ID_DESKTOP);
+        EXPECT_EQ(screen->OpenUpdates(), 0);
     }
 }
 

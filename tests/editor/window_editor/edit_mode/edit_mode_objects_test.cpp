@@ -5,6 +5,11 @@
 #include "tests/editor/window_editor/stored_records.hpp"
 #include "tests/editor/window_editor/window_editor_fixture.hpp"
 
+#include "controls/integer.hpp"
+#include "controls/spin.hpp"
+#include "foundation/text/string.hpp"
+#include "kernel/system/error_system.hpp"
+
 #include <typeinfo>
 
 namespace
@@ -293,6 +298,44 @@ TEST_F(EditModeObjects, NewObjectsBringTheirSubObjects)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(typeid(*field), typeid(UIW_INTEGER));
     EXPECT_EQ(field->flags, OBJF_BORDER | OBJF_MARK_ON_ENTRY);
+}
+
+// Counts the reports; the user answers OK.
+class COUNTING_REPORTER : public UI_ERROR_REPORTER
+{
+public:
+    std::int16_t Report(UI_WINDOW_MANAGER *, std::uint16_t flags, const TRV_ICHAR *, const TRV_ICHAR *) override
+    {
+        ++reports;
+        return static_cast<std::int16_t>(flags & ERROR_OK_CANCEL);
+    }
+    int reports = 0;
+};
+
+TEST_F(EditModeObjects, ANewSpinControlsFieldIsEditedLikeEveryObjectAndChecksNothing)
+{
+    // The field was given a range its value misses (on its object editor page): when the
+    // edited window goes behind another, the field is left, and an edited object is not
+    // checked there.
+    std::unique_ptr<UI_WINDOW_OBJECT> spin(NewOf(ID_SPIN_CONTROL));
+    UI_WINDOW_OBJECT *field = static_cast<UIW_SPIN_CONTROL &>(*spin).fieldObject;
+    ASSERT_NE(field, nullptr);
+    auto &integer = static_cast<UIW_INTEGER &>(*field);
+    delete[] integer.range;
+    integer.range = DuplicateText(u"1..5");
+    EXPECT_TRUE(field->status & OBJS_EDIT_MODE);
+
+    COUNTING_REPORTER reporter;
+    UI_ERROR_REPORTER *const previous = UI_WINDOW_OBJECT::errorSystem;
+    UI_WINDOW_OBJECT::errorSystem = &reporter;
+    field->HandleEvent(UI_EVENT(SYS_LOSE_CURRENT, 0));
+    field->HandleEvent(UI_EVENT(ACT_ACTIVATE, 0));
+    UI_WINDOW_OBJECT::errorSystem = previous;
+    EXPECT_EQ(reporter.reports, 0);
+    EXPECT_EQ(Narrow(integer.text), "0");
+    // It stores what a field of a loaded spin control stores: its advanced flags are kept.
+    EXPECT_EQ(field->advancedFlags, 0);
+    EXPECT_EQ(field->parkedAdvancedFlags, 0);
 }
 
 TEST_F(EditModeObjects, ANewTableFollowsTheRecipeAndTestModeShowsTenRecords)
