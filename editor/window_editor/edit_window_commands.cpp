@@ -323,12 +323,18 @@ EVENT_TYPE TWB_EDIT_MODE_WINDOW::PlaceObject(const UI_EVENT &event)
     else
         windowEditor->Query(TWB_QUERY_TOGGLE_PALETTE, nullptr);
     if (!made) return event.eventType;
+    // A click on an object that takes no children (a field; a text field keeps a list of
+    // its own, where the new object would lie unseen) places it in the window, group or
+    // selection that object is in, at the click.
     UI_WINDOW_OBJECT *target = currentObject ? currentObject : this;
+    while (target != this && target != editGroup && target->parent && !TakesChildren(target))
+        target = target->parent;
+    currentObject = target;
     // The selection takes its members in the window's coordinates: a position in its own
     // put the new object up and left of the click by as much as the selection stands in.
-    if (target == editGroup) target = this;
+    UI_WINDOW_OBJECT *origin = target == editGroup ? this : target;
     UI_POINT position = {0, 0};
-    target->ToClientPosition(event.detail.point, position);
+    origin->ToClientPosition(event.detail.point, position);
     TWB_MoveToCell(*made, position);
     UI_EVENT paste = event;
     paste.detail.payload = made;

@@ -328,10 +328,20 @@ TEST_F(EditWindowGroup, APaletteObjectPlacedOnTheSelectionShowsAtTheClick)
     UI_WINDOW_OBJECT *placed = window->currentObject;
     ASSERT_NE(placed, window->editGroup);
     ASSERT_NE(placed, window);
+    EXPECT_EQ(placed->parent, window->editGroup) << "a member of the selection";
     EXPECT_EQ(placed->region.left, click.column);
     EXPECT_EQ(placed->region.top, click.line);
     // And it is drawn there, in the selection grown around it.
     EXPECT_EQ(machine.host.Row(click.line).substr(click.column, 6), "string");
+
+    // A click on a member places beside it in the selection too, at the click.
+    const UI_POINT onMember = {static_cast<std::int16_t>(placed->region.left + 2), placed->region.top};
+    window->HandleEvent(UI_EVENT(TWB_EVENT_PLACE_OBJECT, 0x1100, onMember));
+    UI_WINDOW_OBJECT *beside = window->currentObject;
+    ASSERT_NE(beside, placed);
+    EXPECT_EQ(beside->parent, window->editGroup);
+    EXPECT_EQ(beside->region.left, onMember.column);
+    EXPECT_EQ(beside->region.top, onMember.line);
 }
 
 } // namespace

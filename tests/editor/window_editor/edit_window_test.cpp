@@ -590,3 +590,27 @@ TEST_F(EditWindowStore, WhileTheDeltaFileIsOpenOnlyTheOpenFilesWindowsAreVariant
 }
 
 } // namespace
+
+TEST_F(EditWindow, APaletteObjectPlacedOnAFieldGoesIntoTheWindowAtTheClick)
+{
+    // A text field keeps a list of its own; a string field hands the object on to its
+    // window, but at a place counted from its own corner.
+    for (const std::int16_t fieldClass : {ID_TEXT, ID_STRING})
+    {
+        SCOPED_TRACE(fieldClass);
+        TWB_EDIT_MODE_WINDOW *window = ShownWindow();
+        UI_WINDOW_OBJECT *field = NewOf(fieldClass);
+        Place(window, field, 2, 1);
+        window->currentObject = field;
+        editor->paletteClass = u"UIW_INTEGER";
+        const UI_RECT client = window->ClientRegion();
+        const UI_POINT click = {static_cast<std::int16_t>(client.left + 5), static_cast<std::int16_t>(client.top + 1)};
+        window->HandleEvent(UI_EVENT(TWB_EVENT_PLACE_OBJECT, 0x1100, click));
+        ASSERT_EQ(Children(*window).size(), 2u);
+        UI_WINDOW_OBJECT *placed = Child(window, 1);
+        EXPECT_TRUE(placed->IsKindOf(ID_INTEGER));
+        EXPECT_EQ(placed->relativeRegion.left, 5);
+        EXPECT_EQ(placed->relativeRegion.top, 1);
+        EXPECT_EQ(window->currentObject, placed);
+    }
+}
