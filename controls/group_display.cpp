@@ -1,31 +1,13 @@
 // The display half of UIW_GROUP: how Tab and Shift-Tab leave the group, the caption and
 // the frame drawn over the window's drawing states, the layout and the repaint.
 //
-// Sections: helpers; HandleEvent; placement; Tab; drawing; EraseCaption.
+// Sections: HandleEvent; placement; Tab; drawing; EraseCaption.
 #include "controls/group.hpp"
 
 #include "kernel/screen/screen.hpp"
+#include "kernel/window/window_members.hpp"
 
 #include <algorithm>
-
-// ---------------------------------------------------------------------------------------
-// Helpers
-// ---------------------------------------------------------------------------------------
-
-namespace
-{
-
-UI_WINDOW_OBJECT *Object(UI_LIST_NODE *node)
-{
-    return static_cast<UI_WINDOW_OBJECT *>(node);
-}
-
-bool MayBeCurrent(const UI_WINDOW_OBJECT *object)
-{
-    return !(object->flags & OBJF_NON_SELECTABLE) && !(object->advancedFlags & OBJA_NEVER_CURRENT);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 // HandleEvent
@@ -83,15 +65,7 @@ EVENT_TYPE UIW_GROUP::MoveFocus(const UI_EVENT &event, EVENT_TYPE ccode)
     if (answer == ccode) return answer;
 
     // The end was reached: the next entry starts at the first (or last) selectable child.
-    const bool forward = ccode == ACT_NEXT;
-    UI_LIST_NODE *node = forward ? first : last;
-    while (node && !MayBeCurrent(Object(node)))
-        node = forward ? node->next : node->previous;
-    if (node)
-    {
-        if (current) Object(current)->HandleEvent(UI_EVENT(SYS_LOSE_CURRENT, 0, Object(current)->region));
-        current = node;
-    }
+    window_members::StartOver(*this, ccode == ACT_NEXT);
     return SYS_NONE;
 }
 

@@ -71,7 +71,15 @@ EVENT_TYPE UIW_NOTEBOOK::HandleEvent(const UI_EVENT &event)
         return SetUp(event);
     case ACT_PREVIOUS:
     case ACT_NEXT:
-        if (UI_WINDOW_OBJECT *page = Page(currentPage)) return page->HandleEvent(event);
+        if (UI_WINDOW_OBJECT *page = Page(currentPage))
+        {
+            const EVENT_TYPE answer = page->HandleEvent(event);
+            // A page that does not wrap lets the window move on past the notebook at its
+            // end; coming back, the focus starts again at the page's first (or last) field.
+            if (answer == SYS_NONE)
+                if (auto *fields = dynamic_cast<UIW_WINDOW *>(page)) window_members::StartOver(*fields, ccode == ACT_NEXT);
+            return answer;
+        }
         return SYS_NONE;
     case SYS_ADD_OBJECT:
         return AddFromEvent(event, ccode);

@@ -24,6 +24,20 @@ inline bool Selectable(const UI_WINDOW_OBJECT *object)
     return !(object->flags & OBJF_NON_SELECTABLE) && !(object->advancedFlags & OBJA_NEVER_CURRENT);
 }
 
+// After Tab or Shift-Tab left a window that does not wrap at its end (forward: its last
+// object): the next entry into it starts at its first (or last) object that can be
+// current, and the object current so far loses that state. Nothing when none can be.
+inline void StartOver(UI_LINKED_LIST &children, bool forward)
+{
+    UI_LIST_NODE *node = forward ? children.first : children.last;
+    while (node && !Selectable(Object(node)))
+        node = forward ? node->next : node->previous;
+    if (!node) return;
+    if (UI_WINDOW_OBJECT *was = Object(children.current))
+        was->HandleEvent(UI_EVENT(SYS_LOSE_CURRENT, 0, was->region));
+    children.current = node;
+}
+
 inline bool IsChildWindow(const UI_WINDOW_OBJECT *object)
 {
     return (object->advancedFlags & OBJA_CHILD_WINDOW) != 0;

@@ -274,7 +274,8 @@ EVENT_TYPE UIW_WINDOW::MoveFocus(const UI_EVENT &event, EVENT_TYPE ccode)
     {
         if (!node)
         {
-            if (noWrap) break;
+            // Only objects that cannot be current follow: that is the end as well.
+            if (noWrap) return SYS_NONE;
             ++laps;
             node = head;
             continue;

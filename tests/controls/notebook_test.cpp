@@ -401,6 +401,39 @@ TEST_F(NotebookTest, TabMovesAmongTheFieldsOfTheShownPage)
     EXPECT_EQ(pages[0]->current, pages[0]->first) << "the parked page keeps its current field";
 }
 
+TEST_F(NotebookTest, TabLeavesAPageThatDoesNotWrapAndComesBackToItsFirstField)
+{
+    constexpr std::uint16_t KEY_TAB = 0x0F09, KEY_SHIFT_TAB = 0x0F00;
+    Show({u"A"});
+    UIW_WINDOW *page = pages[0];
+    page->windowFlags |= WINF_NO_WRAP;
+    UI_LIST_NODE *firstField = page->current;
+    auto *lastField = new UIW_STRING(1, 3, 10, u"last");
+    page->AddObject(lastField);
+    auto *after = new UIW_STRING(1, 13, 10, u"after");
+    window.AddObject(after);
+
+    struct CASE
+    {
+        const char *what;
+        std::uint16_t key, modifiers;
+        UI_LIST_NODE *from, *back;
+    } cases[] = {
+        {"Tab", KEY_TAB, 0, lastField, firstField},
+        {"Shift-Tab", KEY_SHIFT_TAB, MODIFIER_SHIFT, firstField, lastField},
+    };
+    for (const CASE &c : cases)
+    {
+        window.AddObject(notebook);
+        page->AddObject(static_cast<UI_WINDOW_OBJECT *>(c.from));
+        window.HandleEvent(Key(c.key, c.modifiers));
+        EXPECT_EQ(window.current, after) << c.what << " goes on from the page's end to the window's next field";
+        window.HandleEvent(Key(c.key, c.modifiers));
+        EXPECT_EQ(window.current, notebook) << c.what;
+        EXPECT_EQ(page->current, c.back) << c.what << " comes back to the page's other end";
+    }
+}
+
 TEST_F(NotebookTest, TheDefaultButtonOfTheLeftPageLosesItsHighlight)
 {
     Show({u"A", u"B"});

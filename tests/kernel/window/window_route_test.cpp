@@ -359,6 +359,45 @@ TEST_F(WindowRouting, TabWithOneSelectableChildKeepsIt)
     EXPECT_EQ(only->Count(SYS_LOSE_CURRENT), 0);
 }
 
+TEST_F(WindowRouting, AWindowThatDoesNotWrapEndsWhereOnlyObjectsThatCannotBeCurrentFollow)
+{
+    // A prompt before the fields and one after them, as on a page that closes with a
+    // line of explanation.
+    UIW_WINDOW window(0, 0, 40, 12, 0, 0);
+    auto *page = new UIW_WINDOW(1, 1, 30, 6, 0, 0);
+    page->windowFlags |= WINF_NO_WRAP;
+    page->AddObject(new RECORDER(u"prompt before", 0, OBJF_NON_SELECTABLE, 0, {0, 0, 5, 0}));
+    auto *firstField = new RECORDER(u"first", 0, 0, 0, {0, 1, 5, 1});
+    auto *lastField = new RECORDER(u"last", 0, 0, 0, {0, 2, 5, 2});
+    page->AddObject(firstField);
+    page->AddObject(lastField);
+    page->AddObject(new RECORDER(u"prompt after", 0, OBJF_NON_SELECTABLE, 0, {0, 3, 5, 3}));
+    auto *button = new RECORDER(u"button", 0, 0, 0, {1, 9, 5, 9});
+    window.AddObject(page);
+    window.AddObject(button);
+    Show(window);
+
+    struct CASE
+    {
+        const char *what;
+        UI_WINDOW_OBJECT *from;
+        std::uint16_t key, modifiers;
+    } cases[] = {
+        {"Tab from the last field", lastField, KEY_TAB, 0},
+        {"Shift-Tab from the first field", firstField, KEY_SHIFT_TAB, MODIFIER_SHIFT},
+    };
+    for (const CASE &c : cases)
+    {
+        window.AddObject(page);
+        page->AddObject(c.from);
+        EXPECT_EQ(page->HandleEvent(Key(c.key, c.modifiers)), SYS_NONE) << c.what << ": the page is at its end";
+        EXPECT_EQ(Current(*page), c.from) << c.what;
+        // The window around it moves on.
+        EXPECT_NE(window.HandleEvent(Key(c.key, c.modifiers)), SYS_NONE) << c.what;
+        EXPECT_EQ(Current(window), button) << c.what;
+    }
+}
+
 TEST_F(WindowRouting, ANestedWindowMovesTheFocusAmongItsOwnChildrenFirst)
 {
     UIW_WINDOW window(0, 0, 40, 12, 0, 0);
