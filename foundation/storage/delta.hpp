@@ -104,6 +104,8 @@ public:
     // the call, so that ReadNewText can take the same value next.
     int ReadText(TRV_ICHAR *buffer, int maxLength) override;
     int ReadNewText(TRV_ICHAR *&text) override;
+    // Every number is a counted call, from the base or the delta: never in one take.
+    const std::uint8_t *TakeNumbers(std::uint32_t) override { return nullptr; }
 
     TRV_STORED_OBJECT_VIEW *base = nullptr;
     std::unique_ptr<TRV_BIT_ARRAY> bits;

@@ -54,6 +54,11 @@ public:
     virtual int ReadText(TRV_ICHAR *buffer, int maxLength);
     // A stored string into a new buffer (delete[] by the caller); an empty text gives null.
     virtual int ReadNewText(TRV_ICHAR *&text);
+    // The count bytes of numbers a record reads next, one after the other with the typed
+    // reads, when those reads would each take their bytes from the block read last: the
+    // position then moves past them all. Else null, and nothing moves: the caller reads
+    // them one by one. A reader whose typed reads do more than move bytes gives null.
+    virtual const std::uint8_t *TakeNumbers(std::uint32_t count) { return TakeHeld(count); }
     // In a view these refuse (-1) and change nothing.
     virtual int WriteBytes(const void *buffer, int size, int count);
     virtual int WriteDirEntry(const TRV_DIRECTORY_RECORD &record);

@@ -21,6 +21,7 @@
 
 #include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/storage_format.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 
@@ -93,16 +94,38 @@ void UI_WINDOW_OBJECT::ReadObject(const TRV_ICHAR *, TRV_STORAGE_VIEW *, TRV_STO
         if (object->ReadNewText(longText) >= 0 && longText) SetStringId(longText);
         delete[] longText;
     }
-    object->ReadUInt16(flags);
-    object->ReadUInt16(advancedFlags);
-    object->ReadInt16(relativeRegion.left);
-    object->ReadInt16(relativeRegion.top);
-    object->ReadInt16(relativeRegion.right);
-    object->ReadInt16(relativeRegion.bottom);
+    // The nine numbers after the string id: in one take when the reader has them at hand,
+    // as every object of a window read does, else one by one.
+    if (const std::uint8_t *numbers = object->TakeNumbers(9 * 2))
+    {
+        const auto next = [&numbers] {
+            const std::uint16_t value = GetU16(numbers);
+            numbers += 2;
+            return value;
+        };
+        flags = next();
+        advancedFlags = next();
+        relativeRegion.left = static_cast<std::int16_t>(next());
+        relativeRegion.top = static_cast<std::int16_t>(next());
+        relativeRegion.right = static_cast<std::int16_t>(next());
+        relativeRegion.bottom = static_cast<std::int16_t>(next());
+        helpContext = static_cast<std::int16_t>(next());
+        appFlags = next();
+        appStatus = next();
+    }
+    else
+    {
+        object->ReadUInt16(flags);
+        object->ReadUInt16(advancedFlags);
+        object->ReadInt16(relativeRegion.left);
+        object->ReadInt16(relativeRegion.top);
+        object->ReadInt16(relativeRegion.right);
+        object->ReadInt16(relativeRegion.bottom);
+        object->ReadInt16(helpContext);
+        object->ReadUInt16(appFlags);
+        object->ReadUInt16(appStatus);
+    }
     region = relativeRegion; // converted at SYS_SETUP
-    object->ReadInt16(helpContext);
-    object->ReadUInt16(appFlags);
-    object->ReadUInt16(appStatus);
 
     delete[] appObjectName;
     appObjectName = nullptr;

@@ -228,6 +228,69 @@ TEST_F(WindowStore, LongStringIdIsCutAndTheRestOfTheRecordStillReads)
     EXPECT_EQ(object.appObject, &applicationData);
 }
 
+// The record's numbers at every place around a block's end, and a record cut short among
+// them: each is read as written, and a number past the end keeps the value it had.
+TEST_F(WindowStore, NumbersReadTheSameWhereverTheRecordLies)
+{
+    const std::uint16_t numbers[9] = {OBJF_BORDER, OBJA_NO_SIZE, 1, 2, 3, 4, 9, 0x1111, 0x2222};
+    struct CASE
+    {
+        const char *what;
+        std::uint32_t lead;  // bytes before the record, whose number and string ids take 8
+        int stored;          // of the nine numbers
+        bool texts;          // the two names after them
+    } cases[] = {
+        {"inside the first block", 0, 9, true},
+        {"ending at the block's end", TRV_BLOCK_SIZE - 8 - 18, 9, true},
+        {"crossing the block's end", TRV_BLOCK_SIZE - 8 - 9, 9, true},
+        {"starting in the next block", TRV_BLOCK_SIZE - 8 + 1, 9, true},
+        {"cut after four numbers", 0, 4, false},
+        {"cut after four numbers at the block's end", TRV_BLOCK_SIZE - 8 - 8, 4, false},
+    };
+    for (const CASE &c : cases)
+    {
+        {
+            TRV_STORED_OBJECT out(&storage, u"placed", 0, CREATE);
+            const BYTES lead(c.lead, 0xEE);
+            if (c.lead) out.WriteBytes(lead.data(), 1, static_cast<int>(lead.size()));
+            out.WriteUInt16(5);
+            out.WriteText(u"ID");
+            for (int i = 0; i < c.stored; i++)
+                out.WriteUInt16(numbers[i]);
+            if (c.texts)
+            {
+                out.WriteText(u"applicationData");
+                out.WriteText(u"CheckFirst");
+            }
+        }
+        TRV_STORED_OBJECT_VIEW in(&storage, u"placed");
+        BYTES lead(c.lead);
+        if (c.lead)
+        {
+            ASSERT_EQ(in.ReadBytes(lead.data(), 1, static_cast<int>(lead.size())), static_cast<int>(c.lead));
+        }
+        UI_WINDOW_OBJECT object(0, 0, 1, 1, 0, 0);
+        object.relativeRegion = {-1, -1, -1, -1};
+        object.helpContext = -5;
+        object.appFlags = 0x7777;
+        object.appStatus = 0x3333;
+        object.ReadObject(nullptr, nullptr, &in, nullptr, users);
+        const bool whole = c.stored == 9;
+        EXPECT_EQ(object.numberId, 5) << c.what;
+        EXPECT_EQ(std::u16string(object.stringId), u"ID") << c.what;
+        EXPECT_EQ(object.flags, OBJF_BORDER) << c.what;
+        EXPECT_EQ(object.advancedFlags, OBJA_NO_SIZE) << c.what;
+        EXPECT_EQ(object.relativeRegion, whole ? (UI_RECT{1, 2, 3, 4}) : (UI_RECT{1, 2, -1, -1})) << c.what;
+        EXPECT_EQ(object.region, object.relativeRegion) << c.what;
+        EXPECT_EQ(object.helpContext, whole ? 9 : -5) << c.what;
+        EXPECT_EQ(object.appFlags, whole ? 0x1111 : 0x7777) << c.what;
+        EXPECT_EQ(object.appStatus, whole ? 0x2222 : 0x3333) << c.what;
+        EXPECT_EQ(object.appObject, whole ? &applicationData : nullptr) << c.what;
+        EXPECT_EQ(object.userCallback, whole ? &CheckFirst : nullptr) << c.what;
+        EXPECT_EQ(in.position, c.lead + 8 + 2 * c.stored + (c.texts ? 2 + 30 + 2 + 20 : 0)) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The region in stored units
 // ---------------------------------------------------------------------------------------
