@@ -23,6 +23,7 @@
 #include "kernel/event/input_manager.hpp"
 #include "kernel/system/help_provider.hpp"
 #include "kernel/window/minicell_ratios.hpp"
+#include "kernel/window/window_places.hpp"
 #include "kernel/window/window_manager.hpp"
 
 #include <new>
@@ -274,7 +275,8 @@ void TWB_EDIT_MODE_WINDOW::ReadObject(const TRV_ICHAR *name, TRV_STORAGE_VIEW *f
                                       TRV_STORED_OBJECT_VIEW *object, UI_ITEM *objectTable,
                                       UI_ITEM *userTable)
 {
-    if (_deltaFile && name && !object && file && file == OpenResourceFile())
+    // The variants of a window deleted since the last save belong to that window alone.
+    if (_deltaFile && name && !object && file && file == OpenResourceFile() && !TWB_VariantsDropped(name))
         ReadDelta(name, name, nullptr, file, _deltaFile, objectTable, userTable);
     else
         UIW_WINDOW::ReadObject(name, file, object, objectTable, userTable);
@@ -328,6 +330,9 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
         // its base, or the delta file failed) is a store that failed: the caller tells by
         // the open file's error and keeps the window with its changes.
         _deltaFile->error = 0;
+        // The first variant of a new window of a deleted one's name: the old variants go.
+        if (TWB_VariantsDropped(storeName) && UI_STORED_WINDOW(storeName, file).object)
+            TWB_DeleteDroppedVariants(storeName);
         const bool stored =
             WriteDelta(storeName, storeName, nullptr, file, _deltaFile, objectTable, userTable) &&
             _deltaFile->Commit(0) == 0;

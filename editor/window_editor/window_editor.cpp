@@ -248,7 +248,7 @@ void *TWB_WINDOW_EDITOR::Query(std::int16_t request, void *data, std::int16_t cl
     {
         // Another editor's save: the sources follow what it stored.
         TRV_STORAGE *file = OpenFile();
-        return file && GenerateSources(file) ? this : nullptr;
+        return file && Committed(file) ? this : nullptr;
     }
     case TWB_QUERY_STORE_DOCUMENTS:
     {

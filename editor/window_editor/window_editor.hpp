@@ -174,8 +174,8 @@ public:
     EVENT_TYPE ResourceStore(const UI_EVENT &event);
     // -6303: the front edit window under the name.
     EVENT_TYPE ResourceStoreAsAnswer(const UI_EVENT &event);
-    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object, and,
-    // while the delta file is open, its variants there with their parts.
+    // -6304: the named window with its "~UI_CPP" directory and "~UI_HPP" object; its
+    // variants in the delta file go once the deletion is saved (TWB_DropVariants).
     EVENT_TYPE ResourceDeleteAnswer(const UI_EVENT &event);
     // 6307, 6308: the front edit window, or every one, closed (stored first when asked);
     // -1 for Cancel or a store that failed.
@@ -304,6 +304,9 @@ private:
     // was asked for could not be written or the file not saved, and a command that waited
     // for the save (TWB_AwaitSave) is dropped then.
     bool GenerateSources(TRV_STORAGE *file);
+    // After file is committed by any save: the variants of the windows deleted from it
+    // go from the delta file (a failure is reported), then GenerateSources.
+    bool Committed(TRV_STORAGE *file);
     // Through the error system: message number with name, followed by the cause error
     // in words (as file tells it).
     void ReportWithCause(std::int16_t number, const TRV_ICHAR *name, int error, const TRV_STORAGE *file);

@@ -240,6 +240,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::OpenAs(const TRV_ICHAR *path, std::uint16_t flags)
         return ErrorTo(directoryService);
     }
     delete OpenFile();
+    TWB_ForgetDroppedVariants();
     if (storageService) storageService->Query(TWB_QUERY_SET_FILE, file);
     SetTitle();
     _firstDerivedEntry = LoadDeriveTable(file);
@@ -310,6 +311,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileClose(const UI_EVENT &event)
         file = OpenFile();
     }
     delete file;
+    TWB_ForgetDroppedVariants();
     if (storageService) storageService->Query(TWB_QUERY_SET_FILE, nullptr);
     SetTitle();
     _firstDerivedEntry = LoadDeriveTable(nullptr);
@@ -352,6 +354,14 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
     return failed;
 }
 
+
+bool TWB_WINDOW_EDITOR::Committed(TRV_STORAGE *file)
+{
+    // The deleted windows are gone from the file on disk now, and so go their variants.
+    if (const int failed = TWB_DeleteDroppedVariants())
+        ReportWithCause(MSG_NOT_SAVED, NameOf(_deltaFile).c_str(), failed, _deltaFile);
+    return GenerateSources(file);
+}
 
 bool TWB_WINDOW_EDITOR::GenerateSources(TRV_STORAGE *file)
 {
@@ -434,7 +444,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSave(const UI_EVENT &event)
     else if (file->Commit(Revisions(storageService)) != 0)
         ReportNotSaved(file, file->error);
     else
-        saved = GenerateSources(file); // the generator has reported its own failures
+        saved = Committed(file); // the generator has reported its own failures
     if (!saved)
     {
         // An exit that waited for this save (one handed here once another editor's
@@ -495,7 +505,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::FileSaveAs(const UI_EVENT &event)
         return ErrorTo(directoryService, cause);
     }
     SetTitle();
-    if (!GenerateSources(file)) return -1;
+    if (!Committed(file)) return -1;
     Saved();
     if (deferring) deferredSaved = true;
     return event.eventType;

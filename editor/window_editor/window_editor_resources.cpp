@@ -91,6 +91,17 @@ bool DeleteVariantsBelow(TRV_STORAGE *delta, const std::u16string &directory, co
     return deleted;
 }
 
+} // namespace
+
+bool TWB_DeleteVariants(TRV_STORAGE *delta, const TRV_ICHAR *name)
+{
+    const bool variant = DeleteVariantsBelow(delta, u"~TRV_DELTA", name);
+    return DeleteGeneratedParts(delta, name, variant) || variant;
+}
+
+namespace
+{
+
 // Whether an edited window on the desktop goes by name.
 bool NamesEditWindow(const TRV_ICHAR *name)
 {
@@ -382,22 +393,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceDeleteAnswer(const UI_EVENT &event)
     file->ChangeDirectory(WINDOW_DIRECTORY);
     file->error = 0;
     _fileModified = 1;
-    // Its variants in the open delta file go too, with the parts their stores wrote
-    // there: left behind, one would be read over the next window stored under the name.
-    // The delta file takes its changes at once, as it does at every store of a variant.
-    if (_deltaFile)
-    {
-        const bool variant = DeleteVariantsBelow(_deltaFile, u"~TRV_DELTA", name);
-        const bool generated = DeleteGeneratedParts(_deltaFile, name, variant);
-        if ((variant || generated) && _deltaFile->Commit(0) != 0)
-        {
-            const int failed = _deltaFile->error;
-            _deltaFile->error = 0;
-            answer = ErrorTo(storageService, TRV_ErrorWords(failed, _deltaFile));
-        }
-        _deltaFile->ChangeDirectory(u"~");
-        _deltaFile->error = 0;
-    }
+    // Its variants in the delta file go once the deletion is saved (TWB_DropVariants).
+    TWB_DropVariants(name);
     return answer;
 }
 

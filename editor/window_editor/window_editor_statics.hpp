@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include <string>
+
 class TRV_STORAGE;
 class TRV_STORAGE_VIEW;
 
@@ -26,3 +28,22 @@ extern TRV_STORAGE_VIEW *_windowEditorFileCache;
 // are stored: opened as the resource file, or that file saved under its name, the next
 // save, made from the resource file's own working copy, would write over them.
 bool TWB_IsDeltaFile(const char16_t *path);
+
+// The windows deleted from the open resource file since it was last saved. Their variants
+// stay in the delta file until the deletion reaches the file on disk: a deletion left
+// unsaved gives the window back with them. Meanwhile none of them is read over a window
+// of the name, which is no base of theirs.
+void TWB_DropVariants(const char16_t *name);
+bool TWB_VariantsDropped(const char16_t *name);
+// The open resource file went without its changes: so did the deletions.
+void TWB_ForgetDroppedVariants();
+// A window of the name is in the file again and its first variant is stored: the old
+// variants of every language go now, and the name is no longer dropped.
+void TWB_DeleteDroppedVariants(const char16_t *name);
+// The open resource file is saved: the variants of the deleted windows go from the delta
+// file, which is committed; without a delta file open they wait for the next save with
+// one. 0, or the delta file's error when the commit failed.
+int TWB_DeleteDroppedVariants();
+// The variants of the window name in every language of the delta file, with the parts
+// their stores wrote beside them. True when something was deleted.
+bool TWB_DeleteVariants(TRV_STORAGE *delta, const char16_t *name);

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -378,65 +379,156 @@ TEST_F(WindowEditorResourcesTest, DeleteRemovesEachWindowWithItsGeneratedParts)
 }
 
 // A window deleted while the delta file is open takes its variants there with it, in
-// every language, and the parts their stores wrote beside them, at once: a variant left
-// behind would be read over the next window stored under the name, which is no base of
-// it. The other windows' variants stay.
-TEST_F(WindowEditorResourcesTest, DeleteTakesTheWindowsVariantsOutOfTheDeltaFile)
+// every language, and the parts their stores wrote beside them, once the deletion is
+// saved: a variant left behind would be read over the next window stored under the name,
+// which is no base of it. Until then they stay, so that a deletion left unsaved gives the
+// window back with them. The other windows' variants stay.
+class DeletedVariants : public WindowEditorResourcesTest
 {
-    Open(u"Forms.dat");
-    for (const TRV_ICHAR *name : {u"ONE", u"KEPT"})
+protected:
+    void SetUp() override
     {
-        Window(name);
-        ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+        WindowEditorResourcesTest::SetUp();
+        Open(u"Forms.dat");
+        for (const TRV_ICHAR *name : {u"ONE", u"KEPT"})
+        {
+            Window(name);
+            ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
+        }
+        ASSERT_EQ(storage->file->Commit(0), 0);
+        _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        ASSERT_EQ(_deltaFile->error, 0);
+        // A variant of each, as the front window is stored while the delta file is open.
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+        {
+            auto *window = static_cast<UIW_WINDOW *>(node);
+            if (!(window->status & OBJS_EDIT_MODE)) continue;
+            window->relativeRegion.left += 3;
+            window->WriteObject(window->stringId, storage->file, nullptr, nullptr, nullptr);
+            ASSERT_EQ(storage->file->error, 0) << "a variant of each window";
+            variantLeft = window->relativeRegion.left;
+        }
+        // And of ONE in another language, two levels deep.
+        for (const TRV_ICHAR *path : {u"~TRV_DELTA~de", u"~TRV_DELTA~de~ch", u"~TRV_DELTA~de~ch~UIW_WINDOW"})
+            _deltaFile->MakeDirectory(path);
+        TRV_STORED_OBJECT(_deltaFile, u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE", ID_WINDOW,
+                          TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(_deltaFile->Commit(0), 0);
+        ASSERT_TRUE(OnDisk(Variant(u"ONE")));
+        ASSERT_TRUE(OnDisk(u"~UI_HPP~ONE"));
+        // The edited windows go; ONE is deleted.
+        while (UI_WINDOW_OBJECT *window = TWB_WINDOW_EDITOR::CurrentEditWindow())
+        {
+            desktop->RemoveObject(window);
+            delete window;
+        }
+        EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -TWB_CMD_RESOURCE_DELETE);
+        EXPECT_FALSE(Holds(u"~UIW_WINDOW~ONE"));
+        EXPECT_EQ(storage->errors, 0);
     }
-    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-    ASSERT_EQ(_deltaFile->error, 0);
-    // A variant of each, as the front window is stored while the delta file is open.
-    for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+    void TearDown() override
     {
-        auto *window = static_cast<UIW_WINDOW *>(node);
-        if (!(window->status & OBJS_EDIT_MODE)) continue;
-        window->relativeRegion.left += 3;
-        window->WriteObject(window->stringId, storage->file, nullptr, nullptr, nullptr);
-        ASSERT_EQ(storage->file->error, 0) << "a variant of each window";
+        delete _deltaFile;
+        _deltaFile = nullptr;
+        TWB_ForgetDroppedVariants();
+        WindowEditorResourcesTest::TearDown();
     }
-    // And of ONE in another language, two levels deep.
-    for (const TRV_ICHAR *path : {u"~TRV_DELTA~de", u"~TRV_DELTA~de~ch", u"~TRV_DELTA~de~ch~UIW_WINDOW"})
-        _deltaFile->MakeDirectory(path);
-    TRV_STORED_OBJECT(_deltaFile, u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
-    ASSERT_EQ(_deltaFile->Commit(0), 0);
-    const std::u16string language = TRV_LANGUAGE_MANAGER::Instance().defaultName;
-    const auto variant = [&](const TRV_ICHAR *name) { return u"~TRV_DELTA~" + language + u"~UIW_WINDOW~" + name; };
-    const auto onDisk = [](const std::u16string &path) {
+    static std::u16string Variant(const TRV_ICHAR *name)
+    {
+        return u"~TRV_DELTA~" + std::u16string(TRV_LANGUAGE_MANAGER::Instance().defaultName) + u"~UIW_WINDOW~" +
+               name;
+    }
+    static bool OnDisk(const std::u16string &path)
+    {
         TRV_STORAGE_VIEW file(u"delta.dat");
         TRV_STORED_OBJECT_VIEW object(&file, path.c_str());
         return file.error == 0 && object.error == 0;
-    };
-    ASSERT_TRUE(onDisk(variant(u"ONE")));
-    ASSERT_TRUE(onDisk(u"~UI_HPP~ONE"));
+    }
+    std::vector<std::u16string> OnesVariants() const
+    {
+        return {Variant(u"ONE"), u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE", u"~UI_HPP~ONE", u"~UI_CPP~ONE"};
+    }
+    std::int16_t variantLeft = 0;
+};
 
-    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -TWB_CMD_RESOURCE_DELETE);
-    for (const std::u16string &path :
-         {variant(u"ONE"), std::u16string(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"), std::u16string(u"~UI_HPP~ONE"),
-          std::u16string(u"~UI_CPP~ONE")})
-        EXPECT_FALSE(onDisk(path)) << std::string(path.begin(), path.end());
-    for (const std::u16string &path : {variant(u"KEPT"), std::u16string(u"~UI_HPP~KEPT")})
-        EXPECT_TRUE(onDisk(path)) << std::string(path.begin(), path.end());
-    EXPECT_FALSE(Holds(u"~UIW_WINDOW~ONE"));
+TEST_F(DeletedVariants, GoWithTheirWindowWhenTheDeletionIsSaved)
+{
+    EXPECT_TRUE(OnDisk(Variant(u"ONE"))) << "not before the save";
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    for (const std::u16string &path : OnesVariants())
+        EXPECT_FALSE(OnDisk(path)) << std::string(path.begin(), path.end());
+    for (const std::u16string &path : {Variant(u"KEPT"), std::u16string(u"~UI_HPP~KEPT")})
+        EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
     EXPECT_EQ(storage->errors, 0);
+}
 
-    // A new window of the name reads as it was stored.
-    delete _deltaFile;
-    _deltaFile = nullptr;
+TEST_F(DeletedVariants, StayWhenTheDeletionIsLeftUnsaved)
+{
+    _fileModified = 0;
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    EXPECT_TRUE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"));
+    // The file opened again holds ONE, which reads with its variant.
+    delete storage->file;
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+    EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
+    // A later save leaves them too.
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+}
+
+// Saved while no delta file is open, the deletion takes the variants out at the next
+// save with one, and none is read meanwhile.
+TEST_F(DeletedVariants, WaitForTheDeltaFileWhenItIsClosedAtTheSave)
+{
+    TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
+    TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
+    fresh->relativeRegion.left = 1;
+    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+    desktop->RemoveObject(fresh);
+    delete fresh;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    _deltaFile = delta;
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    {
+        TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+        EXPECT_EQ(loaded.relativeRegion.left, 1);
+    }
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    for (const std::u16string &path : OnesVariants())
+        EXPECT_FALSE(OnDisk(path)) << std::string(path.begin(), path.end());
+    EXPECT_TRUE(OnDisk(Variant(u"KEPT")));
+}
+
+TEST_F(DeletedVariants, AreNotReadOverANewWindowOfTheName)
+{
+    // A new window of the name, stored while the delta file is closed.
+    TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
     TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
     const UI_RECT stored = fresh->relativeRegion;
     fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
-    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE);
+    _deltaFile = delta;
+    {
+        TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+        EXPECT_EQ(loaded.relativeRegion.left, stored.left);
+    }
+    // Its first variant takes the old ones' place in every language.
+    fresh->relativeRegion.left += 7;
+    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+    EXPECT_EQ(storage->file->error, 0);
+    EXPECT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"));
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
     TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
-    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
-    EXPECT_EQ(loaded.relativeRegion.left, stored.left);
-    delete _deltaFile;
-    _deltaFile = nullptr;
+    EXPECT_EQ(loaded.relativeRegion.left, stored.left + 7);
+    // The save keeps it.
+    desktop->RemoveObject(fresh);
+    delete fresh;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
 }
 
 TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
