@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace
@@ -18,6 +19,13 @@ void SetName(TRV_DIRECTORY_RECORD &record, std::u16string_view name)
     const std::size_t length = std::min<std::size_t>(name.size(), TRV_MAX_NAME_LENGTH);
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), record.name);
     record.name[length] = 0;
+}
+
+// The bytes record takes in a directory.
+std::uint32_t DirectoryRecordSize(const TRV_DIRECTORY_RECORD &record)
+{
+    const std::uint32_t inode = record.inode < TRV_LONG_INODE_MARKER ? 2 : 6;
+    return inode + 6 + 2 + 2 * static_cast<std::uint32_t>(std::char_traits<TRV_ICHAR>::length(record.name));
 }
 
 // Where the records of a directory object end.
@@ -314,9 +322,24 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
         return -1;
     }
     if (FindOpenInode(record.inode) >= 0) return -1;
-    if (CutRecord(directoryObject, recordPosition, directoryObject->position - recordPosition) != 0)
-        return -1;
+    const std::uint32_t recordSize = directoryObject->position - recordPosition;
     SetName(record, newName);
+    // The record goes to the end under its new name once it is cut where it was: a longer
+    // name may need a block the directory does not have yet, which is taken first, so
+    // that without room the entry stays as it was.
+    const std::uint32_t end = DirectoryEnd(directoryObject);
+    const std::uint32_t newEnd = end - recordSize + DirectoryRecordSize(record);
+    for (std::uint32_t logical = end / TRV_BLOCK_SIZE; newEnd > end && logical <= (newEnd - 1) / TRV_BLOCK_SIZE;
+         logical++)
+    {
+        bool failed = false;
+        if (!directoryObject->LookupBlock(logical, true, failed))
+        {
+            if (!error) error = TRV_EINVAL;
+            return -1;
+        }
+    }
+    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     if (directoryObject->WriteDirEntry(record) <= 0)
     {
         if (!error) error = TRV_EINVAL;

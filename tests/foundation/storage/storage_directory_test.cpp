@@ -440,6 +440,41 @@ TEST_F(StorageDirectories, RenameMovesTheEntryToTheEnd)
     EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", u"later", u"renamed", u"Bee"}));
 }
 
+// A storage that can have no more blocks, as on a full disk, once refuse is set.
+class BLOCKLESS_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    std::uint16_t AllocateBlock() override
+    {
+        if (!refuse) return TRV_STORAGE::AllocateBlock();
+        error = TRV_ENOSPC;
+        return 0;
+    }
+    std::uint32_t CurrentSize() { return currentDirectory->ObjectStats()->size; }
+    bool refuse = false;
+};
+
+TEST_F(STORAGE_TEST, ARenameWhoseLongerNameFindsNoRoomKeepsTheEntryUnderItsOldName)
+{
+    BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+    ASSERT_EQ(storage.error, 0);
+    // "." and ".." take 26 bytes, a record 10 and two per character: the root's first
+    // block ends with the record of "short".
+    ASSERT_TRUE(WriteObject(storage, std::u16string(100, u'n'), "n"));
+    ASSERT_TRUE(WriteObject(storage, u"short", "s"));
+    ASSERT_EQ(storage.CurrentSize(), 256u);
+    storage.refuse = true;
+    EXPECT_EQ(storage.RenameEntry(u"short", u"longer"), -1);
+    EXPECT_EQ(storage.error, TRV_ENOSPC);
+    storage.error = 0;
+    storage.refuse = false;
+    EXPECT_EQ(ReadObject(storage, u"short"), "s");
+    EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", std::u16string(100, u'n'), u"short"}));
+    ASSERT_EQ(storage.RenameEntry(u"short", u"longer"), 0) << "with room it goes";
+    EXPECT_EQ(ReadObject(storage, u"longer"), "s");
+}
+
 TEST_F(StorageDirectories, DeleteEntryRefusesOpenAndMissingEntries)
 {
     {
