@@ -4,6 +4,7 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -457,22 +459,39 @@ public:
 
 TEST_F(STORAGE_TEST, ARenameWhoseLongerNameFindsNoRoomKeepsTheEntryUnderItsOldName)
 {
-    BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
-    ASSERT_EQ(storage.error, 0);
-    // "." and ".." take 26 bytes, a record 10 and two per character: the root's first
-    // block ends with the record of "short".
-    ASSERT_TRUE(WriteObject(storage, std::u16string(100, u'n'), "n"));
-    ASSERT_TRUE(WriteObject(storage, u"short", "s"));
-    ASSERT_EQ(storage.CurrentSize(), 256u);
-    storage.refuse = true;
-    EXPECT_EQ(storage.RenameEntry(u"short", u"longer"), -1);
-    EXPECT_EQ(storage.error, TRV_ENOSPC);
-    storage.error = 0;
-    storage.refuse = false;
-    EXPECT_EQ(ReadObject(storage, u"short"), "s");
-    EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", std::u16string(100, u'n'), u"short"}));
-    ASSERT_EQ(storage.RenameEntry(u"short", u"longer"), 0) << "with room it goes";
-    EXPECT_EQ(ReadObject(storage, u"longer"), "s");
+    // A directory of one block, and one large enough to be held in memory whole.
+    for (const int fillers : {1, 39})
+    {
+        SCOPED_TRACE(std::to_string(fillers) + " entries before the one renamed");
+        BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+        ASSERT_EQ(storage.error, 0);
+        std::vector<std::u16string> names = {u".", u".."};
+        for (int i = 0; i < fillers; i++)
+        {
+            names.push_back(std::u16string(60, u'a' + i % 26) + WidenPath(std::to_string(i)));
+            ASSERT_TRUE(WriteObject(storage, names.back(), "f"));
+        }
+        // A record takes 10 bytes and two per character: the last one named here ends the
+        // directory's last block.
+        const std::uint32_t size = storage.CurrentSize();
+        std::uint32_t end = (size + 255) / 256 * 256;
+        if (end - size < 12) end += 256;
+        const std::u16string last(static_cast<std::size_t>(end - size - 10) / 2, u'z');
+        ASSERT_LT(last.size(), TRV_MAX_NAME_LENGTH);
+        ASSERT_TRUE(WriteObject(storage, last, "s"));
+        ASSERT_EQ(storage.CurrentSize(), end);
+        names.push_back(last);
+
+        storage.refuse = true;
+        EXPECT_EQ(storage.RenameEntry(last.c_str(), (last + u"z").c_str()), -1);
+        EXPECT_EQ(storage.error, TRV_ENOSPC);
+        storage.error = 0;
+        storage.refuse = false;
+        EXPECT_EQ(ReadObject(storage, last), "s");
+        EXPECT_EQ(Names(storage), names);
+        EXPECT_EQ(storage.RenameEntry(last.c_str(), (last + u"z").c_str()), 0) << "with room it goes";
+        EXPECT_EQ(ReadObject(storage, last + u"z"), "s");
+    }
 }
 
 TEST_F(StorageDirectories, DeleteEntryRefusesOpenAndMissingEntries)
