@@ -112,6 +112,17 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     return 0;
 }
 
+bool TRV_STORAGE::AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TRV_DIRECTORY_RECORD &record)
+{
+    const std::int16_t before = directoryObject->error;
+    directoryObject->position = DirectoryEnd(directoryObject);
+    if (directoryObject->WriteDirEntry(record) > 0) return true;
+    if (!error) error = directoryObject->error && directoryObject->error != before ? directoryObject->error
+                                                                                   : static_cast<std::int16_t>(TRV_EINVAL);
+    directoryObject->error = before;
+    return false;
+}
+
 int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                               std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord)
 {
@@ -195,8 +206,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         TRV_DIRECTORY_RECORD inParent;
         inParent.inode = inode;
         SetName(inParent, leaf);
-        parent->position = DirectoryEnd(parent);
-        written = parent->WriteDirEntry(inParent) > 0;
+        written = AppendRecord(parent, inParent);
         TRV_OPEN_INODE *parentEntry = parent->OpenInodeEntry();
         if (written && parentEntry)
         {
@@ -340,12 +350,7 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
         }
     }
     if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
-    if (directoryObject->WriteDirEntry(record) <= 0)
-    {
-        if (!error) error = TRV_EINVAL;
-        return -1;
-    }
-    return 0;
+    return AppendRecord(directoryObject, record) ? 0 : -1;
 }
 
 int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPath)
@@ -393,8 +398,7 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
         return -1;
     }
     SetName(record, leaf);
-    to->position = DirectoryEnd(to);
-    const bool written = to->WriteDirEntry(record) > 0;
+    const bool written = AppendRecord(to, record);
     DropDirectory(to);
     if (!written)
     {

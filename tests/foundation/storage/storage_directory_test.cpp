@@ -449,12 +449,14 @@ public:
     using TRV_STORAGE::TRV_STORAGE;
     std::uint16_t AllocateBlock() override
     {
-        if (!refuse) return TRV_STORAGE::AllocateBlock();
+        if (!refuse || granted-- > 0) return TRV_STORAGE::AllocateBlock();
         error = TRV_ENOSPC;
         return 0;
     }
     std::uint32_t CurrentSize() { return currentDirectory->ObjectStats()->size; }
+    std::uint32_t FreeInode() const { return header.FreeInode(); }
     bool refuse = false;
+    int granted = 0; // blocks still had once refuse is set
 };
 
 TEST_F(STORAGE_TEST, ARenameWhoseLongerNameFindsNoRoomKeepsTheEntryUnderItsOldName)
@@ -491,6 +493,43 @@ TEST_F(STORAGE_TEST, ARenameWhoseLongerNameFindsNoRoomKeepsTheEntryUnderItsOldNa
         EXPECT_EQ(Names(storage), names);
         EXPECT_EQ(storage.RenameEntry(last.c_str(), (last + u"z").c_str()), 0) << "with room it goes";
         EXPECT_EQ(ReadObject(storage, last + u"z"), "s");
+    }
+}
+
+TEST_F(STORAGE_TEST, AnEntryThatFindsNoRoomLeavesTheDirectoryAsItWas)
+{
+    struct CASE
+    {
+        const char *what;
+        int (*make)(BLOCKLESS_STORAGE &storage);
+        int granted; // the new directory's own block comes first
+    };
+    const CASE cases[] = {
+        {"a directory", [](BLOCKLESS_STORAGE &storage) { return storage.MakeDirectory(u"made"); }, 1},
+        {"a second name", [](BLOCKLESS_STORAGE &storage) { return storage.LinkEntry(u"first", u"made"); }, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+        ASSERT_EQ(storage.error, 0);
+        // "." and ".." take 26 bytes, "first" 20 and a record 10 and two per character: the
+        // root's first block is full.
+        ASSERT_TRUE(WriteObject(storage, u"first", "f"));
+        ASSERT_TRUE(WriteObject(storage, std::u16string(100, u'a'), "a"));
+        ASSERT_EQ(storage.CurrentSize(), 256u);
+        storage.refuse = true;
+        storage.granted = c.granted;
+        EXPECT_EQ(c.make(storage), -1);
+        EXPECT_EQ(storage.error, TRV_ENOSPC);
+        storage.error = 0;
+        storage.refuse = false;
+        std::vector<std::u16string> names = {u".", u"..", u"first", std::u16string(100, u'a')};
+        EXPECT_EQ(Names(storage), names);
+        EXPECT_EQ(ReadObject(storage, u"first"), "f");
+        EXPECT_EQ(c.make(storage), 0) << "with room it goes";
+        names.push_back(u"made");
+        EXPECT_EQ(Names(storage), names);
     }
 }
 
