@@ -230,6 +230,8 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     if (!writable->AppendRecord(directoryObject, record))
     {
         TakeStorageError(from);
+        // Nothing names the inode: it is the next to be handed out again, as it was.
+        writable->header.SetFreeInode(inode);
         from->DropDirectory(directoryObject);
         return;
     }

@@ -496,6 +496,26 @@ TEST_F(STORAGE_TEST, ARenameWhoseLongerNameFindsNoRoomKeepsTheEntryUnderItsOldNa
     }
 }
 
+TEST_F(STORAGE_TEST, ACreateWhoseRecordFindsNoRoomGivesItsInodeBack)
+{
+    BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+    ASSERT_EQ(storage.error, 0);
+    // The root's first block ends with the record of "a...": the next record needs a block.
+    ASSERT_TRUE(WriteObject(storage, std::u16string(110, u'a'), "a"));
+    ASSERT_EQ(storage.CurrentSize(), 256u);
+    const std::uint32_t expected = storage.FreeInode();
+    storage.refuse = true;
+    {
+        TRV_STORED_OBJECT failed(&storage, u"failed", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        EXPECT_EQ(failed.error, TRV_ENOSPC);
+    }
+    EXPECT_EQ(storage.error, 0) << "the object carries the failure";
+    storage.refuse = false;
+    TRV_STORED_OBJECT made(&storage, u"made", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(made.error, 0);
+    EXPECT_EQ(made.ObjectStats()->inode, expected) << "the inode the failed create took is free again";
+}
+
 TEST_F(STORAGE_TEST, AnEntryThatFindsNoRoomLeavesTheDirectoryAsItWas)
 {
     struct CASE
