@@ -129,15 +129,21 @@ int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint
     if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
     if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
+    return FreeInode(inode, inodeRecord);
+}
+
+int TRV_STORAGE::FreeInode(std::uint32_t inode, TRV_INODE_RECORD record)
+{
     // A directory's inode goes too (RemoveDirectory): its index would name what is gone,
     // and its image would be written over blocks that are free.
     ForgetDirectoryIndex(inode);
     DropDirectoryImage(inode);
-    if (FreeObjectBlocks(inodeRecord) != 0) return -1;
-    inodeRecord.SetNextFree(header.FreeInode());
+    if (FreeObjectBlocks(record) != 0) return -1;
+    record.linkCount = 0;
+    record.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
     full = false;
-    return TransferInode(inode, inodeRecord, 1);
+    return TransferInode(inode, record, 1);
 }
 
 int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
@@ -198,6 +204,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     dot.inode = inode;
     SetName(dot, u".");
     bool written = made->WriteDirEntry(dot) > 0;
+    bool named = false; // a record of the parent names the new directory
     TRV_DIRECTORY_RECORD dotDot;
     dotDot.inode = TRV_ROOT_INODE;
     SetName(dotDot, u"..");
@@ -206,7 +213,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         TRV_DIRECTORY_RECORD inParent;
         inParent.inode = inode;
         SetName(inParent, leaf);
-        written = AppendRecord(parent, inParent);
+        written = named = AppendRecord(parent, inParent);
         TRV_OPEN_INODE *parentEntry = parent->OpenInodeEntry();
         if (written && parentEntry)
         {
@@ -227,6 +234,18 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     if (!written)
     {
         if (!error) error = TRV_EINVAL;
+        if (parent && !named)
+        {
+            // Nothing names the new directory: its inode and its block go back, and the
+            // failure stays the one that stopped it (a full file among them).
+            const std::int16_t failure = error;
+            const bool wasFull = full;
+            error = 0;
+            TRV_INODE_RECORD unnamed;
+            if (FindOpenInode(inode) < 0 && TransferInode(inode, unnamed, 0) == 0) FreeInode(inode, unnamed);
+            error = failure;
+            full = wasFull;
+        }
         return -1;
     }
     return 0;

@@ -538,10 +538,12 @@ TEST_F(STORAGE_TEST, AnEntryThatFindsNoRoomLeavesTheDirectoryAsItWas)
         ASSERT_TRUE(WriteObject(storage, u"first", "f"));
         ASSERT_TRUE(WriteObject(storage, std::u16string(100, u'a'), "a"));
         ASSERT_EQ(storage.CurrentSize(), 256u);
+        const std::uint32_t freeInode = storage.FreeInode();
         storage.refuse = true;
         storage.granted = c.granted;
         EXPECT_EQ(c.make(storage), -1);
         EXPECT_EQ(storage.error, TRV_ENOSPC);
+        EXPECT_EQ(storage.FreeInode(), freeInode) << "no inode is lost";
         storage.error = 0;
         storage.refuse = false;
         std::vector<std::u16string> names = {u".", u"..", u"first", std::u16string(100, u'a')};
