@@ -415,6 +415,13 @@ protected:
                      std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
     int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                   std::uint32_t recordSize);
+    // Frees inode, which no record names any more, with its blocks: it is the next to be
+    // handed out. record is its current record. 0 or -1.
+    int FreeInode(std::uint32_t inode, TRV_INODE_RECORD record);
+    // Appends record at the end of directoryObject: false when it could not be written
+    // whole, with the failure in the storage's error. The directory object keeps none of
+    // it: it is the storage's (often the current directory), and goes on being read.
+    bool AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TRV_DIRECTORY_RECORD &record);
     // The first step of Commit and CommitAs: whether a commit may go on (the storage has
     // no error, or only a failed commit's).
     bool TakeCommitRetry();

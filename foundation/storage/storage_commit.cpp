@@ -76,8 +76,10 @@ public:
     }
 
     // After the new state took names[0]. A backup whose older generation is missing goes,
-    // as a rename from that missing name would leave it. A failure here changes no
-    // generation, and does not undo the commit.
+    // as a rename from that missing name would leave it. A name that cannot take its new
+    // generation (nor lose its old one) ends the moves: it still holds its own, which the
+    // next would copy into the name after it. The generations not moved go with their
+    // second names; the commit is not undone.
     void Move()
     {
         for (std::size_t d = 1; d < names.size(); d++)
@@ -85,10 +87,12 @@ public:
             KEPT &from = kept[d - 1];
             if (from.link.empty())
             {
-                if (HostFileExists(names[d])) OsDelete(names[d].c_str());
+                if (HostFileExists(names[d]) && OsDelete(names[d].c_str()) != 0) return;
             }
             else if (OsRename(from.link.c_str(), names[d].c_str()) == 0)
                 from.link.clear();
+            else
+                return;
         }
     }
 

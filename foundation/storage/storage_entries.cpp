@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace
@@ -18,6 +19,13 @@ void SetName(TRV_DIRECTORY_RECORD &record, std::u16string_view name)
     const std::size_t length = std::min<std::size_t>(name.size(), TRV_MAX_NAME_LENGTH);
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), record.name);
     record.name[length] = 0;
+}
+
+// The bytes record takes in a directory.
+std::uint32_t DirectoryRecordSize(const TRV_DIRECTORY_RECORD &record)
+{
+    const std::uint32_t inode = record.inode < TRV_LONG_INODE_MARKER ? 2 : 6;
+    return inode + 6 + 2 + 2 * static_cast<std::uint32_t>(std::char_traits<TRV_ICHAR>::length(record.name));
 }
 
 // Where the records of a directory object end.
@@ -104,21 +112,38 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     return 0;
 }
 
+bool TRV_STORAGE::AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TRV_DIRECTORY_RECORD &record)
+{
+    const std::int16_t before = directoryObject->error;
+    directoryObject->position = DirectoryEnd(directoryObject);
+    if (directoryObject->WriteDirEntry(record) > 0) return true;
+    if (!error) error = directoryObject->error && directoryObject->error != before ? directoryObject->error
+                                                                                   : static_cast<std::int16_t>(TRV_EINVAL);
+    directoryObject->error = before;
+    return false;
+}
+
 int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                               std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord)
 {
     if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
     if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
+    return FreeInode(inode, inodeRecord);
+}
+
+int TRV_STORAGE::FreeInode(std::uint32_t inode, TRV_INODE_RECORD record)
+{
     // A directory's inode goes too (RemoveDirectory): its index would name what is gone,
     // and its image would be written over blocks that are free.
     ForgetDirectoryIndex(inode);
     DropDirectoryImage(inode);
-    if (FreeObjectBlocks(inodeRecord) != 0) return -1;
-    inodeRecord.SetNextFree(header.FreeInode());
+    if (FreeObjectBlocks(record) != 0) return -1;
+    record.linkCount = 0;
+    record.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
     full = false;
-    return TransferInode(inode, inodeRecord, 1);
+    return TransferInode(inode, record, 1);
 }
 
 int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
@@ -179,6 +204,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     dot.inode = inode;
     SetName(dot, u".");
     bool written = made->WriteDirEntry(dot) > 0;
+    bool named = false; // a record of the parent names the new directory
     TRV_DIRECTORY_RECORD dotDot;
     dotDot.inode = TRV_ROOT_INODE;
     SetName(dotDot, u"..");
@@ -187,8 +213,7 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         TRV_DIRECTORY_RECORD inParent;
         inParent.inode = inode;
         SetName(inParent, leaf);
-        parent->position = DirectoryEnd(parent);
-        written = parent->WriteDirEntry(inParent) > 0;
+        written = named = AppendRecord(parent, inParent);
         TRV_OPEN_INODE *parentEntry = parent->OpenInodeEntry();
         if (written && parentEntry)
         {
@@ -209,6 +234,18 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
     if (!written)
     {
         if (!error) error = TRV_EINVAL;
+        if (parent && !named)
+        {
+            // Nothing names the new directory: its inode and its block go back, and the
+            // failure stays the one that stopped it (a full file among them).
+            const std::int16_t failure = error;
+            const bool wasFull = full;
+            error = 0;
+            TRV_INODE_RECORD unnamed;
+            if (FindOpenInode(inode) < 0 && TransferInode(inode, unnamed, 0) == 0) FreeInode(inode, unnamed);
+            error = failure;
+            full = wasFull;
+        }
         return -1;
     }
     return 0;
@@ -314,15 +351,25 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
         return -1;
     }
     if (FindOpenInode(record.inode) >= 0) return -1;
-    if (CutRecord(directoryObject, recordPosition, directoryObject->position - recordPosition) != 0)
-        return -1;
+    const std::uint32_t recordSize = directoryObject->position - recordPosition;
     SetName(record, newName);
-    if (directoryObject->WriteDirEntry(record) <= 0)
+    // The record goes to the end under its new name once it is cut where it was: a longer
+    // name may need a block the directory does not have yet, which is taken first, so
+    // that without room the entry stays as it was.
+    const std::uint32_t end = DirectoryEnd(directoryObject);
+    const std::uint32_t newEnd = end - recordSize + DirectoryRecordSize(record);
+    for (std::uint32_t logical = end / TRV_BLOCK_SIZE; newEnd > end && logical <= (newEnd - 1) / TRV_BLOCK_SIZE;
+         logical++)
     {
-        if (!error) error = TRV_EINVAL;
-        return -1;
+        bool failed = false;
+        if (!directoryObject->LookupBlock(logical, true, failed))
+        {
+            if (!error) error = TRV_EINVAL;
+            return -1;
+        }
     }
-    return 0;
+    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
+    return AppendRecord(directoryObject, record) ? 0 : -1;
 }
 
 int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPath)
@@ -370,8 +417,7 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
         return -1;
     }
     SetName(record, leaf);
-    to->position = DirectoryEnd(to);
-    const bool written = to->WriteDirEntry(record) > 0;
+    const bool written = AppendRecord(to, record);
     DropDirectory(to);
     if (!written)
     {

@@ -220,8 +220,6 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     record.objectId = id;
     std::copy(leaf.begin(), leaf.end(), record.name);
     record.name[leaf.size()] = 0;
-    TRV_OPEN_INODE *directoryEntry = directoryObject->OpenInodeEntry();
-    if (directoryEntry) directoryObject->position = directoryEntry->record.size;
     const std::uint32_t now = StampCurrentTime(from, nullptr);
     TRV_INODE_RECORD inodeRecord;
     inodeRecord.createTime = now;
@@ -229,12 +227,11 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     inodeRecord.linkCount = 1;
     // The new record goes to the file when the object closes (or the working copy is
     // written out before): its open entry holds it until then, for every reader.
-    if (!directoryEntry || directoryObject->WriteDirEntry(record) < 0)
+    if (!writable->AppendRecord(directoryObject, record))
     {
-        error = writable->error ? writable->error
-                                : (directoryObject->error ? directoryObject->error
-                                                          : static_cast<std::int16_t>(TRV_EINVAL));
-        writable->error = 0;
+        TakeStorageError(from);
+        // Nothing names the inode: it is the next to be handed out again, as it was.
+        writable->header.SetFreeInode(inode);
         from->DropDirectory(directoryObject);
         return;
     }

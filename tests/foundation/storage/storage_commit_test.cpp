@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -178,6 +180,61 @@ TEST_F(StorageCommit, ANewFileMadeAndCommittedWritesItsBytesOnce)
     EXPECT_LE(after - before, size + size / 8) << "bytes written for a file of " << size;
     for (int i = 0; i < OBJECTS; i += 50)
         EXPECT_EQ(ReadFileObject("doc.dat", Name(i)), Generation(i, 'a'));
+}
+
+// The inode of the file the commit replaces, and the directory it is in: once the new
+// state holds the file's name, the second name that keeps the old file for ".bk1" goes
+// before it can take that name, as though the rename had failed.
+ino_t replacedInode = 0;
+std::string commitDirectory;
+bool secondNameTaken = false;
+
+void TakeTheReplacedFilesSecondName()
+{
+    struct stat status;
+    if (secondNameTaken || ::stat((commitDirectory + "/doc.dat").c_str(), &status) != 0 ||
+        status.st_ino == replacedInode)
+        return;
+    for (const fs::directory_entry &entry : fs::directory_iterator(commitDirectory))
+        if (entry.path().extension() == ".tmp" && ::stat(entry.path().c_str(), &status) == 0 &&
+            status.st_ino == replacedInode)
+        {
+            ::unlink(entry.path().c_str());
+            secondNameTaken = true;
+        }
+}
+
+TEST_F(StorageCommit, ABackupThatCannotMoveOnStopsTheRotationWithEveryGenerationOnce)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    for (const char *generation : {"1", "2", "3"})
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", generation));
+        ASSERT_EQ(storage.Commit(3), 0);
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(Path("doc.dat").c_str(), &status), 0);
+    replacedInode = status.st_ino;
+    commitDirectory = root.string();
+    secondNameTaken = false;
+    {
+        TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_TRUE(WriteObject(storage, u"v", "4"));
+        OsSetChangeHook(TakeTheReplacedFilesSecondName);
+        const int committed = storage.Commit(3);
+        OsSetChangeHook(nullptr);
+        ASSERT_TRUE(secondNameTaken);
+        EXPECT_EQ(committed, 0) << "the new state is published; only its backups stay behind";
+    }
+    EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "4");
+    // Generation 3 had nowhere to go: the older ones stay where they were, rather than
+    // move on over a name that still holds its own.
+    EXPECT_EQ(ReadFileObject("doc.bk1", u"v"), "2");
+    EXPECT_EQ(ReadFileObject("doc.bk2", u"v"), "1");
+    EXPECT_EQ(ReadFileObject("doc.bk3", u"v"), "0");
+    for (const fs::directory_entry &entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << " left behind";
 }
 
 } // namespace

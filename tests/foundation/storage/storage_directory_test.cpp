@@ -4,6 +4,7 @@
 
 #include "foundation/errors.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -438,6 +440,119 @@ TEST_F(StorageDirectories, RenameMovesTheEntryToTheEnd)
     EXPECT_EQ(storage.RenameEntry(u"later", u"other"), -1);
     EXPECT_EQ(storage.error, 0) << "an open object is refused without an error";
     EXPECT_EQ(Names(storage), (std::vector<std::u16string>{u".", u"..", u"later", u"renamed", u"Bee"}));
+}
+
+// A storage that can have no more blocks, as on a full disk, once refuse is set.
+class BLOCKLESS_STORAGE : public TRV_STORAGE
+{
+public:
+    using TRV_STORAGE::TRV_STORAGE;
+    std::uint16_t AllocateBlock() override
+    {
+        if (!refuse || granted-- > 0) return TRV_STORAGE::AllocateBlock();
+        error = TRV_ENOSPC;
+        return 0;
+    }
+    std::uint32_t CurrentSize() { return currentDirectory->ObjectStats()->size; }
+    std::uint32_t FreeInode() const { return header.FreeInode(); }
+    bool refuse = false;
+    int granted = 0; // blocks still had once refuse is set
+};
+
+TEST_F(STORAGE_TEST, ARenameWhoseLongerNameFindsNoRoomKeepsTheEntryUnderItsOldName)
+{
+    // A directory of one block, and one large enough to be held in memory whole.
+    for (const int fillers : {1, 39})
+    {
+        SCOPED_TRACE(std::to_string(fillers) + " entries before the one renamed");
+        BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+        ASSERT_EQ(storage.error, 0);
+        std::vector<std::u16string> names = {u".", u".."};
+        for (int i = 0; i < fillers; i++)
+        {
+            names.push_back(std::u16string(60, u'a' + i % 26) + WidenPath(std::to_string(i)));
+            ASSERT_TRUE(WriteObject(storage, names.back(), "f"));
+        }
+        // A record takes 10 bytes and two per character: the last one named here ends the
+        // directory's last block.
+        const std::uint32_t size = storage.CurrentSize();
+        std::uint32_t end = (size + 255) / 256 * 256;
+        if (end - size < 12) end += 256;
+        const std::u16string last(static_cast<std::size_t>(end - size - 10) / 2, u'z');
+        ASSERT_LT(last.size(), TRV_MAX_NAME_LENGTH);
+        ASSERT_TRUE(WriteObject(storage, last, "s"));
+        ASSERT_EQ(storage.CurrentSize(), end);
+        names.push_back(last);
+
+        storage.refuse = true;
+        EXPECT_EQ(storage.RenameEntry(last.c_str(), (last + u"z").c_str()), -1);
+        EXPECT_EQ(storage.error, TRV_ENOSPC);
+        storage.error = 0;
+        storage.refuse = false;
+        EXPECT_EQ(ReadObject(storage, last), "s");
+        EXPECT_EQ(Names(storage), names);
+        EXPECT_EQ(storage.RenameEntry(last.c_str(), (last + u"z").c_str()), 0) << "with room it goes";
+        EXPECT_EQ(ReadObject(storage, last + u"z"), "s");
+    }
+}
+
+TEST_F(STORAGE_TEST, ACreateWhoseRecordFindsNoRoomGivesItsInodeBack)
+{
+    BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+    ASSERT_EQ(storage.error, 0);
+    // The root's first block ends with the record of "a...": the next record needs a block.
+    ASSERT_TRUE(WriteObject(storage, std::u16string(110, u'a'), "a"));
+    ASSERT_EQ(storage.CurrentSize(), 256u);
+    const std::uint32_t expected = storage.FreeInode();
+    storage.refuse = true;
+    {
+        TRV_STORED_OBJECT failed(&storage, u"failed", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        EXPECT_EQ(failed.error, TRV_ENOSPC);
+    }
+    EXPECT_EQ(storage.error, 0) << "the object carries the failure";
+    storage.refuse = false;
+    TRV_STORED_OBJECT made(&storage, u"made", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(made.error, 0);
+    EXPECT_EQ(made.ObjectStats()->inode, expected) << "the inode the failed create took is free again";
+}
+
+TEST_F(STORAGE_TEST, AnEntryThatFindsNoRoomLeavesTheDirectoryAsItWas)
+{
+    struct CASE
+    {
+        const char *what;
+        int (*make)(BLOCKLESS_STORAGE &storage);
+        int granted; // the new directory's own block comes first
+    };
+    const CASE cases[] = {
+        {"a directory", [](BLOCKLESS_STORAGE &storage) { return storage.MakeDirectory(u"made"); }, 1},
+        {"a second name", [](BLOCKLESS_STORAGE &storage) { return storage.LinkEntry(u"first", u"made"); }, 0},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BLOCKLESS_STORAGE storage(u"full", TRV_OPEN_MEMORY);
+        ASSERT_EQ(storage.error, 0);
+        // "." and ".." take 26 bytes, "first" 20 and a record 10 and two per character: the
+        // root's first block is full.
+        ASSERT_TRUE(WriteObject(storage, u"first", "f"));
+        ASSERT_TRUE(WriteObject(storage, std::u16string(100, u'a'), "a"));
+        ASSERT_EQ(storage.CurrentSize(), 256u);
+        const std::uint32_t freeInode = storage.FreeInode();
+        storage.refuse = true;
+        storage.granted = c.granted;
+        EXPECT_EQ(c.make(storage), -1);
+        EXPECT_EQ(storage.error, TRV_ENOSPC);
+        EXPECT_EQ(storage.FreeInode(), freeInode) << "no inode is lost";
+        storage.error = 0;
+        storage.refuse = false;
+        std::vector<std::u16string> names = {u".", u"..", u"first", std::u16string(100, u'a')};
+        EXPECT_EQ(Names(storage), names);
+        EXPECT_EQ(ReadObject(storage, u"first"), "f");
+        EXPECT_EQ(c.make(storage), 0) << "with room it goes";
+        names.push_back(u"made");
+        EXPECT_EQ(Names(storage), names);
+    }
 }
 
 TEST_F(StorageDirectories, DeleteEntryRefusesOpenAndMissingEntries)
