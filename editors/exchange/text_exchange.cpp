@@ -190,7 +190,12 @@ struct TOKENS
         }
     }
     bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
-    bool IsAssignment() const { return count == 3 && token[1][0] == u'='; }
+    // An assignment whose text a stored string can hold: a longer one could be stored
+    // neither whole nor at all, and its line is ignored.
+    bool IsAssignment() const
+    {
+        return count == 3 && token[1][0] == u'=' && text.size() <= TRV_TEXT_LENGTH_MASK;
+    }
     TRV_ICHAR *Text() { return text.data(); }
 };
 

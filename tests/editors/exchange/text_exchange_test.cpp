@@ -580,6 +580,22 @@ TEST_F(TextExchangeTest, MessageTablesRoundTripAndTakeHandEdits)
     EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("missing.txt").c_str(), source.get()), TWB_TEXT_FAILED);
 }
 
+// A text longer than a stored string holds (32,767 characters) cannot be stored: its
+// entry's line is ignored, and the table, written without it, still loads.
+TEST_F(TextExchangeTest, AMessageTextTooLongToStoreLeavesTheTableAsItWas)
+{
+    auto file = NewFile("messages.dat");
+    AddTable(*file, u"MSG_TABLE", {{u"HELLO", u"Hello"}});
+    const auto before = Record(*file, u"~UI_MESSAGE~MSG_TABLE");
+    WriteFile(Path("long.txt"), "MSG_TABLE\r\n{\r\n    LONG = \"" + std::string(40000, 'x') +
+                                    "\"\r\n    HELLO = \"Hello\"\r\n}\r\n");
+    TWB_TEXT_EXCHANGE::ReadMessageText(Name("long.txt").c_str(), file.get());
+    EXPECT_EQ(Record(*file, u"~UI_MESSAGE~MSG_TABLE"), before);
+    TRV_LANGUAGE table;
+    EXPECT_EQ(table.ReadMessageTable(u"MSG_TABLE", file.get()), 0);
+    EXPECT_EQ(table.count, 1);
+}
+
 // ---------------------------------------------------------------------------------------
 // Windows and the window editor's flows
 // ---------------------------------------------------------------------------------------
@@ -689,6 +705,34 @@ TEST_F(WindowTextTest, AWindowWhoseNameAStringIdCannotHoldIsLeftAsItIs)
     EXPECT_EQ(Record(*file, u"~UIW_WINDOW~" + name), before);
     for (const std::u16string &other : {name.substr(0, 31), std::u16string(u"FORM")})
         EXPECT_TRUE(Record(*file, u"~UIW_WINDOW~" + other).second.empty()) << "no second window";
+}
+
+// The window "FORM" of a fresh file, after a text import of input: as it was, and it
+// still loads.
+class WindowLeftAsItWasTest : public WindowTextTest
+{
+protected:
+    void ExpectLeftAsItWas(const std::string &input)
+    {
+        SCOPED_TRACE(input.substr(0, 20));
+        fs::remove(Path("forms.dat"));
+        auto file = NewFile("forms.dat");
+        StoreForm(*file);
+        const auto before = Record(*file, u"~UIW_WINDOW~FORM");
+        WriteFile(Path("input.txt"), input);
+        TWB_TEXT_EXCHANGE::ReadWindowText(Name("input.txt").c_str(), file.get());
+        EXPECT_TRUE(Record(*file, u"~UIW_WINDOW~FORM") == before);
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+    }
+};
+
+// A text longer than a stored string holds (32,767 characters): its line is ignored.
+TEST_F(WindowLeftAsItWasTest, AWindowTextTooLongToStoreIsIgnored)
+{
+    ExpectLeftAsItWas("FORM = \"" + std::string(40000, 'x') + "\"\r\n{\r\n}\r\n");
+    ExpectLeftAsItWas("FORM\r\n{\r\n    OK_BUTTON = \"" + std::string(40000, 'y') + "\"\r\n}\r\n");
 }
 
 // A text of several lines is written as it is, its line breaks with it: read back, it
