@@ -596,6 +596,31 @@ TEST_F(TextExchangeTest, AMessageTextTooLongToStoreLeavesTheTableAsItWas)
     EXPECT_EQ(table.count, 1);
 }
 
+// A table name that holds a path separator names no table of the file: the table of its
+// last part is not written in its place.
+TEST_F(TextExchangeTest, AMessageTableNameWithAPathIsRefused)
+{
+    auto file = NewFile("messages.dat");
+    AddTable(*file, u"MSG_TABLE", {{u"HELLO", u"Hello"}});
+    const auto before = Record(*file, u"~UI_MESSAGE~MSG_TABLE");
+    for (const char *name : {"other/MSG_TABLE", "../MSG_TABLE", "/MSG_TABLE", "~UI_MESSAGE~MSG_TABLE"})
+    {
+        SCOPED_TRACE(name);
+        WriteFile(Path("path.txt"), std::string(name) + "\r\n{\r\n    HELLO = \"Changed\"\r\n}\r\n");
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("path.txt").c_str(), file.get()), TWB_TEXT_UNCHANGED);
+        EXPECT_EQ(Record(*file, u"~UI_MESSAGE~MSG_TABLE"), before);
+        // Nor does its block make tables of its own lines.
+        EXPECT_TRUE(Record(*file, u"~UI_MESSAGE~{").second.empty());
+    }
+    // A stray line of a name that names no table is skipped alone: the table after it
+    // is read.
+    WriteFile(Path("path.txt"), "a/b\r\nMSG_TABLE\r\n{\r\n    HELLO = \"Changed\"\r\n}\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("path.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE table(u"MSG_TABLE", file.get());
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Changed");
+}
+
 // ---------------------------------------------------------------------------------------
 // Windows and the window editor's flows
 // ---------------------------------------------------------------------------------------
@@ -733,6 +758,14 @@ TEST_F(WindowLeftAsItWasTest, AWindowTextTooLongToStoreIsIgnored)
 {
     ExpectLeftAsItWas("FORM = \"" + std::string(40000, 'x') + "\"\r\n{\r\n}\r\n");
     ExpectLeftAsItWas("FORM\r\n{\r\n    OK_BUTTON = \"" + std::string(40000, 'y') + "\"\r\n}\r\n");
+}
+
+// A window name that holds a path separator names no window of the file: the window of
+// its last part is not changed in its place.
+TEST_F(WindowLeftAsItWasTest, AWindowNameWithAPathIsRefused)
+{
+    ExpectLeftAsItWas("other/FORM = \"Changed\"\r\n{\r\n    OK_BUTTON = \"Done\"\r\n}\r\n");
+    ExpectLeftAsItWas("../FORM = \"Changed\"\r\n{\r\n}\r\n");
 }
 
 // A text of several lines is written as it is, its line breaks with it: read back, it
