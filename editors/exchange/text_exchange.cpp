@@ -747,11 +747,14 @@ struct HELP_CONTEXT
 
 bool WriteContext(TRV_STORAGE *file, const HELP_CONTEXT &context)
 {
+    // The title and the text keep what a help window holds, as the help editor reads them.
+    std::u16string title = context.title;
     std::u16string text = TWB_TEXT_EXCHANGE::JoinHelpBody(context.body);
-    if (text.size() > static_cast<std::size_t>(TWB_HELP_TEXT_LIMIT)) text.resize(TWB_HELP_TEXT_LIMIT);
+    for (std::u16string *kept : {&title, &text})
+        if (kept->size() > static_cast<std::size_t>(TWB_HELP_TEXT_LIMIT)) kept->resize(TWB_HELP_TEXT_LIMIT);
     TRV_STORED_OBJECT object(file, context.name.c_str(), context.number, CONTEXT_FLAGS);
     const bool written =
-        object.error == 0 && object.WriteText(context.title.c_str()) >= 0 && object.WriteText(text.c_str()) >= 0;
+        object.error == 0 && object.WriteText(title.c_str()) >= 0 && object.WriteText(text.c_str()) >= 0;
     return written;
 }
 

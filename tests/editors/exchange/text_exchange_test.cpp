@@ -621,6 +621,22 @@ TEST_F(TextExchangeTest, AMessageTableNameWithAPathIsRefused)
     EXPECT_EQ(std::u16string(table.entries[0].text), u"Changed");
 }
 
+// A help title or text too long for a stored string: the title is cut, as the text is,
+// to what a stored string holds, and the context that was there still loads.
+TEST_F(TextExchangeTest, AHelpTitleTooLongToStoreIsCut)
+{
+    auto file = NewFile("help.dat");
+    AddContext(*file, u"FIRST", 1, u"First", u"Before.");
+    WriteFile(Path("long.txt"), "--- FIRST\r\n" + std::string(40000, 't') + "\r\n" + std::string(40000, 'b') + "\r\n");
+    TWB_TEXT_EXCHANGE::ReadHelpText(Name("long.txt").c_str(), file.get(), Counter(), nullptr);
+    file->ChangeDirectory(u"~UI_HELP");
+    TRV_STORED_OBJECT_VIEW context(file.get(), u"FIRST");
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(context.objectId, 1);
+    EXPECT_TRUE(TWB_ReadHelpBody(context) == std::u16string(TWB_HELP_TEXT_LIMIT, u't'));
+    EXPECT_TRUE(TWB_ReadHelpBody(context) == std::u16string(TWB_HELP_TEXT_LIMIT, u'b'));
+}
+
 // ---------------------------------------------------------------------------------------
 // Windows and the window editor's flows
 // ---------------------------------------------------------------------------------------
