@@ -864,6 +864,9 @@ namespace
 // Sets the text of the entry called id, or appends one after the highest number.
 void SetEntry(TRV_LANGUAGE &table, const TRV_ICHAR *id, const TRV_ICHAR *text)
 {
+    // An entry without a name is written without its text, and read back by no line: a
+    // line that names none (a quoted empty name) neither makes one nor changes one.
+    if (!id[0]) return;
     for (int i = 0; i < table.count; ++i)
         if (CompareText(table.entries[i].stringId, id) == 0)
         {

@@ -596,6 +596,18 @@ TEST_F(TextExchangeTest, AMessageTextTooLongToStoreLeavesTheTableAsItWas)
     EXPECT_EQ(table.count, 1);
 }
 
+// A quoted empty name names no entry: the import makes no entry of it, which its own
+// export would write as a line of another name.
+TEST_F(TextExchangeTest, AMessageLineOfAnEmptyNameMakesNoEntry)
+{
+    auto file = NewFile("messages.dat");
+    AddTable(*file, u"MSG_TABLE", {{u"HELLO", u"Hello"}});
+    const auto before = Record(*file, u"~UI_MESSAGE~MSG_TABLE");
+    WriteFile(Path("empty.txt"), "MSG_TABLE\r\n{\r\n    \"\" = \"= \"\"\r\n    \"\" = \"text\"\r\n}\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("empty.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*file, u"~UI_MESSAGE~MSG_TABLE"), before);
+}
+
 // A table name that holds a path separator names no table of the file: the table of its
 // last part is not written in its place.
 TEST_F(TextExchangeTest, AMessageTableNameWithAPathIsRefused)
