@@ -11,6 +11,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editors/exchange/message_tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,20 +79,9 @@ protected:
     {
         return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     }
-    static void AddTable(TRV_STORAGE &file, const TRV_ICHAR *name,
-                         std::vector<std::pair<std::u16string, std::u16string>> entries)
+    static void AddTable(TRV_STORAGE &file, const TRV_ICHAR *name, const MESSAGE_ENTRIES &entries)
     {
-        TRV_LANGUAGE table;
-        table.entries = new TRV_LANGUAGE_ENTRY[entries.size()]();
-        table.count = static_cast<std::int16_t>(entries.size());
-        table.ownsData = 1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            table.entries[i].numberId = static_cast<std::int16_t>(i + 1);
-            CopyTextWithin(table.entries[i].stringId, entries[i].first.c_str(), TRV_STRING_ID_SIZE);
-            table.entries[i].text = DuplicateText(entries[i].second.c_str());
-        }
-        ASSERT_EQ(table.WriteMessageTable(name, &file), 0);
+        StoreMessageTable(file, name, entries);
     }
     static void AddContext(TRV_STORAGE &file, const TRV_ICHAR *name, std::uint16_t number, const TRV_ICHAR *title,
                            const TRV_ICHAR *text)

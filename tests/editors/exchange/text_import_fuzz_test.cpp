@@ -13,6 +13,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editors/exchange/message_tables.hpp"
 #include "tests/fuzz_inputs.hpp"
 
 #include <gtest/gtest.h>
@@ -161,27 +162,11 @@ protected:
             context.WriteText(text.c_str());
         }
         file.ChangeDirectory(u"~");
-        WriteTable(file, u"MSG_TABLE", {{u"HELLO", u"Hello"}, {u"EMPTY", u""},
+        StoreMessageTable(file, u"MSG_TABLE", {{u"HELLO", u"Hello"}, {u"EMPTY", u""},
                                         {u"BIG", std::u16string(1000, u'b')}, {u"QUOTED", u"say \"hi\""}});
-        WriteTable(file, u"SMALL", {{u"ONE", u"One"}});
+        StoreMessageTable(file, u"SMALL", {{u"ONE", u"One"}});
         file.ChangeDirectory(u"~");
         ASSERT_EQ(file.Commit(0), 0);
-    }
-
-    static void WriteTable(TRV_STORAGE &file, const TRV_ICHAR *name,
-                           const std::vector<std::pair<std::u16string, std::u16string>> &entries)
-    {
-        TRV_LANGUAGE table;
-        table.entries = new TRV_LANGUAGE_ENTRY[entries.size()]();
-        table.count = static_cast<std::int16_t>(entries.size());
-        table.ownsData = 1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            table.entries[i].numberId = static_cast<std::int16_t>(i + 1);
-            CopyTextWithin(table.entries[i].stringId, entries[i].first.c_str(), TRV_STRING_ID_SIZE);
-            table.entries[i].text = DuplicateText(entries[i].second.c_str());
-        }
-        ASSERT_EQ(table.WriteMessageTable(name, &file), 0);
     }
 
     // What the writers make of every object of file, one text per kind.
