@@ -79,6 +79,89 @@ private:
     std::mt19937 engine;
 };
 
+// Edits of a text by the line, for the readers of text files: lines taken out, repeated
+// or cut, lines of pieces put in, a first word made one of names, a last line left
+// without its line end; now and then byte edits too. Lines end with CR LF.
+class TEXT_MUTATOR
+{
+public:
+    explicit TEXT_MUTATOR(std::uint32_t seed) : bytes(seed) {}
+
+    std::uint32_t Below(std::uint32_t bound) { return bytes.Below(bound); }
+
+    BYTES Mutate(const BYTES &seed, const std::vector<std::string> &pieces, const std::vector<std::string> &names)
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        for (std::size_t i = 0; i < seed.size(); ++i)
+            if (seed[i] == '\r' && i + 1 < seed.size() && seed[i + 1] == '\n')
+            {
+                lines.push_back(line);
+                line.clear();
+                ++i;
+            }
+            else
+                line += static_cast<char>(seed[i]);
+        if (!line.empty()) lines.push_back(line);
+        const std::uint32_t edits = 1 + Below(4);
+        for (std::uint32_t i = 0; i < edits; ++i)
+        {
+            const auto count = static_cast<std::uint32_t>(lines.size());
+            const std::uint32_t at = Below(count + 1);
+            const auto pick = [this](const std::vector<std::string> &from)
+            { return from.empty() ? std::string() : from[Below(static_cast<std::uint32_t>(from.size()))]; };
+            switch (Below(7))
+            {
+            case 0: // a line taken out
+                if (at < count) lines.erase(lines.begin() + at);
+                break;
+            case 1: // a run of lines repeated
+                if (at < count)
+                {
+                    const std::uint32_t length = 1 + Below(std::min<std::uint32_t>(8, count - at));
+                    lines.insert(lines.begin() + at, lines.begin() + at, lines.begin() + at + length);
+                }
+                break;
+            case 2: // a line cut short
+                if (at < count) lines[at].resize(Below(static_cast<std::uint32_t>(lines[at].size()) + 1));
+                break;
+            case 3: // the first word of a line another name
+                if (at < count)
+                {
+                    std::string &edited = lines[at];
+                    std::size_t from = edited.find_first_not_of(" \t");
+                    if (from == std::string::npos) from = edited.size();
+                    std::size_t to = edited.find_first_of(" \t", from);
+                    if (to == std::string::npos) to = edited.size();
+                    edited.replace(from, to - from, pick(names));
+                }
+                break;
+            case 4: // a line of a name, with or without a text
+                lines.insert(lines.begin() + at, Below(2) ? pick(names) : pick(names) + " = \"" + pick(pieces) + "\"");
+                break;
+            default: // a line of a piece
+                lines.insert(lines.begin() + at, pick(pieces));
+                break;
+            }
+        }
+        BYTES out;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            out.insert(out.end(), lines[i].begin(), lines[i].end());
+            if (i + 1 < lines.size() || Below(8) != 0)
+            {
+                out.push_back('\r');
+                out.push_back('\n');
+            }
+        }
+        if (Below(6) == 0 && !out.empty()) out = bytes.Mutate(out);
+        return out;
+    }
+
+private:
+    MUTATOR bytes;
+};
+
 inline std::uint32_t EnvironmentNumber(const char *name, std::uint32_t otherwise)
 {
     const char *value = std::getenv(name);

@@ -13,6 +13,7 @@
 #include "editor/window_editor/edit_window.hpp"
 #include "editors/help/help_window.hpp"
 #include "foundation/i18n/language.hpp"
+#include "foundation/storage/path_names.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/storage_format.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -68,6 +69,13 @@ UI_WINDOW_OBJECT *Member(UI_WINDOW_OBJECT *object, std::int16_t request)
 bool IsHardBreakSign(TRV_ICHAR c)
 {
     return c == u'\\' || c == 0x00A5 || c == 0x20A9;
+}
+
+// A name of a text file that names one entry of a directory: no path, as the loaders of
+// windows and message tables would take its last part for the name.
+bool IsEntryName(std::u16string_view name)
+{
+    return IsStorableName(name) && name.find(TRV_PATH_NAMES::PathSeparator()) == std::u16string_view::npos;
 }
 
 bool IsStoredEntry(const TRV_ICHAR *name)
@@ -190,7 +198,12 @@ struct TOKENS
         }
     }
     bool Is(TRV_ICHAR first) const { return count == 1 && token[0][0] == first; }
-    bool IsAssignment() const { return count == 3 && token[1][0] == u'='; }
+    // An assignment whose text a stored string can hold: a longer one could be stored
+    // neither whole nor at all, and its line is ignored.
+    bool IsAssignment() const
+    {
+        return count == 3 && token[1][0] == u'=' && text.size() <= TRV_TEXT_LENGTH_MASK;
+    }
     TRV_ICHAR *Text() { return text.data(); }
 };
 
@@ -505,7 +518,7 @@ int TWB_TEXT_EXCHANGE::ReadWindowText(const TRV_ICHAR *path, TRV_STORAGE *destin
         // A name of the file names one window: never a path into another directory. Nor
         // a name the window's string id cannot hold whole: the window would be written
         // back under a shorter one, as another window; it is left as it is.
-        if (!IsStorableName(line.token[0]) || TextLength(line.token[0]) >= UI_WINDOW_OBJECT::STRING_ID_SIZE ||
+        if (!IsEntryName(line.token[0]) || TextLength(line.token[0]) >= UI_WINDOW_OBJECT::STRING_ID_SIZE ||
             !TWB_EnterDirectory(destination, WINDOW_DIRECTORY, false))
             continue;
         std::unique_ptr<UIW_WINDOW> window(
@@ -734,11 +747,14 @@ struct HELP_CONTEXT
 
 bool WriteContext(TRV_STORAGE *file, const HELP_CONTEXT &context)
 {
+    // The title and the text keep what a help window holds, as the help editor reads them.
+    std::u16string title = context.title;
     std::u16string text = TWB_TEXT_EXCHANGE::JoinHelpBody(context.body);
-    if (text.size() > static_cast<std::size_t>(TWB_HELP_TEXT_LIMIT)) text.resize(TWB_HELP_TEXT_LIMIT);
+    for (std::u16string *kept : {&title, &text})
+        if (kept->size() > static_cast<std::size_t>(TWB_HELP_TEXT_LIMIT)) kept->resize(TWB_HELP_TEXT_LIMIT);
     TRV_STORED_OBJECT object(file, context.name.c_str(), context.number, CONTEXT_FLAGS);
     const bool written =
-        object.error == 0 && object.WriteText(context.title.c_str()) >= 0 && object.WriteText(text.c_str()) >= 0;
+        object.error == 0 && object.WriteText(title.c_str()) >= 0 && object.WriteText(text.c_str()) >= 0;
     return written;
 }
 
@@ -848,6 +864,9 @@ namespace
 // Sets the text of the entry called id, or appends one after the highest number.
 void SetEntry(TRV_LANGUAGE &table, const TRV_ICHAR *id, const TRV_ICHAR *text)
 {
+    // An entry without a name is written without its text, and read back by no line: a
+    // line that names none (a quoted empty name) neither makes one nor changes one.
+    if (!id[0]) return;
     for (int i = 0; i < table.count; ++i)
         if (CompareText(table.entries[i].stringId, id) == 0)
         {
@@ -875,6 +894,16 @@ void SetEntry(TRV_LANGUAGE &table, const TRV_ICHAR *id, const TRV_ICHAR *text)
     ++table.count;
 }
 
+// Skips the block that begins on the next line; any other next line is left unread.
+void SkipBlock(TWB_TEXT_READER &reader)
+{
+    const std::int32_t start = reader.Position();
+    TOKENS next;
+    const bool block = next.Next(reader) && next.Is(u'{');
+    reader.MoveTo(start, 0);
+    if (block) ReadAssignments(reader, [](TOKENS &) {});
+}
+
 void ReadTableBlock(TWB_TEXT_READER &reader, TRV_LANGUAGE &table)
 {
     ReadAssignments(reader, [&](TOKENS &line) { SetEntry(table, line.token[0], line.Text()); });
@@ -894,16 +923,24 @@ int TWB_TEXT_EXCHANGE::ReadMessageText(const TRV_ICHAR *path, TRV_STORAGE *desti
     TOKENS line;
     while (line.Next(reader))
     {
-        if (line.count == 0 || !IsStorableName(line.token[0])) continue;
+        if (line.count == 0) continue;
         const std::u16string name = line.token[0];
         // A name the message editor would not store the table under: its entries belong
         // to no other table.
-        const std::u16string why = refusal ? refusal(name.c_str(), destination) : std::u16string();
+        const std::u16string why =
+            refusal && IsStorableName(name) ? refusal(name.c_str(), destination) : std::u16string();
         TWB_EnterDirectory(destination, MESSAGE_DIRECTORY, true);
         if (!why.empty())
         {
             ReadAssignments(reader, [](TOKENS &) {});
             if (refused && refused->empty()) *refused = why;
+            continue;
+        }
+        if (!IsEntryName(name))
+        {
+            // No table of the file: the block that follows it, if one does, belongs to no
+            // other table either.
+            SkipBlock(reader);
             continue;
         }
         TRV_LANGUAGE table(name.c_str(), destination);

@@ -11,6 +11,7 @@
 #include "foundation/storage/stored_object.hpp"
 #include "foundation/text/string.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
+#include "tests/editors/exchange/message_tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,20 +79,9 @@ protected:
     {
         return std::make_unique<TRV_STORAGE>(Name(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     }
-    static void AddTable(TRV_STORAGE &file, const TRV_ICHAR *name,
-                         std::vector<std::pair<std::u16string, std::u16string>> entries)
+    static void AddTable(TRV_STORAGE &file, const TRV_ICHAR *name, const MESSAGE_ENTRIES &entries)
     {
-        TRV_LANGUAGE table;
-        table.entries = new TRV_LANGUAGE_ENTRY[entries.size()]();
-        table.count = static_cast<std::int16_t>(entries.size());
-        table.ownsData = 1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            table.entries[i].numberId = static_cast<std::int16_t>(i + 1);
-            CopyTextWithin(table.entries[i].stringId, entries[i].first.c_str(), TRV_STRING_ID_SIZE);
-            table.entries[i].text = DuplicateText(entries[i].second.c_str());
-        }
-        ASSERT_EQ(table.WriteMessageTable(name, &file), 0);
+        StoreMessageTable(file, name, entries);
     }
     static void AddContext(TRV_STORAGE &file, const TRV_ICHAR *name, std::uint16_t number, const TRV_ICHAR *title,
                            const TRV_ICHAR *text)
@@ -580,6 +570,75 @@ TEST_F(TextExchangeTest, MessageTablesRoundTripAndTakeHandEdits)
     EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("missing.txt").c_str(), source.get()), TWB_TEXT_FAILED);
 }
 
+// A text longer than a stored string holds (32,767 characters) cannot be stored: its
+// entry's line is ignored, and the table, written without it, still loads.
+TEST_F(TextExchangeTest, AMessageTextTooLongToStoreLeavesTheTableAsItWas)
+{
+    auto file = NewFile("messages.dat");
+    AddTable(*file, u"MSG_TABLE", {{u"HELLO", u"Hello"}});
+    const auto before = Record(*file, u"~UI_MESSAGE~MSG_TABLE");
+    WriteFile(Path("long.txt"), "MSG_TABLE\r\n{\r\n    LONG = \"" + std::string(40000, 'x') +
+                                    "\"\r\n    HELLO = \"Hello\"\r\n}\r\n");
+    TWB_TEXT_EXCHANGE::ReadMessageText(Name("long.txt").c_str(), file.get());
+    EXPECT_EQ(Record(*file, u"~UI_MESSAGE~MSG_TABLE"), before);
+    TRV_LANGUAGE table;
+    EXPECT_EQ(table.ReadMessageTable(u"MSG_TABLE", file.get()), 0);
+    EXPECT_EQ(table.count, 1);
+}
+
+// A quoted empty name names no entry: the import makes no entry of it, which its own
+// export would write as a line of another name.
+TEST_F(TextExchangeTest, AMessageLineOfAnEmptyNameMakesNoEntry)
+{
+    auto file = NewFile("messages.dat");
+    AddTable(*file, u"MSG_TABLE", {{u"HELLO", u"Hello"}});
+    const auto before = Record(*file, u"~UI_MESSAGE~MSG_TABLE");
+    WriteFile(Path("empty.txt"), "MSG_TABLE\r\n{\r\n    \"\" = \"= \"\"\r\n    \"\" = \"text\"\r\n}\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("empty.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    EXPECT_EQ(Record(*file, u"~UI_MESSAGE~MSG_TABLE"), before);
+}
+
+// A table name that holds a path separator names no table of the file: the table of its
+// last part is not written in its place.
+TEST_F(TextExchangeTest, AMessageTableNameWithAPathIsRefused)
+{
+    auto file = NewFile("messages.dat");
+    AddTable(*file, u"MSG_TABLE", {{u"HELLO", u"Hello"}});
+    const auto before = Record(*file, u"~UI_MESSAGE~MSG_TABLE");
+    for (const char *name : {"other/MSG_TABLE", "../MSG_TABLE", "/MSG_TABLE", "~UI_MESSAGE~MSG_TABLE"})
+    {
+        SCOPED_TRACE(name);
+        WriteFile(Path("path.txt"), std::string(name) + "\r\n{\r\n    HELLO = \"Changed\"\r\n}\r\n");
+        EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("path.txt").c_str(), file.get()), TWB_TEXT_UNCHANGED);
+        EXPECT_EQ(Record(*file, u"~UI_MESSAGE~MSG_TABLE"), before);
+        // Nor does its block make tables of its own lines.
+        EXPECT_TRUE(Record(*file, u"~UI_MESSAGE~{").second.empty());
+    }
+    // A stray line of a name that names no table is skipped alone: the table after it
+    // is read.
+    WriteFile(Path("path.txt"), "a/b\r\nMSG_TABLE\r\n{\r\n    HELLO = \"Changed\"\r\n}\r\n");
+    EXPECT_EQ(TWB_TEXT_EXCHANGE::ReadMessageText(Name("path.txt").c_str(), file.get()), TWB_TEXT_CHANGED);
+    TRV_LANGUAGE table(u"MSG_TABLE", file.get());
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(std::u16string(table.entries[0].text), u"Changed");
+}
+
+// A help title or text too long for a stored string: the title is cut, as the text is,
+// to what a stored string holds, and the context that was there still loads.
+TEST_F(TextExchangeTest, AHelpTitleTooLongToStoreIsCut)
+{
+    auto file = NewFile("help.dat");
+    AddContext(*file, u"FIRST", 1, u"First", u"Before.");
+    WriteFile(Path("long.txt"), "--- FIRST\r\n" + std::string(40000, 't') + "\r\n" + std::string(40000, 'b') + "\r\n");
+    TWB_TEXT_EXCHANGE::ReadHelpText(Name("long.txt").c_str(), file.get(), Counter(), nullptr);
+    file->ChangeDirectory(u"~UI_HELP");
+    TRV_STORED_OBJECT_VIEW context(file.get(), u"FIRST");
+    ASSERT_EQ(context.error, 0);
+    EXPECT_EQ(context.objectId, 1);
+    EXPECT_TRUE(TWB_ReadHelpBody(context) == std::u16string(TWB_HELP_TEXT_LIMIT, u't'));
+    EXPECT_TRUE(TWB_ReadHelpBody(context) == std::u16string(TWB_HELP_TEXT_LIMIT, u'b'));
+}
+
 // ---------------------------------------------------------------------------------------
 // Windows and the window editor's flows
 // ---------------------------------------------------------------------------------------
@@ -689,6 +748,42 @@ TEST_F(WindowTextTest, AWindowWhoseNameAStringIdCannotHoldIsLeftAsItIs)
     EXPECT_EQ(Record(*file, u"~UIW_WINDOW~" + name), before);
     for (const std::u16string &other : {name.substr(0, 31), std::u16string(u"FORM")})
         EXPECT_TRUE(Record(*file, u"~UIW_WINDOW~" + other).second.empty()) << "no second window";
+}
+
+// The window "FORM" of a fresh file, after a text import of input: as it was, and it
+// still loads.
+class WindowLeftAsItWasTest : public WindowTextTest
+{
+protected:
+    void ExpectLeftAsItWas(const std::string &input)
+    {
+        SCOPED_TRACE(input.substr(0, 20));
+        fs::remove(Path("forms.dat"));
+        auto file = NewFile("forms.dat");
+        StoreForm(*file);
+        const auto before = Record(*file, u"~UIW_WINDOW~FORM");
+        WriteFile(Path("input.txt"), input);
+        TWB_TEXT_EXCHANGE::ReadWindowText(Name("input.txt").c_str(), file.get());
+        EXPECT_TRUE(Record(*file, u"~UIW_WINDOW~FORM") == before);
+        file->ChangeDirectory(u"~UIW_WINDOW");
+        UIW_WINDOW window(u"FORM", file.get(), nullptr, _editObjectTable, _editUserTable);
+        EXPECT_FALSE(window.status & OBJS_READ_ERROR);
+    }
+};
+
+// A text longer than a stored string holds (32,767 characters): its line is ignored.
+TEST_F(WindowLeftAsItWasTest, AWindowTextTooLongToStoreIsIgnored)
+{
+    ExpectLeftAsItWas("FORM = \"" + std::string(40000, 'x') + "\"\r\n{\r\n}\r\n");
+    ExpectLeftAsItWas("FORM\r\n{\r\n    OK_BUTTON = \"" + std::string(40000, 'y') + "\"\r\n}\r\n");
+}
+
+// A window name that holds a path separator names no window of the file: the window of
+// its last part is not changed in its place.
+TEST_F(WindowLeftAsItWasTest, AWindowNameWithAPathIsRefused)
+{
+    ExpectLeftAsItWas("other/FORM = \"Changed\"\r\n{\r\n    OK_BUTTON = \"Done\"\r\n}\r\n");
+    ExpectLeftAsItWas("../FORM = \"Changed\"\r\n{\r\n}\r\n");
 }
 
 // A text of several lines is written as it is, its line breaks with it: read back, it
