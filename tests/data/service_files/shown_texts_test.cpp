@@ -2,7 +2,8 @@
 // built service file on its own display (shown_windows.hpp: the pages of notebooks each
 // in turn in their windows): the text of each prompt, button, check box, radio button and
 // group caption shows whole, neither cut by its own object nor by the window around it
-// ("View only, never curren" lost its last letter to its check box).
+// ("View only, never curren" lost its last letter to its check box); a notebook's tab
+// draws its text inside its outline and bevel.
 #include "controls/button.hpp"
 #include "controls/notebook.hpp"
 #include "controls/popup_item.hpp"
@@ -60,6 +61,15 @@ UI_RECT ButtonTextArea(UIW_BUTTON &button, const UI_SCREEN &screen)
     return area;
 }
 
+// Where a notebook's tab draws its text: the whole tab on the text display, inside the
+// outline and the two-pixel bevel on the graphics display.
+UI_RECT TabTextArea(const UI_WINDOW_OBJECT &tab, const UI_SCREEN &screen)
+{
+    UI_RECT area = tab.region;
+    if (!screen.textMode) Inset(area, 3);
+    return area;
+}
+
 // Every text under object that its object or its window cuts, as "window: text".
 void CutTexts(UI_WINDOW_OBJECT &object, const std::string &window, std::vector<std::string> &found)
 {
@@ -72,6 +82,8 @@ void CutTexts(UI_WINDOW_OBJECT &object, const std::string &window, std::vector<s
     bool aligned = true; // placed by OBJF_CENTER and OBJF_RIGHT as the object's text
     if (dynamic_cast<UIW_PROMPT *>(&object))
         area = object.region;
+    else if (dynamic_cast<UIW_NOTEBOOK_TAB *>(&object))
+        area = TabTextArea(object, screen);
     else if (auto *button = dynamic_cast<UIW_BUTTON *>(&object); button && !object.IsKindOf(ID_LIST_ITEM))
         area = ButtonTextArea(*button, screen);
     else if (object.IsKindOf(ID_GROUP))
