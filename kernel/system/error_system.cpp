@@ -303,6 +303,13 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
 
     EVENT_TYPE code = 0;
     UI_DISPLAY_FOLLOWER follower;
+    // The release of a press made before the report (the press that took the focus from
+    // a field whose value was refused) belongs to what was pressed: it is kept back and
+    // handed on when the report is answered with OK, so that the press still ends there.
+    // A report cancelled or closed keeps it: the press that caused it is dropped.
+    bool pressed = false;
+    bool releaseKept = false;
+    UI_EVENT keptRelease;
     do
     {
         UI_EVENT event;
@@ -312,12 +319,24 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
         {
             windows->RemoveObject(window);
             code = event.eventType;
+            continue;
         }
-        else
-            code = desktop->HandleEvent(event);
+        if (event.eventType == DEV_MOUSE)
+        {
+            const EVENT_TYPE mouse = window->TranslateEvent(event, ID_WINDOW_OBJECT, true);
+            if (mouse == ACT_PRESS_BEGIN || mouse == ACT_ALT_PRESS_BEGIN) pressed = true;
+            if ((mouse == ACT_PRESS_END || mouse == ACT_ALT_PRESS_END) && !pressed && !releaseKept)
+            {
+                keptRelease = event;
+                releaseKept = true;
+                continue;
+            }
+        }
+        code = desktop->HandleEvent(event);
     } while (code != ERROR_WINDOW_OK && Listed(*windows, window));
 
     windows->RemoveObject(window);
     delete window;
+    if (releaseKept && code == ERROR_WINDOW_OK) input->PostEvent(keptRelease, POST_AT_FRONT);
     return okCancel && code == ERROR_WINDOW_OK ? ERROR_OK_CANCEL : 0;
 }
