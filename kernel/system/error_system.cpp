@@ -306,7 +306,7 @@ std::int16_t UI_ERROR_SYSTEM::Report(UI_WINDOW_MANAGER *desktop, std::uint16_t f
     // The release of a press made before the report (the press that took the focus from
     // a field whose value was refused) belongs to what was pressed: it is kept back and
     // handed on when the report is answered with OK, so that the press still ends there.
-    // A report cancelled or closed keeps it: the press that caused it is dropped.
+    // A report cancelled or closed drops it, as the press that caused it is dropped.
     bool pressed = false;
     bool releaseKept = false;
     UI_EVENT keptRelease;
