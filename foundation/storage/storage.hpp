@@ -377,6 +377,8 @@ public:
     // when a block could not be loaded.
     int FreeObjectBlocks(TRV_INODE_RECORD &record);
 
+    // The working copy's path: empty until the first change makes it, and in a storage
+    // that has none (read-only, memory).
     const std::u16string &TempName() const { return tempName; }
 
     // Directories of at least this many bytes are held in memory once a record is looked

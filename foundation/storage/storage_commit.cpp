@@ -253,7 +253,7 @@ int TRV_STORAGE::CommitFile(int backupCount)
 void TRV_STORAGE::KeepWorkingCopy(const std::u16string &fresh)
 {
     working->KeepNewCopy();
-    OsDelete(tempName.c_str());
+    if (!tempName.empty()) OsDelete(tempName.c_str());
     tempName = fresh;
     // Readable and writable by the owner alone, as a working copy is made.
     OsSetPermissions(fresh.c_str(), 0600);

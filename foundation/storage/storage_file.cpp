@@ -663,8 +663,9 @@ int TRV_CACHED_STORAGE_FILE::CopyFrom(TRV_STORAGE_FILE &from)
 // [5] TRV_WORKING_STORAGE_FILE ------------------------------------------------------------
 
 TRV_WORKING_STORAGE_FILE::TRV_WORKING_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> file,
-                                                   std::unique_ptr<TRV_STORAGE_FILE> workingCopy)
-    : original(std::move(file)), copy(std::move(workingCopy)), copied(!original)
+                                                   std::unique_ptr<TRV_STORAGE_FILE> workingCopy,
+                                                   COPY_MAKER maker)
+    : original(std::move(file)), copy(std::move(workingCopy)), makeCopy(std::move(maker)), copied(!original)
 {
     NoteOriginal();
 }
@@ -687,7 +688,7 @@ int TRV_WORKING_STORAGE_FILE::Read(std::uint64_t position, void *buffer, std::ui
         if (int result = WritePending()) return result;
         return ReadFilling(position, static_cast<std::uint8_t *>(buffer), count);
     }
-    if (copied) return copy->Read(position, buffer, count);
+    if (copied) return copy ? copy->Read(position, buffer, count) : (count ? TRV_EINVAL : 0);
     if (!OriginalUnchanged()) return TRV_EINVAL;
     return original->Read(position, buffer, count);
 }
@@ -844,13 +845,14 @@ int TRV_WORKING_STORAGE_FILE::WritePending()
 std::uint64_t TRV_WORKING_STORAGE_FILE::Length()
 {
     if (Filling()) return length;
-    return (copied ? *copy : *original).Length();
+    if (copied) return copy ? copy->Length() : 0;
+    return original->Length();
 }
 
 int TRV_WORKING_STORAGE_FILE::Flush()
 {
     if (int result = Complete()) return result;
-    return copy->Flush();
+    return copy ? copy->Flush() : 0;
 }
 
 int TRV_WORKING_STORAGE_FILE::Truncate(std::uint64_t newLength)
@@ -886,9 +888,19 @@ int TRV_WORKING_STORAGE_FILE::Reserve(std::uint64_t from, std::uint64_t to)
     return 0;
 }
 
+int TRV_WORKING_STORAGE_FILE::MakeCopyFile()
+{
+    if (copy) return 0;
+    int result = 0;
+    if (makeCopy) copy = makeCopy(result);
+    return copy ? 0 : (result ? result : TRV_EINVAL);
+}
+
 int TRV_WORKING_STORAGE_FILE::MakeCopy()
 {
-    if (copied || Filling()) return 0;
+    if (Filling()) return 0;
+    if (int result = MakeCopyFile()) return result;
+    if (copied) return 0;
     // A working copy emptied after a commit may not have been cut: it is now.
     if (copy->Length() != 0)
         if (int result = copy->Truncate(0)) return result;
@@ -959,8 +971,8 @@ void TRV_WORKING_STORAGE_FILE::Published()
     copy = std::move(aside);
     copied = false;
     // The old working copy's bytes are those of a state gone by (MakeCopy cuts them should
-    // this fail).
-    if (copy->Length() != 0) copy->Truncate(0);
+    // this fail). None was made when nothing changed before: the next change makes it.
+    if (copy && copy->Length() != 0) copy->Truncate(0);
 }
 
 void TRV_WORKING_STORAGE_FILE::KeepNewCopy()
@@ -1042,7 +1054,6 @@ std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result)
 {
-    OsRemoveAbandonedTemporaries(directory);
     std::u16string made = directory;
     int handle = -1;
     errno = 0;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -321,8 +322,9 @@ private:
 // than mix the two into a commit.
 //
 // Until the bytes first change they are read from the file: an open costs nothing of the
-// file's size. The first write (or lengthening, or cut) makes the working copy a copy of
-// the file, which from then on holds every byte.
+// file's size, nor a file of its own. The first write (or lengthening, or cut) makes the
+// working copy's file, where none was made yet, and makes it a copy of the file, which
+// from then on holds every byte.
 //
 // A commit makes the new file the working copy in place of the old one (TakeCopyInto):
 // what the layers above write goes into it, with every byte they hold in memory
@@ -334,9 +336,15 @@ private:
 class TRV_WORKING_STORAGE_FILE : public TRV_STORAGE_FILE
 {
 public:
+    // Makes the working copy's file, empty, when it is first needed: null on failure, with
+    // the library's error number in result.
+    using COPY_MAKER = std::function<std::unique_ptr<TRV_STORAGE_FILE>(int &result)>;
+
     // original: the file opened, or null for a storage made new, whose working copy holds
-    // every byte from the start. copy: the working copy, empty.
-    TRV_WORKING_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> original, std::unique_ptr<TRV_STORAGE_FILE> copy);
+    // every byte from the start. copy: the working copy, empty, or null for one that
+    // makeCopy makes at the first change.
+    TRV_WORKING_STORAGE_FILE(std::unique_ptr<TRV_STORAGE_FILE> original, std::unique_ptr<TRV_STORAGE_FILE> copy,
+                             COPY_MAKER makeCopy = {});
 
     int Read(std::uint64_t position, void *buffer, std::uint32_t count) override;
     int Write(std::uint64_t position, const void *buffer, std::uint32_t count) override;
@@ -350,7 +358,7 @@ public:
     // copy.
     bool WantsEveryByte() override { return Filling(); }
     std::uint64_t Length() override;
-    int WriteOut() override { return copy->WriteOut(); }
+    int WriteOut() override { return copy ? copy->WriteOut() : 0; }
     // Complete, then the working copy made durable.
     int Flush() override;
     int Truncate(std::uint64_t length) override;
@@ -359,6 +367,9 @@ public:
     // The first change's copy of the file, made now: 0 or the library's error number (the
     // file is then still read, and nothing changed).
     int MakeCopy();
+    // The working copy's file, made now when there is none yet (it takes no bytes yet): 0
+    // or the library's error number.
+    int MakeCopyFile();
     // Makes next, an empty file, the working copy, the one in use kept aside. 0, or the
     // error of completing a working copy left incomplete by a failed commit (next is then
     // given up, and nothing changed).
@@ -393,7 +404,8 @@ private:
     int WriteStraight(std::uint64_t position, const TRV_WRITE_PIECE *pieces, int count, bool flush);
 
     std::unique_ptr<TRV_STORAGE_FILE> original; // read until the first change; null after it
-    std::unique_ptr<TRV_STORAGE_FILE> copy;
+    std::unique_ptr<TRV_STORAGE_FILE> copy;   // null until the first change needs it
+    COPY_MAKER makeCopy;
     std::unique_ptr<TRV_STORAGE_FILE> aside;  // the working copy of before, during a commit
     std::unique_ptr<TRV_STORAGE_FILE> behind; // a working copy gone that is still read from
     bool copied = false;                      // the working copy holds every byte
@@ -422,9 +434,7 @@ int CopyStorageFile(TRV_STORAGE_FILE &from, TRV_STORAGE_FILE &to);
 // An existing file, read-only or read-write.
 std::unique_ptr<TRV_STORAGE_FILE> OpenHostStorageFile(const std::u16string &path, bool writable, int &result);
 // A new, empty file of a fresh name in directory, for the owner alone (a working copy);
-// its path goes to path. It is held while it is open (OsCreateTemporary), and the working
-// copies and other temporary files that processes no longer running left in directory
-// are deleted first.
+// its path goes to path. It is held while it is open (OsCreateTemporary).
 std::unique_ptr<TRV_STORAGE_FILE> CreatePrivateStorageFile(const std::u16string &directory,
                                                            std::u16string &path, int &result);
 // A new, empty file of a fresh name in directory with the host's permission bits given,

@@ -55,32 +55,51 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
     bool copiedElsewhere = false;
     if (IsMemory())
         file = std::make_unique<TRV_MEMORY_STORAGE_FILE>();
+    else if (!IsWritable())
+    {
+        if (std::unique_ptr<TRV_STORAGE_FILE> host = OpenHostStorageFile(FilePath(), false, result))
+            file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
+    }
     else
     {
-        std::unique_ptr<TRV_STORAGE_FILE> host = IsWritable() ? CreatePrivateStorageFile(directory, tempName, result)
-                                                              : OpenHostStorageFile(FilePath(), false, result);
-        // A directory this process may not write holds no working copy: a file that is
-        // there is worked on in a copy in the host's temporary directory, and is read-only.
-        if (!host && IsWritable() && result == TRV_EACCES && !(flags & TRV_OPEN_CREATE) && !IsTemporary())
+        // The working copy's file is made at the first change: an open that changes nothing
+        // makes no file. Its directory is chosen now. A directory this process may not
+        // write holds no working copy: a file that is there is worked on in a copy in the
+        // host's temporary directory, and is read-only.
+        const bool mayGoElsewhere = !(flags & TRV_OPEN_CREATE) && !IsTemporary();
+        std::u16string copyDirectory = directory;
+        if (TRV_FILE_STATUS status; mayGoElsewhere && OsFindFirst(directory.c_str(), &status) == 0 &&
+                                    (status.attributes & TRV_FA_READ_ONLY))
         {
-            host = CreatePrivateStorageFile(OsTemporaryDirectory(), tempName, result);
-            copiedElsewhere = host != nullptr;
+            copyDirectory = OsTemporaryDirectory();
+            copiedElsewhere = true;
         }
-        if (host && IsWritable())
+        // What processes gone left there goes now, while nothing of this one's is there.
+        OsRemoveAbandonedTemporaries(copyDirectory);
+        // The file is read until the first change, which copies it into the working
+        // copy: an open costs nothing of the file's size.
+        std::unique_ptr<TRV_STORAGE_FILE> real;
+        if (!(flags & TRV_OPEN_CREATE) && !(real = OpenHostStorageFile(FilePath(), false, result)))
         {
-            // The file is read until the first change, which copies it into the working
-            // copy: an open costs nothing of the file's size.
-            std::unique_ptr<TRV_STORAGE_FILE> real;
-            if (!(flags & TRV_OPEN_CREATE) && !(real = OpenHostStorageFile(FilePath(), false, result)))
+            error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
+            return;
+        }
+        auto makeCopy = [this, copyDirectory, mayGoElsewhere = mayGoElsewhere && !copiedElsewhere](int &made)
+        {
+            std::unique_ptr<TRV_STORAGE_FILE> copy = CreatePrivateStorageFile(copyDirectory, tempName, made);
+            // The directory may have been closed to this process since the open.
+            if (!copy && made == TRV_EACCES && mayGoElsewhere)
             {
-                error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
-                return;
+                const std::u16string elsewhere = OsTemporaryDirectory();
+                OsRemoveAbandonedTemporaries(elsewhere);
+                copy = CreatePrivateStorageFile(elsewhere, tempName, made);
+                if (copy && directory == copyDirectory) readOnly = true;
             }
-            auto both = std::make_unique<TRV_WORKING_STORAGE_FILE>(std::move(real), std::move(host));
-            working = both.get();
-            host = std::move(both);
-        }
-        if (host) file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(host));
+            return copy;
+        };
+        auto both = std::make_unique<TRV_WORKING_STORAGE_FILE>(std::move(real), nullptr, std::move(makeCopy));
+        working = both.get();
+        file = std::make_unique<TRV_CACHED_STORAGE_FILE>(std::move(both));
     }
     if (!file)
     {
@@ -145,6 +164,9 @@ int TRV_STORAGE::WriteRaw(std::uint32_t position, const void *buffer, std::uint3
 {
     if (!file) return TRV_EBADF;
     if (!IsWritable()) return TRV_EACCES;
+    // The first change makes the working copy: a failure to make it is this write's.
+    if (working)
+        if (int result = working->MakeCopyFile()) return result;
     byteChanges++;
     return file->Write(position, buffer, count);
 }

@@ -290,14 +290,30 @@ TEST_F(EditorEndToEnd, TheShellsHangUpEndsItWithoutLeavingWorkingFiles)
         Tmux("send-keys -t " + session + " -l " + Quoted(command));
         Tmux("send-keys -t " + session + " Enter");
         ASSERT_TRUE(shows("Window Editor - file.dat")) << screen();
+        EXPECT_EQ(WorkingFiles(folder), 0) << "the open file has no working file before its first change";
+        // A new window resource, stored, is the change.
+        Tmux("send-keys -t " + session + " M-r");
+        ASSERT_TRUE(shows("Load...")) << screen();
+        Tmux("send-keys -t " + session + " n");
+        ASSERT_TRUE(shows("Untitled")) << screen();
+        Tmux("send-keys -t " + session + " M-r");
+        ASSERT_TRUE(shows("Load...")) << screen();
+        Tmux("send-keys -t " + session + " s");
+        ASSERT_TRUE(WaitFor([&] { return WorkingFiles(folder) > 0; }, STEP_SECONDS))
+            << "the changed file has its working file";
         if (c.message)
         {
+            // The window closed without storing it again: Resource > Store has nothing then.
+            Tmux("send-keys -t " + session + " M-F4");
+            ASSERT_TRUE(shows("into the file before it is closed?")) << screen();
+            Tmux("send-keys -t " + session + " n");
+            ASSERT_TRUE(WaitFor([&] { return screen().find("Untitled") == std::string::npos; }, STEP_SECONDS))
+                << screen();
             Tmux("send-keys -t " + session + " M-r");
             ASSERT_TRUE(shows("Load...")) << screen();
             Tmux("send-keys -t " + session + " s");
             ASSERT_TRUE(shows("Error")) << screen();
         }
-        ASSERT_GT(WorkingFiles(folder), 0) << "the open file has its working file";
 
         const std::string proc = "/proc/" + Lines(ReadFile(pid)).front();
         Tmux("kill-session -t " + session);

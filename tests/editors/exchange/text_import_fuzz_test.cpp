@@ -276,6 +276,8 @@ protected:
         std::set<fs::path> now;
         for (const auto &entry : fs::directory_iterator(directory))
             now.insert(entry.path());
+        // The working copy the first change made is the storage's own.
+        if (!file.TempName().empty()) now.erase(fs::path(file.TempName()));
         EXPECT_TRUE(now == around) << "a file beside the resource file changed";
         for (const TRV_ICHAR *kind : KINDS)
             for (const auto &[name, id] : Entries(file, kind))

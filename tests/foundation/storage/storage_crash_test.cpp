@@ -104,9 +104,11 @@ TEST_F(StorageCrash, WorkingCopiesOfProcessesGoneGoAtTheNextOpenThereAndThoseOfR
     {
         TRV_STORAGE mine(doc.c_str(), TRV_OPEN_READ_WRITE);
         ASSERT_EQ(mine.error, 0);
-        const std::string own = fs::path(mine.TempName()).filename().string();
-        EXPECT_EQ(Temporaries(), (std::set<std::string>{running.Answer(), own}))
+        EXPECT_EQ(Temporaries(), (std::set<std::string>{running.Answer()}))
             << "the working copies of the processes gone went, the running one's stayed";
+        ASSERT_TRUE(WriteObject(mine, u"w", "mine"));
+        const std::string own = fs::path(mine.TempName()).filename().string();
+        EXPECT_EQ(Temporaries(), (std::set<std::string>{running.Answer(), own}));
         TRV_STORAGE again(doc.c_str(), TRV_OPEN_READ_WRITE);
         ASSERT_EQ(again.error, 0);
         EXPECT_EQ(Temporaries().count(own), 1u) << "a storage of this process is as running as another";
@@ -120,6 +122,40 @@ TEST_F(StorageCrash, WorkingCopiesOfProcessesGoneGoAtTheNextOpenThereAndThoseOfR
     ASSERT_EQ(made.error, 0);
     EXPECT_EQ(Temporaries(), (std::set<std::string>{fs::path(made.TempName()).filename().string()}));
     EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "0");
+}
+
+// An open for change makes no file until its first change. The working copy that change
+// makes is held from then on: a storage left open (as a process killed leaves its own)
+// keeps it through the clean-up of the next open, and it goes with its storage.
+TEST_F(StorageCrash, AnOpenForChangeMakesNoFileUntilItsFirstChangeWhoseCopyIsHeldFromThen)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    const std::u16string doc = Path16("doc.dat");
+    const std::map<std::string, std::string> before = Files();
+    {
+        TRV_STORAGE opened(doc.c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(opened.error, 0);
+        EXPECT_EQ(ReadObject(opened, u"v"), "0");
+        EXPECT_TRUE(opened.TempName().empty());
+        EXPECT_EQ(Files(), before) << "an open and a read make no file";
+    }
+    EXPECT_EQ(Files(), before) << "an open alone leaves nothing behind";
+
+    auto owner = std::make_unique<TRV_STORAGE>(doc.c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(owner->error, 0);
+    ASSERT_TRUE(WriteObject(*owner, u"v", "1"));
+    ASSERT_FALSE(owner->TempName().empty());
+    const std::string copy = fs::path(owner->TempName()).filename().string();
+    EXPECT_EQ(Temporaries(), (std::set<std::string>{copy})) << "the first change made the working copy";
+    {
+        TRV_STORAGE next(doc.c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(next.error, 0);
+        EXPECT_EQ(Temporaries(), (std::set<std::string>{copy})) << "the clean-up leaves a held copy alone";
+        EXPECT_EQ(ReadObject(next, u"v"), "0");
+    }
+    EXPECT_EQ(ReadObject(*owner, u"v"), "1");
+    owner.reset();
+    EXPECT_EQ(Files(), before);
 }
 
 // The commit of the next generation, "4", with a number of backups, in a child process
@@ -230,9 +266,11 @@ TEST_F(StorageCrash, ACommitKilledAtAnyStepLeavesEveryGenerationOnce)
             {
                 TRV_STORAGE next(doc.c_str(), TRV_OPEN_READ_WRITE);
                 ASSERT_EQ(next.error, 0);
+                EXPECT_EQ(Temporaries(), staying) << "what the commit left went at the next open";
+                ASSERT_TRUE(WriteObject(next, u"w", "next"));
                 std::set<std::string> expected = staying;
                 expected.insert(fs::path(next.TempName()).filename().string());
-                EXPECT_EQ(Temporaries(), expected) << "what the commit left went at the next open";
+                EXPECT_EQ(Temporaries(), expected) << "the next one's working copy, made at its first change";
             }
             EXPECT_EQ(Temporaries(), staying);
         }

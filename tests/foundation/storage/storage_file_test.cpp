@@ -906,9 +906,8 @@ TEST_F(StorageFile, AStorageOpenedForChangeCopiesTheFileAtItsFirstChangeOnly)
     MakeFile("doc.dat", {{u"x", "old"}, {u"y", std::string(3000, 'y')}});
     TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
     ASSERT_EQ(storage.error, 0);
-    const fs::path workingCopy = storage.TempName();
     EXPECT_EQ(ReadObject(storage, u"y"), std::string(3000, 'y'));
-    EXPECT_EQ(fs::file_size(workingCopy), 0u);
+    EXPECT_TRUE(storage.TempName().empty()) << "no working copy before the first change";
     {
         TRV_STORAGE other(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
         ASSERT_TRUE(WriteObject(other, u"x", "other"));
@@ -916,6 +915,8 @@ TEST_F(StorageFile, AStorageOpenedForChangeCopiesTheFileAtItsFirstChangeOnly)
     }
     EXPECT_EQ(ReadObject(storage, u"x"), "old") << "the file as it was opened";
     ASSERT_TRUE(WriteObject(storage, u"z", std::string(9000, 'z')));
+    const fs::path workingCopy = storage.TempName();
+    ASSERT_FALSE(workingCopy.empty());
     EXPECT_GE(fs::file_size(workingCopy), 9000u);
     ASSERT_EQ(storage.Commit(0), 0);
     EXPECT_EQ(ReadFileObject("doc.dat", u"x"), "old");

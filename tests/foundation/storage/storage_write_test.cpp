@@ -571,6 +571,45 @@ TEST_F(ReadOnlyPlaces, OpenForReadingAndRefuseTheirCommitWithTheHostsPermissions
     EXPECT_EQ(outcome, 0);
 }
 
+// The working copy is made at the first change, in the directory chosen at the open. One
+// closed to this process since then takes it in the host's temporary directory, and the
+// storage is read-only from then on; where no directory takes it, the change fails with
+// the storage's error, and the file stays as it was.
+TEST_F(ReadOnlyPlaces, AWorkingCopyThatCannotBeMadeWhereChosenFailsTheFirstChange)
+{
+    static std::u16string temporaries;
+    temporaries = OsTemporaryDirectory();
+    {
+        TRV_STORAGE storage(Path16("locked/in.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(storage.error, 0);
+        ASSERT_FALSE(storage.IsReadOnly());
+        OsSetWriteProtection(Protected);
+        ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+        EXPECT_EQ(fs::path(storage.TempName()).parent_path(), fs::path(temporaries));
+        EXPECT_TRUE(storage.IsReadOnly());
+        EXPECT_EQ(ReadObject(storage, u"v"), "1");
+        OsSetWriteProtection(nullptr);
+    }
+    const std::vector<std::uint8_t> before = FileBytes("locked/in.dat");
+    TRV_STORAGE storage(Path16("locked/in.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    OsSetWriteProtection([](std::u16string_view path) { return Protected(path) || path == temporaries; });
+    {
+        TRV_STORED_OBJECT object(&storage, u"w", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+        EXPECT_EQ(object.error, TRV_EACCES) << "the object's making failed with the working copy's";
+        EXPECT_LE(object.WriteBytes("2", 1, 1), 0);
+    }
+    EXPECT_EQ(storage.MakeDirectory(u"D"), -1);
+    EXPECT_EQ(storage.error, TRV_EACCES);
+    EXPECT_TRUE(storage.TempName().empty());
+    OsSetWriteProtection(nullptr);
+    EXPECT_EQ(FileBytes("locked/in.dat"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("locked")), fs::directory_iterator()), 1);
+    storage.error = 0;
+    ASSERT_EQ(storage.MakeDirectory(u"D"), 0) << "a later change makes the working copy where it was chosen";
+    EXPECT_EQ(fs::path(storage.TempName()).parent_path(), fs::path(Path("locked")));
+}
+
 TEST_F(StorageWrite, StoragesOpenedToCreateReplaceTheFileAtTheirCommit)
 {
     MakeFile("c.dat", {{u"v", "old"}});
