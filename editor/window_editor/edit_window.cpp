@@ -332,7 +332,7 @@ void TWB_EDIT_MODE_WINDOW::WriteObject(const TRV_ICHAR *name, TRV_STORAGE *file,
         _deltaFile->error = 0;
         // The first variant of a new window of a deleted one's name: the old variants go.
         if (TWB_VariantsDropped(storeName) && UI_STORED_WINDOW(storeName, file).object)
-            TWB_DeleteDroppedVariants(storeName);
+            TWB_DeleteDroppedVariantsOf(storeName);
         const bool stored =
             WriteDelta(storeName, storeName, nullptr, file, _deltaFile, objectTable, userTable) &&
             _deltaFile->Commit(0) == 0;

@@ -46,7 +46,7 @@ void TWB_ForgetDroppedVariants()
     droppedVariants.clear();
 }
 
-void TWB_DeleteDroppedVariants(const char16_t *name)
+void TWB_DeleteDroppedVariantsOf(const char16_t *name)
 {
     if (!TWB_VariantsDropped(name)) return;
     if (_deltaFile) TWB_DeleteVariants(_deltaFile, name);

@@ -39,7 +39,7 @@ bool TWB_VariantsDropped(const char16_t *name);
 void TWB_ForgetDroppedVariants();
 // A window of the name is in the file again and its first variant is stored: the old
 // variants of every language go now, and the name is no longer dropped.
-void TWB_DeleteDroppedVariants(const char16_t *name);
+void TWB_DeleteDroppedVariantsOf(const char16_t *name);
 // The open resource file is saved: the variants of the deleted windows go from the delta
 // file, which is committed; without a delta file open they wait for the next save with
 // one. 0, or the delta file's error when the commit failed.
