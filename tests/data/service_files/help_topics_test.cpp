@@ -1,0 +1,113 @@
+// The editor's own help as a developer learning the editor reads it: F1 in a dialog shows
+// the topic of the dialog's help context, from the topics of the dialog's own service
+// file, and that topic speaks of the dialog's fields (the window editor's preferences
+// showed the window editor's topic, which says nothing of them).
+#include "foundation/storage/stored_object.hpp"
+#include "tests/data/service_files/service_windows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using service_windows::Children;
+using service_windows::Lines;
+using service_windows::Narrow;
+using service_windows::TextOf;
+
+struct TOPIC
+{
+    std::string title;
+    std::string text;
+};
+
+std::string Lower(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The topic of help context context in the built service file (as "p_window.t_t").
+std::optional<TOPIC> TopicOf(const std::string &file, std::uint16_t context)
+{
+    const std::string narrow = (std::filesystem::path(TORV_TEST_DATA) / file).string();
+    const std::u16string path(narrow.begin(), narrow.end());
+    TRV_STORAGE_VIEW storage(path.c_str());
+    EXPECT_EQ(storage.error, 0) << file;
+    if (storage.error != 0 || storage.ChangeDirectory(u"~UI_HELP") != 0) return std::nullopt;
+    std::vector<std::u16string> names;
+    for (const TRV_ICHAR *found = storage.FindFirstName(u"*"); found; found = storage.FindNextName())
+        if (found[0] != u'.') names.emplace_back(found);
+    for (const std::u16string &name : names)
+    {
+        const std::u16string topicPath = u"~UI_HELP~" + name;
+        TRV_STORED_OBJECT_VIEW topic(&storage, topicPath.c_str());
+        if (topic.error != 0 || topic.objectId != context) continue;
+        TRV_ICHAR *title = nullptr, *text = nullptr;
+        topic.ReadNewText(title);
+        topic.ReadNewText(text);
+        TOPIC found{Narrow(title ? title : u""), Narrow(text ? text : u"")};
+        delete[] title;
+        delete[] text;
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The help context of the stored window name of file.
+std::uint16_t HelpContextOf(const std::string &file, const std::string &name)
+{
+    std::uint16_t context = 0;
+    int seen = 0;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &inFile, const std::string &inName)
+        {
+            if (inFile != file || inName != name) return;
+            ++seen;
+            context = window.helpContext;
+        },
+        file.substr(file.find('.')));
+    EXPECT_EQ(seen, 1) << file << " " << name;
+    return context;
+}
+
+struct DIALOG_TOPIC
+{
+    const char *file;
+    const char *window;
+    std::vector<const char *> words; // the labels of its fields, as the dialog shows them
+};
+
+TEST(ServiceHelp, ADialogsTopicSpeaksOfTheFieldsOfTheDialog)
+{
+    const DIALOG_TOPIC dialogs[] = {
+        {"p_window", "TWB_WINDOW_PREFERENCES",
+         {"Backups kept", "Default extension", "Write the .hpp file", "Write the .cpp file", "mini-cell",
+          "Delta file", "Open now", "Close", "OK", "Cancel"}},
+        {"p_messag", "TWB_MESSAGE_PREFERENCES", {"Backup copies", ".hpp"}},
+    };
+    for (const DIALOG_TOPIC &dialog : dialogs)
+        for (const char *ending : {".t_t", ".trv"})
+        {
+            const std::string file = std::string(dialog.file) + ending;
+            SCOPED_TRACE(file + " " + dialog.window);
+            const std::uint16_t context = HelpContextOf(file, dialog.window);
+            ASSERT_NE(context, 0);
+            const std::optional<TOPIC> topic = TopicOf(file, context);
+            ASSERT_TRUE(topic.has_value()) << "no topic of context " << context;
+            const std::string shown = Lower(topic->title + "\n" + topic->text);
+            std::vector<std::string> missing;
+            for (const char *word : dialog.words)
+                if (shown.find(Lower(word)) == std::string::npos) missing.push_back(word);
+            EXPECT_TRUE(missing.empty()) << "topic \"" << topic->title << "\" says nothing of" << Lines(missing);
+        }
+}
+
+} // namespace
