@@ -1,7 +1,9 @@
 // The editor's own help as a developer learning the editor reads it: F1 in a dialog shows
 // the topic of the dialog's help context, from the topics of the dialog's own service
 // file, and that topic speaks of the dialog's fields (the window editor's preferences
-// showed the window editor's topic, which says nothing of them).
+// showed the window editor's topic, which says nothing of them); the topics that give a
+// limit give the one the editor keeps.
+#include "editor/services/storage_service.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/data/service_files/service_windows.hpp"
 
@@ -108,6 +110,29 @@ TEST(ServiceHelp, ADialogsTopicSpeaksOfTheFieldsOfTheDialog)
                 if (shown.find(Lower(word)) == std::string::npos) missing.push_back(word);
             EXPECT_TRUE(missing.empty()) << "topic \"" << topic->title << "\" says nothing of" << Lines(missing);
         }
+}
+
+TEST(ServiceHelp, TheTopicOfNamesGivesTheLongestNameAResourceIsStoredUnder)
+{
+    // The resource dialog's topic of the name field.
+    const std::uint16_t context = [] {
+        std::uint16_t found = 0;
+        service_windows::ForEachWindow(
+            [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+            {
+                if (file != "p_store.t_t" || name != "TWB_STORAGE_SERVICE") return;
+                std::uint16_t number = TWB_STORAGE_SERVICE::NAME_FIELD;
+                if (auto *field = static_cast<UI_WINDOW_OBJECT *>(window.Query(QUERY_FIND_NUMBER_ID, &number)))
+                    found = field->helpContext;
+            },
+            ".t_t");
+        return found;
+    }();
+    ASSERT_NE(context, 0);
+    const std::optional<TOPIC> topic = TopicOf("p_store.t_t", context);
+    ASSERT_TRUE(topic.has_value());
+    const std::string longest = "at most " + std::to_string(TWB_STORAGE_SERVICE::STORED_NAME_LENGTH) + " characters";
+    EXPECT_NE(topic->text.find(longest), std::string::npos) << topic->text;
 }
 
 } // namespace
