@@ -2,7 +2,8 @@
 // the topic of the dialog's help context, from the topics of the dialog's own service
 // file, and that topic speaks of the dialog's fields (the window editor's preferences
 // showed the window editor's topic, which says nothing of them); the topics that give a
-// limit give the one the editor keeps.
+// limit or a list give the one the editor keeps.
+#include "controls/title.hpp"
 #include "editor/services/storage_service.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/data/service_files/service_windows.hpp"
@@ -133,6 +134,36 @@ TEST(ServiceHelp, TheTopicOfNamesGivesTheLongestNameAResourceIsStoredUnder)
     ASSERT_TRUE(topic.has_value());
     const std::string longest = "at most " + std::to_string(TWB_STORAGE_SERVICE::STORED_NAME_LENGTH) + " characters";
     EXPECT_NE(topic->text.find(longest), std::string::npos) << topic->text;
+}
+
+TEST(ServiceHelp, TheToolsMenusTopicNamesEveryServiceTheMenuBringsUp)
+{
+    // The services with a Tools menu, by the titles the other Tools menus list them under.
+    std::vector<std::string> services;
+    std::uint16_t context = 0;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &, const std::string &name)
+        {
+            if (!window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"TOOLS"))) return;
+            if (name == "TWB_WINDOW_EDITOR")
+            {
+                auto *tools = static_cast<UI_WINDOW_OBJECT *>(
+                    window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"TOOLS")));
+                context = tools->helpContext;
+                return;
+            }
+            for (UI_WINDOW_OBJECT *support : Children(window))
+                if (dynamic_cast<UIW_TITLE *>(support)) services.push_back(Narrow(TextOf(*support)));
+        },
+        ".t_t");
+    ASSERT_NE(context, 0);
+    EXPECT_FALSE(services.empty());
+    const std::optional<TOPIC> topic = TopicOf("p_window.t_t", context);
+    ASSERT_TRUE(topic.has_value());
+    std::vector<std::string> missing;
+    for (const std::string &service : services)
+        if (Lower(topic->text).find(Lower(service)) == std::string::npos) missing.push_back(service);
+    EXPECT_TRUE(missing.empty()) << "topic \"" << topic->title << "\" leaves out" << Lines(missing);
 }
 
 } // namespace
