@@ -2,11 +2,12 @@
 // the topic of the dialog's help context, from the topics of the dialog's own service
 // file, and that topic speaks of the dialog's fields (the window editor's preferences
 // showed the window editor's topic, which says nothing of them); the topics that give a
-// limit or a list give the one the editor keeps.
+// limit, a list or keys give the ones the editor keeps.
 #include "controls/title.hpp"
 #include "editor/services/storage_service.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/data/service_files/service_windows.hpp"
+#include "tests/editor/shell/item_list_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,40 @@ TEST(ServiceHelp, TheToolsMenusTopicNamesEveryServiceTheMenuBringsUp)
     for (const std::string &service : services)
         if (Lower(topic->text).find(Lower(service)) == std::string::npos) missing.push_back(service);
     EXPECT_TRUE(missing.empty()) << "topic \"" << topic->title << "\" leaves out" << Lines(missing);
+}
+
+TEST(ServiceHelp, TheTopicsOfTheItemListsNameOnlyTheKeysTheListsTake)
+{
+    // Keys a topic gives as one another's others ("Alt+D or Delete"): each is a key of the
+    // item list, where Delete alone does nothing.
+    std::set<std::string> taken;
+    for (const ITEM_LIST_KEY &key : ItemListKeys())
+        taken.insert(key.name);
+    const std::string key = R"(((?:Alt|Ctrl)\+)?(?:[A-Z]\b|Delete|Up|Down|Insert))";
+    const std::regex others(key + R"(,? or )" + key);
+    const struct
+    {
+        const char *file, *window;
+    } dialogs[] = {{"p_window.t_t", "OBJ_SUBOBJECT"}, {"p_messag.t_t", "UIW_MESSAGE_WINDOW"}};
+    for (const auto &dialog : dialogs)
+    {
+        SCOPED_TRACE(std::string(dialog.file) + " " + dialog.window);
+        const std::optional<TOPIC> topic = TopicOf(dialog.file, HelpContextOf(dialog.file, dialog.window));
+        ASSERT_TRUE(topic.has_value());
+        std::vector<std::string> strange;
+        for (std::sregex_iterator at(topic->text.begin(), topic->text.end(), others), end; at != end; ++at)
+        {
+            const std::string pair = at->str();
+            const std::size_t or_ = pair.find(" or ");
+            for (std::string named : {pair.substr(0, or_), pair.substr(or_ + 4)})
+            {
+                if (!named.empty() && named.back() == ',') named.pop_back();
+                if (!taken.contains(named)) strange.push_back(named + " (in \"" + pair + "\")");
+            }
+        }
+        EXPECT_TRUE(strange.empty()) << "topic \"" << topic->title << "\" names keys the list does not take"
+                                     << Lines(strange);
+    }
 }
 
 } // namespace
