@@ -203,4 +203,15 @@ TEST(ServiceHelp, TheTopicsOfTheItemListsNameOnlyTheKeysTheListsTake)
     }
 }
 
+TEST(ServiceHelp, AWindowShownWhileATestRunsNamesNoTopicOfItsOwnFile)
+{
+    // While a window is tried out, help comes from the file under test: the window with
+    // End Test would show the tried file's topic of its number, the program's own.
+    for (const char *file : {"p_window.t_t", "p_window.trv"})
+    {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(HelpContextOf(file, "TEST_WINDOW"), 0);
+    }
+}
+
 } // namespace
