@@ -3,8 +3,10 @@
 // file, and that topic speaks of the dialog's fields (the window editor's preferences
 // showed the window editor's topic, which says nothing of them); the topics that give a
 // limit, a list or keys give the ones the editor keeps.
+#include "controls/button.hpp"
 #include "controls/title.hpp"
 #include "editor/services/storage_service.hpp"
+#include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/data/service_files/service_windows.hpp"
 #include "tests/editor/shell/item_list_keys.hpp"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -212,6 +215,37 @@ TEST(ServiceHelp, AWindowShownWhileATestRunsNamesNoTopicOfItsOwnFile)
         SCOPED_TRACE(file);
         EXPECT_EQ(HelpContextOf(file, "TEST_WINDOW"), 0);
     }
+}
+
+// The objects under composite, support objects first, the whole tree.
+void ForEachObject(UIW_WINDOW &composite, const std::function<void(UI_WINDOW_OBJECT &)> &visit)
+{
+    for (UI_WINDOW_OBJECT *child : Children(composite))
+    {
+        visit(*child);
+        if (auto *inner = dynamic_cast<UIW_WINDOW *>(child)) ForEachObject(*inner, visit);
+    }
+}
+
+TEST(ServiceHelp, EveryHelpButtonShowsATopicOfItsFile)
+{
+    // A Help button shows the topic of its own help context: one without any showed the
+    // index in place of the dialog's topic. The object editor's tells of the page shown.
+    std::vector<std::string> found;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+        {
+            if (name == "TWB_OBJECT_EDITOR") return;
+            ForEachObject(window,
+                          [&](UI_WINDOW_OBJECT &object)
+                          {
+                              auto *button = dynamic_cast<UIW_BUTTON *>(&object);
+                              if (!button || button->value != TWB_CMD_HELP) return;
+                              if (!button->helpContext || !TopicOf(file, button->helpContext))
+                                  found.push_back(file + " " + name + " \"" + Narrow(TextOf(object)) + "\"");
+                          });
+        });
+    EXPECT_TRUE(found.empty()) << Lines(found);
 }
 
 } // namespace
