@@ -91,7 +91,7 @@ struct DIALOG_TOPIC
 {
     const char *file;
     const char *window;
-    std::vector<const char *> words; // the labels of its fields, as the dialog shows them
+    std::vector<const char *> words; // the labels of its fields, as the dialog shows them, or what it does
 };
 
 TEST(ServiceHelp, ADialogsTopicSpeaksOfTheFieldsOfTheDialog)
@@ -101,6 +101,9 @@ TEST(ServiceHelp, ADialogsTopicSpeaksOfTheFieldsOfTheDialog)
          {"Backups kept", "Default extension", "Write the .hpp file", "Write the .cpp file", "mini-cell",
           "Delta file", "Open now", "Close", "OK", "Cancel"}},
         {"p_messag", "TWB_MESSAGE_PREFERENCES", {"Backup copies", ".hpp"}},
+        // Its grid is the mouse's: the keyboard types a code. A code's third digit is
+        // its column, the fourth its row (the page gives the first two).
+        {"p_string", "TWB_STRING_EDITOR", {"page gives the first two", "the column the third", "0x"}},
     };
     for (const DIALOG_TOPIC &dialog : dialogs)
         for (const char *ending : {".t_t", ".trv"})
