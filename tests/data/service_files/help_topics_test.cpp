@@ -251,4 +251,26 @@ TEST(ServiceHelp, EveryHelpButtonShowsATopicOfItsFile)
     EXPECT_TRUE(found.empty()) << Lines(found);
 }
 
+TEST(ServiceHelp, EveryServicesTopicNamesTheMenuThatBringsUpTheOthers)
+{
+    // The menu is Tools in most services, but Editors in the image editor (whose Tools
+    // are the drawing tools) and Services in the internationalisation editor: a topic
+    // that left it out left the reader with the name another service's help gives it.
+    std::vector<std::string> found;
+    service_windows::ForEachWindow(
+        [&](UIW_WINDOW &window, const std::string &file, const std::string &name)
+        {
+            auto *tools = static_cast<UI_WINDOW_OBJECT *>(
+                window.Query(QUERY_FIND_STRING_ID, const_cast<TRV_ICHAR *>(u"TOOLS")));
+            if (!tools) return;
+            std::string label = Narrow(TextOf(*tools));
+            std::erase(label, '&');
+            const std::optional<TOPIC> topic = TopicOf(file, window.helpContext);
+            if (!topic || topic->text.find(label + " menu") == std::string::npos)
+                found.push_back(file + " " + name + ": \"" + label + " menu\"");
+        },
+        ".t_t");
+    EXPECT_TRUE(found.empty()) << Lines(found);
+}
+
 } // namespace
