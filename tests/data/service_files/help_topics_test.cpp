@@ -101,6 +101,8 @@ TEST(ServiceHelp, ADialogsTopicSpeaksOfTheFieldsOfTheDialog)
          {"Backups kept", "Default extension", "Write the .hpp file", "Write the .cpp file", "mini-cell",
           "Delta file", "Open now", "Close", "OK", "Cancel"}},
         {"p_messag", "TWB_MESSAGE_PREFERENCES", {"Backup copies", ".hpp"}},
+        // Several resources are marked in its list, by the keyboard as well.
+        {"p_store", "TWB_STORAGE_SERVICE", {"Name", "OK", "Cancel", "mark", "Space"}},
         // Its grid is the mouse's: the keyboard types a code. A code's third digit is
         // its column, the fourth its row (the page gives the first two).
         {"p_string", "TWB_STRING_EDITOR", {"page gives the first two", "the column the third", "0x"}},
