@@ -51,23 +51,18 @@ std::optional<TOPIC> TopicOf(const std::string &file, std::uint16_t context)
     TRV_STORAGE_VIEW storage(path.c_str());
     EXPECT_EQ(storage.error, 0) << file;
     if (storage.error != 0 || storage.ChangeDirectory(u"~UI_HELP") != 0) return std::nullopt;
-    std::vector<std::u16string> names;
-    for (const TRV_ICHAR *found = storage.FindFirstName(u"*"); found; found = storage.FindNextName())
-        if (found[0] != u'.') names.emplace_back(found);
-    for (const std::u16string &name : names)
-    {
-        const std::u16string topicPath = u"~UI_HELP~" + name;
-        TRV_STORED_OBJECT_VIEW topic(&storage, topicPath.c_str());
-        if (topic.error != 0 || topic.objectId != context) continue;
-        TRV_ICHAR *title = nullptr, *text = nullptr;
-        topic.ReadNewText(title);
-        topic.ReadNewText(text);
-        TOPIC found{Narrow(title ? title : u""), Narrow(text ? text : u"")};
-        delete[] title;
-        delete[] text;
-        return found;
-    }
-    return std::nullopt;
+    const TRV_ICHAR *name = storage.FindFirstById(context);
+    if (!name) return std::nullopt;
+    const std::u16string topicPath = u"~UI_HELP~" + std::u16string(name);
+    TRV_STORED_OBJECT_VIEW topic(&storage, topicPath.c_str());
+    if (topic.error != 0) return std::nullopt;
+    TRV_ICHAR *title = nullptr, *text = nullptr;
+    topic.ReadNewText(title);
+    topic.ReadNewText(text);
+    TOPIC found{Narrow(title ? title : u""), Narrow(text ? text : u"")};
+    delete[] title;
+    delete[] text;
+    return found;
 }
 
 // The help context of the stored window name of file.
