@@ -130,11 +130,16 @@ EVENT_TYPE TWB_SERVICE_MANAGER::AskToSave(UI_DESKTOP *desktop, const TRV_ICHAR *
         FormatTranslatedText(text, 512, format, u"%s", fileName);
         SetText(field, text);
     }
+    // F1 in the question shows the manager's own topic of it: the help file in force is
+    // that of the service last in front, whose topic of the question's number is another.
+    TRV_STORAGE_VIEW *serviceHelp = helpSystem && !helpSystem->ownsStorage ? helpSystem->storage : nullptr;
+    if (serviceHelp) helpSystem->SetHelpFile(serviceFileCache, 0);
     desktop->Center(dialog);
     desktop->AddObject(dialog);
     const EVENT_TYPE answer = twbShellSeams.runModal(dialog);
     desktop->RemoveObject(dialog);
     delete dialog;
+    if (serviceHelp) helpSystem->SetHelpFile(serviceHelp, 0);
     return answer;
 }
 

@@ -9,7 +9,9 @@
 #include "controls/button.hpp"
 #include "foundation/i18n/language.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/stored_object.hpp"
 #include "kernel/screen/text_screen.hpp"
+#include "kernel/system/help_provider.hpp"
 #include "kernel/window/desktop.hpp"
 #include "kernel/window/query_codes.hpp"
 #include "tests/kernel/event/input_fixture.hpp"
@@ -277,6 +279,52 @@ TEST_F(ServiceFileTest, TheExitQuestionNamesTheFileAndEndsWithEachButtonsReply)
         EXPECT_EQ(question.find(u"%s"), std::u16string::npos);
         EXPECT_TRUE(yesCurrent) << "Yes is the default button";
     }
+}
+
+// F1 in the exit question shows the manager's own topic of it: the help file in force
+// is the one of the service last in front, whose topic of the question's number is
+// another's ("Dates" of the internationalisation editor); the question leaves that
+// service's help file in force again.
+TEST_F(ServiceFileTest, TheExitQuestionsHelpIsTheManagersOwnTopic)
+{
+    TRV_STORAGE open(u"work.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(open.error, 0);
+    TWB_SERVICE_MANAGER *manager = Manager();
+    manager->AddObject(new FILE_SERVICE(&open));
+    ASSERT_NE(UI_WINDOW_OBJECT::helpSystem, nullptr);
+    // The service in front took its topics from its own file.
+    TRV_STORAGE other(u"other.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(other.error, 0);
+    UI_WINDOW_OBJECT::helpSystem->SetHelpFile(&other, 0);
+
+    _fileModified = 1;
+    std::u16string topic;
+    bool answered = false;
+    desktop->onShow = [&](UI_WINDOW_OBJECT *shown)
+    {
+        auto *dialog = dynamic_cast<UIW_WINDOW *>(shown);
+        if (!dialog || answered || dialog->objectId == ID_STORAGE_SERVICE) return;
+        answered = true;
+        TRV_STORAGE_VIEW *help = UI_WINDOW_OBJECT::helpSystem->storage;
+        if (help && help->ChangeDirectory(u"~UI_HELP") == 0)
+            if (const TRV_ICHAR *name = help->FindFirstById(dialog->helpContext))
+            {
+                const std::u16string path = u"~UI_HELP~" + std::u16string(name);
+                TRV_STORED_OBJECT_VIEW stored(help, path.c_str());
+                TRV_ICHAR *title = nullptr;
+                stored.ReadNewText(title);
+                topic = Text(title);
+                delete[] title;
+            }
+        Post(UI_EVENT(MSGWIN_REPLY_CANCEL, 0));
+    };
+    TWB_SERVICE_MANAGER::ConfirmExit(screen.get(), input.get(), desktop.get());
+    desktop->onShow = nullptr;
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(topic, u"Saving Changes");
+    EXPECT_EQ(UI_WINDOW_OBJECT::helpSystem->storage, &other);
+    UI_WINDOW_OBJECT::helpSystem->SetHelpFile(nullptr, 0);
+    _fileModified = 0;
 }
 
 TEST_F(ServiceFileTest, TheStatusWindowShowsItsTitleAndText)
