@@ -29,6 +29,7 @@
 #include "kernel/system/message_window.hpp"
 #include "kernel/system/program.hpp"
 #include "kernel/window/desktop.hpp"
+#include "kernel/window/window_places.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -343,6 +344,16 @@ std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV
     if (number == 0) return {};
     TRV_ICHAR text[512] = u"";
     messageTable.Format(text, 512, number, u"%s", name);
+    return text;
+}
+
+std::u16string TWB_WINDOW_EDITOR::VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const
+{
+    // Only a store into the open file goes to the delta file (TWB_EDIT_MODE_WINDOW::WriteObject).
+    if (!_deltaFile || !file || !name || file != OpenFile() || UI_STORED_WINDOW(name, file).object) return {};
+    file->error = 0;
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, MSG_NO_VARIANT_BASE, u"%s", name);
     return text;
 }
 

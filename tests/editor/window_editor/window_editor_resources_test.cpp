@@ -531,6 +531,49 @@ TEST_F(DeletedVariants, AreNotReadOverANewWindowOfTheName)
     EXPECT_TRUE(OnDisk(Variant(u"ONE")));
 }
 
+// The edit window of the deleted window, left open, would be stored as a variant of a
+// window the file no longer holds: the save stops there and says why and how the file
+// can be saved, not that the file could not be; the window, the file on disk and the
+// variants stay as they were. Closed, the window lets the save through.
+TEST_F(DeletedVariants, AnEditWindowLeftOpenStopsTheSaveSayingWhy)
+{
+    Window(u"KEPT");
+    TWB_EDIT_MODE_WINDOW *left = Window(u"ONE");
+    left->relativeRegion.left = variantLeft + 5;
+    const std::vector<std::u16string> told = {
+        u"The window ONE cannot be stored into the delta file: the file holds no window of "
+        u"its name for it to be a variant of (it was deleted, or was never stored with the "
+        u"delta file closed). Close its edit window, or close the delta file in the "
+        u"preferences and store the window, and the file can be saved."};
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(reportedErrors, told);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    {
+        TRV_STORAGE_VIEW onDisk(u"Forms.dat");
+        TRV_STORED_OBJECT_VIEW one(&onDisk, u"~UIW_WINDOW~ONE");
+        EXPECT_EQ(one.error, 0) << "the deletion is not saved";
+    }
+    EXPECT_EQ(left->relativeRegion.left, variantLeft + 5);
+
+    // Close All stores it no more than the save: the windows stay open.
+    storage->closeReply = MSGWIN_REPLY_YES;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), -1);
+    EXPECT_EQ(reportedErrors, told);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), left);
+
+    desktop->RemoveObject(left);
+    delete left;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(reportedErrors.empty());
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_FALSE(OnDisk(Variant(u"ONE")));
+    EXPECT_TRUE(OnDisk(Variant(u"KEPT")));
+}
+
 TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
 {
     Open(u"Forms.dat");
