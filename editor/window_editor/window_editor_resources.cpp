@@ -68,35 +68,45 @@ bool DeleteGeneratedParts(TRV_STORAGE *file, const TRV_ICHAR *name, bool window)
     return generated || constants;
 }
 
-// Deletes the variants of the window name below directory of the delta file: the object
-// of that name in every "UIW_WINDOW" of the languages there, whose paths may have several
-// levels. True when one was deleted; the error word is cleared.
-bool DeleteVariantsBelow(TRV_STORAGE *delta, const std::u16string &directory, const TRV_ICHAR *name)
+// The paths that the variants of the window name would have below directory of the delta
+// file: the object of that name in every "UIW_WINDOW" of the languages there, whose paths
+// may have several levels. The error word is cleared.
+void VariantPathsBelow(TRV_STORAGE_VIEW *delta, const std::u16string &directory, const TRV_ICHAR *name,
+                       std::vector<std::u16string> &paths)
 {
     std::vector<std::u16string> levels;
     {
         std::unique_ptr<TRV_DIRECTORY_LISTING> listing(delta->OpenDirectory(directory.c_str()));
         delta->error = 0;
-        if (!listing) return false;
+        if (!listing) return;
         while (const TRV_DIRECTORY_RECORD *record = listing->NextEntry())
             if (IsStorableName(record->name) && delta->IsDirectoryEntry(*record)) levels.emplace_back(record->name);
     }
-    bool deleted = false;
     for (const std::u16string &level : levels)
     {
         const std::u16string path = directory + u"~" + level;
-        if (level == u"UIW_WINDOW" && delta->DeleteEntry((path + u"~" + name).c_str()) == 0) deleted = true;
-        delta->error = 0;
-        deleted = DeleteVariantsBelow(delta, path, name) || deleted;
+        if (level == u"UIW_WINDOW") paths.push_back(path + u"~" + name);
+        VariantPathsBelow(delta, path, name, paths);
     }
-    return deleted;
 }
 
 } // namespace
 
+std::vector<std::u16string> TWB_VariantPaths(TRV_STORAGE_VIEW *delta, const TRV_ICHAR *name)
+{
+    std::vector<std::u16string> paths;
+    VariantPathsBelow(delta, u"~TRV_DELTA", name, paths);
+    return paths;
+}
+
 bool TWB_DeleteVariants(TRV_STORAGE *delta, const TRV_ICHAR *name)
 {
-    const bool variant = DeleteVariantsBelow(delta, u"~TRV_DELTA", name);
+    bool variant = false;
+    for (const std::u16string &path : TWB_VariantPaths(delta, name))
+    {
+        if (delta->DeleteEntry(path.c_str()) == 0) variant = true;
+        delta->error = 0;
+    }
     return DeleteGeneratedParts(delta, name, variant) || variant;
 }
 

@@ -3,6 +3,7 @@
 // service.
 #include "editor/window_editor/window_editor.hpp"
 
+#include "editor/shell/shell_seams.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_preferences.hpp"
@@ -527,6 +528,39 @@ TEST_F(DeletedVariants, AreNotReadOverANewWindowOfTheName)
     // The save keeps it.
     desktop->RemoveObject(fresh);
     delete fresh;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+}
+
+// The old variants that the first variant of a new window of the name took the place of
+// come back when the file goes without its changes, and the new window's go: the old
+// window, back in the file, reads with its own variants again.
+TEST_F(DeletedVariants, ComeBackWhenANewWindowOfTheNameIsDropped)
+{
+    TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
+    TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
+    fresh->relativeRegion.left = variantLeft + 9;
+    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+    _deltaFile = delta;
+    fresh->relativeRegion.left = variantLeft + 11;
+    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+    ASSERT_EQ(storage->file->error, 0);
+    ASSERT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE")) << "the new variant stands alone";
+    desktop->RemoveObject(fresh);
+    delete fresh;
+
+    // The question whether to save is answered No.
+    twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    twbShellSeams.runModal = nullptr;
+    for (const std::u16string &path : OnesVariants())
+        EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
+    delete storage->file;
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+    EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
+    // Saved, a new window's variants stay: the old ones are gone for good.
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_TRUE(OnDisk(Variant(u"ONE")));
 }
