@@ -357,6 +357,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request, TRV_STORAGE *fi
 void TWB_DOCUMENT_EDITOR::ReplaceFile(TRV_STORAGE *file)
 {
     delete File();
+    // The window editor's deletions went with the file.
+    TWB_ForgetDroppedVariants();
     if (storage) storage->Query(TWB_QUERY_SET_FILE, file);
     FileReplaced();
     UpdateTitle();

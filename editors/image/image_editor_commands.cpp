@@ -315,6 +315,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::OpenNamedFile(const UI_EVENT &event)
         return -1;
     }
     delete OpenFile();
+    // The window editor's deletions went with the file.
+    TWB_ForgetDroppedVariants();
     storageService->Query(TWB_QUERY_SET_FILE, file);
     _fileModified = 0;
     RetitleAfterFileChange(file);
@@ -335,6 +337,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseFile(const UI_EVENT &event)
     if (!file || !storageService) return ShowError(directoryService);
     if (!ChangesHandled(event.eventType)) return -1;
     delete file;
+    TWB_ForgetDroppedVariants();
     storageService->Query(TWB_QUERY_SET_FILE, nullptr);
     _fileModified = 0;
     SetTitle();

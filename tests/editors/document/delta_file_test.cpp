@@ -116,6 +116,23 @@ TEST_P(DeltaFile, IsNotSavedOver)
     EXPECT_EQ(OpenFile()->FileName(), u"other.dat");
 }
 
+// A window the window editor deleted goes with the file when any editor's New, Open or
+// Close replaces it: a deletion not saved gives the window back with its variants, and
+// the file opened next holds no deletion whose save would take a window's variants.
+TEST_P(DeltaFile, ReplacingTheFileForgetsTheWindowEditorsDeletions)
+{
+    const std::u16string other = (directory / "other.dat").u16string();
+    for (const EVENT_TYPE code : {EVENT_TYPE(-TWB_CMD_FILE_NEW), TWB_CMD_FILE_CLOSE})
+    {
+        SCOPED_TRACE(code);
+        TWB_DropVariants(u"ONE");
+        _fileModified = 0;
+        Send(code, other);
+        EXPECT_FALSE(TWB_VariantsDropped(u"ONE"));
+    }
+    TWB_ForgetDroppedVariants();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Editors, DeltaFile,
     ::testing::Values(EDITOR_CASE{"Help", "p_help", [] { return new TWB_HELP_EDITOR(0, 0); }},
