@@ -337,6 +337,8 @@ void *TWB_DOCUMENT_EDITOR::StoreDocuments(std::int16_t *cause)
 
 void TWB_DOCUMENT_EDITOR::Saved()
 {
+    // The window editor's deletions are on disk now, and so go their variants.
+    TWB_DeleteDroppedVariants();
     _fileModified = 0;
     if (_exitState) Post(_exitState);
     TWB_SaveWritten();

@@ -143,6 +143,8 @@ void FilterResourceFiles(UIW_WINDOW *directoryService)
 // save goes on.
 void FileSaved()
 {
+    // The window editor's deletions are on disk now, and so go their variants.
+    TWB_DeleteDroppedVariants();
     _fileModified = 0;
     if (_exitState && UI_WINDOW_OBJECT::inputManager)
         UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);

@@ -133,6 +133,25 @@ TEST_P(DeltaFile, ReplacingTheFileForgetsTheWindowEditorsDeletions)
     TWB_ForgetDroppedVariants();
 }
 
+// Any editor's save takes the window editor's deletions to the file on disk: so go the
+// deleted windows' variants, and the name reads as any other.
+TEST_P(DeltaFile, EveryEditorsSaveTakesTheDeletedWindowsVariants)
+{
+    for (const TRV_ICHAR *path : {u"~TRV_DELTA", u"~TRV_DELTA~de", u"~TRV_DELTA~de~UIW_WINDOW"})
+        _deltaFile->MakeDirectory(path);
+    TRV_STORED_OBJECT(_deltaFile, u"~TRV_DELTA~de~UIW_WINDOW~ONE", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    TWB_DropVariants(u"ONE");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE, u""), TWB_CMD_FILE_SAVE);
+    EXPECT_FALSE(TWB_VariantsDropped(u"ONE"));
+    TRV_STORAGE_VIEW onDisk(DeltaPath().c_str());
+    TRV_STORED_OBJECT_VIEW variant(&onDisk, u"~TRV_DELTA~de~UIW_WINDOW~ONE");
+    EXPECT_NE(variant.error, 0);
+    EXPECT_TRUE(DeltaKept());
+    TWB_ForgetDroppedVariants();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Editors, DeltaFile,
     ::testing::Values(EDITOR_CASE{"Help", "p_help", [] { return new TWB_HELP_EDITOR(0, 0); }},
