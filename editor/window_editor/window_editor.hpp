@@ -262,7 +262,8 @@ public:
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     static constexpr std::int16_t MSG_DELTA_FILE_SAVE_AS = 121;
     static constexpr std::int16_t MSG_NAME_TOO_LONG = 122; // "%s": the name
-    static constexpr std::int16_t MSG_NO_VARIANT_BASE = 123; // "%s": the window's name
+    static constexpr std::int16_t MSG_NO_VARIANT_BASE = 123;     // "%s": the window's name
+    static constexpr std::int16_t MSG_NO_BASE_TO_STORE_AS = 124; // "%s": the name stored under
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
@@ -283,10 +284,12 @@ public:
     std::u16string ObjectNameRefusal(UI_WINDOW_OBJECT *window) const;
     // Why the edit window name cannot be stored into the open file while the delta file
     // is open: the file holds no window of the name for its variant to vary, one deleted
-    // meanwhile or never stored with the delta file closed (MSG_NO_VARIANT_BASE, which
-    // says how the file can be saved all the same); empty when it can. The file's current
+    // meanwhile or never stored with the delta file closed, said in message number
+    // (MSG_NO_VARIANT_BASE for a save, which says how the file can be saved all the same;
+    // MSG_NO_BASE_TO_STORE_AS for a Store); empty when it can. The file's current
     // directory may change.
-    std::u16string VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const;
+    std::u16string VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name,
+                                      std::int16_t number = MSG_NO_VARIANT_BASE) const;
 
 private:
     // The open file, or null.

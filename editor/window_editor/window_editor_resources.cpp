@@ -297,7 +297,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!file) return ErrorTo(directoryService);
     UIW_WINDOW *window = CurrentEditWindow();
     if (!window) return ErrorTo(storageService);
-    if (const std::u16string refusal = WindowNameRefusal(file, name); !refusal.empty())
+    std::u16string refusal = WindowNameRefusal(file, name);
+    if (refusal.empty()) refusal = VariantBaseRefusal(file, name, MSG_NO_BASE_TO_STORE_AS);
+    if (!refusal.empty())
     {
         if (event.eventType < 0) return ErrorTo(storageService, refusal);
         return TWB_ShowReport(refusal.c_str());
@@ -357,13 +359,14 @@ std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV
     return text;
 }
 
-std::u16string TWB_WINDOW_EDITOR::VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name) const
+std::u16string TWB_WINDOW_EDITOR::VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name,
+                                                     std::int16_t number) const
 {
     // Only a store into the open file goes to the delta file (TWB_EDIT_MODE_WINDOW::WriteObject).
     if (!_deltaFile || !file || !name || file != OpenFile() || UI_STORED_WINDOW(name, file).object) return {};
     file->error = 0;
     TRV_ICHAR text[512] = u"";
-    messageTable.Format(text, 512, MSG_NO_VARIANT_BASE, u"%s", name);
+    messageTable.Format(text, 512, number, u"%s", name);
     return text;
 }
 
@@ -430,6 +433,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceClose(const UI_EVENT &event)
     {
         TRV_STORAGE *file = OpenFile();
         if (!file) return ErrorTo(directoryService);
+        if (const std::u16string refusal = VariantBaseRefusal(file, window->stringId, MSG_NO_BASE_TO_STORE_AS);
+            !refusal.empty())
+        {
+            TWB_ShowReport(refusal.c_str());
+            return -1;
+        }
         TWB_WAIT_POINTER wait;
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);

@@ -274,16 +274,23 @@ TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
 
 // While the delta file is open a store is a variant of the window stored in the open
 // file: a window that file does not hold has nothing to be a variant of, so its store
-// fails saying so, and a window to be closed stays open with its changes.
+// fails saying so and what to do, and a window to be closed stays open with its changes.
+// Stored under another name, a window is not renamed either: the variants stay its own.
+std::u16string NoBaseToStoreAs(const std::u16string &name)
+{
+    return u"No window " + name +
+           u" is in the file for this one to be stored as its variant while the delta file is open (it was "
+           u"deleted, or was never stored with the delta file closed): close the delta file in the "
+           u"preferences to store the window under that name. It stays open with its changes.";
+}
+
 TEST_F(WindowEditorResourcesTest, AWindowWithoutItsBaseIsNotStoredIntoTheDeltaFile)
 {
     Open(u"Forms.dat");
     _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     ASSERT_EQ(_deltaFile->error, 0);
     Window(u"CUSTOMER");
-    const std::vector<std::u16string> notStored = {
-        u"The window CUSTOMER could not be stored: no such file or directory. It stays "
-        u"open with its changes."};
+    const std::vector<std::u16string> notStored = {NoBaseToStoreAs(u"CUSTOMER")};
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
     EXPECT_EQ(reportedErrors, notStored);
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
@@ -306,6 +313,13 @@ TEST_F(WindowEditorResourcesTest, AWindowWithoutItsBaseIsNotStoredIntoTheDeltaFi
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_TRUE(reportedErrors.empty());
     EXPECT_EQ(_deltaFile->ChangeDirectory(u"~TRV_DELTA"), 0);
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"CLIENT"), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{NoBaseToStoreAs(u"CLIENT")}) << "the dialog stays open";
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CLIENT"));
+    TWB_EDIT_MODE_WINDOW loaded(u"CUSTOMER", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(loaded.relativeRegion.left, TWB_WINDOW_EDITOR::CurrentEditWindow()->relativeRegion.left);
     delete _deltaFile;
     _deltaFile = nullptr;
 }
