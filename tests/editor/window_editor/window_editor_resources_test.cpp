@@ -463,6 +463,20 @@ protected:
     {
         return {Variant(u"ONE"), u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE", u"~UI_HPP~ONE", u"~UI_CPP~ONE"};
     }
+    // The file opened again holds ONE, which reads with its variant; a later save leaves
+    // its variants.
+    void ExpectOneReadsWithItsVariantAgain()
+    {
+        delete storage->file;
+        Open(u"Forms.dat");
+        {
+            TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+            EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+            EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
+        }
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+        EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    }
     std::int16_t variantLeft = 0;
 };
 
@@ -483,15 +497,7 @@ TEST_F(DeletedVariants, StayWhenTheDeletionIsLeftUnsaved)
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
     EXPECT_TRUE(OnDisk(Variant(u"ONE")));
     EXPECT_TRUE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"));
-    // The file opened again holds ONE, which reads with its variant.
-    delete storage->file;
-    Open(u"Forms.dat");
-    TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
-    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
-    EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
-    // A later save leaves them too.
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
-    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    ExpectOneReadsWithItsVariantAgain();
 }
 
 // Saved while no delta file is open, the deletion takes the variants out at the next
@@ -569,14 +575,7 @@ TEST_F(DeletedVariants, ComeBackWhenANewWindowOfTheNameIsDropped)
     twbShellSeams.runModal = nullptr;
     for (const std::u16string &path : OnesVariants())
         EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
-    delete storage->file;
-    Open(u"Forms.dat");
-    TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
-    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
-    EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
-    // Saved, a new window's variants stay: the old ones are gone for good.
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
-    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    ExpectOneReadsWithItsVariantAgain();
 }
 
 // The edit window of the deleted window, left open, would be stored as a variant of a
