@@ -555,27 +555,54 @@ TEST_F(DeletedVariants, AreNotReadOverANewWindowOfTheName)
 // The old variants that the first variant of a new window of the name took the place of
 // come back when the file goes without its changes, and the new window's go: the old
 // window, back in the file, reads with its own variants again.
-TEST_F(DeletedVariants, ComeBackWhenANewWindowOfTheNameIsDropped)
+class NewWindowOfADeletedName : public DeletedVariants
 {
-    TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
-    TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
-    fresh->relativeRegion.left = variantLeft + 9;
-    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
-    _deltaFile = delta;
-    fresh->relativeRegion.left = variantLeft + 11;
-    fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
-    ASSERT_EQ(storage->file->error, 0);
-    ASSERT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE")) << "the new variant stands alone";
-    desktop->RemoveObject(fresh);
-    delete fresh;
+protected:
+    void SetUp() override
+    {
+        DeletedVariants::SetUp();
+        TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
+        TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
+        fresh->relativeRegion.left = variantLeft + 9;
+        fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+        _deltaFile = delta;
+        fresh->relativeRegion.left = variantLeft + 11;
+        fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+        ASSERT_EQ(storage->file->error, 0);
+        ASSERT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE")) << "the new variant stands alone";
+        desktop->RemoveObject(fresh);
+        delete fresh;
+    }
+    void ExpectOldVariantsBack()
+    {
+        for (const std::u16string &path : OnesVariants())
+            EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
+        ExpectOneReadsWithItsVariantAgain();
+    }
+};
 
+TEST_F(NewWindowOfADeletedName, DroppedByCloseGivesTheOldVariantsBack)
+{
     // The question whether to save is answered No.
     twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
     twbShellSeams.runModal = nullptr;
-    for (const std::u16string &path : OnesVariants())
-        EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
-    ExpectOneReadsWithItsVariantAgain();
+    ExpectOldVariantsBack();
+}
+
+TEST_F(NewWindowOfADeletedName, DroppedByAnExitGivesTheOldVariantsBack)
+{
+    // The program ends with the changes not saved: the window editor goes.
+    ASSERT_EQ(_fileModified, 1);
+    TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
+    Manager()->RemoveObject(editor);
+    _deltaFile = delta;
+    delete std::exchange(editor, nullptr);
+    EXPECT_EQ(_deltaFile, nullptr) << "the editor deletes the delta file";
+    // The next run.
+    Editor();
+    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE);
+    ExpectOldVariantsBack();
 }
 
 // The edit window of the deleted window, left open, would be stored as a variant of a
