@@ -148,10 +148,11 @@ bool TWB_VariantsDropped(const char16_t *name)
 void TWB_ForgetDroppedVariants()
 {
     droppedVariants.clear();
-    // Saved, the new windows stand in the file with their variants.
+    // Saved, the new windows stand in the file with their variants. The last kept go back
+    // first: a name deleted twice ends with the variants it had before the first deletion.
     if (_fileModified)
-        for (const KEPT_VARIANTS &kept : keptVariants)
-            PutBack(kept);
+        for (auto kept = keptVariants.rbegin(); kept != keptVariants.rend(); ++kept)
+            PutBack(*kept);
     keptVariants.clear();
 }
 

@@ -561,6 +561,12 @@ protected:
     void SetUp() override
     {
         DeletedVariants::SetUp();
+        StoreANewOne();
+        ASSERT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE")) << "the new variant stands alone";
+    }
+    // A new window ONE, stored while the delta file is closed, and then its variant.
+    void StoreANewOne()
+    {
         TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
         TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
         fresh->relativeRegion.left = variantLeft + 9;
@@ -569,7 +575,6 @@ protected:
         fresh->relativeRegion.left = variantLeft + 11;
         fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
         ASSERT_EQ(storage->file->error, 0);
-        ASSERT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE")) << "the new variant stands alone";
         desktop->RemoveObject(fresh);
         delete fresh;
     }
@@ -584,6 +589,18 @@ protected:
 TEST_F(NewWindowOfADeletedName, DroppedByCloseGivesTheOldVariantsBack)
 {
     // The question whether to save is answered No.
+    twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    twbShellSeams.runModal = nullptr;
+    ExpectOldVariantsBack();
+}
+
+// Deleted and made anew once more, the name still ends with the variants of the window
+// the file on disk holds.
+TEST_F(NewWindowOfADeletedName, DroppedAfterASecondDeletionGivesTheFirstVariantsBack)
+{
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -TWB_CMD_RESOURCE_DELETE);
+    StoreANewOne();
     twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
     twbShellSeams.runModal = nullptr;
