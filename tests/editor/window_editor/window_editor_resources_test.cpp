@@ -580,6 +580,9 @@ protected:
     }
     void ExpectOldVariantsBack()
     {
+        // They are back in the open delta file itself, which its next commit keeps.
+        _deltaFile->MakeDirectory(u"~LATER");
+        ASSERT_EQ(_deltaFile->Commit(0), 0);
         for (const std::u16string &path : OnesVariants())
             EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
         ExpectOneReadsWithItsVariantAgain();
