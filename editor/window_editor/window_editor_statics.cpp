@@ -53,9 +53,9 @@ bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &pa
         while (const TRV_DIRECTORY_RECORD *record = directory ? listing->NextEntry() : nullptr)
             if (IsStorableName(record->name)) names.emplace_back(record->name);
     }
-    MakeLevelsAbove(to, path);
     if (directory)
     {
+        MakeLevelsAbove(to, path);
         to->MakeDirectory(path.c_str());
         to->error = 0;
         for (const std::u16string &name : names)
@@ -68,6 +68,7 @@ bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &pa
         from->error = 0;
         return false;
     }
+    MakeLevelsAbove(to, path);
     TRV_STORED_OBJECT copy(to, path.c_str(), source.objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     std::uint8_t chunk[1024];
     for (int count; copy.error == 0 && (count = source.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
@@ -75,6 +76,7 @@ bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &pa
     return true;
 }
 
+// The open delta file's path.
 std::u16string DeltaPath()
 {
     return TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName());
@@ -132,7 +134,7 @@ bool TWB_IsDeltaFile(const char16_t *path)
     if (!_deltaFile || !path) return false;
     TRV_NAME_PARTS parts = TRV_STORAGE_VIEW::SplitName(path);
     TRV_STORAGE_VIEW::AbsolutePath(parts.directory);
-    return TRV_STORAGE_VIEW::JoinPath(parts.directory, parts.fileName) == TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName());
+    return TRV_STORAGE_VIEW::JoinPath(parts.directory, parts.fileName) == DeltaPath();
 }
 
 void TWB_DropVariants(const char16_t *name)
