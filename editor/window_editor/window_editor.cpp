@@ -188,6 +188,8 @@ TWB_WINDOW_EDITOR::~TWB_WINDOW_EDITOR()
     if (UI_WINDOW_OBJECT::trackWatcher == FollowTrackedObject) UI_WINDOW_OBJECT::trackWatcher = nullptr;
     TWB_OBJECT_EDITOR::DeletePages();
     TWB_SERVICE_MANAGER::CloseServiceFile(_windowEditorFileCache);
+    // An exit without saving drops the file's changes: the delta file is as they were.
+    TWB_ForgetDroppedVariants();
     delete _deltaFile;
     _deltaFile = nullptr;
     TWB_ObjectGoing(clipboard);

@@ -262,6 +262,8 @@ public:
     static constexpr std::int16_t MSG_BAND_AWAITED = 120;
     static constexpr std::int16_t MSG_DELTA_FILE_SAVE_AS = 121;
     static constexpr std::int16_t MSG_NAME_TOO_LONG = 122; // "%s": the name
+    static constexpr std::int16_t MSG_NO_VARIANT_BASE = 123;     // "%s": the window's name
+    static constexpr std::int16_t MSG_NO_BASE_TO_STORE_AS = 124; // "%s": the name stored under
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
@@ -280,6 +282,14 @@ public:
     // word of C++), said of the first such object; empty when none has. The objects of
     // reserved number ids get no constants and are not looked at.
     std::u16string ObjectNameRefusal(UI_WINDOW_OBJECT *window) const;
+    // Why the edit window name cannot be stored into the open file while the delta file
+    // is open: the file holds no window of the name for its variant to vary, one deleted
+    // meanwhile or never stored with the delta file closed, said in message number
+    // (MSG_NO_VARIANT_BASE for a save, which says how the file can be saved all the same;
+    // MSG_NO_BASE_TO_STORE_AS for a Store); empty when it can. The file's current
+    // directory may change.
+    std::u16string VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name,
+                                      std::int16_t number = MSG_NO_VARIANT_BASE) const;
 
 private:
     // The open file, or null.
@@ -295,7 +305,8 @@ private:
     EVENT_TYPE DeltaFileRefused(std::int16_t number, const TRV_ICHAR *path);
     // Every edit-mode window stored under its string id into file: 0, or the error of
     // the first that failed (the others are tried all the same). A window whose name is
-    // refused (WindowNameRefusal) is not stored: the error system says why, and it fails
+    // refused (WindowNameRefusal), or that has no base for its variant while the delta
+    // file is open (VariantBaseRefusal), is not stored: the error system says why, and it fails
     // with TWB_CAUSE_TOLD unless a window fails on the file. The file's error is clear
     // afterwards.
     int StoreEditWindows(TRV_STORAGE *file);

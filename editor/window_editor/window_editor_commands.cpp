@@ -340,7 +340,9 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
         auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
         if (!(window->status & OBJS_EDIT_MODE)) continue;
         // A name from an older file or an import is checked here, where it is stored.
-        if (const std::u16string refusal = WindowNameRefusal(file, window->stringId); !refusal.empty())
+        std::u16string refusal = WindowNameRefusal(file, window->stringId);
+        if (refusal.empty()) refusal = VariantBaseRefusal(file, window->stringId);
+        if (!refusal.empty())
         {
             if (errorSystem) errorSystem->ReportFormatted(windowManager, 0, u"%s", refusal.c_str());
             if (!failed) failed = TWB_CAUSE_TOLD;

@@ -29,6 +29,7 @@
 #include "kernel/system/message_window.hpp"
 #include "kernel/system/program.hpp"
 #include "kernel/window/desktop.hpp"
+#include "kernel/window/window_places.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -67,35 +68,45 @@ bool DeleteGeneratedParts(TRV_STORAGE *file, const TRV_ICHAR *name, bool window)
     return generated || constants;
 }
 
-// Deletes the variants of the window name below directory of the delta file: the object
-// of that name in every "UIW_WINDOW" of the languages there, whose paths may have several
-// levels. True when one was deleted; the error word is cleared.
-bool DeleteVariantsBelow(TRV_STORAGE *delta, const std::u16string &directory, const TRV_ICHAR *name)
+// The paths that the variants of the window name would have below directory of the delta
+// file: the object of that name in every "UIW_WINDOW" of the languages there, whose paths
+// may have several levels. The error word is cleared.
+void VariantPathsBelow(TRV_STORAGE_VIEW *delta, const std::u16string &directory, const TRV_ICHAR *name,
+                       std::vector<std::u16string> &paths)
 {
     std::vector<std::u16string> levels;
     {
         std::unique_ptr<TRV_DIRECTORY_LISTING> listing(delta->OpenDirectory(directory.c_str()));
         delta->error = 0;
-        if (!listing) return false;
+        if (!listing) return;
         while (const TRV_DIRECTORY_RECORD *record = listing->NextEntry())
             if (IsStorableName(record->name) && delta->IsDirectoryEntry(*record)) levels.emplace_back(record->name);
     }
-    bool deleted = false;
     for (const std::u16string &level : levels)
     {
         const std::u16string path = directory + u"~" + level;
-        if (level == u"UIW_WINDOW" && delta->DeleteEntry((path + u"~" + name).c_str()) == 0) deleted = true;
-        delta->error = 0;
-        deleted = DeleteVariantsBelow(delta, path, name) || deleted;
+        if (level == u"UIW_WINDOW") paths.push_back(path + u"~" + name);
+        VariantPathsBelow(delta, path, name, paths);
     }
-    return deleted;
 }
 
 } // namespace
 
+std::vector<std::u16string> TWB_VariantPaths(TRV_STORAGE_VIEW *delta, const TRV_ICHAR *name)
+{
+    std::vector<std::u16string> paths;
+    VariantPathsBelow(delta, u"~TRV_DELTA", name, paths);
+    return paths;
+}
+
 bool TWB_DeleteVariants(TRV_STORAGE *delta, const TRV_ICHAR *name)
 {
-    const bool variant = DeleteVariantsBelow(delta, u"~TRV_DELTA", name);
+    bool variant = false;
+    for (const std::u16string &path : TWB_VariantPaths(delta, name))
+    {
+        if (delta->DeleteEntry(path.c_str()) == 0) variant = true;
+        delta->error = 0;
+    }
     return DeleteGeneratedParts(delta, name, variant) || variant;
 }
 
@@ -286,7 +297,9 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!file) return ErrorTo(directoryService);
     UIW_WINDOW *window = CurrentEditWindow();
     if (!window) return ErrorTo(storageService);
-    if (const std::u16string refusal = WindowNameRefusal(file, name); !refusal.empty())
+    std::u16string refusal = WindowNameRefusal(file, name);
+    if (refusal.empty()) refusal = VariantBaseRefusal(file, name, MSG_NO_BASE_TO_STORE_AS);
+    if (!refusal.empty())
     {
         if (event.eventType < 0) return ErrorTo(storageService, refusal);
         return TWB_ShowReport(refusal.c_str());
@@ -341,6 +354,17 @@ std::u16string TWB_WINDOW_EDITOR::WindowNameRefusal(TRV_STORAGE *file, const TRV
              help && help->ConstantsName() == name)
         number = MSG_NAME_OF_HELP_CONSTANTS;
     if (number == 0) return {};
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, number, u"%s", name);
+    return text;
+}
+
+std::u16string TWB_WINDOW_EDITOR::VariantBaseRefusal(TRV_STORAGE *file, const TRV_ICHAR *name,
+                                                     std::int16_t number) const
+{
+    // Only a store into the open file goes to the delta file (TWB_EDIT_MODE_WINDOW::WriteObject).
+    if (!_deltaFile || !file || !name || file != OpenFile() || UI_STORED_WINDOW(name, file).object) return {};
+    file->error = 0;
     TRV_ICHAR text[512] = u"";
     messageTable.Format(text, 512, number, u"%s", name);
     return text;
@@ -409,6 +433,12 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceClose(const UI_EVENT &event)
     {
         TRV_STORAGE *file = OpenFile();
         if (!file) return ErrorTo(directoryService);
+        if (const std::u16string refusal = VariantBaseRefusal(file, window->stringId, MSG_NO_BASE_TO_STORE_AS);
+            !refusal.empty())
+        {
+            TWB_ShowReport(refusal.c_str());
+            return -1;
+        }
         TWB_WAIT_POINTER wait;
         file->error = 0;
         window->WriteObject(window->stringId, file, nullptr, nullptr, nullptr);

@@ -2,8 +2,14 @@
 
 #include "editor/shell/service_manager.hpp"
 #include "foundation/storage/storage.hpp"
+#include "foundation/storage/storage_format.hpp"
+#include "foundation/storage/stored_object.hpp"
+#include "editor/shell/service_protocol.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -11,6 +17,106 @@ namespace
 {
 
 std::vector<std::u16string> droppedVariants;
+
+// The variants of a deleted window that the first variant of a new window of its name
+// took the place of, copied into a storage in memory under the paths they had in the
+// delta file at deltaPath.
+struct KEPT_VARIANTS
+{
+    std::u16string name;
+    std::u16string deltaPath;
+    std::unique_ptr<TRV_STORAGE> copy;
+    std::vector<std::u16string> paths;
+};
+std::vector<KEPT_VARIANTS> keptVariants;
+
+// Makes the levels of path above its last one in to, those missing.
+void MakeLevelsAbove(TRV_STORAGE *to, const std::u16string &path)
+{
+    for (std::size_t cut = path.find(u'~', 1); cut != std::u16string::npos; cut = path.find(u'~', cut + 1))
+    {
+        to->MakeDirectory(path.substr(0, cut).c_str());
+        to->error = 0;
+    }
+}
+
+// The entry at path of from, an object or a directory with all it holds, at the same path
+// of to. False when from has no entry there.
+bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &path)
+{
+    std::vector<std::u16string> names;
+    bool directory = false;
+    {
+        std::unique_ptr<TRV_DIRECTORY_LISTING> listing(from->OpenDirectory(path.c_str()));
+        from->error = 0;
+        directory = listing != nullptr;
+        while (const TRV_DIRECTORY_RECORD *record = directory ? listing->NextEntry() : nullptr)
+            if (IsStorableName(record->name)) names.emplace_back(record->name);
+    }
+    if (directory)
+    {
+        MakeLevelsAbove(to, path);
+        to->MakeDirectory(path.c_str());
+        to->error = 0;
+        for (const std::u16string &name : names)
+            CopyEntry(from, to, path + u"~" + name);
+        return true;
+    }
+    TRV_STORED_OBJECT_VIEW source(from, path.c_str());
+    if (source.error != 0)
+    {
+        from->error = 0;
+        return false;
+    }
+    MakeLevelsAbove(to, path);
+    TRV_STORED_OBJECT copy(to, path.c_str(), source.objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    std::uint8_t chunk[1024];
+    for (int count; copy.error == 0 && (count = source.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
+        if (copy.WriteBytes(chunk, 1, count) != count) break;
+    return true;
+}
+
+// The open delta file's path.
+std::u16string DeltaPath()
+{
+    return TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName());
+}
+
+// The variants of name in the open delta file, with the parts beside them, copied aside.
+KEPT_VARIANTS KeepVariants(const char16_t *name)
+{
+    KEPT_VARIANTS kept{name, DeltaPath(), nullptr, {}};
+    kept.copy.reset(new (std::nothrow) TRV_STORAGE(
+        u"kept", TRV_OPEN_MEMORY | TRV_OPEN_TEMPORARY | TRV_OPEN_CREATE | TRV_OPEN_READ_WRITE));
+    if (!kept.copy || kept.copy->error != 0) return kept;
+    std::vector<std::u16string> paths = TWB_VariantPaths(_deltaFile, name);
+    paths.push_back(u"~UI_HPP~" + kept.name);
+    paths.push_back(u"~UI_CPP~" + kept.name);
+    for (const std::u16string &path : paths)
+        if (CopyEntry(_deltaFile, kept.copy.get(), path)) kept.paths.push_back(path);
+    _deltaFile->error = 0;
+    return kept;
+}
+
+// The kept variants back in their delta file, in place of those of the name there now.
+void PutBack(const KEPT_VARIANTS &kept)
+{
+    std::unique_ptr<TRV_STORAGE> opened;
+    TRV_STORAGE *delta = _deltaFile;
+    if (!TWB_IsDeltaFile(kept.deltaPath.c_str()))
+    {
+        opened.reset(new (std::nothrow) TRV_STORAGE(kept.deltaPath.c_str(), TRV_OPEN_READ_WRITE));
+        delta = opened.get();
+    }
+    if (!delta || delta->error != 0) return;
+    TWB_DeleteVariants(delta, kept.name.c_str());
+    if (kept.copy)
+        for (const std::u16string &path : kept.paths)
+            CopyEntry(kept.copy.get(), delta, path);
+    delta->Commit(0);
+    delta->ChangeDirectory(u"~");
+    delta->error = 0;
+}
 
 } // namespace
 
@@ -28,7 +134,7 @@ bool TWB_IsDeltaFile(const char16_t *path)
     if (!_deltaFile || !path) return false;
     TRV_NAME_PARTS parts = TRV_STORAGE_VIEW::SplitName(path);
     TRV_STORAGE_VIEW::AbsolutePath(parts.directory);
-    return TRV_STORAGE_VIEW::JoinPath(parts.directory, parts.fileName) == TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName());
+    return TRV_STORAGE_VIEW::JoinPath(parts.directory, parts.fileName) == DeltaPath();
 }
 
 void TWB_DropVariants(const char16_t *name)
@@ -44,17 +150,28 @@ bool TWB_VariantsDropped(const char16_t *name)
 void TWB_ForgetDroppedVariants()
 {
     droppedVariants.clear();
+    // Saved, the new windows stand in the file with their variants. The last kept go back
+    // first: a name deleted twice ends with the variants it had before the first deletion.
+    if (_fileModified)
+        for (auto kept = keptVariants.rbegin(); kept != keptVariants.rend(); ++kept)
+            PutBack(*kept);
+    keptVariants.clear();
 }
 
 void TWB_DeleteDroppedVariantsOf(const char16_t *name)
 {
     if (!TWB_VariantsDropped(name)) return;
-    if (_deltaFile) TWB_DeleteVariants(_deltaFile, name);
+    if (_deltaFile)
+    {
+        keptVariants.push_back(KeepVariants(name));
+        TWB_DeleteVariants(_deltaFile, name);
+    }
     std::erase(droppedVariants, std::u16string(name));
 }
 
 int TWB_DeleteDroppedVariants()
 {
+    keptVariants.clear();
     // Without a delta file the names wait for the next save with one.
     if (!_deltaFile) return 0;
     const std::vector<std::u16string> names = std::exchange(droppedVariants, {});

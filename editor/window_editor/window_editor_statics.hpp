@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 class TRV_STORAGE;
 class TRV_STORAGE_VIEW;
@@ -35,15 +36,22 @@ bool TWB_IsDeltaFile(const char16_t *path);
 // of the name, which is no base of theirs.
 void TWB_DropVariants(const char16_t *name);
 bool TWB_VariantsDropped(const char16_t *name);
-// The open resource file went without its changes: so did the deletions.
+// The open resource file goes, and with it the deletions: when it goes with changes not
+// saved (_fileModified), the variants that new windows of deleted names took the place of
+// come back into the delta file they were taken from, and the new windows' go.
 void TWB_ForgetDroppedVariants();
 // A window of the name is in the file again and its first variant is stored: the old
-// variants of every language go now, and the name is no longer dropped.
+// variants of every language go now, kept aside until the file is saved or goes without
+// its changes, and the name is no longer dropped.
 void TWB_DeleteDroppedVariantsOf(const char16_t *name);
 // The open resource file is saved: the variants of the deleted windows go from the delta
 // file, which is committed; without a delta file open they wait for the next save with
-// one. 0, or the delta file's error when the commit failed.
+// one. The variants kept aside are let go. 0, or the delta file's error when the commit
+// failed.
 int TWB_DeleteDroppedVariants();
 // The variants of the window name in every language of the delta file, with the parts
 // their stores wrote beside them. True when something was deleted.
 bool TWB_DeleteVariants(TRV_STORAGE *delta, const char16_t *name);
+// The paths the variants of the window name have in the languages of the delta file
+// (not all need hold one).
+std::vector<std::u16string> TWB_VariantPaths(TRV_STORAGE_VIEW *delta, const char16_t *name);

@@ -337,6 +337,8 @@ void *TWB_DOCUMENT_EDITOR::StoreDocuments(std::int16_t *cause)
 
 void TWB_DOCUMENT_EDITOR::Saved()
 {
+    // The window editor's deletions are on disk now, and so go their variants.
+    TWB_DeleteDroppedVariants();
     _fileModified = 0;
     if (_exitState) Post(_exitState);
     TWB_SaveWritten();
@@ -357,6 +359,8 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::SaveFailed(std::int16_t request, TRV_STORAGE *fi
 void TWB_DOCUMENT_EDITOR::ReplaceFile(TRV_STORAGE *file)
 {
     delete File();
+    // The window editor's deletions went with the file.
+    TWB_ForgetDroppedVariants();
     if (storage) storage->Query(TWB_QUERY_SET_FILE, file);
     FileReplaced();
     UpdateTitle();

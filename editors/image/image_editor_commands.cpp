@@ -143,6 +143,8 @@ void FilterResourceFiles(UIW_WINDOW *directoryService)
 // save goes on.
 void FileSaved()
 {
+    // The window editor's deletions are on disk now, and so go their variants.
+    TWB_DeleteDroppedVariants();
     _fileModified = 0;
     if (_exitState && UI_WINDOW_OBJECT::inputManager)
         UI_WINDOW_OBJECT::inputManager->PostEvent(UI_EVENT(_exitState, 0), POST_AT_BACK);
@@ -315,6 +317,8 @@ EVENT_TYPE TWB_IMAGE_EDITOR::OpenNamedFile(const UI_EVENT &event)
         return -1;
     }
     delete OpenFile();
+    // The window editor's deletions went with the file.
+    TWB_ForgetDroppedVariants();
     storageService->Query(TWB_QUERY_SET_FILE, file);
     _fileModified = 0;
     RetitleAfterFileChange(file);
@@ -335,6 +339,7 @@ EVENT_TYPE TWB_IMAGE_EDITOR::CloseFile(const UI_EVENT &event)
     if (!file || !storageService) return ShowError(directoryService);
     if (!ChangesHandled(event.eventType)) return -1;
     delete file;
+    TWB_ForgetDroppedVariants();
     storageService->Query(TWB_QUERY_SET_FILE, nullptr);
     _fileModified = 0;
     SetTitle();

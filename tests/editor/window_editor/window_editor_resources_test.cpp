@@ -3,6 +3,7 @@
 // service.
 #include "editor/window_editor/window_editor.hpp"
 
+#include "editor/shell/shell_seams.hpp"
 #include "editor/window_editor/derived_object.hpp"
 #include "editor/window_editor/edit_mode/object_tables.hpp"
 #include "editor/window_editor/window_editor_preferences.hpp"
@@ -273,16 +274,23 @@ TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
 
 // While the delta file is open a store is a variant of the window stored in the open
 // file: a window that file does not hold has nothing to be a variant of, so its store
-// fails saying so, and a window to be closed stays open with its changes.
+// fails saying so and what to do, and a window to be closed stays open with its changes.
+// Stored under another name, a window is not renamed either: the variants stay its own.
+std::u16string NoBaseToStoreAs(const std::u16string &name)
+{
+    return u"No window " + name +
+           u" is in the file for this one to be stored as its variant while the delta file is open (it was "
+           u"deleted, or was never stored with the delta file closed): close the delta file in the "
+           u"preferences to store the window under that name. It stays open with its changes.";
+}
+
 TEST_F(WindowEditorResourcesTest, AWindowWithoutItsBaseIsNotStoredIntoTheDeltaFile)
 {
     Open(u"Forms.dat");
     _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
     ASSERT_EQ(_deltaFile->error, 0);
     Window(u"CUSTOMER");
-    const std::vector<std::u16string> notStored = {
-        u"The window CUSTOMER could not be stored: no such file or directory. It stays "
-        u"open with its changes."};
+    const std::vector<std::u16string> notStored = {NoBaseToStoreAs(u"CUSTOMER")};
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), -1);
     EXPECT_EQ(reportedErrors, notStored);
     EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
@@ -305,6 +313,13 @@ TEST_F(WindowEditorResourcesTest, AWindowWithoutItsBaseIsNotStoredIntoTheDeltaFi
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_TRUE(reportedErrors.empty());
     EXPECT_EQ(_deltaFile->ChangeDirectory(u"~TRV_DELTA"), 0);
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"CLIENT"), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{NoBaseToStoreAs(u"CLIENT")}) << "the dialog stays open";
+    EXPECT_EQ(std::u16string(TWB_WINDOW_EDITOR::CurrentEditWindow()->stringId), u"CUSTOMER");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CLIENT"));
+    TWB_EDIT_MODE_WINDOW loaded(u"CUSTOMER", storage->file, nullptr, _editObjectTable, _editUserTable);
+    EXPECT_EQ(loaded.relativeRegion.left, TWB_WINDOW_EDITOR::CurrentEditWindow()->relativeRegion.left);
     delete _deltaFile;
     _deltaFile = nullptr;
 }
@@ -448,6 +463,20 @@ protected:
     {
         return {Variant(u"ONE"), u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE", u"~UI_HPP~ONE", u"~UI_CPP~ONE"};
     }
+    // The file opened again holds ONE, which reads with its variant; a later save leaves
+    // its variants.
+    void ExpectOneReadsWithItsVariantAgain()
+    {
+        delete storage->file;
+        Open(u"Forms.dat");
+        {
+            TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
+            EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
+            EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
+        }
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+        EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    }
     std::int16_t variantLeft = 0;
 };
 
@@ -468,15 +497,7 @@ TEST_F(DeletedVariants, StayWhenTheDeletionIsLeftUnsaved)
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
     EXPECT_TRUE(OnDisk(Variant(u"ONE")));
     EXPECT_TRUE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"));
-    // The file opened again holds ONE, which reads with its variant.
-    delete storage->file;
-    Open(u"Forms.dat");
-    TWB_EDIT_MODE_WINDOW loaded(u"ONE", storage->file, nullptr, _editObjectTable, _editUserTable);
-    EXPECT_FALSE(loaded.status & OBJS_READ_ERROR);
-    EXPECT_EQ(loaded.relativeRegion.left, variantLeft);
-    // A later save leaves them too.
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
-    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    ExpectOneReadsWithItsVariantAgain();
 }
 
 // Saved while no delta file is open, the deletion takes the variants out at the next
@@ -529,6 +550,122 @@ TEST_F(DeletedVariants, AreNotReadOverANewWindowOfTheName)
     delete fresh;
     EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+}
+
+// The old variants that the first variant of a new window of the name took the place of
+// come back when the file goes without its changes, and the new window's go: the old
+// window, back in the file, reads with its own variants again.
+class NewWindowOfADeletedName : public DeletedVariants
+{
+protected:
+    void SetUp() override
+    {
+        DeletedVariants::SetUp();
+        StoreANewOne();
+        ASSERT_FALSE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE")) << "the new variant stands alone";
+    }
+    // A new window ONE, stored while the delta file is closed, and then its variant.
+    void StoreANewOne()
+    {
+        TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
+        TWB_EDIT_MODE_WINDOW *fresh = Window(u"ONE");
+        fresh->relativeRegion.left = variantLeft + 9;
+        fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+        _deltaFile = delta;
+        fresh->relativeRegion.left = variantLeft + 11;
+        fresh->WriteObject(u"ONE", storage->file, nullptr, nullptr, nullptr);
+        ASSERT_EQ(storage->file->error, 0);
+        desktop->RemoveObject(fresh);
+        delete fresh;
+    }
+    void ExpectOldVariantsBack()
+    {
+        // They are back in the open delta file itself, which its next commit keeps.
+        _deltaFile->MakeDirectory(u"~LATER");
+        ASSERT_EQ(_deltaFile->Commit(0), 0);
+        for (const std::u16string &path : OnesVariants())
+            EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
+        ExpectOneReadsWithItsVariantAgain();
+    }
+};
+
+TEST_F(NewWindowOfADeletedName, DroppedByCloseGivesTheOldVariantsBack)
+{
+    // The question whether to save is answered No.
+    twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    twbShellSeams.runModal = nullptr;
+    ExpectOldVariantsBack();
+}
+
+// Deleted and made anew once more, the name still ends with the variants of the window
+// the file on disk holds.
+TEST_F(NewWindowOfADeletedName, DroppedAfterASecondDeletionGivesTheFirstVariantsBack)
+{
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_DELETE, u"ONE"), -TWB_CMD_RESOURCE_DELETE);
+    StoreANewOne();
+    twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
+    EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+    twbShellSeams.runModal = nullptr;
+    ExpectOldVariantsBack();
+}
+
+TEST_F(NewWindowOfADeletedName, DroppedByAnExitGivesTheOldVariantsBack)
+{
+    // The program ends with the changes not saved: the window editor goes.
+    ASSERT_EQ(_fileModified, 1);
+    TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
+    Manager()->RemoveObject(editor);
+    _deltaFile = delta;
+    delete std::exchange(editor, nullptr);
+    EXPECT_EQ(_deltaFile, nullptr) << "the editor deletes the delta file";
+    // The next run.
+    Editor();
+    _deltaFile = new TRV_STORAGE(u"delta.dat", TRV_OPEN_READ_WRITE);
+    ExpectOldVariantsBack();
+}
+
+// The edit window of the deleted window, left open, would be stored as a variant of a
+// window the file no longer holds: the save stops there and says why and how the file
+// can be saved, not that the file could not be; the window, the file on disk and the
+// variants stay as they were. Closed, the window lets the save through.
+TEST_F(DeletedVariants, AnEditWindowLeftOpenStopsTheSaveSayingWhy)
+{
+    Window(u"KEPT");
+    TWB_EDIT_MODE_WINDOW *left = Window(u"ONE");
+    left->relativeRegion.left = variantLeft + 5;
+    const std::vector<std::u16string> told = {
+        u"The window ONE cannot be stored into the delta file: the file holds no window of "
+        u"its name for it to be a variant of (it was deleted, or was never stored with the "
+        u"delta file closed). Close its edit window, or close the delta file in the "
+        u"preferences and store the window, and the file can be saved."};
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+    EXPECT_EQ(reportedErrors, told);
+    EXPECT_EQ(_fileModified, 1);
+    EXPECT_TRUE(OnDisk(Variant(u"ONE")));
+    {
+        TRV_STORAGE_VIEW onDisk(u"Forms.dat");
+        TRV_STORED_OBJECT_VIEW one(&onDisk, u"~UIW_WINDOW~ONE");
+        EXPECT_EQ(one.error, 0) << "the deletion is not saved";
+    }
+    EXPECT_EQ(left->relativeRegion.left, variantLeft + 5);
+
+    // Close All stores it no more than the save: the windows stay open.
+    storage->closeReply = MSGWIN_REPLY_YES;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_CLOSE_ALL), -1);
+    EXPECT_EQ(reportedErrors, told);
+    EXPECT_EQ(TWB_WINDOW_EDITOR::CurrentEditWindow(), left);
+
+    desktop->RemoveObject(left);
+    delete left;
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(reportedErrors.empty());
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_FALSE(OnDisk(Variant(u"ONE")));
+    EXPECT_TRUE(OnDisk(Variant(u"KEPT")));
 }
 
 TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)

@@ -116,6 +116,42 @@ TEST_P(DeltaFile, IsNotSavedOver)
     EXPECT_EQ(OpenFile()->FileName(), u"other.dat");
 }
 
+// A window the window editor deleted goes with the file when any editor's New, Open or
+// Close replaces it: a deletion not saved gives the window back with its variants, and
+// the file opened next holds no deletion whose save would take a window's variants.
+TEST_P(DeltaFile, ReplacingTheFileForgetsTheWindowEditorsDeletions)
+{
+    const std::u16string other = (directory / "other.dat").u16string();
+    for (const EVENT_TYPE code : {EVENT_TYPE(-TWB_CMD_FILE_NEW), TWB_CMD_FILE_CLOSE})
+    {
+        SCOPED_TRACE(code);
+        TWB_DropVariants(u"ONE");
+        _fileModified = 0;
+        Send(code, other);
+        EXPECT_FALSE(TWB_VariantsDropped(u"ONE"));
+    }
+    TWB_ForgetDroppedVariants();
+}
+
+// Any editor's save takes the window editor's deletions to the file on disk: so go the
+// deleted windows' variants, and the name reads as any other.
+TEST_P(DeltaFile, EveryEditorsSaveTakesTheDeletedWindowsVariants)
+{
+    for (const TRV_ICHAR *path : {u"~TRV_DELTA", u"~TRV_DELTA~de", u"~TRV_DELTA~de~UIW_WINDOW"})
+        _deltaFile->MakeDirectory(path);
+    TRV_STORED_OBJECT(_deltaFile, u"~TRV_DELTA~de~UIW_WINDOW~ONE", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    TWB_DropVariants(u"ONE");
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE, u""), TWB_CMD_FILE_SAVE);
+    EXPECT_FALSE(TWB_VariantsDropped(u"ONE"));
+    TRV_STORAGE_VIEW onDisk(DeltaPath().c_str());
+    TRV_STORED_OBJECT_VIEW variant(&onDisk, u"~TRV_DELTA~de~UIW_WINDOW~ONE");
+    EXPECT_NE(variant.error, 0);
+    EXPECT_TRUE(DeltaKept());
+    TWB_ForgetDroppedVariants();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Editors, DeltaFile,
     ::testing::Values(EDITOR_CASE{"Help", "p_help", [] { return new TWB_HELP_EDITOR(0, 0); }},
