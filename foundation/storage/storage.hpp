@@ -18,9 +18,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TRV_STORED_OBJECT_VIEW;
@@ -435,6 +437,11 @@ protected:
     // A commit that failed after making the new file in place of the working copy: the new
     // file, at fresh, is the working copy from now on.
     void KeepWorkingCopy(const std::u16string &fresh);
+    // Notes which file the name leads to now: the one read at the open, or just published.
+    void NoteFileRead();
+    // The name leads to a file other than the one noted: another program saved it since,
+    // and a commit would replace that work. False where nothing was noted, or no file is.
+    bool SavedElsewhere() const;
 
     std::u16string tempName;
     // The file opened and its working copy, beneath the cache (owned by file); null for a
@@ -443,6 +450,8 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
+    // The file noted by NoteFileRead, as its device and file number.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> fileRead;
     bool full = false;
     bool readOnly = false;
 };

@@ -184,9 +184,33 @@ std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
     return backupPending && backupCount > 0 ? names : std::vector<std::u16string>();
 }
 
+void TRV_STORAGE::NoteFileRead()
+{
+    TRV_FILE_STATUS status;
+    if (OsFindFirst(FilePath().c_str(), &status) == 0)
+        fileRead.emplace(status.device, status.fileNumber);
+    else
+        fileRead.reset();
+}
+
+bool TRV_STORAGE::SavedElsewhere() const
+{
+    TRV_FILE_STATUS status;
+    return fileRead && OsFindFirst(FilePath().c_str(), &status) == 0 &&
+           *fileRead != std::pair(status.device, status.fileNumber);
+}
+
 int TRV_STORAGE::CommitFile(int backupCount)
 {
     const std::u16string target = FilePath();
+
+    // Another program's save since this one read the file is not replaced unasked: a
+    // CommitAs, which names its target anew, is the way to replace it.
+    if (SavedElsewhere())
+    {
+        platform::NoteLibraryError(TRV_ECHANGED);
+        return TRV_ECHANGED;
+    }
 
     // A file this process may not write is not replaced, although the directory would let
     // a rename do it; and a directory of that name is never moved aside as a backup.
@@ -245,6 +269,7 @@ int TRV_STORAGE::CommitFile(int backupCount)
     rotation.Drop();
     rotation.Finish();
     working->Published();
+    NoteFileRead();
     // The renames reach the disk too, so a crash cannot bring back the old state.
     OsFlushDirectory(directory.c_str());
     return 0;
@@ -309,6 +334,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
     std::u16string oldDirectory = directory;
     std::u16string oldFileName = fileName;
     const std::uint16_t oldPending = backupPending;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> oldFileRead = std::exchange(fileRead, std::nullopt);
     SplitFileName(name);
     MakeDirectoryAbsolute();
     backupPending = 1;
@@ -318,6 +344,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
         directory = std::move(oldDirectory);
         fileName = std::move(oldFileName);
         backupPending = oldPending;
+        fileRead = oldFileRead;
     }
     return result;
 }
