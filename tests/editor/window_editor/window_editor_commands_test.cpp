@@ -90,6 +90,16 @@ protected:
         EXPECT_EQ(TextOf(Editor()),
                   u"Torv - Window Editor - " + std::u16string(saved, saved + std::strlen(saved)));
     }
+    // A Save that the file refuses: the changes stay marked, and the one report is message.
+    void ExpectSaveRefused(const std::u16string &message)
+    {
+        _fileModified = 1;
+        reportedErrors.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+        EXPECT_EQ(_fileModified, 1);
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], message);
+    }
     static std::string FileText(const fs::path &file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -450,15 +460,9 @@ TEST_F(WindowEditorCommandsTest, ASaveDoesNotReplaceWhatAnotherEditorSavedMeanwh
         ASSERT_EQ(other.Commit(0), 0);
     }
     Window(u"CUSTOMER");
-    _fileModified = 1;
-    reportedErrors.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    ASSERT_EQ(reportedErrors.size(), 1u);
-    EXPECT_EQ(reportedErrors[0],
-              u"The file Forms.dat could not be saved: another program has saved it since it was opened here, and "
-              u"this save would have replaced that work; Save As can keep this version under another name. Its "
-              u"changes are kept here.");
+    ExpectSaveRefused(u"The file Forms.dat could not be saved: another program has saved it since it was opened here, "
+                      u"and this save would have replaced that work; Save As can keep this version under another "
+                      u"name. Its changes are kept here.");
     EXPECT_TRUE(Holds(directory / "Forms.dat", u"~OTHER"));
     EXPECT_FALSE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
 
@@ -491,13 +495,7 @@ TEST_F(WindowEditorCommandsTest, ASaveStoresTheOpenHelpContextsAndMessageTables)
         EXPECT_EQ(_fileModified, 0);
     }
     messages->cause = TRV_ENOSPC;
-    _fileModified = 1;
-    reportedErrors.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    ASSERT_EQ(reportedErrors.size(), 1u);
-    EXPECT_EQ(reportedErrors[0],
-              u"The file Other.dat could not be saved: no space left on the disk. Its changes are kept here.");
+    ExpectSaveRefused(u"The file Other.dat could not be saved: no space left on the disk. Its changes are kept here.");
 }
 
 std::u16string protectedFile;
