@@ -22,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class TRV_STORED_OBJECT_VIEW;
@@ -437,6 +436,16 @@ protected:
     // A commit that failed after making the new file in place of the working copy: the new
     // file, at fresh, is the working copy from now on.
     void KeepWorkingCopy(const std::u16string &fresh);
+    // A file as a commit tells it from another: its device, file number, length and last
+    // change (the number of a file gone may be given to the next new one).
+    struct FILE_READ
+    {
+        std::uint64_t device, fileNumber;
+        std::int64_t length, modifyNanoseconds;
+        bool operator==(const FILE_READ &) const = default;
+    };
+    // The file the name leads to now, when there is one.
+    std::optional<FILE_READ> FileNamed() const;
     // Notes which file the name leads to now: the one read at the open, or just published.
     void NoteFileRead();
     // The name leads to a file other than the one noted: another program saved it since,
@@ -450,8 +459,8 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
-    // The file noted by NoteFileRead, as its device and file number.
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> fileRead;
+    // The file noted by NoteFileRead.
+    std::optional<FILE_READ> fileRead;
     bool full = false;
     bool readOnly = false;
 };

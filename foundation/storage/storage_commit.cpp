@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,20 +185,23 @@ std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
     return backupPending && backupCount > 0 ? names : std::vector<std::u16string>();
 }
 
-void TRV_STORAGE::NoteFileRead()
+std::optional<TRV_STORAGE::FILE_READ> TRV_STORAGE::FileNamed() const
 {
     TRV_FILE_STATUS status;
-    if (OsFindFirst(FilePath().c_str(), &status) == 0)
-        fileRead.emplace(status.device, status.fileNumber);
-    else
-        fileRead.reset();
+    if (OsFindFirst(FilePath().c_str(), &status) != 0) return std::nullopt;
+    return FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
+}
+
+void TRV_STORAGE::NoteFileRead()
+{
+    fileRead = FileNamed();
 }
 
 bool TRV_STORAGE::SavedElsewhere() const
 {
-    TRV_FILE_STATUS status;
-    return fileRead && OsFindFirst(FilePath().c_str(), &status) == 0 &&
-           *fileRead != std::pair(status.device, status.fileNumber);
+    if (!fileRead) return false;
+    const std::optional<FILE_READ> now = FileNamed();
+    return now && *now != *fileRead;
 }
 
 int TRV_STORAGE::CommitFile(int backupCount)
@@ -334,7 +338,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
     std::u16string oldDirectory = directory;
     std::u16string oldFileName = fileName;
     const std::uint16_t oldPending = backupPending;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> oldFileRead = std::exchange(fileRead, std::nullopt);
+    std::optional<FILE_READ> oldFileRead = std::exchange(fileRead, std::nullopt);
     SplitFileName(name);
     MakeDirectoryAbsolute();
     backupPending = 1;

@@ -69,6 +69,7 @@ struct TRV_FILE_STATUS
     // Which file the name leads to: every name of one file gives the same two numbers.
     std::uint64_t device = 0;
     std::uint64_t fileNumber = 0;
+    std::int64_t modifyNanoseconds = 0; // the last change, to the host's precision
 };
 
 // [SECTION] Host names

@@ -957,7 +957,7 @@ TEST_F(StorageFile, AFileWrittenInPlaceMeanwhileIsNotMixedIntoACommit)
         EXPECT_EQ(ReadObject(storage, u"x"), "old");
         PlantBytes("doc.dat", one.bytes); // the same file, its bytes replaced
         EXPECT_EQ(storage.Commit(1), -1);
-        EXPECT_EQ(storage.error, TRV_EINVAL);
+        EXPECT_EQ(storage.error, TRV_ECHANGED) << "the file is another's now";
         EXPECT_EQ(FileBytes("doc.dat"), one.bytes);
         EXPECT_FALSE(fs::exists(Path("doc.bk1")));
     }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -75,6 +77,24 @@ TEST_F(StorageTwoWriters, AFileRemovedMeanwhileOrOpenedUnchangedIsNoObstacle)
     ASSERT_TRUE(WriteObject(writer, u"v", "2"));
     EXPECT_EQ(writer.Commit(2), 0) << "another storage that only reads the file does not stand in the way";
     EXPECT_EQ(ReadFileObject("kept.dat", u"v"), "2");
+}
+
+// Another program writes the file in place after the storage's first change, when the
+// storage reads it no more: the commit does not replace what it wrote either.
+TEST_F(StorageTwoWriters, ACommitDoesNotReplaceAFileWrittenInPlaceAfterTheFirstChange)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    MakeFile("other.dat", {{u"v", "written in place"}});
+    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+    const std::vector<std::uint8_t> other = FileBytes("other.dat");
+    {
+        std::fstream inPlace(Path("doc.dat"), std::ios::binary | std::ios::in | std::ios::out);
+        inPlace.write(reinterpret_cast<const char *>(other.data()), static_cast<std::streamsize>(other.size()));
+    }
+    EXPECT_EQ(storage.Commit(0), -1);
+    EXPECT_EQ(storage.error, TRV_ECHANGED);
+    EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "written in place");
 }
 
 } // namespace
