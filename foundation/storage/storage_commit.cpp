@@ -11,6 +11,10 @@
 // (OsRemoveAbandonedTemporaries). Only on a file system without links do the backups move
 // by renames alone, the file itself to ".bk1" just before the new state takes its name.
 //
+// A plain commit does not replace a file that another program saved under the name since
+// this storage read it (opened or last published it): it fails with TRV_ECHANGED, and a
+// CommitAs, which names its target anew, replaces it.
+//
 // The new file takes the working copy's place while it is made: the changes are written
 // into it, and the bytes that did not change are copied into it by the host, so that each
 // byte is moved once (TRV_WORKING_STORAGE_FILE).
