@@ -12,5 +12,7 @@ enum TRV_ERROR_NUMBER : int
     TRV_EINVAL = 19, // invalid data: not a storage file, a damaged table, a limit of a format
     TRV_ENOSPC = 28, // no space left on the disk, or the file may grow no more
     TRV_EIO = 31,    // a general failure of the disk, the device or the system (DOS's number)
+    // the file was saved by another program since it was read (DOS's sharing violation)
+    TRV_ECHANGED = 32,
     TRV_ERANGE = 34  // out of range
 };

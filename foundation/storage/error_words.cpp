@@ -25,6 +25,8 @@ const ERROR_WORDS LIBRARY_WORDS[] = {
     {TRV_EINVAL, u"the file is damaged or is no resource file"},
     {TRV_ENOSPC, u"no space left on the disk"},
     {TRV_EIO, u"the disk or the system failed"},
+    {TRV_ECHANGED, u"another program has saved it since it was opened here, and this save would have replaced that "
+                   u"work; Save As can keep this version under another name"},
     {TRV_ERANGE, u"a value was out of range"},
 };
 

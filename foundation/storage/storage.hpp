@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -435,6 +436,21 @@ protected:
     // A commit that failed after making the new file in place of the working copy: the new
     // file, at fresh, is the working copy from now on.
     void KeepWorkingCopy(const std::u16string &fresh);
+    // A file as a commit tells it from another: its device, file number, length and last
+    // change (the number of a file gone may be given to the next new one).
+    struct FILE_READ
+    {
+        std::uint64_t device, fileNumber;
+        std::int64_t length, modifyNanoseconds;
+        bool operator==(const FILE_READ &) const = default;
+    };
+    // The file the name leads to now, when there is one.
+    std::optional<FILE_READ> FileNamed() const;
+    // Notes which file the name leads to now: the one read at the open, or just published.
+    void NoteFileRead();
+    // The name leads to a file other than the one noted: another program saved it since,
+    // and a commit would replace that work. False where nothing was noted, or no file is.
+    bool SavedElsewhere() const;
 
     std::u16string tempName;
     // The file opened and its working copy, beneath the cache (owned by file); null for a
@@ -443,6 +459,8 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
+    // The file noted by NoteFileRead.
+    std::optional<FILE_READ> fileRead;
     bool full = false;
     bool readOnly = false;
 };

@@ -11,6 +11,10 @@
 // (OsRemoveAbandonedTemporaries). Only on a file system without links do the backups move
 // by renames alone, the file itself to ".bk1" just before the new state takes its name.
 //
+// A plain commit does not replace a file that another program saved under the name since
+// this storage read it (opened or last published it): it fails with TRV_ECHANGED, and a
+// CommitAs, which names its target anew, replaces it.
+//
 // The new file takes the working copy's place while it is made: the changes are written
 // into it, and the bytes that did not change are copied into it by the host, so that each
 // byte is moved once (TRV_WORKING_STORAGE_FILE).
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,9 +189,36 @@ std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
     return backupPending && backupCount > 0 ? names : std::vector<std::u16string>();
 }
 
+std::optional<TRV_STORAGE::FILE_READ> TRV_STORAGE::FileNamed() const
+{
+    TRV_FILE_STATUS status;
+    if (OsFindFirst(FilePath().c_str(), &status) != 0) return std::nullopt;
+    return FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
+}
+
+void TRV_STORAGE::NoteFileRead()
+{
+    fileRead = FileNamed();
+}
+
+bool TRV_STORAGE::SavedElsewhere() const
+{
+    if (!fileRead) return false;
+    const std::optional<FILE_READ> now = FileNamed();
+    return now && *now != *fileRead;
+}
+
 int TRV_STORAGE::CommitFile(int backupCount)
 {
     const std::u16string target = FilePath();
+
+    // Another program's save since this one read the file is not replaced unasked: a
+    // CommitAs, which names its target anew, is the way to replace it.
+    if (SavedElsewhere())
+    {
+        platform::NoteLibraryError(TRV_ECHANGED);
+        return TRV_ECHANGED;
+    }
 
     // A file this process may not write is not replaced, although the directory would let
     // a rename do it; and a directory of that name is never moved aside as a backup.
@@ -245,6 +277,7 @@ int TRV_STORAGE::CommitFile(int backupCount)
     rotation.Drop();
     rotation.Finish();
     working->Published();
+    NoteFileRead();
     // The renames reach the disk too, so a crash cannot bring back the old state.
     OsFlushDirectory(directory.c_str());
     return 0;
@@ -309,6 +342,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
     std::u16string oldDirectory = directory;
     std::u16string oldFileName = fileName;
     const std::uint16_t oldPending = backupPending;
+    std::optional<FILE_READ> oldFileRead = std::exchange(fileRead, std::nullopt);
     SplitFileName(name);
     MakeDirectoryAbsolute();
     backupPending = 1;
@@ -318,6 +352,7 @@ int TRV_STORAGE::CommitAs(const TRV_ICHAR *name, int backupCount)
         directory = std::move(oldDirectory);
         fileName = std::move(oldFileName);
         backupPending = oldPending;
+        fileRead = oldFileRead;
     }
     return result;
 }

@@ -767,6 +767,10 @@ int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
             record->attributes |= TRV_FA_READ_ONLY;
         record->size = status.st_size;
         record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
+        record->device = static_cast<std::uint64_t>(status.st_dev);
+        record->fileNumber = static_cast<std::uint64_t>(status.st_ino);
+        record->modifyNanoseconds =
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     }
     return 0;
 }

@@ -66,6 +66,10 @@ struct TRV_FILE_STATUS
     std::uint8_t attributes = 0; // TRV_FA_ bits
     std::int64_t size = 0;
     std::uint32_t modifyTime = 0; // seconds since 1970-01-01 00:00 UTC
+    // Which file the name leads to: every name of one file gives the same two numbers.
+    std::uint64_t device = 0;
+    std::uint64_t fileNumber = 0;
+    std::int64_t modifyNanoseconds = 0; // the last change, to the host's precision
 };
 
 // [SECTION] Host names

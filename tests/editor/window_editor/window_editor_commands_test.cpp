@@ -90,6 +90,16 @@ protected:
         EXPECT_EQ(TextOf(Editor()),
                   u"Torv - Window Editor - " + std::u16string(saved, saved + std::strlen(saved)));
     }
+    // A Save that the file refuses: the changes stay marked, and the one report is message.
+    void ExpectSaveRefused(const std::u16string &message)
+    {
+        _fileModified = 1;
+        reportedErrors.clear();
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
+        EXPECT_EQ(_fileModified, 1);
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        EXPECT_EQ(reportedErrors[0], message);
+    }
     static std::string FileText(const fs::path &file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -437,6 +447,32 @@ TEST_F(WindowEditorCommandsTest, HelpConstantsThatCouldNotBeWrittenStopTheSave)
     EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
 }
 
+// A second editor has the file open too and saves it first: this editor's Save does not
+// replace that work; it says so and what to do, and keeps its changes. Save As to the
+// same name, confirmed in the file dialog, replaces it.
+TEST_F(WindowEditorCommandsTest, ASaveDoesNotReplaceWhatAnotherEditorSavedMeanwhile)
+{
+    TRV_STORAGE *file = Open(u"Forms.dat");
+    ASSERT_EQ(file->Commit(0), 0);
+    {
+        TRV_STORAGE other(Path("Forms.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(other.MakeDirectory(u"~OTHER"), 0);
+        ASSERT_EQ(other.Commit(0), 0);
+    }
+    Window(u"CUSTOMER");
+    ExpectSaveRefused(u"The file Forms.dat could not be saved: another program has saved it since it was opened here, "
+                      u"and this save would have replaced that work; Save As can keep this version under another "
+                      u"name. Its changes are kept here.");
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~OTHER"));
+    EXPECT_FALSE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+
+    EXPECT_EQ(Answer(-TWB_CMD_FILE_SAVE_AS, Path("Forms.dat")), -TWB_CMD_FILE_SAVE_AS);
+    EXPECT_EQ(_fileModified, 0);
+    EXPECT_TRUE(Holds(directory / "Forms.dat", u"~UIW_WINDOW~CUSTOMER"));
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE) << "the next save goes";
+}
+
 // File Save and Save As are the one save of the whole editor (the other editors' File
 // menus are greyed): the help contexts and message tables open on the screen go into the
 // file with the windows, as those editors' own save stores them, and one that cannot be
@@ -459,13 +495,7 @@ TEST_F(WindowEditorCommandsTest, ASaveStoresTheOpenHelpContextsAndMessageTables)
         EXPECT_EQ(_fileModified, 0);
     }
     messages->cause = TRV_ENOSPC;
-    _fileModified = 1;
-    reportedErrors.clear();
-    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), -1);
-    EXPECT_EQ(_fileModified, 1);
-    ASSERT_EQ(reportedErrors.size(), 1u);
-    EXPECT_EQ(reportedErrors[0],
-              u"The file Other.dat could not be saved: no space left on the disk. Its changes are kept here.");
+    ExpectSaveRefused(u"The file Other.dat could not be saved: no space left on the disk. Its changes are kept here.");
 }
 
 std::u16string protectedFile;

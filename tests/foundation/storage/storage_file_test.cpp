@@ -918,7 +918,11 @@ TEST_F(StorageFile, AStorageOpenedForChangeCopiesTheFileAtItsFirstChangeOnly)
     const fs::path workingCopy = storage.TempName();
     ASSERT_FALSE(workingCopy.empty());
     EXPECT_GE(fs::file_size(workingCopy), 9000u);
-    ASSERT_EQ(storage.Commit(0), 0);
+    // The other's save is not replaced by a plain commit; named anew, the file is.
+    EXPECT_EQ(storage.Commit(0), -1);
+    EXPECT_EQ(ReadFileObject("doc.dat", u"x"), "other");
+    storage.error = 0;
+    ASSERT_EQ(storage.CommitAs(Path16("doc.dat").c_str(), 0), 0);
     EXPECT_EQ(ReadFileObject("doc.dat", u"x"), "old");
     EXPECT_EQ(ReadFileObject("doc.dat", u"z"), std::string(9000, 'z'));
     EXPECT_EQ(fs::file_size(workingCopy), 0u) << "the working copy waits for the next change";
@@ -953,7 +957,7 @@ TEST_F(StorageFile, AFileWrittenInPlaceMeanwhileIsNotMixedIntoACommit)
         EXPECT_EQ(ReadObject(storage, u"x"), "old");
         PlantBytes("doc.dat", one.bytes); // the same file, its bytes replaced
         EXPECT_EQ(storage.Commit(1), -1);
-        EXPECT_EQ(storage.error, TRV_EINVAL);
+        EXPECT_EQ(storage.error, TRV_ECHANGED) << "the file is another's now";
         EXPECT_EQ(FileBytes("doc.dat"), one.bytes);
         EXPECT_FALSE(fs::exists(Path("doc.bk1")));
     }
