@@ -417,15 +417,36 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
         return -1;
     }
     SetName(record, leaf);
-    const bool written = AppendRecord(to, record);
-    DropDirectory(to);
-    if (!written)
+    const std::uint32_t end = DirectoryEnd(to);
+    if (!AppendRecord(to, record))
     {
+        DropDirectory(to);
         if (!error) error = TRV_EINVAL;
         return -1;
     }
-    inodeRecord.linkCount++;
     // Through the open entry too, if the object is open: its copy of the record is the one
     // written back when it closes.
-    return WriteInodeRecord(record.inode, inodeRecord);
+    const int open = FindOpenInode(record.inode);
+    const TRV_INODE_RECORD before = open >= 0 ? openInodes[static_cast<std::size_t>(open)].record : inodeRecord;
+    const bool beforeChanged = open >= 0 && openInodes[static_cast<std::size_t>(open)].recordChanged;
+    TRV_INODE_RECORD linked = inodeRecord;
+    linked.linkCount++;
+    int result = WriteInodeRecord(record.inode, linked);
+    if (result != 0)
+    {
+        // A record whose link is not counted would outlive the object once the others go:
+        // it goes again, and the open entry keeps the count it had.
+        const std::int16_t failure = error;
+        error = 0;
+        CutRecord(to, end, DirectoryEnd(to) - end);
+        if (open >= 0)
+        {
+            openInodes[static_cast<std::size_t>(open)].record = before;
+            openInodes[static_cast<std::size_t>(open)].recordChanged = beforeChanged;
+        }
+        error = failure;
+        result = -1;
+    }
+    DropDirectory(to);
+    return result;
 }
