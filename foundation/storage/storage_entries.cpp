@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -126,19 +127,23 @@ bool TRV_STORAGE::AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TR
 int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                               std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord)
 {
-    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
+    // The blocks to free are all known before the record goes: an index block that cannot
+    // be read leaves the entry and the object as they were.
+    std::vector<std::uint16_t> blocks;
+    if (inodeRecord.linkCount == 0 && !ObjectBlocks(inodeRecord, blocks)) return -1;
+    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
-    return FreeInode(inode, inodeRecord);
+    return FreeInode(inode, inodeRecord, blocks);
 }
 
-int TRV_STORAGE::FreeInode(std::uint32_t inode, TRV_INODE_RECORD record)
+int TRV_STORAGE::FreeInode(std::uint32_t inode, TRV_INODE_RECORD record, const std::vector<std::uint16_t> &blocks)
 {
     // A directory's inode goes too (RemoveDirectory): its index would name what is gone,
     // and its image would be written over blocks that are free.
     ForgetDirectoryIndex(inode);
     DropDirectoryImage(inode);
-    if (FreeObjectBlocks(record) != 0) return -1;
+    if (FreeBlocks(record, blocks) != 0) return -1;
     record.linkCount = 0;
     record.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
@@ -242,7 +247,9 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
             const bool wasFull = full;
             error = 0;
             TRV_INODE_RECORD unnamed;
-            if (FindOpenInode(inode) < 0 && TransferInode(inode, unnamed, 0) == 0) FreeInode(inode, unnamed);
+            std::vector<std::uint16_t> blocks;
+            if (FindOpenInode(inode) < 0 && TransferInode(inode, unnamed, 0) == 0 && ObjectBlocks(unnamed, blocks))
+                FreeInode(inode, unnamed, blocks);
             error = failure;
             full = wasFull;
         }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,6 +152,95 @@ TEST_F(StorageEntries, ALinkWhoseCountCannotBeWrittenLeavesNoSecondEntry)
         EXPECT_EQ(LinkCount(reopened, u"again"), 1);
         TRV_STORED_OBJECT_VIEW inD(&reopened, u"~D~second");
         EXPECT_EQ(inD.error, TRV_ENOENT);
+    }
+}
+
+TEST_F(StorageEntries, ADeleteFreesTheWholeObjectOrNothingOfIt)
+{
+    // 40,000 bytes: every direct block, the single block and its 128, and one block named
+    // through the double block.
+    std::string content(40000, '\0');
+    for (std::size_t i = 0; i < content.size(); i++)
+        content[i] = static_cast<char>('a' + i % 23);
+    MakeFile("map.dat", {{u"big", content}, {u"other", "kept"}});
+
+    enum WHICH { SINGLE, DOUBLE, MIDDLE, DATA };
+    const struct
+    {
+        const char *what;
+        WHICH which;
+        bool deleted; // the delete needs no byte of that block
+    } cases[] = {
+        {"the single block", SINGLE, false},
+        {"the double block", DOUBLE, false},
+        {"a block the double block names", MIDDLE, false},
+        {"a data block", DATA, true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::rename(Path("map.dat").c_str(), Path("was.dat").c_str()), 0);
+        {
+            std::ifstream in(Path("was.dat"), std::ios::binary);
+            std::ofstream(Path("map.dat"), std::ios::binary) << in.rdbuf();
+        }
+        std::uint16_t block = 0;
+        {
+            OPEN_STORAGE storage(Path16("map.dat").c_str(), TRV_OPEN_READ_ONLY);
+            ASSERT_EQ(storage.error, 0);
+            std::uint32_t inode = 0;
+            {
+                TRV_STORED_OBJECT_VIEW big(&storage, u"big");
+                ASSERT_EQ(big.error, 0);
+                inode = big.ObjectStats()->inode;
+            }
+            TRV_INODE_RECORD record;
+            ASSERT_EQ(storage.TransferInode(inode, record, 0), 0);
+            ASSERT_NE(record.single, 0);
+            ASSERT_NE(record.doubleIndirect, 0);
+            switch (c.which)
+            {
+            case SINGLE: block = record.single; break;
+            case DOUBLE: block = record.doubleIndirect; break;
+            case DATA: block = record.direct[5]; break;
+            case MIDDLE:
+            {
+                const std::uint8_t *outer = storage.LockBlock(record.doubleIndirect);
+                ASSERT_NE(outer, nullptr);
+                block = static_cast<std::uint16_t>(outer[0] | outer[1] << 8);
+                storage.ReleaseBlock(outer, false);
+                break;
+            }
+            }
+            ASSERT_NE(block, 0);
+        }
+        OPEN_STORAGE again(Path16("map.dat").c_str(), TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(again.error, 0);
+        {
+            const std::uint64_t at = BlockPosition(block);
+            UNREADABLE unreadable(again, [at](std::uint64_t position, std::uint32_t count)
+                                  { return position < at + 256 && at < position + count; });
+            EXPECT_EQ(again.DeleteEntry(u"big"), c.deleted ? 0 : -1);
+        }
+        if (c.deleted)
+        {
+            EXPECT_EQ(again.error, 0);
+            EXPECT_EQ(ReadObject(again, u"big"), "<error 2>");
+        }
+        else
+        {
+            EXPECT_EQ(again.error, TRV_EIO);
+            again.error = 0;
+            EXPECT_TRUE(ReadObject(again, u"big") == content) << "the object is there whole";
+            ASSERT_EQ(again.DeleteEntry(u"big"), 0);
+        }
+        // Its blocks are free, each as zero bytes: a new object takes them.
+        ASSERT_TRUE(WriteObject(again, u"new", std::string(300, 'n')));
+        ASSERT_EQ(again.Commit(0), 0);
+        TRV_STORAGE_VIEW view(Path16("map.dat").c_str());
+        EXPECT_EQ(ReadObject(view, u"other"), "kept");
+        EXPECT_EQ(ReadObject(view, u"new"), std::string(300, 'n'));
+        ASSERT_EQ(std::rename(Path("was.dat").c_str(), Path("map.dat").c_str()), 0);
     }
 }
 
