@@ -429,6 +429,11 @@ protected:
     // Frees inode, which no record names any more, with blocks, its blocks (ObjectBlocks'):
     // it is the next to be handed out. record is its current record. 0 or -1.
     int FreeInode(std::uint32_t inode, TRV_INODE_RECORD record, const std::vector<std::uint16_t> &blocks);
+    // Whether the records of directoryObject read to its end, as a directory's appended
+    // records must be to be found again: a record that does not read hides every later
+    // one. afterMiss: a lookup of a name it lacks just left the position where the reading
+    // stopped, which tells at once.
+    bool ReadsToEnd(TRV_STORED_OBJECT_VIEW *directoryObject, bool afterMiss);
     // Appends record at the end of directoryObject: false when it could not be written
     // whole, with the failure in the storage's error. The directory object keeps none of
     // it: it is the storage's (often the current directory), and goes on being read.

@@ -113,6 +113,28 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     return 0;
 }
 
+bool TRV_STORAGE::ReadsToEnd(TRV_STORED_OBJECT_VIEW *directoryObject, bool afterMiss)
+{
+    TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
+    if (!entry) return false;
+    const std::uint32_t end = entry->record.size;
+    if (afterMiss) return directoryObject->position == end;
+    if (const TRV_DIRECTORY_INDEX *index = directoryIndexes.Use(entry->inode);
+        index && (!index->Usable() || index->End() == end))
+        return index->Usable();
+    const std::uint32_t position = directoryObject->position;
+    const std::int16_t objectError = directoryObject->error;
+    directoryObject->position = 0;
+    TRV_DIRECTORY_RECORD record;
+    while (directoryObject->position < end && directoryObject->ReadDirEntry(record) > 0)
+    {
+    }
+    const bool whole = directoryObject->position == end;
+    directoryObject->position = position;
+    directoryObject->error = objectError;
+    return whole;
+}
+
 bool TRV_STORAGE::AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TRV_DIRECTORY_RECORD &record)
 {
     const std::int16_t before = directoryObject->error;
@@ -167,6 +189,12 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         if (parent->FindEntry(leaf.c_str()) || !IsStorableName(leaf))
         {
             DropDirectory(parent);
+            return -1;
+        }
+        if (!ReadsToEnd(parent, true))
+        {
+            DropDirectory(parent);
+            if (!error) error = TRV_EINVAL;
             return -1;
         }
     }
@@ -345,6 +373,11 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
         error = TRV_EACCES;
         return -1;
     }
+    if (!ReadsToEnd(directoryObject, true))
+    {
+        if (!error) error = TRV_EINVAL; // the entry would go where no lookup finds it
+        return -1;
+    }
     if (!directoryObject->FindEntry(oldName))
     {
         error = TRV_ENOENT;
@@ -417,10 +450,10 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
         error = TRV_EACCES;
         return -1;
     }
-    if (!IsStorableName(leaf))
+    if (!IsStorableName(leaf) || !ReadsToEnd(to, true))
     {
         DropDirectory(to);
-        error = TRV_EINVAL;
+        if (!error) error = TRV_EINVAL;
         return -1;
     }
     SetName(record, leaf);
