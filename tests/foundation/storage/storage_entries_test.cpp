@@ -19,26 +19,6 @@
 namespace
 {
 
-// A storage whose inode records cannot be written while refuse is set, as on a disk that
-// fails.
-class REFUSING_INODE_WRITES : public OPEN_STORAGE
-{
-public:
-    using OPEN_STORAGE::OPEN_STORAGE;
-
-    int TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction) override
-    {
-        if (direction == 1 && refuse)
-        {
-            error = TRV_EIO;
-            return -1;
-        }
-        return OPEN_STORAGE::TransferInode(inode, record, direction);
-    }
-
-    bool refuse = false;
-};
-
 // The bytes beneath a storage, whose reads fail where fails says so (by position and
 // count), as a disk's unreadable sector would.
 class FAILING_READS : public TRV_STORAGE_FILE
@@ -120,7 +100,7 @@ TEST_F(StorageEntries, ALinkWhoseCountCannotBeWrittenLeavesNoSecondEntry)
     {
         SCOPED_TRACE(open ? "the object open meanwhile" : "the object closed");
         const std::string name = open ? "open.dat" : "closed.dat";
-        REFUSING_INODE_WRITES storage(Path16(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        FAILING_STORAGE storage(Path16(name).c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
         ASSERT_EQ(storage.error, 0);
         ASSERT_TRUE(WriteObject(storage, u"target", "abc"));
         ASSERT_EQ(storage.MakeDirectory(u"~D"), 0);
@@ -129,10 +109,10 @@ TEST_F(StorageEntries, ALinkWhoseCountCannotBeWrittenLeavesNoSecondEntry)
 
         for (const std::u16string &second : {std::u16string(u"second"), std::u16string(u"~D~second")})
         {
-            storage.refuse = true;
+            storage.failInodeWrites = true;
             EXPECT_EQ(storage.LinkEntry(u"target", second.c_str()), -1);
-            storage.refuse = false;
-            EXPECT_EQ(storage.error, TRV_EIO);
+            storage.failInodeWrites = false;
+            EXPECT_EQ(storage.error, TRV_EINVAL);
             storage.error = 0;
             EXPECT_EQ(ReadObject(storage, second), "<error 2>") << "no entry names the object uncounted";
             EXPECT_EQ(LinkCount(storage, u"target"), 1);
