@@ -198,6 +198,8 @@ protected:
 
     // The block cache. A locked block stays in memory until released.
     std::uint8_t *LockBlock(std::uint16_t block);
+    // LockBlock of a block whose bytes are all to be zero: they are not read.
+    std::uint8_t *LockZeroedBlock(std::uint16_t block);
     void ReleaseBlock(const std::uint8_t *buffer, bool dirty);
     bool IsBlockInMemory(std::uint16_t block) const;
     int FlushCache();
@@ -208,6 +210,7 @@ protected:
     void RememberCachedBlock(std::uint16_t block, int slot);
     // Moves slot to the front of the order of use.
     void TouchSlot(int slot);
+    std::uint8_t *LockBlock(std::uint16_t block, bool read);
 
     // The open-inode table.
     int FindOpenInode(std::uint32_t inode) const;
@@ -375,7 +378,7 @@ public:
     std::uint32_t AllocateInode();
     void FreeBlock(std::uint16_t block);
     // Frees every data and index block of record and clears their numbers: 0, or 1
-    // when a block could not be loaded.
+    // when a block could not be loaded. An index block that cannot be read frees nothing.
     int FreeObjectBlocks(TRV_INODE_RECORD &record);
 
     // The working copy's path: empty until the first change makes it, and in a storage
@@ -418,9 +421,20 @@ protected:
                      std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord);
     int CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                   std::uint32_t recordSize);
-    // Frees inode, which no record names any more, with its blocks: it is the next to be
-    // handed out. record is its current record. 0 or -1.
-    int FreeInode(std::uint32_t inode, TRV_INODE_RECORD record);
+    // The data and index blocks of record, read from its index blocks, each index block
+    // after the blocks it names: false, with the error, when one cannot be read.
+    bool ObjectBlocks(const TRV_INODE_RECORD &record, std::vector<std::uint16_t> &blocks);
+    // Frees blocks (ObjectBlocks') and clears the block numbers of record: 0, or 1 when a
+    // block could not be freed (it is then neither free nor named).
+    int FreeBlocks(TRV_INODE_RECORD &record, const std::vector<std::uint16_t> &blocks);
+    // Frees inode, which no record names any more, with blocks, its blocks (ObjectBlocks'):
+    // it is the next to be handed out. record is its current record. 0 or -1.
+    int FreeInode(std::uint32_t inode, TRV_INODE_RECORD record, const std::vector<std::uint16_t> &blocks);
+    // Whether the records of directoryObject read to its end, as a directory's appended
+    // records must be to be found again: a record that does not read hides every later
+    // one. afterMiss: a lookup of a name it lacks just left the position where the reading
+    // stopped, which tells at once.
+    bool ReadsToEnd(TRV_STORED_OBJECT_VIEW *directoryObject, bool afterMiss);
     // Appends record at the end of directoryObject: false when it could not be written
     // whole, with the failure in the storage's error. The directory object keeps none of
     // it: it is the storage's (often the current directory), and goes on being read.

@@ -140,6 +140,18 @@ void TRV_STORAGE_VIEW::TouchSlot(int slot)
 
 std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
 {
+    return LockBlock(block, true);
+}
+
+std::uint8_t *TRV_STORAGE_VIEW::LockZeroedBlock(std::uint16_t block)
+{
+    std::uint8_t *bytes = LockBlock(block, false);
+    if (bytes) std::memset(bytes, 0, TRV_BLOCK_SIZE);
+    return bytes;
+}
+
+std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block, bool read)
+{
     if (block == 0)
     {
         // Only a damaged map or list leads here: block 0 is the header and never data.
@@ -184,7 +196,7 @@ std::uint8_t *TRV_STORAGE_VIEW::LockBlock(std::uint16_t block)
         }
         if (entry.block) ForgetCachedBlock(entry.block);
         entry.block = 0;
-        if (int result = ReadRaw(BlockPosition(block), buffer, TRV_BLOCK_SIZE))
+        if (int result = read ? ReadRaw(BlockPosition(block), buffer, TRV_BLOCK_SIZE) : 0)
         {
             error = static_cast<std::int16_t>(result);
             return nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -112,6 +113,28 @@ int TRV_STORAGE::CutRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_
     return 0;
 }
 
+bool TRV_STORAGE::ReadsToEnd(TRV_STORED_OBJECT_VIEW *directoryObject, bool afterMiss)
+{
+    TRV_OPEN_INODE *entry = directoryObject->OpenInodeEntry();
+    if (!entry) return false;
+    const std::uint32_t end = entry->record.size;
+    if (afterMiss) return directoryObject->position == end;
+    if (const TRV_DIRECTORY_INDEX *index = directoryIndexes.Use(entry->inode);
+        index && (!index->Usable() || index->End() == end))
+        return index->Usable();
+    const std::uint32_t position = directoryObject->position;
+    const std::int16_t objectError = directoryObject->error;
+    directoryObject->position = 0;
+    TRV_DIRECTORY_RECORD record;
+    while (directoryObject->position < end && directoryObject->ReadDirEntry(record) > 0)
+    {
+    }
+    const bool whole = directoryObject->position == end;
+    directoryObject->position = position;
+    directoryObject->error = objectError;
+    return whole;
+}
+
 bool TRV_STORAGE::AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TRV_DIRECTORY_RECORD &record)
 {
     const std::int16_t before = directoryObject->error;
@@ -126,19 +149,23 @@ bool TRV_STORAGE::AppendRecord(TRV_STORED_OBJECT_VIEW *directoryObject, const TR
 int TRV_STORAGE::RemoveRecord(TRV_STORED_OBJECT_VIEW *directoryObject, std::uint32_t recordPosition,
                               std::uint32_t recordSize, std::uint32_t inode, TRV_INODE_RECORD inodeRecord)
 {
-    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     inodeRecord.linkCount--;
+    // The blocks to free are all known before the record goes: an index block that cannot
+    // be read leaves the entry and the object as they were.
+    std::vector<std::uint16_t> blocks;
+    if (inodeRecord.linkCount == 0 && !ObjectBlocks(inodeRecord, blocks)) return -1;
+    if (CutRecord(directoryObject, recordPosition, recordSize) != 0) return -1;
     if (inodeRecord.linkCount != 0) return TransferInode(inode, inodeRecord, 1);
-    return FreeInode(inode, inodeRecord);
+    return FreeInode(inode, inodeRecord, blocks);
 }
 
-int TRV_STORAGE::FreeInode(std::uint32_t inode, TRV_INODE_RECORD record)
+int TRV_STORAGE::FreeInode(std::uint32_t inode, TRV_INODE_RECORD record, const std::vector<std::uint16_t> &blocks)
 {
     // A directory's inode goes too (RemoveDirectory): its index would name what is gone,
     // and its image would be written over blocks that are free.
     ForgetDirectoryIndex(inode);
     DropDirectoryImage(inode);
-    if (FreeObjectBlocks(record) != 0) return -1;
+    if (FreeBlocks(record, blocks) != 0) return -1;
     record.linkCount = 0;
     record.SetNextFree(header.FreeInode());
     header.SetFreeInode(inode);
@@ -162,6 +189,12 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
         if (parent->FindEntry(leaf.c_str()) || !IsStorableName(leaf))
         {
             DropDirectory(parent);
+            return -1;
+        }
+        if (!ReadsToEnd(parent, true))
+        {
+            DropDirectory(parent);
+            if (!error) error = TRV_EINVAL;
             return -1;
         }
     }
@@ -242,7 +275,9 @@ int TRV_STORAGE::MakeDirectory(const TRV_ICHAR *path)
             const bool wasFull = full;
             error = 0;
             TRV_INODE_RECORD unnamed;
-            if (FindOpenInode(inode) < 0 && TransferInode(inode, unnamed, 0) == 0) FreeInode(inode, unnamed);
+            std::vector<std::uint16_t> blocks;
+            if (FindOpenInode(inode) < 0 && TransferInode(inode, unnamed, 0) == 0 && ObjectBlocks(unnamed, blocks))
+                FreeInode(inode, unnamed, blocks);
             error = failure;
             full = wasFull;
         }
@@ -338,6 +373,11 @@ int TRV_STORAGE::RenameEntry(const TRV_ICHAR *oldName, const TRV_ICHAR *newName)
         error = TRV_EACCES;
         return -1;
     }
+    if (!ReadsToEnd(directoryObject, true))
+    {
+        if (!error) error = TRV_EINVAL; // the entry would go where no lookup finds it
+        return -1;
+    }
     if (!directoryObject->FindEntry(oldName))
     {
         error = TRV_ENOENT;
@@ -410,22 +450,43 @@ int TRV_STORAGE::LinkEntry(const TRV_ICHAR *existingPath, const TRV_ICHAR *newPa
         error = TRV_EACCES;
         return -1;
     }
-    if (!IsStorableName(leaf))
+    if (!IsStorableName(leaf) || !ReadsToEnd(to, true))
     {
         DropDirectory(to);
-        error = TRV_EINVAL;
-        return -1;
-    }
-    SetName(record, leaf);
-    const bool written = AppendRecord(to, record);
-    DropDirectory(to);
-    if (!written)
-    {
         if (!error) error = TRV_EINVAL;
         return -1;
     }
-    inodeRecord.linkCount++;
+    SetName(record, leaf);
+    const std::uint32_t end = DirectoryEnd(to);
+    if (!AppendRecord(to, record))
+    {
+        DropDirectory(to);
+        if (!error) error = TRV_EINVAL;
+        return -1;
+    }
     // Through the open entry too, if the object is open: its copy of the record is the one
     // written back when it closes.
-    return WriteInodeRecord(record.inode, inodeRecord);
+    const int open = FindOpenInode(record.inode);
+    const TRV_INODE_RECORD before = open >= 0 ? openInodes[static_cast<std::size_t>(open)].record : inodeRecord;
+    const bool beforeChanged = open >= 0 && openInodes[static_cast<std::size_t>(open)].recordChanged;
+    TRV_INODE_RECORD linked = inodeRecord;
+    linked.linkCount++;
+    int result = WriteInodeRecord(record.inode, linked);
+    if (result != 0)
+    {
+        // A record whose link is not counted would outlive the object once the others go:
+        // it goes again, and the open entry keeps the count it had.
+        const std::int16_t failure = error;
+        error = 0;
+        CutRecord(to, end, DirectoryEnd(to) - end);
+        if (open >= 0)
+        {
+            openInodes[static_cast<std::size_t>(open)].record = before;
+            openInodes[static_cast<std::size_t>(open)].recordChanged = beforeChanged;
+        }
+        error = failure;
+        result = -1;
+    }
+    DropDirectory(to);
+    return result;
 }

@@ -234,9 +234,9 @@ void TRV_STORAGE::FreeBlock(std::uint16_t block)
 {
     if (!block || !IsWritable()) return;
     full = false;
-    std::uint8_t *freed = LockBlock(block);
+    // Its bytes are not read: they go.
+    std::uint8_t *freed = LockZeroedBlock(block);
     if (!freed) return;
-    std::memset(freed, 0, TRV_BLOCK_SIZE);
     const std::uint16_t head = header.FreeBlockHead();
     if (!head || head == block)
     {
@@ -265,53 +265,53 @@ void TRV_STORAGE::FreeBlock(std::uint16_t block)
     header.SetFreeBlockHead(block);
 }
 
-int TRV_STORAGE::FreeObjectBlocks(TRV_INODE_RECORD &record)
+bool TRV_STORAGE::ObjectBlocks(const TRV_INODE_RECORD &record, std::vector<std::uint16_t> &blocks)
 {
-    int failed = 0;
-    // Copies the numbers of an index block before its block is freed (and zeroed).
-    auto numbers = [&](std::uint16_t block, std::uint16_t(&out)[TRV_NUMBERS_PER_BLOCK])
+    blocks.clear();
+    // Appends the numbers an index block holds, then the index block itself.
+    auto named = [&](std::uint16_t index)
     {
-        std::memset(out, 0, sizeof out);
-        std::uint8_t *bytes = LockBlock(block);
-        if (!bytes)
-        {
-            failed = 1;
-            return;
-        }
+        const std::uint8_t *bytes = LockBlock(index);
+        if (!bytes) return false;
         for (std::uint32_t i = 0; i < TRV_NUMBERS_PER_BLOCK; i++)
-            out[i] = GetU16(bytes + 2 * i);
+            if (const std::uint16_t block = GetU16(bytes + 2 * i)) blocks.push_back(block);
         ReleaseBlock(bytes, false);
+        blocks.push_back(index);
+        return true;
     };
-    for (std::uint16_t &block : record.direct)
-    {
-        FreeBlock(block);
-        block = 0;
-    }
-    std::uint16_t list[TRV_NUMBERS_PER_BLOCK];
-    if (record.single)
-    {
-        numbers(record.single, list);
-        for (std::uint16_t block : list)
-            FreeBlock(block);
-        FreeBlock(record.single);
-        record.single = 0;
-    }
+    for (std::uint16_t block : record.direct)
+        if (block) blocks.push_back(block);
+    if (record.single && !named(record.single)) return false;
     if (record.doubleIndirect)
     {
-        std::uint16_t outer[TRV_NUMBERS_PER_BLOCK];
-        numbers(record.doubleIndirect, outer);
-        for (std::uint16_t middle : outer)
-        {
-            if (!middle) continue;
-            numbers(middle, list);
-            for (std::uint16_t block : list)
-                FreeBlock(block);
-            FreeBlock(middle);
-        }
-        FreeBlock(record.doubleIndirect);
-        record.doubleIndirect = 0;
+        // The double block's numbers are the blocks read next, each with what it names.
+        const std::size_t outer = blocks.size();
+        if (!named(record.doubleIndirect)) return false;
+        const std::vector<std::uint16_t> middles(blocks.begin() + static_cast<std::ptrdiff_t>(outer), blocks.end() - 1);
+        blocks.resize(outer);
+        for (std::uint16_t middle : middles)
+            if (!named(middle)) return false;
+        blocks.push_back(record.doubleIndirect);
     }
-    return failed || error ? 1 : 0;
+    return true;
+}
+
+int TRV_STORAGE::FreeBlocks(TRV_INODE_RECORD &record, const std::vector<std::uint16_t> &blocks)
+{
+    for (std::uint16_t block : blocks)
+        FreeBlock(block);
+    for (std::uint16_t &block : record.direct)
+        block = 0;
+    record.single = 0;
+    record.doubleIndirect = 0;
+    return error ? 1 : 0;
+}
+
+int TRV_STORAGE::FreeObjectBlocks(TRV_INODE_RECORD &record)
+{
+    std::vector<std::uint16_t> blocks;
+    if (!ObjectBlocks(record, blocks)) return 1;
+    return FreeBlocks(record, blocks);
 }
 
 // [4] Inodes ------------------------------------------------------------------------------

@@ -162,6 +162,16 @@ void TRV_STORED_OBJECT::OpenOrCreate(TRV_STORAGE_VIEW *from, const TRV_ICHAR *pa
     std::u16string leaf;
     if (!ResolveOpening(from, path, directoryObject, leaf)) return;
     bool found = directoryObject->FindEntry(leaf.c_str()) != 0;
+    // A directory whose records stop short of its end hides what is appended to it: it
+    // takes no new record, and keeps the one a replace would move there.
+    if (writable && (flags & (TRV_OPEN_CREATE | TRV_OPEN_OR_CREATE)) && !(found && !(flags & TRV_OPEN_CREATE)) &&
+        !writable->ReadsToEnd(directoryObject, !found))
+    {
+        error = writable->error ? writable->error : static_cast<std::int16_t>(TRV_EINVAL);
+        writable->error = 0;
+        from->DropDirectory(directoryObject);
+        return;
+    }
     if (found && (flags & TRV_OPEN_CREATE))
     {
         // Replace: the old entry goes as DeleteEntry takes it, then a new object is made.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -619,6 +620,148 @@ TEST_F(DirectoryIndexInStorage, ARecordFoundIsReadAsItStandsWhenTheDirectoryChan
     ASSERT_TRUE(WriteObject(storage, u"~D~N30", "v")) << "an append moves nothing";
     EXPECT_GT(object.ReadDirEntry(record), 0);
     EXPECT_EQ(std::u16string(record.name), u"N18");
+}
+
+TEST_F(DirectoryIndexInStorage, ARecordThatDoesNotParseInADirectoryOfFourMegabytesStopsEveryLookupThere)
+{
+    // Records of names of 128 characters, 266 bytes each, all naming one object: the
+    // directory nearly as long as an object can be. Its bytes are written at once.
+    constexpr int COUNT = 15800;
+    auto name = [](int i)
+    {
+        std::u16string text = u"N" + WidenPath(std::to_string(i));
+        return text + std::u16string(TRV_MAX_NAME_LENGTH - text.size(), u'x');
+    };
+    {
+        OPEN_STORAGE storage(Path16("large.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        ASSERT_EQ(storage.MakeDirectory(u"~D"), 0);
+        ASSERT_TRUE(WriteObject(storage, u"~T", "v"));
+        TRV_STORED_OBJECT directory(&storage, u"~D", 0, TRV_OPEN_READ_WRITE);
+        ASSERT_EQ(directory.error, 0);
+        std::uint32_t inode = 0;
+        {
+            TRV_STORED_OBJECT_VIEW target(&storage, u"~T");
+            inode = target.ObjectStats()->inode;
+        }
+        std::vector<std::uint8_t> records;
+        for (int i = 0; i < COUNT; i++)
+        {
+            const std::vector<std::uint8_t> record = Record(inode, name(i));
+            records.insert(records.end(), record.begin(), record.end());
+        }
+        directory.position = directory.ObjectStats()->size;
+        ASSERT_EQ(directory.WriteBytes(records.data(), 1, static_cast<int>(records.size())),
+                  static_cast<int>(records.size()));
+        TRV_INODE_RECORD target;
+        ASSERT_EQ(storage.TransferInode(inode, target, 0), 0);
+        target.linkCount = COUNT + 1;
+        ASSERT_EQ(storage.TransferInode(inode, target, 1), 0);
+        ASSERT_EQ(storage.Commit(0), 0);
+    }
+    const std::vector<std::uint8_t> sound = FileBytes("large.dat");
+
+    // The record damaged: one in the middle of a piece the index reads, one across the end
+    // of the first piece, the last one.
+    const int damaged[] = {7000, 65536 / 266, COUNT - 1};
+    for (const int k : damaged)
+    {
+        SCOPED_TRACE(k);
+        PlantBytes("large.dat", sound);
+        std::uint32_t at = 0;
+        {
+            OPEN_STORAGE storage(Path16("large.dat").c_str(), TRV_OPEN_READ_WRITE);
+            ASSERT_EQ(storage.error, 0);
+            const SCAN scan = Scan(storage, u"~D");
+            ASSERT_EQ(scan.records.size(), static_cast<std::size_t>(COUNT + 2));
+            ASSERT_GT(scan.end, 4000000u);
+            at = scan.records[static_cast<std::size_t>(k + 2)].first;
+            TRV_STORED_OBJECT directory(&storage, u"~D", 0, TRV_OPEN_READ_WRITE);
+            ASSERT_EQ(directory.error, 0);
+            directory.position = at + 8;
+            const std::uint8_t tooLong[2] = {0xFF, 0x80};
+            ASSERT_EQ(directory.WriteBytes(tooLong, 1, 2), 2);
+            ASSERT_EQ(storage.Commit(0), 0);
+        }
+        // Read-only and for change: each lookup as the records read one by one give it,
+        // however often it is asked (an index is never believed half built).
+        TRV_STORAGE_VIEW view(Path16("large.dat").c_str());
+        OPEN_STORAGE storage(Path16("large.dat").c_str(), TRV_OPEN_READ_WRITE);
+        for (TRV_STORAGE_VIEW *opened : {static_cast<TRV_STORAGE_VIEW *>(&view), static_cast<TRV_STORAGE_VIEW *>(&storage)})
+        {
+            ASSERT_EQ(opened->error, 0);
+            for (int round = 0; round < 3; round++)
+            {
+                TRV_STORED_OBJECT_VIEW object(opened, u"~D");
+                ASSERT_EQ(object.error, 0);
+                EXPECT_EQ(object.FindEntry(name(k - 1).c_str()), 1);
+                EXPECT_EQ(object.FindEntry(name(k).c_str()), 0);
+                EXPECT_EQ(object.position, at + 10) << "the reading stops in the record";
+                EXPECT_EQ(object.FindEntry(name(k + 1).c_str()), 0);
+                EXPECT_EQ(object.FindEntry(name(0).c_str()), 1);
+                EXPECT_EQ(object.error, 0);
+                EXPECT_EQ(ReadObject(*opened, u"~D~" + name(k - 1)), "v");
+                EXPECT_EQ(ReadObject(*opened, u"~D~" + name(k + 1)), "<error 2>");
+                EXPECT_EQ(opened->error, 0);
+            }
+        }
+        // Nothing new goes in: it would land after the record, where no lookup finds it.
+        std::uint32_t size = 0;
+        {
+            TRV_STORED_OBJECT_VIEW directory(&storage, u"~D");
+            size = directory.ObjectStats()->size;
+        }
+        {
+            TRV_STORED_OBJECT fresh(&storage, u"~D~fresh", 0, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            EXPECT_EQ(fresh.error, TRV_EINVAL);
+            TRV_STORED_OBJECT replaced(&storage, (u"~D~" + name(k - 1)).c_str(), 0,
+                                       TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+            EXPECT_EQ(replaced.error, TRV_EINVAL);
+            TRV_STORED_OBJECT kept(&storage, (u"~D~" + name(k - 1)).c_str(), 0, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+            EXPECT_EQ(kept.error, 0) << "an entry found opens as it is";
+        }
+        EXPECT_EQ(storage.error, 0);
+        const std::u16string first = name(0);
+        const std::pair<const char *, std::function<int()>> refused[] = {
+            {"a link", [&] { return storage.LinkEntry(u"~T", u"~D~linked"); }},
+            {"a directory", [&] { return storage.MakeDirectory(u"~D~sub"); }},
+            {"a rename", [&]
+             {
+                 storage.ChangeDirectory(u"~D");
+                 const int result = storage.RenameEntry(first.c_str(), u"renamed");
+                 const std::int16_t failure = storage.error;
+                 storage.error = 0;
+                 storage.ChangeDirectory(u"~");
+                 storage.error = failure;
+                 return result;
+             }},
+        };
+        for (const auto &[what, operation] : refused)
+        {
+            EXPECT_EQ(operation(), -1) << what;
+            EXPECT_EQ(storage.error, TRV_EINVAL) << what;
+            storage.error = 0;
+        }
+        EXPECT_EQ(ReadObject(storage, u"~D~" + name(0)), "v");
+        EXPECT_EQ(ReadObject(storage, u"~D~" + name(k - 1)), "v");
+        {
+            TRV_STORED_OBJECT_VIEW directory(&storage, u"~D");
+            EXPECT_EQ(directory.ObjectStats()->size, size) << "no record was appended";
+        }
+
+        // The record mended: every name after it is found again.
+        {
+            TRV_STORED_OBJECT directory(&storage, u"~D", 0, TRV_OPEN_READ_WRITE);
+            directory.position = at + 8;
+            const std::uint8_t whole[2] = {TRV_MAX_NAME_LENGTH, 0x80};
+            ASSERT_EQ(directory.WriteBytes(whole, 1, 2), 2);
+        }
+        EXPECT_EQ(ReadObject(storage, u"~D~" + name(k)), "v");
+        if (k + 1 < COUNT)
+        {
+            EXPECT_EQ(ReadObject(storage, u"~D~" + name(k + 1)), "v");
+        }
+        EXPECT_EQ(ReadObject(storage, u"~D~" + name(COUNT - 1)), "v");
+    }
 }
 
 } // namespace

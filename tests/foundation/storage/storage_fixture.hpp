@@ -3,6 +3,7 @@
 // write and read whole objects.
 #pragma once
 
+#include "foundation/errors.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "platform/clock.hpp"
@@ -51,6 +52,23 @@ public:
         auto *memory = dynamic_cast<TRV_MEMORY_STORAGE_FILE *>(file.get());
         return memory ? memory->Bytes() : std::vector<std::uint8_t>();
     }
+};
+
+// A storage whose inode writes can be made to fail.
+class FAILING_STORAGE : public OPEN_STORAGE
+{
+public:
+    using OPEN_STORAGE::OPEN_STORAGE;
+    int TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction) override
+    {
+        if (direction == 1 && failInodeWrites)
+        {
+            error = TRV_EINVAL;
+            return -1;
+        }
+        return OPEN_STORAGE::TransferInode(inode, record, direction);
+    }
+    bool failInodeWrites = false;
 };
 
 // A refusal for OsSetWriteRefusal: a full disk, on which no file grows.

@@ -195,23 +195,6 @@ TEST_F(StorageWrite, LastUserWritesTheRecordBackWhateverItsFlags)
     EXPECT_EQ(ReadFileObject("w.dat", u"x"), std::string(1000, 'w'));
 }
 
-// A storage whose inode writes can be made to fail.
-class FAILING_STORAGE : public TRV_STORAGE
-{
-public:
-    using TRV_STORAGE::TRV_STORAGE;
-    int TransferInode(std::uint32_t inode, TRV_INODE_RECORD &record, int direction) override
-    {
-        if (direction == 1 && failInodeWrites)
-        {
-            error = TRV_EINVAL;
-            return -1;
-        }
-        return TRV_STORAGE::TransferInode(inode, record, direction);
-    }
-    bool failInodeWrites = false;
-};
-
 // A new object's record is held by its open entry until the object closes: the file the
 // commit makes has it, whether the object closed before the commit or is open at it,
 // with bytes or without, and the objects made meanwhile take inodes of their own.
