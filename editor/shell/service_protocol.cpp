@@ -628,6 +628,14 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service)
     service->HandleEvent(restore);
 }
 
+void TWB_BringToFront(UI_WINDOW_OBJECT *window)
+{
+    UI_DESKTOP *desktop = TWB_Desktop();
+    if (!desktop || !window || desktop->PositionOf(window) < 0) return;
+    desktop->AddObject(window);
+    if (window->status & OBJS_MINIMIZED) TWB_RestoreService(window);
+}
+
 void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool titleAlone)
 {
     if (!service || !_serviceManager) return;

@@ -314,6 +314,10 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
 // its current child, so a minimized service with one would stay minimized.
 void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 
+// window, on the desktop, comes to the front, restored when minimized; nothing when it
+// is on the desktop no more.
+void TWB_BringToFront(UI_WINDOW_OBJECT *window);
+
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 

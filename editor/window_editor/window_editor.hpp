@@ -345,6 +345,8 @@ private:
     void ReportPreferencesNotSaved(const TRV_STORAGE &file, int error);
     // The copy of the name the second pass of a Resource Load is posted with.
     std::unique_ptr<TRV_ICHAR[]> pendingName;
+    // The edit window a Resource Load found open already: in front on the second pass.
+    UI_WINDOW_OBJECT *raisedWindow = nullptr;
     // CopyHelpContexts: the pairs (old, new) of one top-level object, the last number,
     // and the names written with their numbers.
     static std::vector<std::pair<std::int16_t, std::int16_t>> helpMap;

@@ -35,6 +35,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 UI_WINDOW_OBJECT *TWB_WINDOW_EDITOR::pendingLoadedWindow = nullptr;
@@ -113,16 +114,21 @@ bool TWB_DeleteVariants(TRV_STORAGE *delta, const TRV_ICHAR *name)
 namespace
 {
 
-// Whether an edited window on the desktop goes by name.
-bool NamesEditWindow(const TRV_ICHAR *name)
+// The edited window on the desktop that goes by name, or null.
+UI_WINDOW_OBJECT *EditWindowNamed(const TRV_ICHAR *name)
 {
     UI_DESKTOP *desktop = TWB_Desktop();
     for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
     {
-        const auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
-        if ((window->status & OBJS_EDIT_MODE) && ::CompareText(window->stringId, name) == 0) return true;
+        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if ((window->status & OBJS_EDIT_MODE) && ::CompareText(window->stringId, name) == 0) return window;
     }
-    return false;
+    return nullptr;
+}
+
+bool NamesEditWindow(const TRV_ICHAR *name)
+{
+    return EditWindowNamed(name) != nullptr;
 }
 
 // name, "_" and n in decimal.
@@ -255,10 +261,21 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceLoadAnswer(const UI_EVENT &event)
         _fileModified = 1;
         return event.eventType;
     }
+    if (raisedWindow)
+    {
+        // The window was open already: it comes in front as it is.
+        TWB_BringToFront(std::exchange(raisedWindow, nullptr));
+        return event.eventType;
+    }
     // A window the editor could keep only under a shorter name stays as it is: the
     // dialog says why and stays open.
     if (const std::u16string refusal = LongNameRefusal(name); !refusal.empty())
         return ErrorTo(storageService, refusal);
+    // Read a second time, a window would be edited twice over, and a save would store the
+    // one over the changes of the other: the edit window that has it comes in front instead.
+    if (UI_WINDOW_OBJECT *open = EditWindowNamed(name))
+        raisedWindow = open;
+    else
     {
         TWB_WAIT_POINTER wait;
         file->ChangeDirectory(WINDOW_DIRECTORY);

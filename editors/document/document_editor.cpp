@@ -205,6 +205,16 @@ UIW_WINDOW *TWB_DOCUMENT_EDITOR::FrontDocument() const
     return documents.empty() ? nullptr : documents.front();
 }
 
+UIW_WINDOW *TWB_DOCUMENT_EDITOR::DocumentNamed(const TRV_ICHAR *name, std::uint16_t kind,
+                                               const UIW_WINDOW *besides) const
+{
+    if (!name) return nullptr;
+    for (UIW_WINDOW *document : Documents())
+        if (document != besides && DocumentKind(document) == kind && ::CompareText(StringIdOf(document), name) == 0)
+            return document;
+    return nullptr;
+}
+
 std::u16string TWB_DOCUMENT_EDITOR::FileNamePart(const TRV_STORAGE *file)
 {
     if (!file) return u"";
@@ -648,13 +658,26 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
     if (!name) return event.eventType;
     TRV_STORAGE *file = FileOrReport();
     if (!file) return -1;
+    if (raisedDocument)
+    {
+        // The resource was open already: its window comes to the front as it is.
+        TWB_BringToFront(std::exchange(raisedDocument, nullptr));
+        return event.eventType;
+    }
     if (!pendingDocument)
     {
         // The storage dialog is still on the desktop: the window comes up once it went.
         TWB_WAIT_POINTER wait;
-        EnterResourceDirectory(file);
-        pendingDocument = CreateDocument(name, file);
-        if (!pendingDocument) return event.eventType;
+        // Read a second time, a resource would be edited in two windows, and a save would
+        // write the one over the changes of the other: the window it is open in comes to
+        // the front instead.
+        raisedDocument = DocumentNamed(name, LoadKind());
+        if (!raisedDocument)
+        {
+            EnterResourceDirectory(file);
+            pendingDocument = CreateDocument(name, file);
+            if (!pendingDocument) return event.eventType;
+        }
         // The name lives in the dialog's answer only: the event posted again keeps a copy.
         pendingName = name;
         const UI_EVENT again = NamedEvent(event.eventType, pendingName.c_str());

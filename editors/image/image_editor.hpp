@@ -138,6 +138,8 @@ public:
     std::int16_t tool = IMAGE_TOOL_PENCIL;
     // Between the two passes of a load: the window made, not yet on the desktop.
     TWB_IMAGE_WINDOW *pendingWindow = nullptr;
+    // Between the two passes of a load of an image open already: its window.
+    TWB_IMAGE_WINDOW *raisedWindow = nullptr;
     // Set once the items of no use on the text display are off.
     bool textDisplayDone = false;
 

@@ -28,6 +28,7 @@
 #include <cstdarg>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 // [SECTION] Command table
@@ -115,6 +116,15 @@ std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
             if (window->objectId == ID_IMAGE_WINDOW)
                 if (auto *image = dynamic_cast<TWB_IMAGE_WINDOW *>(window)) windows.push_back(image);
     return windows;
+}
+
+// The image window on the desktop of the image of type (IMF_BITMAP, IMF_ICON or
+// IMF_MOUSE) and name, or null.
+TWB_IMAGE_WINDOW *ImageWindowNamed(const TRV_ICHAR *name, std::uint16_t type)
+{
+    for (TWB_IMAGE_WINDOW *window : ImageWindows())
+        if ((window->imageFlags & IMF_TYPE_FLAGS) == type && ::CompareText(window->stringId, name) == 0) return window;
+    return nullptr;
 }
 
 void RemoveImageWindow(TWB_IMAGE_WINDOW *window)
@@ -438,8 +448,24 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
         pendingWindow = nullptr;
         return event.eventType;
     }
+    if (raisedWindow)
+    {
+        // The image was open already: its window comes to the front as it is.
+        TWB_BringToFront(std::exchange(raisedWindow, nullptr));
+        return event.eventType;
+    }
     const std::uint16_t type =
         KindWhere([&](const IMAGE_KIND &kind) { return _currentImageDirectory == kind.directory; }).type;
+    // Read a second time, an image would be drawn in two windows, and a save would write
+    // the one over the other: the window that has it comes to the front instead, once the
+    // dialog has gone.
+    if ((raisedWindow = ImageWindowNamed(name, type)))
+    {
+        UI_EVENT again = event;
+        again.detail.payload = const_cast<TRV_ICHAR *>(raisedWindow->stringId);
+        if (inputManager) inputManager->PostEvent(again, POST_AT_BACK);
+        return event.eventType;
+    }
     {
         TWB_WAIT_POINTER wait;
         pendingWindow = new TWB_IMAGE_WINDOW(name, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));

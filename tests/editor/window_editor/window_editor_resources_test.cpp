@@ -697,6 +697,29 @@ TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
     EXPECT_TRUE(Drain().empty());
 }
 
+// A window loaded while an edit window has it open is not read a second time, which would
+// have a save store the one over the changes of the other: the edit window that has it
+// comes in front of the window editor once the dialog has gone.
+TEST_F(WindowEditorResourcesTest, LoadOfAnOpenWindowBringsItsEditWindowInFront)
+{
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW *open = Window(u"CUSTOMER");
+    Send(TWB_CMD_RESOURCE_STORE);
+    desktop->AddObject(Editor());
+    const std::size_t windows = Windows().size();
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"CUSTOMER"), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(desktop->first, Editor()) << "not before the dialog has gone";
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    Editor()->HandleEvent(posted[0]);
+    EXPECT_EQ(desktop->first, open);
+    EXPECT_EQ(Windows().size(), windows) << "no second window of it";
+    EXPECT_EQ(TWB_WINDOW_EDITOR::pendingLoadedWindow, nullptr);
+    EXPECT_TRUE(Drain().empty());
+    desktop->RemoveObject(Editor());
+}
+
 // A window stored under a name longer than its string id holds (written by another
 // program) is not loaded: its store would write it under the shorter name, as a second
 // window. The dialog says why and stays open; the file keeps the window as it was.

@@ -261,9 +261,12 @@ TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(_fileModified, 0);
 
-    // Loaded back as the storage dialog answers: the name from a buffer of its own that
-    // is gone once it closed, then the closing answer without a name. One window comes,
-    // after the dialog, and shows the context's number, title and text.
+    // Loaded back as the storage dialog answers (the window it was stored from gone, so
+    // that it is read anew): the name from a buffer of its own that is gone once it
+    // closed, then the closing answer without a name. One window comes, after the
+    // dialog, and shows the context's number, title and text.
+    for (UIW_WINDOW *document : editor->Documents())
+        if (std::u16string(document->stringId) == u"EDITOR_KEYS") CloseUnstored(document);
     const std::size_t before = editor->Documents().size();
     std::u16string answer = u"EDITOR_KEYS";
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, answer.c_str()), -TWB_CMD_RESOURCE_LOAD);
