@@ -695,6 +695,14 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
 }
 
+std::u16string TWB_NumberedName(const std::u16string &name, int n)
+{
+    std::u16string numbered = name + u"_";
+    for (char digit : std::to_string(n))
+        numbered += static_cast<char16_t>(digit);
+    return numbered;
+}
+
 void TWB_CloseThroughService(UIW_WINDOW *document, UIW_WINDOW *service)
 {
     if (document && service) document->advancedFlags |= OBJA_NO_CLOSE;

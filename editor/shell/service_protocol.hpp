@@ -436,6 +436,9 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
 
+// name, "_" and n in decimal: the default name of a new window when another has it.
+std::u16string TWB_NumberedName(const std::u16string &name, int n);
+
 // A new document window of service closes as the service's Resource Close takes it,
 // after the question whether to store it, also when the desktop closes it (F3, Alt+F4):
 // the desktop keeps it (OBJA_NO_CLOSE) and tells it (TWB_HandleDocumentEvent). Without a

@@ -264,6 +264,7 @@ public:
     static constexpr std::int16_t MSG_NAME_TOO_LONG = 122; // "%s": the name
     static constexpr std::int16_t MSG_NO_VARIANT_BASE = 123;     // "%s": the window's name
     static constexpr std::int16_t MSG_NO_BASE_TO_STORE_AS = 124; // "%s": the name stored under
+    static constexpr std::int16_t MSG_NAME_OPEN = 130;           // "%s": another edit window's name
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 

@@ -182,6 +182,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::RequestFromStorage(const UI_EVENT &event)
 EVENT_TYPE TWB_DOCUMENT_EDITOR::ShowNewDocument(UIW_WINDOW *document, const UI_EVENT &event)
 {
     if (!document) return -1;
+    // The default name tells the second: two windows made within one would be written
+    // under the one name, the second over the first.
+    const std::u16string name = StringIdOf(document);
+    for (int n = 2; DocumentNamed(StringIdOf(document), DocumentKind(document), document); ++n)
+        TWB_NameDocument(document, TWB_NumberedName(name, n).c_str());
     if (windowManager) windowManager->AddObject(document);
     _fileModified = 1;
     return event.eventType;
@@ -727,7 +732,12 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
 bool TWB_DOCUMENT_EDITOR::StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file,
                                         std::int16_t request)
 {
-    if (const std::u16string refusal = NameRefusal(name.c_str()); !refusal.empty())
+    std::u16string refusal = NameRefusal(name.c_str());
+    // Two windows of one name would both be written by the next save, the one over the
+    // other's changes.
+    if (refusal.empty() && DocumentNamed(name.c_str(), DocumentKind(document), document))
+        refusal = Message(MSG_NAME_OPEN);
+    if (!refusal.empty())
     {
         TWB_ReportRequestError(storage, request, name, refusal);
         return false;

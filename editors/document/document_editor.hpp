@@ -236,6 +236,7 @@ public:
     static constexpr std::int16_t MSG_SAVE_TITLE = 101;
     static constexpr std::int16_t MSG_SAVE_QUESTION = 102; // "%s": the file's name
     static constexpr std::int16_t MSG_DELTA_FILE = 150;    // "%s": the delta file's name
+    static constexpr std::int16_t MSG_NAME_OPEN = 151;     // why not under another window's name
     // The advanced flag of a service that is not the main one: its title stands alone.
     static constexpr std::uint16_t SECONDARY_FLAG = 0x0200;
 

@@ -54,6 +54,8 @@ inline constexpr std::int16_t IMAGE_MSG_TOO_LARGE_FOR_ICO = 208;
 inline constexpr std::int16_t IMAGE_MSG_EMPTY_IMAGE = 223;
 // A Save As onto the path of the delta file: %s its name.
 inline constexpr std::int16_t IMAGE_MSG_DELTA_FILE = 224;
+// Why an image is not stored under the name another window of its kind has open.
+inline constexpr std::int16_t IMAGE_MSG_NAME_OPEN = 225;
 // A stored image that cannot be read: %s its name.
 inline constexpr std::int16_t IMAGE_MSG_UNREADABLE = 209;
 // A file no reader took: %s its name, %s what it is (the message of its IMAGE_FILE_KIND).

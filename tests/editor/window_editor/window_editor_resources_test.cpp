@@ -242,6 +242,28 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheHelpConstants
 
 // A file that holds no more windows: the store fails saying why, and a window to be
 // closed stays open with its changes.
+// No edit window is stored under the name of another open edit window, which the next
+// save would store the two over each other under: the dialog says why and stays open, and
+// the window keeps its name. Once the other has gone, the name is free.
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfAnotherOpenEditWindow)
+{
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW *customer = Window(u"CUSTOMER");
+    TWB_EDIT_MODE_WINDOW *client = Window(u"CLIENT");
+    const std::u16string refusal = u"Another edit window has the name CUSTOMER open: a save would store the two "
+                                   u"over each other. Close that window first, or give this one another name.";
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER"), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open";
+    EXPECT_EQ(std::u16string(client->stringId), u"CLIENT");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+
+    desktop->RemoveObject(customer);
+    delete customer;
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(std::u16string(client->stringId), u"CUSTOMER");
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+}
+
 TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
 {
     UseEveryInode(*Open(u"Forms.dat"));

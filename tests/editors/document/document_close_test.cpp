@@ -2,7 +2,8 @@
 // images, languages, locales), pressed as a user presses it: it goes as its editor's
 // Resource Close does, asking first whether to store the changes. Cancel keeps the
 // window, No drops it unstored, Yes stores it into the open file and closes it. And a
-// load of a resource that a window has open already brings that window to the front.
+// load of a resource that a window has open already brings that window to the front, and
+// no window is stored under the name another has open, nor do two new ones share one.
 #include "editor/services/directory_service.hpp"
 #include "editor/shell/service_protocol.hpp"
 #include "editors/help/help_editor.hpp"
@@ -199,6 +200,58 @@ TEST_P(DocumentClose, ALoadOfAResourceOpenAlreadyBringsItsWindowToTheFront)
     ASSERT_EQ(open.size(), 2u);
     EXPECT_EQ(std::u16string(open[0]->stringId), u"SKETCH");
     EXPECT_EQ(open[1], other);
+}
+
+// A window is not stored under the name another window of its kind has open, which the
+// next save would write the two over each other under: the storage dialog says why and
+// stays open, and the window keeps its name. Once the other is closed, the name is free.
+TEST_P(DocumentClose, NoWindowIsStoredUnderTheNameAnotherHasOpen)
+{
+    UIW_WINDOW *document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(ChooseButton(*document, TWB_CMD_DOCUMENT_STORE, *desktop, *input));
+    UIW_WINDOW *other = NewDocument();
+    ASSERT_NE(other, nullptr);
+    other->SetStringId(u"OTHER");
+    UI_EVENT answer(-TWB_CMD_RESOURCE_STORE_AS, 0);
+    answer.detail.payload = const_cast<TRV_ICHAR *>(u"SKETCH");
+
+    reports.clear();
+    EXPECT_EQ(editor->HandleEvent(answer), -1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(u"nother window here has that name open"), std::u16string::npos) << Narrow(reports[0]);
+    EXPECT_EQ(std::u16string(other->stringId), u"OTHER");
+    EXPECT_EQ(std::u16string(document->stringId), u"SKETCH");
+
+    // Its Close closes the front window: a click on it has brought it there.
+    desktop->AddObject(document);
+    answers = {MSGWIN_REPLY_NO};
+    ASSERT_NO_FATAL_FAILURE(PressClose(document));
+    ASSERT_EQ(Documents(), std::vector<UIW_WINDOW *>{other});
+    reports.clear();
+    EXPECT_EQ(editor->HandleEvent(answer), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_TRUE(reports.empty()) << Narrow(reports.empty() ? u"" : reports[0]);
+    EXPECT_EQ(std::u16string(other->stringId), u"SKETCH");
+}
+
+// Two new windows made within one second do not share the default name, under which a
+// save or Close All would write the second over the first: the second's is numbered.
+TEST_P(DocumentClose, TwoNewWindowsOfOneSecondHaveNamesOfTheirOwn)
+{
+    editor->HandleEvent(UI_EVENT(GetParam().newCommand, 0));
+    UIW_WINDOW *first = Document();
+    ASSERT_NE(first, nullptr);
+    TWB_NameDocument(first, _serviceManager->DefaultObjectName());
+    const std::u16string taken = first->stringId;
+    editor->HandleEvent(UI_EVENT(GetParam().newCommand, 0));
+    UIW_WINDOW *second = Document();
+    ASSERT_NE(second, first);
+    EXPECT_NE(std::u16string(second->stringId), taken);
+    // Made in the same second (as nearly always), it is that name numbered.
+    if (std::u16string(second->stringId).starts_with(taken))
+    {
+        EXPECT_EQ(std::u16string(second->stringId), taken + u"_2");
+    }
 }
 
 UIW_WINDOW *MakeImageEditor()

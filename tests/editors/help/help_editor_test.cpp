@@ -119,9 +119,14 @@ TEST_F(HELP_EDITOR_TEST, ContextsAreNumberedFromOneAndNeverAgain)
     ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(other->contextNumber, 3);
     ASSERT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"OTHER"), -TWB_CMD_RESOURCE_DELETE);
+    // (Its window goes by another name while the new one is stored and open: no window is
+    // stored under the name another has open.)
+    other->SetStringId(u"ASIDE");
     UIW_HELP_WINDOW *again = NewContext(u"Again");
     ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(again->contextNumber, 4);
+    CloseUnstored(again);
+    other->SetStringId(u"OTHER");
     desktop->AddObject(other);
     ASSERT_EQ(editor->FrontDocument(), other);
     ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
