@@ -628,6 +628,14 @@ void TWB_RestoreService(UI_WINDOW_OBJECT *service)
     service->HandleEvent(restore);
 }
 
+void TWB_BringToFront(UI_WINDOW_OBJECT *window)
+{
+    UI_DESKTOP *desktop = TWB_Desktop();
+    if (!desktop || !window || desktop->PositionOf(window) < 0) return;
+    desktop->AddObject(window);
+    if (window->status & OBJS_MINIMIZED) TWB_RestoreService(window);
+}
+
 void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool titleAlone)
 {
     if (!service || !_serviceManager) return;
@@ -685,6 +693,14 @@ void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name)
     else if (_serviceManager)
         document->SetStringId(_serviceManager->DefaultObjectName());
     document->UIW_WINDOW::Query(QUERY_SET_TEXT, document->stringId);
+}
+
+std::u16string TWB_NumberedName(const std::u16string &name, int n)
+{
+    std::u16string numbered = name + u"_";
+    for (char digit : std::to_string(n))
+        numbered += static_cast<char16_t>(digit);
+    return numbered;
 }
 
 void TWB_CloseThroughService(UIW_WINDOW *document, UIW_WINDOW *service)

@@ -314,6 +314,10 @@ void TWB_SetServiceTitle(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool ti
 // its current child, so a minimized service with one would stay minimized.
 void TWB_RestoreService(UI_WINDOW_OBJECT *service);
 
+// window, on the desktop, comes to the front, restored when minimized; nothing when it
+// is on the desktop no more.
+void TWB_BringToFront(UI_WINDOW_OBJECT *window);
+
 // The service registered under searchId, or null (also without a manager).
 UIW_WINDOW *TWB_FindService(std::int16_t searchId);
 
@@ -431,6 +435,9 @@ void *TWB_ServiceQuery(UIW_WINDOW *service, const TRV_ICHAR *ownTitle, bool rest
 // A new document window's name: name (null: the service manager's default object name)
 // becomes its string id and its title.
 void TWB_NameDocument(UIW_WINDOW *document, const TRV_ICHAR *name);
+
+// name, "_" and n in decimal: the default name of a new window when another has it.
+std::u16string TWB_NumberedName(const std::u16string &name, int n);
 
 // A new document window of service closes as the service's Resource Close takes it,
 // after the question whether to store it, also when the desktop closes it (F3, Alt+F4):

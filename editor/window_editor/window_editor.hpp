@@ -264,6 +264,7 @@ public:
     static constexpr std::int16_t MSG_NAME_TOO_LONG = 122; // "%s": the name
     static constexpr std::int16_t MSG_NO_VARIANT_BASE = 123;     // "%s": the window's name
     static constexpr std::int16_t MSG_NO_BASE_TO_STORE_AS = 124; // "%s": the name stored under
+    static constexpr std::int16_t MSG_NAME_OPEN = 130;           // "%s": another edit window's name
     // The Object menu of the text display posts this with the item as the data.
     static constexpr EVENT_TYPE OBJECT_MENU_CHOICE = 14000;
 
@@ -345,6 +346,8 @@ private:
     void ReportPreferencesNotSaved(const TRV_STORAGE &file, int error);
     // The copy of the name the second pass of a Resource Load is posted with.
     std::unique_ptr<TRV_ICHAR[]> pendingName;
+    // The edit window a Resource Load found open already: in front on the second pass.
+    UI_WINDOW_OBJECT *raisedWindow = nullptr;
     // CopyHelpContexts: the pairs (old, new) of one top-level object, the last number,
     // and the names written with their numbers.
     static std::vector<std::pair<std::int16_t, std::int16_t>> helpMap;

@@ -35,6 +35,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 UI_WINDOW_OBJECT *TWB_WINDOW_EDITOR::pendingLoadedWindow = nullptr;
@@ -113,26 +114,24 @@ bool TWB_DeleteVariants(TRV_STORAGE *delta, const TRV_ICHAR *name)
 namespace
 {
 
-// Whether an edited window on the desktop goes by name.
-bool NamesEditWindow(const TRV_ICHAR *name)
+// The edited window on the desktop, other than besides, that goes by name, or null.
+UI_WINDOW_OBJECT *EditWindowNamed(const TRV_ICHAR *name, const UI_WINDOW_OBJECT *besides = nullptr)
 {
     UI_DESKTOP *desktop = TWB_Desktop();
     for (UI_LIST_NODE *node = desktop ? desktop->first : nullptr; node; node = node->next)
     {
-        const auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
-        if ((window->status & OBJS_EDIT_MODE) && ::CompareText(window->stringId, name) == 0) return true;
+        auto *window = static_cast<UI_WINDOW_OBJECT *>(node);
+        if (window != besides && (window->status & OBJS_EDIT_MODE) && ::CompareText(window->stringId, name) == 0)
+            return window;
     }
-    return false;
+    return nullptr;
 }
 
-// name, "_" and n in decimal.
-std::u16string Numbered(const std::u16string &name, int n)
+bool NamesEditWindow(const TRV_ICHAR *name)
 {
-    std::u16string numbered = name + u"_";
-    for (char digit : std::to_string(n))
-        numbered += static_cast<char16_t>(digit);
-    return numbered;
+    return EditWindowNamed(name) != nullptr;
 }
+
 
 UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
 {
@@ -222,7 +221,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceNew(const UI_EVENT &event)
     // under the one name, the second over the first.
     const std::u16string name = window->stringId;
     for (int n = 2; NamesEditWindow(window->stringId); ++n)
-        window->SetStringId(Numbered(name, n).c_str());
+        window->SetStringId(TWB_NumberedName(name, n).c_str());
     if (windowManager) windowManager->AddObject(window);
     _fileModified = 1;
     return event.eventType;
@@ -255,10 +254,21 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceLoadAnswer(const UI_EVENT &event)
         _fileModified = 1;
         return event.eventType;
     }
+    if (raisedWindow)
+    {
+        // The window was open already: it comes in front as it is.
+        TWB_BringToFront(std::exchange(raisedWindow, nullptr));
+        return event.eventType;
+    }
     // A window the editor could keep only under a shorter name stays as it is: the
     // dialog says why and stays open.
     if (const std::u16string refusal = LongNameRefusal(name); !refusal.empty())
         return ErrorTo(storageService, refusal);
+    // Read a second time, a window would be edited twice over, and a save would store the
+    // one over the changes of the other: the edit window that has it comes in front instead.
+    if (UI_WINDOW_OBJECT *open = EditWindowNamed(name))
+        raisedWindow = open;
+    else
     {
         TWB_WAIT_POINTER wait;
         file->ChangeDirectory(WINDOW_DIRECTORY);
@@ -299,6 +309,14 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!window) return ErrorTo(storageService);
     std::u16string refusal = WindowNameRefusal(file, name);
     if (refusal.empty()) refusal = VariantBaseRefusal(file, name, MSG_NO_BASE_TO_STORE_AS);
+    // Two edit windows of one name would both be stored by the next save, the one over the
+    // other's changes.
+    if (refusal.empty() && EditWindowNamed(name, window))
+    {
+        TRV_ICHAR text[512] = u"";
+        messageTable.Format(text, 512, MSG_NAME_OPEN, u"%s", name);
+        refusal = text;
+    }
     if (!refusal.empty())
     {
         if (event.eventType < 0) return ErrorTo(storageService, refusal);

@@ -182,6 +182,11 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::RequestFromStorage(const UI_EVENT &event)
 EVENT_TYPE TWB_DOCUMENT_EDITOR::ShowNewDocument(UIW_WINDOW *document, const UI_EVENT &event)
 {
     if (!document) return -1;
+    // The default name tells the second: two windows made within one would be written
+    // under the one name, the second over the first.
+    const std::u16string name = StringIdOf(document);
+    for (int n = 2; DocumentNamed(StringIdOf(document), DocumentKind(document), document); ++n)
+        TWB_NameDocument(document, TWB_NumberedName(name, n).c_str());
     if (windowManager) windowManager->AddObject(document);
     _fileModified = 1;
     return event.eventType;
@@ -203,6 +208,16 @@ UIW_WINDOW *TWB_DOCUMENT_EDITOR::FrontDocument() const
 {
     const std::vector<UIW_WINDOW *> documents = Documents();
     return documents.empty() ? nullptr : documents.front();
+}
+
+UIW_WINDOW *TWB_DOCUMENT_EDITOR::DocumentNamed(const TRV_ICHAR *name, std::uint16_t kind,
+                                               const UIW_WINDOW *besides) const
+{
+    if (!name) return nullptr;
+    for (UIW_WINDOW *document : Documents())
+        if (document != besides && DocumentKind(document) == kind && ::CompareText(StringIdOf(document), name) == 0)
+            return document;
+    return nullptr;
 }
 
 std::u16string TWB_DOCUMENT_EDITOR::FileNamePart(const TRV_STORAGE *file)
@@ -648,13 +663,26 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::LoadResource(const UI_EVENT &event)
     if (!name) return event.eventType;
     TRV_STORAGE *file = FileOrReport();
     if (!file) return -1;
+    if (raisedDocument)
+    {
+        // The resource was open already: its window comes to the front as it is.
+        TWB_BringToFront(std::exchange(raisedDocument, nullptr));
+        return event.eventType;
+    }
     if (!pendingDocument)
     {
         // The storage dialog is still on the desktop: the window comes up once it went.
         TWB_WAIT_POINTER wait;
-        EnterResourceDirectory(file);
-        pendingDocument = CreateDocument(name, file);
-        if (!pendingDocument) return event.eventType;
+        // Read a second time, a resource would be edited in two windows, and a save would
+        // write the one over the changes of the other: the window it is open in comes to
+        // the front instead.
+        raisedDocument = DocumentNamed(name, LoadKind());
+        if (!raisedDocument)
+        {
+            EnterResourceDirectory(file);
+            pendingDocument = CreateDocument(name, file);
+            if (!pendingDocument) return event.eventType;
+        }
         // The name lives in the dialog's answer only: the event posted again keeps a copy.
         pendingName = name;
         const UI_EVENT again = NamedEvent(event.eventType, pendingName.c_str());
@@ -704,7 +732,12 @@ EVENT_TYPE TWB_DOCUMENT_EDITOR::StoreResourceAs(const UI_EVENT &event)
 bool TWB_DOCUMENT_EDITOR::StoreDocument(UIW_WINDOW *document, const std::u16string &name, TRV_STORAGE *file,
                                         std::int16_t request)
 {
-    if (const std::u16string refusal = NameRefusal(name.c_str()); !refusal.empty())
+    std::u16string refusal = NameRefusal(name.c_str());
+    // Two windows of one name would both be written by the next save, the one over the
+    // other's changes.
+    if (refusal.empty() && DocumentNamed(name.c_str(), DocumentKind(document), document))
+        refusal = Message(MSG_NAME_OPEN);
+    if (!refusal.empty())
     {
         TWB_ReportRequestError(storage, request, name, refusal);
         return false;

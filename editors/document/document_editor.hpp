@@ -143,6 +143,15 @@ public:
     // Asks the storage dialog for a name to store document under (Store As): the
     // request's code, or -1 when it could not be asked.
     virtual EVENT_TYPE RequestName(UIW_WINDOW *document);
+    // The kind of resource document holds, and the kind a load reads now: documents of one
+    // editor are the same resource when they have one kind and one name (a language and a
+    // locale may share a name). The default: one kind.
+    virtual std::uint16_t DocumentKind(UIW_WINDOW *document) const
+    {
+        (void)document;
+        return 0;
+    }
+    virtual std::uint16_t LoadKind() const { return 0; }
     // The menu items that need a document: selectable exactly while there is one.
     virtual std::vector<std::uint16_t> MenuItems() const { return {111, 112, 153, 154}; }
     // Menus follow window (null with clear set: none; null without: the front document).
@@ -199,6 +208,9 @@ public:
     // The document windows on the desktop, front to back, and the front one (or null).
     std::vector<UIW_WINDOW *> Documents() const;
     UIW_WINDOW *FrontDocument() const;
+    // The document on the desktop, other than besides, that holds the resource of kind
+    // and name, or null.
+    UIW_WINDOW *DocumentNamed(const TRV_ICHAR *name, std::uint16_t kind, const UIW_WINDOW *besides = nullptr) const;
     // The file's name without its directory, as the host has it.
     static std::u16string FileNamePart(const TRV_STORAGE *file);
     // The file's current directory becomes the resource directory (made when missing);
@@ -224,6 +236,7 @@ public:
     static constexpr std::int16_t MSG_SAVE_TITLE = 101;
     static constexpr std::int16_t MSG_SAVE_QUESTION = 102; // "%s": the file's name
     static constexpr std::int16_t MSG_DELTA_FILE = 150;    // "%s": the delta file's name
+    static constexpr std::int16_t MSG_NAME_OPEN = 151;     // why not under another window's name
     // The advanced flag of a service that is not the main one: its title stands alone.
     static constexpr std::uint16_t SECONDARY_FLAG = 0x0200;
 
@@ -238,6 +251,7 @@ public:
     std::u16string resourceDirectory;    // "~UI_MESSAGE", "~UI_HELP", ...
     UIW_WINDOW *pendingDocument = nullptr; // read by a load's first pass, not yet shown
     std::u16string pendingName;          // its name, which the dialog's answer does not keep
+    UIW_WINDOW *raisedDocument = nullptr; // open already when loaded: to the front on the second pass
     TRV_LANGUAGE messages;               // "MSG_TABLE" of the service file
 
 private:

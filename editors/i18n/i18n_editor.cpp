@@ -161,14 +161,27 @@ UIW_WINDOW *TWB_DEFAULTS_EDITOR::CreateDocument(const TRV_ICHAR *name, TRV_STORA
     return new (std::nothrow) TWB_LANGUAGE_WINDOW(name);
 }
 
+std::uint16_t TWB_DEFAULTS_EDITOR::DocumentKind(UIW_WINDOW *document) const
+{
+    std::uint16_t kind = 0;
+    if (document) document->Query(QUERY_GET_FLAGS, &kind, 0);
+    return kind;
+}
+
+std::uint16_t TWB_DEFAULTS_EDITOR::LoadKind() const
+{
+    return _currentI18nType && ::CompareText(_currentI18nType, TRV_LOCALE::CLASS_NAME) == 0
+               ? TWB_LOCALE_WINDOW::LOCALE_FLAGS
+               : TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS;
+}
+
 void TWB_DEFAULTS_EDITOR::UpdateMenus(UIW_WINDOW *window, bool clear)
 {
     if (clear)
         window = nullptr;
     else if (!window)
         window = FrontDocument();
-    std::uint16_t kind = 0;
-    if (window) window->Query(QUERY_GET_FLAGS, &kind, 0);
+    const std::uint16_t kind = DocumentKind(window);
     static const std::uint16_t LANGUAGE_ITEMS[] = {77, 78, 104, 105};
     static const std::uint16_t LOCALE_ITEMS[] = {84, 85, 106, 107};
     SetItemsSelectable(LANGUAGE_ITEMS, kind == TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS);
@@ -235,9 +248,7 @@ std::u16string TWB_DEFAULTS_EDITOR::NameRefusal(const TRV_ICHAR *name) const
 EVENT_TYPE TWB_DEFAULTS_EDITOR::RequestName(UIW_WINDOW *document)
 {
     // The dialog lists the resources of the window's own kind.
-    std::uint16_t kind = 0;
-    document->Query(QUERY_GET_FLAGS, &kind, 0);
-    _currentI18nType = kind == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
+    _currentI18nType = DocumentKind(document) == TWB_LOCALE_WINDOW::LOCALE_FLAGS ? TRV_LOCALE::CLASS_NAME : TRV_LANGUAGE::TYPE_NAME;
     return ChooseTypeRequest(UI_EVENT(TWB_CMD_RESOURCE_STORE_AS, 0));
 }
 

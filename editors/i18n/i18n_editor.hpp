@@ -38,6 +38,10 @@ public:
     // null without a type.
     UIW_WINDOW *CreateDocument(const TRV_ICHAR *name, TRV_STORAGE *file) override;
     bool CommitsTwice() const override { return false; }
+    // A language window's flags (TWB_LANGUAGE_WINDOW::LANGUAGE_FLAGS) or a locale
+    // window's; a load reads the current type's.
+    std::uint16_t DocumentKind(UIW_WINDOW *document) const override;
+    std::uint16_t LoadKind() const override;
     // The texts of a language and the formats of a locale are typed into the fields of
     // their pages, which no command marks; the pages not shown are looked at too.
     bool TellsTypedEdits() const override { return true; }

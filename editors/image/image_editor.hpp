@@ -54,6 +54,8 @@ inline constexpr std::int16_t IMAGE_MSG_TOO_LARGE_FOR_ICO = 208;
 inline constexpr std::int16_t IMAGE_MSG_EMPTY_IMAGE = 223;
 // A Save As onto the path of the delta file: %s its name.
 inline constexpr std::int16_t IMAGE_MSG_DELTA_FILE = 224;
+// Why an image is not stored under the name another window of its kind has open.
+inline constexpr std::int16_t IMAGE_MSG_NAME_OPEN = 225;
 // A stored image that cannot be read: %s its name.
 inline constexpr std::int16_t IMAGE_MSG_UNREADABLE = 209;
 // A file no reader took: %s its name, %s what it is (the message of its IMAGE_FILE_KIND).
@@ -138,6 +140,8 @@ public:
     std::int16_t tool = IMAGE_TOOL_PENCIL;
     // Between the two passes of a load: the window made, not yet on the desktop.
     TWB_IMAGE_WINDOW *pendingWindow = nullptr;
+    // Between the two passes of a load of an image open already: its window.
+    TWB_IMAGE_WINDOW *raisedWindow = nullptr;
     // Set once the items of no use on the text display are off.
     bool textDisplayDone = false;
 

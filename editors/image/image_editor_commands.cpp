@@ -28,6 +28,7 @@
 #include <cstdarg>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 // [SECTION] Command table
@@ -115,6 +116,17 @@ std::vector<TWB_IMAGE_WINDOW *> ImageWindows()
             if (window->objectId == ID_IMAGE_WINDOW)
                 if (auto *image = dynamic_cast<TWB_IMAGE_WINDOW *>(window)) windows.push_back(image);
     return windows;
+}
+
+// The image window on the desktop, other than besides, of the image of type (IMF_BITMAP,
+// IMF_ICON or IMF_MOUSE) and name, or null.
+TWB_IMAGE_WINDOW *ImageWindowNamed(const TRV_ICHAR *name, std::uint16_t type, const TWB_IMAGE_WINDOW *besides = nullptr)
+{
+    for (TWB_IMAGE_WINDOW *window : ImageWindows())
+        if (window != besides && (window->imageFlags & IMF_TYPE_FLAGS) == type &&
+            ::CompareText(window->stringId, name) == 0)
+            return window;
+    return nullptr;
 }
 
 void RemoveImageWindow(TWB_IMAGE_WINDOW *window)
@@ -210,6 +222,13 @@ int TWB_IMAGE_EDITOR::WriteOpenImages(TRV_STORAGE *file)
 bool TWB_IMAGE_EDITOR::StoreWindow(TWB_IMAGE_WINDOW *window, const std::u16string &name, TRV_STORAGE *file,
                                    std::int16_t request)
 {
+    // Two windows of one image would both be written by the next save, the one over the
+    // other's changes.
+    if (ImageWindowNamed(name.c_str(), static_cast<std::uint16_t>(window->imageFlags & IMF_TYPE_FLAGS), window))
+    {
+        TWB_ReportRequestError(storageService, request, name, Message(IMAGE_MSG_NAME_OPEN));
+        return false;
+    }
     TWB_WAIT_POINTER wait;
     file->error = 0;
     const bool written = window->WriteObject(name.c_str(), file) == 0;
@@ -402,6 +421,11 @@ EVENT_TYPE TWB_IMAGE_EDITOR::NewImage(const UI_EVENT &event)
     const std::uint16_t type =
         KindWhere([&](const IMAGE_KIND &kind) { return kind.newCommand == event.eventType; }).type;
     auto *window = new TWB_IMAGE_WINDOW(nullptr, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));
+    // The default name tells the second: two images made within one would be written
+    // under the one name, the second over the first.
+    const std::u16string name = window->stringId;
+    for (int n = 2; ImageWindowNamed(window->stringId, type, window); ++n)
+        TWB_NameDocument(window, TWB_NumberedName(name, n).c_str());
     if (UI_DESKTOP *desktop = TWB_Desktop()) desktop->AddObject(window);
     _fileModified = 1;
     return event.eventType;
@@ -438,8 +462,24 @@ EVENT_TYPE TWB_IMAGE_EDITOR::LoadImage(const UI_EVENT &event)
         pendingWindow = nullptr;
         return event.eventType;
     }
+    if (raisedWindow)
+    {
+        // The image was open already: its window comes to the front as it is.
+        TWB_BringToFront(std::exchange(raisedWindow, nullptr));
+        return event.eventType;
+    }
     const std::uint16_t type =
         KindWhere([&](const IMAGE_KIND &kind) { return _currentImageDirectory == kind.directory; }).type;
+    // Read a second time, an image would be drawn in two windows, and a save would write
+    // the one over the other: the window that has it comes to the front instead, once the
+    // dialog has gone.
+    if ((raisedWindow = ImageWindowNamed(name, type)))
+    {
+        UI_EVENT again = event;
+        again.detail.payload = const_cast<TRV_ICHAR *>(raisedWindow->stringId);
+        if (inputManager) inputManager->PostEvent(again, POST_AT_BACK);
+        return event.eventType;
+    }
     {
         TWB_WAIT_POINTER wait;
         pendingWindow = new TWB_IMAGE_WINDOW(name, static_cast<std::uint16_t>(type | (GridWanted() ? IMF_GRID : 0)));

@@ -107,6 +107,13 @@ protected:
     }
 
     TRV_STORAGE *File() { return editor->File(); }
+    // document off the desktop unstored, as Close answered No takes it: a load reads its
+    // resource anew.
+    void CloseUnstored(UIW_WINDOW *document)
+    {
+        this->desktop->RemoveObject(document);
+        delete document;
+    }
     EVENT_TYPE Send(EVENT_TYPE type, const void *payload = nullptr)
     {
         UI_EVENT event(type, 0);

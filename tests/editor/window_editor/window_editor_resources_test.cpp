@@ -242,6 +242,28 @@ TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfTheHelpConstants
 
 // A file that holds no more windows: the store fails saying why, and a window to be
 // closed stays open with its changes.
+// No edit window is stored under the name of another open edit window, which the next
+// save would store the two over each other under: the dialog says why and stays open, and
+// the window keeps its name. Once the other has gone, the name is free.
+TEST_F(WindowEditorResourcesTest, NoWindowIsStoredUnderTheNameOfAnotherOpenEditWindow)
+{
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW *customer = Window(u"CUSTOMER");
+    TWB_EDIT_MODE_WINDOW *client = Window(u"CLIENT");
+    const std::u16string refusal = u"Another edit window has the name CUSTOMER open: a save would store the two "
+                                   u"over each other. Close that window first, or give this one another name.";
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER"), -1);
+    EXPECT_EQ(storage->causes, std::vector<std::u16string>{refusal}) << "the dialog stays open";
+    EXPECT_EQ(std::u16string(client->stringId), u"CLIENT");
+    EXPECT_FALSE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+
+    desktop->RemoveObject(customer);
+    delete customer;
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_STORE_AS, u"CUSTOMER"), -TWB_CMD_RESOURCE_STORE_AS);
+    EXPECT_EQ(std::u16string(client->stringId), u"CUSTOMER");
+    EXPECT_TRUE(Holds(u"~UIW_WINDOW~CUSTOMER"));
+}
+
 TEST_F(WindowEditorResourcesTest, AStoreIntoAFullFileSaysTheFileIsFull)
 {
     UseEveryInode(*Open(u"Forms.dat"));
@@ -695,6 +717,29 @@ TEST_F(WindowEditorResourcesTest, LoadShowsTheWindowInFrontOnceTheDialogHasGone)
     EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"MISSING"), -1);
     EXPECT_EQ(storage->errors, 1);
     EXPECT_TRUE(Drain().empty());
+}
+
+// A window loaded while an edit window has it open is not read a second time, which would
+// have a save store the one over the changes of the other: the edit window that has it
+// comes in front of the window editor once the dialog has gone.
+TEST_F(WindowEditorResourcesTest, LoadOfAnOpenWindowBringsItsEditWindowInFront)
+{
+    Open(u"Forms.dat");
+    TWB_EDIT_MODE_WINDOW *open = Window(u"CUSTOMER");
+    Send(TWB_CMD_RESOURCE_STORE);
+    desktop->AddObject(Editor());
+    const std::size_t windows = Windows().size();
+
+    EXPECT_EQ(Answer(-TWB_CMD_RESOURCE_LOAD, u"CUSTOMER"), -TWB_CMD_RESOURCE_LOAD);
+    EXPECT_EQ(desktop->first, Editor()) << "not before the dialog has gone";
+    std::vector<UI_EVENT> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    Editor()->HandleEvent(posted[0]);
+    EXPECT_EQ(desktop->first, open);
+    EXPECT_EQ(Windows().size(), windows) << "no second window of it";
+    EXPECT_EQ(TWB_WINDOW_EDITOR::pendingLoadedWindow, nullptr);
+    EXPECT_TRUE(Drain().empty());
+    desktop->RemoveObject(Editor());
 }
 
 // A window stored under a name longer than its string id holds (written by another

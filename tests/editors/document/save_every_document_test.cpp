@@ -112,12 +112,24 @@ protected:
         return document;
     }
     // The windows that are no service's off the desktop and deleted.
+    // Every window on the desktop that is no service, in front of them or behind.
     void CloseDocuments()
     {
-        while (UIW_WINDOW *document = FrontDocument())
+        const auto isService = [](const UI_LIST_NODE *window) {
+            for (UI_LIST_NODE *node = _serviceManager->serviceList.first; node; node = node->next)
+                if (static_cast<TWB_SERVICE_NODE *>(node)->service == window) return true;
+            return false;
+        };
+        for (UI_LIST_NODE *node = desktop->first; node;)
         {
-            desktop->RemoveObject(document);
-            delete document;
+            UI_LIST_NODE *next = node->next;
+            if (!isService(node))
+            {
+                auto *document = static_cast<UI_WINDOW_OBJECT *>(node);
+                desktop->RemoveObject(document);
+                delete document;
+            }
+            node = next;
         }
     }
     // The save by saver (an editor's File Save, or the exit answered Yes): the exit's

@@ -119,9 +119,14 @@ TEST_F(HELP_EDITOR_TEST, ContextsAreNumberedFromOneAndNeverAgain)
     ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(other->contextNumber, 3);
     ASSERT_EQ(Send(-TWB_CMD_RESOURCE_DELETE, u"OTHER"), -TWB_CMD_RESOURCE_DELETE);
+    // (Its window goes by another name while the new one is stored and open: no window is
+    // stored under the name another has open.)
+    other->SetStringId(u"ASIDE");
     UIW_HELP_WINDOW *again = NewContext(u"Again");
     ASSERT_EQ(StoreAs(u"OTHER"), -TWB_CMD_RESOURCE_STORE_AS);
     EXPECT_EQ(again->contextNumber, 4);
+    CloseUnstored(again);
+    other->SetStringId(u"OTHER");
     desktop->AddObject(other);
     ASSERT_EQ(editor->FrontDocument(), other);
     ASSERT_EQ(Send(TWB_CMD_RESOURCE_STORE), TWB_CMD_RESOURCE_STORE);
@@ -261,9 +266,12 @@ TEST_F(HELP_EDITOR_TEST, ContextsRoundTripAndTheHelpSystemShowsThem)
     ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
     EXPECT_EQ(_fileModified, 0);
 
-    // Loaded back as the storage dialog answers: the name from a buffer of its own that
-    // is gone once it closed, then the closing answer without a name. One window comes,
-    // after the dialog, and shows the context's number, title and text.
+    // Loaded back as the storage dialog answers (the window it was stored from gone, so
+    // that it is read anew): the name from a buffer of its own that is gone once it
+    // closed, then the closing answer without a name. One window comes, after the
+    // dialog, and shows the context's number, title and text.
+    for (UIW_WINDOW *document : editor->Documents())
+        if (std::u16string(document->stringId) == u"EDITOR_KEYS") CloseUnstored(document);
     const std::size_t before = editor->Documents().size();
     std::u16string answer = u"EDITOR_KEYS";
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, answer.c_str()), -TWB_CMD_RESOURCE_LOAD);

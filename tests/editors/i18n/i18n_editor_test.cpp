@@ -544,6 +544,7 @@ TEST_F(I18N_EDITOR_TEST, LoadFromALocaleItemListsLocalesAndLoadsAWindow)
     TWB_LOCALE_WINDOW *window = NewLocale();
     SetField(window, 0, 22, u"-");
     ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"AT"), -TWB_CMD_RESOURCE_STORE_AS);
+    CloseUnstored(window);
     // The item's string id chooses locales; the storage dialog is asked.
     EXPECT_EQ(Send(TWB_CMD_RESOURCE_LOAD, Item(u"LOCALE")), TWB_CMD_RESOURCE_LOAD);
     EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LOCALE");
@@ -552,18 +553,60 @@ TEST_F(I18N_EDITOR_TEST, LoadFromALocaleItemListsLocalesAndLoadsAWindow)
     // name), then shown by the answer posted again once the dialog went.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"AT"), -TWB_CMD_RESOURCE_LOAD);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD), -TWB_CMD_RESOURCE_LOAD);
-    EXPECT_EQ(editor->FrontDocument(), window);
+    EXPECT_EQ(editor->FrontDocument(), nullptr);
     const std::vector<UI_EVENT> queued = DrainQueue(*input);
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(editor->HandleEvent(queued[0]), -TWB_CMD_RESOURCE_LOAD);
     auto *loaded = dynamic_cast<TWB_LOCALE_WINDOW *>(editor->FrontDocument());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_NE(loaded, window);
     EXPECT_EQ(Text(loaded->stringId), u"AT");
     EXPECT_EQ(FieldText(loaded, 0, 22), u"-");
     // A language item chooses languages.
     Send(TWB_CMD_RESOURCE_DELETE, Item(u"LANGUAGE"));
     EXPECT_EQ(Text(TWB_DEFAULTS_EDITOR::_currentI18nType), u"LANGUAGE");
+}
+
+// A locale loaded while a window has it open is not read a second time: that window,
+// with the changes typed into it, comes to the front, and the save writes them. A
+// language of the same name is another resource and opens a window of its own.
+TEST_F(I18N_EDITOR_TEST, LoadingAnOpenLocaleBringsItsWindowToTheFrontWithItsChanges)
+{
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"AT"), -TWB_CMD_RESOURCE_STORE_AS);
+    SetField(window, 0, 22, u"-");
+    // Another window in front of it.
+    NewLocale();
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"BE"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_NE(editor->FrontDocument(), window);
+
+    EXPECT_EQ(LoadLocale(u"AT"), window);
+    EXPECT_EQ(editor->Documents().size(), 2u);
+    EXPECT_EQ(editor->pendingDocument, nullptr);
+    EXPECT_EQ(FieldText(window, 0, 22), u"-");
+
+    // The save writes the change: the locale read anew has it.
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    CloseUnstored(window);
+    TWB_LOCALE_WINDOW *read = LoadLocale(u"AT");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Text(read->stringId), u"AT");
+    EXPECT_EQ(FieldText(read, 0, 22), u"-");
+
+    // The language "AT" is no locale: it opens in a window of its own.
+    TRV_LANGUAGE days;
+    days.className = u"TRV_DAY";
+    TRV_INTERNATIONAL::CopyName(days.name, u"AT");
+    ASSERT_EQ(days.WriteToI18nFile(File()), 0);
+    Send(TWB_CMD_RESOURCE_LOAD, Item(u"LANGUAGE"));
+    Send(-TWB_CMD_RESOURCE_LOAD, u"AT");
+    Send(-TWB_CMD_RESOURCE_LOAD);
+    for (const UI_EVENT &queued : DrainQueue(*input))
+        editor->HandleEvent(queued);
+    auto *language = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(Text(language->stringId), u"AT");
+    EXPECT_EQ(editor->Documents().size(), 3u);
 }
 
 TEST_F(I18N_EDITOR_TEST, DeletingALanguageRemovesItsDirectoryWithEveryClass)

@@ -150,7 +150,8 @@ TEST_F(LANGUAGE_WINDOW_TEST, AnEditedLanguageIsStoredSavedReloadedAndLoadedByThe
     EXPECT_EQ(LoadedByTheLibrary(file, u"TRV_DAY", u"de", 1), u"Sonntag");
     EXPECT_EQ(LoadedByTheLibrary(file, u"TRV_DAY", u"de", 2), u"Monday");
 
-    // Loaded again from the file, in a new window.
+    // Loaded again from the file, in a new window, once the one it was written from went.
+    CloseUnstored(window);
     Send(TWB_CMD_RESOURCE_LOAD, nullptr);
     // The dialog's answer, its closing answer without a name, then the answer posted again.
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"de"), -TWB_CMD_RESOURCE_LOAD);
@@ -160,7 +161,6 @@ TEST_F(LANGUAGE_WINDOW_TEST, AnEditedLanguageIsStoredSavedReloadedAndLoadedByThe
     EXPECT_EQ(editor->HandleEvent(queued[0]), -TWB_CMD_RESOURCE_LOAD);
     auto *loaded = dynamic_cast<TWB_LANGUAGE_WINDOW *>(editor->FrontDocument());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_NE(loaded, window);
     EXPECT_EQ(ItemTexts(loaded, DAY, 28).at(0), u"Sonntag");
     EXPECT_EQ(FieldText(loaded, ERRORS, 8), u"&Gut");
     EXPECT_EQ(FieldText(loaded, HELP, 22), u"Schliessen");

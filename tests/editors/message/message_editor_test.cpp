@@ -436,13 +436,15 @@ TEST_F(MESSAGE_EDITOR_TEST, TablesStoreLoadAndDeleteWithTheirConstants)
     EXPECT_EQ(Constants(*File(), u"TABLE"),
               (std::vector<std::u16string>{u"const TRV_NUMBERID GREETING                         = 0x000C;", u""}));
 
-    // Load shows the window on the second delivery only.
+    // Load shows the window on the second delivery only (the one it was stored from gone,
+    // so that it is read anew).
+    CloseUnstored(window);
     EXPECT_EQ(Send(-TWB_CMD_RESOURCE_LOAD, u"TABLE"), -TWB_CMD_RESOURCE_LOAD);
-    EXPECT_EQ(editor->Documents().size(), 1u);
+    EXPECT_EQ(editor->Documents().size(), 0u);
     std::vector<UI_EVENT> queued = DrainQueue(*input);
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(editor->HandleEvent(queued[0]), -TWB_CMD_RESOURCE_LOAD);
-    ASSERT_EQ(editor->Documents().size(), 2u);
+    ASSERT_EQ(editor->Documents().size(), 1u);
     auto *loaded = dynamic_cast<UIW_MESSAGE_WINDOW *>(editor->FrontDocument());
     ASSERT_EQ(loaded->table.count, 2);
     EXPECT_EQ(loaded->table.entries[0].numberId, 12);
