@@ -18,6 +18,7 @@
 #include "kernel/window/window_members.hpp"
 
 #include <new>
+#include <vector>
 
 using namespace window_members;
 
@@ -173,6 +174,9 @@ EVENT_TYPE UIW_PULL_DOWN_MENU::Track(const UI_EVENT &event, EVENT_TYPE ccode)
 
     UI_WINDOW_OBJECT *const pressed = Object(current);
     UI_DISPLAY_FOLLOWER follower;
+    // The commands posted meanwhile (the one a command item's press posts above all) wait
+    // for the release.
+    std::vector<UI_EVENT> posted;
     for (;;)
     {
         UI_EVENT next;
@@ -187,9 +191,13 @@ EVENT_TYPE UIW_PULL_DOWN_MENU::Track(const UI_EVENT &event, EVENT_TYPE ccode)
         }
         else if (next.eventType == DEV_MOUSE)
             TrackMouse(next);
-        // Every other event, keys above all, is lost while the button is held.
+        else if (next.eventType != DEV_KEYBOARD)
+            posted.push_back(next);
+        // A key is lost while the button is held.
         if (code == ACT_PRESS_END) break;
     }
+    for (auto event = posted.rbegin(); event != posted.rend(); ++event)
+        inputManager->PostEvent(*event, POST_AT_FRONT);
 
     // The press is over: its release was taken here, so the window never saw it. The bar
     // no longer tracks the pointer; left as the window's tracking support object, it

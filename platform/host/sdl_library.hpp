@@ -27,6 +27,7 @@ namespace platform
     X(SDL_DestroyWindow)                                                                                             \
     X(SDL_GetDisplayUsableBounds)                                                                                    \
     X(SDL_GetError)                                                                                                  \
+    X(SDL_GetHint)                                                                                                   \
     X(SDL_GetRendererOutputSize)                                                                                     \
     X(SDL_GetWindowBordersSize)                                                                                      \
     X(SDL_GetWindowDisplayIndex)                                                                                     \

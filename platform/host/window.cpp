@@ -40,6 +40,8 @@ std::unique_ptr<WINDOW_HOST> WINDOW_HOST::Open(const char *title)
     const SDL_LIBRARY *sdl = Sdl();
     if (!sdl) return nullptr;
     sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that brings the window forward acts where it lands (SDL drops it otherwise).
+    sdl->SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     SDL_Window *window = sdl->SDL_CreateWindow(
         title ? title : program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

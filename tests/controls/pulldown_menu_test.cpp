@@ -368,6 +368,32 @@ TEST_F(PullDownMenu, AReleaseOverACommandRunsItOnlyWhenReachedBySliding)
     EXPECT_FALSE(menuDesktop.IsOpen(&file->menu));
 }
 
+// A command item pressed and held a moment: the command its press posts comes while the
+// button is still down, and runs after the release; a key typed meanwhile is still lost.
+TEST_F(PullDownMenu, ACommandPostedByThePressOutlastsTheButtonHeld)
+{
+    constexpr EVENT_TYPE HELP_COMMAND = 6002;
+    auto *help = new UIW_PULL_DOWN_ITEM(u"&Help", 0, nullptr, HELP_COMMAND);
+    help->buttonFlags |= BTF_POST_VALUE;
+    help->Query(QUERY_FLAGS_CHANGED, nullptr);
+    bar->AddObject(help);
+    Show();
+    // The release comes from the mouse only once the command is queued.
+    int polls = 0;
+    mouse->onPoll = [&]
+    {
+        if (++polls == 1)
+        {
+            Post(Key('x'));
+            Post(MouseAt(MOUSE_LEFT_RELEASE, help));
+        }
+    };
+    window.HandleEvent(MouseAt(MOUSE_LEFT_PRESS, help));
+    mouse->onPoll = nullptr;
+    const std::vector<EVENT_TYPE> queued = QueuedTypes();
+    EXPECT_EQ(queued, std::vector<EVENT_TYPE>{HELP_COMMAND});
+}
+
 TEST_F(PullDownMenu, TheButtonHeldIntoADropDownChoosesItsItemOnTheRelease)
 {
     Show();

@@ -401,6 +401,15 @@ TEST_F(WindowHostTest, TheWindowHasTheProgramsName)
     EXPECT_STREQ(static_cast<platform::WINDOW_HOST &>(*named).Title(), "hello");
 }
 
+// A click on the window while another one has the focus acts where it lands, as it does
+// on most desktops: the click that brings the window forward is not dropped.
+TEST_F(WindowHostTest, TheClickThatFocusesTheWindowIsKept)
+{
+    const char *clickThrough = platform::Sdl()->SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+    ASSERT_NE(clickThrough, nullptr);
+    EXPECT_STREQ(clickThrough, "1");
+}
+
 // Where the driver's event handler sees each press, in its pixels.
 std::vector<std::pair<int, int>> presses;
 void RecordPress(platform::REGISTERS &registers)

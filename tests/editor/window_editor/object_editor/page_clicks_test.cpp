@@ -2,10 +2,12 @@
 // on every page the editor shows for it, a click on any cell of the page's tab shows the
 // page, and a click on any cell of a check box (its box or its text) ticks or clears it,
 // or chooses it when it is one of a set of choices, and leaves every other box as it was
-// but for the choices of its own set.
+// but for the choices of its own set; a click on any cell of a combo box's drop-down
+// button drops its list down, and a second takes it away.
 #include "editor/window_editor/object_editor/object_editor.hpp"
 
 #include "controls/button.hpp"
+#include "controls/combo_box.hpp"
 #include "controls/notebook.hpp"
 #include "editor/window_editor/object_editor/class_table.hpp"
 #include "tests/editor/window_editor/object_editor/object_editor_user_fixture.hpp"
@@ -94,6 +96,27 @@ protected:
             cells.push_back({column, box.region.top});
         return cells;
     }
+    // The combo boxes a user can open on a page, at any depth.
+    static void Combos(UI_WINDOW_OBJECT *object, std::vector<UIW_COMBO_BOX *> &combos)
+    {
+        auto *window = dynamic_cast<UIW_WINDOW *>(object);
+        if (!window) return;
+        for (UI_LIST_NODE *node = window->first; node; node = node->next)
+        {
+            auto *child = static_cast<UI_WINDOW_OBJECT *>(node);
+            if (child->flags & (OBJF_NON_SELECTABLE | OBJF_VIEW_ONLY)) continue;
+            if (auto *combo = dynamic_cast<UIW_COMBO_BOX *>(child))
+                combos.push_back(combo);
+            else
+                Combos(child, combos);
+        }
+    }
+    bool Down(const UIW_COMBO_BOX &combo)
+    {
+        for (UI_LIST_NODE *node = desktop->first; node; node = node->next)
+            if (node == &combo.list) return true;
+        return false;
+    }
     // Boxes of one set of choices: in one window, with the set's user function.
     static bool SameSet(const UIW_BUTTON &one, const UIW_BUTTON &other)
     {
@@ -101,7 +124,7 @@ protected:
     }
 };
 
-TEST_F(PageClicksTest, AClickOnAnyCellOfATabOrACheckBoxActsOnIt)
+TEST_F(PageClicksTest, AClickOnAnyCellOfATabACheckBoxOrADropDownButtonActsOnIt)
 {
     // What the editor is opened on: each class the palette makes, placed in the window;
     // the window itself and its frame; the scroll bar of a list.
@@ -118,7 +141,7 @@ TEST_F(PageClicksTest, AClickOnAnyCellOfATabOrACheckBoxActsOnIt)
         subjects.push_back({nullptr, part});
     subjects.push_back({u"UIW_VT_LIST", ID_SCROLL_BAR});
 
-    int clicked = 0;
+    int clicked = 0, dropped = 0;
     for (const SUBJECT &subject : subjects)
         for (std::int16_t index = 0;; ++index)
         {
@@ -176,6 +199,26 @@ TEST_F(PageClicksTest, AClickOnAnyCellOfATabOrACheckBoxActsOnIt)
                         EXPECT_EQ(Selected(boxes[i]), before[i]) << "\"" << Narrow(boxes[i]->text) << "\"";
                     }
                 }
+            // A click on any cell of a combo box's drop-down button drops its list down
+            // (even a list that holds only the entry for none); a second takes it away.
+            std::vector<UIW_COMBO_BOX *> combos;
+            if (page && !(page->flags & OBJF_NON_SELECTABLE)) Combos(page, combos);
+            for (UIW_COMBO_BOX *combo : combos)
+            {
+                ASSERT_NE(combo->dropButton, nullptr);
+                const UI_RECT button = combo->dropButton->region;
+                for (std::int16_t column = button.left; column <= button.right; ++column)
+                {
+                    SCOPED_TRACE(name + ", page " + std::to_string(index) + ", the combo box " +
+                                 std::to_string(combo->numberId) + " at column " + std::to_string(column));
+                    Click({column, button.top, column, button.top});
+                    EXPECT_TRUE(Down(*combo)) << "the list drops down";
+                    ++dropped;
+                    Click({column, button.top, column, button.top});
+                    EXPECT_FALSE(Down(*combo)) << "the list goes away";
+                    ASSERT_EQ(Front(), editor) << "the editor stays open";
+                }
+            }
             desktop->RemoveObject(editor);
             delete editor;
             desktop->RemoveObject(window);
@@ -183,6 +226,7 @@ TEST_F(PageClicksTest, AClickOnAnyCellOfATabOrACheckBoxActsOnIt)
             if (last) break;
         }
     EXPECT_GT(clicked, 0);
+    EXPECT_GT(dropped, 0);
 }
 
 } // namespace
