@@ -359,9 +359,9 @@ int TWB_WINDOW_EDITOR::StoreEditWindows(TRV_STORAGE *file)
 
 bool TWB_WINDOW_EDITOR::Committed(TRV_STORAGE *file)
 {
-    // The deleted windows are gone from the file on disk now, and so go their variants.
-    if (const int failed = TWB_DeleteDroppedVariants())
-        ReportWithCause(MSG_NOT_SAVED, NameOf(_deltaFile).c_str(), failed, _deltaFile);
+    // The deleted windows are gone from the file on disk now, and so go their variants
+    // (a delta file that cannot be committed says so).
+    TWB_DeleteDroppedVariants();
     return GenerateSources(file);
 }
 

@@ -1,6 +1,10 @@
 #include "editor/window_editor/window_editor_statics.hpp"
 
+#include "editor/shell/message_table.hpp"
 #include "editor/shell/service_manager.hpp"
+#include "editor/window_editor/window_editor.hpp"
+#include "foundation/errors.hpp"
+#include "foundation/storage/error_words.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/storage_format.hpp"
 #include "foundation/storage/stored_object.hpp"
@@ -29,6 +33,10 @@ struct KEPT_VARIANTS
     std::vector<std::u16string> paths;
 };
 std::vector<KEPT_VARIANTS> keptVariants;
+
+// The open delta file when its last commit here failed: its working copy holds what did
+// not reach the disk, and the next save commits it again.
+const TRV_STORAGE *uncommittedDelta = nullptr;
 
 // Makes the levels of path above its last one in to, those missing.
 void MakeLevelsAbove(TRV_STORAGE *to, const std::u16string &path)
@@ -76,10 +84,42 @@ bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &pa
     return true;
 }
 
-// The open delta file's path.
-std::u16string DeltaPath()
+// The path of delta, the open delta file by default.
+std::u16string DeltaPath(const TRV_STORAGE *delta = _deltaFile)
 {
-    return TRV_STORAGE_VIEW::JoinPath(_deltaFile->Directory(), _deltaFile->FileName());
+    return TRV_STORAGE_VIEW::JoinPath(delta->Directory(), delta->FileName());
+}
+
+// Tells that delta could not be saved, and why, as a failed save of the file is told.
+// Without the error window (the program is ending) only the tone says it.
+void ReportNotSaved(const TRV_STORAGE *delta, int error)
+{
+    TRV_ICHAR text[512] = u"";
+    if (UI_WINDOW_OBJECT::errorSystem)
+    {
+        const TWB_MESSAGE_TABLE messages(u"MSG_TABLE", TWB_WindowEditorFile);
+        const std::u16string cause = TRV_ErrorWords(error, delta);
+        messages.Format(text, 512, TWB_WINDOW_EDITOR::MSG_NOT_SAVED, u"%s%s",
+                        TRV_STORAGE_VIEW::SplitName(DeltaPath(delta)).fileName.c_str(), cause.c_str());
+    }
+    TWB_ShowReport(text);
+}
+
+// Commits delta, back at its root and ready for the next change: 0, or the error, which
+// has been told. What the open delta file could not commit waits in its working copy for
+// the next save.
+int CommitDelta(TRV_STORAGE *delta)
+{
+    int failed = 0;
+    if (delta->Commit(0) != 0)
+    {
+        failed = delta->error ? delta->error : static_cast<int>(TRV_EIO);
+        ReportNotSaved(delta, failed);
+    }
+    if (delta == _deltaFile) uncommittedDelta = failed ? delta : nullptr;
+    delta->ChangeDirectory(u"~");
+    delta->error = 0;
+    return failed;
 }
 
 // The variants of name in the open delta file, with the parts beside them, copied aside.
@@ -113,9 +153,7 @@ void PutBack(const KEPT_VARIANTS &kept)
     if (kept.copy)
         for (const std::u16string &path : kept.paths)
             CopyEntry(kept.copy.get(), delta, path);
-    delta->Commit(0);
-    delta->ChangeDirectory(u"~");
-    delta->error = 0;
+    CommitDelta(delta);
 }
 
 } // namespace
@@ -178,9 +216,13 @@ int TWB_DeleteDroppedVariants()
     bool deleted = false;
     for (const std::u16string &name : names)
         deleted = TWB_DeleteVariants(_deltaFile, name.c_str()) || deleted;
-    int failed = 0;
-    if (deleted && _deltaFile->Commit(0) != 0) failed = _deltaFile->error;
-    _deltaFile->ChangeDirectory(u"~");
-    _deltaFile->error = 0;
-    return failed;
+    // A commit of the open delta file that failed before is tried again, new deletions
+    // or none.
+    if (!deleted && uncommittedDelta != _deltaFile)
+    {
+        _deltaFile->ChangeDirectory(u"~");
+        _deltaFile->error = 0;
+        return 0;
+    }
+    return CommitDelta(_deltaFile);
 }

@@ -38,7 +38,8 @@ void TWB_DropVariants(const char16_t *name);
 bool TWB_VariantsDropped(const char16_t *name);
 // The open resource file goes, and with it the deletions: when it goes with changes not
 // saved (_fileModified), the variants that new windows of deleted names took the place of
-// come back into the delta file they were taken from, and the new windows' go.
+// come back into the delta file they were taken from, and the new windows' go. A commit
+// of the delta file that fails is told; the open delta file's next save tries it again.
 void TWB_ForgetDroppedVariants();
 // A window of the name is in the file again and its first variant is stored: the old
 // variants of every language go now, kept aside until the file is saved or goes without
@@ -46,7 +47,9 @@ void TWB_ForgetDroppedVariants();
 void TWB_DeleteDroppedVariantsOf(const char16_t *name);
 // The open resource file is saved: the variants of the deleted windows go from the delta
 // file, which is committed; without a delta file open they wait for the next save with
-// one. The variants kept aside are let go. 0, or the delta file's error when the commit
+// one. The variants kept aside are let go. A commit that fails is told as a failed save
+// of the file is, and what it could not write waits in the delta file's working copy for
+// the next save, which commits it again. 0, or the delta file's error when the commit
 // failed.
 int TWB_DeleteDroppedVariants();
 // The variants of the window name in every language of the delta file, with the parts

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <string>
@@ -499,6 +500,26 @@ protected:
         EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
         EXPECT_TRUE(OnDisk(Variant(u"ONE")));
     }
+    // The delta file on disk cannot be replaced until the returned guard goes: a folder
+    // with contents stands in its place. Its commits fail meanwhile.
+    struct DELTA_FILE_BLOCKED
+    {
+        DELTA_FILE_BLOCKED()
+        {
+            fs::remove("delta.dat");
+            fs::create_directory("delta.dat");
+            std::ofstream("delta.dat/keep") << "x";
+        }
+        ~DELTA_FILE_BLOCKED() { fs::remove_all("delta.dat"); }
+    };
+    // The one report of a failed commit of the delta file.
+    void ExpectDeltaFileNotSaved() const
+    {
+        ASSERT_EQ(reportedErrors.size(), 1u);
+        const std::u16string &told = reportedErrors[0];
+        EXPECT_EQ(told.rfind(u"The file delta.dat could not be saved: ", 0), 0u) << std::string(told.begin(), told.end());
+        EXPECT_TRUE(told.ends_with(u". Its changes are kept here.")) << std::string(told.begin(), told.end());
+    }
     std::int16_t variantLeft = 0;
 };
 
@@ -520,6 +541,25 @@ TEST_F(DeletedVariants, StayWhenTheDeletionIsLeftUnsaved)
     EXPECT_TRUE(OnDisk(Variant(u"ONE")));
     EXPECT_TRUE(OnDisk(u"~TRV_DELTA~de~ch~UIW_WINDOW~ONE"));
     ExpectOneReadsWithItsVariantAgain();
+}
+
+// A delta file that cannot take the deletion says so at the save, which keeps the file
+// saved; a later save, nothing more deleted, commits the delta file again.
+TEST_F(DeletedVariants, ThatCannotGoAreToldAndGoAtTheNextSave)
+{
+    reportedErrors.clear();
+    {
+        const DELTA_FILE_BLOCKED blocked;
+        EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+        ExpectDeltaFileNotSaved();
+        EXPECT_EQ(_fileModified, 0);
+    }
+    reportedErrors.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(reportedErrors.empty());
+    for (const std::u16string &path : OnesVariants())
+        EXPECT_FALSE(OnDisk(path)) << std::string(path.begin(), path.end());
+    EXPECT_TRUE(OnDisk(Variant(u"KEPT")));
 }
 
 // Saved while no delta file is open, the deletion takes the variants out at the next
@@ -618,6 +658,23 @@ TEST_F(NewWindowOfADeletedName, DroppedByCloseGivesTheOldVariantsBack)
     EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
     twbShellSeams.runModal = nullptr;
     ExpectOldVariantsBack();
+}
+
+// Old variants that cannot be put back on disk are told; they wait in the open delta file
+// for the next save.
+TEST_F(NewWindowOfADeletedName, ThatCannotComeBackAreToldAndComeAtTheNextSave)
+{
+    twbShellSeams.runModal = [](UIW_WINDOW *) -> EVENT_TYPE { return MSGWIN_REPLY_NO; };
+    reportedErrors.clear();
+    {
+        const DELTA_FILE_BLOCKED blocked;
+        EXPECT_EQ(Send(TWB_CMD_FILE_CLOSE), TWB_CMD_FILE_CLOSE);
+        twbShellSeams.runModal = nullptr;
+        ExpectDeltaFileNotSaved();
+    }
+    ExpectOneReadsWithItsVariantAgain();
+    for (const std::u16string &path : OnesVariants())
+        EXPECT_TRUE(OnDisk(path)) << std::string(path.begin(), path.end());
 }
 
 // Deleted and made anew once more, the name still ends with the variants of the window

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -150,6 +151,41 @@ TEST_P(DeltaFile, EveryEditorsSaveTakesTheDeletedWindowsVariants)
     EXPECT_NE(variant.error, 0);
     EXPECT_TRUE(DeltaKept());
     TWB_ForgetDroppedVariants();
+}
+
+// A delta file that cannot take the deleted windows' variants away says so at any
+// editor's save, as the window editor's save does; a later save, nothing more deleted,
+// commits the delta file again.
+TEST_P(DeltaFile, ADeltaFileThatCannotBeSavedIsToldAndSavedAtTheNextSave)
+{
+    // The message is the window editor's.
+    for (const char *ending : {".t_t", ".trv"})
+        fs::copy_file(Built((std::string("p_window") + ending).c_str()), directory / ("p_window" + std::string(ending)));
+    for (const TRV_ICHAR *path : {u"~TRV_DELTA", u"~TRV_DELTA~de", u"~TRV_DELTA~de~UIW_WINDOW"})
+        _deltaFile->MakeDirectory(path);
+    TRV_STORED_OBJECT(_deltaFile, u"~TRV_DELTA~de~UIW_WINDOW~ONE", ID_WINDOW, TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+    ASSERT_EQ(_deltaFile->Commit(0), 0);
+    TWB_DropVariants(u"ONE");
+    // A folder with contents stands in the delta file's place: its commit fails.
+    fs::remove(DeltaPath());
+    fs::create_directory(DeltaPath());
+    std::ofstream(directory / "delta.dat" / "keep") << "x";
+    _fileModified = 1;
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE, u""), TWB_CMD_FILE_SAVE);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind(u"The file delta.dat could not be saved: ", 0), 0u) << Narrow(reports[0]);
+    EXPECT_TRUE(reports[0].ends_with(u". Its changes are kept here.")) << Narrow(reports[0]);
+    EXPECT_EQ(_fileModified, 0) << "the file itself is saved";
+
+    fs::remove_all(DeltaPath());
+    reports.clear();
+    EXPECT_EQ(Send(TWB_CMD_FILE_SAVE, u""), TWB_CMD_FILE_SAVE);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(DeltaKept());
+    TRV_STORAGE_VIEW onDisk(DeltaPath().c_str());
+    TRV_STORED_OBJECT_VIEW variant(&onDisk, u"~TRV_DELTA~de~UIW_WINDOW~ONE");
+    EXPECT_NE(variant.error, 0);
+    TWB_SERVICE_MANAGER::CloseServiceFile(_windowEditorFileCache);
 }
 
 INSTANTIATE_TEST_SUITE_P(
