@@ -20,6 +20,7 @@
 #include "kernel/window/window_manager.hpp"
 
 #include <algorithm>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------
 // Helpers
@@ -399,6 +400,9 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
     BUTTON_TIMES &times = Times();
     UI_EVENT last = event;
     UI_DISPLAY_FOLLOWER follower;
+    // The commands posted meanwhile (the ones the repeats post above all) wait for the
+    // release; they are no input to the held button, which goes on repeating.
+    std::vector<UI_EVENT> posted;
     while (inputManager)
     {
         times.currentTime.SetToNow();
@@ -406,6 +410,12 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
         const bool fresh = inputManager->FetchEvent(fetched, FETCH_NO_WAIT) == 0;
         if (!fresh && HostEnded()) break;
         follower.Follow();
+        if (fresh && fetched.eventType < APPLICATION_EVENT_FIRST && fetched.eventType != DEV_KEYBOARD &&
+            !HasPosition(fetched))
+        {
+            posted.push_back(fetched);
+            continue;
+        }
         if (fresh) last = fetched;
         if (TranslateEvent(last, ID_BUTTON, true) == ACT_PRESS_END) break;
         if (last.eventType >= APPLICATION_EVENT_FIRST)
@@ -424,6 +434,8 @@ EVENT_TYPE UIW_BUTTON::Repeat(const UI_EVENT &event)
         // Nothing came: sleep until input may come or the next repeat is due.
         if (!fresh) inputManager->IdleWait(UI_INPUT_MANAGER::UntilDue(std::int64_t{repeatRate} - SinceLastRelease() + 1));
     }
+    for (auto kept = posted.rbegin(); inputManager && kept != posted.rend(); ++kept)
+        inputManager->PostEvent(*kept, POST_AT_FRONT);
     UI_EVENT end = last;
     end.eventType = ACT_PRESS_END;
     if (!HasPosition(last)) end.detail.point = event.detail.point;

@@ -418,6 +418,56 @@ TEST_F(ButtonTest, AButtonHeldStillSleepsUntilItsNextRepeat)
     EXPECT_LT(polls, 100);
 }
 
+// A repeating button that posts its value: every command a repeat posts while the button
+// is held comes after the release, with the release's own, whether the pointer moves on
+// the button or rests there; a key typed meanwhile (while the pointer moves, whose next
+// move gives the repeats their position again) is lost.
+TEST_F(ButtonTest, ARepeatingButtonKeepsTheCommandsItPostsWhileHeld)
+{
+    constexpr EVENT_TYPE STEP_COMMAND = 6002;
+    for (const bool moving : {true, false})
+    {
+        SCOPED_TRACE(moving ? "the pointer moves on the button" : "the pointer rests on the button");
+        UIW_BUTTON &button = Add(new UIW_BUTTON(1, moving ? 1 : 3, 8, u"Up",
+                                                BTF_REPEAT_WHILE_HELD | BTF_POST_VALUE | BTF_FLAT, 0, nullptr,
+                                                STEP_COMMAND));
+        Show();
+        const UI_POINT in = Inside(button);
+        machine.host.Advance(1000);
+        const std::uint64_t start = machine.host.Clock().MonotonicMilliseconds();
+        bool released = false;
+        bool typed = false;
+        mouse->onPoll = [&] {
+            if (released) return;
+            if (moving)
+            {
+                Advance(3);
+                Post(Mouse(MOUSE_LEFT_HELD, in.column, in.line));
+            }
+            const std::uint64_t held = machine.host.Clock().MonotonicMilliseconds() - start;
+            if (moving && !typed && held >= 300)
+            {
+                Post(Key('x'));
+                typed = true;
+            }
+            if (held < 700) return;
+            Post(Mouse(MOUSE_LEFT_RELEASE, in.column, in.line));
+            released = true;
+        };
+        button.HandleEvent(Mouse(MOUSE_LEFT_PRESS, in.column, in.line));
+        mouse->onPoll = nullptr;
+
+        // About one repeat per interval over the 0.7 seconds, and the release's.
+        const std::vector<UI_EVENT> queued = Queued();
+        EXPECT_GE(queued.size(), 7u);
+        for (const UI_EVENT &event : queued)
+        {
+            EXPECT_EQ(event.eventType, STEP_COMMAND);
+            EXPECT_EQ(event.detail.payload, &button);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The default button
 // ---------------------------------------------------------------------------------------
