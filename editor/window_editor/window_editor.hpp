@@ -277,6 +277,9 @@ public:
     // Why a window stored under name cannot be loaded or copied as it is: its string id
     // would keep only the first 31 characters (MSG_NAME_TOO_LONG); empty when it can.
     std::u16string LongNameRefusal(const TRV_ICHAR *name) const;
+    // Why window is not to go by name: another edit window on the desktop has it, and the
+    // next save would store the two over each other (MSG_NAME_OPEN); empty when none has.
+    std::u16string OpenNameRefusal(const TRV_ICHAR *name, const UI_WINDOW_OBJECT *window) const;
     // Why window, read from elsewhere (an import), cannot go into the open file: one of
     // its objects has a string id that the object editor would refuse where it is typed,
     // one that cannot name its constant in the generated sources (no name of C++, or a
