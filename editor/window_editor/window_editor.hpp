@@ -181,9 +181,10 @@ public:
     // -1 for Cancel or a store that failed.
     EVENT_TYPE ResourceClose(const UI_EVENT &event);
     EVENT_TYPE ResourceCloseAll(const UI_EVENT &event);
-    // The edit windows open on any of names (a window an import has just replaced in file)
-    // closed without storing, as Resource Close does, and opened again as file now has
-    // them; the front window (the dialog that answered) stays in front.
+    // The edit windows open on any of names (a window an import has just replaced in file;
+    // names compared in their letter case, as the file does) closed without storing, as
+    // Resource Close does, and opened again as file now has them; the front window (the
+    // dialog that answered) stays in front.
     void ReopenEditWindows(TRV_STORAGE *file, const std::vector<std::u16string> &names);
     // 6306: the edited windows tried out as plain windows until "TEST_WINDOW" ends the
     // test; the desktop is as before afterwards. -1 without an edit window.

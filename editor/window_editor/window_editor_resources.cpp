@@ -516,7 +516,7 @@ void TWB_WINDOW_EDITOR::ReopenEditWindows(TRV_STORAGE *file, const std::vector<s
     const auto named = [&](const TRV_ICHAR *name)
     {
         return std::any_of(names.begin(), names.end(),
-                           [&](const std::u16string &each) { return CompareNoCase(each.c_str(), name) == 0; });
+                           [&](const std::u16string &each) { return ::CompareText(each.c_str(), name) == 0; });
     };
     // The dialog that answered is still in front, and its close is on its way: it stays in
     // front of the windows opened again, so that the close takes it and not one of them.

@@ -478,6 +478,27 @@ TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
     EXPECT_EQ(storage->errors + files->errors, 0);
 }
 
+// The file tells window names apart by their letter case: an edit window of a name that
+// differs from the imported one only in case is another window, and stays open as it is,
+// with changes no file has yet.
+TEST_F(ResourceCopyTest, AnEditWindowOfANameInOtherLetterCaseStaysOpen)
+{
+    auto other = NewFile("other.dat");
+    StoreForm(*other, 0, ID_BUTTON, u"Go");
+    ASSERT_EQ(other->Commit(0), 0);
+    other.reset();
+    Editor();
+    storage->file = NewFile("forms.dat").release();
+    TWB_EDIT_MODE_WINDOW *unstored = EditWindow(1);
+    unstored->SetStringId(u"form");
+    BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, Name("other.dat"));
+    AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
+    EXPECT_GE(desktop->PositionOf(unstored), 0);
+    EXPECT_EQ(std::u16string(unstored->stringId), u"form");
+    EXPECT_EQ(Button(*storage->file).first, ID_BUTTON);
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
 // A storage dialog that cannot be opened sends no final answer: the open file is the
 // storage service's again at once, and the import is over.
 TEST_F(ResourceCopyTest, AnImportWhoseDialogFailsGivesTheOpenFileBack)

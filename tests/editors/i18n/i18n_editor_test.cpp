@@ -751,6 +751,46 @@ TEST_F(I18N_EDITOR_TEST, AnImportedLocaleKeepsWhatNoPageShows)
     EXPECT_EQ(Text(imported->data.eraList[0].name), u"Heise");
 }
 
+// A locale window open on the locale an import replaces reads the import, so that the
+// next save, which stores every open window, keeps it instead of writing the window's
+// old locale back over it.
+TEST_F(I18N_EDITOR_TEST, AnOpenLocaleWindowReadsTheImportedLocale)
+{
+    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
+    OpenNamed("other.dat");
+    TRV_LOCALE planted;
+    CopyText(planted.name, u"JP");
+    planted.data = TRV_US_LOCALE_DATA;
+    planted.data.reformGap = 13;
+    planted.data.eraCount = 1;
+    planted.data.eraList = ERAS;
+    ASSERT_EQ(planted.WriteToI18nFile(File()), 0);
+    File()->ChangeDirectory(u"~");
+    _fileModified = 1;
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"JP"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_NE(StoredLocale(File(), u"JP")->data.reformGap, 13);
+    TRV_STORAGE *open = File();
+    const std::u16string other = (directory / "other.dat").u16string();
+    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT, Item(u"LOCALE")), TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+    answers = {MSGWIN_REPLY_YES}; // the locale stored from the window is replaced
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"JP"), -TWB_CMD_RESOURCE_IMPORT);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    ASSERT_EQ(File(), open);
+    EXPECT_EQ(editor->Documents(), std::vector<UIW_WINDOW *>{window});
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    const std::unique_ptr<TRV_LOCALE> saved = StoredLocale(File(), u"JP");
+    ASSERT_EQ(saved->error, 0);
+    EXPECT_EQ(saved->data.reformGap, 13);
+    ASSERT_EQ(saved->data.eraCount, 1);
+    EXPECT_EQ(Text(saved->data.eraList[0].name), u"Heise");
+}
+
 TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)
 {
     OpenNamed();

@@ -920,6 +920,38 @@ TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
     EXPECT_EQ(std::u16string(stored.entries[0].text), u"Good day");
 }
 
+// The file tells table names apart by their letter case: an import of "TABLE" shows in
+// that table's window only, and the window of "table" keeps its own table, which a save
+// stores as it was.
+TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableLeavesTheWindowOfANameInOtherLetterCase)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *lower = NewTable();
+    lower->AddEntry();
+    SetEntry(lower->table.entries[0], 1, u"GREETING", u"Hello");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"table"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_MESSAGE_WINDOW *upper = NewTable();
+    upper->AddEntry();
+    SetEntry(upper->table.entries[0], 1, u"GREETING", u"Hi");
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
+
+    const auto path = directory / "tables.txt";
+    std::ofstream(path, std::ios::binary) << "TABLE\r\n{\r\n    GREETING = \"Good day\"\r\n}\r\n";
+    ASSERT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    ASSERT_EQ(Send(-TWB_CMD_FILE_IMPORT, path.u16string().c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(std::u16string(upper->table.entries[0].text), u"Good day");
+    EXPECT_EQ(std::u16string(lower->table.entries[0].text), u"Hello");
+
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    TRV_STORAGE_VIEW saved((directory / "tables.dat").u16string().c_str());
+    for (const auto &[name, text] : {std::pair{u"table", u"Hello"}, std::pair{u"TABLE", u"Good day"}})
+    {
+        TRV_LANGUAGE stored(name, &saved);
+        ASSERT_EQ(stored.count, 1) << Narrow(name);
+        EXPECT_EQ(std::u16string(stored.entries[0].text), text) << Narrow(name);
+    }
+}
+
 // The row that Edit and Delete act on stays marked while a button has the focus, so that
 // a user sees which one they take.
 TEST_F(MESSAGE_EDITOR_TEST, TheCurrentRowStaysMarkedWhileTheListHasNoFocus)
