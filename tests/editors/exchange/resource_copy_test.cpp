@@ -139,6 +139,17 @@ protected:
         desktop->RemoveObject(window);
         delete window;
     }
+    // "other.dat" saved with "FORM", whose button says "Go", and the window editor with
+    // "forms.dat" open.
+    void OpenWithFormGoInOtherFile()
+    {
+        auto other = NewFile("other.dat");
+        StoreForm(*other, 0, ID_BUTTON, u"Go");
+        ASSERT_EQ(other->Commit(0), 0);
+        other.reset();
+        Editor();
+        storage->file = NewFile("forms.dat").release();
+    }
     // The button of file's "FORM" (or name): its class id and help context.
     std::pair<std::int16_t, std::int16_t> Button(TRV_STORAGE &file, const TRV_ICHAR *name = u"FORM")
     {
@@ -451,12 +462,7 @@ TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
 // import is over, as the file now has it: the next save keeps the import.
 TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
 {
-    auto other = NewFile("other.dat");
-    StoreForm(*other, 0, ID_BUTTON, u"Go");
-    ASSERT_EQ(other->Commit(0), 0);
-    other.reset();
-    Editor();
-    storage->file = NewFile("forms.dat").release();
+    OpenWithFormGoInOtherFile();
     StoreForm(*storage->file, 0, ID_BUTTON, u"OK");
     storage->file->ChangeDirectory(u"~UIW_WINDOW");
     desktop->AddObject(new TWB_EDIT_MODE_WINDOW(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable));
@@ -483,12 +489,7 @@ TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
 // with changes no file has yet.
 TEST_F(ResourceCopyTest, AnEditWindowOfANameInOtherLetterCaseStaysOpen)
 {
-    auto other = NewFile("other.dat");
-    StoreForm(*other, 0, ID_BUTTON, u"Go");
-    ASSERT_EQ(other->Commit(0), 0);
-    other.reset();
-    Editor();
-    storage->file = NewFile("forms.dat").release();
+    OpenWithFormGoInOtherFile();
     TWB_EDIT_MODE_WINDOW *unstored = EditWindow(1);
     unstored->SetStringId(u"form");
     BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, Name("other.dat"));

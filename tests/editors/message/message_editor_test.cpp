@@ -36,6 +36,15 @@ protected:
         Send(TWB_CMD_RESOURCE_NEW);
         return dynamic_cast<UIW_MESSAGE_WINDOW *>(editor->FrontDocument());
     }
+    // A new table of one entry, 1 "GREETING" with text, stored as name: its window.
+    UIW_MESSAGE_WINDOW *StoredGreeting(const TRV_ICHAR *name, const TRV_ICHAR *text)
+    {
+        UIW_MESSAGE_WINDOW *window = NewTable();
+        window->AddEntry();
+        SetEntry(window->table.entries[0], 1, u"GREETING", text);
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -TWB_CMD_RESOURCE_STORE_AS);
+        return window;
+    }
     static void SetEntry(TRV_LANGUAGE_ENTRY &entry, std::int16_t number, const std::u16string &name,
                          const std::u16string &text)
     {
@@ -894,10 +903,7 @@ TEST_F(MESSAGE_EDITOR_TEST, NoTableIsImportedUnderANameTheStoreRefuses)
 TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
 {
     OpenNamed();
-    UIW_MESSAGE_WINDOW *window = NewTable();
-    window->AddEntry();
-    SetEntry(window->table.entries[0], 1, u"GREETING", u"Hello");
-    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_MESSAGE_WINDOW *window = StoredGreeting(u"TABLE", u"Hello");
     _fileModified = 0;
 
     const auto path = directory / "tables.txt";
@@ -926,14 +932,8 @@ TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
 TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableLeavesTheWindowOfANameInOtherLetterCase)
 {
     OpenNamed();
-    UIW_MESSAGE_WINDOW *lower = NewTable();
-    lower->AddEntry();
-    SetEntry(lower->table.entries[0], 1, u"GREETING", u"Hello");
-    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"table"), -TWB_CMD_RESOURCE_STORE_AS);
-    UIW_MESSAGE_WINDOW *upper = NewTable();
-    upper->AddEntry();
-    SetEntry(upper->table.entries[0], 1, u"GREETING", u"Hi");
-    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_MESSAGE_WINDOW *lower = StoredGreeting(u"table", u"Hello");
+    UIW_MESSAGE_WINDOW *upper = StoredGreeting(u"TABLE", u"Hi");
 
     const auto path = directory / "tables.txt";
     std::ofstream(path, std::ios::binary) << "TABLE\r\n{\r\n    GREETING = \"Good day\"\r\n}\r\n";
