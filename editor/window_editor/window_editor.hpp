@@ -181,9 +181,10 @@ public:
     // -1 for Cancel or a store that failed.
     EVENT_TYPE ResourceClose(const UI_EVENT &event);
     EVENT_TYPE ResourceCloseAll(const UI_EVENT &event);
-    // The edit windows open on any of names (a window an import has just replaced in file)
-    // closed without storing, as Resource Close does, and opened again as file now has
-    // them; the front window (the dialog that answered) stays in front.
+    // The edit windows open on any of names (a window an import has just replaced in file;
+    // names compared in their letter case, as the file does) closed without storing, as
+    // Resource Close does, and opened again as file now has them; the front window (the
+    // dialog that answered) stays in front.
     void ReopenEditWindows(TRV_STORAGE *file, const std::vector<std::u16string> &names);
     // 6306: the edited windows tried out as plain windows until "TEST_WINDOW" ends the
     // test; the desktop is as before afterwards. -1 without an edit window.
@@ -277,6 +278,9 @@ public:
     // Why a window stored under name cannot be loaded or copied as it is: its string id
     // would keep only the first 31 characters (MSG_NAME_TOO_LONG); empty when it can.
     std::u16string LongNameRefusal(const TRV_ICHAR *name) const;
+    // Why window is not to go by name: another edit window on the desktop has it, and the
+    // next save would store the two over each other (MSG_NAME_OPEN); empty when none has.
+    std::u16string OpenNameRefusal(const TRV_ICHAR *name, const UI_WINDOW_OBJECT *window) const;
     // Why window, read from elsewhere (an import), cannot go into the open file: one of
     // its objects has a string id that the object editor would refuse where it is typed,
     // one that cannot name its constant in the generated sources (no name of C++, or a

@@ -309,14 +309,7 @@ EVENT_TYPE TWB_WINDOW_EDITOR::ResourceStoreAsAnswer(const UI_EVENT &event)
     if (!window) return ErrorTo(storageService);
     std::u16string refusal = WindowNameRefusal(file, name);
     if (refusal.empty()) refusal = VariantBaseRefusal(file, name, MSG_NO_BASE_TO_STORE_AS);
-    // Two edit windows of one name would both be stored by the next save, the one over the
-    // other's changes.
-    if (refusal.empty() && EditWindowNamed(name, window))
-    {
-        TRV_ICHAR text[512] = u"";
-        messageTable.Format(text, 512, MSG_NAME_OPEN, u"%s", name);
-        refusal = text;
-    }
+    if (refusal.empty()) refusal = OpenNameRefusal(name, window);
     if (!refusal.empty())
     {
         if (event.eventType < 0) return ErrorTo(storageService, refusal);
@@ -355,6 +348,16 @@ std::u16string TWB_WINDOW_EDITOR::LongNameRefusal(const TRV_ICHAR *name) const
     if (!name || std::char_traits<TRV_ICHAR>::length(name) < UI_WINDOW_OBJECT::STRING_ID_SIZE) return {};
     TRV_ICHAR text[512] = u"";
     messageTable.Format(text, 512, MSG_NAME_TOO_LONG, u"%s", name);
+    return text;
+}
+
+std::u16string TWB_WINDOW_EDITOR::OpenNameRefusal(const TRV_ICHAR *name, const UI_WINDOW_OBJECT *window) const
+{
+    // Two edit windows of one name would both be stored by the next save, the one over the
+    // other's changes.
+    if (!name || !EditWindowNamed(name, window)) return {};
+    TRV_ICHAR text[512] = u"";
+    messageTable.Format(text, 512, MSG_NAME_OPEN, u"%s", name);
     return text;
 }
 
@@ -513,7 +516,7 @@ void TWB_WINDOW_EDITOR::ReopenEditWindows(TRV_STORAGE *file, const std::vector<s
     const auto named = [&](const TRV_ICHAR *name)
     {
         return std::any_of(names.begin(), names.end(),
-                           [&](const std::u16string &each) { return CompareNoCase(each.c_str(), name) == 0; });
+                           [&](const std::u16string &each) { return ::CompareText(each.c_str(), name) == 0; });
     };
     // The dialog that answered is still in front, and its close is on its way: it stays in
     // front of the windows opened again, so that the close takes it and not one of them.

@@ -147,17 +147,20 @@ int ReadText(const TWB_EXCHANGE_EDITOR &editor, const TRV_ICHAR *path, TRV_STORA
     }
 }
 
-// A help or message window open on a resource that an import has just replaced would
-// show the old one and, stored or saved, write it back over the import without a word:
-// it reads what the import wrote instead.
+// A help, message, language or locale window open on a resource that an import has just
+// replaced would show the old one and, stored or saved, write it back over the import
+// without a word: it reads what the import wrote instead. The file tells names apart by
+// their letter case, and a language from a locale of its name: the window of another
+// resource stays as it is.
 void ShowImported(const TWB_EXCHANGE_EDITOR &editor, TRV_STORAGE *file, const std::u16string &name)
 {
-    if (editor.kind != TWB_EXCHANGE_HELP && editor.kind != TWB_EXCHANGE_MESSAGES) return;
+    if (editor.kind == TWB_EXCHANGE_WINDOWS) return;
     auto *documents = dynamic_cast<TWB_DOCUMENT_EDITOR *>(editor.editor);
     if (!documents || !file) return;
     for (UIW_WINDOW *document : documents->Documents())
     {
-        if (CompareNoCase(document->stringId, name.c_str()) != 0 || !documents->EnterResourceDirectory(file))
+        if (CompareText(document->stringId, name.c_str()) != 0 ||
+            documents->DocumentKind(document) != documents->LoadKind() || !documents->EnterResourceDirectory(file))
             continue;
         document->ReadObject(name.c_str(), file, nullptr, nullptr, nullptr);
         file->error = 0;

@@ -154,9 +154,10 @@ void OrderSupportList(UIW_WINDOW &window)
 
 // A top-level window's name typed into field that its Store would refuse (the name
 // "~UI_HPP" keeps other constants under: the generated sources', a message table's of the
-// open file, the help contexts') is refused here, in the Store's words, and the window
-// keeps its name. The open file's current directory is as it was.
-void RefuseStoredName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field)
+// open file, the help contexts'), or that another edit window has open (the next save
+// would store the two over each other), is refused here, in the Store's words, and the
+// window keeps its name. The open file's current directory is as it was.
+void RefuseStoredName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field, const UI_WINDOW_OBJECT &window)
 {
     const TRV_ICHAR *name = TWB_TextOf(&field);
     auto *windowEditor = dynamic_cast<TWB_WINDOW_EDITOR *>(TWB_FindService(ID_WINDOW_EDITOR));
@@ -169,8 +170,9 @@ void RefuseStoredName(TWB_OBJECT_EDITOR &editor, UI_WINDOW_OBJECT &field)
     windowEditor->Query(TWB_QUERY_GET_FILE, &file);
     TRV_ICHAR directory[1024] = u"";
     const bool kept = file && file->CurrentDirectory(directory, 1024) == 0;
-    const std::u16string refusal = windowEditor->WindowNameRefusal(file, name);
+    std::u16string refusal = windowEditor->WindowNameRefusal(file, name);
     if (kept) file->ChangeDirectory(directory);
+    if (refusal.empty()) refusal = windowEditor->OpenNameRefusal(name, &window);
     if (file) file->error = 0;
     if (!refusal.empty()) TWB_RefuseNameWith(field, refusal.c_str());
 }
@@ -262,7 +264,7 @@ std::int16_t TWB_OBJECT_EDITOR::ApplyWindowPage(UI_WINDOW_OBJECT *object)
     // inside a window is a constant of its own.
     UI_WINDOW_OBJECT *stringIdField = Field(WIN_STRING_ID);
     if (!window->parent && stringIdField && (stringIdField->status & OBJS_CHANGED))
-        RefuseStoredName(*this, *stringIdField);
+        RefuseStoredName(*this, *stringIdField, *window);
     if (TWB_CheckSourceName(*this, WIN_STRING_ID, TWB_STRING_ID_NAME_LENGTH, true, !window->parent))
     {
         TRV_ICHAR stringId[UI_WINDOW_OBJECT::STRING_ID_SIZE] = {};

@@ -139,6 +139,17 @@ protected:
         desktop->RemoveObject(window);
         delete window;
     }
+    // "other.dat" saved with "FORM", whose button says "Go", and the window editor with
+    // "forms.dat" open.
+    void OpenWithFormGoInOtherFile()
+    {
+        auto other = NewFile("other.dat");
+        StoreForm(*other, 0, ID_BUTTON, u"Go");
+        ASSERT_EQ(other->Commit(0), 0);
+        other.reset();
+        Editor();
+        storage->file = NewFile("forms.dat").release();
+    }
     // The button of file's "FORM" (or name): its class id and help context.
     std::pair<std::int16_t, std::int16_t> Button(TRV_STORAGE &file, const TRV_ICHAR *name = u"FORM")
     {
@@ -451,12 +462,7 @@ TEST_F(ResourceCopyTest, TheStorageDialogStaysInFrontUntilItsFinalAnswer)
 // import is over, as the file now has it: the next save keeps the import.
 TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
 {
-    auto other = NewFile("other.dat");
-    StoreForm(*other, 0, ID_BUTTON, u"Go");
-    ASSERT_EQ(other->Commit(0), 0);
-    other.reset();
-    Editor();
-    storage->file = NewFile("forms.dat").release();
+    OpenWithFormGoInOtherFile();
     StoreForm(*storage->file, 0, ID_BUTTON, u"OK");
     storage->file->ChangeDirectory(u"~UIW_WINDOW");
     desktop->AddObject(new TWB_EDIT_MODE_WINDOW(u"FORM", storage->file, nullptr, _editObjectTable, _editUserTable));
@@ -474,6 +480,22 @@ TEST_F(ResourceCopyTest, AnOpenEditWindowShowsTheImportedWindow)
     BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, Name("other.dat"));
     AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
     EXPECT_EQ(openButtons(), std::vector<std::u16string>{u"Go"});
+    EXPECT_EQ(Button(*storage->file).first, ID_BUTTON);
+    EXPECT_EQ(storage->errors + files->errors, 0);
+}
+
+// The file tells window names apart by their letter case: an edit window of a name that
+// differs from the imported one only in case is another window, and stays open as it is,
+// with changes no file has yet.
+TEST_F(ResourceCopyTest, AnEditWindowOfANameInOtherLetterCaseStaysOpen)
+{
+    OpenWithFormGoInOtherFile();
+    TWB_EDIT_MODE_WINDOW *unstored = EditWindow(1);
+    unstored->SetStringId(u"form");
+    BeginFlow(TWB_CMD_FILE_IMPORT, TWB_CMD_RESOURCE_IMPORT, Name("other.dat"));
+    AnswerFlow(TWB_CMD_RESOURCE_IMPORT, u"FORM");
+    EXPECT_GE(desktop->PositionOf(unstored), 0);
+    EXPECT_EQ(std::u16string(unstored->stringId), u"form");
     EXPECT_EQ(Button(*storage->file).first, ID_BUTTON);
     EXPECT_EQ(storage->errors + files->errors, 0);
 }

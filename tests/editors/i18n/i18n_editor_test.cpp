@@ -118,6 +118,42 @@ protected:
         file->ChangeDirectory(u"~");
         return locale;
     }
+    // "other.dat" saved with the locale "JP": the US data with an era and a calendar
+    // reform gap of 13 days, which no page shows.
+    void SaveEraLocale()
+    {
+        static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
+        OpenNamed("other.dat");
+        TRV_LOCALE planted;
+        CopyText(planted.name, u"JP");
+        planted.data = TRV_US_LOCALE_DATA;
+        planted.data.reformGap = 13;
+        planted.data.eraCount = 1;
+        planted.data.eraList = ERAS;
+        ASSERT_EQ(planted.WriteToI18nFile(File()), 0);
+        File()->ChangeDirectory(u"~");
+        _fileModified = 1;
+        ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    }
+    // The import of "JP" from "other.dat" into the open file.
+    void ImportEraLocale()
+    {
+        const std::u16string other = (directory / "other.dat").u16string();
+        EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT, Item(u"LOCALE")), TWB_CMD_FILE_IMPORT);
+        EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
+        EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"JP"), -TWB_CMD_RESOURCE_IMPORT);
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    }
+    // file's "JP" is the one SaveEraLocale saved.
+    static void ExpectEraLocale(TRV_STORAGE_VIEW *file)
+    {
+        const std::unique_ptr<TRV_LOCALE> stored = StoredLocale(file, u"JP");
+        ASSERT_EQ(stored->error, 0);
+        EXPECT_EQ(stored->data.reformGap, 13);
+        ASSERT_EQ(stored->data.eraCount, 1);
+        EXPECT_EQ(Text(stored->data.eraList[0].name), u"Heise");
+    }
     // Resource Load of the locale name from a Locale menu item: the window it opens.
     TWB_LOCALE_WINDOW *LoadLocale(const TRV_ICHAR *name)
     {
@@ -723,32 +759,32 @@ TEST_F(I18N_EDITOR_TEST, LanguagesAndLocalesAreImportedFromAnotherFile)
 // page shows, come along rather than the default locale's.
 TEST_F(I18N_EDITOR_TEST, AnImportedLocaleKeepsWhatNoPageShows)
 {
-    static const TRV_ERA ERAS[] = {{1, 1989, 2447535, -1, u"Heise", u"%EC%Ey"}};
-    OpenNamed("other.dat");
-    TRV_LOCALE planted;
-    CopyText(planted.name, u"JP");
-    planted.data = TRV_US_LOCALE_DATA;
-    planted.data.reformGap = 13;
-    planted.data.eraCount = 1;
-    planted.data.eraList = ERAS;
-    ASSERT_EQ(planted.WriteToI18nFile(File()), 0);
-    File()->ChangeDirectory(u"~");
-    _fileModified = 1;
-    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    SaveEraLocale();
     OpenNamed();
     TRV_STORAGE *open = File();
-    const std::u16string other = (directory / "other.dat").u16string();
-    EXPECT_EQ(Send(TWB_CMD_FILE_IMPORT, Item(u"LOCALE")), TWB_CMD_FILE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_FILE_IMPORT, other.c_str()), -TWB_CMD_FILE_IMPORT);
-    EXPECT_EQ(Send(TWB_CMD_RESOURCE_IMPORT), TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT, u"JP"), -TWB_CMD_RESOURCE_IMPORT);
-    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_IMPORT), -TWB_CMD_RESOURCE_IMPORT);
+    ImportEraLocale();
     ASSERT_EQ(File(), open);
-    const std::unique_ptr<TRV_LOCALE> imported = StoredLocale(open, u"JP");
-    ASSERT_EQ(imported->error, 0);
-    EXPECT_EQ(imported->data.reformGap, 13);
-    ASSERT_EQ(imported->data.eraCount, 1);
-    EXPECT_EQ(Text(imported->data.eraList[0].name), u"Heise");
+    ExpectEraLocale(open);
+}
+
+// A locale window open on the locale an import replaces reads the import, so that the
+// next save, which stores every open window, keeps it instead of writing the window's
+// old locale back over it.
+TEST_F(I18N_EDITOR_TEST, AnOpenLocaleWindowReadsTheImportedLocale)
+{
+    SaveEraLocale();
+    OpenNamed();
+    TWB_LOCALE_WINDOW *window = NewLocale();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"JP"), -TWB_CMD_RESOURCE_STORE_AS);
+    ASSERT_NE(StoredLocale(File(), u"JP")->data.reformGap, 13);
+    TRV_STORAGE *open = File();
+    answers = {MSGWIN_REPLY_YES}; // the locale stored from the window is replaced
+    ImportEraLocale();
+    ASSERT_EQ(File(), open);
+    EXPECT_EQ(editor->Documents(), std::vector<UIW_WINDOW *>{window});
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    ExpectEraLocale(File());
 }
 
 TEST_F(I18N_EDITOR_TEST, WithoutAChosenTypeAnImportIsReportedAndStops)

@@ -36,6 +36,15 @@ protected:
         Send(TWB_CMD_RESOURCE_NEW);
         return dynamic_cast<UIW_MESSAGE_WINDOW *>(editor->FrontDocument());
     }
+    // A new table of one entry, 1 "GREETING" with text, stored as name: its window.
+    UIW_MESSAGE_WINDOW *StoredGreeting(const TRV_ICHAR *name, const TRV_ICHAR *text)
+    {
+        UIW_MESSAGE_WINDOW *window = NewTable();
+        window->AddEntry();
+        SetEntry(window->table.entries[0], 1, u"GREETING", text);
+        EXPECT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, name), -TWB_CMD_RESOURCE_STORE_AS);
+        return window;
+    }
     static void SetEntry(TRV_LANGUAGE_ENTRY &entry, std::int16_t number, const std::u16string &name,
                          const std::u16string &text)
     {
@@ -894,10 +903,7 @@ TEST_F(MESSAGE_EDITOR_TEST, NoTableIsImportedUnderANameTheStoreRefuses)
 TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
 {
     OpenNamed();
-    UIW_MESSAGE_WINDOW *window = NewTable();
-    window->AddEntry();
-    SetEntry(window->table.entries[0], 1, u"GREETING", u"Hello");
-    ASSERT_EQ(Send(-TWB_CMD_RESOURCE_STORE_AS, u"TABLE"), -TWB_CMD_RESOURCE_STORE_AS);
+    UIW_MESSAGE_WINDOW *window = StoredGreeting(u"TABLE", u"Hello");
     _fileModified = 0;
 
     const auto path = directory / "tables.txt";
@@ -918,6 +924,32 @@ TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableShowsInItsOpenWindowAndASaveKeepsIt)
     TRV_LANGUAGE stored(u"TABLE", &saved);
     ASSERT_EQ(stored.count, 2);
     EXPECT_EQ(std::u16string(stored.entries[0].text), u"Good day");
+}
+
+// The file tells table names apart by their letter case: an import of "TABLE" shows in
+// that table's window only, and the window of "table" keeps its own table, which a save
+// stores as it was.
+TEST_F(MESSAGE_EDITOR_TEST, AnImportedTableLeavesTheWindowOfANameInOtherLetterCase)
+{
+    OpenNamed();
+    UIW_MESSAGE_WINDOW *lower = StoredGreeting(u"table", u"Hello");
+    UIW_MESSAGE_WINDOW *upper = StoredGreeting(u"TABLE", u"Hi");
+
+    const auto path = directory / "tables.txt";
+    std::ofstream(path, std::ios::binary) << "TABLE\r\n{\r\n    GREETING = \"Good day\"\r\n}\r\n";
+    ASSERT_EQ(Send(TWB_CMD_FILE_IMPORT), TWB_CMD_FILE_IMPORT);
+    ASSERT_EQ(Send(-TWB_CMD_FILE_IMPORT, path.u16string().c_str()), -TWB_CMD_FILE_IMPORT);
+    EXPECT_EQ(std::u16string(upper->table.entries[0].text), u"Good day");
+    EXPECT_EQ(std::u16string(lower->table.entries[0].text), u"Hello");
+
+    ASSERT_EQ(Send(TWB_CMD_FILE_SAVE), TWB_CMD_FILE_SAVE);
+    TRV_STORAGE_VIEW saved((directory / "tables.dat").u16string().c_str());
+    for (const auto &[name, text] : {std::pair{u"table", u"Hello"}, std::pair{u"TABLE", u"Good day"}})
+    {
+        TRV_LANGUAGE stored(name, &saved);
+        ASSERT_EQ(stored.count, 1) << Narrow(name);
+        EXPECT_EQ(std::u16string(stored.entries[0].text), text) << Narrow(name);
+    }
 }
 
 // The row that Edit and Delete act on stays marked while a button has the focus, so that

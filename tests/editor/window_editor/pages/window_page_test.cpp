@@ -241,6 +241,44 @@ TEST_F(WindowPage, AWindowIsNotNamedAfterOtherConstants)
     EXPECT_EQ(std::u16string(window->stringId), u"DERIVED_OBJECTS_2");
 }
 
+// A name another edit window has open would have the next save store the two windows
+// over each other: the page refuses it in the words of Store As, and the window keeps its
+// name. A name that differs in letter case, or that a window inside one has, is free.
+TEST_F(WindowPage, AWindowIsNotNamedAsAnotherOpenEditWindow)
+{
+    EditWindow(200)->SetStringId(u"ORDERS");
+    TWB_EDIT_MODE_WINDOW *holder = EditWindow(300);
+    holder->SetStringId(u"HOLDER");
+    auto *inner = static_cast<UIW_WINDOW *>(
+        Editor()->Query(TWB_QUERY_CREATE_CLASS, const_cast<TRV_ICHAR *>(u"UIW_WINDOW")));
+    ASSERT_TRUE(inner);
+    inner->SetStringId(u"INNER");
+    holder->AddObject(inner);
+    window->SetStringId(u"MAIN");
+    Edit(window);
+    for (const char16_t *taken : {u"ORDERS", u"HOLDER"})
+    {
+        const std::u16string name = taken;
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        reportedErrors.clear();
+        Type(7, taken);
+        EXPECT_EQ(Apply(), 0);
+        EXPECT_EQ(std::u16string(window->stringId), u"MAIN");
+        EXPECT_EQ(reportedErrors, std::vector<std::u16string>{u"Another edit window has the name " + name +
+                                                               u" open: a save would store the two over each "
+                                                               u"other. Close that window first, or give this "
+                                                               u"one another name."});
+    }
+    reportedErrors.clear();
+    for (const char16_t *free : {u"orders", u"INNER", u"MAIN"})
+    {
+        Type(7, free);
+        Apply();
+        EXPECT_EQ(std::u16string(window->stringId), free);
+    }
+    EXPECT_TRUE(reportedErrors.empty());
+}
+
 TEST_F(WindowPage, TheTitleTextIsTheWindowsTitleAndIsBounded)
 {
     UIW_WINDOW *child = OpenChildWindow();
