@@ -9,6 +9,7 @@
 #include "controls/string.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/foundation/storage/scratch_directory.hpp"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -503,6 +506,81 @@ TEST_F(SourceGeneratorTest, AReadOnlyOutputFileIsNotWritten)
     if (result == -1) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Content("app.cpp"), "old");
+}
+
+// The names in the scratch directory, sorted.
+std::vector<std::string> DirectoryNames(const fs::path &directory)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes to the sources refused as on a full disk, for as long as it lives.
+struct FULL_DISK
+{
+    FULL_DISK()
+    {
+        OsSetWriteRefusal([](int, std::int64_t, std::int64_t) { return ENOSPC; });
+    }
+    ~FULL_DISK() { OsSetWriteRefusal(nullptr); }
+};
+
+// A source or header whose write fails keeps its old bytes, so that the program's build
+// does not break on it, and no temporary file is left beside it.
+TEST_F(SourceGeneratorTest, AFailingWriteLeavesTheOldSourcesAsTheyWere)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    Plant("app.cpp", "old source");
+    Plant("app.hpp", "old header");
+    const std::vector<std::string> before = DirectoryNames(root);
+    {
+        FULL_DISK full;
+        EXPECT_EQ(Source(), 0);
+        EXPECT_EQ(Header(), 0);
+    }
+    EXPECT_NE(std::find(listener.failed.begin(), listener.failed.end(), Path("app.cpp").string()),
+              listener.failed.end());
+    EXPECT_EQ(listener.failed.back(), Path("app.hpp").string());
+    EXPECT_EQ(Content("app.cpp"), "old source");
+    EXPECT_EQ(Content("app.hpp"), "old header");
+    EXPECT_EQ(DirectoryNames(root), before);
+}
+
+// The sources written keep the permission bits the old files had; a new one gets those
+// of any new file.
+TEST_F(SourceGeneratorTest, AWrittenSourceKeepsItsPermissions)
+{
+    StoreSample();
+    Plant("app.cpp", "old source");
+    fs::permissions(Path("app.cpp"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::string> expected = DirectoryNames(root);
+    expected.push_back("app.hpp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Source(), 1);
+    EXPECT_EQ(Header(), 1);
+    EXPECT_EQ(fs::status(Path("app.cpp")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(static_cast<int>(fs::status(Path("app.hpp")).permissions()), OsNewFilePermissions());
+    EXPECT_NE(Content("app.cpp").find("ID_MY_BUTTON"), std::string::npos);
+    EXPECT_EQ(DirectoryNames(root), expected);
+}
+
+// A source that is a symbolic link is written through it into the file it names, and
+// stays a link.
+TEST_F(SourceGeneratorTest, ASourceThatIsALinkIsWrittenThroughIt)
+{
+    StoreSample();
+    fs::create_directory(Path("real"));
+    Plant("real/app.cpp", "old source");
+    fs::create_symlink("real/app.cpp", Path("app.cpp"));
+    EXPECT_EQ(Source(), 1);
+    EXPECT_TRUE(fs::is_symlink(Path("app.cpp")));
+    EXPECT_NE(Content("real/app.cpp").find("ID_MY_BUTTON"), std::string::npos);
+    EXPECT_EQ(DirectoryNames(Path("real")), std::vector<std::string>{"app.cpp"});
 }
 
 // A header whose name cannot stand in quotes is not included: the name is reported, the
