@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -548,6 +551,54 @@ TEST_F(SourceGeneratorTest, AFailingWriteLeavesTheOldSourcesAsTheyWere)
     EXPECT_EQ(Content("app.cpp"), "old source");
     EXPECT_EQ(Content("app.hpp"), "old header");
     EXPECT_EQ(DirectoryNames(root), before);
+}
+
+// The changes to the file system a crashing child lets through before it ends.
+int changesLeft = 0;
+
+// An editor ended at any change to the file system while it writes the header leaves
+// either the old header or the whole new one, never a part of it.
+TEST_F(SourceGeneratorTest, AnEditorEndedWhileItWritesLeavesTheOldOrTheWholeNewHeader)
+{
+    StoreSample();
+    ASSERT_EQ(Header(), 1);
+    const std::string whole = Content("app.hpp");
+    bool completed = false, ended = false;
+    // Far more changes than one write makes: the run comes to its end well before.
+    for (int crashAt = 0; !completed && crashAt < 64; crashAt++)
+    {
+        SCOPED_TRACE(crashAt);
+        Plant("app.hpp", "old header");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            changesLeft = crashAt;
+            OsSetChangeHook(
+                []
+                {
+                    if (changesLeft-- == 0) ::_exit(3);
+                });
+            ::_exit(Header() == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 0;
+        const std::string content = Content("app.hpp");
+        EXPECT_TRUE(content == "old header" || content == whole) << content;
+        if (completed)
+        {
+            EXPECT_EQ(content, whole);
+        }
+        else
+        {
+            EXPECT_EQ(WEXITSTATUS(status), 3);
+            ended = true;
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(completed);
 }
 
 // The sources written keep the permission bits the old files had; a new one gets those
