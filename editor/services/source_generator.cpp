@@ -290,12 +290,19 @@ bool OUTPUT_FILE::Close()
     if (handle < 0) return false;
     const auto size = static_cast<std::int64_t>(text.size());
     bool done = written && OsWrite(handle, text.data(), size) == size && OsFlush(handle) == 0;
-    if (OsClose(handle) != 0) done = false;
-    handle = -1;
-    if (temporary.empty()) return done;
+    if (temporary.empty())
+    {
+        if (OsClose(handle) != 0) done = false;
+        handle = -1;
+        return done;
+    }
+    // Renamed while still held: another editor's clean-up of abandoned temporary files
+    // cannot take it between the close and the rename.
     if (done && OsRename(temporary.c_str(), path.c_str()) == 0)
     {
         temporary.clear();
+        OsClose(handle);
+        handle = -1;
         // The new name on the disk too; the file is whole under either name.
         OsFlushDirectory(HostDirectory(path).c_str());
         return true;
