@@ -19,6 +19,8 @@
 #include "kernel/window/window_places.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -151,14 +153,40 @@ std::string CodePageText(const TRV_ICHAR *text)
     return converted ? std::string(converted.get()) : std::string();
 }
 
+// Appends format (the generator's own, with up to three "%s") with the three texts; false
+// when it cannot be formatted.
+bool AppendFormatted(std::string &out, const char *format, const char *text1, const char *text2 = "",
+                     const char *text3 = "")
+{
+    if (!format) return false;
+    const int size = std::snprintf(nullptr, 0, format, text1, text2, text3);
+    if (size < 0) return false;
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(size) + 1);
+    std::snprintf(out.data() + start, static_cast<std::size_t>(size) + 1, format, text1, text2, text3);
+    out.resize(start + static_cast<std::size_t>(size));
+    return true;
+}
+
+// The same with the texts in the code page of the character map, whole; a null text
+// appends nothing.
+bool AppendWide(std::string &out, const char *format, const TRV_ICHAR *text1, const TRV_ICHAR *text2,
+                const TRV_ICHAR *text3)
+{
+    const std::string a = CodePageText(text1), b = CodePageText(text2), c = CodePageText(text3);
+    return AppendFormatted(out, format, a.c_str(), b.c_str(), c.c_str());
+}
+
 } // namespace
 
 int PrintWide(std::FILE *stream, const char *format, const TRV_ICHAR *text1, const TRV_ICHAR *text2,
               const TRV_ICHAR *text3)
 {
     if (!stream || !format) return -1;
-    const std::string a = CodePageText(text1), b = CodePageText(text2), c = CodePageText(text3);
-    return std::fprintf(stream, format, a.c_str(), b.c_str(), c.c_str());
+    std::string printed;
+    if (!AppendWide(printed, format, text1, text2, text3)) return -1;
+    if (std::fwrite(printed.data(), 1, printed.size(), stream) != printed.size()) return -1;
+    return static_cast<int>(printed.size());
 }
 
 namespace
@@ -170,47 +198,126 @@ constexpr TRV_ICHAR HPP_DIRECTORY[] = u"~UI_HPP";
 constexpr TRV_ICHAR DERIVE_TABLE[] = u"DERIVE_TABLE";
 constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS"; // TWB_IsGeneratedHeaderName
 
-// An output file: every print is checked, and the file counts as written only when every
-// print, the flush and the close went through.
+// An output file, made whole in memory and put in place only once all of it is on the
+// disk: it is written to a fresh temporary file beside it, which is flushed, synced,
+// closed and then renamed over the old file. A write that fails (a full disk) or an
+// editor ended while it writes leaves the old file as it was, so that a build never
+// meets half a source; the temporary file of a failed write goes again. The file keeps
+// the permission bits it had (a new one gets those of any new file). A path that is a
+// symbolic link is written in place, through the link, as the link's owner made it.
 class OUTPUT_FILE
 {
 public:
-    explicit OUTPUT_FILE(const std::u16string &path) : stream(OpenWideFile(path.c_str(), "wb")) {}
-    ~OUTPUT_FILE() { Close(); }
+    explicit OUTPUT_FILE(const std::u16string &path);
+    ~OUTPUT_FILE() { Discard(); }
     OUTPUT_FILE(const OUTPUT_FILE &) = delete;
     OUTPUT_FILE &operator=(const OUTPUT_FILE &) = delete;
 
-    bool IsOpen() const { return stream != nullptr; }
+    bool IsOpen() const { return handle >= 0; }
     void Print(const char *format, const TRV_ICHAR *text1 = nullptr, const TRV_ICHAR *text2 = nullptr,
                const TRV_ICHAR *text3 = nullptr)
     {
-        if (stream && PrintWide(stream, format, text1, text2, text3) < 0) written = false;
+        if (handle >= 0 && !AppendWide(text, format, text1, text2, text3)) written = false;
     }
     // A file name as the host names the file: the compiler looks for it by those bytes.
     void PrintFileName(const char *format, const std::u16string &name)
     {
-        if (stream && std::fprintf(stream, format, NarrowPath(name).c_str()) < 0) written = false;
+        if (handle >= 0 && !AppendFormatted(text, format, NarrowPath(name).c_str())) written = false;
     }
     // Each character of an identifier as a character literal.
     void PrintCharacters(const std::u16string &name)
     {
+        if (handle < 0) return;
         for (char16_t c : name)
-            if (stream && std::fprintf(stream, "'%c',", static_cast<char>(c & 0xFF)) < 0) written = false;
+        {
+            text += '\'';
+            text += static_cast<char>(c & 0xFF);
+            text += "',";
+        }
     }
-    // Whether everything reached the file; closes it.
-    bool Close()
-    {
-        if (!stream) return false;
-        if (std::fflush(stream) != 0 || std::ferror(stream)) written = false;
-        if (std::fclose(stream) != 0) written = false;
-        stream = nullptr;
-        return written;
-    }
+    // Whether everything reached the file and it took its place; closes it.
+    bool Close();
 
 private:
-    std::FILE *stream;
+    // Closes the file and takes the temporary file away again.
+    void Discard();
+
+    std::u16string path;
+    std::u16string temporary; // empty: written in place
+    int handle = -1;
+    std::string text;
     bool written = true;
 };
+
+// The directory part of a host path, its final separator kept; empty for a bare name.
+std::u16string HostDirectory(const std::u16string &path)
+{
+    const std::size_t separator = path.rfind(TRV_PATH_NAMES::PathSeparator());
+    return separator == std::u16string::npos ? std::u16string() : path.substr(0, separator + 1);
+}
+
+bool IsSymbolicLink(const std::u16string &path)
+{
+    std::error_code failed;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(NarrowPath(path), failed));
+}
+
+OUTPUT_FILE::OUTPUT_FILE(const std::u16string &outputPath) : path(outputPath)
+{
+    if (path.empty()) return;
+    if (IsSymbolicLink(path))
+    {
+        handle = OsOpen(path.c_str(), TRV_O_WRONLY | TRV_O_CREAT | TRV_O_TRUNC | TRV_O_BINARY,
+                        TRV_S_IREAD | TRV_S_IWRITE);
+        return;
+    }
+    // What this process may not write in place is not replaced either, nor a directory.
+    TRV_FILE_STATUS status;
+    const bool exists = OsFindFirst(path.c_str(), &status) == 0;
+    if (exists && (status.attributes & (TRV_FA_READ_ONLY | TRV_FA_DIRECTORY))) return;
+    const int permissions = exists ? OsPermissions(path.c_str()) : OsNewFilePermissions();
+    if (permissions < 0) return;
+    std::u16string made = HostDirectory(path);
+    int created = -1;
+    if (!TRV_PATH_NAMES::MakeTempPath(made, &created) || created < 0) return;
+    handle = created;
+    temporary = made;
+    if (OsSetPermissions(temporary.c_str(), permissions) != 0) Discard();
+}
+
+bool OUTPUT_FILE::Close()
+{
+    if (handle < 0) return false;
+    const auto size = static_cast<std::int64_t>(text.size());
+    bool done = written && OsWrite(handle, text.data(), size) == size && OsFlush(handle) == 0;
+    if (temporary.empty())
+    {
+        if (OsClose(handle) != 0) done = false;
+        handle = -1;
+        return done;
+    }
+    // Renamed while still held: another editor's clean-up of abandoned temporary files
+    // cannot take it between the close and the rename.
+    if (done && OsRename(temporary.c_str(), path.c_str()) == 0)
+    {
+        temporary.clear();
+        OsClose(handle);
+        handle = -1;
+        // The new name on the disk too; the file is whole under either name.
+        OsFlushDirectory(HostDirectory(path).c_str());
+        return true;
+    }
+    Discard();
+    return false;
+}
+
+void OUTPUT_FILE::Discard()
+{
+    if (handle >= 0) OsClose(handle);
+    handle = -1;
+    if (!temporary.empty()) OsDelete(temporary.c_str());
+    temporary.clear();
+}
 
 // The output file at path, open; null, told to the listener, when it cannot be written or
 // is the resource file itself.

@@ -9,6 +9,7 @@
 #include "controls/string.hpp"
 #include "foundation/storage/storage.hpp"
 #include "foundation/storage/stored_object.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/window/window.hpp"
 #include "tests/foundation/storage/scratch_directory.hpp"
@@ -17,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -503,6 +509,129 @@ TEST_F(SourceGeneratorTest, AReadOnlyOutputFileIsNotWritten)
     if (result == -1) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Content("app.cpp"), "old");
+}
+
+// The names in the scratch directory, sorted.
+std::vector<std::string> DirectoryNames(const fs::path &directory)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes to the sources refused as on a full disk, for as long as it lives.
+struct FULL_DISK
+{
+    FULL_DISK()
+    {
+        OsSetWriteRefusal([](int, std::int64_t, std::int64_t) { return ENOSPC; });
+    }
+    ~FULL_DISK() { OsSetWriteRefusal(nullptr); }
+};
+
+// A source or header whose write fails keeps its old bytes, so that the program's build
+// does not break on it, and no temporary file is left beside it.
+TEST_F(SourceGeneratorTest, AFailingWriteLeavesTheOldSourcesAsTheyWere)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    Plant("app.cpp", "old source");
+    Plant("app.hpp", "old header");
+    const std::vector<std::string> before = DirectoryNames(root);
+    {
+        FULL_DISK full;
+        EXPECT_EQ(Source(), 0);
+        EXPECT_EQ(Header(), 0);
+    }
+    EXPECT_NE(std::find(listener.failed.begin(), listener.failed.end(), Path("app.cpp").string()),
+              listener.failed.end());
+    EXPECT_EQ(listener.failed.back(), Path("app.hpp").string());
+    EXPECT_EQ(Content("app.cpp"), "old source");
+    EXPECT_EQ(Content("app.hpp"), "old header");
+    EXPECT_EQ(DirectoryNames(root), before);
+}
+
+// The changes to the file system a crashing child lets through before it ends.
+int changesLeft = 0;
+
+// An editor ended at any change to the file system while it writes the header leaves
+// either the old header or the whole new one, never a part of it.
+TEST_F(SourceGeneratorTest, AnEditorEndedWhileItWritesLeavesTheOldOrTheWholeNewHeader)
+{
+    StoreSample();
+    ASSERT_EQ(Header(), 1);
+    const std::string whole = Content("app.hpp");
+    bool completed = false, ended = false;
+    // Far more changes than one write makes: the run comes to its end well before.
+    for (int crashAt = 0; !completed && crashAt < 64; crashAt++)
+    {
+        SCOPED_TRACE(crashAt);
+        Plant("app.hpp", "old header");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            changesLeft = crashAt;
+            OsSetChangeHook(
+                []
+                {
+                    if (changesLeft-- == 0) ::_exit(3);
+                });
+            ::_exit(Header() == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 0;
+        const std::string content = Content("app.hpp");
+        EXPECT_TRUE(content == "old header" || content == whole) << content;
+        if (completed)
+        {
+            EXPECT_EQ(content, whole);
+        }
+        else
+        {
+            EXPECT_EQ(WEXITSTATUS(status), 3);
+            ended = true;
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(completed);
+}
+
+// The sources written keep the permission bits the old files had; a new one gets those
+// of any new file.
+TEST_F(SourceGeneratorTest, AWrittenSourceKeepsItsPermissions)
+{
+    StoreSample();
+    Plant("app.cpp", "old source");
+    fs::permissions(Path("app.cpp"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::string> expected = DirectoryNames(root);
+    expected.push_back("app.hpp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Source(), 1);
+    EXPECT_EQ(Header(), 1);
+    EXPECT_EQ(fs::status(Path("app.cpp")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(static_cast<int>(fs::status(Path("app.hpp")).permissions()), OsNewFilePermissions());
+    EXPECT_NE(Content("app.cpp").find("ID_MY_BUTTON"), std::string::npos);
+    EXPECT_EQ(DirectoryNames(root), expected);
+}
+
+// A source that is a symbolic link is written through it into the file it names, and
+// stays a link.
+TEST_F(SourceGeneratorTest, ASourceThatIsALinkIsWrittenThroughIt)
+{
+    StoreSample();
+    fs::create_directory(Path("real"));
+    Plant("real/app.cpp", "old source");
+    fs::create_symlink("real/app.cpp", Path("app.cpp"));
+    EXPECT_EQ(Source(), 1);
+    EXPECT_TRUE(fs::is_symlink(Path("app.cpp")));
+    EXPECT_NE(Content("real/app.cpp").find("ID_MY_BUTTON"), std::string::npos);
+    EXPECT_EQ(DirectoryNames(Path("real")), std::vector<std::string>{"app.cpp"});
 }
 
 // A header whose name cannot stand in quotes is not included: the name is reported, the
