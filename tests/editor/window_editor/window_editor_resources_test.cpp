@@ -691,10 +691,12 @@ TEST_F(NewWindowOfADeletedName, DroppedAfterASecondDeletionGivesTheFirstVariants
 
 TEST_F(NewWindowOfADeletedName, DroppedByAnExitGivesTheOldVariantsBack)
 {
-    // The program ends with the changes not saved: the window editor goes.
+    // The program ends with the changes not saved: the window editor goes, taken off the
+    // desktop first as the manager's end takes its services off.
     ASSERT_EQ(_fileModified, 1);
     TRV_STORAGE *const delta = std::exchange(_deltaFile, nullptr);
     Manager()->RemoveObject(editor);
+    desktop->RemoveObject(editor);
     _deltaFile = delta;
     delete std::exchange(editor, nullptr);
     EXPECT_EQ(_deltaFile, nullptr) << "the editor deletes the delta file";
