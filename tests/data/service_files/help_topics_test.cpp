@@ -119,6 +119,21 @@ TEST(ServiceHelp, ADialogsTopicSpeaksOfTheFieldsOfTheDialog)
         }
 }
 
+TEST(ServiceHelp, TheExitQuestionsTopicKeepsBackupsOnlyWhereThePreferencesKeepThem)
+{
+    // A save keeps no backup until Backups kept (the window editor's preferences, 0 at
+    // first) asks for some: a topic that promised them left the reader counting on an
+    // older version that no save kept.
+    for (const char *file : {"p_servic.t_t", "p_servic.trv"})
+    {
+        SCOPED_TRACE(file);
+        const std::optional<TOPIC> topic = TopicOf(file, HelpContextOf(file, "SAVE_APPLICATION"));
+        ASSERT_TRUE(topic.has_value());
+        if (topic->text.find(".bk1") == std::string::npos) continue;
+        EXPECT_NE(topic->text.find("Backups kept"), std::string::npos) << topic->text;
+    }
+}
+
 TEST(ServiceHelp, TheTopicOfNamesGivesTheLongestNameAResourceIsStoredUnder)
 {
     // The resource dialog's topic of the name field.
