@@ -460,8 +460,10 @@ protected:
     };
     // The file the name leads to now, when there is one.
     std::optional<FILE_READ> FileNamed() const;
-    // Notes which file the name leads to now: the one read at the open, or just published.
-    void NoteFileRead();
+    // Notes read, the file read at the open or just published, as the file the name is to
+    // lead to: taken from its handle, not by the name, which another program may have
+    // given to a file of its own meanwhile. Nothing is noted for a file that is no host's.
+    void NoteFileRead(TRV_STORAGE_FILE *read);
     // The name leads to a file other than the one noted: another program saved it since,
     // and a commit would replace that work. False where nothing was noted, or no file is.
     bool SavedElsewhere() const;

@@ -196,9 +196,14 @@ std::optional<TRV_STORAGE::FILE_READ> TRV_STORAGE::FileNamed() const
     return FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
 }
 
-void TRV_STORAGE::NoteFileRead()
+void TRV_STORAGE::NoteFileRead(TRV_STORAGE_FILE *read)
 {
-    fileRead = FileNamed();
+    TRV_HOST_STORAGE_FILE *host = read ? read->HostFile() : nullptr;
+    TRV_FILE_STATUS status;
+    if (host && host->Status(status) == 0)
+        fileRead = FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
+    else
+        fileRead.reset();
 }
 
 bool TRV_STORAGE::SavedElsewhere() const
@@ -277,7 +282,7 @@ int TRV_STORAGE::CommitFile(int backupCount)
     rotation.Drop();
     rotation.Finish();
     working->Published();
-    NoteFileRead();
+    NoteFileRead(written);
     // The renames reach the disk too, so a crash cannot bring back the old state.
     OsFlushDirectory(directory.c_str());
     return 0;

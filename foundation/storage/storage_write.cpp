@@ -84,7 +84,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
             error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
             return;
         }
-        if (real) NoteFileRead();
+        if (real) NoteFileRead(real.get());
         auto makeCopy = [this, copyDirectory, mayGoElsewhere = mayGoElsewhere && !copiedElsewhere](int &made)
         {
             std::unique_ptr<TRV_STORAGE_FILE> copy = CreatePrivateStorageFile(copyDirectory, tempName, made);
