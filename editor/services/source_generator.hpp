@@ -28,7 +28,8 @@
 // written. An output file takes its place whole or not at all: it is written beside the
 // old one under a temporary name and renamed over it once it is on the disk, so a write
 // that fails leaves the old file as it was (with its permission bits, which the new one
-// keeps). A path that is a symbolic link is written in place through the link.
+// keeps). A path that is a symbolic link stays one, and the file it leads to is replaced
+// so; where no file can be made beside it, a file is written in place.
 //
 // The generator is a library of plain functions over a storage and an object table: the
 // storage service calls it for its two requests, and a tool or a test can run it over
