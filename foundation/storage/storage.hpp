@@ -475,7 +475,8 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
-    // The file noted by NoteFileRead.
+    // The file noted by NoteFileRead; all zero when the storage was opened to make a file
+    // that was not there.
     std::optional<FILE_READ> fileRead;
     bool full = false;
     bool readOnly = false;

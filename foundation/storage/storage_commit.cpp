@@ -12,8 +12,9 @@
 // by renames alone, the file itself to ".bk1" just before the new state takes its name.
 //
 // A plain commit does not replace a file that another program saved under the name since
-// this storage read it (opened or last published it): it fails with TRV_ECHANGED, and a
-// CommitAs, which names its target anew, replaces it.
+// this storage read it (opened or last published it), nor one that another program made
+// under the name of a file this storage was opened to make: it fails with TRV_ECHANGED,
+// and a CommitAs, which names its target anew, replaces it.
 //
 // The new file takes the working copy's place while it is made: the changes are written
 // into it, and the bytes that did not change are copied into it by the host, so that each

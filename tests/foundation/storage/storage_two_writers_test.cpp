@@ -150,4 +150,25 @@ TEST_F(StorageTwoWriters, ASaveJustAfterACommitIsNotReplacedByTheNext)
     EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "saved by another");
 }
 
+// A file another program makes under the name while a storage opened to make it is still
+// unsaved is that program's: the storage's commit does not replace it unasked.
+TEST_F(StorageTwoWriters, AFileMadeMeanwhileUnderTheNameOfOneToBeMadeIsNotReplaced)
+{
+    TRV_STORAGE made(Path16("new.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(made.error, 0);
+    ASSERT_FALSE(fs::exists(Path("new.dat")));
+    ASSERT_TRUE(WriteObject(made, u"v", "mine"));
+    MakeFile("new.dat", {{u"v", "another's"}});
+    EXPECT_EQ(made.Commit(0), -1);
+    EXPECT_EQ(made.error, TRV_ECHANGED);
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "another's");
+
+    made.error = 0;
+    ASSERT_EQ(made.CommitAs(Path16("new.dat").c_str(), 0), 0);
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "mine");
+    ASSERT_TRUE(WriteObject(made, u"v", "mine again"));
+    EXPECT_EQ(made.Commit(0), 0);
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "mine again");
+}
+
 } // namespace
