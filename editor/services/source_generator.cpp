@@ -127,7 +127,12 @@ namespace
 // writing it would put the source in place of the file just saved.
 bool IsTheResourceFile(const TRV_STORAGE_VIEW &file, const std::u16string &path)
 {
-    return path == TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+    const std::u16string own = TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+    if (path == own) return true;
+    // Another name of it, a link, leads to the same file.
+    TRV_FILE_STATUS output, resource;
+    return OsFindFirst(path.c_str(), &output) == 0 && OsFindFirst(own.c_str(), &resource) == 0 &&
+           output.device == resource.device && output.fileNumber == resource.fileNumber;
 }
 
 } // namespace

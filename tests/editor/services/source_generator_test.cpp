@@ -762,6 +762,38 @@ TEST_F(SourceGeneratorTest, AnOutputFileThatIsTheResourceFileItselfIsNotWritten)
     }
 }
 
+// An output path that is another name of the resource file (a link to it) is the
+// resource file too: it is not written, and the file stays as it was saved.
+TEST_F(SourceGeneratorTest, AnOutputFileThatLeadsToTheResourceFileIsNotWritten)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    const std::string saved = Content("app.dat");
+    struct CASE
+    {
+        const char *what;
+        void (*make)(const fs::path &resource, const fs::path &output);
+    } cases[] = {
+        {"a symbolic link", [](const fs::path &resource, const fs::path &output) { fs::create_symlink(resource, output); }},
+        {"a second name", [](const fs::path &resource, const fs::path &output) { fs::create_hard_link(resource, output); }},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        listener = RECORDING_LISTENER();
+        c.make(Path("app.dat"), Path("app.cpp"));
+        c.make(Path("app.dat"), Path("app.hpp"));
+        EXPECT_EQ(Source(), 0);
+        EXPECT_EQ(Header(), 0);
+        EXPECT_EQ(listener.failed, (std::vector<std::string>{Path("app.cpp").string(), Path("app.hpp").string()}));
+        EXPECT_TRUE(Content("app.dat") == saved) << "the resource file was written over";
+        fs::remove(Path("app.cpp"));
+        fs::remove(Path("app.hpp"));
+    }
+    TRV_STORAGE_VIEW reopened(Path16("app.dat").c_str());
+    EXPECT_EQ(reopened.error, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // The generated sources compile
 // ---------------------------------------------------------------------------------------
