@@ -193,7 +193,8 @@ std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
 std::optional<TRV_STORAGE::FILE_READ> TRV_STORAGE::FileNamed() const
 {
     TRV_FILE_STATUS status;
-    if (OsFindFirst(FilePath().c_str(), &status) != 0) return std::nullopt;
+    // A directory is no save of anyone's: the commit refuses it as such.
+    if (OsFindFirst(FilePath().c_str(), &status) != 0 || (status.attributes & TRV_FA_DIRECTORY)) return std::nullopt;
     return FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
 }
 

@@ -169,6 +169,14 @@ TEST_F(StorageTwoWriters, AFileMadeMeanwhileUnderTheNameOfOneToBeMadeIsNotReplac
     ASSERT_TRUE(WriteObject(made, u"v", "mine again"));
     EXPECT_EQ(made.Commit(0), 0);
     EXPECT_EQ(ReadFileObject("new.dat", u"v"), "mine again");
+
+    // A directory made under the name is nobody's save: the commit is refused as one onto
+    // a directory always is.
+    TRV_STORAGE blocked(Path16("dir.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_TRUE(WriteObject(blocked, u"v", "mine"));
+    fs::create_directory(Path("dir.dat"));
+    EXPECT_EQ(blocked.Commit(0), -1);
+    EXPECT_EQ(blocked.error, TRV_EACCES);
 }
 
 } // namespace
