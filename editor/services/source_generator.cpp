@@ -127,7 +127,12 @@ namespace
 // writing it would put the source in place of the file just saved.
 bool IsTheResourceFile(const TRV_STORAGE_VIEW &file, const std::u16string &path)
 {
-    return path == TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+    const std::u16string own = TRV_PATH_NAMES::JoinPath(file.Directory(), file.FileName());
+    if (path == own) return true;
+    // Another name of it, a link, leads to the same file.
+    TRV_FILE_STATUS output, resource;
+    return OsFindFirst(path.c_str(), &output) == 0 && OsFindFirst(own.c_str(), &resource) == 0 &&
+           output.device == resource.device && output.fileNumber == resource.fileNumber;
 }
 
 } // namespace
@@ -204,7 +209,10 @@ constexpr TRV_ICHAR DERIVED_OBJECTS[] = u"DERIVED_OBJECTS"; // TWB_IsGeneratedHe
 // editor ended while it writes leaves the old file as it was, so that a build never
 // meets half a source; the temporary file of a failed write goes again. The file keeps
 // the permission bits it had (a new one gets those of any new file). A path that is a
-// symbolic link is written in place, through the link, as the link's owner made it.
+// symbolic link stays one, as the link's owner made it: the file it leads to is the one
+// replaced. Where no file can be made beside it (a link that leads nowhere yet, a
+// directory this process may not write), a file is written in place, through the link,
+// its old bytes kept until the new ones are all there to be written.
 class OUTPUT_FILE
 {
 public:
@@ -239,6 +247,8 @@ public:
     bool Close();
 
 private:
+    // Opens path to be written in place; create: made when missing.
+    void OpenInPlace(bool create);
     // Closes the file and takes the temporary file away again.
     void Discard();
 
@@ -267,19 +277,35 @@ OUTPUT_FILE::OUTPUT_FILE(const std::u16string &outputPath) : path(outputPath)
     if (path.empty()) return;
     if (IsSymbolicLink(path))
     {
-        handle = OsOpen(path.c_str(), TRV_O_WRONLY | TRV_O_CREAT | TRV_O_TRUNC | TRV_O_BINARY,
-                        TRV_S_IREAD | TRV_S_IWRITE);
-        return;
+        std::error_code failed;
+        const std::filesystem::path target = std::filesystem::canonical(NarrowPath(path), failed);
+        if (failed)
+        {
+            OpenInPlace(true);
+            return;
+        }
+        path = WidenPath(target.string());
     }
     // What this process may not write in place is not replaced either, nor a directory.
     TRV_FILE_STATUS status;
     const bool exists = OsFindFirst(path.c_str(), &status) == 0;
     if (exists && (status.attributes & (TRV_FA_READ_ONLY | TRV_FA_DIRECTORY))) return;
+    // Only a regular file is replaced: a device or a pipe keeps its place, and the open in
+    // place refuses it.
+    if (std::error_code failed; exists && !std::filesystem::is_regular_file(NarrowPath(path), failed))
+    {
+        OpenInPlace(false);
+        return;
+    }
     const int permissions = exists ? OsPermissions(path.c_str()) : OsNewFilePermissions();
     if (permissions < 0) return;
     std::u16string made = HostDirectory(path);
     int created = -1;
-    if (!TRV_PATH_NAMES::MakeTempPath(made, &created) || created < 0) return;
+    if (!TRV_PATH_NAMES::MakeTempPath(made, &created) || created < 0)
+    {
+        if (exists) OpenInPlace(false);
+        return;
+    }
     handle = created;
     temporary = made;
     if (OsSetPermissions(temporary.c_str(), permissions) != 0) Discard();
@@ -289,7 +315,8 @@ bool OUTPUT_FILE::Close()
 {
     if (handle < 0) return false;
     const auto size = static_cast<std::int64_t>(text.size());
-    bool done = written && OsWrite(handle, text.data(), size) == size && OsFlush(handle) == 0;
+    bool done = written && OsWrite(handle, text.data(), size) == size &&
+                (!temporary.empty() || OsTruncate(handle, size) == 0) && OsFlush(handle) == 0;
     if (temporary.empty())
     {
         if (OsClose(handle) != 0) done = false;
@@ -309,6 +336,13 @@ bool OUTPUT_FILE::Close()
     }
     Discard();
     return false;
+}
+
+void OUTPUT_FILE::OpenInPlace(bool create)
+{
+    // Not cut at the open: a run that fails before its text is written leaves the file.
+    handle = OsOpen(path.c_str(), TRV_O_WRONLY | (create ? TRV_O_CREAT : 0) | TRV_O_BINARY,
+                    TRV_S_IREAD | TRV_S_IWRITE);
 }
 
 void OUTPUT_FILE::Discard()

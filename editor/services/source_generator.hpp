@@ -24,11 +24,13 @@
 // a line end, handed to the listener, and the run answers 0: the source cannot compile
 // without it. A write that fails (the output file, the objects
 // in the resource file) is handed to the listener too, and the run answers 0; so is an
-// output file that is the resource file itself (a file named app.cpp), which is never
-// written. An output file takes its place whole or not at all: it is written beside the
-// old one under a temporary name and renamed over it once it is on the disk, so a write
-// that fails leaves the old file as it was (with its permission bits, which the new one
-// keeps). A path that is a symbolic link is written in place through the link.
+// output file that is the resource file itself (a file named app.cpp, or a link to it),
+// which is never written. An output file takes its place whole or not at all: it is
+// written beside the old one under a temporary name and renamed over it once it is on
+// the disk, so a write that fails leaves the old file as it was (with its permission
+// bits, which the new one keeps). A path that is a symbolic link stays one, and the file
+// it leads to is replaced so; where no file can be made beside it, a file is written in
+// place.
 //
 // The generator is a library of plain functions over a storage and an object table: the
 // storage service calls it for its two requests, and a tool or a test can run it over

@@ -460,8 +460,10 @@ protected:
     };
     // The file the name leads to now, when there is one.
     std::optional<FILE_READ> FileNamed() const;
-    // Notes which file the name leads to now: the one read at the open, or just published.
-    void NoteFileRead();
+    // Notes read, the file read at the open or just published, as the file the name is to
+    // lead to: taken from its handle, not by the name, which another program may have
+    // given to a file of its own meanwhile. Nothing is noted for a file that is no host's.
+    void NoteFileRead(TRV_STORAGE_FILE *read);
     // The name leads to a file other than the one noted: another program saved it since,
     // and a commit would replace that work. False where nothing was noted, or no file is.
     bool SavedElsewhere() const;
@@ -473,7 +475,8 @@ protected:
     std::uint16_t backupPending = 0;
     // The error was left by a failed commit: the next Commit or CommitAs may try again.
     bool commitFailed = false;
-    // The file noted by NoteFileRead.
+    // The file noted by NoteFileRead; all zero when the storage was opened to make a file
+    // that was not there.
     std::optional<FILE_READ> fileRead;
     bool full = false;
     bool readOnly = false;

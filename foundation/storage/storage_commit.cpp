@@ -12,8 +12,9 @@
 // by renames alone, the file itself to ".bk1" just before the new state takes its name.
 //
 // A plain commit does not replace a file that another program saved under the name since
-// this storage read it (opened or last published it): it fails with TRV_ECHANGED, and a
-// CommitAs, which names its target anew, replaces it.
+// this storage read it (opened or last published it), nor one that another program made
+// under the name of a file this storage was opened to make: it fails with TRV_ECHANGED,
+// and a CommitAs, which names its target anew, replaces it.
 //
 // The new file takes the working copy's place while it is made: the changes are written
 // into it, and the bytes that did not change are copied into it by the host, so that each
@@ -192,13 +193,19 @@ std::vector<std::u16string> TRV_STORAGE::RotatedNames(int backupCount) const
 std::optional<TRV_STORAGE::FILE_READ> TRV_STORAGE::FileNamed() const
 {
     TRV_FILE_STATUS status;
-    if (OsFindFirst(FilePath().c_str(), &status) != 0) return std::nullopt;
+    // A directory is no save of anyone's: the commit refuses it as such.
+    if (OsFindFirst(FilePath().c_str(), &status) != 0 || (status.attributes & TRV_FA_DIRECTORY)) return std::nullopt;
     return FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
 }
 
-void TRV_STORAGE::NoteFileRead()
+void TRV_STORAGE::NoteFileRead(TRV_STORAGE_FILE *read)
 {
-    fileRead = FileNamed();
+    TRV_HOST_STORAGE_FILE *host = read ? read->HostFile() : nullptr;
+    TRV_FILE_STATUS status;
+    if (host && host->Status(status) == 0)
+        fileRead = FILE_READ{status.device, status.fileNumber, status.size, status.modifyNanoseconds};
+    else
+        fileRead.reset();
 }
 
 bool TRV_STORAGE::SavedElsewhere() const
@@ -277,7 +284,7 @@ int TRV_STORAGE::CommitFile(int backupCount)
     rotation.Drop();
     rotation.Finish();
     working->Published();
-    NoteFileRead();
+    NoteFileRead(written);
     // The renames reach the disk too, so a crash cannot bring back the old state.
     OsFlushDirectory(directory.c_str());
     return 0;

@@ -177,6 +177,11 @@ bool TRV_HOST_STORAGE_FILE::Unchanged()
     return noted && OsFileVersion(handle, version) == 0 && version == *noted;
 }
 
+int TRV_HOST_STORAGE_FILE::Status(TRV_FILE_STATUS &status) const
+{
+    return OsHandleStatus(handle, &status);
+}
+
 void TRV_HOST_STORAGE_FILE::ReleaseHold()
 {
     // Should it fail, the file stays held, as it was: only a second name left by a crash

@@ -175,6 +175,8 @@ public:
     // The length the file was opened with where it is known, else Length.
     std::uint64_t LengthAtOpen();
     bool Unchanged();
+    // The file's status (OsHandleStatus): 0 or -1.
+    int Status(TRV_FILE_STATUS &status) const;
     // The file made by CreatePublicStorageFile has its final name: it is no longer held
     // (OsReleaseHold).
     void ReleaseHold();

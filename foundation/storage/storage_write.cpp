@@ -30,6 +30,9 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
         error = TRV_EINVAL; // no name given
         return;
     }
+    // Opened to make the file where none was: a file that appears under the name before the
+    // first commit is another's.
+    bool madeWhereNone = false;
     if (flags & TRV_OPEN_CREATE)
         MakeDirectoryAbsolute();
     else if (!IsMemory())
@@ -48,6 +51,7 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
         {
             flags |= TRV_OPEN_READ_WRITE;
             if (!found) flags |= TRV_OPEN_CREATE;
+            madeWhereNone = !found;
         }
     }
 
@@ -84,7 +88,10 @@ TRV_STORAGE::TRV_STORAGE(const TRV_ICHAR *name, std::uint16_t openFlags)
             error = static_cast<std::int16_t>(result ? result : TRV_EINVAL);
             return;
         }
-        if (real) NoteFileRead();
+        if (real)
+            NoteFileRead(real.get());
+        else if (madeWhereNone)
+            fileRead = FILE_READ{}; // no file has a file number 0
         auto makeCopy = [this, copyDirectory, mayGoElsewhere = mayGoElsewhere && !copiedElsewhere](int &made)
         {
             std::unique_ptr<TRV_STORAGE_FILE> copy = CreatePrivateStorageFile(copyDirectory, tempName, made);

@@ -775,6 +775,24 @@ int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
     return 0;
 }
 
+int OsHandleStatus(int handle, TRV_FILE_STATUS *record)
+{
+    struct stat status;
+    if (::fstat(handle, &status) != 0)
+        return Fail();
+    if (record)
+    {
+        record->attributes = S_ISDIR(status.st_mode) ? TRV_FA_DIRECTORY : 0;
+        record->size = status.st_size;
+        record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
+        record->device = static_cast<std::uint64_t>(status.st_dev);
+        record->fileNumber = static_cast<std::uint64_t>(status.st_ino);
+        record->modifyNanoseconds =
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    }
+    return 0;
+}
+
 int OsPermissions(const TRV_ICHAR *path)
 {
     std::string host;

@@ -188,6 +188,9 @@ int OsDelete(const TRV_ICHAR *path);
 // 0 when path exists, following symbolic links, with its status in record when given;
 // -1 otherwise.
 int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record);
+// The status of the file of handle, as OsFindFirst tells it of a name that leads to it,
+// without its asking whether the file may be written. 0 or -1.
+int OsHandleStatus(int handle, TRV_FILE_STATUS *record);
 // Whether path exists, following symbolic links, and is no directory: OsFindFirst's one
 // status query, without its asking whether the file may be written.
 bool OsIsFile(const TRV_ICHAR *path);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -467,6 +468,7 @@ TEST_F(SourceGeneratorTest, AnOutputFileThatCannotBeWrittenGivesZero)
         {"a directory in its place", [](const fs::path &target) { fs::create_directory(target); }},
         {"a full device", [](const fs::path &target) { fs::create_symlink("/dev/full", target); }},
         {"a missing directory", [](const fs::path &) {}},
+        {"a pipe in its place", [](const fs::path &target) { ::mkfifo(target.c_str(), 0600); }},
     };
     for (const CASE &c : cases)
     {
@@ -483,6 +485,10 @@ TEST_F(SourceGeneratorTest, AnOutputFileThatCannotBeWrittenGivesZero)
         EXPECT_EQ(TWB_GenerateHeader(file.get(), header.u16string(), listener), 0);
         EXPECT_EQ(listener.failed, (std::vector<std::string>{target.string(), header.string()}));
         EXPECT_EQ(file->error, 0);
+        if (!missing)
+        {
+            EXPECT_FALSE(fs::is_regular_file(target)) << "what was there keeps its place";
+        }
         fs::remove_all(target);
         fs::remove_all(header);
     }
@@ -634,6 +640,55 @@ TEST_F(SourceGeneratorTest, ASourceThatIsALinkIsWrittenThroughIt)
     EXPECT_EQ(DirectoryNames(Path("real")), std::vector<std::string>{"app.cpp"});
 }
 
+// A source that is a symbolic link keeps its old bytes when the write fails (a full
+// disk), the link too, and no temporary file is left beside either.
+TEST_F(SourceGeneratorTest, ASourceThatIsALinkKeepsItsBytesWhenTheWriteFails)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    fs::create_directory(Path("real"));
+    Plant("real/app.cpp", "old source");
+    fs::create_symlink("real/app.cpp", Path("app.cpp"));
+    const std::vector<std::string> before = DirectoryNames(root);
+    {
+        FULL_DISK full;
+        EXPECT_EQ(Source(), 0);
+    }
+    EXPECT_NE(std::find(listener.failed.begin(), listener.failed.end(), Path("app.cpp").string()),
+              listener.failed.end());
+    EXPECT_TRUE(fs::is_symlink(Path("app.cpp")));
+    EXPECT_EQ(Content("real/app.cpp"), "old source");
+    EXPECT_EQ(DirectoryNames(Path("real")), std::vector<std::string>{"app.cpp"});
+    EXPECT_EQ(DirectoryNames(root), before);
+}
+
+// The directory the test's sources are in, which takes no new file.
+std::u16string closedDirectory;
+
+bool ClosedDirectory(std::u16string_view path)
+{
+    while (path.size() > 1 && path.back() == u'/')
+        path.remove_suffix(1);
+    return path == closedDirectory;
+}
+
+// A source this process may write, in a directory where it may make no file (no temporary
+// one either), is written in place, as it always could be.
+TEST_F(SourceGeneratorTest, ASourceInADirectoryThatTakesNoNewFileIsWrittenInPlace)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    Plant("app.hpp", "old header");
+    closedDirectory = root.u16string();
+    OsSetWriteProtection(ClosedDirectory);
+    const int written = Header();
+    OsSetWriteProtection(nullptr);
+    EXPECT_EQ(written, 1);
+    EXPECT_TRUE(listener.failed.empty());
+    EXPECT_NE(Content("app.hpp").find("#if defined(USE_"), std::string::npos) << Content("app.hpp");
+    EXPECT_EQ(Content("app.hpp").find("old header"), std::string::npos);
+}
+
 // A header whose name cannot stand in quotes is not included: the name is reported, the
 // rest of the source and the resource file's objects are written, and the run answers 0,
 // for a source without its header does not compile.
@@ -705,6 +760,38 @@ TEST_F(SourceGeneratorTest, AnOutputFileThatIsTheResourceFileItselfIsNotWritten)
         fs::remove(Path("app.cpp"));
         fs::remove(Path("app.hpp"));
     }
+}
+
+// An output path that is another name of the resource file (a link to it) is the
+// resource file too: it is not written, and the file stays as it was saved.
+TEST_F(SourceGeneratorTest, AnOutputFileThatLeadsToTheResourceFileIsNotWritten)
+{
+    StoreSample();
+    ASSERT_EQ(file->Commit(0), 0);
+    const std::string saved = Content("app.dat");
+    struct CASE
+    {
+        const char *what;
+        void (*make)(const fs::path &resource, const fs::path &output);
+    } cases[] = {
+        {"a symbolic link", [](const fs::path &resource, const fs::path &output) { fs::create_symlink(resource, output); }},
+        {"a second name", [](const fs::path &resource, const fs::path &output) { fs::create_hard_link(resource, output); }},
+    };
+    for (const CASE &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        listener = RECORDING_LISTENER();
+        c.make(Path("app.dat"), Path("app.cpp"));
+        c.make(Path("app.dat"), Path("app.hpp"));
+        EXPECT_EQ(Source(), 0);
+        EXPECT_EQ(Header(), 0);
+        EXPECT_EQ(listener.failed, (std::vector<std::string>{Path("app.cpp").string(), Path("app.hpp").string()}));
+        EXPECT_TRUE(Content("app.dat") == saved) << "the resource file was written over";
+        fs::remove(Path("app.cpp"));
+        fs::remove(Path("app.hpp"));
+    }
+    TRV_STORAGE_VIEW reopened(Path16("app.dat").c_str());
+    EXPECT_EQ(reopened.error, 0);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "foundation/storage/storage.hpp"
 
 #include "foundation/errors.hpp"
+#include "foundation/storage/system_calls.hpp"
 #include "storage_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -95,6 +99,84 @@ TEST_F(StorageTwoWriters, ACommitDoesNotReplaceAFileWrittenInPlaceAfterTheFirstC
     EXPECT_EQ(storage.Commit(0), -1);
     EXPECT_EQ(storage.error, TRV_ECHANGED);
     EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "written in place");
+}
+
+// Another program that saves the file in the moment after a commit's new file took its
+// name: at the next change to the file system the commit makes (a backup moving on), a
+// copy of other takes the name by a rename, as that program's save would.
+struct SAVE_RIGHT_AFTER
+{
+    static inline std::string target, other;
+    static inline ino_t before = 0;
+    static inline bool armed = false, saved = false;
+
+    static void Hook()
+    {
+        struct stat now;
+        if (!armed || ::stat(target.c_str(), &now) != 0 || now.st_ino == before) return;
+        armed = false;
+        const std::string aside = target + ".other";
+        std::error_code failed;
+        fs::copy_file(other, aside, fs::copy_options::overwrite_existing, failed);
+        saved = !failed && std::rename(aside.c_str(), target.c_str()) == 0;
+    }
+};
+
+TEST_F(StorageTwoWriters, ASaveJustAfterACommitIsNotReplacedByTheNext)
+{
+    MakeFile("doc.dat", {{u"v", "0"}});
+    MakeFile("other.dat", {{u"v", "saved by another"}});
+    TRV_STORAGE storage(Path16("doc.dat").c_str(), TRV_OPEN_READ_WRITE);
+    ASSERT_EQ(storage.error, 0);
+    ASSERT_TRUE(WriteObject(storage, u"v", "1"));
+
+    struct stat before;
+    ASSERT_EQ(::stat(Path("doc.dat").c_str(), &before), 0);
+    SAVE_RIGHT_AFTER::target = Path("doc.dat").string();
+    SAVE_RIGHT_AFTER::other = Path("other.dat").string();
+    SAVE_RIGHT_AFTER::before = before.st_ino;
+    SAVE_RIGHT_AFTER::armed = true;
+    SAVE_RIGHT_AFTER::saved = false;
+    OsSetChangeHook(SAVE_RIGHT_AFTER::Hook);
+    const int committed = storage.Commit(2);
+    OsSetChangeHook(nullptr);
+    ASSERT_EQ(committed, 0);
+    ASSERT_TRUE(SAVE_RIGHT_AFTER::saved);
+    EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "saved by another");
+
+    ASSERT_TRUE(WriteObject(storage, u"v", "2"));
+    EXPECT_EQ(storage.Commit(2), -1);
+    EXPECT_EQ(storage.error, TRV_ECHANGED);
+    EXPECT_EQ(ReadFileObject("doc.dat", u"v"), "saved by another");
+}
+
+// A file another program makes under the name while a storage opened to make it is still
+// unsaved is that program's: the storage's commit does not replace it unasked.
+TEST_F(StorageTwoWriters, AFileMadeMeanwhileUnderTheNameOfOneToBeMadeIsNotReplaced)
+{
+    TRV_STORAGE made(Path16("new.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_EQ(made.error, 0);
+    ASSERT_FALSE(fs::exists(Path("new.dat")));
+    ASSERT_TRUE(WriteObject(made, u"v", "mine"));
+    MakeFile("new.dat", {{u"v", "another's"}});
+    EXPECT_EQ(made.Commit(0), -1);
+    EXPECT_EQ(made.error, TRV_ECHANGED);
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "another's");
+
+    made.error = 0;
+    ASSERT_EQ(made.CommitAs(Path16("new.dat").c_str(), 0), 0);
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "mine");
+    ASSERT_TRUE(WriteObject(made, u"v", "mine again"));
+    EXPECT_EQ(made.Commit(0), 0);
+    EXPECT_EQ(ReadFileObject("new.dat", u"v"), "mine again");
+
+    // A directory made under the name is nobody's save: the commit is refused as one onto
+    // a directory always is.
+    TRV_STORAGE blocked(Path16("dir.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    ASSERT_TRUE(WriteObject(blocked, u"v", "mine"));
+    fs::create_directory(Path("dir.dat"));
+    EXPECT_EQ(blocked.Commit(0), -1);
+    EXPECT_EQ(blocked.error, TRV_EACCES);
 }
 
 } // namespace
