@@ -743,6 +743,17 @@ int HostStatus(const TRV_ICHAR *path, std::string &host, struct stat &status)
     return 0;
 }
 
+// What a status query tells of a file, but whether it may be written.
+void FillStatus(const struct stat &status, TRV_FILE_STATUS &record)
+{
+    record.attributes = S_ISDIR(status.st_mode) ? TRV_FA_DIRECTORY : 0;
+    record.size = status.st_size;
+    record.modifyTime = static_cast<std::uint32_t>(status.st_mtime);
+    record.device = static_cast<std::uint64_t>(status.st_dev);
+    record.fileNumber = static_cast<std::uint64_t>(status.st_ino);
+    record.modifyNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 bool OsIsFile(const TRV_ICHAR *path)
@@ -760,17 +771,9 @@ int OsFindFirst(const TRV_ICHAR *path, TRV_FILE_STATUS *record)
         return -1;
     if (record)
     {
-        record->attributes = 0;
-        if (S_ISDIR(status.st_mode))
-            record->attributes |= TRV_FA_DIRECTORY;
+        FillStatus(status, *record);
         if (::access(host.c_str(), W_OK) != 0 || (writeProtection && writeProtection(View(path))))
             record->attributes |= TRV_FA_READ_ONLY;
-        record->size = status.st_size;
-        record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
-        record->device = static_cast<std::uint64_t>(status.st_dev);
-        record->fileNumber = static_cast<std::uint64_t>(status.st_ino);
-        record->modifyNanoseconds =
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     }
     return 0;
 }
@@ -781,15 +784,7 @@ int OsHandleStatus(int handle, TRV_FILE_STATUS *record)
     if (::fstat(handle, &status) != 0)
         return Fail();
     if (record)
-    {
-        record->attributes = S_ISDIR(status.st_mode) ? TRV_FA_DIRECTORY : 0;
-        record->size = status.st_size;
-        record->modifyTime = static_cast<std::uint32_t>(status.st_mtime);
-        record->device = static_cast<std::uint64_t>(status.st_dev);
-        record->fileNumber = static_cast<std::uint64_t>(status.st_ino);
-        record->modifyNanoseconds =
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    }
+        FillStatus(status, *record);
     return 0;
 }
 
