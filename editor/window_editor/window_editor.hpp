@@ -245,6 +245,8 @@ public:
     // from FIELD_CLASS on.
     bool statusPrepared = false;
     UI_WINDOW_OBJECT *statusFields[FIELD_AWAITED - FIELD_CLASS + 1] = {};
+    // The help context of the save question's topic ("SAVE_CHANGES" in its own help).
+    static constexpr std::int16_t HELP_SAVE_CHANGES = 9;
     // Messages of "MSG_TABLE".
     static constexpr std::int16_t MSG_PIXELS = 2;
     static constexpr std::int16_t MSG_MINICELLS = 3;

@@ -174,6 +174,8 @@ EVENT_TYPE TWB_WINDOW_EDITOR::AskSave()
                                               MSGWIN_YES | MSGWIN_NO | MSGWIN_CANCEL, MSGWIN_YES, u"%s", text);
     defaultStorage = storage;
     if (!question) return -1;
+    // F1 there tells what the answers do, from the window editor's help.
+    question->helpContext = HELP_SAVE_CHANGES;
     SpeakerTone();
     const EVENT_TYPE answer =
         twbShellSeams.runModal ? twbShellSeams.runModal(question) : question->RunModal();

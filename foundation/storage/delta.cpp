@@ -194,6 +194,14 @@ TRV_DELTA_READER::TRV_DELTA_READER(TRV_STORED_OBJECT_VIEW *baseObject, TRV_STORA
     if (base) base->position = 0;
 }
 
+// A text the writer found the base without (its record ended there) was the same as a
+// null text, so nothing was stored for it: it reads back as an empty text, read whole,
+// as a variant with objects the base lacks ends its record past the base's.
+bool TRV_DELTA_READER::BaseEnded(int result) const
+{
+    return result >= 0 && result < EMPTY_TEXT_SIZE && base && !base->error;
+}
+
 bool TRV_DELTA_READER::NextIsStored()
 {
     const std::uint32_t n = counter++;
@@ -275,6 +283,11 @@ int TRV_DELTA_READER::ReadText(TRV_ICHAR *buffer, int maxLength)
     {
         result = base->ReadText(buffer, maxLength);
         refused = result < 0 && !base->error && base->position == baseStart;
+        if (BaseEnded(result))
+        {
+            if (buffer && maxLength >= 0) buffer[0] = 0;
+            result = EMPTY_TEXT_SIZE;
+        }
     }
     if (refused)
     {
@@ -298,7 +311,7 @@ int TRV_DELTA_READER::ReadNewText(TRV_ICHAR *&text)
         kept = base->ReadNewText(text);
         fromBase = true;
     }
-    if (!NextIsStored()) return kept;
+    if (!NextIsStored()) return fromBase && BaseEnded(kept) ? EMPTY_TEXT_SIZE : kept;
     if (fromBase)
     {
         delete[] text;

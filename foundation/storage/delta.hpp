@@ -112,6 +112,10 @@ public:
     std::uint32_t counter = 0;
 
 private:
+    // What an empty stored text takes: its length word.
+    static constexpr int EMPTY_TEXT_SIZE = 2;
+    // Whether a text read of the base with result found the base's record ended.
+    bool BaseEnded(int result) const;
     // Whether the value of the next call is stored in the delta; counts the call.
     bool NextIsStored();
     // One counted number read: the base's read of the same kind, then, for a stored

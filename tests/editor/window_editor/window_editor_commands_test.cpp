@@ -31,10 +31,12 @@ namespace fs = std::filesystem;
 EVENT_TYPE saveAnswer = MSGWIN_REPLY_YES;
 int questions = 0;
 std::vector<EVENT_TYPE> offered; // the answers the last question's buttons give
+std::int16_t askedHelp = 0;      // the help context of the last question (its F1)
 
 EVENT_TYPE AnswerQuestion(UIW_WINDOW *question)
 {
     ++questions;
+    askedHelp = question->helpContext;
     offered.clear();
     for (UI_LIST_NODE *node = question->first; node; node = node->next)
         if (auto *button = dynamic_cast<UIW_BUTTON *>(static_cast<UI_WINDOW_OBJECT *>(node)))
@@ -656,6 +658,40 @@ TEST_F(WindowEditorCommandsTest, CancelAtTheSaveQuestionLeavesTheOpenFileAsItIs)
     request.detail.payload = DuplicateText(Path("Other.dat").c_str());
     Editor()->HandleEvent(request);
     EXPECT_EQ(storage->file, kept);
+    _fileModified = 0;
+}
+
+// F1 at the save question shows what its answers do, not the index of every topic: the
+// question names a topic of the window editor's own help, which the help shows from there.
+TEST_F(WindowEditorCommandsTest, F1AtTheSaveQuestionShowsWhatItsAnswersDo)
+{
+    Open(u"Forms.dat");
+    _fileModified = 1;
+    saveAnswer = MSGWIN_REPLY_CANCEL;
+    for (EVENT_TYPE code : {TWB_CMD_FILE_NEW, TWB_CMD_FILE_OPEN, TWB_CMD_FILE_CLOSE})
+    {
+        SCOPED_TRACE(code);
+        askedHelp = 0;
+        EXPECT_EQ(Send(code), -1);
+        ASSERT_NE(askedHelp, 0) << "F1 would show the index";
+        TRV_STORAGE_VIEW *help = TWB_WindowEditorFile();
+        ASSERT_NE(help, nullptr);
+        ASSERT_EQ(help->ChangeDirectory(u"~UI_HELP"), 0);
+        const TRV_ICHAR *found = help->FindFirstById(static_cast<std::uint16_t>(askedHelp));
+        ASSERT_NE(found, nullptr) << "no topic of context " << askedHelp;
+        const std::u16string path = u"~UI_HELP~" + std::u16string(found);
+        help->ChangeDirectory(u"~");
+        TRV_STORED_OBJECT_VIEW topic(help, path.c_str());
+        ASSERT_EQ(topic.error, 0);
+        TRV_ICHAR *title = nullptr, *text = nullptr;
+        topic.ReadNewText(title);
+        topic.ReadNewText(text);
+        const std::u16string shown = text ? text : u"";
+        delete[] title;
+        delete[] text;
+        for (const char16_t *answer : {u"Yes", u"No", u"Cancel"})
+            EXPECT_NE(shown.find(answer), std::u16string::npos) << "the topic says nothing of an answer";
+    }
     _fileModified = 0;
 }
 

@@ -384,6 +384,35 @@ TEST_F(Delta, ValuesPastTheEndOfTheBaseAreStored)
     EXPECT_EQ(d[0] | d[1], 0);
 }
 
+// A text past the end of the base that was not stored (null, as the base's missing text
+// compares) reads back as an empty text, read whole: a window whose variant has objects
+// its base lacks ends its record with such texts, and took them for a failed read.
+TEST_F(Delta, ATextPastTheEndOfTheBaseThatWasNotStoredReadsBackEmptyAndWhole)
+{
+    {
+        TRV_STORED_OBJECT object(&storage, u"base", 0, CREATE);
+        object.WriteInt16(5);
+    }
+    WriteDelta(
+        [](TRV_STORED_OBJECT &w)
+        {
+            w.WriteInt16(5);
+            w.WriteText(nullptr);
+            w.WriteText(u"");
+        });
+    TRV_STORED_OBJECT_VIEW base(&storage, u"base");
+    TRV_DELTA_READER reader(&base, &storage, u"delta");
+    std::int16_t a = 0;
+    EXPECT_EQ(reader.ReadInt16(a), 2);
+    TRV_ICHAR *text = nullptr;
+    EXPECT_EQ(reader.ReadNewText(text), 2);
+    EXPECT_EQ(text, nullptr);
+    delete[] text;
+    TRV_ICHAR buffer[4] = {u'x', u'x', 0, 0};
+    EXPECT_EQ(reader.ReadText(buffer, 3), 2);
+    EXPECT_EQ(buffer[0], 0);
+}
+
 TEST_F(Delta, DamagedDeltasFailToOpen)
 {
     struct CASE

@@ -136,6 +136,32 @@ TEST_F(WindowDelta, VariantStoresWhatDiffersWhereItsLanguageSaysAndReadsBackOver
     EXPECT_EQ(LabelText(*base), "Name");
 }
 
+// A variant may hold objects its base does not have (a field placed in the variant): its
+// record runs on past the end of the base's, and it reads back with them.
+TEST_F(WindowDelta, AVariantWithAnObjectTheBaseLacksReadsBackWithIt)
+{
+    std::unique_ptr<UIW_WINDOW> translated = Translated();
+    ASSERT_NE(translated, nullptr);
+    auto *added = new LABEL(u"Added", 1, 3);
+    added->SetStringId(u"ADDED");
+    translated->AddObject(added);
+    const std::u16string name = BaseName();
+    {
+        TRV_STORAGE delta(Path16("lang.dat").c_str(), TRV_OPEN_READ_WRITE | TRV_OPEN_CREATE);
+        translated->WriteDelta(name.c_str(), nullptr, u"fr", nullptr, &delta, classes, users);
+        ASSERT_EQ(delta.Commit(0), 0);
+    }
+    TRV_STORAGE_VIEW deltaView(Path16("lang.dat").c_str());
+    std::unique_ptr<UIW_WINDOW> variant = Variant(u"fr", &deltaView);
+    ASSERT_FALSE(variant->status & OBJS_READ_ERROR);
+    EXPECT_EQ(LabelText(*variant), "Nom");
+    ASSERT_NE(variant->first, nullptr);
+    auto *second = static_cast<LABEL *>(variant->first->next);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Text(second->text), "Added");
+    EXPECT_EQ(second->relativeRegion.top, 3);
+}
+
 TEST_F(WindowDelta, UnchangedWindowGivesAnEmptyDelta)
 {
     std::unique_ptr<UIW_WINDOW> window = LoadByName("app.dat");
