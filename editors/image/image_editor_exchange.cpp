@@ -226,9 +226,15 @@ EVENT_TYPE TWB_IMAGE_EDITOR::ExportImages(const UI_EVENT &event)
         const TRV_ICHAR *name = Name(event);
         if (!name)
         {
-            if (exportState.resourceFile) exportState.resourceFile->Commit(0);
+            // A resource file that cannot be committed holds none of the images: told, as
+            // the storage service tells a failed store, not passed over as done.
+            TRV_STORAGE *target = exportState.resourceFile;
+            const std::u16string failure =
+                target && target->Commit(0) != 0 ? TRV_ErrorWords(target->error ? int{target->error} : int{TRV_EIO}, target)
+                                                 : std::u16string();
             const std::u16string written = exportState.written, leftOut = exportState.leftOut;
             EndExport();
+            if (!failure.empty()) return ShowError(storageService, failure);
             if (!leftOut.empty()) Report(IMAGE_MSG_ONE_IMAGE, u"%s%s", written.c_str(), leftOut.c_str());
             return event.eventType;
         }

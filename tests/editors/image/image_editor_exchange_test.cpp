@@ -551,6 +551,23 @@ TEST_F(ImageExchange, ImagesGoToAndComeFromAnotherResourceFile)
     EXPECT_EQ(Record(file, u"~UI_ICON", u"MISSING"), "");
 }
 
+// An export whose resource file cannot be committed (here another program made a file of
+// its name meanwhile) holds none of the images: it is told, and the other file stays.
+TEST_F(ImageExchange, AnExportWhoseResourceFileIsNotCommittedIsTold)
+{
+    Store(u"~UI_ICON", u"ONE", IMAGE, 4);
+    Send(TWB_CMD_FILE_EXPORT, Item(u"~UI_ICON"));
+    ASSERT_EQ(Send(-TWB_CMD_FILE_EXPORT, Path("other.dat").c_str()), -TWB_CMD_FILE_EXPORT);
+    std::ofstream(fs::path(directory) / "other.dat", std::ios::binary) << "another program's";
+    Send(TWB_CMD_RESOURCE_EXPORT, nullptr);
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, u"ONE"), -TWB_CMD_RESOURCE_EXPORT);
+    reports.clear();
+    EXPECT_EQ(Send(-TWB_CMD_RESOURCE_EXPORT, nullptr), -1);
+    EXPECT_EQ(reports.size(), 1u) << "the failed commit is told";
+    EXPECT_EQ(Content("other.dat"), "another program's");
+    EXPECT_EQ(editor->OpenFile(), file);
+}
+
 TEST_F(ImageExchange, AResourceFileThatDoesNotOpenIsReported)
 {
     std::ofstream(fs::path(directory) / "broken.dat", std::ios::binary) << "garbage";
