@@ -9,6 +9,7 @@
 #include "editor/shell/service_protocol.hpp"
 #include "foundation/storage/stored_object.hpp"
 #include "tests/data/service_files/service_windows.hpp"
+#include "tests/editor/help_topic.hpp"
 #include "tests/editor/shell/item_list_keys.hpp"
 
 #include <gtest/gtest.h>
@@ -54,15 +55,9 @@ std::optional<TOPIC> TopicOf(const std::string &file, std::uint16_t context)
     const TRV_ICHAR *name = storage.FindFirstById(context);
     if (!name) return std::nullopt;
     const std::u16string topicPath = u"~UI_HELP~" + std::u16string(name);
-    TRV_STORED_OBJECT_VIEW topic(&storage, topicPath.c_str());
-    if (topic.error != 0) return std::nullopt;
-    TRV_ICHAR *title = nullptr, *text = nullptr;
-    topic.ReadNewText(title);
-    topic.ReadNewText(text);
-    TOPIC found{Narrow(title ? title : u""), Narrow(text ? text : u"")};
-    delete[] title;
-    delete[] text;
-    return found;
+    const STORED_HELP_TOPIC topic = ReadHelpTopic(&storage, topicPath.c_str());
+    if (!topic.found) return std::nullopt;
+    return TOPIC{Narrow(topic.title.c_str()), Narrow(topic.text.c_str())};
 }
 
 // The help context of the stored window name of file.

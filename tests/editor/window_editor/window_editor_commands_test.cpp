@@ -10,6 +10,7 @@
 #include "foundation/storage/system_calls.hpp"
 #include "foundation/text/string.hpp"
 #include "kernel/system/message_window.hpp"
+#include "tests/editor/help_topic.hpp"
 #include "tests/editor/window_editor/window_editor_service_fixture.hpp"
 #include "tests/foundation/storage/full_file.hpp"
 
@@ -681,14 +682,9 @@ TEST_F(WindowEditorCommandsTest, F1AtTheSaveQuestionShowsWhatItsAnswersDo)
         ASSERT_NE(found, nullptr) << "no topic of context " << askedHelp;
         const std::u16string path = u"~UI_HELP~" + std::u16string(found);
         help->ChangeDirectory(u"~");
-        TRV_STORED_OBJECT_VIEW topic(help, path.c_str());
-        ASSERT_EQ(topic.error, 0);
-        TRV_ICHAR *title = nullptr, *text = nullptr;
-        topic.ReadNewText(title);
-        topic.ReadNewText(text);
-        const std::u16string shown = text ? text : u"";
-        delete[] title;
-        delete[] text;
+        const STORED_HELP_TOPIC topic = ReadHelpTopic(help, path.c_str());
+        ASSERT_TRUE(topic.found);
+        const std::u16string &shown = topic.text;
         for (const char16_t *answer : {u"Yes", u"No", u"Cancel"})
             EXPECT_NE(shown.find(answer), std::u16string::npos) << "the topic says nothing of an answer";
     }

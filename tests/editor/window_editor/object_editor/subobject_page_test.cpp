@@ -15,6 +15,7 @@
 #include "kernel/event/event_map.hpp"
 #include "kernel/event/input_manager.hpp"
 #include "kernel/screen/screen.hpp"
+#include "tests/editor/help_topic.hpp"
 #include "tests/editor/shell/item_list_keys.hpp"
 #include "tests/editor/window_editor/object_editor/object_editor_user_fixture.hpp"
 
@@ -314,14 +315,9 @@ TEST_F(SubObjectPageTest, EachAltKeyOfThePageHasOneMeaningAndTheHelpNamesTheList
     // The page's help topic: its title, then its text.
     TRV_STORAGE_VIEW file(u"p_window.t_t");
     ASSERT_EQ(file.error, 0);
-    TRV_STORED_OBJECT_VIEW topic(&file, u"~UI_HELP~SUBOBJECTS");
-    ASSERT_EQ(topic.error, 0);
-    TRV_ICHAR *title = nullptr, *text = nullptr;
-    topic.ReadNewText(title);
-    topic.ReadNewText(text);
-    const std::u16string help = text ? text : u"";
-    delete[] title;
-    delete[] text;
+    const STORED_HELP_TOPIC topic = ReadHelpTopic(&file, u"~UI_HELP~SUBOBJECTS");
+    ASSERT_TRUE(topic.found);
+    const std::u16string &help = topic.text;
     for (const std::u16string named :
          {u"Alt+A", u"Alt+Z", u"Alt+D", u"Ctrl+Up", u"Ctrl+Down", u"Ctrl+Delete", u"double click", u"Enter"})
         EXPECT_NE(help.find(named), std::u16string::npos) << std::string(named.begin(), named.end());
