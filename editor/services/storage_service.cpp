@@ -495,24 +495,6 @@ void TWB_STORAGE_SERVICE::SetOpenFile(TRV_STORAGE *file)
 namespace
 {
 
-// Copies the object at path of from to the same path of to, byte for byte.
-bool CopyObject(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &path)
-{
-    TRV_STORED_OBJECT_VIEW source(from, path.c_str());
-    if (source.error != 0) return false;
-    TRV_STORED_OBJECT copy(to, path.c_str(), source.objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-    if (copy.error != 0) return false;
-    std::uint8_t chunk[1024];
-    for (;;)
-    {
-        const int read = source.ReadBytes(chunk, 1, static_cast<int>(sizeof chunk));
-        if (read < 0) return false;
-        if (read == 0) break;
-        if (copy.WriteBytes(chunk, 1, read) != read) return false;
-    }
-    return copy.error == 0;
-}
-
 bool HasDirectory(TRV_STORAGE_VIEW *file, const TRV_ICHAR *path)
 {
     std::unique_ptr<TRV_DIRECTORY_LISTING> listing(file->OpenDirectory(path));
@@ -528,7 +510,7 @@ void TWB_STORAGE_SERVICE::SeedOpenFile()
     openFile->ChangeDirectory(u"~");
     if (!HasDirectory(openFile, u"~UI_ICON") && openFile->MakeDirectory(u"~UI_ICON") == 0 && serviceFileCache)
         for (const TRV_ICHAR *icon : STANDARD_ICONS)
-            CopyObject(serviceFileCache, openFile, std::u16string(u"~UI_ICON~") + icon);
+            TRV_CopyObject(serviceFileCache, openFile, std::u16string(u"~UI_ICON~") + icon);
     openFile->ChangeDirectory(u"~");
     if (!HasDirectory(openFile, u"~UI_BITMAP")) openFile->MakeDirectory(u"~UI_BITMAP");
     openFile->ChangeDirectory(u"~");

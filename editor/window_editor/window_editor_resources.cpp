@@ -132,7 +132,6 @@ bool NamesEditWindow(const TRV_ICHAR *name)
     return EditWindowNamed(name) != nullptr;
 }
 
-
 UI_EVENT TextEvent(EVENT_TYPE type, const TRV_ICHAR *text)
 {
     UI_EVENT event(type, 0);

@@ -49,7 +49,7 @@ void MakeLevelsAbove(TRV_STORAGE *to, const std::u16string &path)
 }
 
 // The entry at path of from, an object or a directory with all it holds, at the same path
-// of to. False when from has no entry there.
+// of to. False when from has no entry there, or its object could not be copied.
 bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &path)
 {
     std::vector<std::u16string> names;
@@ -70,18 +70,10 @@ bool CopyEntry(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &pa
             CopyEntry(from, to, path + u"~" + name);
         return true;
     }
-    TRV_STORED_OBJECT_VIEW source(from, path.c_str());
-    if (source.error != 0)
-    {
-        from->error = 0;
-        return false;
-    }
     MakeLevelsAbove(to, path);
-    TRV_STORED_OBJECT copy(to, path.c_str(), source.objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
-    std::uint8_t chunk[1024];
-    for (int count; copy.error == 0 && (count = source.ReadBytes(chunk, 1, sizeof chunk)) > 0;)
-        if (copy.WriteBytes(chunk, 1, count) != count) break;
-    return true;
+    const bool copied = TRV_CopyObject(from, to, path);
+    if (!copied) from->error = 0;
+    return copied;
 }
 
 // The path of delta, the open delta file by default.

@@ -666,3 +666,20 @@ bool TRV_KeepObjectError(TRV_STORAGE_VIEW *storage, const TRV_STORED_OBJECT_VIEW
     if (storage && storage->error == 0) storage->error = object.error;
     return false;
 }
+
+bool TRV_CopyObject(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &path)
+{
+    TRV_STORED_OBJECT_VIEW source(from, path.c_str());
+    if (source.error != 0) return false;
+    TRV_STORED_OBJECT copy(to, path.c_str(), source.objectId, TRV_OPEN_READ_WRITE | TRV_OPEN_OR_CREATE);
+    if (copy.error != 0) return false;
+    std::uint8_t chunk[1024];
+    for (;;)
+    {
+        const int read = source.ReadBytes(chunk, 1, static_cast<int>(sizeof chunk));
+        if (read < 0) return false;
+        if (read == 0) break;
+        if (copy.WriteBytes(chunk, 1, read) != read) return false;
+    }
+    return copy.error == 0;
+}

@@ -211,3 +211,7 @@ private:
 // would not tell: a full file would lose the record without a word.) Whether the object
 // has no error.
 bool TRV_KeepObjectError(TRV_STORAGE_VIEW *storage, const TRV_STORED_OBJECT_VIEW &object);
+
+// Copies the object at path of from to the same path of to (made there, with the same
+// object id, when missing), byte for byte. Whether every byte was read and written.
+bool TRV_CopyObject(TRV_STORAGE_VIEW *from, TRV_STORAGE *to, const std::u16string &path);
